@@ -1,0 +1,83 @@
+# Shared build helpers: unit tests, fuzz targets.
+
+include(GoogleTest)
+
+# phone_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|integration|gui]
+#                [ENV VAR=value ...] [TIMEOUT s])
+# Builds a GoogleTest binary and registers its cases with ctest. Every test
+# gets a fresh PHONE_ROOT from the fixture helpers, never the real /kolven.
+function(phone_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} phonetestkit GTest::gtest_main GTest::gmock Threads::Threads)
+  set(env PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR} PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR} PHONE_BINARY_DIR=${CMAKE_BINARY_DIR} ${T_ENV})
+  string(REPLACE ";" "\\;" env "${env}")
+  gtest_discover_tests(${T_NAME}
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# phone_add_script_test(NAME name COMMAND ... [LABELS ...] [TIMEOUT s])
+# A test run by a script or program (python peers, whole-system runs).
+function(phone_add_script_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND;LABELS;ENV" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS integration)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR};PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR};PHONE_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+endfunction()
+
+# phone_add_fuzzer(NAME name SOURCES ... [LIBS ...] CORPUS dir)
+# Only built in the clang fuzz tree (-DFUZZ=ON); the main build's
+# fuzz_smoke test builds that tree and runs every fuzzer briefly.
+set_property(GLOBAL PROPERTY PHONE_FUZZERS "")
+function(phone_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(FUZZ)
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    set_property(GLOBAL APPEND PROPERTY PHONE_FUZZERS "${F_NAME}|$<TARGET_FILE:${F_NAME}>|${F_CORPUS}")
+  endif()
+endfunction()
+
+function(phone_finish_fuzzers)
+  if(FUZZ)
+    get_property(list GLOBAL PROPERTY PHONE_FUZZERS)
+    set(names "")
+    foreach(item IN LISTS list)
+      string(REPLACE "|" ";" parts "${item}")
+      list(GET parts 0 n)
+      list(APPEND names ${n})
+    endforeach()
+    string(REPLACE ";" "\n" text "${list}")
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.txt CONTENT "${text}\n")
+    add_custom_target(fuzzers ALL)
+    if(names)
+      add_dependencies(fuzzers ${names})
+    endif()
+  endif()
+endfunction()
+
+# Folders that several parts of the system fill (common/, phonecore/config/,
+# deskui/core/) keep one CMake fragment per part: every *.cmake file beside
+# the folder's CMakeLists.txt, in name order.
+macro(phone_include_fragments)
+  file(GLOB _phone_fragments ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _phone_fragments)
+  foreach(_f IN LISTS _phone_fragments)
+    include(${_f})
+  endforeach()
+endmacro()

@@ -1,0 +1,52 @@
+#define _GNU_SOURCE
+#include "phonesys/Path.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+const char *SysRoot(void)
+{
+    const char *root = getenv("PHONE_ROOT");
+    return root ? root : "";
+}
+
+int SysPathResolve(const char *sysPath, char *out, size_t outSize)
+{
+    if (!out || outSize == 0)
+        return 0;
+    out[0] = '\0';
+    if (!sysPath)
+        return 0;
+    const char *root = (sysPath[0] == '/') ? SysRoot() : "";
+    size_t rootLen = strlen(root);
+    /* A root given with a trailing slash must not double it. */
+    while (rootLen > 0 && root[rootLen - 1] == '/')
+        rootLen--;
+    size_t pathLen = strlen(sysPath);
+    if (rootLen + pathLen + 1 > outSize)
+        return 0;
+    memcpy(out, root, rootLen);
+    memcpy(out + rootLen, sysPath, pathLen + 1);
+    return 1;
+}
+
+int SysMakeDirs(const char *sysPath)
+{
+    char path[4096];
+    if (!SysPathResolve(sysPath, path, sizeof(path)))
+        return 0;
+    for (char *p = path + 1; *p; p++) {
+        if (*p != '/')
+            continue;
+        *p = '\0';
+        if (mkdir(path, 0755) != 0 && errno != EEXIST)
+            return 0;
+        *p = '/';
+    }
+    if (mkdir(path, 0755) != 0 && errno != EEXIST)
+        return 0;
+    return 1;
+}

@@ -1,0 +1,36 @@
+// Test kit: a fresh PHONE_ROOT per test, and the calls the stand-in tools saw.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace phonetest {
+
+// Creates a fresh temporary folder, points PHONE_ROOT at it and removes it
+// again (and restores the previous PHONE_ROOT) when destroyed.
+class TempPhoneRoot {
+public:
+    TempPhoneRoot();
+    ~TempPhoneRoot();
+    TempPhoneRoot(const TempPhoneRoot &) = delete;
+    TempPhoneRoot &operator=(const TempPhoneRoot &) = delete;
+
+    const std::string &root() const { return root_; }
+    // Host path of a system path ("/kolven/config/x" -> "<root>/kolven/config/x").
+    std::string path(const std::string &sysPath) const;
+    // Writes a file at a system path, creating its folders.
+    void writeFile(const std::string &sysPath, const std::string &bytes) const;
+    // Reads a file at a system path; empty when missing.
+    std::string readFile(const std::string &sysPath) const;
+    bool exists(const std::string &sysPath) const;
+    // One line per stand-in tool call: the tool name and its arguments,
+    // separated by single spaces.
+    std::vector<std::string> toolCalls() const;
+
+private:
+    std::string root_;
+    std::string oldRoot_;
+    bool hadOldRoot_ = false;
+};
+
+}  // namespace phonetest
