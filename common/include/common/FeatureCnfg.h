@@ -1,0 +1,148 @@
+/* Call-feature records (raw images without header). */
+#ifndef COMMON_FEATURECNFG_H
+#define COMMON_FEATURECNFG_H
+
+#include "common/CnfgLayout.h"
+
+#define FEATURE_DEST_NUM_LEN 17   /* up to 16 characters */
+
+typedef struct {
+    uint8_t enableFlag;
+    uint8_t reserved1[3];
+    int32_t type;                 /* forwarding type, counted from 1 */
+    uint8_t trunkAccCode;         /* TAC id, 0 none */
+    uint8_t reserved2[3];
+    int32_t destType;             /* stored 0 when provisioned above 2 */
+    char destNumber[FEATURE_DEST_NUM_LEN];
+    uint8_t dualRingEnableFlag;
+    uint8_t reserved3[2];
+} CallFwdCnfg_t;
+CNFG_SIZE(CallFwdCnfg_t, 36);
+CNFG_OFFSET(CallFwdCnfg_t, type, 4);
+CNFG_OFFSET(CallFwdCnfg_t, trunkAccCode, 8);
+CNFG_OFFSET(CallFwdCnfg_t, destType, 12);
+CNFG_OFFSET(CallFwdCnfg_t, destNumber, 16);
+CNFG_OFFSET(CallFwdCnfg_t, dualRingEnableFlag, 33);
+
+/* Entry 0 working hours, 1 break hours, 2 non-working hours. */
+#define CALL_FWD_SCHEDULE_MAX 3
+typedef struct {
+    CallFwdCnfg_t entry[CALL_FWD_SCHEDULE_MAX];
+} CallFwdScheduledCnfg_t;
+CNFG_SIZE(CallFwdScheduledCnfg_t, 108);
+
+typedef struct {
+    uint8_t enableFlag;
+    uint8_t trunkAccCode;
+    uint8_t reserved1[2];
+    int32_t destType;
+    char destNumber[FEATURE_DEST_NUM_LEN];
+    uint8_t reserved2[3];
+} CallFwdNotRegisterEntry_t;
+CNFG_SIZE(CallFwdNotRegisterEntry_t, 28);
+CNFG_OFFSET(CallFwdNotRegisterEntry_t, trunkAccCode, 1);
+CNFG_OFFSET(CallFwdNotRegisterEntry_t, destType, 4);
+CNFG_OFFSET(CallFwdNotRegisterEntry_t, destNumber, 8);
+
+/* Entry 0 always, 1 working hours, 2 break hours, 3 non-working hours. */
+#define CALL_FWD_NOT_REGISTER_MAX 4
+typedef struct {
+    CallFwdNotRegisterEntry_t entry[CALL_FWD_NOT_REGISTER_MAX];
+} CallFwdNotRegisterCnfg_t;
+CNFG_SIZE(CallFwdNotRegisterCnfg_t, 112);
+
+#define FEATURE_MSG_MAX 10
+#define FEATURE_MSG_LEN 17
+
+typedef struct {
+    char dndMsg[FEATURE_MSG_MAX][FEATURE_MSG_LEN];
+    uint8_t enableFlag;
+    uint8_t selectedMsgIndex;
+    uint8_t dndFor;               /* DND_TYPE: which calls DND applies to */
+    uint8_t dndType;              /* 1 when the provisioned file had DND_TYPE */
+} DndCnfg_t;
+CNFG_SIZE(DndCnfg_t, 174);
+CNFG_OFFSET(DndCnfg_t, enableFlag, 170);
+CNFG_OFFSET(DndCnfg_t, selectedMsgIndex, 171);
+CNFG_OFFSET(DndCnfg_t, dndFor, 172);
+CNFG_OFFSET(DndCnfg_t, dndType, 173);
+
+typedef struct {
+    uint8_t selectedIndex;
+    char presenceStr[FEATURE_MSG_MAX][FEATURE_MSG_LEN];
+} PresenceCnfg_t;
+CNFG_SIZE(PresenceCnfg_t, 171);
+CNFG_OFFSET(PresenceCnfg_t, presenceStr, 1);
+
+#define DYN_LOCK_LEVEL_MAX 6
+#define DYN_LOCK_PSWD_LEN  27
+
+typedef struct {
+    /* 0-2: lock level in working, break, non-working hours;
+     * 3-5: settings of lock levels 1, 2, 3 */
+    int32_t lockLevel[DYN_LOCK_LEVEL_MAX];
+    int32_t selectedLockLevel;
+    uint8_t lockTimer;
+    char userPassword[DYN_LOCK_PSWD_LEN];   /* encoded in the file */
+} DynamicLockCnfg_t;
+CNFG_SIZE(DynamicLockCnfg_t, 56);
+CNFG_OFFSET(DynamicLockCnfg_t, selectedLockLevel, 24);
+CNFG_OFFSET(DynamicLockCnfg_t, lockTimer, 28);
+CNFG_OFFSET(DynamicLockCnfg_t, userPassword, 29);
+
+typedef struct {
+    uint8_t enableFlag;
+    uint8_t reserved1[3];
+    int32_t type;                 /* HotlineType_e */
+    uint8_t tacId;
+    char destNumber[FEATURE_DEST_NUM_LEN];
+    uint8_t timer;
+    uint8_t reserved2;
+} HotlineCnfg_t;
+CNFG_SIZE(HotlineCnfg_t, 28);
+CNFG_OFFSET(HotlineCnfg_t, type, 4);
+CNFG_OFFSET(HotlineCnfg_t, tacId, 8);
+CNFG_OFFSET(HotlineCnfg_t, destNumber, 9);
+CNFG_OFFSET(HotlineCnfg_t, timer, 26);
+
+#define TRUNK_RES_MAX          10
+#define TRUNK_RES_PORT_NUM_LEN 7
+#define TRUNK_RES_FREE_PORT    38   /* TrunkPort_e free mark */
+#define TRUNK_RES_FREE_QRB_PORT 25  /* QRB_TrunkPort_e free mark */
+
+typedef struct {
+    uint32_t portType;            /* server types other than 9 */
+    uint32_t qrbPortType;         /* server type 9 */
+    char portNumber[TRUNK_RES_PORT_NUM_LEN];
+    uint8_t reserved;
+} TrunkResEntry_t;
+CNFG_SIZE(TrunkResEntry_t, 16);
+CNFG_OFFSET(TrunkResEntry_t, qrbPortType, 4);
+CNFG_OFFSET(TrunkResEntry_t, portNumber, 8);
+
+typedef struct {
+    TrunkResEntry_t entry[TRUNK_RES_MAX];
+} TrunkResCnfg_t;
+CNFG_SIZE(TrunkResCnfg_t, 160);
+
+#define CALL_PICKUP_MAX 10
+
+typedef struct {
+    char calledPartyName[25];
+    char calledPartyNumber[41];
+    char callingPartyName[25];
+    char callingPartyNumber[41];
+    char referenceId[13];
+} CallPickUpEntry_t;
+CNFG_SIZE(CallPickUpEntry_t, 145);
+CNFG_OFFSET(CallPickUpEntry_t, calledPartyNumber, 25);
+CNFG_OFFSET(CallPickUpEntry_t, callingPartyName, 66);
+CNFG_OFFSET(CallPickUpEntry_t, callingPartyNumber, 91);
+CNFG_OFFSET(CallPickUpEntry_t, referenceId, 132);
+
+typedef struct {
+    CallPickUpEntry_t entry[CALL_PICKUP_MAX];
+} CallPickUpCnfg_t;
+CNFG_SIZE(CallPickUpCnfg_t, 1450);
+
+#endif
