@@ -24,9 +24,11 @@ typedef enum {
     IE_CNFG_CALL_PICKUP = 22,
     IE_CNFG_MESSAGE_WAIT = 23,
     IE_CNFG_TRUNK_NAME = 24,
+    IE_CNFG_BLF = 25,                 /* GUI only */
     IE_CNFG_DOOR_CONTROLLER = 26,
     IE_CNFG_DEPT_GROUP_CALL_FWD = 27,
     IE_CNFG_SA_MODE = 28,
+    IE_CNFG_LOCAL_CONFIG = 29,        /* GUI only */
     IE_CNFG_GENERAL = 30,
     IE_CNFG_DYNAMIC_LOCK = 31,
     IE_CNFG_CONF_DIAL_IN = 32,
@@ -40,7 +42,8 @@ typedef enum {
     IE_CNFG_ACCESSORIES = 41,
     IE_CNFG_RINGER = 42,
     IE_CNFG_VOLUME = 43,
-    IE_CNFG_MAX = IE_CNFG_VOLUME
+    IE_CNFG_MAX = IE_CNFG_VOLUME,     /* the daemon refuses IEs above */
+    IE_CNFG_ONE_TOUCH_TRANSFER = 44   /* GUI only */
 } IeCnfg_e;
 
 typedef enum {

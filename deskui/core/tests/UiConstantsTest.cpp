@@ -1,5 +1,7 @@
 #include "UiConstants.h"
 
+#include "LogCapture.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -11,25 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct Captured {
-    QtMsgType type;
-    std::string text;
-};
-std::vector<Captured> gLines;
-
-void Capture(QtMsgType type, const QMessageLogContext &, const QString &msg)
-{
-    gLines.push_back({type, msg.toStdString()});
-}
-
-class LogCapture {
-public:
-    LogCapture() { gLines.clear(); old_ = qInstallMessageHandler(Capture); }
-    ~LogCapture() { qInstallMessageHandler(old_); }
-private:
-    QtMessageHandler old_;
-};
 
 TEST(ViewLog, EachFunctionWritesOneQuotedDebugLineWithItsPrefix)
 {
@@ -44,9 +27,9 @@ TEST(ViewLog, EachFunctionWritesOneQuotedDebugLineWithItsPrefix)
     for (const Case &c : cases) {
         LogCapture cap;
         c.fn(QStringLiteral("abc"));
-        ASSERT_EQ(gLines.size(), 1u) << c.expected;
-        EXPECT_EQ(gLines[0].type, QtDebugMsg) << c.expected;
-        EXPECT_EQ(gLines[0].text, c.expected);
+        ASSERT_EQ(LogCapture::lines().size(), 1u) << c.expected;
+        EXPECT_EQ(LogCapture::lines()[0].type, QtDebugMsg) << c.expected;
+        EXPECT_EQ(LogCapture::lines()[0].text, c.expected);
     }
 }
 
@@ -54,8 +37,8 @@ TEST(ViewLog, NonAsciiTextSurvives)
 {
     LogCapture cap;
     DebugMsg(QString::fromUtf8("K\xc3\xb6ln 100%"));
-    ASSERT_EQ(gLines.size(), 1u);
-    EXPECT_EQ(gLines[0].text, "\"[VIEW_DEBUG] K\xc3\xb6ln 100%\" ");
+    ASSERT_EQ(LogCapture::lines().size(), 1u);
+    EXPECT_EQ(LogCapture::lines()[0].text, "\"[VIEW_DEBUG] K\xc3\xb6ln 100%\" ");
 }
 
 TEST(UiConstants, PaletteAndListsHoldTheirPositions)
@@ -92,6 +75,7 @@ public:
 
 TEST(UiConstants, CommonMessagesKeepTheSourceTextUnderATranslation)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "test";
     char *argv[] = {name, nullptr};
@@ -105,6 +89,7 @@ TEST(UiConstants, CommonMessagesKeepTheSourceTextUnderATranslation)
 
 TEST(UiConstants, FontSpellingsResolveToTheCondensedFont)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "test";
     char *argv[] = {name, nullptr};

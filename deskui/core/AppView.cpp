@@ -1,0 +1,6 @@
+#include "AppView.h"
+
+AppView::AppView(QObject *parent) : QQmlEngine(parent)
+{
+    setObjectName(QStringLiteral("AppView"));
+}
