@@ -1,0 +1,438 @@
+// Media library: RTP/RTCP port pairs, the poll set and the packet flow
+// between the network and the DSP, no-RTP supervision.
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "MediaInt.h"
+#include "devio/DevIo.h"
+
+#define LEARN_EVERY 11
+#define DRAIN_PER_SOCKET 4
+#define RTP_BURST_READS 4
+#define RTP_BURST_TICKS 200
+#define SUPERVISION_TICKS 100
+// Room behind the largest packet for an SRTP trailer (index and tag).
+#define SRTP_TRAILER_ROOM 14
+
+typedef struct {
+    int fd;
+    uint8_t sessionId;
+    uint32_t kind;
+    uint8_t learn;
+    uint8_t learnCount;
+} MediaPollEntry_t;
+
+typedef struct {
+    MediaPollEntry_t entry[MEDIA_MAX_POLL];
+    uint8_t count;
+    uint8_t changed;
+} MediaPollInfo_t;
+
+MediaPortInfo_t mediaPortInfo[MEDIA_MAX_PORTS];
+static MediaPollInfo_t rtpPollInfo;
+static struct pollfd pollFds[MEDIA_MAX_POLL];
+static uint8_t packetBuf[MEDIA_PKT_BUF_LEN];
+static uint8_t chnlPacketBuf[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
+static uint32_t nwPollCount;
+static uint32_t maxNwPacketReceiveCount;
+
+static void ClearPollSet(void)
+{
+    memset(&rtpPollInfo, 0, sizeof(rtpPollInfo));
+    for (int i = 0; i < MEDIA_MAX_POLL; i++)
+        rtpPollInfo.entry[i].fd = -1;
+    rtpPollInfo.changed = 1;
+}
+
+void Port_InitAll(void)
+{
+    for (int i = 0; i < MEDIA_MAX_PORTS; i++) {
+        memset(&mediaPortInfo[i], 0, sizeof(mediaPortInfo[i]));
+        mediaPortInfo[i].rtpSockFd = -1;
+        mediaPortInfo[i].rtcpSockFd = -1;
+    }
+    ClearPollSet();
+    nwPollCount = 0;
+    maxNwPacketReceiveCount = 0;
+}
+
+static int OpenSocket(uint16_t port, int *fd, const char *kind)
+{
+    *fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (*fd < 0)
+        return 1; // opening goes on without it
+    fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) | O_NONBLOCK);
+#ifndef MEDIA_NO_HOST_SRTP
+    if (fcntl(*fd, F_SETFD, FD_CLOEXEC) != 0)
+        MediaDebugPrint(MEDIA_LOG_ERR, "Failed to set FD_CLOEXEC for %s \n", kind);
+#else
+    (void)kind;
+#endif
+    struct sockaddr_in a;
+    memset(&a, 0, sizeof(a));
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    if (inet_pton(AF_INET, mediaInfo.ifaceIp, &a.sin_addr) != 1 ||
+        bind(*fd, (struct sockaddr *)&a, sizeof(a)) != 0) {
+        close(*fd);
+        *fd = -1;
+        return 0;
+    }
+    int tos = mediaInfo.rtpQos * 4;
+    setsockopt(*fd, IPPROTO_IP, IP_TOS, &tos, sizeof(tos));
+    return 1;
+}
+
+int Media_OpenLocalPort(uint16_t rtpPort, uint16_t rtcpPort)
+{
+    int idx = -1;
+    for (int i = 0; i < MEDIA_MAX_PORTS; i++)
+        if (!mediaPortInfo[i].inUse) {
+            idx = i;
+            break;
+        }
+    if (idx < 0)
+        return 0;
+    MediaPortInfo_t *p = &mediaPortInfo[idx];
+    p->rtpPort = rtpPort;
+    p->rtcpPort = rtcpPort;
+    if (!OpenSocket(rtpPort, &p->rtpSockFd, "RTP")) {
+        MediaDebugPrint(MEDIA_LOG_ERR, "Failed to Bind rtpPort-%d in OpenMediaPortFn\n", rtpPort);
+        return 0;
+    }
+    if (!OpenSocket(rtcpPort, &p->rtcpSockFd, "RTCP ")) {
+        if (p->rtpSockFd >= 0)
+            close(p->rtpSockFd);
+        p->rtpSockFd = -1;
+        MediaDebugPrint(MEDIA_LOG_ERR, "Failed to Bind rtcpPort-%d in OpenMediaPortFn\n", rtcpPort);
+        return 0;
+    }
+    MediaDebugPrint(MEDIA_LOG_INFO, "RtpQos - %d is set in OpenMediaPortFn\n", mediaInfo.rtpQos * 4);
+    p->inUse = 1;
+    return 1;
+}
+
+int Port_Find(uint16_t rtpPort, uint16_t rtcpPort)
+{
+    for (int i = 0; i < MEDIA_MAX_PORTS; i++)
+        if (mediaPortInfo[i].inUse && mediaPortInfo[i].rtpPort == rtpPort &&
+            mediaPortInfo[i].rtcpPort == rtcpPort)
+            return i;
+    return -1;
+}
+
+void Port_Release(int idx)
+{
+    memset(&mediaPortInfo[idx], 0, sizeof(mediaPortInfo[idx]));
+    mediaPortInfo[idx].rtpSockFd = -1;
+    mediaPortInfo[idx].rtcpSockFd = -1;
+}
+
+int Media_CloseLocalPort(uint16_t rtpPort, uint16_t rtcpPort)
+{
+    int idx = Port_Find(rtpPort, rtcpPort);
+    if (idx < 0)
+        return 0;
+    if (mediaPortInfo[idx].rtpSockFd >= 0)
+        close(mediaPortInfo[idx].rtpSockFd);
+    if (mediaPortInfo[idx].rtcpSockFd >= 0)
+        close(mediaPortInfo[idx].rtcpSockFd);
+    Port_Release(idx);
+    return 1;
+}
+
+static void Poll_Add(int fd, uint8_t sessionId, uint32_t kind)
+{
+    if (rtpPollInfo.count >= MEDIA_MAX_POLL)
+        return;
+    MediaPollEntry_t *e = &rtpPollInfo.entry[rtpPollInfo.count++];
+    e->fd = fd;
+    e->sessionId = sessionId;
+    e->kind = kind;
+    e->learn = sessionInfo[sessionId].learnRemoteAddr;
+    e->learnCount = 0;
+    rtpPollInfo.changed = 1;
+}
+
+void Poll_AddSession(uint8_t sessionId)
+{
+    Poll_Add(sessionInfo[sessionId].rtpSockFd, sessionId, AC_PKT_KIND_RTP);
+    Poll_Add(sessionInfo[sessionId].rtcpSockFd, sessionId, AC_PKT_KIND_RTCP);
+}
+
+void Poll_RemoveSession(uint8_t sessionId)
+{
+    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    uint8_t kept = 0;
+    for (uint8_t i = 0; i < rtpPollInfo.count; i++) {
+        MediaPollEntry_t e = rtpPollInfo.entry[i];
+        if (e.fd == s->rtpSockFd || e.fd == s->rtcpSockFd)
+            continue;
+        rtpPollInfo.entry[kept++] = e;
+    }
+    for (uint8_t i = kept; i < MEDIA_MAX_POLL; i++) {
+        memset(&rtpPollInfo.entry[i], 0, sizeof(rtpPollInfo.entry[i]));
+        rtpPollInfo.entry[i].fd = -1;
+    }
+    rtpPollInfo.count = kept;
+    rtpPollInfo.changed = 1;
+}
+
+void Port_CloseSessionSockets(uint8_t sessionId, const char *fnName)
+{
+    MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    MediaDebugPrint(MEDIA_LOG_INFO, "sessionId[%d]- rtpSockFd[%d], rtcpSockFd[%d] in %s \n", sessionId,
+                    s->rtpSockFd, s->rtcpSockFd, fnName);
+    Poll_RemoveSession(sessionId);
+    if (s->rtpSockFd >= 0 && close(s->rtpSockFd) != 0)
+        MediaDebugPrint(MEDIA_LOG_ERR, "Failed to close rtpSockFd-%d in %s Err: %s \n", s->rtpSockFd, fnName,
+                        strerror(errno));
+    if (s->rtcpSockFd >= 0 && close(s->rtcpSockFd) != 0)
+        MediaDebugPrint(MEDIA_LOG_ERR, "Failed to close rtcpSockFd-%d in %s Err: %s \n", s->rtcpSockFd, fnName,
+                        strerror(errno));
+    s->rtpSockFd = -1;
+    s->rtcpSockFd = -1;
+}
+
+static void DrainUnconnectedPorts(void)
+{
+    for (int i = 0; i < MEDIA_MAX_PORTS; i++) {
+        if (!mediaPortInfo[i].inUse)
+            continue;
+        int fds[2] = {mediaPortInfo[i].rtpSockFd, mediaPortInfo[i].rtcpSockFd};
+        for (int k = 0; k < 2; k++) {
+            if (fds[k] < 0)
+                continue;
+            for (int n = 0; n < DRAIN_PER_SOCKET; n++)
+                if (recv(fds[k], packetBuf, sizeof(packetBuf), MSG_DONTWAIT) <= 0)
+                    break;
+        }
+    }
+}
+
+static void LearnSource(MediaSessionInfo_t *s, struct sockaddr_in *dest, char *remoteIp, uint16_t *remotePort,
+                        const struct sockaddr_in *from, int logIt, uint8_t sessionId)
+{
+    if (from->sin_addr.s_addr != dest->sin_addr.s_addr) {
+        dest->sin_addr = from->sin_addr;
+        inet_ntop(AF_INET, &from->sin_addr, remoteIp, MEDIA_IP_LEN);
+        if (logIt)
+            MediaDebugPrint(MEDIA_LOG_INFO, "sessionId[%d]: RemoteIP-%s found changed in RtpReceiveData\n",
+                            sessionId, remoteIp);
+    }
+    if (from->sin_port != dest->sin_port) {
+        dest->sin_port = from->sin_port;
+        *remotePort = ntohs(from->sin_port);
+    }
+    (void)s;
+}
+
+static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
+{
+    MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    for (int n = 0; n < reads; n++) {
+        struct sockaddr_in from;
+        socklen_t fromLen = sizeof(from);
+        ssize_t len = recvfrom(e->fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT, (struct sockaddr *)&from, &fromLen);
+        if (len <= 0)
+            continue;
+        if (e->learn == 1 && ++e->learnCount >= LEARN_EVERY) {
+            e->learnCount = 0;
+            LearnSource(s, &s->rtpDest, s->remoteRtpIp, &s->remoteRtpPort, &from, 1, sessionId);
+        }
+        if (mediaInfo.noRtpTime != 0)
+            s->noRtpCount = mediaInfo.noRtpTime;
+        if (s->rtpRcvCount < MEDIA_PKT_COUNT_MAX)
+            s->rtpRcvCount++;
+        if (s->rtpSecServ.lifeTime != 0 && ++s->srtpPktCount > s->rtpSecServ.lifeTime) {
+            MediaDebugPrint(MEDIA_LOG_INFO, "sessionId [%d]- Lifetime Over Event Posted: MEDIA_NO_RTP_EVENT\n",
+                            sessionId);
+            MediaPostEvent(MEDIA_NO_RTP_EVENT, sessionId, 0);
+        }
+        if (s->connMode == MEDIA_CONN_RECV_ONLY || s->connMode == MEDIA_CONN_INACTIVE)
+            s->mohCount = mediaInfo.mohNoRtpTime;
+        else
+            s->mohCount = 0;
+        s->waitForRemoteMedia = 0;
+        if (s->connMode != MEDIA_CONN_RECV_ONLY && s->connMode != MEDIA_CONN_SEND_RECV)
+            continue;
+        if (s->chnlId >= MEDIA_MAX_CHANNELS) {
+            MediaDebugPrint(MEDIA_LOG_ERR,
+                            "sessionId[%d]- Channel is not allocated on receiveing RTP packet in PollNwRtpRtcpSocketFn\n",
+                            sessionId);
+            continue;
+        }
+        uint32_t pktLen = (uint32_t)len;
+        if (MediaHostSrtp(s) && !Srtp_UnProtectRtp(s->chnlId, packetBuf, &pktLen)) {
+            MediaDebugPrint(MEDIA_LOG_ERR, "Fail to UnProtect RTP Channel[%d]  \n", s->chnlId);
+            continue;
+        }
+        if (mediaChnlInfo[s->chnlId].state == CHNL_STATE_NETWORK)
+            AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTP);
+    }
+}
+
+static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)
+{
+    MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    struct sockaddr_in from;
+    socklen_t fromLen = sizeof(from);
+    ssize_t len = recvfrom(e->fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT, (struct sockaddr *)&from, &fromLen);
+    if (len <= 0)
+        return;
+    if (e->learn == 1)
+        LearnSource(s, &s->rtcpDest, s->remoteRtcpIp, &s->remoteRtcpPort, &from, 0, sessionId);
+    if (s->chnlId >= MEDIA_MAX_CHANNELS) {
+        MediaDebugPrint(MEDIA_LOG_ERR,
+                        "sessionId[%d]- Channel is not allocated on receiveing RTCP packet in PollNwRtpRtcpSocketFn\n",
+                        sessionId);
+        return;
+    }
+    uint32_t pktLen = (uint32_t)len;
+    if (MediaHostSrtp(s) && !Srtp_UnProtectRtcp(s->chnlId, packetBuf, &pktLen)) {
+        MediaDebugPrint(MEDIA_LOG_ERR, "Fail to UnProtect RTCP Channel[%d]  \n", s->chnlId);
+        return;
+    }
+    if (mediaChnlInfo[s->chnlId].state == CHNL_STATE_NETWORK)
+        AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTCP);
+}
+
+static void PollNwRtpRtcpSocket(void)
+{
+    if (rtpPollInfo.count == 0)
+        return;
+    if (rtpPollInfo.changed) {
+        for (int i = 0; i < MEDIA_MAX_POLL; i++) {
+            pollFds[i].fd = i < rtpPollInfo.count ? rtpPollInfo.entry[i].fd : -1;
+            pollFds[i].events = POLLIN;
+        }
+        rtpPollInfo.changed = 0;
+    }
+    for (int i = 0; i < MEDIA_MAX_POLL; i++)
+        pollFds[i].revents = 0;
+    if (poll(pollFds, MEDIA_MAX_POLL, 0) < 0)
+        return;
+    nwPollCount++;
+    int rtpReads = (nwPollCount % RTP_BURST_TICKS == 0) ? RTP_BURST_READS : 1;
+    for (uint8_t i = 0; i < rtpPollInfo.count; i++) {
+        if (!(pollFds[i].revents & POLLIN))
+            continue;
+        MediaPollEntry_t *e = &rtpPollInfo.entry[i];
+        if (!sessionInfo[e->sessionId].active) {
+            MediaDebugPrint(MEDIA_LOG_ERR, "sessionId[%d]- fd-%d InvalidSess in PollNwRtpRtcpSocketFn\n",
+                            e->sessionId, e->fd);
+            continue;
+        }
+        if (mediaInfo.speechPath == MEDIA_SPEECH_DISABLE)
+            return;
+        if (e->kind == AC_PKT_KIND_RTP)
+            ReceiveRtp(e, e->sessionId, rtpReads);
+        else
+            ReceiveRtcp(e, e->sessionId);
+    }
+}
+
+static void Session_SendData(uint8_t sessionId, const uint8_t *pkt, uint32_t len, uint32_t kind)
+{
+    int rtp = kind == AC_PKT_KIND_RTP;
+    MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    if (!s->active) {
+        MediaDebugPrint(MEDIA_LOG_ERR, rtp ? "Invalid sessionId-%d in Session_SendRtpDataFn\n"
+                                           : "Invalid sessionId-%d in Session_SendRtcpDataFn\n", sessionId);
+        return;
+    }
+    if (s->loopBack) {
+        if (s->chnlId < MEDIA_MAX_CHANNELS && mediaChnlInfo[s->chnlId].state == CHNL_STATE_NETWORK)
+            AcWriteNetworkPkt(s->chnlId, pkt, (uint16_t)len, kind);
+        return;
+    }
+    int fd = rtp ? s->rtpSockFd : s->rtcpSockFd;
+    if (fd < 0) {
+        MediaDebugPrint(MEDIA_LOG_ERR, rtp ? "sessionId[%d]- Invalid rtpSockFd in Session_SendRtpDataFn\n"
+                                           : "sessionId[%d]- Invalid rtcpSockFd in Session_SendRtcpDataFn\n", sessionId);
+        return;
+    }
+    if (mediaInfo.speechPath == MEDIA_SPEECH_DISABLE)
+        return;
+    if (s->connMode != MEDIA_CONN_SEND_RECV && s->connMode != MEDIA_CONN_SEND_ONLY)
+        return;
+    const struct sockaddr_in *dest = rtp ? &s->rtpDest : &s->rtcpDest;
+    ssize_t sent = sendto(fd, pkt, len, MSG_DONTWAIT, (const struct sockaddr *)dest, sizeof(*dest));
+    if (sent < (ssize_t)len) {
+        MediaDebugPrint(MEDIA_LOG_ERR, rtp ? "sessionId[%d]- Failed to send RTP data using  Session_SendRtpDataFn\n"
+                                           : "sessionId[%d]- Failed to send RTCP data in Session_SendRtcpDataFn\n",
+                        sessionId);
+        return;
+    }
+    if (rtp && s->rtpSendCount < MEDIA_PKT_COUNT_MAX)
+        s->rtpSendCount++;
+}
+
+// Reads the DSP's network packets and sends them; at most 250 per tick, the
+// rest wait in the driver for the next tick.
+void Port_PollDspNwPkt(void)
+{
+    if (acDrvFd < 0)
+        return;
+    uint32_t count = 0;
+    while (count < MEDIA_MAX_READS_PER_TICK) {
+        memset(chnlPacketBuf, 0, sizeof(chnlPacketBuf));
+        AcNetworkPktReq_t req;
+        memset(&req, 0, sizeof(req));
+        req.req = AC_READ_NETWORK_PKT;
+        req.buf = chnlPacketBuf;
+        req.noWait = 1;
+        if (DevRead(acDrvFd, &req, sizeof(req)) != 1)
+            break;
+        count++;
+        int sid = Session_FindByChannel(req.chnl);
+        if (sid < 0) {
+            MediaDebugPrint(MEDIA_LOG_ERR, "Channel[%d] is not allocated to any session\n", req.chnl);
+            continue;
+        }
+        MediaSessionInfo_t *s = &sessionInfo[sid];
+        if (s->waitForRemoteMedia == 1)
+            break;
+        uint32_t len = req.length > AC_MAX_NETWORK_PKT_LEN ? AC_MAX_NETWORK_PKT_LEN : req.length;
+        if (req.kind == AC_PKT_KIND_RTCP) {
+            if (MediaHostSrtp(s) && !Srtp_ProtectRtcp(req.chnl, chnlPacketBuf, &len)) {
+                MediaDebugPrint(MEDIA_LOG_ERR, "Fail to Protect RTCP Channel[%d]  \n", req.chnl);
+                continue;
+            }
+        } else if (MediaHostSrtp(s) && !Srtp_ProtectRtp(req.chnl, chnlPacketBuf, &len)) {
+            MediaDebugPrint(MEDIA_LOG_ERR, "Fail to Protect RTP Channel[%d]  \n", req.chnl);
+            continue;
+        }
+        Session_SendData((uint8_t)sid, chnlPacketBuf, len, req.kind);
+    }
+    MediaNoteReadCount(count, &maxNwPacketReceiveCount, "nwPacketReceiveCount", "PollDspNwPktFn");
+}
+
+static void NoRtpSupervision(uint32_t tick)
+{
+    if (mediaInfo.noRtpTime == 0 || tick % SUPERVISION_TICKS != 0)
+        return;
+    for (uint8_t i = 0; i < MEDIA_MAX_SESSIONS; i++) {
+        MediaSessionInfo_t *s = &sessionInfo[i];
+        if (!s->active || s->connMode != MEDIA_CONN_SEND_RECV || s->noRtpCount == 0)
+            continue;
+        if (--s->noRtpCount == 0) {
+            MediaDebugPrint(MEDIA_LOG_INFO, "sessionId [%d]- Event Posted: MEDIA_NO_RTP_EVENT\n", i);
+            MediaPostEvent(MEDIA_NO_RTP_EVENT, i, 0);
+        }
+    }
+}
+
+void Port_Proc10ms(uint32_t tick)
+{
+    DrainUnconnectedPorts();
+    PollNwRtpRtcpSocket();
+    Port_PollDspNwPkt();
+    NoRtpSupervision(tick);
+}
