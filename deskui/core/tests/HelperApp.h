@@ -1,0 +1,6 @@
+// One application object for the helper tests (offscreen platform).
+#pragma once
+
+class QApplication;
+
+QApplication *HelperApp();
