@@ -6,6 +6,7 @@
 #ifndef COMMON_BOARDIOCTL_H
 #define COMMON_BOARDIOCTL_H
 
+#include <assert.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -75,18 +76,10 @@ typedef struct KeypadEvent {
 }
 #endif
 
-#ifdef __cplusplus
 static_assert(sizeof(LedPattern_t) == 16, "LED pattern is 16 bytes");
 static_assert(sizeof(KeypadEvent_t) == 8, "keypad event is 8 bytes");
 static_assert(BOARD_IO('E', 5) == LEDDEV_IOCTL_USB_POWER, "board encoding");
 static_assert(BOARD_IO('D', 0) == DACDEV_IOCTL, "board encoding");
 static_assert(BOARD_IO('T', 4) == INACTIVITY_TIMER_SET_IOCTL, "board encoding");
-#else
-_Static_assert(sizeof(LedPattern_t) == 16, "LED pattern is 16 bytes");
-_Static_assert(sizeof(KeypadEvent_t) == 8, "keypad event is 8 bytes");
-_Static_assert(BOARD_IO('E', 5) == LEDDEV_IOCTL_USB_POWER, "board encoding");
-_Static_assert(BOARD_IO('D', 0) == DACDEV_IOCTL, "board encoding");
-_Static_assert(BOARD_IO('T', 4) == INACTIVITY_TIMER_SET_IOCTL, "board encoding");
-#endif
 
 #endif

@@ -1,0 +1,74 @@
+/* Small helpers the board modules share: pin-multiplexing updates and the
+ * parsing of the short texts that the shell's echo writes into /proc. */
+#ifndef DRIVERS_BOARDMODULE_H
+#define DRIVERS_BOARDMODULE_H
+
+#include <linux/kernel.h>
+#include <asm/io.h>
+
+/* Uncached views of the board's pin-multiplexing registers. */
+#define BOARD_PINMUX_628 0xA8611628UL
+#define BOARD_PINMUX_62C 0xA861162CUL
+#define BOARD_PINMUX_640 0xA8611640UL
+#define BOARD_PINMUX_644 0xA8611644UL
+
+/* Read, change and write back one pin-multiplexing register. */
+static inline void BoardPinMuxChange(unsigned long addr, u32 clearMask, u32 setBits)
+{
+    volatile u32 *reg = (volatile u32 *)addr;
+    u32 val = __raw_readl(reg);
+    val &= ~clearMask;
+    val |= setBits;
+    __raw_writel(val, reg);
+}
+
+/* Decimal number in at most n bytes of text; stops at the first byte that
+ * is not a digit; no digit gives 0. */
+static inline int BoardTextDecimal(const char *text, int n)
+{
+    int val = 0;
+    int i;
+    for (i = 0; i < n && text[i] >= '0' && text[i] <= '9'; i++)
+        val = val * 10 + (text[i] - '0');
+    return val;
+}
+
+static inline int BoardDigitValue(char c, unsigned int base)
+{
+    unsigned int d;
+    if (c >= '0' && c <= '9')
+        d = (unsigned int)(c - '0');
+    else if (c >= 'a' && c <= 'f')
+        d = (unsigned int)(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+        d = (unsigned int)(c - 'A' + 10);
+    else
+        return -1;
+    return d < base ? (int)d : -1;
+}
+
+/* Unsigned number of a NUL-terminated text whose base follows its prefix:
+ * "0x"/"0X" hexadecimal, a leading 0 octal, else decimal. Stops at the
+ * first character that is not a digit of that base; no digit gives 0. */
+static inline unsigned long BoardTextUnsigned(const char *text)
+{
+    unsigned int base = 10;
+    unsigned long val = 0;
+    int d;
+
+    if (text[0] == '0') {
+        if ((text[1] == 'x' || text[1] == 'X') && BoardDigitValue(text[2], 16) >= 0) {
+            base = 16;
+            text += 2;
+        } else {
+            base = 8;
+        }
+    }
+    while ((d = BoardDigitValue(*text, base)) >= 0) {
+        val = val * base + (unsigned long)d;
+        text++;
+    }
+    return val;
+}
+
+#endif
