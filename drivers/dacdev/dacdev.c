@@ -10,7 +10,7 @@
 
 #include "common/BoardIoctl.h"
 #include "drivers/BoardModule.h"
-#include "pal_sys.h"
+#include <board/pal.h>
 
 #define DAC_BIT0_GPIO 1
 #define DAC_BIT1_GPIO 2

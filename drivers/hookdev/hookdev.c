@@ -2,9 +2,11 @@
  * hookswDetect; /dev/hooksw0 reports each change of the level once. */
 #include <linux/module.h>
 #include <linux/kernel.h>
+#include <linux/string.h>
 #include <linux/fs.h>
 #include <linux/errno.h>
 #include <linux/device.h>
+#include <linux/platform_device.h>
 #include <linux/slab.h>
 #include <linux/timer.h>
 #include <linux/jiffies.h>
@@ -12,7 +14,7 @@
 
 #include "common/BoardIoctl.h"
 #include "drivers/BoardModule.h"
-#include "pal_sys.h"
+#include <board/pal.h>
 
 #define HOOKSW_GPIO 32
 #define HOOKSW_NAME "hooksw"

@@ -10,7 +10,7 @@
 
 #include "common/BoardIoctl.h"
 #include "drivers/BoardModule.h"
-#include "pal_sys.h"
+#include <board/pal.h>
 
 #define LED_ENABLE_GPIO 33
 #define LED_DATA_GPIO 37

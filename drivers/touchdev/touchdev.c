@@ -2,6 +2,7 @@
  * the absolute input device "touchdev"; penDetect flags touch activity. */
 #include <linux/module.h>
 #include <linux/kernel.h>
+#include <linux/string.h>
 #include <linux/errno.h>
 #include <linux/slab.h>
 #include <linux/timer.h>
@@ -14,7 +15,7 @@
 
 #include "common/BoardIoctl.h"
 #include "drivers/BoardModule.h"
-#include "pal_sys.h"
+#include <board/pal.h>
 
 #define TOUCH_RESET_GPIO 28
 #define TOUCH_IRQ_GPIO 31
@@ -201,7 +202,7 @@ static int touchdev_detect(struct i2c_adapter *adapter, int address, int kind)
     data->client.addr = (unsigned short)address;
     data->client.adapter = adapter;
     data->client.driver = &touchdev_driver;
-    strlcpy(data->client.name, "touchdev", sizeof(data->client.name));
+    strncpy(data->client.name, "touchdev", sizeof(data->client.name) - 1);
     i2c_set_clientdata(&data->client, data);
 
     input = input_allocate_device();
@@ -228,8 +229,8 @@ static int touchdev_detect(struct i2c_adapter *adapter, int address, int kind)
     }
     touchdevData = data;
 
-    printk(KERN_INFO "%s %s: registering input device\n", dev_driver_string(&data->client.dev),
-           data->client.dev.bus_id);
+    printk(KERN_INFO "%s %s: registering input device\n",
+           data->client.dev.driver != NULL ? data->client.dev.driver->name : "", data->client.dev.bus_id);
     ret = input_register_device(input);
     if (ret != 0) {
         i2c_detach_client(&data->client);

@@ -15,11 +15,10 @@
 /* Read, change and write back one pin-multiplexing register. */
 static inline void BoardPinMuxChange(unsigned long addr, u32 clearMask, u32 setBits)
 {
-    volatile u32 *reg = (volatile u32 *)addr;
-    u32 val = __raw_readl(reg);
+    u32 val = REG32_READ(addr);
     val &= ~clearMask;
     val |= setBits;
-    __raw_writel(val, reg);
+    REG32_WRITE(addr, val);
 }
 
 /* Decimal number in at most n bytes of text; stops at the first byte that
