@@ -47,7 +47,7 @@ static ssize_t hooksw_show_version(struct device_driver *drv, char *buf)
     return sprintf(buf, "0.1\n");
 }
 
-static DRIVER_ATTR(version, S_IRUGO, hooksw_show_version, NULL);
+static DRIVER_ATTR(version, 0444, hooksw_show_version, NULL);
 
 static struct device_driver hooksw_driver = {
     .name = HOOKSW_NAME,
@@ -80,7 +80,7 @@ static int ormel_hookswitch_open(struct inode *inode, struct file *file)
     return 0;
 }
 
-static ssize_t ormel_hookswitch_read(struct file *file, char __user *buf, size_t count, loff_t *ppos)
+static ssize_t ormel_hookswitch_read(struct file *file, char __user *buf, size_t count, long long *ppos)
 {
     static u32 lastValue;
     u32 level;

@@ -89,16 +89,21 @@ static int touchctl_i2c_txdata(struct i2c_client *client, u8 *buf, int len)
     return ret;
 }
 
-/* Reads len bytes starting at buf[0]'s register into buf. */
+/* Reads len bytes starting at buf[0]'s register into buf. Returns len,
+ * or a negative error when the register write or the read failed. */
 static int touchctl_i2c_rxdata(struct i2c_client *client, u8 *buf, int len)
 {
-    int ret = i2c_master_send(client, (char *)buf, 1);
-    if (ret < 0)
-        printk("%s i2c write error: %d\n", "touchctl_i2c_rxdata", ret);
+    int wret = i2c_master_send(client, (char *)buf, 1);
+    int ret;
+
+    if (wret < 0)
+        printk("%s i2c write error: %d\n", "touchctl_i2c_rxdata", wret);
     ret = i2c_master_recv(client, (char *)buf, len);
     if (ret < 0)
         printk("%s i2c read error: %d\n", "touchctl_i2c_rxdata", ret);
-    return ret;
+    if (ret >= 0 && ret != len)
+        ret = -EIO;
+    return wret < 0 && ret >= 0 ? wret : ret;
 }
 
 static int touchctl_read_reg(struct i2c_client *client, u8 reg, u8 *val)
@@ -159,7 +164,7 @@ static void touchdev_wait_timer(unsigned long arg)
 
     if (ev->touch_point == 0) {
         touchdev_no_touch(data);
-    } else if (touchctl_i2c_rxdata(&data->client, point, sizeof(point)) != (int)sizeof(point)) {
+    } else if (touchctl_i2c_rxdata(&data->client, point, sizeof(point)) < 0) {
         /* the point could not be read: no coordinates, so no touch */
         ev->touch_point = 0;
         touchdev_no_touch(data);
