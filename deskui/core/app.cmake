@@ -35,3 +35,8 @@ phone_add_test(NAME deskcore_peer_tests
   LABELS integration)
 target_compile_definitions(deskcore_peer_tests PRIVATE
   UIQUEUE_PEER="${CMAKE_SOURCE_DIR}/tests/peers/uiqueue_peer.py")
+
+phone_add_fuzzer(NAME deskcore_frame_fuzz
+  SOURCES fuzz/FrameFuzz.cpp
+  LIBS deskcore
+  CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)

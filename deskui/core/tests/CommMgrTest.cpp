@@ -192,6 +192,15 @@ TEST_F(CommMgrQueue, OutboundFramesHoldCountOneAndTheMessage)
     }
 }
 
+TEST(UiMsgBuild, RefusesABufferTooSmall)
+{
+    std::uint8_t out[13];
+    const std::uint8_t data[4] = {1, 2, 3, 4};
+    EXPECT_EQ(UiMsgBuildOneIe(out, 12, MSG_TYPE_SIGNAL, 3, 31, data, 4), 0u);
+    EXPECT_EQ(UiMsgBuildOneIe(out, 13, MSG_TYPE_SIGNAL, 3, 31, data, 4), 13u);
+    EXPECT_EQ(UiMsgBuildOneIe(out, sizeof(out), MSG_TYPE_SIGNAL, 3, 31, nullptr, 2), 0u);
+}
+
 TEST_F(CommMgrQueue, SendIsTrueOnlyWhenTheQueueTookTheFrame)
 {
     ASSERT_TRUE(link.registerService());
