@@ -4,9 +4,11 @@
 Usage: tz_oracle.py ZONE FROM TO
 Prints "epoch year month day hour minute" (month 1-12) for UTC instants from
 FROM (inclusive) to TO (exclusive), both "YYYY-MM-DD": one minute before and
-at every change of the zone's UTC offset, and noon UTC on the 1st and 15th of
-every month.
+at every change of the zone's UTC offset, noon UTC on the 1st and 15th of
+every month, and every hour of 28 February and of 29 February and 31 December, where
+local days, months and years roll over.
 """
+import calendar
 import datetime
 import sys
 import zoneinfo
@@ -42,6 +44,14 @@ def main():
             noon = int(datetime.datetime(day.year, day.month, d, 12, tzinfo=UTC).timestamp())
             if start <= noon < end:
                 instants.add(noon)
+        rollover = {2: (28, 29), 12: (31,)}.get(day.month, ())
+        for d in rollover:
+            if d == 29 and calendar.isleap(day.year) is False:
+                continue
+            for h in range(24):
+                t = int(datetime.datetime(day.year, day.month, d, h, tzinfo=UTC).timestamp())
+                if start <= t < end:
+                    instants.add(t)
         day = (day.replace(day=28) + datetime.timedelta(days=4)).replace(day=1)
         if int(datetime.datetime(day.year, day.month, 1, tzinfo=UTC).timestamp()) >= end:
             break
