@@ -1,0 +1,353 @@
+// SIP client library: records and operations shared inside the library.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include "siplib/SipLib.h"
+#include "siptk/SipTk.h"
+
+#define SIPLIB_MAX_TRUNK 1      // configured trunks
+#define SIPLIB_MAX_TRUNK_SLOT 2 // slot 0 and the dummy slot
+#define SIPLIB_DUMMY_SLOT 1
+#define SIPLIB_MAX_CONN 1
+#define SIPLIB_MAX_CODEC 5
+#define SIPLIB_SDP_SIZE 1536
+
+// ---- Stack (sipStackCnfg, sipStackHandle, status, control bytes) ----
+
+typedef struct {
+    char sysIp[16];
+    char subnetMask[16];
+    uint16_t udpPort;
+    uint16_t tcpPort;
+    uint8_t tcpEnable;
+    char priDns[16];
+    char secDns[16];
+    char dnsDomain[25];
+    uint8_t qos;
+    uint16_t tlsPort;
+    char serverCertName[64];
+    uint8_t tlsEnable;
+    uint8_t inviteTimer;
+    uint8_t provTimer;
+    uint8_t genReqTimer;
+    uint16_t startRtpPort;
+    char routerIp[16];
+    char stunMapIp[16];
+    uint16_t stunMapPort;
+    char stunServerIp[16];
+    uint16_t stunServerPort;
+    uint8_t useStunPort;
+    uint8_t reliableFlag;
+    uint16_t dtmfPayloadNo;
+} SipStackCnfg_t;
+
+typedef struct {
+    StkStack hStack;
+    StkRegcMgr hRegClientMgr;
+    StkMsgMgr hMsgMgr;
+    StkLegMgr hCallLegMgr;
+    StkRuntime hMidLayerMgr;
+    StkAuthMgr hAuthenticatorMgr;
+    StkTranscMgr hTranscMgr;
+    StkTransportMgr hTransportMgr;
+    StkTrxMgr hTransmitterMgr;
+    StkLog hRvLog;
+    StkTlsEngine hTlsServerEngine;
+    StkTlsEngine hTlsClientEngine;
+} SipStackHandle_t;
+
+extern SipStackCnfg_t sipStackCnfg;
+extern SipStackHandle_t sipStackHandle;
+extern uint32_t stackStatus;
+extern StkPool hAppMemoryPool;
+extern uint8_t stackReconstructTimer;
+extern uint8_t resourceReleaseTimer;
+extern uint8_t stackDestructFlag;
+extern uint8_t resourceReleaseFlag;
+
+void InitSipStackPara(void);
+int ConstructSipStack(void);
+void DestructSipStack(void);
+int IsResourceReleaseComplete(void);
+void ForceTerminateAllResource(void);
+void ProcStackOneSecTask(void);
+void ProcStackReleaseResource100msTask(void);
+void PrintStackResources(void);
+void SetStackStatus(uint32_t status);
+const char *GetStackStatusName(uint32_t status);
+// T1 and T2 (ms) from the INVITE timer (s): 64 x T1 = INVITE timer.
+uint32_t SipStackT1(uint8_t inviteTimer);
+
+// ---- Trunk records ----
+
+typedef enum {
+    TRUNK_STATE_IDLE = 0,
+    TRUNK_STATE_REG_REQ_SEND = 1,
+    TRUNK_STATE_RETRY_TMR_WAIT = 2,
+    TRUNK_STATE_REFRESH_TMR_WAIT = 3,
+    TRUNK_STATE_REFRESH_SEND = 4,
+    TRUNK_STATE_UNREG_REQ_SEND = 5,
+    TRUNK_STATE_AUTH_FAIL = 6
+} TrunkState_e;
+
+typedef enum {
+    TRUNK_STATUS_DISABLE = 0,
+    TRUNK_STATUS_REGISTERING = 1,
+    TRUNK_STATUS_FAILED = 2,
+    TRUNK_STATUS_ACTIVE = 3
+} TrunkStatus_e;
+
+typedef struct {
+    uint32_t codec;
+    uint8_t payload;
+} TrunkCodec_t;
+
+typedef struct {
+    uint8_t enable;
+    char user[41];
+    char registrar[41];
+    uint16_t registrarPort;
+    uint16_t regExpiry;
+    uint16_t secondTimer;
+    uint8_t p2pFlag;
+    char authUser[41];
+    char authPassword[26];
+    uint8_t obProxyFlag;
+    char obProxy[41];
+    uint16_t obProxyPort;
+    uint32_t srcAddrType;
+    uint32_t transport;
+    uint8_t rinstanceFlag;
+    uint8_t registerFlag;
+    uint8_t noPortFlag;
+    char otherHeaderName[25];
+    char otherHeaderValue[25];
+    uint8_t unregStarFlag;
+    TrunkCodec_t codecList[SIPLIB_MAX_CODEC];
+    uint32_t g723LowRate;
+    uint32_t dtmfType;
+    uint8_t symmetricRtp;
+    uint32_t holdMethod;
+    uint8_t sendCliOption;
+    uint8_t g729AnnexB;
+    uint8_t callWithoutRegFlag;
+    uint32_t srtpMode;
+    uint32_t srtpMediaType;
+} TrunkCnfg_t;
+
+typedef struct {
+    StkRegClient hTrunkClient;
+    uint32_t state;
+    uint8_t authTries;
+    uint32_t timer;
+    uint32_t status;
+    uint32_t reason;
+    uint16_t respCode;
+    uint16_t failCount;
+    uint16_t grantedExpiry;
+    char finalDestAddr[16];
+    uint16_t finalDestPort;
+    char pendingAddr[16];
+    uint16_t pendingPort;
+    char rinstance[10];
+    char contactAddr[16];
+    uint16_t contactPort;
+    char authUser[41];
+    char authPassword[25];
+    StkConn hConn;
+    uint8_t reRegWaitFlag;
+    uint8_t reRegisteredFlag;
+} TrunkSlot_t;
+
+extern TrunkCnfg_t trunkCnfg[SIPLIB_MAX_TRUNK];
+extern TrunkCnfg_t newTrunkCnfg[SIPLIB_MAX_TRUNK];
+extern uint8_t trunkParaChngTimer[SIPLIB_MAX_TRUNK];
+extern TrunkSlot_t trunkInfo[SIPLIB_MAX_TRUNK_SLOT];
+extern void (*dateCmdCallback)(char *text);
+
+void InitTrunkPara(void);
+void InitTrunkInfo(uint8_t slot);
+void SetTrunkDefaults(TrunkCnfg_t *cnfg);
+int ValidateNatCnfg(uint8_t trunk);
+int IsTrunkResourceReleaseComplete(void);
+void ForceTerminateAllTrunk(void);
+void TerminateTrunkClient(uint8_t slot);
+
+// ---- Connection record (sipConnInfo) ----
+
+typedef struct {
+    uint8_t inUse;
+    uint32_t callState;
+    uint8_t trunkIndex;
+    uint8_t anonymous;
+    char calledAddress[82];
+    char p2pHost[41];
+    uint16_t p2pPort;
+    char remoteUser[41];
+    char remoteAddress[82];
+    char displayName[43];
+    char body[255];
+    uint32_t connMode;
+    uint32_t direction;
+    char redirectUser[41];
+    char redirectContact[82];
+    uint16_t redirectPort;
+    StkCallLeg hCallLeg;
+    char contactAddr[16];
+    uint16_t contactPort;
+    uint32_t failCause;
+    char authUser[41];
+    char authPassword[25];
+    uint32_t transport;
+    char localRtpAddr[16];
+    char localRtcpAddr[16];
+    char sdpAddr[16];
+    uint16_t localRtpPort;
+    uint16_t localRtcpPort;
+    uint16_t mappedRtpPort;
+    uint16_t mappedRtcpPort;
+    uint32_t sdpSessionId;
+    uint32_t sdpVersion;
+    uint16_t localPayloadType;
+    uint16_t localDtmfPayload;
+    char remoteRtpAddr[16];
+    char remoteRtcpAddr[16];
+    uint16_t remoteRtpPort;
+    uint16_t remoteRtcpPort;
+    uint16_t remotePayloadType;
+    uint16_t remoteDtmfPayload;
+    char receivedAddr[16];
+    uint16_t receivedPort;
+    uint8_t infoDtmf;
+    uint32_t dtmfType;
+    uint32_t vocoder;
+    uint8_t codecSlot;
+    uint16_t ptime;
+    uint8_t sdpPresent;
+    char localSdp[SIPLIB_SDP_SIZE];
+    char remoteSdp[SIPLIB_SDP_SIZE];
+    uint32_t offerAnswerState;
+    uint8_t mediaIndex;
+    uint8_t remoteAllowsInfo;
+    uint8_t reliableProvSent;
+    uint8_t acceptPending;
+    char finalDestAddr[16];
+    uint16_t finalDestPort;
+    // SRTP block
+    uint8_t srtpActive;
+    uint8_t remoteMasterKey[30];
+    uint8_t localMasterKey[30];
+    uint32_t srtpCipher;
+    uint32_t srtpAuth;
+    uint64_t srtpLifetime;
+    uint32_t srtcpCipher;
+    uint32_t srtcpAuth;
+    uint64_t srtcpLifetime;
+    uint32_t offeredProto;
+    uint32_t srtpSuite;
+    uint32_t srtpSessionFlags;
+    char localKeyB64[2][41];
+    uint32_t g723LowRate;
+    uint8_t g729AnnexB;
+    uint8_t reinviteRejected;
+    uint8_t sameSubnet;
+    uint8_t prackNeeded;
+    uint8_t stunFlags;
+    uint8_t remoteAddrDiffers;
+    uint16_t errorCode;
+} SipConnInfo_t;
+
+extern SipConnInfo_t sipConnInfo[SIPLIB_MAX_CONN];
+extern SipStunHandler_t stunHandler;
+
+void InitCallInfo(void);
+void InitConnInfo(uint8_t connId);
+int ValidateCallPara(uint8_t connId);
+void ProcSipStunResponseFail(uint8_t connId);
+int IsCallResourceReleaseComplete(void);
+void ForceTerminateAllCallLeg(void);
+
+// ---- Call event queue ----
+
+typedef struct {
+    SIPLib_CallMsg_t slots[SIPLIB_CALL_EVQ_SIZE];
+    uint16_t size;
+    uint16_t writeIndex;
+    uint16_t readIndex;
+} SIPLib_CallEvQueue_t;
+
+extern SIPLib_CallEvQueue_t sipCallEvQueue;
+
+int SipPostCallEvent(const SIPLib_CallMsg_t *event);
+int SipGetCallEvQ(SIPLib_CallEvQueue_t *queue, SIPLib_CallMsg_t *out);
+void SipClearCallEvQ(SIPLib_CallEvQueue_t *queue);
+void PostEvent(uint8_t connId, uint32_t type, uint8_t value);
+void ProcReleaseConn(uint8_t connId, uint32_t reason, uint16_t statusCode);
+void SendCallRelease(uint8_t connId, uint32_t failCause, const char *remoteNumber);
+const char *GetCallEventName(uint32_t type);
+
+// ---- Utilities ----
+
+// Copies src into dst[size]; a text that does not fit is refused (0) with
+// a log line naming what, and dst is left alone.
+int SipCopyText(char *dst, size_t size, const char *src, const char *what);
+// Copies src into dst[size], cutting a longer text with a log line.
+void SipCutText(char *dst, size_t size, const char *src, const char *what);
+
+int ConvertOctetToBase64(uint8_t *buf, uint8_t length);
+uint16_t ConvertBase64ToOctet(char *text);
+int ParseSrtpMKLifeTime(const char *text, uint64_t *out);
+void RandString(char *out, uint8_t count);
+int ChkValidIP(const char *text);
+int CheckSameSubnet(const char *addr);
+
+#define HEADER_TYPE_GEN 1
+enum { SIP_HDR_FROM = 1, SIP_HDR_TO = 2, SIP_HDR_REFER_TO = 7, SIP_HDR_REFERRED_BY = 8 };
+// Appends the address text to out[outSize]; a text that does not fit is
+// not written (logged).
+void SipEncodeAddr(uint8_t hdrType, uint8_t form, const char *displayName, const char *user,
+                   const char *host, uint16_t port, char *out, size_t outSize, uint32_t transport,
+                   uint8_t forcePort);
+int SetSipOtherHeader(StkMsg msg, const char *name, const char *value);
+void SetUserAgentHeader(StkMsg msg);
+void SetAcceptLanguageHeader(StkMsg msg);
+void SetAllowHeader(uint8_t connId, StkMsg msg);
+void SetReceivedTransportInVIAHeader(StkMsg msg, const char *addr, uint16_t port);
+
+// Runs a platform tool from an argument vector (NULL-terminated) through
+// the tool seam; returns its exit status or -1.
+int SipRunTool(const char *const argv[]);
+
+// ---- Neighbouring operations of the library ----
+
+void InitOutOfDialogInfo(void);
+void InitKeepAlive(void);
+void ProcKeepAlive100msTimerTask(void);
+void ProcTrunk100MsSecTask(void);
+void ProcCallOneSecTask(void);
+void ProcTlsOneSecTask(void);
+void CreateTlsCertificat(void);
+void DistructTls(void);
+void DisconnectAllCall(void);
+void ProcReleaseTrunkResource(void);
+int SetTrunkClientCallBack(void);
+int SetCallLegCallBack(void);
+int SetTranscCallBack(void);
+int SetAuthCallBack(void);
+int SetTransportMgrCallBack(void);
+void DisconnectCall(uint8_t connId, uint16_t code);
+void SipMakeOgCall(uint8_t connId, const SIPLib_OgCallPara_t *para);
+void SendRingingResp(uint8_t connId);
+void SendCallAcceptResp(uint8_t connId, const char *body);
+void SendCallDivertResp(uint8_t connId, const char *number);
+void SendEarlyMediaResp(uint8_t connId);
+void SendDtmfInfo(uint8_t connId, char digit);
+void ProcStunResponse(const SipStunResponse_t *response);
+void RejectCallLeg(uint8_t connId, uint16_t code);
+// The From address of the connection's incoming INVITE, in callerAddress form.
+void GetRemoteNumber(uint8_t connId, char *out, size_t size);
+void SendInfoMsg(const SIPLib_InfoMsg_t *msg);
+extern uint8_t tlsInitSuccessFlag;

@@ -1,0 +1,54 @@
+// Operations of the library's registration, call-leg, TLS, out-of-dialog
+// and keep-alive code that the frame, the stack and the call checks call.
+// Until that code lands they keep the library consistent and do nothing
+// on the network: each is replaced by its real version.
+#include <string.h>
+
+#include "SipLibInt.h"
+
+uint8_t tlsInitSuccessFlag;
+
+void InitOutOfDialogInfo(void) {}
+void InitKeepAlive(void) {}
+void ProcKeepAlive100msTimerTask(void) {}
+void ProcTrunk100MsSecTask(void) {}
+void ProcCallOneSecTask(void) {}
+void ProcTlsOneSecTask(void) {}
+void CreateTlsCertificat(void) {}
+void DistructTls(void) { tlsInitSuccessFlag = 0; }
+
+void ProcReleaseTrunkResource(void) {
+    SipDebugPrint(SIP_LOG_TRUNK_INFO, "Trunk Resources are releasing in ProcReleaseTrunkResource\n");
+}
+
+int SetTrunkClientCallBack(void) { return 1; }
+int SetCallLegCallBack(void) { return 1; }
+int SetTranscCallBack(void) { return 1; }
+int SetAuthCallBack(void) { return 1; }
+int SetTransportMgrCallBack(void) { return 1; }
+
+void DisconnectCall(uint8_t, uint16_t) {}
+void SipMakeOgCall(uint8_t, const SIPLib_OgCallPara_t *) {}
+void SendRingingResp(uint8_t) {}
+void SendCallAcceptResp(uint8_t, const char *) {}
+void SendCallDivertResp(uint8_t, const char *) {}
+void SendEarlyMediaResp(uint8_t) {}
+void SendDtmfInfo(uint8_t, char) {}
+void ProcStunResponse(const SipStunResponse_t *) {}
+void SendInfoMsg(const SIPLib_InfoMsg_t *) {}
+
+void RejectCallLeg(uint8_t connId, uint16_t code) {
+    if (connId >= SIPLIB_MAX_CONN || !sipConnInfo[connId].hCallLeg) return;
+    StkCallLeg leg = sipConnInfo[connId].hCallLeg;
+    stk_leg_set_app_handle(leg, 255);
+    int rv = stk_leg_reject(leg, code);
+    if (rv != STK_OK) {
+        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to REJECT the call,rv = %d \n", rv);
+        stk_leg_terminate(leg);
+    }
+}
+
+void GetRemoteNumber(uint8_t connId, char *out, size_t size) {
+    if (connId >= SIPLIB_MAX_CONN || !out || size == 0) return;
+    SipCutText(out, size, sipConnInfo[connId].remoteAddress, "remoteNumber");
+}
