@@ -3,6 +3,10 @@
 
 #include "SipLibInt.h"
 
+static_assert(sizeof(SIPLib_CallMsg_t) == 4 + SIPLIB_EVENT_PAYLOAD, "event record is 23556 bytes");
+static_assert(sizeof(SIPLib_InfoMsgInd_t) <= SIPLIB_EVENT_PAYLOAD, "INFO text fits the payload");
+static_assert(sizeof(SIPLib_InfoMsg_t) == 23604, "INFO request record");
+
 SIPLib_CallEvQueue_t sipCallEvQueue;
 
 namespace {
