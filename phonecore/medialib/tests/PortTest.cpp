@@ -1,0 +1,231 @@
+// Packets between loopback UDP peers and the DSP, and no-RTP supervision.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "MediaTestKit.h"
+
+using namespace mediatest;
+
+namespace {
+
+// A UDP socket on 127.0.0.1 standing for the far end.
+struct Peer {
+    int fd = -1;
+    uint16_t port = 0;
+    Peer()
+    {
+        fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, (sockaddr *)&a, sizeof(a));
+        socklen_t l = sizeof(a);
+        getsockname(fd, (sockaddr *)&a, &l);
+        port = ntohs(a.sin_port);
+    }
+    ~Peer() { close(fd); }
+    void sendTo(uint16_t to, const Bytes &b) const
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(to);
+        sendto(fd, b.data(), b.size(), 0, (sockaddr *)&a, sizeof(a));
+    }
+    std::vector<Bytes> drain() const
+    {
+        std::vector<Bytes> out;
+        uint8_t buf[2000];
+        ssize_t n;
+        while ((n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT)) > 0)
+            out.emplace_back(buf, buf + n);
+        return out;
+    }
+};
+
+Bytes RtpPkt(uint16_t seq)
+{
+    return Bytes({0x80, 8, (uint8_t)(seq >> 8), (uint8_t)seq, 0, 0, 0, 0, 1, 2, 3, 4});
+}
+
+class PortTest : public MediaTest {
+protected:
+    uint8_t sid = 0;
+    uint16_t local = 0;
+    Peer rtp, rtcp;
+
+    void connect(uint32_t mode, uint8_t learn = 0, uint8_t waitRemote = 0)
+    {
+        startLib();
+        Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
+        sid = sessionWithChannel();
+        local = freePortPair();
+        MediaRtpInfo_t r = openedRequest(local);
+        r.connMode = mode;
+        r.remoteRtpPort = rtp.port;
+        r.remoteRtcpPort = rtcp.port;
+        r.learnRemoteAddr = learn;
+        r.waitForRemoteMedia = waitRemote;
+        ASSERT_EQ(Media_ConnectRtp(sid, &r), 1);
+        dsp.clear();
+    }
+    void dspSends(int n, uint32_t kind = AC_PKT_KIND_RTP)
+    {
+        for (int i = 0; i < n; i++)
+            dsp.nwPackets.push_back({0, kind, RtpPkt((uint16_t)i)});
+    }
+};
+
+} // namespace
+
+TEST_F(PortTest, DspPacketsAreSentAtMost250PerTickNoneLost)
+{
+    connect(MEDIA_CONN_SEND_RECV);
+    dspSends(300);
+    Media_Proc10msTask();
+    auto first = rtp.drain();
+    EXPECT_EQ(first.size(), 250u);
+    EXPECT_TRUE(logged("MEDIA_ERR: nwPacketReceiveCount 250 in PollDspNwPktFn \n"));
+    Media_Proc10msTask();
+    auto second = rtp.drain();
+    ASSERT_EQ(first.size() + second.size(), 300u);
+    first.insert(first.end(), second.begin(), second.end());
+    for (size_t i = 0; i < first.size(); i++)
+        EXPECT_EQ(first[i], RtpPkt((uint16_t)i)) << i;
+}
+
+TEST_F(PortTest, SendingFollowsModeAndSpeechPath)
+{
+    struct {
+        const char *name;
+        uint32_t mode;
+        uint32_t path;
+        size_t rtpOut, rtcpOut;
+    } rows[] = {
+        {"send and receive", MEDIA_CONN_SEND_RECV, MEDIA_SPEECH_HANDSET, 1, 1},
+        {"send only", MEDIA_CONN_SEND_ONLY, MEDIA_SPEECH_HANDSET, 1, 1},
+        {"receive only", MEDIA_CONN_RECV_ONLY, MEDIA_SPEECH_HANDSET, 0, 0},
+        {"inactive", MEDIA_CONN_INACTIVE, MEDIA_SPEECH_HANDSET, 0, 0},
+        {"no speech path", MEDIA_CONN_SEND_RECV, MEDIA_SPEECH_DISABLE, 0, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        connect(row.mode);
+        Media_SetSpeechPath(row.path);
+        dspSends(1);
+        dspSends(1, AC_PKT_KIND_RTCP);
+        Media_Proc10msTask();
+        EXPECT_EQ(rtp.drain().size(), row.rtpOut);
+        EXPECT_EQ(rtcp.drain().size(), row.rtcpOut);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PortTest, ReceivedPacketsReachTheDsp)
+{
+    struct {
+        const char *name;
+        uint32_t mode;
+        size_t rtpIn, rtcpIn;
+    } rows[] = {
+        {"send and receive", MEDIA_CONN_SEND_RECV, 1, 1},
+        {"receive only", MEDIA_CONN_RECV_ONLY, 1, 1},
+        {"send only plays RTCP only", MEDIA_CONN_SEND_ONLY, 0, 1},
+        {"inactive plays RTCP only", MEDIA_CONN_INACTIVE, 0, 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        connect(row.mode);
+        rtp.sendTo(local, RtpPkt(7));
+        rtcp.sendTo(local + 1, Bytes({0x81, 200, 0, 1}));
+        Media_Proc10msTask();
+        size_t rtpIn = 0, rtcpIn = 0;
+        for (const auto &w : dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD)) {
+            uint32_t kind = Le32(w.rec, offsetof(AcNetworkPktCmd_t, kind));
+            EXPECT_EQ(w.payload, kind == AC_PKT_KIND_RTP ? RtpPkt(7) : Bytes({0x81, 200, 0, 1}));
+            (kind == AC_PKT_KIND_RTP ? rtpIn : rtcpIn)++;
+        }
+        EXPECT_EQ(rtpIn, row.rtpIn);
+        EXPECT_EQ(rtcpIn, row.rtcpIn);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PortTest, NoSpeechPathLeavesPacketsQueued)
+{
+    connect(MEDIA_CONN_SEND_RECV);
+    Media_SetSpeechPath(MEDIA_SPEECH_DISABLE);
+    rtp.sendTo(local, RtpPkt(1));
+    Media_Proc10msTask();
+    EXPECT_TRUE(dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD).empty());
+    Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
+    Media_Proc10msTask();
+    EXPECT_EQ(dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD).size(), 1u);
+}
+
+TEST_F(PortTest, RemoteRtpSourceIsLearnedEveryEleventhPacket)
+{
+    connect(MEDIA_CONN_SEND_RECV, 1);
+    Peer moved;
+    for (int i = 1; i <= 11; i++) {
+        moved.sendTo(local, RtpPkt((uint16_t)i));
+        Media_Proc10msTask();
+        dspSends(1);
+        Media_Proc10msTask();
+        size_t toOld = rtp.drain().size(), toNew = moved.drain().size();
+        EXPECT_EQ(toNew, i == 11 ? 1u : 0u) << "after packet " << i;
+        EXPECT_EQ(toOld, i == 11 ? 0u : 1u) << "after packet " << i;
+    }
+}
+
+TEST_F(PortTest, WaitForRemoteMediaHoldsDspPackets)
+{
+    connect(MEDIA_CONN_SEND_RECV, 0, 1);
+    dspSends(3);
+    Media_Proc10msTask();
+    EXPECT_TRUE(rtp.drain().empty());
+    EXPECT_EQ(dsp.nwPackets.size(), 2u) << "the first is dropped, the rest wait";
+    rtp.sendTo(local, RtpPkt(1));
+    Media_Proc10msTask();
+    EXPECT_EQ(rtp.drain().size(), 2u);
+}
+
+TEST_F(PortTest, NoRtpEventOnceAfterSilence)
+{
+    connect(MEDIA_CONN_SEND_RECV);
+    Media_SetNoRtpTimer(2);
+    // The count loads at connect or with the first packet.
+    rtp.sendTo(local, RtpPkt(1));
+    int firedAt = 0;
+    for (int t = 1; t <= 600; t++) {
+        Media_Proc10msTask();
+        if (!events.empty() && !firedAt)
+            firedAt = t;
+    }
+    EXPECT_EQ(firedAt, 200) << "two supervision seconds after the packet";
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, (uint32_t)MEDIA_NO_RTP_EVENT);
+    EXPECT_EQ(events[0].sessionId, sid);
+}
+
+TEST_F(PortTest, UnusedPairIsDrainedAndClosable)
+{
+    startLib();
+    uint16_t p = freePortPair();
+    ASSERT_EQ(Media_OpenLocalPort(p, p + 1), 1);
+    rtp.sendTo(p, RtpPkt(1));
+    Media_Proc10msTask();
+    EXPECT_TRUE(dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD).empty());
+    EXPECT_EQ(Media_CloseLocalPort(p, p + 1), 1);
+    EXPECT_EQ(Media_CloseLocalPort(p, p + 1), 0);
+
+    // A port that is taken already fails the bind.
+    Peer busy;
+    EXPECT_EQ(Media_OpenLocalPort(busy.port, p + 1), 0);
+    EXPECT_TRUE(logged("Failed to Bind rtpPort-"));
+}
