@@ -187,8 +187,11 @@ void Poll_RemoveSession(uint8_t sessionId)
 void Port_CloseSessionSockets(uint8_t sessionId, const char *fnName)
 {
     MediaSessionInfo_t *s = &sessionInfo[sessionId];
-    MediaDebugPrint(MEDIA_LOG_INFO, "sessionId[%d]- rtpSockFd[%d], rtcpSockFd[%d] in %s \n", sessionId,
-                    s->rtpSockFd, s->rtcpSockFd, fnName);
+    // The free path's line has no space before its newline.
+    MediaDebugPrint(MEDIA_LOG_INFO,
+                    strcmp(fnName, "FreeSession") == 0 ? "sessionId[%d]- rtpSockFd[%d], rtcpSockFd[%d] in %s\n"
+                                                       : "sessionId[%d]- rtpSockFd[%d], rtcpSockFd[%d] in %s \n",
+                    sessionId, s->rtpSockFd, s->rtcpSockFd, fnName);
     Poll_RemoveSession(sessionId);
     if (s->rtpSockFd >= 0 && close(s->rtpSockFd) != 0)
         MediaDebugPrint(MEDIA_LOG_ERR, "Failed to close rtpSockFd-%d in %s Err: %s \n", s->rtpSockFd, fnName,

@@ -83,7 +83,7 @@ TEST_F(ToneTest, SetupRecordOfToneSets)
         {39, 9, 350, 0, 440, {50, 50, 100, 500}},
     };
     startLib();
-    for (uint32_t set : {0u, 3u, 4u, 8u, 11u, 17u, 18u, 20u, 27u, 33u, 38u, 39u}) {
+    for (uint32_t set = 0; set < MEDIA_NUM_CPT_TYPES; set++) {
         SCOPED_TRACE(set);
         dsp.clear();
         Media_SetCptType(set);
@@ -113,6 +113,14 @@ TEST_F(ToneTest, SetupRecordOfToneSets)
         EXPECT_EQ(Le16(b, 48 + 308 + 6), 50);
         EXPECT_EQ(Le16(b, 48 + 308 + 8), 500);
         EXPECT_EQ(Le16(b, 48 + 308 + 10), 0);
+        for (unsigned e = 0; e < 10; e++) {
+            size_t o = 48 + 28 * e;
+            EXPECT_GE(Le16(b, o), 350) << "entry " << e;
+            EXPECT_NE(Le16(b, o + 6), 0) << "entry " << e << " has an on-time";
+            if (b[o + 2] == 1) {
+                EXPECT_LE(Le16(b, o + 4), 50) << "modulation frequency, entry " << e;
+            }
+        }
         for (const auto &r : rows) {
             if (r.set != set)
                 continue;
