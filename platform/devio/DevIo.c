@@ -1,9 +1,18 @@
+#define _GNU_SOURCE
 #include "devio/DevIo.h"
+#include "devio/DevWire.h"
 
 #include <errno.h>
+#include <string.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
-/* Default backend: none until the simulator client is in place. */
+#include "phonesys/Path.h"
+
+/* Replacement backend (tests); NULL: the board simulator. */
 static const DevBackend_t *backend;
 
 void DevSetBackend(const DevBackend_t *b)
@@ -11,23 +20,239 @@ void DevSetBackend(const DevBackend_t *b)
     backend = b;
 }
 
-#define DEV_CALL(member, fail, ...)                 \
-    do {                                            \
-        if (!backend || !backend->member) {         \
-            errno = ENOSYS;                         \
-            return fail;                            \
-        }                                           \
-        return backend->member(backend->ctx, __VA_ARGS__); \
+/* One connection per thread, so that a waiting read in one thread does not
+ * hold up the others; reopened after a fork. */
+static __thread int wireFd = -1;
+static __thread pid_t wirePid;
+
+static int WireConnect(void)
+{
+    if (wireFd >= 0 && wirePid == getpid())
+        return wireFd;
+    if (wireFd >= 0 && wirePid != getpid()) {
+        close(wireFd);
+        wireFd = -1;
+    }
+    struct sockaddr_un addr;
+    memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (!SysPathResolve(DEVWIRE_SOCKET, addr.sun_path, sizeof addr.sun_path)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, (struct sockaddr *)&addr, sizeof addr) != 0) {
+        close(fd);
+        errno = ENOENT;  /* no simulator: as if the device node were missing */
+        return -1;
+    }
+    /* The simulator reads and writes our buffers; allow it where the host
+     * restricts that to a declared tracer. */
+    struct ucred cred;
+    socklen_t len = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0)
+        prctl(PR_SET_PTRACER, (unsigned long)cred.pid, 0, 0, 0);
+    wireFd = fd;
+    wirePid = getpid();
+    return fd;
+}
+
+static void WireDrop(void)
+{
+    if (wireFd >= 0)
+        close(wireFd);
+    wireFd = -1;
+}
+
+static int SendAll(int fd, const void *buf, size_t len)
+{
+    const char *p = buf;
+    while (len > 0) {
+        ssize_t n = send(fd, p, len, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        p += n;
+        len -= (size_t)n;
+    }
+    return 1;
+}
+
+static int RecvAll(int fd, void *buf, size_t len, int *passedFd)
+{
+    char *p = buf;
+    while (len > 0) {
+        struct iovec iov = { p, len };
+        char ctl[CMSG_SPACE(sizeof(int))];
+        struct msghdr msg;
+        memset(&msg, 0, sizeof msg);
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = ctl;
+        msg.msg_controllen = sizeof ctl;
+        ssize_t n = recvmsg(fd, &msg, MSG_CMSG_CLOEXEC);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        for (struct cmsghdr *cm = CMSG_FIRSTHDR(&msg); cm; cm = CMSG_NXTHDR(&msg, cm))
+            if (cm->cmsg_level == SOL_SOCKET && cm->cmsg_type == SCM_RIGHTS) {
+                int got;
+                memcpy(&got, CMSG_DATA(cm), sizeof got);
+                if (passedFd && *passedFd < 0)
+                    *passedFd = got;
+                else
+                    close(got);
+            }
+        p += n;
+        len -= (size_t)n;
+    }
+    return 1;
+}
+
+/* One request and its reply. Returns rc (>= 0) or -1 with errno. */
+static long long WireCall(uint32_t op, int h, uint64_t a, uint64_t b, const void *payload, uint32_t payloadLen,
+                          void *out, uint32_t outMax, int *passedFd)
+{
+    /* A kept connection may lead to a simulator that has gone (restarted):
+     * then the request never ran, and it goes once more on a new one. */
+    int fresh = !(wireFd >= 0 && wirePid == getpid());
+    int fd = WireConnect();
+    if (fd < 0)
+        return -1;
+    DevWireRequest_t req;
+    memset(&req, 0, sizeof req);
+    req.op = op;
+    req.h = h;
+    req.a = a;
+    req.b = b;
+    req.payloadLen = payloadLen;
+    DevWireReply_t rep;
+    if (!SendAll(fd, &req, sizeof req) || (payloadLen && !SendAll(fd, payload, payloadLen)) ||
+        !RecvAll(fd, &rep, sizeof rep, passedFd)) {
+        WireDrop();
+        if (!fresh)
+            return WireCall(op, h, a, b, payload, payloadLen, out, outMax, passedFd);
+        errno = EIO;
+        return -1;
+    }
+    if (rep.payloadLen) {
+        char scratch[DEVWIRE_MAX_PAYLOAD];
+        if (rep.payloadLen > DEVWIRE_MAX_PAYLOAD || !RecvAll(fd, scratch, rep.payloadLen, NULL)) {
+            WireDrop();
+            errno = EIO;
+            return -1;
+        }
+        memcpy(out, scratch, rep.payloadLen < outMax ? rep.payloadLen : outMax);
+    }
+    if (rep.rc < 0) {
+        errno = (int)-rep.rc;
+        return -1;
+    }
+    return rep.rc;
+}
+
+#define DEV_BACKEND(member, ...)                            \
+    do {                                                    \
+        if (backend) {                                      \
+            if (!backend->member) {                         \
+                errno = ENOSYS;                             \
+                return -1;                                  \
+            }                                               \
+            return backend->member(backend->ctx, __VA_ARGS__); \
+        }                                                   \
     } while (0)
 
-int DevOpen(const char *path, int flags) { DEV_CALL(open, -1, path, flags); }
-ssize_t DevRead(int fd, void *buf, size_t len) { DEV_CALL(read, -1, fd, buf, len); }
-ssize_t DevWrite(int fd, const void *buf, size_t len) { DEV_CALL(write, -1, fd, buf, len); }
-int DevIoctl(int fd, unsigned long cmd, unsigned long arg) { DEV_CALL(ioctl, -1, fd, cmd, arg); }
-int DevPoll(struct pollfd *fds, nfds_t nfds, int timeoutMs) { DEV_CALL(poll, -1, fds, nfds, timeoutMs); }
-int DevClose(int fd) { DEV_CALL(close, -1, fd); }
+int DevOpen(const char *path, int flags)
+{
+    DEV_BACKEND(open, path, flags);
+    if (!path) {
+        errno = EFAULT;
+        return -1;
+    }
+    size_t len = strlen(path) + 1;
+    if (len > DEVWIRE_MAX_PAYLOAD) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    return (int)WireCall(DEVWIRE_OPEN, -1, (uint64_t)(unsigned)flags, 0, path, (uint32_t)len, NULL, 0, NULL);
+}
+
+ssize_t DevRead(int fd, void *buf, size_t len)
+{
+    DEV_BACKEND(read, fd, buf, len);
+    return (ssize_t)WireCall(DEVWIRE_READ, fd, (uint64_t)(uintptr_t)buf, len, NULL, 0, NULL, 0, NULL);
+}
+
+ssize_t DevWrite(int fd, const void *buf, size_t len)
+{
+    DEV_BACKEND(write, fd, buf, len);
+    return (ssize_t)WireCall(DEVWIRE_WRITE, fd, (uint64_t)(uintptr_t)buf, len, NULL, 0, NULL, 0, NULL);
+}
+
+int DevIoctl(int fd, unsigned long cmd, unsigned long arg)
+{
+    DEV_BACKEND(ioctl, fd, cmd, arg);
+    return (int)WireCall(DEVWIRE_IOCTL, fd, cmd, arg, NULL, 0, NULL, 0, NULL);
+}
+
+int DevPoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
+{
+    DEV_BACKEND(poll, fds, nfds, timeoutMs);
+    DevWirePollItem_t items[DEVWIRE_MAX_PAYLOAD / sizeof(DevWirePollItem_t)] = { { 0, 0, 0 } };
+    if (nfds > sizeof items / sizeof items[0]) {
+        errno = EINVAL;
+        return -1;
+    }
+    for (nfds_t i = 0; i < nfds; i++) {
+        items[i].h = fds[i].fd;
+        items[i].events = fds[i].events;
+        items[i].revents = 0;
+    }
+    uint32_t bytes = (uint32_t)(nfds * sizeof items[0]);
+    long long rc = WireCall(DEVWIRE_POLL, -1, nfds, (uint64_t)(int64_t)timeoutMs, items, bytes, items, bytes, NULL);
+    if (rc < 0)
+        return -1;
+    for (nfds_t i = 0; i < nfds; i++)
+        fds[i].revents = items[i].revents;
+    return (int)rc;
+}
+
+int DevClose(int fd)
+{
+    DEV_BACKEND(close, fd);
+    return (int)WireCall(DEVWIRE_CLOSE, fd, 0, 0, NULL, 0, NULL, 0, NULL);
+}
+
 void *DevMmap(void *addr, size_t len, int prot, int flags, int fd, off_t offset)
 {
-    DEV_CALL(mmap, MAP_FAILED, addr, len, prot, flags, fd, offset);
+    if (backend) {
+        if (!backend->mmap) {
+            errno = ENOSYS;
+            return MAP_FAILED;
+        }
+        return backend->mmap(backend->ctx, addr, len, prot, flags, fd, offset);
+    }
+    int memFd = -1;
+    if (WireCall(DEVWIRE_MMAP, fd, 0, 0, NULL, 0, NULL, 0, &memFd) < 0 || memFd < 0) {
+        if (memFd >= 0)
+            close(memFd);
+        if (errno == 0)
+            errno = ENODEV;
+        return MAP_FAILED;
+    }
+    void *p = mmap(addr, len, prot, flags, memFd, offset);
+    int saved = errno;
+    close(memFd);
+    errno = saved;
+    return p;
 }
-int DevMunmap(void *addr, size_t len) { DEV_CALL(munmap, -1, addr, len); }
+
+int DevMunmap(void *addr, size_t len)
+{
+    DEV_BACKEND(munmap, addr, len);
+    return munmap(addr, len);
+}

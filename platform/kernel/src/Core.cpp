@@ -569,3 +569,28 @@ int signal_pending(struct task_struct *p)
 }
 
 }  // extern "C"
+
+extern "C" {
+
+/* The board kernel's root-file-system marks: counted here. */
+int kolven_clean_rootfs(void)
+{
+    K().rootfsClean++;
+    return 0;
+}
+
+int kolven_updated_rootfs(void)
+{
+    K().rootfsUpdated++;
+    return 0;
+}
+
+void KernelRootfsMarks(int *clean, int *updated)
+{
+    if (clean)
+        *clean = K().rootfsClean;
+    if (updated)
+        *updated = K().rootfsUpdated;
+}
+
+}  // extern "C"

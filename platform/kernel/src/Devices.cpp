@@ -799,6 +799,7 @@ void KernelReset(void)
     k.curPid = 0;
     k.failAllocSkip = -1;
     k.wakeups = 0;
+    k.rootfsClean = k.rootfsUpdated = 0;
 }
 
 }  // extern "C"

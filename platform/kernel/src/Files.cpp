@@ -597,3 +597,9 @@ void KernelFailChrdev(const char *name)
 }
 
 }  // extern "C"
+
+extern "C" unsigned long KernelHandleDevice(int hid)
+{
+    Handle *h = Get(hid);
+    return h && (h->kind == Handle::Chr || h->kind == Handle::Input) ? (unsigned long)h->inode.i_rdev : 0;
+}

@@ -140,6 +140,7 @@ struct Kernel {
     };
     std::map<unsigned, Irq> irqs;
 
+    int rootfsClean = 0, rootfsUpdated = 0;
     int failAllocSkip = -1;
     std::set<std::string> failProc;
     std::set<std::string> failChrdev;

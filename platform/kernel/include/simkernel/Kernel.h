@@ -12,6 +12,9 @@
 extern "C" {
 #endif
 
+/* A call that has to wait returns -KERNEL_ERESTARTSYS. */
+#define KERNEL_ERESTARTSYS 512
+
 /* The simulated hardware behind the GPIO calls and register accesses. */
 typedef struct KernelHw {
     /* Return 0, or -1 for a pin the board lacks. */
@@ -85,6 +88,8 @@ int KernelClose(int h);
 void KernelCloseAll(pid_t pid);
 /* The pid that opened a handle, -1 for none. */
 pid_t KernelHandleOwner(int h);
+/* Device number (major << 20 | minor) of a device-node handle, 0 else. */
+unsigned long KernelHandleDevice(int h);
 /* Counts wake_up calls and queued input events. */
 unsigned long KernelWakeups(void);
 
@@ -96,6 +101,11 @@ int KernelUnlink(const char *path);
 int KernelChrdevMajor(const char *name);
 /* Node path of an input device by its name ("touchdev"), NULL if none. */
 const char *KernelInputNode(const char *name);
+
+/* ---- root file system marks ---- */
+/* Counts of kolven_clean_rootfs and kolven_updated_rootfs calls since the
+ * last reset. */
+void KernelRootfsMarks(int *clean, int *updated);
 
 /* ---- interrupts and faults ---- */
 void KernelRaiseIrq(unsigned int irq);

@@ -1,0 +1,525 @@
+#include "Server.h"
+
+#include <sys/mman.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "phonesys/Path.h"
+#include "phonesys/SysLog.h"
+#include "simboard/Keys.h"
+#include "simkernel/Kernel.h"
+
+namespace simhw {
+
+namespace {
+
+uint64_t WallUs()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (uint64_t)ts.tv_sec * 1000000 + (uint64_t)ts.tv_nsec / 1000;
+}
+
+int Listen(const char *sysPath)
+{
+    std::string path = SysPath(sysPath);
+    std::string dir(sysPath);
+    dir.erase(dir.rfind('/'));
+    if (!SysMakeDirs(dir.c_str()))
+        return -1;
+    struct sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        SysLog("simboard: socket path too long: %s", path.c_str());
+        return -1;
+    }
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    unlink(path.c_str());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (bind(fd, (struct sockaddr *)&addr, sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+        SysLog("simboard: cannot listen on %s: %s", path.c_str(), strerror(errno));
+        close(fd);
+        return -1;
+    }
+    chmod(path.c_str(), 0600);
+    return fd;
+}
+
+bool ReadFull(int fd, void *buf, size_t len)
+{
+    auto *p = static_cast<char *>(buf);
+    while (len > 0) {
+        ssize_t n = recv(fd, p, len, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        len -= (size_t)n;
+    }
+    return true;
+}
+
+bool WriteFull(int fd, const void *buf, size_t len)
+{
+    auto *p = static_cast<const char *>(buf);
+    while (len > 0) {
+        ssize_t n = send(fd, p, len, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        len -= (size_t)n;
+    }
+    return true;
+}
+
+const char *LevelName(int code, bool on)
+{
+    static const char *names[] = { "4", "3", "2", "1" };
+    if (!on)
+        return "off";
+    return code >= 0 && code <= 3 ? names[code] : "raw";
+}
+
+}  // namespace
+
+Server::Server(Board &board, bool stepped) : board_(board), stepped_(stepped) {}
+
+Server::~Server()
+{
+    for (auto &c : clients_)
+        close(c.fd);
+    if (devFd_ >= 0) {
+        close(devFd_);
+        unlink(SysPath(proto::kDevSocket).c_str());
+    }
+    if (ctlFd_ >= 0) {
+        close(ctlFd_);
+        unlink(SysPath(proto::kControlSocket).c_str());
+    }
+}
+
+bool Server::listen()
+{
+    devFd_ = Listen(proto::kDevSocket);
+    ctlFd_ = Listen(proto::kControlSocket);
+    startWallUs_ = WallUs() - KernelNowUs();
+    return devFd_ >= 0 && ctlFd_ >= 0;
+}
+
+Server::Client *Server::find(int fd)
+{
+    for (auto &c : clients_)
+        if (c.fd == fd)
+            return &c;
+    return nullptr;
+}
+
+void Server::accept(int listenFd, bool control)
+{
+    int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid()) {
+        // Only processes of the same user may reach the board.
+        close(fd);
+        return;
+    }
+    clients_.push_back({ fd, cred.pid, control, {} });
+}
+
+void Server::reply(Client &c, int64_t rc, const std::vector<proto::PollItem> *items, int passFd)
+{
+    proto::Reply r {};
+    r.rc = rc;
+    r.payloadLen = items ? (uint32_t)(items->size() * sizeof(proto::PollItem)) : 0;
+    std::string out((const char *)&r, sizeof r);
+    if (items && !items->empty())
+        out.append((const char *)items->data(), r.payloadLen);
+    if (passFd >= 0) {
+        struct iovec iov = { out.data(), out.size() };
+        char ctl[CMSG_SPACE(sizeof(int))] = {};
+        struct msghdr msg {};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = ctl;
+        msg.msg_controllen = sizeof ctl;
+        struct cmsghdr *cm = CMSG_FIRSTHDR(&msg);
+        cm->cmsg_level = SOL_SOCKET;
+        cm->cmsg_type = SCM_RIGHTS;
+        cm->cmsg_len = CMSG_LEN(sizeof(int));
+        memcpy(CMSG_DATA(cm), &passFd, sizeof(int));
+        sendmsg(c.fd, &msg, MSG_NOSIGNAL);
+        return;
+    }
+    WriteFull(c.fd, out.data(), out.size());
+}
+
+bool Server::execute(Client &c, const proto::Request &req, std::vector<proto::PollItem> &items, int64_t &rc)
+{
+    KernelSetCurrent(c.pid);
+    bool owned = KernelHandleOwner(req.h) == c.pid;
+    switch (req.op) {
+    case proto::kRead:
+        rc = owned ? KernelRead(req.h, (void *)(uintptr_t)req.a, (size_t)req.b) : -EBADF;
+        break;
+    case proto::kWrite:
+        rc = owned ? KernelWrite(req.h, (const void *)(uintptr_t)req.a, (size_t)req.b) : -EBADF;
+        break;
+    case proto::kIoctl:
+        rc = owned ? KernelIoctl(req.h, (unsigned)req.a, (unsigned long)req.b) : -EBADF;
+        break;
+    case proto::kPoll: {
+        int ready = 0;
+        for (auto &it : items) {
+            it.revents = (int16_t)(KernelHandleOwner(it.h) == c.pid ? KernelPoll(it.h, it.events, nullptr) : POLLNVAL);
+            ready += it.revents != 0;
+        }
+        rc = ready;
+        KernelSetCurrent(0);
+        return ready > 0 || (int64_t)req.b == 0;
+    }
+    default:
+        rc = -EINVAL;
+        break;
+    }
+    KernelSetCurrent(0);
+    return rc != -KERNEL_ERESTARTSYS;
+}
+
+bool Server::serveDev(Client &c)
+{
+    proto::Request req;
+    if (!ReadFull(c.fd, &req, sizeof req) || req.payloadLen > proto::kMaxPayload)
+        return false;
+    std::string payload(req.payloadLen, '\0');
+    if (req.payloadLen && !ReadFull(c.fd, payload.data(), payload.size()))
+        return false;
+    int64_t rc = 0;
+    std::vector<proto::PollItem> items;
+    switch (req.op) {
+    case proto::kOpen: {
+        std::string path(payload.c_str());
+        KernelSetCurrent(c.pid);
+        rc = KernelOpen(path.c_str(), (int)req.a);
+        KernelSetCurrent(0);
+        reply(c, rc, nullptr);
+        return true;
+    }
+    case proto::kClose:
+        if (KernelHandleOwner(req.h) != c.pid) {
+            reply(c, -EBADF, nullptr);
+            return true;
+        }
+        rc = KernelClose(req.h);
+        reply(c, rc, nullptr);
+        return true;
+    case proto::kMmap: {
+        // Only the frame buffer can be mapped.
+        bool fb = KernelHandleOwner(req.h) == c.pid && KernelHandleDevice(req.h) == (29u << 20);
+        reply(c, fb ? 0 : -ENODEV, nullptr, fb ? board_.hw().fbFd() : -1);
+        return true;
+    }
+    case proto::kPoll:
+        items.resize(req.a);
+        if (payload.size() != req.a * sizeof(proto::PollItem)) {
+            reply(c, -EINVAL, nullptr);
+            return true;
+        }
+        memcpy(items.data(), payload.data(), payload.size());
+        break;
+    default:
+        break;
+    }
+    if (execute(c, req, items, rc)) {
+        reply(c, rc == -KERNEL_ERESTARTSYS ? -EINTR : rc, req.op == proto::kPoll ? &items : nullptr);
+        return true;
+    }
+    Parked p { c.fd, req, items, false, 0, KernelWakeups() };
+    if (req.op == proto::kPoll && (int64_t)req.b > 0) {
+        p.deadline = true;
+        p.deadlineUs = KernelNowUs() + (uint64_t)req.b * 1000;
+    }
+    parked_.push_back(p);
+    return true;
+}
+
+void Server::retryParked(bool force)
+{
+    for (size_t i = 0; i < parked_.size();) {
+        Parked &p = parked_[i];
+        Client *c = find(p.fd);
+        if (!c) {
+            parked_.erase(parked_.begin() + (long)i);
+            continue;
+        }
+        bool changed = force || KernelWakeups() != p.wakeups || p.req.op == proto::kPoll;
+        int64_t rc = 0;
+        if (changed && execute(*c, p.req, p.items, rc)) {
+            reply(*c, rc, p.req.op == proto::kPoll ? &p.items : nullptr);
+            parked_.erase(parked_.begin() + (long)i);
+            continue;
+        }
+        p.wakeups = KernelWakeups();
+        if (p.deadline && KernelNowUs() >= p.deadlineUs) {
+            reply(*c, 0, p.req.op == proto::kPoll ? &p.items : nullptr);
+            parked_.erase(parked_.begin() + (long)i);
+            continue;
+        }
+        i++;
+    }
+}
+
+void Server::drop(size_t index)
+{
+    Client &c = clients_[index];
+    bool last = !c.control;
+    for (auto &o : clients_)
+        if (&o != &c && !o.control && o.pid == c.pid)
+            last = false;
+    // A process's files close when its last connection goes.
+    if (last)
+        KernelCloseAll(c.pid);
+    close(c.fd);
+    clients_.erase(clients_.begin() + (long)index);
+}
+
+void Server::advanceRealTime()
+{
+    if (stepped_)
+        return;
+    uint64_t wall = WallUs() - startWallUs_;
+    if (wall > KernelNowUs())
+        KernelAdvanceUs(wall - KernelNowUs());
+}
+
+std::string Server::command(const std::string &line)
+{
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    std::ostringstream out;
+    Hardware &hw = board_.hw();
+    if (cmd == "hook") {
+        std::string how;
+        in >> how;
+        if (how != "up" && how != "down")
+            return "err usage: hook up|down";
+        bool up = how == "up";
+        hw.setHook(up);
+        if (up)
+            board_.pressKey(keys::kHook);
+        else
+            board_.releaseKey(keys::kHook);
+        return "ok";
+    }
+    if (cmd == "key") {
+        std::string code, how = "tap";
+        in >> code >> how;
+        uint32_t k;
+        if (code.size() == 1)
+            k = (uint8_t)code[0];
+        else {
+            char *end = nullptr;
+            k = (uint32_t)strtoul(code.c_str(), &end, 0);
+            if (code.empty() || *end)
+                return "err usage: key <char|code> [press|release|tap]";
+        }
+        if (how == "press" || how == "tap")
+            board_.pressKey(k);
+        if (how == "release" || how == "tap")
+            board_.releaseKey(k);
+        return "ok";
+    }
+    if (cmd == "touch") {
+        int x = -1, y = -1;
+        if (!(in >> x >> y) || x < 0 || y < 0 || x > 4095 || y > 4095)
+            return "err usage: touch <x> <y>";
+        board_.touch(x, y);
+        return "ok";
+    }
+    if (cmd == "release") {
+        board_.lift();
+        return "ok";
+    }
+    if (cmd == "leds") {
+        out << "ok";
+        for (int r = 0; r < 4; r++) {
+            char buf[8];
+            snprintf(buf, sizeof buf, " %02x", hw.ledRegister(r));
+            out << buf;
+        }
+        out << " active";
+        for (int n = 0; n < 32; n++)
+            if (hw.ledActive(n))
+                out << " " << n;
+        return out.str();
+    }
+    if (cmd == "backlight") {
+        out << "ok code " << hw.dacCode() << " on " << (hw.backlightOn() ? 1 : 0) << " level "
+            << LevelName(hw.dacCode(), hw.backlightOn());
+        return out.str();
+    }
+    if (cmd == "usb")
+        return hw.usbPower() ? "ok on" : "ok off";
+    if (cmd == "fb") {
+        std::string path;
+        in >> path;
+        if (path.empty())
+            return "err usage: fb <file.png>";
+        return hw.writePng(path) ? "ok" : "err cannot write " + path;
+    }
+    if (cmd == "step") {
+        uint64_t ms = 0;
+        if (!(in >> ms))
+            return "err usage: step <ms>";
+        if (!stepped_)
+            return "err the clock runs in real time";
+        board_.stepMs(ms);
+        retryParked(false);
+        out << "ok jiffies " << board_.jiffies();
+        return out.str();
+    }
+    if (cmd == "jiffies") {
+        out << "ok " << board_.jiffies();
+        return out.str();
+    }
+    if (cmd == "gpio") {
+        int pin = -1, level = -1;
+        in >> pin;
+        if (pin < 0 || pin >= (int)pins::kCount)
+            return "err usage: gpio <pin> [level]";
+        if (in >> level) {
+            hw.driveInput((unsigned)pin, level);
+            return "ok";
+        }
+        const Gpio &g = hw.gpio((unsigned)pin);
+        out << "ok " << hw.level((unsigned)pin) << " mode " << g.mode << " dir " << (g.direction ? "in" : "out");
+        return out.str();
+    }
+    if (cmd == "pinmux") {
+        std::string a;
+        in >> a;
+        char buf[32];
+        snprintf(buf, sizeof buf, "ok 0x%08x", hw.pinMux(strtoul(a.c_str(), nullptr, 0)));
+        return buf;
+    }
+    if (cmd == "log") {
+        for (const auto &l : board_.log())
+            out << l << "\n";
+        out << ".";
+        return out.str();
+    }
+    if (cmd == "load" || cmd == "unload") {
+        std::string name, rest;
+        in >> name;
+        std::getline(in, rest);
+        size_t s = rest.find_first_not_of(' ');
+        rest = s == std::string::npos ? "" : rest.substr(s);
+        int rc = cmd == "load" ? board_.load(name, rest) : board_.unload(name);
+        if (cmd == "load")
+            board_.makeNodes();
+        if (rc != 0)
+            return "err " + std::string(strerror(-rc));
+        return "ok";
+    }
+    if (cmd == "mknod") {
+        std::string path, dev;
+        unsigned minor = 0;
+        in >> path >> dev >> minor;
+        char *end = nullptr;
+        long major = strtol(dev.c_str(), &end, 10);
+        if (dev.empty() || *end)
+            major = KernelChrdevMajor(dev.c_str());
+        if (path.empty() || major <= 0)
+            return "err usage: mknod <path> <major|device name> [minor]";
+        int rc = KernelMknod(path.c_str(), (unsigned)major, minor);
+        return rc == 0 ? "ok" : "err " + std::string(strerror(-rc));
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return "ok";
+    }
+    return "err unknown command: " + cmd;
+}
+
+bool Server::serveControl(Client &c)
+{
+    char buf[512];
+    ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+    if (n <= 0)
+        return false;
+    c.in.append(buf, (size_t)n);
+    if (c.in.size() > 65536)
+        return false;
+    size_t nl;
+    while ((nl = c.in.find('\n')) != std::string::npos) {
+        std::string line = c.in.substr(0, nl);
+        c.in.erase(0, nl + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string answer = command(line) + "\n";
+        if (!WriteFull(c.fd, answer.data(), answer.size()))
+            return false;
+    }
+    return true;
+}
+
+void Server::run(volatile sig_atomic_t *stopFlag)
+{
+    while (!quit_ && !(stopFlag && *stopFlag)) {
+        std::vector<struct pollfd> fds = { { devFd_, POLLIN, 0 }, { ctlFd_, POLLIN, 0 } };
+        for (auto &c : clients_)
+            fds.push_back({ c.fd, POLLIN, 0 });
+        int timeoutMs = -1;
+        if (!stepped_) {
+            uint64_t next = (KernelNowUs() / 5000 + 1) * 5000;
+            uint64_t wall = WallUs() - startWallUs_;
+            timeoutMs = next > wall ? (int)((next - wall + 999) / 1000) : 0;
+        }
+        int n = ::poll(fds.data(), fds.size(), timeoutMs);
+        if (n < 0 && errno != EINTR)
+            break;
+        advanceRealTime();
+        if (n > 0) {
+            if (fds[0].revents & POLLIN)
+                accept(devFd_, false);
+            if (fds[1].revents & POLLIN)
+                accept(ctlFd_, true);
+            for (size_t i = 2; i < fds.size(); i++) {
+                if (!fds[i].revents)
+                    continue;
+                Client *c = find(fds[i].fd);
+                if (!c)
+                    continue;
+                bool ok = (fds[i].revents & POLLIN) && (c->control ? serveControl(*c) : serveDev(*c));
+                if (!ok) {
+                    for (size_t k = 0; k < clients_.size(); k++)
+                        if (clients_[k].fd == fds[i].fd) {
+                            drop(k);
+                            break;
+                        }
+                }
+                if (quit_)
+                    break;
+            }
+        }
+        retryParked(false);
+    }
+}
+
+}  // namespace simhw

@@ -1,0 +1,69 @@
+// simboard's sockets: the device-call socket the devio clients use, and the
+// line-based control socket for tests and people.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "simboard/Board.h"
+#include "simboard/Protocol.h"
+
+namespace simhw {
+
+class Server {
+public:
+    Server(Board &board, bool stepped);
+    ~Server();
+    // Creates both sockets; false with a log line on failure.
+    bool listen();
+    // Serves until a "quit" command, stop(), or *stopFlag set (a signal).
+    void run(volatile sig_atomic_t *stopFlag = nullptr);
+    void stop() { quit_ = true; }
+    // Answers one control command (without its newline); multi-line answers
+    // end with a line ".".
+    std::string command(const std::string &line);
+
+private:
+    struct Client {
+        int fd;
+        pid_t pid;
+        bool control;
+        std::string in;
+    };
+    struct Parked {
+        int fd;
+        proto::Request req;
+        std::vector<proto::PollItem> items;
+        bool deadline;
+        uint64_t deadlineUs;
+        unsigned long wakeups;
+    };
+
+    void accept(int listenFd, bool control);
+    bool serveDev(Client &c);
+    bool serveControl(Client &c);
+    // Runs a request; false when it has to wait (parked).
+    bool execute(Client &c, const proto::Request &req, std::vector<proto::PollItem> &items, int64_t &rc);
+    void reply(Client &c, int64_t rc, const std::vector<proto::PollItem> *items, int passFd = -1);
+    void retryParked(bool force);
+    void drop(size_t index);
+    void advanceRealTime();
+    Client *find(int fd);
+
+    Board &board_;
+    bool stepped_;
+    bool quit_ = false;
+    int devFd_ = -1, ctlFd_ = -1;
+    std::vector<Client> clients_;
+    std::vector<Parked> parked_;
+    uint64_t startWallUs_ = 0;
+};
+
+// Makes the board's flash partitions as files under PHONE_ROOT (/dev/mtd0
+// to /dev/mtd5) and the /proc/mtd entry.
+void MakeFlash();
+
+}  // namespace simhw
