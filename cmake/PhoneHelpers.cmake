@@ -16,10 +16,21 @@ function(phone_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} phonetestkit GTest::gtest_main GTest::gmock Threads::Threads)
-  set(env PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR} PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR} PHONE_BINARY_DIR=${CMAKE_BINARY_DIR} ${T_ENV})
-  string(REPLACE ";" "\\;" env "${env}")
+  # The test's environment is compiled into the binary, so it holds however
+  # the test is started (ctest, by hand, under a debugger).
+  set(env PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR} PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+      PHONE_BINARY_DIR=${CMAKE_BINARY_DIR} QT_QPA_PLATFORM=offscreen ${T_ENV})
+  set(envsrc "// Generated: test environment.\n#include <cstdlib>\n#include <cstring>\n#include <string>\nnamespace {\nstruct TestEnv {\n    TestEnv()\n    {\n        static const char *const vars[] = {\n")
+  foreach(kv IN LISTS env)
+    string(REPLACE "\\" "\\\\" kv "${kv}")
+    string(REPLACE "\"" "\\\"" kv "${kv}")
+    string(APPEND envsrc "            \"${kv}\",\n")
+  endforeach()
+  string(APPEND envsrc "        };\n        for (const char *kv : vars) {\n            const char *eq = std::strchr(kv, '=');\n            setenv(std::string(kv, eq).c_str(), eq + 1, 0);\n        }\n    }\n} testEnv;\n}  // namespace\n")
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cpp CONTENT "${envsrc}")
+  target_sources(${T_NAME} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cpp)
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
