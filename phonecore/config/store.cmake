@@ -25,5 +25,7 @@ target_link_libraries(cfgstore PUBLIC phonecommon phonesys cfgcrypto ezxml)
 phone_add_test(NAME cfgstore_tests
   SOURCES
     tests/CnfgStoreTest.cpp
+    tests/DeviceCnfgTest.cpp
+    tests/ListCnfgTest.cpp
   LIBS cfgstore)
 target_compile_definitions(cfgstore_tests PRIVATE CFG_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
