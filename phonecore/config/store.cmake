@@ -26,6 +26,7 @@ phone_add_test(NAME cfgstore_tests
   SOURCES
     tests/CnfgStoreTest.cpp
     tests/DeviceCnfgTest.cpp
+    tests/FeatureCnfgTest.cpp
     tests/ListCnfgTest.cpp
   LIBS cfgstore)
 target_compile_definitions(cfgstore_tests PRIVATE CFG_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
