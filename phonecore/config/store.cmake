@@ -1,3 +1,4 @@
+find_package(OpenSSL REQUIRED)
 # Configuration store: records, loaders, checkers, writers, XML parsers.
 add_library(cfgstore STATIC
   store/CnfgLog.cpp
@@ -28,5 +29,6 @@ phone_add_test(NAME cfgstore_tests
     tests/DeviceCnfgTest.cpp
     tests/FeatureCnfgTest.cpp
     tests/ListCnfgTest.cpp
-  LIBS cfgstore)
+    tests/PhoneCnfgTest.cpp
+  LIBS cfgstore OpenSSL::Crypto)
 target_compile_definitions(cfgstore_tests PRIVATE CFG_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
