@@ -26,8 +26,10 @@ target_link_libraries(cfgstore PUBLIC phonecommon phonesys cfgcrypto ezxml)
 phone_add_test(NAME cfgstore_tests
   SOURCES
     tests/CnfgStoreTest.cpp
+    tests/ContactCnfgTest.cpp
     tests/DeviceCnfgTest.cpp
     tests/FeatureCnfgTest.cpp
+    tests/LanguageStrTest.cpp
     tests/ListCnfgTest.cpp
     tests/PhoneCnfgTest.cpp
   LIBS cfgstore OpenSSL::Crypto)
