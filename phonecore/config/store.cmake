@@ -31,6 +31,7 @@ phone_add_test(NAME cfgstore_tests
     tests/FeatureCnfgTest.cpp
     tests/LanguageStrTest.cpp
     tests/ListCnfgTest.cpp
+    tests/NwCnfgTest.cpp
     tests/PhoneCnfgTest.cpp
   LIBS cfgstore OpenSSL::Crypto)
 target_compile_definitions(cfgstore_tests PRIVATE CFG_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")

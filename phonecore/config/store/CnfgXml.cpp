@@ -4,6 +4,7 @@
 
 #include "config/CnfgLog.h"
 #include "config/CnfgStore.h"
+#include "phonesys/Path.h"
 
 ezxml_t CnfgXmlOpen(const char *path, const char *rootTag, const char *func, CnfgXmlLog_e log, const char *headName)
 {
@@ -13,7 +14,7 @@ ezxml_t CnfgXmlOpen(const char *path, const char *rootTag, const char *func, Cnf
         return nullptr;
     }
     ezxml_t root = nullptr;
-    if (!EzXml_ParseXmlFile(&root, path) || root == nullptr)
+    if (!EzXml_ParseXmlFile(&root, SysPath(path).c_str()) || root == nullptr)
         return nullptr;
     const char *name = EzXml_GetHndlTagName(root);
     if (name == nullptr) {

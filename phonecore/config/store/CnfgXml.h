@@ -12,7 +12,7 @@ enum CnfgXmlLog_e {
     CNFG_XML_LOG_PARENT,  // "Failed to get the parent tag name" / "Invalid parent tag name"
 };
 
-// Parses path and checks the root tag; returns the root or null (the
+// Parses path (a system path) and checks the root tag; returns the root or null (the
 // document is then already freed). headName: the name put in the
 // "head not found" line (null: the root's own name).
 ezxml_t CnfgXmlOpen(const char *path, const char *rootTag, const char *func, CnfgXmlLog_e log,

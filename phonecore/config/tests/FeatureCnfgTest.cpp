@@ -15,8 +15,9 @@ std::string FixturePath(const char *name)
 
 std::string XmlFile(const phonetest::TempPhoneRoot &root, const std::string &body)
 {
-    root.writeFile("/tmp/in.xml", "<?xml version='1.0' encoding='ISO-8859-1' ?>\n" + body);
-    return root.path("/tmp/in.xml");
+    bool declared = body.compare(0, 5, "<?xml") == 0;
+    root.writeFile("/tmp/in.xml", (declared ? "" : "<?xml version='1.0' encoding='ISO-8859-1' ?>\n") + body);
+    return "/tmp/in.xml";
 }
 }  // namespace
 
@@ -163,7 +164,7 @@ TEST(FeatureCnfg, CallPickUpParsedCutButRefusedWhenTooLong)
     phonetest::TempPhoneRoot root;
     CallPickUpCnfg_t pick{};
     LogCapture log;
-    ASSERT_EQ(XmlParse_ParseCallPickUpCnfg(FixturePath("GroupCallPickup.xml").c_str(), &pick), 1);
+    ASSERT_EQ(XmlParse_ParseCallPickUpCnfg(XmlFile(root, Fixture("GroupCallPickup.xml")).c_str(), &pick), 1);
     EXPECT_STREQ(pick.entry[0].calledPartyName, "Alice with a name over 2");
     EXPECT_STREQ(pick.entry[0].referenceId, "REF1");
     EXPECT_STREQ(pick.entry[1].calledPartyName, "Carol");

@@ -11,7 +11,7 @@ namespace {
 std::string XmlFile(const phonetest::TempPhoneRoot &root, const std::string &body)
 {
     root.writeFile("/tmp/in.xml", "<?xml version='1.0' encoding='ISO-8859-1' ?>\n" + body);
-    return root.path("/tmp/in.xml");
+    return "/tmp/in.xml";
 }
 
 std::string Id(unsigned id, const std::string &text)

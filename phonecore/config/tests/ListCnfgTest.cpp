@@ -12,9 +12,8 @@ using namespace cfgtest;
 namespace {
 std::string XmlFile(const phonetest::TempPhoneRoot &root, const std::string &body)
 {
-    std::string path = root.path("/tmp/in.xml");
     root.writeFile("/tmp/in.xml", "<?xml version='1.0' encoding='ISO-8859-1' ?>\n" + body);
-    return path;
+    return "/tmp/in.xml";
 }
 
 std::string Ids(int count, const std::function<std::string(int)> &inner)

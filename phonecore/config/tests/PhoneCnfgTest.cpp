@@ -17,8 +17,9 @@ std::string FixturePath(const char *name)
 
 std::string XmlFile(const phonetest::TempPhoneRoot &root, const std::string &body)
 {
-    root.writeFile("/tmp/in.xml", "<?xml version='1.0' encoding='ISO-8859-1' ?>\n" + body);
-    return root.path("/tmp/in.xml");
+    bool declared = body.compare(0, 5, "<?xml") == 0;
+    root.writeFile("/tmp/in.xml", (declared ? "" : "<?xml version='1.0' encoding='ISO-8859-1' ?>\n") + body);
+    return "/tmp/in.xml";
 }
 
 PhoneCnfg_t ValidPhone()
@@ -235,7 +236,7 @@ TEST(PhoneCnfg, GeneralParserKeepsTheStoredPasswordsWhenAbsent)
     EXPECT_EQ(gen.keypadLock, 1);
 
     GenCnfg_t full{};
-    ASSERT_EQ(XmlParse_GenCnfg(FixturePath("FeatureCnfg.xml").c_str(), &full), 1);
+    ASSERT_EQ(XmlParse_GenCnfg(XmlFile(root, Fixture("FeatureCnfg.xml")).c_str(), &full), 1);
     EXPECT_STREQ(full.ftpPassword, "Adm1n");
     EXPECT_STREQ(full.acbName, "Reception");
     EXPECT_EQ(full.vmsCount, 3);

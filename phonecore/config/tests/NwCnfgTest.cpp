@@ -1,0 +1,321 @@
+// Network records: the three XML files as written, read back, checked
+// by xmllint; defaults; the migration of the old Wi-Fi record image.
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "CnfgTestUtil.h"
+#include "config/CnfgLog.h"
+#include "config/NwCnfgStore.h"
+#include "config/PswdCodec.h"
+
+using namespace cfgtest;
+
+namespace {
+const std::string kNwFile = std::string(kCnfgDir) + "NwCnfg.xml";
+const std::string kWifiFile = std::string(kCnfgDir) + "WiFiPort.xml";
+const std::string kLibFile = std::string(kCnfgDir) + "NwLibCnfg.xml";
+
+bool WellFormed(const phonetest::TempPhoneRoot &root, const std::string &sysPath)
+{
+    std::string cmd = "xmllint --noout '" + root.path(sysPath) + "' 2>/dev/null";
+    return std::system(cmd.c_str()) == 0;
+}
+
+void Set(char *field, size_t size, const char *s)
+{
+    memset(field, 0, size);
+    memcpy(field, s, strnlen(s, size - 1));
+}
+#define SET(f, s) Set(f, sizeof(f), s)
+
+NwCnfg_t SampleNw()
+{
+    NwCnfg_t r{};
+    r.nwConnectionType = NW_CONN_PPPOE;
+    SET(r.ipAddr, "10.1.2.3");
+    SET(r.subnetMask, "255.255.255.0");
+    SET(r.pppoeUserId, "user&<\"'>");
+    SET(r.pppoePassword, "pp&w0rd");
+    SET(r.pppoeServiceName, "isp");
+    r.dnsServerType = 1;
+    SET(r.dnsPrimaryAddress, "10.1.2.53");
+    SET(r.dnsSecondaryAddress, "10.1.2.54");
+    SET(r.httpServerAddr, "prov.example.test");
+    r.httpServerPort = 8080;
+    r.httpSecServerPort = 8081;
+    r.phoneVlanEnableFlag = 1;
+    r.phoneVlanId = 100;
+    r.phoneVlanCos = 6;
+    r.pcVlanId = 200;
+    r.pcVlanCos = 1;
+    r.isMACCloneEnable = 1;
+    SET(r.cloneMACAddr, "00:11:22:33:44:55");
+    r.lanSpeedAndDuplexOption = 3;
+    r.pcSpeedAndDuplexOption = 4;
+    return r;
+}
+
+std::string Encoded(const char *plain)
+{
+    char out[64] = "";
+    EncodeStr(plain, out, 48);
+    return out;
+}
+}  // namespace
+
+TEST(NwCnfg, WiredFileAsLaidOutAndReadBack)
+{
+    phonetest::TempPhoneRoot root;
+    NwCnfg_t r = SampleNw();
+    ASSERT_EQ(WriteNwCnfgFile(&r), 1);
+    EXPECT_EQ(r.version, 2);
+    const std::string expected =
+        "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<NETWORK_CONFIG>\n<ConfigVersion>2</ConfigVersion>\n"
+        "<ConnectionMode>PPP</ConnectionMode>\n<StaticConfig>\n<StaticIp>10.1.2.3</StaticIp>\n"
+        "<SubNetMask>255.255.255.0</SubNetMask>\n<GateWayIp>;</GateWayIp>\n</StaticConfig>\n<PppoeConfig>\n"
+        "<UserName>user&amp;&lt;&quot;&apos;&gt;</UserName>\n<UserPswd>" + Encoded("pp&w0rd") + "</UserPswd>\n"
+        "<ServiceName>isp</ServiceName>\n</PppoeConfig>\n<DnsConfig>\n<DnsMode>STATIC</DnsMode>\n"
+        "<PrimaryIp>10.1.2.53</PrimaryIp>\n<SecondaryIp>10.1.2.54</SecondaryIp>\n</DnsConfig>\n<VlanCosConfig>\n"
+        "<PhVlanEnableFlag>1</PhVlanEnableFlag>\n<PhVlanId>100</PhVlanId>\n<PhVlanCos>6</PhVlanCos>\n"
+        "<PCVlanEnableFlag>0</PCVlanEnableFlag>\n<PCVlanId>200</PCVlanId>\n<PCVlanCos>1</PCVlanCos>\n"
+        "</VlanCosConfig>\n<LanDuplexType>3</LanDuplexType>\n<PcDuplexType>4</PcDuplexType>\n"
+        "<MacAddrType>1</MacAddrType>\n<CloneMacAddr>00:11:22:33:44:55</CloneMacAddr>\n<HttpConfig>\n"
+        "<Port>8080</Port>\n<Address>prov.example.test</Address>\n<SecPort>8081</SecPort>\n"
+        "<SecAddress>;</SecAddress>\n</HttpConfig>\n</NETWORK_CONFIG>\n";
+    EXPECT_EQ(root.readFile(kNwFile), expected);
+    EXPECT_TRUE(WellFormed(root, kNwFile));
+
+    ReadNwCnfgFile();
+    EXPECT_EQ(memcmp(&nwCnfg, &r, sizeof r), 0);
+}
+
+TEST(NwCnfg, WiFiFileAsLaidOutAndReadBack)
+{
+    phonetest::TempPhoneRoot root;
+    WiFiPortCnfg_t w{};
+    w.wifiEnableFlag = 1;
+    w.nwConnectionType = NW_CONN_STATIC;
+    SET(w.ipAddr, "10.0.0.7");
+    SET(w.subnetMask, "255.255.0.0");
+    SET(w.gateway, "10.0.0.1");
+    SET(w.httpServerAddr, "prov");
+    w.httpServerPort = 80;
+    w.httpSecServerPort = 81;
+    SET(w.wifiNw.ssId, "Office <5G>");
+    w.wifiNw.authMode = WIFI_AUTH_WPA2_PSK;
+    SET(w.wifiNw.password, "k&y'1");
+    ASSERT_EQ(WriteWiFiPortCnfgFile(&w), 1);
+    const std::string expected =
+        "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<WIFI_NETWORK_CONFIG>\n<EnableFlag>1</EnableFlag>\n"
+        "<ConnectionMode>STATIC</ConnectionMode>\n<StaticConfig>\n<StaticIp>10.0.0.7</StaticIp>\n"
+        "<SubNetMask>255.255.0.0</SubNetMask>\n<GateWayIp>10.0.0.1</GateWayIp>\n</StaticConfig>\n<DnsConfig>\n"
+        "<DnsMode>AUTOMATIC</DnsMode>\n<PrimaryIp>;</PrimaryIp>\n<SecondaryIp>;</SecondaryIp>\n</DnsConfig>\n"
+        "<HttpConfig>\n<Port>80</Port>\n<Address>prov</Address>\n<SecPort>81</SecPort>\n<SecAddress>;</SecAddress>\n"
+        "</HttpConfig>\n<WifiConfig>\n<ssId>Office &lt;5G&gt;</ssId>\n<authMode>3</authMode>\n"
+        "<password>k&amp;y&apos;1</password>\n</WifiConfig>\n</WIFI_NETWORK_CONFIG>\n";
+    EXPECT_EQ(root.readFile(kWifiFile), expected);
+    EXPECT_TRUE(WellFormed(root, kWifiFile));
+    EXPECT_EQ(ReadWiFiPortCnfg(), 1);
+    EXPECT_EQ(memcmp(&wifiPortCnfg, &w, sizeof w), 0);
+}
+
+TEST(NwCnfg, ReadingRules)
+{
+    phonetest::TempPhoneRoot root;
+    auto wired = [&](const std::string &mode, const std::string &dns, const std::string &pswd, const std::string &http,
+                     const std::string &user, int version) {
+        root.writeFile(kNwFile,
+                       "<NETWORK_CONFIG><ConfigVersion>" + std::to_string(version) + "</ConfigVersion>" + mode +
+                           "<StaticConfig><StaticIp>1234567890123456789</StaticIp><SubNetMask>;x</SubNetMask>"
+                           "</StaticConfig><PppoeConfig><UserName>" + user + "</UserName>" + pswd +
+                           "</PppoeConfig><DnsConfig>" + dns + "</DnsConfig><VlanCosConfig/>" + http +
+                           "</NETWORK_CONFIG>");
+        NwCnfg_t r{};
+        EXPECT_EQ(XmlParse_NwCnfg(kNwFile.c_str(), &r), 1);
+        return r;
+    };
+    const struct {
+        const char *mode;
+        uint32_t conn;
+    } modes[] = {{"<ConnectionMode>DHCP</ConnectionMode>", 0}, {"<ConnectionMode>STATIC</ConnectionMode>", 1},
+                 {"<ConnectionMode>PPP</ConnectionMode>", 2}, {"<ConnectionMode>pppoe</ConnectionMode>", 0},
+                 {"", 0}};
+    for (const auto &m : modes)
+        EXPECT_EQ(wired(m.mode, "", "", "<HttpConfig/>", "", 2).nwConnectionType, m.conn) << m.mode;
+
+    const struct {
+        const char *dns;
+        uint32_t type;
+    } dnsModes[] = {{"<DnsMode>AUTOMATIC</DnsMode>", 0}, {"<DnsMode>STATIC</DnsMode>", 1}, {"<DnsMode>;</DnsMode>", 1},
+                    {"<DnsMode>other</DnsMode>", 1}};
+    for (const auto &d : dnsModes)
+        EXPECT_EQ(wired("", d.dns, "", "<HttpConfig/>", "", 2).dnsServerType, d.type) << d.dns;
+
+    NwCnfg_t r = wired("", "", "", "<HttpConfig><SecPort>0</SecPort></HttpConfig>", std::string(45, 'u'), 2);
+    EXPECT_EQ(r.httpSecServerPort, 80u);
+    EXPECT_EQ(r.httpServerPort, 0u);
+    EXPECT_STREQ(r.ipAddr, "123456789012345");
+    EXPECT_STREQ(r.subnetMask, "") << "a value starting with ; is empty";
+    EXPECT_EQ(std::string(r.pppoeUserId), std::string(40, 'u'));
+    EXPECT_EQ(wired("", "", "", "<HttpConfig/>", "", 2).httpSecServerPort, 80u);
+
+    // Older writers: plain password under version 1, unescaped ampersands.
+    r = wired("", "", "<UserPswd>plain&pw</UserPswd>", "<HttpConfig/>", "a&b", 1);
+    EXPECT_STREQ(r.pppoePassword, "plain&pw");
+    EXPECT_STREQ(r.pppoeUserId, "a&b");
+    ASSERT_EQ(WriteNwCnfgFile(&r), 1);
+    NwCnfg_t back{};
+    ASSERT_EQ(XmlParse_NwCnfg(kNwFile.c_str(), &back), 1);
+    EXPECT_EQ(back.version, 2);
+    EXPECT_STREQ(back.pppoePassword, "plain&pw");
+    EXPECT_EQ(root.readFile(kNwFile).find("plain"), std::string::npos) << "stored encoded";
+
+    // A stored password longer than the field is refused, not cut.
+    r = wired("", "", "<UserPswd>" + Encoded(std::string(26, 'p').c_str()) + "</UserPswd>", "<HttpConfig/>", "", 2);
+    EXPECT_STREQ(r.pppoePassword, "");
+
+    // A missing section fails the read.
+    root.writeFile(kNwFile, "<NETWORK_CONFIG><StaticConfig/><PppoeConfig/><DnsConfig/></NETWORK_CONFIG>");
+    EXPECT_EQ(XmlParse_NwCnfg(kNwFile.c_str(), &r), 0);
+}
+
+TEST(NwCnfg, DefaultsReplaceADamagedWiredFile)
+{
+    phonetest::TempPhoneRoot root;
+    // Damaged: no HttpConfig. Secondary DNS and speed options survive.
+    root.writeFile(kNwFile, "<NETWORK_CONFIG><ConnectionMode>STATIC</ConnectionMode><StaticConfig><StaticIp>1.2.3.4</StaticIp>"
+                            "</StaticConfig><PppoeConfig/><DnsConfig><SecondaryIp>9.9.9.9</SecondaryIp></DnsConfig>"
+                            "<VlanCosConfig/><LanDuplexType>2</LanDuplexType></NETWORK_CONFIG>");
+    LogCapture log;
+    ReadNwCnfgFile();
+    EXPECT_EQ(nwCnfg.version, 2);
+    EXPECT_EQ(nwCnfg.nwConnectionType, 0u);
+    EXPECT_STREQ(nwCnfg.ipAddr, "192.168.1.16");
+    EXPECT_STREQ(nwCnfg.subnetMask, "255.255.255.0");
+    EXPECT_EQ(nwCnfg.httpServerPort, 80u);
+    EXPECT_EQ(nwCnfg.httpSecServerPort, 80u);
+    EXPECT_EQ(nwCnfg.phoneVlanId, 1u);
+    EXPECT_EQ(nwCnfg.phoneVlanCos, 6);
+    EXPECT_EQ(nwCnfg.pcVlanId, 1u);
+    EXPECT_STREQ(nwCnfg.dnsSecondaryAddress, "9.9.9.9");
+    EXPECT_EQ(nwCnfg.lanSpeedAndDuplexOption, 2u);
+    EXPECT_TRUE(log.Has("pppoeUserPwd[" CNFG_SECRET_MASK "]"));
+    EXPECT_TRUE(WellFormed(root, kNwFile));
+    NwCnfg_t back{};
+    ASSERT_EQ(XmlParse_NwCnfg(kNwFile.c_str(), &back), 1);
+    EXPECT_EQ(memcmp(&back, &nwCnfg, sizeof back), 0);
+
+    // Missing: the defaults are written at once.
+    phonetest::TempPhoneRoot fresh;
+    ReadNwCnfgFile();
+    EXPECT_TRUE(fresh.exists(kNwFile));
+    EXPECT_STREQ(nwCnfg.dnsSecondaryAddress, "");
+}
+
+TEST(NwCnfg, WiFiDefaultsAndMigration)
+{
+    {
+        phonetest::TempPhoneRoot root;
+        root.writeFile(kWifiFile, "<WIFI_NETWORK_CONFIG><EnableFlag>1</EnableFlag><StaticConfig/><DnsConfig/>"
+                                  "<HttpConfig><SecPort>0</SecPort></HttpConfig></WIFI_NETWORK_CONFIG>");
+        LogCapture log;
+        EXPECT_EQ(ReadWiFiPortCnfg(), 0);
+        EXPECT_TRUE(log.Has("WIFI Port Parameter Cnfg File Read Failed!"));
+        EXPECT_EQ(wifiPortCnfg.wifiEnableFlag, 0);
+        EXPECT_STREQ(wifiPortCnfg.ipAddr, "192.168.1.16");
+        EXPECT_EQ(wifiPortCnfg.httpSecServerPort, 80u);
+        EXPECT_EQ(ReadWiFiPortCnfg(), 1) << "the defaults were written back";
+    }
+    {
+        phonetest::TempPhoneRoot root;
+        root.writeFile(kWifiFile, "<WIFI_NETWORK_CONFIG><StaticConfig/><DnsConfig/><HttpConfig/><WifiConfig>"
+                                  "<ssId>" + std::string(40, 's') + "</ssId></WifiConfig></WIFI_NETWORK_CONFIG>");
+        EXPECT_EQ(ReadWiFiPortCnfg(), 1);
+        EXPECT_EQ(wifiPortCnfg.httpSecServerPort, 0u) << "no 80 substitute in this file";
+        EXPECT_EQ(std::string(wifiPortCnfg.wifiNw.ssId), std::string(32, 's'));
+    }
+    const std::string oldFile = std::string(kCnfgDir) + "WiFiPort.cnfg";
+    {
+        phonetest::TempPhoneRoot root;
+        root.writeFile(oldFile, Golden("WiFiPortOld"));
+        EXPECT_EQ(ReadWiFiPortCnfg(), 1);
+        EXPECT_FALSE(root.exists(oldFile)) << "converted and deleted";
+        EXPECT_TRUE(WellFormed(root, kWifiFile));
+        EXPECT_EQ(wifiPortCnfg.wifiEnableFlag, 1);
+        EXPECT_EQ(wifiPortCnfg.nwConnectionType, 1u);
+        EXPECT_STREQ(wifiPortCnfg.ipAddr, "10.0.0.7");
+        EXPECT_STREQ(wifiPortCnfg.gateway, "10.0.0.1");
+        EXPECT_EQ(wifiPortCnfg.dnsServerType, 1u);
+        EXPECT_STREQ(wifiPortCnfg.httpServerAddr, "prov.example.test");
+        EXPECT_EQ(wifiPortCnfg.httpServerPort, 8080u);
+        EXPECT_EQ(wifiPortCnfg.httpSecServerPort, 80u);
+        EXPECT_STREQ(wifiPortCnfg.httpSecServerAddr, "");
+        EXPECT_STREQ(wifiPortCnfg.wifiNw.ssId, "OfficeNet");
+        EXPECT_EQ(wifiPortCnfg.wifiNw.authMode, 3u);
+        EXPECT_STREQ(wifiPortCnfg.wifiNw.password, "k&y<1>");
+        EXPECT_NE(root.readFile(kWifiFile).find("<SecPort>80</SecPort>"), std::string::npos);
+    }
+    for (const char *damage : {"version 1", "short"}) {
+        phonetest::TempPhoneRoot root;
+        std::string image = Golden("WiFiPortOld");
+        if (std::string(damage) == "short")
+            image.resize(247);
+        else
+            image[0] = 1;
+        root.writeFile(oldFile, image);
+        ReadWiFiPortCnfg();
+        EXPECT_EQ(root.readFile(oldFile), image) << damage << ": left in place";
+        EXPECT_EQ(wifiPortCnfg.wifiNw.ssId[0], 0) << damage;
+    }
+}
+
+TEST(NwCnfg, LibraryFileFromEitherPort)
+{
+    phonetest::TempPhoneRoot root;
+    NwCnfg_t r = SampleNw();
+    r.version = 1;
+    UpdateLanCnfgToNwLibCnfg(&r);
+    EXPECT_EQ(r.version, 2);
+    EXPECT_TRUE(WellFormed(root, kLibFile));
+    std::string text = root.readFile(kLibFile);
+    EXPECT_NE(text.find("<PhVlanRtpCos>6</PhVlanRtpCos>"), std::string::npos);
+    EXPECT_EQ(text.find("SecPort"), std::string::npos);
+    EXPECT_EQ(text.find("DuplexType"), std::string::npos);
+    NwLibCnfg_t lib{};
+    ASSERT_EQ(XmlParse_NwLibCnfg(kLibFile.c_str(), &lib), 1);
+    EXPECT_EQ(lib.connectionType, static_cast<uint32_t>(NW_LIB_CONN_PPPOE));
+    EXPECT_STREQ(lib.pppoePassword, "pp&w0rd");
+    EXPECT_STREQ(lib.pppoeUserId, "user&<\"'>");
+    EXPECT_EQ(lib.phoneVlanPriority, 6);
+    EXPECT_EQ(lib.pcVlanId, 200u);
+    EXPECT_STREQ(lib.cloneMacAddr, "00:11:22:33:44:55");
+    EXPECT_STREQ(lib.httpServerAddr, "prov.example.test");
+    EXPECT_EQ(lib.httpServerPort, 8080u);
+
+    WiFiPortCnfg_t w{};
+    w.nwConnectionType = NW_CONN_STATIC;
+    SET(w.ipAddr, "10.0.0.7");
+    w.httpServerPort = 81;
+    UpdateWiFiCnfgToNwLibCnfg(&w);
+    EXPECT_TRUE(WellFormed(root, kLibFile));
+    text = root.readFile(kLibFile);
+    EXPECT_NE(text.find("<ConfigVersion>1</ConfigVersion>"), std::string::npos);
+    EXPECT_NE(text.find("<PCVlanId>5</PCVlanId>"), std::string::npos);
+    lib = NwLibCnfg_t{};
+    ASSERT_EQ(XmlParse_NwLibCnfg(kLibFile.c_str(), &lib), 1);
+    EXPECT_EQ(lib.connectionType, static_cast<uint32_t>(NW_LIB_CONN_STATIC));
+    EXPECT_STREQ(lib.ipAddr, "10.0.0.7");
+    EXPECT_STREQ(lib.pppoePassword, "");
+    EXPECT_EQ(lib.phoneVlanPriority, 2);
+
+    // HttpConfig is optional here; a domain name is read.
+    root.writeFile(kLibFile, "<NETWORK_CONFIG><StaticConfig/><PppoeConfig/><DnsConfig><DomainName>corp.test</DomainName>"
+                             "</DnsConfig><VlanCosConfig/></NETWORK_CONFIG>");
+    lib = NwLibCnfg_t{};
+    ASSERT_EQ(XmlParse_NwLibCnfg(kLibFile.c_str(), &lib), 1);
+    EXPECT_EQ(lib.httpServerPort, 0u);
+    EXPECT_STREQ(lib.httpServerAddr, "");
+    EXPECT_STREQ(lib.domainName, "corp.test");
+}
