@@ -119,8 +119,10 @@ int SIPLib_ProcFreeRunningTask(void) {
     if ((stackStatus != SIP_STACK_CONSTRUCTED && stackStatus != SIP_STACK_DESTRUCTING) ||
         !sipStackHandle.hStack)
         return 2;
-    if (stk_stack_poll(sipStackHandle.hStack, 0) != STK_OK)
+    if (stk_stack_poll(sipStackHandle.hStack, 0) != STK_OK) {
         SipDebugPrint(SIP_LOG_STACK_ERR, "RvSipStackSelectUntil failed so need to reboot application\n");
+        return 0;
+    }
     return 1;
 }
 

@@ -360,12 +360,17 @@ void SIPLib_PowerOnConstructStack(void) {
     resourceReleaseTimer = 0;
     SipDebugPrint(SIP_LOG_STACK_INFO, "SIP Stack status[%d]- stackStatus in ProcPowerOnSipStackConstructFn\n",
                   static_cast<int>(stackStatus));
-    if (stackStatus == SIP_STACK_CONSTRUCTED) {
+    // A stack still being released (DESTRUCTING) goes down as well: a
+    // second stack beside it could not bind its ports, and the pending
+    // release must not later end the new one.
+    if (stackStatus == SIP_STACK_CONSTRUCTED || sipStackHandle.hStack || sipStackHandle.hMidLayerMgr) {
         DistructTls();
         DisconnectAllCall();
         ForceTerminateAllResource();
         DestructSipStack();
     }
+    stackDestructFlag = 0;
+    resourceReleaseFlag = 0;
     BuildSipStack();
 }
 

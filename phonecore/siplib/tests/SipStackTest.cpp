@@ -184,6 +184,23 @@ TEST_F(StackTest, PowerOnWithArmedRebuildTearsDownAtOnce) {
     EXPECT_TRUE(stkfake::StackAlive());
 }
 
+TEST_F(StackTest, PowerOnDuringARelease) {
+    Construct();
+    trunkInfo[0].hTrunkClient = stkfake::NewRegClient(0);
+    SIPLib_ProcStackDestruct();
+    ASSERT_EQ(static_cast<uint32_t>(SIP_STACK_DESTRUCTING), stackStatus);
+    SIPLib_PowerOnConstructStack();
+    EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_CONSTRUCTED), stackStatus);
+    EXPECT_EQ(1u, stkfake::CallCount("stk_stack_destruct")) << "the old stack went first";
+    EXPECT_EQ(1u, stkfake::Objects("stack").size());
+    EXPECT_EQ(nullptr, trunkInfo[0].hTrunkClient);
+    // The abandoned destruction does not end the new stack later.
+    SIPLib_SetQos(33);
+    Tick(40);
+    EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_CONSTRUCTED), stackStatus);
+    EXPECT_EQ(3u, Builds());
+}
+
 TEST_F(StackTest, DestructWhenNotConstructedOnlyLogs) {
     SIPLib_ProcStackDestruct();
     EXPECT_EQ(1u, Logged("STACK_INFO: SIP Stack status[0]- Sip Stack is not constructed\n"));
