@@ -65,7 +65,8 @@ bool CommMgr::registerService()
         qDebug() << "IPC_ERROR: Failed to Create msg queue,error" << strerror(errno);
         return false;
     }
-    setVoipApplReady(true);
+    voipApplReady = true;
+    emit sigVoipApplReady();
     qDebug() << "CommMgr:" << "registering service successfully" << kServiceName;
     return true;
 }
