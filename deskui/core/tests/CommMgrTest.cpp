@@ -267,7 +267,7 @@ TEST_F(CommMgrQueue, FirstDaemonFrameAfterEachStartAnnouncesTheDaemon)
     ASSERT_TRUE(link.registerService());
     ASSERT_TRUE(DaemonSends(frame));
     EXPECT_TRUE(link.msgHandler());
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"Attached", "SysInfo 6/255 []"}));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"Ready", "Attached", "SysInfo 6/255 []"}));
 }
 
 TEST_F(CommMgrQueue, OversizedFrameIsDroppedAndDoesNotBlockTheQueue)
