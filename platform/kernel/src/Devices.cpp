@@ -149,6 +149,8 @@ void ResetDevices()
         for (auto *c : in.second->clients)
             c->dev = nullptr;
     k.inputs.clear();
+    for (auto &c : k.classNodes)
+        kfree(c.second.second);
     k.classNodes.clear();
     k.irqs.clear();
     k.tasklets.clear();
@@ -256,6 +258,7 @@ using namespace simkernel;
 extern "C" {
 
 struct bus_type platform_bus_type = { "platform", nullptr };
+struct bus_type i2c_bus_type = { "i2c", nullptr };
 
 /* ---- hardware ---- */
 
@@ -477,7 +480,7 @@ struct class_device *class_simple_device_add(struct class_simple *cs, dev_t dev,
     if (!cd)
         return (struct class_device *)ERR_PTR(-ENOMEM);
     cd->dev = dev;
-    k.classNodes[dev] = node;
+    k.classNodes[dev] = { node, cd };
     // The system's device handling makes the node for the class device.
     k.nodes[node] = dev;
     return cd;
@@ -489,7 +492,8 @@ void class_simple_device_remove(dev_t dev)
     auto it = k.classNodes.find(dev);
     if (it == k.classNodes.end())
         return;
-    k.nodes.erase(it->second);
+    k.nodes.erase(it->second.first);
+    kfree(it->second.second);
     k.classNodes.erase(it);
 }
 
@@ -507,6 +511,7 @@ int i2c_add_adapter(struct i2c_adapter *adap)
             taken |= a->nr == nr;
     }
     adap->nr = nr;
+    snprintf(adap->dev.bus_id, BUS_ID_SIZE, "i2c-%d", nr);
     k.adapters.push_back(adap);
     k.clients[adap];
     for (auto *drv : std::vector<struct i2c_driver *>(k.i2cDrivers))
@@ -537,6 +542,9 @@ int i2c_add_driver(struct i2c_driver *driver)
         return -EINVAL;
     if (std::find(k.i2cDrivers.begin(), k.i2cDrivers.end(), driver) != k.i2cDrivers.end())
         return -EBUSY;
+    driver->driver.name = driver->name;
+    driver->driver.bus = &i2c_bus_type;
+    driver->driver.owner = driver->owner;
     k.i2cDrivers.push_back(driver);
     for (auto *a : std::vector<struct i2c_adapter *>(k.adapters))
         Notify(driver, a);
@@ -580,6 +588,10 @@ int i2c_attach_client(struct i2c_client *client)
         return -EBUSY;
     k.clients[client->adapter].push_back(client);
     client->usage_count = 0;
+    client->dev.parent = &client->adapter->dev;
+    client->dev.bus = &i2c_bus_type;
+    client->dev.driver = client->driver ? &client->driver->driver : nullptr;
+    snprintf(client->dev.bus_id, BUS_ID_SIZE, "%d-%04x", client->adapter->nr, client->addr);
     return 0;
 }
 

@@ -131,7 +131,7 @@ struct Kernel {
     std::vector<struct device_driver *> drivers;
     std::vector<struct platform_device *> platformDevices;
     std::map<int, std::unique_ptr<InputDev>> inputs;  // by minor
-    std::map<dev_t, std::string> classNodes;
+    std::map<dev_t, std::pair<std::string, struct class_device *>> classNodes;
 
     struct Irq {
         irqreturn_t (*handler)(int, void *, struct pt_regs *);

@@ -5,6 +5,7 @@
 #include <linux/kdev_t.h>
 #include <linux/list.h>
 #include <linux/wait.h>
+#include <linux/stat.h>
 
 struct module;
 struct poll_table_struct;
@@ -16,6 +17,8 @@ struct inode {
     void *i_private;
 };
 
+/* File positions are long long: the C library's loff_t is a long here, and
+ * the board's is 64 bits; handlers spell the position `long long *`. */
 struct file {
     unsigned int f_flags;       /* O_RDONLY, O_RDWR, O_NONBLOCK ... as opened */
     unsigned int f_mode;

@@ -99,6 +99,8 @@ struct i2c_client_address_data {
 };
 #define ANY_I2C_BUS 0xffff
 
+extern struct bus_type i2c_bus_type;
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -3,6 +3,7 @@
 
 #include <linux/types.h>
 #include <linux/fs.h>
+#include <linux/stat.h>
 
 typedef int(read_proc_t)(char *page, char **start, off_t off, int count, int *eof, void *data);
 typedef int(write_proc_t)(struct file *file, const char __user *buffer, unsigned long count, void *data);
@@ -36,13 +37,6 @@ struct proc_dir_entry *create_proc_read_entry(const char *name, unsigned int mod
 }
 #endif
 
-#ifndef S_IFREG
-#define S_IFREG 0100000
-#define S_IFDIR 0040000
-#endif
-#define S_IRUGO 0444
-#define S_IWUSR 0200
-#define S_IRUSR 0400
 
 #define PAGE_SIZE 4096
 

@@ -1,0 +1,79 @@
+// Figures of the board simulator: virtual-clock ticks per second in
+// real-time mode, and device-call round trips per second through devio.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "devio/DevIo.h"
+#include "simboard/Process.h"
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+unsigned long Jiffies(simhw::SimboardProcess &b)
+{
+    std::string a = b.command("jiffies");
+    return a.rfind("ok ", 0) == 0 ? strtoul(a.c_str() + 3, nullptr, 10) : 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    double window = argc > 1 ? atof(argv[1]) : 2.0;
+    char tmpl[] = "/tmp/simboard-bench.XXXXXX";
+    if (!mkdtemp(tmpl))
+        return 1;
+    setenv("PHONE_ROOT", tmpl, 1);
+    int rc = 0;
+    {
+        simhw::SimboardProcess board;
+        if (!board.start({})) {
+            fprintf(stderr, "simboard did not start\n");
+            return 1;
+        }
+        unsigned long j0 = Jiffies(board);
+        auto t0 = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(window));
+        unsigned long j1 = Jiffies(board);
+        printf("ticks per second (real-time mode, target 200): %.1f\n", (double)(j1 - j0) / Seconds(t0));
+
+        int fd = DevOpen("/dev/tickdev", O_RDONLY);
+        const char *what = "poll /dev/tickdev";
+        if (fd < 0) {
+            fd = DevOpen("/dev/keypad/0", O_RDONLY | O_NONBLOCK);
+            what = "poll /dev/keypad/0";
+        }
+        if (fd < 0) {
+            fprintf(stderr, "no device to call\n");
+            rc = 1;
+        } else {
+            unsigned long calls = 0, ticks = 0;
+            auto t1 = std::chrono::steady_clock::now();
+            while (Seconds(t1) < window) {
+                struct pollfd p = { fd, POLLIN | POLLPRI | POLLOUT, 0 };
+                if (DevPoll(&p, 1, 0) > 0 && (p.revents & POLLIN))
+                    ticks++;
+                calls++;
+            }
+            double s = Seconds(t1);
+            printf("device-call round trips per second (%s): %.0f\n", what, (double)calls / s);
+            printf("ticks seen by the polling loop per second: %.1f\n", (double)ticks / s);
+            DevClose(fd);
+        }
+        board.stop();
+    }
+    std::filesystem::remove_all(tmpl);
+    return rc;
+}
