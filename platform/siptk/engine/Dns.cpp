@@ -1,0 +1,110 @@
+// Non-blocking name resolution on c-ares, driven from the stack's poll.
+#include <ares.h>
+#include <arpa/inet.h>
+#include <netdb.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Internal.h"
+#include "phonesys/SysLog.h"
+
+namespace stk {
+
+namespace {
+struct Query {
+    Stack *stack;
+    std::function<void(std::vector<std::string>)> done;
+};
+
+void OnHost(void *arg, int status, int, struct hostent *he) {
+    auto *q = static_cast<Query *>(arg);
+    std::vector<std::string> ips;
+    if (status == ARES_SUCCESS && he && he->h_addrtype == AF_INET) {
+        for (char **p = he->h_addr_list; *p; p++) {
+            char text[INET_ADDRSTRLEN];
+            inet_ntop(AF_INET, *p, text, sizeof(text));
+            ips.push_back(text);
+        }
+    }
+    if (status != ARES_EDESTRUCTION) {
+        Stack *s = q->stack;
+        auto done = std::move(q->done);
+        Post(s, [done, ips]() { done(ips); });
+    }
+    delete q;
+}
+}  // namespace
+
+int DnsInit(Stack *s) {
+    static bool libInit = false;
+    if (!libInit) {
+        if (ares_library_init(ARES_LIB_INIT_ALL) != ARES_SUCCESS) return STK_ERR_UNDEFINED;
+        libInit = true;
+    }
+    ares_channel ch;
+    struct ares_options opt;
+    memset(&opt, 0, sizeof(opt));
+    int mask = 0;
+    char *domains[STK_MAX_DNS_DOMAINS];
+    if (s->cfg.dnsDomainCount > 0) {
+        for (uint32_t i = 0; i < s->cfg.dnsDomainCount; i++) domains[i] = s->cfg.dnsDomains[i];
+        opt.domains = domains;
+        opt.ndomains = (int)s->cfg.dnsDomainCount;
+        mask |= ARES_OPT_DOMAINS;
+    }
+    opt.timeout = 2000;
+    opt.tries = 2;
+    mask |= ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES;
+    if (ares_init_options(&ch, &opt, mask) != ARES_SUCCESS) return STK_ERR_UNDEFINED;
+    if (s->cfg.dnsServerCount > 0) {
+        std::string csv;
+        for (uint32_t i = 0; i < s->cfg.dnsServerCount; i++) {
+            const StkDnsServer_t &d = s->cfg.dnsServers[i];
+            char addr[sizeof(d.addr) + 1];
+            memcpy(addr, d.addr, sizeof(d.addr));
+            addr[sizeof(d.addr)] = 0;
+            if (!csv.empty()) csv += ",";
+            csv += std::string(addr) + ":" + std::to_string(d.port ? d.port : 53);
+        }
+        if (ares_set_servers_ports_csv(ch, csv.c_str()) != ARES_SUCCESS)
+            SysLog("siptk: bad DNS server list %s", csv.c_str());
+    }
+    s->dns = ch;
+    return STK_OK;
+}
+
+void DnsEnd(Stack *s) {
+    if (s->dns) ares_destroy(static_cast<ares_channel>(s->dns));
+    s->dns = nullptr;
+}
+
+int DnsFds(Stack *s, fd_set *rd, fd_set *wr) {
+    if (!s->dns) return -1;
+    return ares_fds(static_cast<ares_channel>(s->dns), rd, wr) - 1;
+}
+
+void DnsRun(Stack *s, fd_set *rd, fd_set *wr) {
+    if (!s->dns) return;
+    fd_set er, ew;
+    if (!rd) {
+        FD_ZERO(&er);
+        FD_ZERO(&ew);
+        rd = &er;
+        wr = &ew;
+    }
+    ares_process(static_cast<ares_channel>(s->dns), rd, wr);
+}
+
+void DnsResolve(Stack *s, const std::string &host, std::function<void(std::vector<std::string>)> done) {
+    in_addr probe;
+    if (inet_pton(AF_INET, host.c_str(), &probe) == 1) {
+        std::vector<std::string> ips{host};
+        Post(s, [done, ips]() { done(ips); });
+        return;
+    }
+    auto *q = new Query{s, std::move(done)};
+    ares_gethostbyname(static_cast<ares_channel>(s->dns), host.c_str(), AF_INET, OnHost, q);
+}
+
+}  // namespace stk

@@ -1,0 +1,236 @@
+// Engine internals shared by the toolkit's source files.
+#pragma once
+
+#include <osip2/osip.h>
+#include <osipparser2/osip_parser.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "siptk/SipTk.h"
+
+namespace stk {
+
+enum class Kind { Stack, Msg, Hdr, Addr, Body, Part, CType, Transc, Trx, Conn, LocalAddr, DnsList,
+                  Sdp, SdpMedia, SdpCrypto, Pool, Runtime, Mgr };
+
+// Handle registry: a handle is valid while it is registered.
+void Register(void *p, Kind k);
+void Unregister(void *p);
+bool IsLive(const void *p, Kind k);
+
+template <class T>
+T *Live(const void *h, Kind k) {
+    return (h && IsLive(h, k)) ? static_cast<T *>(const_cast<void *>(h)) : nullptr;
+}
+
+// Text getter rules of the contract.
+int CopyOut(const std::string &text, char *buf, size_t size, size_t *needed);
+bool IEquals(const std::string &a, const std::string &b);
+std::string Lower(std::string s);
+const char *TransportName(StkTransport_e t);
+StkTransport_e TransportFromName(const std::string &name);
+
+uint64_t NowMs();
+
+struct Stack;
+struct Msg;
+
+struct Addr {
+    Msg *msg = nullptr;  // owner message, or null when standalone
+    osip_uri_t *uri = nullptr;
+    bool owned = true;
+    ~Addr();
+};
+
+struct Hdr {
+    Msg *msg = nullptr;
+    StkHeaderType_e type = STK_HDR_OTHER;
+    void *p = nullptr;  // osip_via_t, osip_from_t, osip_contact_t, osip_header_t, osip_allow_t ...
+    bool owned = false;
+    int party = -1;     // STK_PARTY_* of standalone party headers
+    std::vector<std::unique_ptr<Addr>> addrs;
+    ~Hdr();
+};
+
+struct CType {
+    std::string type, subtype;
+    std::vector<std::pair<std::string, std::string>> params;
+    std::string Text() const;
+    void FromOsip(const osip_content_type_t *ct);
+};
+
+struct Part;
+
+struct Body {
+    Msg *msg = nullptr;
+    Part *part = nullptr;  // the body of a multipart part
+    std::string text;
+    std::unique_ptr<CType> ctype;
+    std::vector<std::unique_ptr<Part>> parts;
+    ~Body();
+    std::string Encode(std::string *ctypeText);  // whole body text and its Content-Type
+};
+
+struct Part {
+    Body *parent = nullptr;
+    std::unique_ptr<Body> body;
+    std::vector<std::pair<std::string, std::string>> headers;  // other than Content-Type
+    ~Part();
+};
+
+struct Msg {
+    Stack *stack = nullptr;
+    osip_message_t *m = nullptr;
+    std::string raw;  // the received bytes
+    std::vector<std::unique_ptr<Hdr>> hdrs;
+    std::vector<std::unique_ptr<Addr>> addrs;
+    std::unique_ptr<Body> body;
+    ~Msg();
+    Hdr *Wrap(StkHeaderType_e type, void *p);
+    // Writes the body object into the osip message (before printing).
+    void FlushBody();
+};
+
+Msg *NewMsg(Stack *stack, osip_message_t *m);
+void FreeMsg(Msg *msg);
+// Prints a message (body flushed); empty on failure.
+std::string PrintMsg(Msg *msg);
+
+struct Trx;
+struct Conn;
+
+struct DnsList {
+    StkDnsCounts_t counts{};
+    std::vector<StkTransportAddr_t> ips;
+};
+
+struct Transc {
+    Stack *stack = nullptr;
+    StkAppHandle app = 0;
+    bool server = false;
+    bool appTakes = false;
+    StkTranscState_e state = STK_TRANSC_STATE_IDLE;
+    bool dead = false;  // terminated; the handle lives until that event is out
+    osip_transaction_t *tr = nullptr;
+    Msg *out = nullptr;       // the request to send, or the response being built
+    Msg *received = nullptr;  // last received message
+    std::string method;
+    uint16_t code = 0;
+    StkTransportAddr_t from{};  // where the last message came from
+    StkTransportAddr_t dest{};  // where requests go
+    StkTransportAddr_t local{};
+    bool haveLocal = false;
+    std::string toText, fromText;
+    StkOutboundDetails_t outbound{};
+    std::string outboundHost, outboundIp;
+    bool forceOutbound = false;
+    Trx *trx = nullptr;
+    DnsList dns;
+    Conn *conn = nullptr;  // connection the request came on or goes out on
+    std::vector<std::unique_ptr<Addr>> addrs;
+    // retransmission bookkeeping
+    uint32_t sends = 0, seenSends = 0;
+    int lastOsipState = -1;
+    uint32_t interval = 0;
+};
+
+struct Trx {
+    Stack *stack = nullptr;
+    StkAppHandle app = 0;
+    StkTrxStateFn fn = nullptr;
+    Transc *transc = nullptr;  // transmitter of a transaction
+    StkTransportAddr_t local{};
+    bool haveLocal = false;
+    StkTransportAddr_t dest{};
+    bool haveDest = false;
+    StkTrxState_e state = STK_TRX_STATE_IDLE;
+    bool dead = false;
+};
+
+struct Conn {
+    Stack *stack = nullptr;
+    StkAppHandle app = 0;
+    StkConnStateFn fn = nullptr;
+    int fd = -1;
+    bool client = false;
+    StkTransport_e transport = STK_TRANSPORT_TCP;
+    StkConnState_e state = STK_CONN_STATE_IDLE;
+    StkTransportAddr_t peer{};
+    bool aliasEnabled = false;
+    bool enabled = false;
+    bool dead = false;
+    bool owned = false;  // made by the stack for a transaction (not by stk_conn_create)
+    std::string in, out;
+};
+
+struct LocalAddr {
+    Stack *stack = nullptr;
+    StkTransport_e transport = STK_TRANSPORT_UDP;
+    int fd = -1;
+    StkTransportAddr_t addr{};
+};
+
+struct Mgr {
+    Stack *stack = nullptr;
+};
+
+struct Stack {
+    StkStackCfg_t cfg{};
+    osip_t *osip = nullptr;
+    LocalAddr udp, tcp;
+    Mgr regcMgr, msgMgr, legMgr, authMgr, transcMgr, transportMgr, trxMgr;
+    StkTranscHandlers_t transcH{};
+    StkTransportHandlers_t transportH{};
+    std::deque<std::function<void()>> events;
+    std::vector<Transc *> transcs;
+    std::vector<Conn *> conns;
+    std::vector<Trx *> trxs;
+    StkResourceCount_t res[5]{};
+    void *dns = nullptr;  // ares channel
+    std::vector<std::function<void()>> later;  // work run after osip's callbacks
+};
+
+// Event queue: handlers run only from poll.
+void Post(Stack *s, std::function<void()> fn);
+void DrainEvents(Stack *s);
+
+// Transport.
+int TransportOpen(Stack *s);
+void TransportClose(Stack *s);
+// Adds the stack's sockets to the fd sets; returns the highest fd.
+int TransportFds(Stack *s, fd_set *rd, fd_set *wr);
+void TransportRun(Stack *s, fd_set *rd, fd_set *wr);
+// Sends a message to dest; conn (when given) for TCP. 1 sent.
+int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &dest, Conn **conn);
+// One datagram or stream message from a peer.
+void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr_t &from, Conn *conn);
+void ConnClose(Conn *c, StkConnReason_e reason);
+// Checks and fills a local address of a transaction or transmitter.
+int SetLocalAddr(StkTransportAddr_t *local, StkTransport_e transport, StkAddrType_e type, const char *addr,
+                 uint16_t port);
+
+// Transactions.
+void TranscInit(Stack *s);
+void TranscDestroyAll(Stack *s);
+void TranscInput(Stack *s, Msg *msg, const StkTransportAddr_t &from, Conn *conn);
+void TranscRunTimers(Stack *s);
+uint64_t TranscNextTimerMs(Stack *s);
+void TranscConnClosed(Stack *s, Conn *c);
+
+// DNS.
+int DnsInit(Stack *s);
+void DnsEnd(Stack *s);
+int DnsFds(Stack *s, fd_set *rd, fd_set *wr);
+void DnsRun(Stack *s, fd_set *rd, fd_set *wr);
+// Resolves host to IPv4 addresses; done runs from poll.
+void DnsResolve(Stack *s, const std::string &host, std::function<void(std::vector<std::string>)> done);
+
+void CountUse(Stack *s, StkResourceKind_e k, int delta);
+
+}  // namespace stk

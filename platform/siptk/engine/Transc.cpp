@@ -1,0 +1,782 @@
+// Stand-alone transactions on libosip2's non-INVITE state machines.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "Internal.h"
+#include "phonesys/SysLog.h"
+
+namespace stk {
+
+namespace {
+
+std::string RandomToken(size_t n) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string s;
+    for (size_t i = 0; i < n; i++) s += digits[rng() % 36];
+    return s;
+}
+
+Transc *TranscOf(osip_transaction_t *tr) {
+    auto *tc = static_cast<Transc *>(osip_transaction_get_your_instance(tr));
+    return tc && IsLive(tc, Kind::Transc) ? tc : nullptr;
+}
+
+bool Reliable(const StkTransportAddr_t &a) { return a.transport == STK_TRANSPORT_TCP || a.transport == STK_TRANSPORT_TLS; }
+
+void SetTimer(struct timeval *start, uint64_t at) {
+    start->tv_sec = (time_t)(at / 1000);
+    start->tv_usec = (suseconds_t)((at % 1000) * 1000);
+}
+
+uint64_t TimerMs(const struct timeval &tv) {
+    if (tv.tv_sec == 0 && tv.tv_usec == 0) return UINT64_MAX;
+    return (uint64_t)tv.tv_sec * 1000 + (uint64_t)tv.tv_usec / 1000;
+}
+
+void FreeTransc(Transc *tc) {
+    Stack *s = tc->stack;
+    Unregister(tc);
+    if (tc->tr) {
+        osip_remove_transaction(s->osip, tc->tr);
+        osip_transaction_free(tc->tr);
+        tc->tr = nullptr;
+    }
+    if (tc->out) FreeMsg(tc->out);
+    if (tc->received) FreeMsg(tc->received);
+    if (tc->trx) {
+        Unregister(tc->trx);
+        delete tc->trx;
+    }
+    Unregister(&tc->dns);
+    s->transcs.erase(std::remove(s->transcs.begin(), s->transcs.end(), tc), s->transcs.end());
+    CountUse(s, STK_RES_TRANSACTIONS, -1);
+    delete tc;
+}
+
+// Raises a state event; Terminated drops the transaction once delivered.
+void RaiseState(Transc *tc, StkTranscState_e st, StkTranscReason_e reason) {
+    if (tc->dead) return;
+    tc->state = st;
+    if (st == STK_TRANSC_STATE_TERMINATED) tc->dead = true;
+    Stack *s = tc->stack;
+    Post(s, [s, tc, st, reason]() {
+        if (!IsLive(tc, Kind::Transc)) return;
+        bool tell = !tc->server || tc->appTakes;
+        if (tell && s->transcH.stateChanged)
+            s->transcH.stateChanged(reinterpret_cast<StkTransc>(tc), tc->app, st, reason);
+        if (st == STK_TRANSC_STATE_TERMINATED && IsLive(tc, Kind::Transc)) FreeTransc(tc);
+    });
+}
+
+// Drops the osip machine (after its callbacks have returned).
+void DropMachine(Transc *tc) {
+    if (!tc->tr) return;
+    osip_transaction_t *tr = tc->tr;
+    tc->tr = nullptr;
+    osip_transaction_set_your_instance(tr, nullptr);
+    Stack *s = tc->stack;
+    s->later.push_back([s, tr]() {
+        osip_remove_transaction(s->osip, tr);
+        osip_transaction_free(tr);
+    });
+}
+
+void RunMachines(Stack *s) {
+    for (int i = 0; i < 4; i++) {
+        osip_nict_execute(s->osip);
+        osip_nist_execute(s->osip);
+        osip_ict_execute(s->osip);
+        osip_ist_execute(s->osip);
+        auto later = std::move(s->later);
+        s->later.clear();
+        for (auto &fn : later) fn();
+        if (s->later.empty()) break;
+    }
+}
+
+// Retransmission intervals follow the stack's T1 and T2 (the machines'
+// built-in values are compile-time constants).
+void FixTimers(Stack *s) {
+    uint64_t now = NowMs();
+    for (Transc *tc : s->transcs) {
+        osip_transaction_t *tr = tc->tr;
+        if (!tr || tc->server || !tr->nict_context || tr->nict_context->timer_e_length <= 0) continue;
+        int st = tr->state;
+        uint32_t t2 = s->cfg.t2Ms;
+        bool changed = false;
+        if (st == NICT_PROCEEDING && tc->lastOsipState != NICT_PROCEEDING) {
+            tc->interval = t2;
+            changed = true;
+        } else if (tc->sends > tc->seenSends && tc->seenSends > 0 && (st == NICT_TRYING || st == NICT_PROCEEDING)) {
+            tc->interval = st == NICT_PROCEEDING ? t2 : std::min<uint32_t>(tc->interval * 2, t2);
+            changed = true;
+        }
+        if (changed) {
+            tr->nict_context->timer_e_length = (int)tc->interval;
+            SetTimer(&tr->nict_context->timer_e_start, now + tc->interval);
+        }
+        tc->seenSends = tc->sends;
+        tc->lastOsipState = st;
+    }
+}
+
+int SendCb(osip_transaction_t *tr, osip_message_t *sip, char *, int, int) {
+    Transc *tc = TranscOf(tr);
+    if (!tc) return -1;
+    char *text = nullptr;
+    size_t len = 0;
+    if (osip_message_to_str(sip, &text, &len) != 0) return -1;
+    std::string data(text, len);
+    osip_free(text);
+    StkTransportAddr_t dest = tc->server ? tc->from : tc->dest;
+    if (!tc->server && tc->trx && tc->trx->haveDest) dest = tc->trx->dest;
+    int ok = TransportSend(tc->stack, data, dest, &tc->conn);
+    tc->sends++;
+    return ok ? 0 : -1;
+}
+
+void OnMessage(int type, osip_transaction_t *tr, osip_message_t *sip) {
+    Transc *tc = TranscOf(tr);
+    if (!tc || tc->dead) return;
+    if (type == OSIP_NICT_STATUS_1XX_RECEIVED) {
+        RaiseState(tc, STK_TRANSC_STATE_GENERAL_PROCEEDING, STK_TRANSC_REASON_UNDEFINED);
+        return;
+    }
+    if (type >= OSIP_NICT_STATUS_2XX_RECEIVED && type <= OSIP_NICT_STATUS_6XX_RECEIVED &&
+        type != OSIP_NICT_STATUS_2XX_RECEIVED_AGAIN) {
+        osip_message_t *copy = nullptr;
+        if (osip_message_clone(sip, &copy) != 0) return;
+        if (tc->received) FreeMsg(tc->received);
+        tc->received = NewMsg(tc->stack, copy);
+        tc->code = (uint16_t)sip->status_code;
+        StkTranscReason_e reason = sip->status_code < 300   ? STK_TRANSC_REASON_RESPONSE_SUCCESSFUL
+                                   : sip->status_code == 503 ? STK_TRANSC_REASON_503_RECEIVED
+                                                             : STK_TRANSC_REASON_RESPONSE_FAILURE;
+        Stack *s = tc->stack;
+        Msg *msg = tc->received;
+        Post(s, [s, tc, msg]() {
+            if (IsLive(tc, Kind::Transc) && IsLive(msg, Kind::Msg) && s->transcH.msgReceived)
+                s->transcH.msgReceived(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(msg));
+        });
+        RaiseState(tc, STK_TRANSC_STATE_GENERAL_FINAL_RESPONSE_RCVD, reason);
+    }
+    if (type == OSIP_NICT_STATUS_TIMEOUT) tc->code = 408;
+}
+
+void OnKill(int, osip_transaction_t *tr) {
+    Transc *tc = TranscOf(tr);
+    if (!tc) return;
+    DropMachine(tc);
+    RaiseState(tc, STK_TRANSC_STATE_TERMINATED,
+               tc->code == 408 && !tc->received ? STK_TRANSC_REASON_TIME_OUT : STK_TRANSC_REASON_NORMAL_TERMINATION);
+}
+
+void OnTransportError(int, osip_transaction_t *tr, int) {
+    Transc *tc = TranscOf(tr);
+    if (!tc) return;
+    SysLog("siptk: transport error on a %s transaction", tc->method.c_str());
+    DropMachine(tc);
+    if (!tc->server) RaiseState(tc, STK_TRANSC_STATE_MSG_SEND_FAILURE, STK_TRANSC_REASON_NETWORK_ERROR);
+    RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NETWORK_ERROR);
+}
+
+std::string LocalIpFor(Stack *s, const StkTransportAddr_t &dest, const StkTransportAddr_t &local) {
+    if (local.addr[0] && strcmp(local.addr, "0.0.0.0") != 0) return local.addr;
+    // Ask the routing table which address reaches dest.
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    std::string ip = "127.0.0.1";
+    if (fd >= 0) {
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(dest.port ? dest.port : 5060);
+        if (inet_pton(AF_INET, dest.addr, &sa.sin_addr) == 1 && connect(fd, (sockaddr *)&sa, sizeof(sa)) == 0) {
+            socklen_t len = sizeof(sa);
+            char text[INET_ADDRSTRLEN];
+            if (getsockname(fd, (sockaddr *)&sa, &len) == 0 && inet_ntop(AF_INET, &sa.sin_addr, text, sizeof(text)))
+                ip = text;
+        }
+        close(fd);
+    }
+    (void)s;
+    return ip;
+}
+
+Transc *NewTransc(Stack *s, StkAppHandle app) {
+    auto *tc = new Transc;
+    tc->stack = s;
+    tc->app = app;
+    Register(tc, Kind::Transc);
+    Register(&tc->dns, Kind::DnsList);
+    tc->trx = new Trx;
+    tc->trx->stack = s;
+    tc->trx->transc = tc;
+    Register(tc->trx, Kind::Trx);
+    s->transcs.push_back(tc);
+    CountUse(s, STK_RES_TRANSACTIONS, 1);
+    return tc;
+}
+
+osip_message_t *BuildResponse(const osip_message_t *req, uint16_t code, const char *reason, const std::string &tag) {
+    osip_message_t *r = nullptr;
+    osip_message_init(&r);
+    osip_message_set_version(r, osip_strdup("SIP/2.0"));
+    osip_message_set_status_code(r, code);
+    const char *phrase = reason && *reason ? reason : osip_message_get_reason(code);
+    osip_message_set_reason_phrase(r, osip_strdup(phrase && *phrase ? phrase : "Unknown"));
+    for (int i = 0; i < osip_list_size(&req->vias); i++) {
+        osip_via_t *v = nullptr;
+        osip_via_clone((osip_via_t *)osip_list_get(&req->vias, i), &v);
+        osip_list_add(&r->vias, v, -1);
+    }
+    if (req->from) osip_from_clone(req->from, &r->from);
+    if (req->to) osip_to_clone(req->to, &r->to);
+    if (req->call_id) osip_call_id_clone(req->call_id, &r->call_id);
+    if (req->cseq) osip_cseq_clone(req->cseq, &r->cseq);
+    osip_generic_param_t *t = nullptr;
+    if (r->to && code > 100 && osip_to_get_tag(r->to, &t) != 0) osip_to_set_tag(r->to, osip_strdup(tag.c_str()));
+    return r;
+}
+
+// Hands a message to the machine and runs it.
+void SendOnMachine(Transc *tc, Msg *msg) {
+    msg->FlushBody();
+    osip_message_force_update(msg->m);
+    osip_message_t *copy = nullptr;
+    if (osip_message_clone(msg->m, &copy) != 0) {
+        RaiseState(tc, STK_TRANSC_STATE_MSG_SEND_FAILURE, STK_TRANSC_REASON_LOCAL_FAILURE);
+        RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_LOCAL_FAILURE);
+        return;
+    }
+    osip_transaction_add_event(tc->tr, osip_new_outgoing_sipmessage(copy));
+    RunMachines(tc->stack);
+}
+
+void DefaultAnswer(Transc *tc);
+
+void RespondNow(Transc *tc, uint16_t code, const std::string &reason) {
+    Stack *s = tc->stack;
+    if (!tc->tr || !tc->received) return;
+    if (tc->out) FreeMsg(tc->out);
+    tc->out = NewMsg(s, BuildResponse(tc->received->m, code, reason.c_str(), RandomToken(10)));
+    if (code >= 200) tc->code = code;
+    Post(s, [s, tc, code]() {
+        if (!IsLive(tc, Kind::Transc) || tc->dead || !tc->tr) return;
+        if (tc->appTakes && s->transcH.msgToSend)
+            s->transcH.msgToSend(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(tc->out));
+        if (!IsLive(tc, Kind::Transc) || tc->dead || !tc->tr) return;
+        SendOnMachine(tc, tc->out);
+        if (code >= 200 && IsLive(tc, Kind::Transc))
+            RaiseState(tc, STK_TRANSC_STATE_GENERAL_FINAL_RESPONSE_SENT, STK_TRANSC_REASON_UNDEFINED);
+    });
+}
+
+void DefaultAnswer(Transc *tc) {
+    const char *m = tc->method.c_str();
+    osip_generic_param_t *tag = nullptr;
+    bool inDialog = tc->received->m->to && osip_to_get_tag(tc->received->m->to, &tag) == 0;
+    if (strcmp(m, "OPTIONS") == 0 && !inDialog) {
+        RespondNow(tc, 200, "");
+        osip_message_set_allow(tc->out->m, "INVITE, ACK, CANCEL, BYE, OPTIONS, INFO, NOTIFY, REFER, MESSAGE");
+        if (tc->stack->cfg.supported[0]) osip_message_set_supported(tc->out->m, tc->stack->cfg.supported);
+    } else if (inDialog || strcmp(m, "BYE") == 0 || strcmp(m, "CANCEL") == 0) {
+        RespondNow(tc, 481, "");
+    } else {
+        RespondNow(tc, 501, "");
+    }
+}
+
+void StartServer(Stack *s, osip_event_t *evt, const std::string &raw, const StkTransportAddr_t &from, Conn *conn) {
+    osip_transaction_t *tr = osip_create_transaction(s->osip, evt);
+    if (!tr) {
+        osip_event_free(evt);
+        return;
+    }
+    bool full = s->transcs.size() >= s->cfg.maxTransactions;
+    Transc *tc = NewTransc(s, 0);
+    tc->server = true;
+    tc->tr = tr;
+    tc->from = from;
+    tc->conn = conn;
+    tc->method = evt->sip->sip_method;
+    osip_transaction_set_your_instance(tr, tc);
+    if (tr->nist_context) tr->nist_context->timer_j_length = Reliable(from) ? 0 : (int)(64 * s->cfg.t1Ms);
+    if (tr->ist_context) tr->ist_context->timer_i_length = Reliable(from) ? 0 : (int)s->cfg.t4Ms;
+    osip_message_t *copy = nullptr;
+    osip_message_clone(evt->sip, &copy);
+    tc->received = NewMsg(s, copy);
+    tc->received->raw = raw;
+    osip_transaction_add_event(tr, evt);
+    RunMachines(s);
+    if (full) {
+        RespondNow(tc, 503, "");
+        return;
+    }
+    Post(s, [s, tc]() {
+        if (!IsLive(tc, Kind::Transc) || tc->dead) return;
+        int32_t takes = 0;
+        if (s->transcH.created) s->transcH.created(reinterpret_cast<StkTransc>(tc), &tc->app, &takes);
+        if (!IsLive(tc, Kind::Transc) || tc->dead) return;
+        tc->appTakes = takes != 0;
+        if (!tc->appTakes) {
+            DefaultAnswer(tc);
+            return;
+        }
+        if (s->transcH.msgReceived)
+            s->transcH.msgReceived(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(tc->received));
+        RaiseState(tc, STK_TRANSC_STATE_GENERAL_REQUEST_RCVD, STK_TRANSC_REASON_NEW_REQUEST_RCVD);
+    });
+}
+
+}  // namespace
+
+void TranscInit(Stack *s) {
+    osip_set_cb_send_message(s->osip, SendCb);
+    for (int t = 0; t < OSIP_MESSAGE_CALLBACK_COUNT; t++) osip_set_message_callback(s->osip, t, OnMessage);
+    for (int t = 0; t < OSIP_KILL_CALLBACK_COUNT; t++) osip_set_kill_transaction_callback(s->osip, t, OnKill);
+    for (int t = 0; t < OSIP_TRANSPORT_ERROR_CALLBACK_COUNT; t++)
+        osip_set_transport_error_callback(s->osip, t, OnTransportError);
+}
+
+void TranscDestroyAll(Stack *s) {
+    std::vector<Transc *> all = s->transcs;
+    for (Transc *tc : all) FreeTransc(tc);
+    for (auto &fn : s->later) fn();
+    s->later.clear();
+}
+
+void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr_t &from, Conn *conn) {
+    if (len < 8) return;  // keep-alive CRLFs and noise
+    osip_event_t *evt = osip_parse(data, len);
+    if (!evt || !evt->sip) {
+        if (evt) osip_event_free(evt);
+        return;
+    }
+    osip_message_t *m = evt->sip;
+    if (!m->call_id || !m->cseq || !m->cseq->method || !m->from || !m->to || osip_list_size(&m->vias) == 0 ||
+        (MSG_IS_REQUEST(m) && (!m->req_uri || !m->sip_method))) {
+        osip_event_free(evt);
+        return;
+    }
+    if (!conn && m->content_length && m->content_length->value) {
+        // A datagram shorter than its Content-Length is discarded.
+        std::string raw(data, len);
+        size_t at = raw.find("\r\n\r\n");
+        long clen = strtol(m->content_length->value, nullptr, 10);
+        if (at == std::string::npos || clen < 0 || (size_t)clen > len - at - 4) {
+            osip_event_free(evt);
+            return;
+        }
+    }
+    if (MSG_IS_REQUEST(m)) osip_message_fix_last_via_header(m, from.addr, from.port);
+    if (MSG_IS_RESPONSE(m)) {
+        if (osip_find_transaction_and_add_event(s->osip, evt) != 0) osip_event_free(evt);
+        RunMachines(s);
+        return;
+    }
+    if (osip_find_transaction_and_add_event(s->osip, evt) == 0) {  // a retransmission
+        RunMachines(s);
+        return;
+    }
+    if (MSG_IS_ACK(m)) {  // ACK of a 2xx belongs to a call leg
+        osip_event_free(evt);
+        return;
+    }
+    StartServer(s, evt, std::string(data, len), from, conn);
+}
+
+void TranscRunTimers(Stack *s) {
+    osip_timers_nict_execute(s->osip);
+    osip_timers_nist_execute(s->osip);
+    osip_timers_ict_execute(s->osip);
+    osip_timers_ist_execute(s->osip);
+    RunMachines(s);
+    FixTimers(s);
+}
+
+uint64_t TranscNextTimerMs(Stack *s) {
+    uint64_t next = UINT64_MAX;
+    for (Transc *tc : s->transcs) {
+        osip_transaction_t *tr = tc->tr;
+        if (!tr) continue;
+        if (tr->nict_context) {
+            auto *c = tr->nict_context;
+            if ((tr->state == NICT_TRYING || tr->state == NICT_PROCEEDING) && c->timer_e_length > 0)
+                next = std::min(next, TimerMs(c->timer_e_start));
+            if (tr->state == NICT_TRYING || tr->state == NICT_PROCEEDING) next = std::min(next, TimerMs(c->timer_f_start));
+            if (tr->state == NICT_COMPLETED) next = std::min(next, TimerMs(c->timer_k_start));
+        }
+        if (tr->nist_context && tr->state == NIST_COMPLETED) next = std::min(next, TimerMs(tr->nist_context->timer_j_start));
+    }
+    return next;
+}
+
+void TranscConnClosed(Stack *s, Conn *c) {
+    for (Transc *tc : s->transcs) {
+        if (tc->conn != c) continue;
+        tc->conn = nullptr;
+        if (!tc->server && tc->tr && (tc->state == STK_TRANSC_STATE_GENERAL_REQUEST_SENT ||
+                                      tc->state == STK_TRANSC_STATE_GENERAL_PROCEEDING)) {
+            DropMachine(tc);
+            RaiseState(tc, STK_TRANSC_STATE_MSG_SEND_FAILURE, STK_TRANSC_REASON_NETWORK_ERROR);
+            RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NETWORK_ERROR);
+        }
+    }
+}
+
+// Client side: once the destination is known the request leaves.
+static void SendRequest(Transc *tc) {
+    Stack *s = tc->stack;
+    if (!IsLive(tc, Kind::Transc) || tc->dead) return;
+    if (s->transcH.finalDestResolved)
+        s->transcH.finalDestResolved(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(tc->out));
+    if (!IsLive(tc, Kind::Transc) || tc->dead) return;
+    if (tc->trx->haveDest) tc->dest = tc->trx->dest;
+    if (s->transcH.msgToSend)
+        s->transcH.msgToSend(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(tc->out));
+    if (!IsLive(tc, Kind::Transc) || tc->dead) return;
+    tc->out->FlushBody();
+    osip_message_force_update(tc->out->m);
+    osip_transaction_t *tr = nullptr;
+    if (osip_transaction_init(&tr, NICT, s->osip, tc->out->m) != 0) {
+        RaiseState(tc, STK_TRANSC_STATE_MSG_SEND_FAILURE, STK_TRANSC_REASON_LOCAL_FAILURE);
+        RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_LOCAL_FAILURE);
+        return;
+    }
+    tc->tr = tr;
+    osip_transaction_set_your_instance(tr, tc);
+    uint64_t now = NowMs();
+    auto *c = tr->nict_context;
+    uint32_t timeout = s->cfg.generalRequestTimeoutMs ? s->cfg.generalRequestTimeoutMs : 64 * s->cfg.t1Ms;
+    tc->interval = s->cfg.t1Ms;
+    c->timer_e_length = Reliable(tc->dest) ? -1 : (int)s->cfg.t1Ms;
+    if (c->timer_e_length > 0) SetTimer(&c->timer_e_start, now + s->cfg.t1Ms);
+    else memset(&c->timer_e_start, 0, sizeof(c->timer_e_start));
+    c->timer_f_length = (int)timeout;
+    SetTimer(&c->timer_f_start, now + timeout);
+    c->timer_k_length = Reliable(tc->dest) ? 0 : (int)s->cfg.t4Ms;
+    RaiseState(tc, STK_TRANSC_STATE_GENERAL_REQUEST_SENT, STK_TRANSC_REASON_UNDEFINED);
+    SendOnMachine(tc, tc->out);
+    if (tc->tr && tr->nict_context) {
+        // The first send sets the machine's timers: put ours back.
+        c->timer_e_length = Reliable(tc->dest) ? -1 : (int)s->cfg.t1Ms;
+        if (c->timer_e_length > 0) SetTimer(&c->timer_e_start, now + s->cfg.t1Ms);
+        c->timer_f_length = (int)timeout;
+        SetTimer(&c->timer_f_start, now + timeout);
+        tc->seenSends = tc->sends;
+        tc->lastOsipState = tr->state;
+    }
+}
+
+}  // namespace stk
+
+using namespace stk;
+
+static Transc *LiveTransc(StkTransc h) {
+    Transc *tc = Live<Transc>(h, Kind::Transc);
+    return tc;
+}
+
+#define NEED(p) \
+    if (!(p)) return STK_ERR_NULL_PTR
+
+int stk_transc_create(StkTranscMgr mgr, StkAppHandle app, StkTransc *out) {
+    NEED(out);
+    Mgr *m = Live<Mgr>(mgr, Kind::Mgr);
+    if (!m || !IsLive(m->stack, Kind::Stack)) return STK_ERR_NOT_FOUND;
+    Stack *s = m->stack;
+    if (s->transcs.size() >= s->cfg.maxTransactions) return STK_ERR_OUT_OF_RESOURCES;
+    Transc *tc = NewTransc(s, app);
+    osip_message_t *req = nullptr;
+    osip_message_init(&req);
+    tc->out = NewMsg(s, req);
+    *out = reinterpret_cast<StkTransc>(tc);
+    return STK_OK;
+}
+
+int stk_transc_set_app_handle(StkTransc h, StkAppHandle app) {
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    tc->app = app;
+    return STK_OK;
+}
+
+int stk_transc_get_app_handle(StkTransc h, StkAppHandle *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    *out = tc->app;
+    return STK_OK;
+}
+
+int stk_transc_get_state(StkTransc h, StkTranscState_e *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    *out = tc->state;
+    return STK_OK;
+}
+
+int stk_transc_get_method(StkTransc h, char *buf, size_t size, size_t *needed) {
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (tc->method.empty()) return STK_ERR_NOT_FOUND;
+    return CopyOut(tc->method, buf, size, needed);
+}
+
+int stk_transc_get_response_code(StkTransc h, uint16_t *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (tc->code == 0) return STK_ERR_NOT_FOUND;
+    *out = tc->code;
+    return STK_OK;
+}
+
+int stk_transc_get_received_msg(StkTransc h, StkMsg *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (!tc->received) return STK_ERR_NOT_FOUND;
+    *out = reinterpret_cast<StkMsg>(tc->received);
+    return STK_OK;
+}
+
+int stk_transc_get_outbound_msg(StkTransc h, StkMsg *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (!tc->out) return STK_ERR_NOT_FOUND;
+    *out = reinterpret_cast<StkMsg>(tc->out);
+    return STK_OK;
+}
+
+int stk_transc_get_received_from(StkTransc h, StkTransportAddr_t *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (!tc->server) return STK_ERR_NOT_FOUND;
+    *out = tc->from;
+    return STK_OK;
+}
+
+int stk_transc_get_current_dest(StkTransc h, StkTransportAddr_t *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (tc->server) {
+        *out = tc->from;
+        return STK_OK;
+    }
+    if (!tc->dest.addr[0]) return STK_ERR_NOT_FOUND;
+    *out = tc->dest;
+    return STK_OK;
+}
+
+int stk_transc_get_transmitter(StkTransc h, StkTransmitter *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    *out = reinterpret_cast<StkTransmitter>(tc->trx);
+    return STK_OK;
+}
+
+int stk_transc_get_dns_list(StkTransc h, StkDnsList *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    *out = reinterpret_cast<StkDnsList>(&tc->dns);
+    return STK_OK;
+}
+
+int stk_transc_set_local_addr(StkTransc h, StkTransport_e transport, StkAddrType_e type, const char *addr,
+                              uint16_t port) {
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    int rv = SetLocalAddr(&tc->local, transport, type, addr, port);
+    if (rv == STK_OK) tc->haveLocal = true;
+    return rv;
+}
+
+int stk_transc_set_to_text(StkTransc h, const char *text) {
+    NEED(text);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (strpbrk(text, "\r\n")) return STK_ERR_PARSE;
+    tc->toText = text;
+    return STK_OK;
+}
+
+int stk_transc_set_from_text(StkTransc h, const char *text) {
+    NEED(text);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (strpbrk(text, "\r\n")) return STK_ERR_PARSE;
+    tc->fromText = text;
+    return STK_OK;
+}
+
+int stk_transc_new_address(StkTransc h, StkAddress *out) {
+    NEED(out);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    auto a = std::make_unique<Addr>();
+    osip_uri_init(&a->uri);
+    Register(a.get(), Kind::Addr);
+    *out = reinterpret_cast<StkAddress>(a.get());
+    tc->addrs.push_back(std::move(a));
+    return STK_OK;
+}
+
+int stk_transc_set_outbound(StkTransc h, const StkOutboundDetails_t *d) {
+    NEED(d);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    bool ip = d->ipAddr && *d->ipAddr, host = d->hostName && *d->hostName;
+    if (ip && host) return STK_ERR_BAD_PARAM;
+    tc->outboundIp = ip ? d->ipAddr : "";
+    tc->outboundHost = host ? d->hostName : "";
+    tc->outbound = *d;
+    tc->outbound.ipAddr = nullptr;
+    tc->outbound.hostName = nullptr;
+    return STK_OK;
+}
+
+int stk_transc_force_outbound(StkTransc h, int32_t on) {
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    tc->forceOutbound = on != 0;
+    return STK_OK;
+}
+
+// Strips "To:" / "From:" from a header text.
+static std::string HeaderValue(const std::string &text) {
+    size_t colon = text.find(':');
+    if (colon == std::string::npos) return text;
+    std::string name = text.substr(0, colon);
+    for (const char *n : {"To", "t", "From", "f"})
+        if (IEquals(name, n)) {
+            size_t b = text.find_first_not_of(" \t", colon + 1);
+            return b == std::string::npos ? "" : text.substr(b);
+        }
+    return text;
+}
+
+int stk_transc_request(StkTransc h, const char *method, StkAddress requestUri) {
+    NEED(method);
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    Addr *ru = Live<Addr>(requestUri, Kind::Addr);
+    if (!ru || !ru->uri || !ru->uri->host) return STK_ERR_BAD_PARAM;
+    if (tc->server || tc->state != STK_TRANSC_STATE_IDLE || tc->dead || tc->tr) return STK_ERR_BAD_STATE;
+    std::string meth = method;
+    if (meth.empty() || meth.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) return STK_ERR_BAD_PARAM;
+    if (meth == "INVITE" || meth == "ACK" || meth == "CANCEL") return STK_ERR_NOT_SUPPORTED;  // call legs
+    Stack *s = tc->stack;
+
+    // Destination: the outbound proxy when given, else the Request-URI.
+    StkTransportAddr_t dest{};
+    osip_uri_param_t *tp = nullptr;
+    osip_uri_uparam_get_byname(ru->uri, (char *)"transport", &tp);
+    dest.transport = tp && tp->gvalue ? TransportFromName(tp->gvalue) : STK_TRANSPORT_UNDEFINED;
+    std::string host = ru->uri->host;
+    uint16_t port = ru->uri->port ? (uint16_t)atoi(ru->uri->port) : 0;
+    bool useOutbound = !tc->outboundIp.empty() || !tc->outboundHost.empty();
+    if (useOutbound) {
+        host = !tc->outboundIp.empty() ? tc->outboundIp : tc->outboundHost;
+        port = tc->outbound.port;
+        if (tc->outbound.transport != STK_TRANSPORT_UNDEFINED) dest.transport = tc->outbound.transport;
+    }
+    if (dest.transport == STK_TRANSPORT_UNDEFINED)
+        dest.transport = tc->haveLocal && tc->local.transport != STK_TRANSPORT_UNDEFINED ? tc->local.transport
+                                                                                        : STK_TRANSPORT_UDP;
+    if (dest.transport == STK_TRANSPORT_TLS || dest.transport == STK_TRANSPORT_SCTP) return STK_ERR_NOT_SUPPORTED;
+    if (dest.transport == STK_TRANSPORT_TCP && s->tcp.fd < 0) return STK_ERR_BAD_STATE;
+    dest.port = port ? port : 5060;
+
+    // The request.
+    osip_message_t *m = tc->out->m;
+    osip_message_set_method(m, osip_strdup(meth.c_str()));
+    osip_message_set_version(m, osip_strdup("SIP/2.0"));
+    osip_uri_t *uri = nullptr;
+    osip_uri_clone(ru->uri, &uri);
+    osip_message_set_uri(m, uri);
+    std::string to = tc->toText.empty() ? "<" + std::string([&] {
+        char *t = nullptr;
+        osip_uri_to_str(ru->uri, &t);
+        std::string r = t ? t : "";
+        osip_free(t);
+        return r;
+    }()) + ">" : HeaderValue(tc->toText);
+    std::string from = tc->fromText.empty() ? to : HeaderValue(tc->fromText);
+    if (osip_message_set_to(m, to.c_str()) != 0 || osip_message_set_from(m, from.c_str()) != 0) return STK_ERR_PARSE;
+    osip_from_set_tag(m->from, osip_strdup(RandomToken(10).c_str()));
+    tc->method = meth;
+    tc->dest = dest;
+
+    Transc *t = tc;
+    DnsResolve(s, host, [s, t, host](std::vector<std::string> ips) {
+        if (!IsLive(t, Kind::Transc) || t->dead) return;
+        t->dns = DnsList{};
+        for (auto &ip : ips) {
+            StkTransportAddr_t a = t->dest;
+            snprintf(a.addr, sizeof(a.addr), "%s", ip.c_str());
+            t->dns.ips.push_back(a);
+        }
+        t->dns.counts.ipAddrElements = (uint32_t)t->dns.ips.size();
+        if (ips.empty()) {
+            SysLog("siptk: cannot resolve %s", host.c_str());
+            RaiseState(t, STK_TRANSC_STATE_MSG_SEND_FAILURE, STK_TRANSC_REASON_GIVE_UP_DNS);
+            RaiseState(t, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_GIVE_UP_DNS);
+            return;
+        }
+        snprintf(t->dest.addr, sizeof(t->dest.addr), "%s", ips[0].c_str());
+        // Headers that depend on the local address.
+        osip_message_t *m = t->out->m;
+        StkTransportAddr_t local = t->haveLocal ? t->local : (t->dest.transport == STK_TRANSPORT_TCP ? s->tcp.addr : s->udp.addr);
+        if (t->haveLocal && local.port == 0)
+            local.port = t->dest.transport == STK_TRANSPORT_TCP ? s->tcp.addr.port : s->udp.addr.port;
+        std::string ip = LocalIpFor(s, t->dest, local);
+        std::string hostport = ip + ":" + std::to_string(local.port);
+        std::string via = std::string("SIP/2.0/") + TransportName(t->dest.transport) + " " + hostport +
+                          ";branch=z9hG4bK" + RandomToken(16) + ";rport";
+        osip_message_set_via(m, via.c_str());
+        osip_message_set_call_id(m, (RandomToken(20) + "@" + ip).c_str());
+        osip_message_set_cseq(m, ("1 " + t->method).c_str());
+        osip_message_set_max_forwards(m, "70");
+        const char *user = m->from && m->from->url && m->from->url->username ? m->from->url->username : nullptr;
+        std::string contact = std::string("<sip:") + (user ? std::string(user) + "@" : "") + hostport +
+                              (t->dest.transport == STK_TRANSPORT_UDP ? "" : ";transport=tcp") + ">";
+        if (osip_list_size(&m->contacts) == 0) osip_message_set_contact(m, contact.c_str());
+        if (s->cfg.supported[0]) osip_message_set_supported(m, s->cfg.supported);
+        SendRequest(t);
+    });
+    return STK_OK;
+}
+
+int stk_transc_respond(StkTransc h, uint16_t code, const char *reason) {
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (code < 100 || code > 699) return STK_ERR_BAD_PARAM;
+    if (reason && strpbrk(reason, "\r\n")) return STK_ERR_BAD_PARAM;
+    if (!tc->server || tc->dead || !tc->tr || tc->code >= 200) return STK_ERR_BAD_STATE;
+    RespondNow(tc, code, reason ? reason : "");
+    return STK_OK;
+}
+
+int stk_transc_terminate(StkTransc h) {
+    Transc *tc = LiveTransc(h);
+    if (!tc) return STK_ERR_NOT_FOUND;
+    if (tc->dead) return STK_OK;
+    DropMachine(tc);
+    for (auto &fn : tc->stack->later) fn();
+    tc->stack->later.clear();
+    RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NORMAL_TERMINATION);
+    return STK_OK;
+}

@@ -1,0 +1,165 @@
+// A toolkit stack on 127.0.0.1 for tests, recording every transaction event.
+#pragma once
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "phonetest/PhoneRoot.h"
+#include "siptk/Engine.h"
+#include "siptk/SipTk.h"
+
+namespace stktest {
+
+struct Event {
+    StkTransc transc;
+    StkTranscState_e state;
+    StkTranscReason_e reason;
+    uint16_t code;
+    std::string method;
+};
+
+// One stack per test; handlers find it through a global (the contract's
+// handlers carry no context).
+class Peer {
+public:
+    explicit Peer(uint32_t t1 = 500, uint32_t t2 = 4000, bool tcp = true) {
+        StkStackCfg_t cfg;
+        stk_stack_cfg_defaults(&cfg, sizeof(cfg));
+        strcpy(cfg.udpAddr, "127.0.0.1");
+        cfg.udpPort = 0;
+        strcpy(cfg.tcpAddr, "127.0.0.1");
+        cfg.tcpPort = 0;
+        cfg.tcpEnabled = tcp;
+        cfg.t1Ms = t1;
+        cfg.t2Ms = t2;
+        cfg.generalRequestTimeoutMs = 64 * t1;
+        ok = stk_stack_construct(&cfg, sizeof(cfg), &stack) == STK_OK;
+        if (!ok) return;
+        StkTranscMgr mgr;
+        stk_stack_get_transc_mgr(stack, &mgr);
+        transcMgr = mgr;
+        StkTranscHandlers_t h{};
+        h.created = [](StkTransc t, StkAppHandle *app, int32_t *takes) {
+            char m[32];
+            stk_transc_get_method(t, m, sizeof(m), nullptr);
+            *takes = Current()->take.count(m) ? 1 : 0;
+            *app = 7;
+        };
+        h.stateChanged = [](StkTransc t, StkAppHandle, StkTranscState_e st, StkTranscReason_e r) {
+            Peer *p = Current();
+            Event e{t, st, r, 0, ""};
+            char m[32];
+            if (stk_transc_get_method(t, m, sizeof(m), nullptr) == STK_OK) e.method = m;
+            stk_transc_get_response_code(t, &e.code);
+            p->events.push_back(e);
+            if (st == STK_TRANSC_STATE_GENERAL_REQUEST_RCVD) {
+                StkMsg msg;
+                if (stk_transc_get_received_msg(t, &msg) == STK_OK) {
+                    std::vector<char> body(65536);
+                    if (stk_msg_get_body_text(msg, body.data(), body.size(), nullptr) == STK_OK) p->bodies.push_back(body.data());
+                }
+                auto it = p->take.find(e.method);
+                if (it != p->take.end() && it->second) stk_transc_respond(t, it->second, nullptr);
+            }
+            if (st == STK_TRANSC_STATE_GENERAL_FINAL_RESPONSE_RCVD) stk_transc_terminate(t);
+        };
+        h.msgToSend = [](StkTransc, StkAppHandle, StkMsg msg) {
+            StkHeader hd;
+            if (stk_other_header_construct_in_msg(msg, &hd) == STK_OK) {
+                stk_other_header_set_name(hd, "User-Agent");
+                stk_other_header_set_value(hd, "deskphone-test");
+            }
+            return 0;
+        };
+        stk_transc_mgr_set_handlers(mgr, &h, sizeof(h));
+        StkTransportMgr tm;
+        stk_stack_get_transport_mgr(stack, &tm);
+        StkLocalAddr la;
+        if (stk_transport_get_local_addr(tm, STK_TRANSPORT_UDP, 0, &la) == STK_OK) udpPort = LocalPort(la);
+        if (tcp && stk_transport_get_local_addr(tm, STK_TRANSPORT_TCP, 0, &la) == STK_OK) tcpPort = LocalPort(la);
+        Current() = this;
+    }
+    ~Peer() {
+        if (ok) stk_stack_destruct(stack);
+        if (Current() == this) Current() = nullptr;
+    }
+
+    static Peer *&Current() {
+        static Peer *p = nullptr;
+        return p;
+    }
+
+    // Sends an out-of-dialog request with an optional text body.
+    StkTransc Send(const std::string &method, const std::string &uri, const std::string &body = "",
+                   StkTransport_e transport = STK_TRANSPORT_UDP) {
+        StkTransc t = nullptr;
+        if (stk_transc_create(transcMgr, 0, &t) != STK_OK) return nullptr;
+        if (!body.empty()) {
+            StkMsg msg;
+            StkBody b;
+            StkContentType ct;
+            stk_transc_get_outbound_msg(t, &msg);
+            stk_body_construct_in_msg(msg, &b);
+            stk_body_set_text(b, body.c_str());
+            stk_ctype_construct_in_body(b, &ct);
+            stk_ctype_set_media_type(ct, STK_MEDIA_TEXT, nullptr);
+            stk_ctype_set_subtype(ct, STK_SUBTYPE_OTHER, "plain; charset=UTF-8");
+        }
+        stk_transc_set_to_text(t, ("To:<" + uri + ">").c_str());
+        stk_transc_set_from_text(t, ("From:<sip:100@127.0.0.1:" + std::to_string(udpPort) + ">").c_str());
+        StkAddress ru;
+        stk_transc_new_address(t, &ru);
+        stk_addr_parse(ru, uri.c_str());
+        if (transport != STK_TRANSPORT_UDP) stk_addr_set_transport(ru, transport);
+        if (stk_transc_request(t, method.c_str(), ru) != STK_OK) return nullptr;
+        return t;
+    }
+
+    // Polls until pred holds or `rounds` polls of stepMs passed.
+    template <class F>
+    bool PollUntil(F pred, int rounds = 300, uint32_t stepMs = 10) {
+        for (int i = 0; i < rounds; i++) {
+            stk_stack_poll(stack, stepMs);
+            if (pred()) return true;
+        }
+        return false;
+    }
+
+    const Event *Find(StkTranscState_e st) const {
+        for (auto &e : events)
+            if (e.state == st) return &e;
+        return nullptr;
+    }
+
+    static uint16_t LocalPort(StkLocalAddr la) {
+        uint16_t port = 0;
+        stk_engine_local_port(la, &port);
+        return port;
+    }
+
+    phonetest::TempPhoneRoot root;
+    bool ok = false;
+    StkStack stack = nullptr;
+    StkTranscMgr transcMgr = nullptr;
+    uint16_t udpPort = 0, tcpPort = 0;
+    std::vector<Event> events;
+    std::vector<std::string> bodies;
+    std::map<std::string, uint16_t> take;  // methods the application takes, and its answer (0: none)
+};
+
+// Polls two stacks in turn until pred holds.
+template <class F>
+bool PollBoth(Peer &a, Peer &b, F pred, int rounds = 300) {
+    for (int i = 0; i < rounds; i++) {
+        Peer::Current() = &a;
+        stk_stack_poll(a.stack, 5);
+        Peer::Current() = &b;
+        stk_stack_poll(b.stack, 5);
+        if (pred()) return true;
+    }
+    return false;
+}
+
+}  // namespace stktest
