@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -181,16 +181,21 @@ void HttpLines(XmlLines &x, uint32_t port, const char *addr, const uint32_t *sec
     x.Tag("</HttpConfig>");
 }
 
-// Whether a file exists but cannot be read: it is then kept as it is.
+// Whether a file exists but the XML reader cannot read it: it may be
+// good, so it is kept as it is rather than replaced by the defaults.
 bool ExistsUnreadable(const char *path)
 {
     std::string host = SysPath(path);
-    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        close(fd);
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0)
+        return false;
+    ezxml_t doc = nullptr;
+    if (EzXml_ParseXmlFile(&doc, host.c_str()) && doc != nullptr) {
+        EzXml_FreeXmlHndl(doc);
         return false;
     }
-    return errno != ENOENT;
+    CnfgLog(CNFG_LOG_ERR, "Failed to Read '%s', kept as it is\n", path);
+    return true;
 }
 }  // namespace
 
@@ -334,10 +339,8 @@ void ReadNwCnfgFile(void)
         return;
     SetNwCnfgDefaults(&nwCnfg);
     LogNwCnfg(&nwCnfg);
-    if (ExistsUnreadable(path)) {
-        CnfgLog(CNFG_LOG_ERR, "Failed to Open '%s' for read, ErrNo = %s\n", path, strerror(errno));
+    if (ExistsUnreadable(path))
         return;
-    }
     NwCnfg_t copy = nwCnfg;
     if (!WriteNwCnfgFile(&copy))
         CnfgLog(CNFG_LOG_ERR, "NwConfig parameter init failed");
@@ -457,10 +460,8 @@ int ReadWiFiPortCnfg(void)
     CnfgCopyText(wifiPortCnfg.subnetMask, NW_IP_LEN, NW_IP_LEN, "255.255.255.0");
     wifiPortCnfg.httpServerPort = 80;
     wifiPortCnfg.httpSecServerPort = 80;
-    if (ExistsUnreadable(path)) {
-        CnfgLog(CNFG_LOG_ERR, "Failed to Open '%s' for read, ErrNo = %s\n", path, strerror(errno));
+    if (ExistsUnreadable(path))
         return 0;
-    }
     WriteWiFiPortCnfgFile(&wifiPortCnfg);
     return 0;
 }

@@ -319,3 +319,21 @@ TEST(NwCnfg, LibraryFileFromEitherPort)
     EXPECT_STREQ(lib.httpServerAddr, "");
     EXPECT_STREQ(lib.domainName, "corp.test");
 }
+
+TEST(NwCnfg, AnUnreadableFileIsNotReplaced)
+{
+    phonetest::TempPhoneRoot root;
+    // A file the reader cannot read (here a folder in its place) is kept;
+    // the record still gets the defaults.
+    root.writeFile(kNwFile + "/keep", "x");
+    root.writeFile(kWifiFile + "/keep", "x");
+    LogCapture log;
+    ReadNwCnfgFile();
+    EXPECT_EQ(ReadWiFiPortCnfg(), 0);
+    EXPECT_STREQ(nwCnfg.ipAddr, "192.168.1.16");
+    EXPECT_STREQ(wifiPortCnfg.ipAddr, "192.168.1.16");
+    EXPECT_TRUE(log.Has("NwCnfg.xml', kept as it is"));
+    EXPECT_TRUE(log.Has("WiFiPort.xml', kept as it is"));
+    EXPECT_FALSE(log.Has("NwConfig parameter init failed"));
+    EXPECT_TRUE(root.exists(kNwFile + "/keep"));
+}
