@@ -167,8 +167,9 @@ TEST_F(Leddev, IoctlCommands)
         EXPECT_EQ(b.ioctl(h, c.cmd, c.arg.empty() ? nullptr : c.arg.data()), 0);
         EXPECT_EQ(Registers(), c.regs);
         EXPECT_EQ(b.hw().level(kUsbPin), c.usbLevel);
-        if (c.logLine)
+        if (c.logLine) {
             EXPECT_TRUE(b.logHas(c.logLine));
+        }
     }
 }
 
@@ -244,8 +245,9 @@ TEST_F(Leddev, ProcTextCommands)
         EXPECT_EQ(b.hw().level(kUsbPin), c.usbLevel);
         for (const std::string &line : c.logLines)
             EXPECT_TRUE(b.logHas(line)) << line;
-        if (c.absentPrefix)
+        if (c.absentPrefix) {
             EXPECT_TRUE(LogStarting(c.absentPrefix).empty()) << c.absentPrefix;
+        }
     }
 }
 

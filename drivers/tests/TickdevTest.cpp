@@ -112,10 +112,11 @@ TEST_F(Tickdev, SetAcceptsOneTo999)
         SCOPED_TRACE(c.minutes);
         b.clearLog();
         EXPECT_EQ(Set(c.minutes), c.result);
-        if (c.logLine)
+        if (c.logLine) {
             EXPECT_TRUE(b.logHas(c.logLine));
-        else
+        } else {
             EXPECT_TRUE(b.log().empty());
+        }
     }
 }
 

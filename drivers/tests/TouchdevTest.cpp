@@ -6,6 +6,9 @@
 #include "common/BoardIoctl.h"
 #include "simkernel/Kernel.h"
 
+// The simulated adapter's functionality bits (fault injection of the board glue).
+extern "C" void BoardI2cSetFunctionality(uint32_t funcs);
+
 namespace {
 
 using drvtest::BadPointer;
@@ -293,7 +296,7 @@ TEST(TouchdevLoad, AdapterWithoutTheFunctionsIsNotUsed)
 {
     phonetest::TempPhoneRoot root;
     simhw::Board b;
-    b.setI2cFunctionality(0x1);  // plain I2C only
+    BoardI2cSetFunctionality(0x1);  // plain I2C, no SMBus byte and word data
     ASSERT_EQ(b.load("touchdev"), 0);
     EXPECT_EQ(KernelInputNode("touchdev"), nullptr);
     EXPECT_EQ(b.hw().touch().reads, 0u);
