@@ -150,6 +150,17 @@ uint32_t SIPLib_GetStackMsg(uint32_t *status) {
 
 int SIPLib_IsResourceReleaseComplete(void) { return IsResourceReleaseComplete(); }
 
+void SIPLib_SetTCPNATKeepAlive(uint8_t enable, uint8_t period) {
+    SetTcpNatKeepAlive(enable, period);
+    SipDebugPrint(SIP_LOG_STACK_INFO, "TCP Nat Keep Alive:enableFlag: %d, timer- %d\n", enable, period);
+}
+
+void SIPLib_SetUDPNATKeepAlive(uint8_t enable, uint8_t period, uint32_t msgType) {
+    SetUdpNatKeepAlive(enable, period, msgType);
+    SipDebugPrint(SIP_LOG_STACK_INFO, "UDP Nat Keep Alive:enableFlag: %d, timer- %d, msgType-%d\n", enable,
+                  period, static_cast<int>(msgType));
+}
+
 void SIPLib_ProcStunResponse(const SipStunResponse_t *response) {
     if (response) ProcStunResponse(response);
 }

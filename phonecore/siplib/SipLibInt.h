@@ -325,6 +325,8 @@ int SipRunTool(const char *const argv[]);
 
 void InitOutOfDialogInfo(void);
 void InitKeepAlive(void);
+void SetTcpNatKeepAlive(uint8_t enable, uint8_t period);
+void SetUdpNatKeepAlive(uint8_t enable, uint8_t period, uint32_t msgType);
 void ProcKeepAlive100msTimerTask(void);
 void ProcTrunk100MsSecTask(void);
 void ProcCallOneSecTask(void);

@@ -10,6 +10,8 @@ uint8_t tlsInitSuccessFlag;
 
 void InitOutOfDialogInfo(void) {}
 void InitKeepAlive(void) {}
+void SetTcpNatKeepAlive(uint8_t, uint8_t) {}
+void SetUdpNatKeepAlive(uint8_t, uint8_t, uint32_t) {}
 void ProcKeepAlive100msTimerTask(void) {}
 void ProcTrunk100MsSecTask(void) {}
 void ProcCallOneSecTask(void) {}

@@ -131,6 +131,14 @@ TEST_F(FrameTest, ForeignConnectionIdIsRefusedAndCallUntouched) {
     }
 }
 
+TEST_F(FrameTest, KeepAliveSettingsAreLogged) {
+    SIPLib_SetTCPNATKeepAlive(1, 15);
+    SIPLib_SetUDPNATKeepAlive(1, 30, 0);
+    EXPECT_EQ((std::vector<std::string>{"STACK_INFO: TCP Nat Keep Alive:enableFlag: 1, timer- 15\n",
+                                        "STACK_INFO: UDP Nat Keep Alive:enableFlag: 1, timer- 30, msgType-0\n"}),
+              Lines());
+}
+
 TEST_F(FrameTest, NullArgumentsAreRefused) {
     EXPECT_EQ(0u, SIPLib_GetStackMsg(nullptr));
     EXPECT_EQ(1u, Logged("STACK_ERR: Invalid Stack status Pointer\n"));
