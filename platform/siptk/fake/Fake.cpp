@@ -21,6 +21,7 @@ struct Obj {
     std::map<std::string, int64_t> num;
     std::vector<stkfake::Header> headers;
     std::vector<Obj *> children;
+    std::map<std::string, Obj *> links;  // related objects by role
     void *fn = nullptr;  // state handler of connections and transmitters
 };
 
@@ -140,6 +141,31 @@ int GetNum(const void *h, const char *key, T *out) {
     return STK_OK;
 }
 
+// The object linked to h under key, made (and kept) on first use, so that
+// repeated getters return the same object.
+template <class H>
+int Linked(const void *h, const char *key, const char *kind, H *out) {
+    LIVE(h);
+    if (!out) return STK_ERR_NULL_PTR;
+    Obj *&link = O(h)->links[key];
+    if (!link) link = NewObj(kind);
+    *out = Handle<H>(link);
+    return STK_OK;
+}
+
+// A transport address from the attributes <prefix>Addr, <prefix>Port and
+// <prefix>Transport (UDP when unset).
+int AddrFrom(const void *h, const std::string &prefix, StkTransportAddr_t *out) {
+    LIVE(h);
+    if (!out) return STK_ERR_NULL_PTR;
+    *out = StkTransportAddr_t{};
+    Obj *o = O(h);
+    snprintf(out->addr, sizeof out->addr, "%s", o->text[prefix + "Addr"].c_str());
+    out->port = static_cast<uint16_t>(o->num[prefix + "Port"]);
+    out->transport = static_cast<StkTransport_e>(o->num[prefix + "Transport"]);
+    return STK_OK;
+}
+
 // Terminating queues the final event; the object goes when it is delivered.
 void QueueTermination(Obj *o, std::function<void()> notify) {
     o->state = -100;  // terminating
@@ -255,6 +281,22 @@ void RaiseTranscState(StkTransc t, StkTranscState_e state, StkTranscReason_e rea
         o->state = state;
         if (W().transc.stateChanged) W().transc.stateChanged(t, o->app, state, reason);
     });
+}
+
+void SetAttr(const void *h, const std::string &key, const std::string &value) { O(h)->text[key] = value; }
+std::string Attr(const void *h, const std::string &key) {
+    auto it = O(h)->text.find(key);
+    return it == O(h)->text.end() ? std::string() : it->second;
+}
+void SetNumAttr(const void *h, const std::string &key, int64_t value) { O(h)->num[key] = value; }
+int64_t NumAttr(const void *h, const std::string &key, int64_t def) {
+    auto it = O(h)->num.find(key);
+    return it == O(h)->num.end() ? def : it->second;
+}
+void Link(const void *h, const std::string &key, const void *target) { O(h)->links[key] = O(target); }
+void *LinkOf(const void *h, const std::string &key) {
+    auto it = O(h)->links.find(key);
+    return it == O(h)->links.end() ? nullptr : it->second;
 }
 
 bool Alive(const void *h) { return h && O(h)->alive; }
@@ -563,7 +605,7 @@ int stk_regc_set_from(StkRegClient rc, StkHeader p) { ENTER(); LIVE(rc); LIVE(p)
 int stk_regc_new_contact(StkRegClient rc, StkHeader *out) { ENTER(); LIVE(rc); return Make("contact", 0, out); }
 int stk_regc_set_contact(StkRegClient rc, StkHeader c) { ENTER(); LIVE(rc); LIVE(c); return STK_OK; }
 int stk_regc_new_expires(StkRegClient rc, StkHeader *out) { ENTER(); LIVE(rc); return Make("expires", 0, out); }
-int stk_regc_get_expires(StkRegClient rc, StkHeader *out) { ENTER(); LIVE(rc); return Make("expires", 0, out); }
+int stk_regc_get_expires(StkRegClient rc, StkHeader *out) { ENTER(); return Linked(rc, "expires", "expires", out); }
 int stk_regc_set_expires(StkRegClient rc, StkHeader e) { ENTER(); LIVE(rc); LIVE(e); return STK_OK; }
 int stk_regc_new_address(StkRegClient rc, StkAddress *out) { ENTER(); LIVE(rc); return Make("addr", 0, out); }
 int stk_regc_set_registrar(StkRegClient rc, StkAddress a) { ENTER(); LIVE(rc); LIVE(a); return STK_OK; }
@@ -588,9 +630,9 @@ int stk_regc_terminate(StkRegClient rc) {
     });
     return STK_OK;
 }
-int stk_regc_get_received_msg(StkRegClient rc, StkMsg *out) { ENTER(); LIVE(rc); return Make("msg", 0, out); }
-int stk_regc_get_conn(StkRegClient rc, StkConn *out) { ENTER(); LIVE(rc); return Make("conn", 0, out); }
-int stk_regc_get_dns_list(StkRegClient rc, StkDnsList *out) { ENTER(); LIVE(rc); return Make("dns", 0, out); }
+int stk_regc_get_received_msg(StkRegClient rc, StkMsg *out) { ENTER(); return Linked(rc, "received", "msg", out); }
+int stk_regc_get_conn(StkRegClient rc, StkConn *out) { ENTER(); return Linked(rc, "conn", "conn", out); }
+int stk_regc_get_dns_list(StkRegClient rc, StkDnsList *out) { ENTER(); return Linked(rc, "dns", "dns", out); }
 int stk_regc_dns_give_up(StkRegClient rc) { ENTER(); LIVE(rc); return STK_OK; }
 int stk_regc_dns_continue(StkRegClient rc) { ENTER(); LIVE(rc); return STK_OK; }
 
@@ -641,10 +683,10 @@ int stk_leg_new_address(StkCallLeg l, StkAddress *out) { ENTER(); LIVE(l); retur
 int stk_leg_new_party_header(StkCallLeg l, StkHeader *out) { ENTER(); LIVE(l); return Make("party", 0, out); }
 int stk_leg_set_from(StkCallLeg l, StkHeader p) { ENTER(); LIVE(l); LIVE(p); O(l)->text["from"] = O(p)->text["text"]; return STK_OK; }
 int stk_leg_set_to(StkCallLeg l, StkHeader p) { ENTER(); LIVE(l); LIVE(p); O(l)->text["to"] = O(p)->text["text"]; return STK_OK; }
-int stk_leg_get_from(StkCallLeg l, StkHeader *out) { ENTER(); LIVE(l); return Make("party", 0, out); }
-int stk_leg_get_to(StkCallLeg l, StkHeader *out) { ENTER(); LIVE(l); return Make("party", 0, out); }
+int stk_leg_get_from(StkCallLeg l, StkHeader *out) { ENTER(); return Linked(l, "from", "party", out); }
+int stk_leg_get_to(StkCallLeg l, StkHeader *out) { ENTER(); return Linked(l, "to", "party", out); }
 int stk_leg_set_remote_contact(StkCallLeg l, StkAddress a) { ENTER(); LIVE(l); LIVE(a); return STK_OK; }
-int stk_leg_get_remote_contact(StkCallLeg l, StkAddress *out) { ENTER(); LIVE(l); return Make("addr", 0, out); }
+int stk_leg_get_remote_contact(StkCallLeg l, StkAddress *out) { ENTER(); return Linked(l, "remoteContact", "addr", out); }
 int stk_leg_set_local_contact(StkCallLeg l, StkAddress a) { ENTER(); LIVE(l); LIVE(a); return STK_OK; }
 int stk_leg_set_outbound(StkCallLeg l, const StkOutboundDetails_t *d) { ENTER(); LIVE(l); return d ? STK_OK : STK_ERR_NULL_PTR; }
 int stk_leg_force_outbound(StkCallLeg l, int32_t on) { ENTER(); return SetNum(l, "forceOutbound", on); }
@@ -671,14 +713,11 @@ int stk_leg_send_prack(StkCallLeg l) { ENTER(); LIVE(l); return STK_OK; }
 int stk_leg_respond_prack(StkCallLeg l, uint16_t code) { ENTER(); return SetNum(l, "prackResponse", code); }
 int stk_leg_dns_give_up(StkCallLeg l) { ENTER(); LIVE(l); return STK_OK; }
 int stk_leg_dns_continue(StkCallLeg l) { ENTER(); LIVE(l); return STK_OK; }
-int stk_leg_get_received_msg(StkCallLeg l, StkMsg *out) { ENTER(); LIVE(l); return Make("msg", 0, out); }
-int stk_leg_get_outbound_msg(StkCallLeg l, StkMsg *out) { ENTER(); LIVE(l); return Make("msg", 0, out); }
+int stk_leg_get_received_msg(StkCallLeg l, StkMsg *out) { ENTER(); return Linked(l, "received", "msg", out); }
+int stk_leg_get_outbound_msg(StkCallLeg l, StkMsg *out) { ENTER(); return Linked(l, "outbound", "msg", out); }
 int stk_leg_get_received_from(StkCallLeg l, StkTransportAddr_t *out) {
     ENTER();
-    LIVE(l);
-    if (!out) return STK_ERR_NULL_PTR;
-    *out = StkTransportAddr_t{};
-    return STK_OK;
+    return AddrFrom(l, "from", out);
 }
 int stk_leg_transc_create(StkCallLeg l, StkAppHandle app, StkTransc *out) { ENTER(); LIVE(l); return Make("transc", app, out); }
 int stk_leg_transc_request(StkCallLeg l, StkTransc t, const char *method) {
@@ -721,24 +760,18 @@ int stk_transc_get_method(StkTransc t, char *buf, size_t size, size_t *needed) {
     return GetText(t, "method", buf, size, needed);
 }
 int stk_transc_get_response_code(StkTransc t, uint16_t *out) { ENTER(); return GetNum(t, "response", out); }
-int stk_transc_get_received_msg(StkTransc t, StkMsg *out) { ENTER(); LIVE(t); return Make("msg", 0, out); }
-int stk_transc_get_outbound_msg(StkTransc t, StkMsg *out) { ENTER(); LIVE(t); return Make("msg", 0, out); }
+int stk_transc_get_received_msg(StkTransc t, StkMsg *out) { ENTER(); return Linked(t, "received", "msg", out); }
+int stk_transc_get_outbound_msg(StkTransc t, StkMsg *out) { ENTER(); return Linked(t, "outbound", "msg", out); }
 int stk_transc_get_received_from(StkTransc t, StkTransportAddr_t *out) {
     ENTER();
-    LIVE(t);
-    if (!out) return STK_ERR_NULL_PTR;
-    *out = StkTransportAddr_t{};
-    return STK_OK;
+    return AddrFrom(t, "from", out);
 }
 int stk_transc_get_current_dest(StkTransc t, StkTransportAddr_t *out) {
     ENTER();
-    LIVE(t);
-    if (!out) return STK_ERR_NULL_PTR;
-    *out = StkTransportAddr_t{};
-    return STK_OK;
+    return AddrFrom(t, "dest", out);
 }
-int stk_transc_get_transmitter(StkTransc t, StkTransmitter *out) { ENTER(); LIVE(t); return Make("trx", 0, out); }
-int stk_transc_get_dns_list(StkTransc t, StkDnsList *out) { ENTER(); LIVE(t); return Make("dns", 0, out); }
+int stk_transc_get_transmitter(StkTransc t, StkTransmitter *out) { ENTER(); return Linked(t, "trx", "trx", out); }
+int stk_transc_get_dns_list(StkTransc t, StkDnsList *out) { ENTER(); return Linked(t, "dns", "dns", out); }
 int stk_transc_set_local_addr(StkTransc t, StkTransport_e, StkAddrType_e, const char *addr, uint16_t) {
     ENTER();
     return SetText(t, "localAddr", addr);
@@ -816,7 +849,7 @@ int stk_msg_get_method_text(StkMsg m, char *buf, size_t size, size_t *needed) {
     ENTER();
     return GetText(m, "method", buf, size, needed);
 }
-int stk_msg_get_request_uri(StkMsg m, StkAddress *out) { ENTER(); LIVE(m); return Make("addr", 0, out); }
+int stk_msg_get_request_uri(StkMsg m, StkAddress *out) { ENTER(); return Linked(m, "uri", "addr", out); }
 int stk_msg_get_header(StkMsg m, StkHeaderType_e type, uint32_t index, StkHeader *out) {
     ENTER();
     LIVE(m);
@@ -955,9 +988,9 @@ int stk_party_header_get_display_name(StkHeader p, char *buf, size_t size, size_
     ENTER();
     return GetText(p, "display", buf, size, needed);
 }
-int stk_party_header_get_address(StkHeader p, StkAddress *out) { ENTER(); LIVE(p); return Make("addr", 0, out); }
+int stk_party_header_get_address(StkHeader p, StkAddress *out) { ENTER(); return Linked(p, "addr", "addr", out); }
 int stk_contact_parse(StkHeader c, const char *text) { ENTER(); return SetText(c, "text", text); }
-int stk_contact_get_address(StkHeader c, StkAddress *out) { ENTER(); LIVE(c); return Make("addr", 0, out); }
+int stk_contact_get_address(StkHeader c, StkAddress *out) { ENTER(); return Linked(c, "addr", "addr", out); }
 int stk_contact_get_expires(StkHeader c, int32_t *out) {
     ENTER();
     LIVE(c);
@@ -1009,7 +1042,7 @@ int stk_body_get_text(StkBody b, char *buf, size_t size, size_t *needed) {
     LIVE(b);
     return PutText(O(b)->body, buf, size, needed);
 }
-int stk_body_get_content_type(StkBody b, StkContentType *out) { ENTER(); LIVE(b); return Make("ctype", 0, out); }
+int stk_body_get_content_type(StkBody b, StkContentType *out) { ENTER(); return Linked(b, "ctype", "ctype", out); }
 int stk_body_set_content_type(StkBody b, StkContentType ct) { ENTER(); LIVE(b); LIVE(ct); return STK_OK; }
 int stk_ctype_construct_in_body(StkBody b, StkContentType *out) { ENTER(); LIVE(b); return Make("ctype", 0, out); }
 int stk_ctype_set_media_type(StkContentType ct, StkMediaType_e type, const char *) { ENTER(); return SetNum(ct, "type", type); }

@@ -82,4 +82,34 @@ TEST_F(FakeTest, ScriptedFailureAndTextGetterLength) {
     EXPECT_EQ('\0', small[0]);
 }
 
+TEST_F(FakeTest, ScriptedObjectsAnswerTheirGetters) {
+    StkLegMgr legs;
+    ASSERT_EQ(STK_OK, stk_stack_get_leg_mgr(gStack, &legs));
+    StkCallLeg leg = stkfake::NewCallLeg(0, STK_DIRECTION_INCOMING);
+    stkfake::SetAttr(leg, "fromAddr", "192.0.2.7");
+    stkfake::SetNumAttr(leg, "fromPort", 5062);
+    stkfake::SetNumAttr(leg, "fromTransport", STK_TRANSPORT_TCP);
+    StkTransportAddr_t from;
+    ASSERT_EQ(STK_OK, stk_leg_get_received_from(leg, &from));
+    EXPECT_STREQ("192.0.2.7", from.addr);
+    EXPECT_EQ(5062, from.port);
+    EXPECT_EQ(STK_TRANSPORT_TCP, from.transport);
+
+    StkMsg a, b;
+    ASSERT_EQ(STK_OK, stk_leg_get_outbound_msg(leg, &a));
+    ASSERT_EQ(STK_OK, stk_leg_get_outbound_msg(leg, &b));
+    EXPECT_EQ(a, b) << "the same outbound message each time";
+    StkMsg invite = stkfake::NewMsg(STK_MSG_REQUEST);
+    stkfake::Link(leg, "received", invite);
+    StkMsg got;
+    ASSERT_EQ(STK_OK, stk_leg_get_received_msg(leg, &got));
+    EXPECT_EQ(invite, got);
+    StkAddress uri;
+    ASSERT_EQ(STK_OK, stk_msg_get_request_uri(invite, &uri));
+    stkfake::SetAttr(uri, "user", "201");
+    char user[8];
+    ASSERT_EQ(STK_OK, stk_addr_get_user(uri, user, sizeof user, nullptr));
+    EXPECT_STREQ("201", user);
+}
+
 }  // namespace

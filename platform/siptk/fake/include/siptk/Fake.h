@@ -54,6 +54,23 @@ void RaiseLegState(StkCallLeg leg, StkLegState_e state, StkLegReason_e reason);
 void RaiseTranscState(StkTransc t, StkTranscState_e state, StkTranscReason_e reason);
 
 // Objects of any kind (handles as void*).
+// Attributes the getters read and the setters write, by name:
+//   texts: "method" (transactions, messages), "localAddr", "to", "from",
+//     "text" (parsed headers and addresses), "user", "host", "display",
+//     "subtype", "boundary", "ip<N>" (DNS list entries from 0), "fromAddr"
+//     and "destAddr" (received-from and current destination);
+//   numbers: "response", "port", "transport", "modify", "100rel", "type",
+//     "subtype", "seconds", "fromPort", "fromTransport", "destPort",
+//     "destTransport", "lastResponse" (1xx-6xx sent on a leg).
+// Related objects (made on first use, then the same one each time):
+//   "received", "outbound" (messages), "conn", "dns", "trx", "expires",
+//   "from", "to", "remoteContact", "uri", "addr", "ctype".
+void SetAttr(const void *h, const std::string &key, const std::string &value);
+std::string Attr(const void *h, const std::string &key);
+void SetNumAttr(const void *h, const std::string &key, int64_t value);
+int64_t NumAttr(const void *h, const std::string &key, int64_t def = -1);
+void Link(const void *h, const std::string &key, const void *target);
+void *LinkOf(const void *h, const std::string &key);
 bool Alive(const void *h);
 StkAppHandle AppOf(const void *h);
 int StateOf(const void *h);
