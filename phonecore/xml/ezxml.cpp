@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #define XML_WS "\t\r\n "
 
 // Bounds on entity expansion inside one decoded string: nesting depth,
@@ -885,15 +887,21 @@ static void XmlFreeOne(ezxml_t xml)
     free(xml);
 }
 
-// Frees a document-order chain and everything below it; the chain is
-// walked iteratively so long lists do not deepen the stack.
+// Frees a document-order chain and everything below it, without recursion:
+// neither long lists nor deep nesting deepen the stack.
 static void XmlFreeChain(ezxml_t xml)
 {
-    while (xml) {
-        ezxml_t next = xml->ordered;
-        XmlFreeChain(xml->child);
-        XmlFreeOne(xml);
-        xml = next;
+    std::vector<ezxml_t> todo;
+    if (xml)
+        todo.push_back(xml);
+    while (!todo.empty()) {
+        ezxml_t x = todo.back();
+        todo.pop_back();
+        if (x->child)
+            todo.push_back(x->child);
+        if (x->ordered)
+            todo.push_back(x->ordered);
+        XmlFreeOne(x);
     }
 }
 

@@ -335,6 +335,22 @@ TEST(XmlTree, FreeingThroughADeepChildFreesTheDocument)
     EzXml_FreeXmlHndl(deep);
 }
 
+TEST(XmlTree, DeepAndLongDocumentsParseAndFree)
+{
+    std::string deep;
+    for (int i = 0; i < 200000; i++)
+        deep += "<a>";
+    Doc d(deep);
+    EXPECT_NE(std::string::npos, d.error().find("unclosed tag <a>"));
+    ezxml_t x = d.root;
+    int depth = 0;
+    while (x->child) {
+        x = x->child;
+        depth++;
+    }
+    EXPECT_EQ(199999, depth);
+}
+
 TEST(XmlTree, PathWalk)
 {
     Doc d("<R><L><E>a</E><E>b</E></L><L><E>c</E></L></R>");

@@ -11,7 +11,8 @@
 extern "C" {
 #endif
 
-/* Parses a file. 1 when it opened (the root is stored in *root), 0 when it
+/* Parses a file (a host path: callers resolve system paths with SysPath()
+ * first). 1 when it opened (the root is stored in *root), 0 when it
  * could not be opened or read (*root is set to NULL). */
 int EzXml_ParseXmlFile(ezxml_t *root, const char *path);
 /* Parses a caller's buffer in place (it must outlive the document). */
