@@ -1,0 +1,196 @@
+// The board's modules in simboard, driven from this process through devio
+// as the programs drive them: pointers into this process's memory, polls,
+// /proc texts, and the hardware seen through the control socket.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/BoardIoctl.h"
+#include "devio/DevIo.h"
+#include "phonetest/PhoneRoot.h"
+#include "simboard/Process.h"
+
+namespace {
+
+class BoardDevioTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(board.start()); }
+
+    std::string Leds() { return board.command("leds"); }
+    void Step(int ms) { ASSERT_EQ(board.command("step " + std::to_string(ms)).rfind("ok jiffies ", 0), 0u); }
+    ssize_t WriteText(const char *path, const char *text)
+    {
+        int fd = DevOpen(path, O_WRONLY);
+        if (fd < 0)
+            return -1000 - errno;
+        errno = 0;
+        ssize_t n = DevWrite(fd, text, strlen(text));
+        int saved = errno;
+        DevClose(fd);
+        errno = saved;
+        return n;
+    }
+
+    phonetest::TempPhoneRoot root;
+    simhw::SimboardProcess board;
+};
+
+TEST_F(BoardDevioTest, BootLeavesTheBoardAsTheModulesSetIt)
+{
+    std::string log = board.command("log");
+    for (const char *line : { "LED_DRV: Info: Registered Driver", "touchdev 0-0038: registering input device",
+                              "[FST] Device Mode = 0x0" })
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(Leds(), "ok aa aa ba bf active 1 3 5 7 9 11 13 15 17 19 20 21 23 24 25 26 27 28 29 31");
+    EXPECT_EQ(board.command("usb"), "ok off");
+    EXPECT_EQ(board.command("backlight"), "ok code 2 on 1 level 2");
+    for (const char *node : { "/dev/leddev", "/dev/dacdev", "/dev/tickdev", "/dev/hooksw0", "/dev/keypad/0",
+                              "/dev/input/event0" }) {
+        int fd = DevOpen(node, O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(fd, 0) << node;
+        DevClose(fd);
+    }
+}
+
+TEST_F(BoardDevioTest, LedAndUsbCommands)
+{
+    int fd = DevOpen("/dev/leddev", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    LedPattern_t pattern = { { 0x01, 0, 0, 0x80 } };
+    EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&pattern), 0);
+    EXPECT_EQ(Leds(), "ok 01 00 00 80 active 0 31");
+    EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_ALL_OFF, 0), 0);
+    EXPECT_EQ(Leds(), "ok 00 00 40 00 active 22");
+
+    uint8_t on = 0, off = 1;
+    EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_USB_POWER, (unsigned long)&on), 0);
+    EXPECT_EQ(board.command("usb"), "ok on");
+    EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_USB_POWER, (unsigned long)&off), 0);
+    EXPECT_EQ(board.command("usb"), "ok off");
+    // A bad pointer must not switch USB power on.
+    errno = 0;
+    EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_USB_POWER, 8), -1);
+    EXPECT_EQ(errno, EFAULT);
+    EXPECT_EQ(board.command("usb"), "ok off");
+
+    // The /proc pattern replaces the daemon's until its next pattern.
+    EXPECT_EQ(WriteText("/proc/led/write", "051\n"), 4);
+    EXPECT_EQ(Leds(), "ok 20 00 00 00 active 5");
+    EXPECT_EQ(WriteText("/proc/led/write", "123456"), -1);
+    EXPECT_EQ(errno, EFAULT);
+    EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&pattern), 0);
+    EXPECT_EQ(Leds(), "ok 01 00 00 80 active 0 31");
+    DevClose(fd);
+}
+
+TEST_F(BoardDevioTest, BacklightLevelsAndCodes)
+{
+    int fd = DevOpen("/dev/dacdev", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    struct Case {
+        uint8_t level;
+        const char *answer;
+    } cases[] = {
+        { 0, "ok code 2 on 0 level off" },  // only the enable line goes low
+        { 2, "ok code 2 on 1 level 2" },    { 1, "ok code 3 on 1 level 1" },
+        { 4, "ok code 0 on 1 level 4" },    { 255, "ok code 0 on 1 level 4" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(DevIoctl(fd, DACDEV_IOCTL, (unsigned long)&c.level), 0);
+        EXPECT_EQ(board.command("backlight"), c.answer) << int(c.level);
+    }
+    // A bad pointer must not switch the back-light off.
+    errno = 0;
+    EXPECT_EQ(DevIoctl(fd, DACDEV_IOCTL, 8), -1);
+    EXPECT_EQ(errno, EFAULT);
+    EXPECT_EQ(board.command("backlight"), "ok code 0 on 1 level 4");
+    DevClose(fd);
+
+    EXPECT_EQ(WriteText("/proc/dac/writedac", "7\n"), 2);
+    EXPECT_EQ(board.command("backlight"), "ok code 7 on 1 level raw");
+    EXPECT_EQ(WriteText("/proc/dac/writedac", "010\n"), 4);
+    EXPECT_EQ(board.command("backlight"), "ok code 7 on 0 level off");
+}
+
+TEST_F(BoardDevioTest, TickAndInactivityExpiryInOnePoll)
+{
+    int fd = DevOpen("/dev/tickdev", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    struct pollfd p = { fd, POLLIN | POLLPRI | POLLOUT, 0 };
+    DevPoll(&p, 1, 0);  // drops ticks of the boot
+    EXPECT_EQ(DevPoll(&p, 1, 0), 0);
+    Step(25);
+    EXPECT_EQ(DevPoll(&p, 1, 0), 1);
+    EXPECT_EQ(p.revents, POLLIN);  // one tick, however many passed
+    EXPECT_EQ(DevPoll(&p, 1, 0), 0);
+
+    uint32_t minutes = 1;
+    EXPECT_EQ(DevIoctl(fd, INACTIVITY_TIMER_SET_IOCTL, (unsigned long)&minutes), 0);
+    EXPECT_EQ(DevIoctl(fd, INACTIVITY_TIMER_SET_IOCTL, 8), -1);
+    // One minute and five seconds later the expiry comes with the tick.
+    Step(64995);
+    DevPoll(&p, 1, 0);
+    EXPECT_EQ(p.revents, POLLIN);
+    Step(5);
+    EXPECT_EQ(DevPoll(&p, 1, 0), 1);
+    EXPECT_EQ(p.revents, POLLIN | POLLOUT);
+    DevClose(fd);
+}
+
+TEST_F(BoardDevioTest, TouchReportsAndOneRelease)
+{
+    int fd = DevOpen("/dev/input/event0", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    struct Event {
+        long long sec, usec;
+        uint16_t type, code;
+        int32_t value;
+    } ev[64];
+    EXPECT_EQ(board.command("touch 100 50"), "ok");
+    Step(5);
+    ssize_t n = DevRead(fd, ev, sizeof ev);
+    ASSERT_EQ(n, (ssize_t)(5 * sizeof(Event)));
+    EXPECT_EQ(ev[0].value, 100);
+    EXPECT_EQ(ev[1].value, 50);
+    EXPECT_EQ(ev[2].value, 200);
+    EXPECT_EQ(ev[3].code, 0x14a);
+    EXPECT_EQ(ev[3].value, 1);
+
+    EXPECT_EQ(board.command("release"), "ok");
+    Step(50);
+    EXPECT_EQ(DevRead(fd, ev, sizeof ev), -1);  // still within the release delay
+    EXPECT_EQ(errno, EAGAIN);
+    Step(5);
+    n = DevRead(fd, ev, sizeof ev);
+    ASSERT_EQ(n, (ssize_t)(3 * sizeof(Event)));
+    EXPECT_EQ(ev[1].code, 0x14a);
+    EXPECT_EQ(ev[1].value, 0);
+    Step(100);
+    EXPECT_EQ(DevRead(fd, ev, sizeof ev), -1);
+    DevClose(fd);
+}
+
+TEST_F(BoardDevioTest, HookReadReportsEachChangeOnce)
+{
+    int fd = DevOpen("/dev/hooksw0", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    uint8_t b[8];
+    EXPECT_EQ(DevRead(fd, b, sizeof b), 1);
+    EXPECT_EQ(b[0], HOOKSW_NO_CHANGE);
+    EXPECT_EQ(board.command("hook up"), "ok");
+    EXPECT_EQ(DevRead(fd, b, 1), 1);
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(DevRead(fd, b, 1), 1);
+    EXPECT_EQ(b[0], HOOKSW_NO_CHANGE);
+    errno = 0;
+    board.command("hook down");
+    EXPECT_EQ(DevRead(fd, (void *)8, 1), -1);
+    EXPECT_EQ(errno, EFAULT);
+    DevClose(fd);
+}
+
+}  // namespace
