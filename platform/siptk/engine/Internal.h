@@ -1,6 +1,9 @@
 // Engine internals shared by the toolkit's source files.
 #pragma once
 
+#include <sys/select.h>
+#include <sys/time.h>
+
 #include <osip2/osip.h>
 #include <osipparser2/osip_parser.h>
 

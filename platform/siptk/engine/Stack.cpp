@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
@@ -169,6 +171,22 @@ int stk_stack_cfg_defaults(StkStackCfg_t *cfg, size_t cfgSize) {
 
 const char *stk_stack_version(void) { return "siptk 1.0"; }
 
+// The parser's own traces: faults of the library itself go to the system
+// log; its complaints about malformed input (ours to drop) stay quiet.
+static void OsipTrace(const char *file, int line, osip_trace_level_t, const char *fmt, va_list ap) {
+    char text[512];
+    vsnprintf(text, sizeof(text), fmt, ap);
+    SysLog("siptk: libosip2 %s:%d: %s", file, line, text);
+}
+
+static void QuietOsip() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    osip_trace_initialize_func(OSIP_ERROR, OsipTrace);
+    for (int l = OSIP_ERROR; l < END_TRACE_LEVEL; l++) osip_trace_disable_level((osip_trace_level_t)l);
+}
+
 static Stack *LiveStack(StkStack h) { return Live<Stack>(h, Kind::Stack); }
 
 int stk_stack_construct(const StkStackCfg_t *cfg, size_t cfgSize, StkStack *out) {
@@ -177,6 +195,7 @@ int stk_stack_construct(const StkStackCfg_t *cfg, size_t cfgSize, StkStack *out)
     if (cfg->t1Ms == 0 || cfg->t2Ms < cfg->t1Ms || cfg->maxTransactions == 0 ||
         cfg->dnsServerCount > STK_MAX_DNS_SERVERS || cfg->dnsDomainCount > STK_MAX_DNS_DOMAINS)
         return STK_ERR_BAD_PARAM;
+    QuietOsip();
     auto *s = new Stack;
     s->cfg = *cfg;
     if (s->cfg.maxMessageSize == 0) s->cfg.maxMessageSize = 65535;

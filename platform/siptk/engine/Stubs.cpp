@@ -72,47 +72,4 @@ int stk_leg_get_received_from(StkCallLeg, StkTransportAddr_t *) { return STK_ERR
 int stk_leg_transc_create(StkCallLeg, StkAppHandle, StkTransc *) { return STK_ERR_NOT_SUPPORTED; }
 int stk_leg_transc_request(StkCallLeg, StkTransc, const char *) { return STK_ERR_NOT_SUPPORTED; }
 int stk_leg_transc_respond(StkCallLeg, StkTransc, uint16_t) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_new(StkSdp *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_parse(const char *, size_t, StkSdp *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_free(StkSdp) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_encode(StkSdp, char *, size_t, size_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_get_version(StkSdp, char *, size_t, size_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_set_origin(StkSdp, const StkSdpOrigin_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_get_origin(StkSdp, StkSdpOrigin_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_set_session_name(StkSdp, const char *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_set_connection(StkSdp, const StkSdpConnection_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_get_connection(StkSdp, StkSdpConnection_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_set_connection_addr(StkSdp, const char *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_add_time(StkSdp, uint64_t, uint64_t) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_time_count(StkSdp, uint32_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_get_time(StkSdp, uint32_t, uint64_t *, uint64_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_get_direction(StkSdp, StkSdpDirection_e *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_add_media(StkSdp, const char *, uint16_t, StkSdpProto_e, StkSdpMedia *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_insert_media_copy(StkSdp, StkSdpMedia, StkSdpMedia *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_media_count(StkSdp, uint32_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_sdp_get_media(StkSdp, uint32_t, StkSdpMedia *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_type(StkSdpMedia, char *, size_t, size_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_port(StkSdpMedia, uint16_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_set_port(StkSdpMedia, uint16_t) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_proto(StkSdpMedia, StkSdpProto_e *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_proto_text(StkSdpMedia, char *, size_t, size_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_set_proto(StkSdpMedia, StkSdpProto_e) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_add_payload(StkSdpMedia, uint32_t) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_payload_count(StkSdpMedia, uint32_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_payload(StkSdpMedia, uint32_t, uint32_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_add_rtpmap(StkSdpMedia, const StkSdpRtpmap_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_rtpmap_count(StkSdpMedia, uint32_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_rtpmap(StkSdpMedia, uint32_t, StkSdpRtpmap_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_add_attr(StkSdpMedia, const char *, const char *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_attr_count(StkSdpMedia, uint32_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_attr(StkSdpMedia, uint32_t, char *, size_t, char *, size_t) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_connection(StkSdpMedia, StkSdpConnection_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_set_connection_addr(StkSdpMedia, const char *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_direction(StkSdpMedia, StkSdpDirection_e *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_set_direction(StkSdpMedia, StkSdpDirection_e) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_add_crypto(StkSdpMedia, uint32_t, const char *, StkSdpCrypto *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_crypto_add_key(StkSdpCrypto, const char *, const char *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_crypto_add_session_param(StkSdpCrypto, const char *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_crypto_count(StkSdpMedia, uint32_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_media_get_crypto(StkSdpMedia, uint32_t, StkSdpCryptoInfo_t *) { return STK_ERR_NOT_SUPPORTED; }
 int stk_auth_set_handlers(StkAuthMgr, const StkAuthHandlers_t *, size_t) { return STK_ERR_NOT_SUPPORTED; }

@@ -223,6 +223,11 @@ Transc *NewTransc(Stack *s, StkAppHandle app) {
     return tc;
 }
 
+bool HasTag(osip_to_t *to) {
+    osip_generic_param_t *t = nullptr;
+    return osip_generic_param_get_byname(&to->gen_params, (char *)"tag", &t) == 0 && t;
+}
+
 osip_message_t *BuildResponse(const osip_message_t *req, uint16_t code, const char *reason, const std::string &tag) {
     osip_message_t *r = nullptr;
     osip_message_init(&r);
@@ -239,8 +244,7 @@ osip_message_t *BuildResponse(const osip_message_t *req, uint16_t code, const ch
     if (req->to) osip_to_clone(req->to, &r->to);
     if (req->call_id) osip_call_id_clone(req->call_id, &r->call_id);
     if (req->cseq) osip_cseq_clone(req->cseq, &r->cseq);
-    osip_generic_param_t *t = nullptr;
-    if (r->to && code > 100 && osip_to_get_tag(r->to, &t) != 0) osip_to_set_tag(r->to, osip_strdup(tag.c_str()));
+    if (r->to && code > 100 && !HasTag(r->to)) osip_to_set_tag(r->to, osip_strdup(tag.c_str()));
     return r;
 }
 
@@ -279,8 +283,7 @@ void RespondNow(Transc *tc, uint16_t code, const std::string &reason) {
 
 void DefaultAnswer(Transc *tc) {
     const char *m = tc->method.c_str();
-    osip_generic_param_t *tag = nullptr;
-    bool inDialog = tc->received->m->to && osip_to_get_tag(tc->received->m->to, &tag) == 0;
+    bool inDialog = tc->received->m->to && HasTag(tc->received->m->to);
     if (strcmp(m, "OPTIONS") == 0 && !inDialog) {
         RespondNow(tc, 200, "");
         osip_message_set_allow(tc->out->m, "INVITE, ACK, CANCEL, BYE, OPTIONS, INFO, NOTIFY, REFER, MESSAGE");
