@@ -61,16 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A UDP socket that never answers, or answers 100 Trying to the first request.
 class SilentPeer {
 public:
-    SilentPeer() {
-        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, (sockaddr *)&sa, sizeof(sa));
-        socklen_t len = sizeof(sa);
-        getsockname(fd_, (sockaddr *)&sa, &len);
-        port_ = ntohs(sa.sin_port);
-    }
+    SilentPeer() { fd_ = stktest::BoundLoopback(SOCK_DGRAM, &port_); }
     ~SilentPeer() { close(fd_); }
     uint16_t port() const { return port_; }
     // Datagrams waiting now; answers the first with 100 when asked.

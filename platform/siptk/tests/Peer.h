@@ -1,6 +1,11 @@
 // A toolkit stack on 127.0.0.1 for tests, recording every transaction event.
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -19,6 +24,19 @@ struct Event {
     uint16_t code;
     std::string method;
 };
+
+// A socket bound to 127.0.0.1 on a port the system picks.
+inline int BoundLoopback(int type, uint16_t *port) {
+    int fd = socket(AF_INET, type, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, (sockaddr *)&sa, sizeof(sa));
+    socklen_t len = sizeof(sa);
+    getsockname(fd, (sockaddr *)&sa, &len);
+    *port = ntohs(sa.sin_port);
+    return fd;
+}
 
 // One stack per test; handlers find it through a global (the contract's
 // handlers carry no context).
