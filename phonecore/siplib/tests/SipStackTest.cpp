@@ -110,6 +110,7 @@ TEST_F(StackTest, SettersChangeOnlyOnNewValues) {
     SIPLib_SetSysIP("192.168.1.20", "255.255.255.0");
     SIPLib_SetQos(26);
     EXPECT_EQ(0, stackReconstructTimer);
+    EXPECT_EQ(0u, Logged("Timer:"));
 
     Lines().clear();
     SIPLib_SetTimers(31, 61, 21);
@@ -117,6 +118,48 @@ TEST_F(StackTest, SettersChangeOnlyOnNewValues) {
                                         "STACK_INFO: Timer: GenReq-21 \n"}),
               Lines());
     EXPECT_EQ(2, stackReconstructTimer);
+}
+
+TEST_F(StackTest, EachSetterLogsItsChangeAndArmsWhereItShould) {
+    const struct {
+        void (*set)();
+        const char *line;
+        bool arms;
+        bool quietAgain = true;  // the same value again logs nothing
+    } cases[] = {
+        {[] { SIPLib_SetSysIP("10.0.0.9", nullptr); }, "Sys: IP-10.0.0.9\n", true},
+        {[] { SIPLib_SetSysIP(nullptr, "255.0.0.0"); }, "Sys: subnetMask-255.0.0.0\n", true},
+        {[] { SIPLib_SetDnsIP("10.0.0.53", nullptr); }, "DNSIP: Pri-10.0.0.53 \n", true},
+        {[] { SIPLib_SetDnsIP(nullptr, "10.0.0.54"); }, "DNSIP: Sec-10.0.0.54\n", true},
+        {[] { SIPLib_DnsDomain("lan"); }, "DNS Domain Name-lan\n", true},
+        {[] { SIPLib_SetTcpEnableFlag(0); }, "tcpEnableFlag-0 \n", true},
+        {[] { SIPLib_SetListenPort(5070, 5060); }, "ListenPort: udp-5070\n", true},
+        {[] { SIPLib_SetListenPort(5070, 5071); }, "ListenPort: tcp-5071\n", true},
+        {[] { SIPLib_SetTlsPara(1, 5061); }, "Tls: tlsEnableFlag-1\n", true},
+        {[] { SIPLib_SetTlsPara(1, 5062); }, "ListenPort: tlsPort-5062\n", true},
+        {[] { SIPLib_CaCertListUpdated(); }, "Ca Certificate list is Updated", true, false},
+        {[] { SIPLib_SetQos(40); }, "SIP Qos-40\n", true},
+        {[] { SIPLib_SetSupportedHeader(1); }, "SupportedFlag: reliable-1\n", true},
+        {[] { SIPLib_SetStartRtpPort(9000); }, "startRtpPort-9000\n", true},
+        {[] { SIPLib_SetStunMap("198.51.100.1", 0); }, "StunMap ip-198.51.100.1 Port-0\n", true},
+        {[] { SIPLib_SetStunMap("198.51.100.1", 6000); }, "StunMap ip-198.51.100.1 Port-6000\n", true},
+        {[] { SIPLib_SetRouterIP("198.51.100.2"); }, "RouterIP-198.51.100.2\n", true},
+        {[] { SIPLib_SetDtmfPayloadNo(101); }, "dtmfPayloadNo-101\n", false, false},
+        {[] { SIPLib_SetStunServer("198.51.100.3", 3478, 1); }, "StunServer ip-198.51.100.3 Port-3478 useStunPortFlag- 1\n",
+         false, false},
+    };
+    Construct();
+    for (const auto &c : cases) {
+        stackReconstructTimer = 0;
+        Lines().clear();
+        c.set();
+        ASSERT_EQ(1u, Lines().size()) << c.line;
+        EXPECT_EQ(0u, Lines()[0].find(std::string("STACK_INFO: ") + c.line)) << Lines()[0];
+        EXPECT_EQ(c.arms ? 2 : 0, stackReconstructTimer) << c.line;
+        Lines().clear();
+        c.set();
+        EXPECT_EQ(c.quietAgain, Lines().empty()) << c.line;
+    }
 }
 
 TEST_F(StackTest, ServerCertificateNameComparesWithoutCase) {

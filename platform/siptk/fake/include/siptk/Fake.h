@@ -7,6 +7,10 @@
 // stk_stack_poll(), which may be nested as the contract allows.
 // Terminating a registration client, call leg, transaction or connection
 // queues its Terminated event; the object is gone once it was delivered.
+// Pool references (StkPoolRef) handed to the authenticator handlers point
+// their page at a std::string holding the texts.
+// SDP objects keep only their media descriptions, ports, protocols,
+// payload numbers and directions; encoding gives a fixed "v=0" text.
 #pragma once
 
 #include <functional>
