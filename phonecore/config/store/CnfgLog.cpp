@@ -5,13 +5,19 @@
 
 #include "phonesys/SysLog.h"
 
+/* The daemon's log call; programs without it (the GUI, the store's own
+ * tests) log through SysLog. */
+extern "C" int DebugPrint(unsigned int mask, const char *fmt, ...) __attribute__((weak));
+
 void CnfgLog(unsigned mask, const char *fmt, ...)
 {
-    (void)mask;
     char line[1024];
     va_list ap;
     va_start(ap, fmt);
     vsnprintf(line, sizeof line, fmt, ap);
     va_end(ap);
-    SysLog("%s", line);
+    if (DebugPrint)
+        DebugPrint(mask, "%s", line);
+    else
+        SysLog("%s", line);
 }
