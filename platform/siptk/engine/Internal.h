@@ -141,6 +141,7 @@ struct Transc {
     uint32_t sends = 0, seenSends = 0;
     int lastOsipState = -1;
     uint32_t interval = 0;
+    uint64_t createdMs = 0;
 };
 
 struct Trx {
@@ -166,9 +167,10 @@ struct Conn {
     StkConnState_e state = STK_CONN_STATE_IDLE;
     StkTransportAddr_t peer{};
     bool aliasEnabled = false;
+    StkTransportAddr_t alias{};  // sent-by of the first request received on it
+    bool haveAlias = false;
     bool enabled = false;
     bool dead = false;
-    bool owned = false;  // made by the stack for a transaction (not by stk_conn_create)
     std::string in, out;
 };
 
@@ -201,7 +203,8 @@ struct Stack {
 
 // Event queue: handlers run only from poll.
 void Post(Stack *s, std::function<void()> fn);
-void DrainEvents(Stack *s);
+// Delivers queued events; false when a handler destroyed the stack.
+bool DrainEvents(Stack *s);
 
 // Transport.
 int TransportOpen(Stack *s);

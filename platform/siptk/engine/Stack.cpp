@@ -76,12 +76,14 @@ uint64_t NowMs() {
 
 void Post(Stack *s, std::function<void()> fn) { s->events.push_back(std::move(fn)); }
 
-void DrainEvents(Stack *s) {
-    while (!s->events.empty()) {
+bool DrainEvents(Stack *s) {
+    // A handler may destroy the stack: look before every event.
+    while (IsLive(s, Kind::Stack) && !s->events.empty()) {
         auto fn = std::move(s->events.front());
         s->events.pop_front();
         fn();
     }
+    return IsLive(s, Kind::Stack);
 }
 
 void CountUse(Stack *s, StkResourceKind_e k, int delta) {
@@ -255,7 +257,7 @@ int stk_stack_poll(StkStack h, uint32_t timeoutMs) {
     Stack *s = LiveStack(h);
     if (!s) return STK_ERR_NOT_FOUND;
     // Events already queued go first (a nested poll delivers them too).
-    DrainEvents(s);
+    if (!DrainEvents(s)) return STK_OK;
     uint64_t until = NowMs() + timeoutMs;
     for (;;) {
         fd_set rd, wr;
@@ -280,8 +282,7 @@ int stk_stack_poll(StkStack h, uint32_t timeoutMs) {
             DnsRun(s, nullptr, nullptr);
         }
         TranscRunTimers(s);
-        DrainEvents(s);
-        if (!IsLive(s, Kind::Stack)) return STK_OK;  // a handler destroyed the stack
+        if (!DrainEvents(s)) return STK_OK;  // a handler destroyed the stack
         if (gStepped || NowMs() >= until) break;  // a stepped clock never runs on by itself
     }
     return STK_OK;

@@ -304,6 +304,7 @@ void StartServer(Stack *s, osip_event_t *evt, const std::string &raw, const StkT
     bool full = s->transcs.size() >= s->cfg.maxTransactions;
     Transc *tc = NewTransc(s, 0);
     tc->server = true;
+    tc->createdMs = NowMs();
     tc->tr = tr;
     tc->from = from;
     tc->conn = conn;
@@ -377,6 +378,17 @@ void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr
             return;
         }
     }
+    if (MSG_IS_REQUEST(m) && conn && !conn->haveAlias) {
+        // The connection's alias: where the peer says it takes requests.
+        auto *via = (osip_via_t *)osip_list_get(&m->vias, 0);
+        in_addr probe;
+        if (via && via->host && inet_pton(AF_INET, via->host, &probe) == 1) {
+            conn->alias = conn->peer;
+            snprintf(conn->alias.addr, sizeof(conn->alias.addr), "%s", via->host);
+            conn->alias.port = via->port ? (uint16_t)atoi(via->port) : 5060;
+            conn->haveAlias = true;
+        }
+    }
     if (MSG_IS_REQUEST(m)) osip_message_fix_last_via_header(m, from.addr, from.port);
     if (MSG_IS_RESPONSE(m)) {
         if (osip_find_transaction_and_add_event(s->osip, evt) != 0) osip_event_free(evt);
@@ -394,7 +406,22 @@ void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr
     StartServer(s, evt, std::string(data, len), from, conn);
 }
 
+// A request the application took but never answered would hold its
+// transaction for good: it ends after the general request time-out.
+static void EndUnanswered(Stack *s) {
+    uint64_t now = NowMs();
+    uint32_t limit = s->cfg.generalRequestTimeoutMs ? s->cfg.generalRequestTimeoutMs : 64 * s->cfg.t1Ms;
+    std::vector<Transc *> all = s->transcs;
+    for (Transc *tc : all)
+        if (tc->server && tc->code == 0 && !tc->dead && tc->tr && now - tc->createdMs >= limit) {
+            SysLog("siptk: %s request left unanswered; transaction ended", tc->method.c_str());
+            DropMachine(tc);
+            RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_TIME_OUT);
+        }
+}
+
 void TranscRunTimers(Stack *s) {
+    EndUnanswered(s);
     osip_timers_nict_execute(s->osip);
     osip_timers_nist_execute(s->osip);
     osip_timers_ict_execute(s->osip);
@@ -416,6 +443,10 @@ uint64_t TranscNextTimerMs(Stack *s) {
             if (tr->state == NICT_COMPLETED) next = std::min(next, TimerMs(c->timer_k_start));
         }
         if (tr->nist_context && tr->state == NIST_COMPLETED) next = std::min(next, TimerMs(tr->nist_context->timer_j_start));
+        if (tc->server && tc->code == 0) {
+            uint32_t limit = s->cfg.generalRequestTimeoutMs ? s->cfg.generalRequestTimeoutMs : 64 * s->cfg.t1Ms;
+            next = std::min(next, tc->createdMs + limit);
+        }
     }
     return next;
 }

@@ -82,6 +82,15 @@ void RaiseConnState(Conn *c, StkConnState_e st, StkConnReason_e reason) {
     });
 }
 
+// Tells the application about a connection the stack made.
+void RaiseCreated(Conn *c) {
+    Stack *s = c->stack;
+    Post(s, [s, c]() {
+        if (IsLive(c, Kind::Conn) && s->transportH.connCreated)
+            s->transportH.connCreated(reinterpret_cast<StkConn>(c), &c->app);
+    });
+}
+
 Conn *NewConn(Stack *s, StkAppHandle app, StkConnStateFn fn) {
     auto *c = new Conn;
     c->stack = s;
@@ -201,13 +210,9 @@ void AcceptConn(Stack *s) {
     if (gTcpTos >= 0) setsockopt(fd, IPPROTO_IP, IP_TOS, &gTcpTos, sizeof(gTcpTos));
     Conn *c = NewConn(s, 0, nullptr);
     c->fd = fd;
-    c->owned = true;
     c->peer = FromSockAddr(sa, STK_TRANSPORT_TCP);
     c->state = STK_CONN_STATE_TCP_CONNECTED;
-    Post(s, [s, c]() {
-        if (!IsLive(c, Kind::Conn)) return;
-        if (s->transportH.connCreated) s->transportH.connCreated(reinterpret_cast<StkConn>(c), &c->app);
-    });
+    RaiseCreated(c);
     RaiseConnState(c, STK_CONN_STATE_TCP_CONNECTED, STK_CONN_REASON_SERVER_CONNECTED);
 }
 
@@ -325,7 +330,8 @@ int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &d
         // Reuse a connection to the same peer: a client one, or a server one
         // enabled for reuse by its alias.
         for (Conn *x : s->conns)
-            if (!x->dead && x->fd >= 0 && SameAddr(x->peer, dest) && (x->client || x->aliasEnabled || x->owned)) {
+            if (!x->dead && x->fd >= 0 &&
+                (SameAddr(x->peer, dest) || (x->aliasEnabled && x->haveAlias && SameAddr(x->alias, dest)))) {
                 c = x;
                 break;
             }
@@ -333,8 +339,8 @@ int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &d
     if (!c) {
         if (s->conns.size() >= s->cfg.maxConnections) return 0;
         c = NewConn(s, 0, nullptr);
-        c->owned = true;
         c->transport = STK_TRANSPORT_TCP;
+        RaiseCreated(c);
         const char *laddr = s->cfg.tcpAddr[0] ? s->cfg.tcpAddr : s->cfg.udpAddr;
         ConnConnect(c, laddr, 0, dest);
         if (c->dead) return 0;

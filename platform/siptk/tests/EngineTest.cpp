@@ -2,6 +2,7 @@
 // retransmission timing on a stepped clock, time-outs, text getters and
 // multipart bodies.
 #include <arpa/inet.h>
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -143,6 +144,163 @@ INSTANTIATE_TEST_SUITE_P(
         // A provisional answer (seen at the next poll, 5 ms on): from then on every T2.
         Timing{100, 1000, true, {0, 1005, 2005, 3005, 4005, 5005, 6005}}));
 
+// Where a request goes: the Request-URI by name, or a transmitter redirect.
+TEST(Destination, NamesResolveAndTransmittersRedirect) {
+    Peer client(100, 400, false);
+    ASSERT_TRUE(client.ok);
+    SilentPeer target;
+    // localhost comes from the hosts file; the DNS server is a closed local port.
+    StkTransc t = client.Send("OPTIONS", "sip:9@localhost:" + std::to_string(target.port()));
+    ASSERT_NE(t, nullptr);
+    client.PollUntil([&] { return target.Drain(false) > 0; }, 100, 5);
+    StkDnsList list;
+    ASSERT_EQ(stk_transc_get_dns_list(t, &list), STK_OK);
+    StkDnsCounts_t counts;
+    ASSERT_EQ(stk_dns_list_counts(list, &counts), STK_OK);
+    EXPECT_GE(counts.ipAddrElements, 1u);
+    StkTransportAddr_t ip;
+    ASSERT_EQ(stk_dns_list_get_ip(list, 0, &ip), STK_OK);
+    EXPECT_STREQ(ip.addr, "127.0.0.1");
+    EXPECT_EQ(ip.port, target.port());
+    EXPECT_EQ(stk_dns_list_get_ip(list, counts.ipAddrElements, &ip), STK_ERR_NOT_FOUND);
+
+    // A name nobody knows: the request fails without leaving.
+    client.events.clear();
+    ASSERT_NE(client.Send("OPTIONS", "sip:9@nowhere.invalid"), nullptr);
+    client.PollUntil([&] { return client.Find(STK_TRANSC_STATE_TERMINATED) != nullptr; }, 800, 10);
+    const stktest::Event *fail = client.Find(STK_TRANSC_STATE_MSG_SEND_FAILURE);
+    ASSERT_NE(fail, nullptr);
+    EXPECT_EQ(fail->reason, STK_TRANSC_REASON_GIVE_UP_DNS);
+
+    // Redirected in the destination handler: the Request-URI's host never sees it.
+    SilentPeer other;
+    client.redirect.transport = STK_TRANSPORT_UDP;
+    strcpy(client.redirect.addr, "127.0.0.1");
+    client.redirect.port = other.port();
+    ASSERT_NE(client.Send("OPTIONS", "sip:9@127.0.0.1:" + std::to_string(target.port())), nullptr);
+    EXPECT_TRUE(client.PollUntil([&] { return other.Drain(false) > 0; }, 100, 5));
+    EXPECT_EQ(target.Drain(false), 0);
+}
+
+TEST(Transmitter, RawSendReachesTheDestination) {
+    Peer p(100, 400, false);
+    ASSERT_TRUE(p.ok);
+    SilentPeer target;
+    StkTrxMgr mgr;
+    ASSERT_EQ(stk_stack_get_trx_mgr(p.stack, &mgr), STK_OK);
+    static std::vector<StkTrxState_e> states;
+    states.clear();
+    StkTransmitter trx;
+    ASSERT_EQ(stk_trx_create(mgr, 3, [](StkTransmitter, StkAppHandle app, StkTrxState_e st) {
+        EXPECT_EQ(app, 3);
+        states.push_back(st);
+    }, &trx), STK_OK);
+    const char ping[] = "\r\n\r\n";
+    EXPECT_EQ(stk_trx_send_raw(trx, ping, 4), STK_ERR_BAD_STATE) << "sent without a destination";
+    StkTransportAddr_t dest{};
+    dest.transport = STK_TRANSPORT_UDP;
+    strcpy(dest.addr, "127.0.0.1");
+    dest.port = target.port();
+    ASSERT_EQ(stk_trx_set_dest(trx, &dest), STK_OK);
+    ASSERT_EQ(stk_trx_send_raw(trx, ping, 4), STK_OK);
+    EXPECT_TRUE(states.empty()) << "a handler ran outside the poll";
+    ASSERT_EQ(stk_trx_terminate(trx), STK_OK);
+    stk_stack_poll(p.stack, 0);
+    EXPECT_EQ(target.Drain(false), 1);
+    std::vector<StkTrxState_e> expected = {STK_TRX_STATE_SENDING, STK_TRX_STATE_MSG_SENT, STK_TRX_STATE_TERMINATED};
+    EXPECT_EQ(states, expected);
+    EXPECT_EQ(stk_trx_send_raw(trx, ping, 4), STK_ERR_NOT_FOUND);
+}
+
+// A connection the peer opened is reused for requests to the peer's own
+// address once it is enabled by its alias.
+class AliasTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AliasTest, ReuseOfAServerConnection) {
+    static bool enable;
+    static int created;
+    enable = GetParam();
+    created = 0;
+    Peer phone, pbx;
+    ASSERT_TRUE(phone.ok && pbx.ok);
+    StkTransportMgr tm;
+    StkTransportHandlers_t th{};
+    th.connCreated = [](StkConn c, StkAppHandle *) {
+        created++;
+        if (enable) stk_conn_enable_by_alias(c);
+    };
+    stk_stack_get_transport_mgr(phone.stack, &tm);
+    stk_transport_set_handlers(tm, &th, sizeof(th));
+    stk_stack_get_transport_mgr(pbx.stack, &tm);
+    stk_transport_set_handlers(tm, &th, sizeof(th));
+    phone.take["INFO"] = 200;
+
+    Peer::Current() = &pbx;
+    ASSERT_NE(pbx.Send("INFO", "sip:200@127.0.0.1:" + std::to_string(phone.tcpPort), "x", STK_TRANSPORT_TCP), nullptr);
+    stktest::PollBoth(pbx, phone, [&] { return pbx.Find(STK_TRANSC_STATE_GENERAL_FINAL_RESPONSE_RCVD) != nullptr; });
+    ASSERT_EQ(created, 2);  // each side saw the one connection
+
+    Peer::Current() = &phone;
+    ASSERT_NE(phone.Send("OPTIONS", "sip:pbx@127.0.0.1:" + std::to_string(pbx.tcpPort), "", STK_TRANSPORT_TCP), nullptr);
+    stktest::PollBoth(phone, pbx, [&] { return phone.Find(STK_TRANSC_STATE_GENERAL_FINAL_RESPONSE_RCVD) != nullptr; });
+    ASSERT_NE(phone.Find(STK_TRANSC_STATE_GENERAL_FINAL_RESPONSE_RCVD), nullptr);
+    EXPECT_EQ(created, enable ? 2 : 4) << (enable ? "a new connection despite the alias" : "reused without an alias");
+}
+
+INSTANTIATE_TEST_SUITE_P(Alias, AliasTest, ::testing::Bool());
+
+struct ConnCase {
+    const char *name;
+    bool listening;  // the peer's port accepts
+    std::vector<std::pair<StkConnState_e, StkConnReason_e>> states;
+};
+
+class ConnTest : public ::testing::TestWithParam<ConnCase> {};
+
+TEST_P(ConnTest, StatesReachTheConnectionsHandler) {
+    static std::vector<std::pair<StkConnState_e, StkConnReason_e>> seen;
+    seen.clear();
+    Peer phone, pbx;
+    ASSERT_TRUE(phone.ok && pbx.ok);
+    uint16_t closedPort = 0;
+    close(stktest::BoundLoopback(SOCK_STREAM, &closedPort));
+    StkTransportMgr tm;
+    stk_stack_get_transport_mgr(phone.stack, &tm);
+    StkConn conn;
+    ASSERT_EQ(stk_conn_create(tm, 11, [](StkConn, StkAppHandle app, StkConnState_e st, StkConnReason_e r) {
+        EXPECT_EQ(app, 11);
+        seen.emplace_back(st, r);
+    }, &conn), STK_OK);
+    uint16_t port = GetParam().listening ? pbx.tcpPort : closedPort;
+    ASSERT_EQ(stk_conn_init(conn, STK_TRANSPORT_TCP, "127.0.0.1", 0, "127.0.0.1", port), STK_OK);
+    stktest::PollBoth(phone, pbx, [&] { return seen.size() >= 2; }, 100);
+    StkConnState_e st;
+    if (stk_conn_get_state(conn, &st) == STK_OK && st == STK_CONN_STATE_TCP_CONNECTED) {
+        int32_t client = 0;
+        EXPECT_EQ(stk_conn_is_client(conn, &client), STK_OK);
+        EXPECT_EQ(client, 1);
+        ASSERT_EQ(stk_conn_terminate(conn), STK_OK);
+    }
+    stktest::PollBoth(phone, pbx, [&] { return !seen.empty() && seen.back().first == STK_CONN_STATE_TERMINATED; }, 100);
+    EXPECT_EQ(seen, GetParam().states);
+    EXPECT_EQ(stk_conn_get_state(conn, &st), STK_ERR_NOT_FOUND);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conn, ConnTest,
+    ::testing::Values(ConnCase{"Connected",
+                               true,
+                               {{STK_CONN_STATE_CONNECTING, STK_CONN_REASON_UNDEFINED},
+                                {STK_CONN_STATE_TCP_CONNECTED, STK_CONN_REASON_CLIENT_CONNECTED},
+                                {STK_CONN_STATE_CLOSED, STK_CONN_REASON_DISCONNECTED},
+                                {STK_CONN_STATE_TERMINATED, STK_CONN_REASON_DISCONNECTED}}},
+                      ConnCase{"Refused",
+                               false,
+                               {{STK_CONN_STATE_CONNECTING, STK_CONN_REASON_UNDEFINED},
+                                {STK_CONN_STATE_CLOSED, STK_CONN_REASON_ERROR},
+                                {STK_CONN_STATE_TERMINATED, STK_CONN_REASON_ERROR}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(TextGetter, ReportsTheNeededLength) {
     Peer p;
     ASSERT_TRUE(p.ok);
@@ -267,6 +425,134 @@ TEST(Multipart, PartsSurviveTheWire) {
     }
     StkBodyPart none;
     EXPECT_EQ(stk_body_get_part(rbody, 2, &none), STK_ERR_NOT_FOUND);
+}
+
+// Every transaction ends: answered ones after their linger time, a request
+// the application took and never answered after the request time-out.
+TEST(Lifetime, ServerTransactionsEndAndFreeTheirSlots) {
+    stk_engine_clock_stepped(1);
+    Peer p(100, 400, false);
+    ASSERT_TRUE(p.ok);
+    p.take["MESSAGE"] = 0;  // taken, never answered
+    p.take["INFO"] = 200;
+    StkTransportAddr_t from{};
+    from.transport = STK_TRANSPORT_UDP;
+    strcpy(from.addr, "127.0.0.1");
+    from.port = 9;
+    for (const char *method : {"MESSAGE", "INFO"}) {
+        std::string m = std::string(method) + " sip:200@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:9;branch=z9hG4bK" +
+                        method + "\r\nFrom: <sip:a@b>;tag=1\r\nTo: <sip:200@127.0.0.1>\r\nCall-ID: " + method +
+                        "\r\nCSeq: 1 " + method + "\r\nContent-Length: 0\r\n\r\n";
+        ASSERT_EQ(stk_engine_input(p.stack, m.data(), m.size(), &from), STK_OK);
+    }
+    stk_stack_poll(p.stack, 0);
+    StkResourceCount_t rc;
+    ASSERT_EQ(stk_stack_get_resources(p.stack, STK_RES_TRANSACTIONS, &rc), STK_OK);
+    EXPECT_EQ(rc.inUse, 2u);
+    for (int i = 0; i < 70 && rc.inUse; i++) {
+        stk_engine_clock_advance(100);
+        stk_stack_poll(p.stack, 0);
+        stk_stack_get_resources(p.stack, STK_RES_TRANSACTIONS, &rc);
+    }
+    stk_engine_clock_stepped(0);
+    EXPECT_EQ(rc.inUse, 0u);
+    EXPECT_EQ(rc.maxUsed, 2u);
+    std::map<std::string, StkTranscReason_e> ended;
+    for (auto &e : p.events)
+        if (e.state == STK_TRANSC_STATE_TERMINATED) ended[e.method] = e.reason;
+    EXPECT_EQ(ended["MESSAGE"], STK_TRANSC_REASON_TIME_OUT);
+    EXPECT_EQ(ended["INFO"], STK_TRANSC_REASON_NORMAL_TERMINATION);
+}
+
+std::string Options(int n, const std::string &extra = "") {
+    std::string id = std::to_string(n);
+    return "OPTIONS sip:200@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/TCP 127.0.0.1:9;branch=z9hG4bKtcp" + id +
+           "\r\nFrom: <sip:a@b>;tag=" + id + "\r\nTo: <sip:200@127.0.0.1>\r\nCall-ID: tcp" + id + "\r\nCSeq: 1 OPTIONS\r\n" +
+           extra + "Content-Length: 0\r\n\r\n";
+}
+
+struct StreamCase {
+    const char *name;
+    std::vector<std::string> writes;  // written one after the other
+    int answers;                      // 200 responses expected back
+    bool closed;                      // the phone drops the connection
+};
+
+class StreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamTest, MessagesAreFramedByContentLength) {
+    Peer phone;
+    ASSERT_TRUE(phone.ok);
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_port = htons(phone.tcpPort);
+    ASSERT_EQ(connect(fd, (sockaddr *)&sa, sizeof(sa)), 0);
+    for (const std::string &w : GetParam().writes) {
+        ASSERT_EQ(send(fd, w.data(), w.size(), MSG_NOSIGNAL), (ssize_t)w.size());
+        for (int i = 0; i < 3; i++) stk_stack_poll(phone.stack, 5);
+    }
+    std::string in;
+    bool closed = false;
+    phone.PollUntil([&] {
+        char buf[4096];
+        ssize_t n;
+        while ((n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT)) > 0) in.append(buf, (size_t)n);
+        if (n == 0 || (n < 0 && errno == ECONNRESET)) closed = true;
+        size_t count = 0;
+        for (size_t pos = 0; (pos = in.find("SIP/2.0 200", pos)) != std::string::npos; pos++) count++;
+        return closed || (int)count == GetParam().answers;
+    }, 100, 5);
+    close(fd);
+    size_t count = 0;
+    for (size_t pos = 0; (pos = in.find("SIP/2.0 200", pos)) != std::string::npos; pos++) count++;
+    EXPECT_EQ((int)count, GetParam().answers) << in;
+    EXPECT_EQ(closed, GetParam().closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tcp, StreamTest,
+    ::testing::Values(
+        StreamCase{"SplitAcrossWrites", {Options(1).substr(0, 40), Options(1).substr(40)}, 1, false},
+        StreamCase{"TwoInOneWrite", {Options(2) + Options(3)}, 2, false},
+        StreamCase{"KeepAliveBetween", {"\r\n\r\n" + Options(4) + "\r\n\r\n", Options(5)}, 2, false},
+        StreamCase{"LongerThanTheLimit", {Options(6, "X-Pad: " + std::string(70000, 'a') + "\r\n")}, 0, true},
+        StreamCase{"ContentLengthBeyondTheLimit",
+                   {"OPTIONS sip:200@127.0.0.1 SIP/2.0\r\nContent-Length: 99999999\r\n\r\n"}, 0, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A handler may destroy the stack; the poll that called it returns safely.
+TEST(Lifetime, HandlerDestroysTheStack) {
+    static StkStack stack;
+    static int calls;
+    calls = 0;
+    phonetest::TempPhoneRoot root;
+    StkStackCfg_t cfg;
+    stk_stack_cfg_defaults(&cfg, sizeof(cfg));
+    strcpy(cfg.udpAddr, "127.0.0.1");
+    cfg.udpPort = 0;
+    ASSERT_EQ(stk_stack_construct(&cfg, sizeof(cfg), &stack), STK_OK);
+    StkTranscMgr mgr;
+    stk_stack_get_transc_mgr(stack, &mgr);
+    StkTranscHandlers_t h{};
+    h.stateChanged = [](StkTransc, StkAppHandle, StkTranscState_e, StkTranscReason_e) {
+        calls++;
+        EXPECT_EQ(stk_stack_destruct(stack), STK_OK);
+    };
+    stk_transc_mgr_set_handlers(mgr, &h, sizeof(h));
+    SilentPeer target;
+    StkTransc t;
+    StkAddress ru;
+    ASSERT_EQ(stk_transc_create(mgr, 0, &t), STK_OK);
+    stk_transc_new_address(t, &ru);
+    stk_addr_parse(ru, ("sip:9@127.0.0.1:" + std::to_string(target.port())).c_str());
+    ASSERT_EQ(stk_transc_request(t, "OPTIONS", ru), STK_OK);
+    EXPECT_EQ(stk_stack_poll(stack, 0), STK_OK);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(stk_stack_poll(stack, 0), STK_ERR_NOT_FOUND);
+    StkTranscState_e st;
+    EXPECT_EQ(stk_transc_get_state(t, &st), STK_ERR_NOT_FOUND);
 }
 
 TEST(Datagrams, MalformedInputIsDropped) {

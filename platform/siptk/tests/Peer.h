@@ -2,6 +2,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,6 +26,23 @@ struct Event {
     std::string method;
 };
 
+// Starts a peer program in dir; its output goes to dir/<name>.out.
+inline pid_t Spawn(const std::vector<std::string> &args, const std::string &dir, const std::string &name) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        int fd = open((name + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        std::vector<char *> argv;
+        for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 // A socket bound to 127.0.0.1 on a port the system picks.
 inline int BoundLoopback(int type, uint16_t *port) {
     int fd = socket(AF_INET, type, 0);
@@ -42,7 +60,7 @@ inline int BoundLoopback(int type, uint16_t *port) {
 // handlers carry no context).
 class Peer {
 public:
-    explicit Peer(uint32_t t1 = 500, uint32_t t2 = 4000, bool tcp = true) {
+    explicit Peer(uint32_t t1 = 500, uint32_t t2 = 4000, bool tcp = true, uint32_t maxTransactions = 100) {
         StkStackCfg_t cfg;
         stk_stack_cfg_defaults(&cfg, sizeof(cfg));
         strcpy(cfg.udpAddr, "127.0.0.1");
@@ -53,6 +71,11 @@ public:
         cfg.t1Ms = t1;
         cfg.t2Ms = t2;
         cfg.generalRequestTimeoutMs = 64 * t1;
+        cfg.maxTransactions = maxTransactions;
+        // Name look-ups never leave the host: the only DNS server is a closed local port.
+        cfg.dnsServerCount = 1;
+        strcpy(cfg.dnsServers[0].addr, "127.0.0.1");
+        cfg.dnsServers[0].port = 9;
         ok = stk_stack_construct(&cfg, sizeof(cfg), &stack) == STK_OK;
         if (!ok) return;
         StkTranscMgr mgr;
@@ -89,6 +112,12 @@ public:
                 stk_other_header_set_name(hd, "User-Agent");
                 stk_other_header_set_value(hd, "deskphone-test");
             }
+            return 0;
+        };
+        h.finalDestResolved = [](StkTransc t, StkAppHandle, StkMsg) {
+            Peer *p = Current();
+            StkTransmitter trx;
+            if (p->redirect.port && stk_transc_get_transmitter(t, &trx) == STK_OK) stk_trx_set_dest(trx, &p->redirect);
             return 0;
         };
         stk_transc_mgr_set_handlers(mgr, &h, sizeof(h));
@@ -164,7 +193,8 @@ public:
     uint16_t udpPort = 0, tcpPort = 0;
     std::vector<Event> events;
     std::vector<std::string> bodies;
-    std::map<std::string, uint16_t> take;  // methods the application takes, and its answer (0: none)
+    std::map<std::string, uint16_t> take;
+    StkTransportAddr_t redirect{};  // port set: requests leave for this address instead  // methods the application takes, and its answer (0: none)
 };
 
 // Polls two stacks in turn until pred holds.

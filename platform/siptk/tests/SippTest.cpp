@@ -47,23 +47,6 @@ bool WaitListening(uint16_t port, StkTransport_e t) {
     return false;
 }
 
-// Starts a peer program in dir; its output goes to dir/<name>.out.
-pid_t Spawn(const std::vector<std::string> &args, const std::string &dir, const std::string &name) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        int fd = open((name + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        std::vector<char *> argv;
-        for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
 // Polls the stack until the peer exits; its exit status, or -1 when it had to be stopped.
 int PollUntilExit(Peer &p, pid_t pid, int maxPolls = 2000) {
     for (int i = 0; i < maxPolls; i++) {
@@ -87,7 +70,7 @@ void PhoneToSipp(Peer &phone, StkTransport_e t) {
     uint16_t port = FreePort(t == STK_TRANSPORT_TCP ? SOCK_STREAM : SOCK_DGRAM);
     auto args = SippArgs("uas_answer.xml", port, t);
     args[8] = "2";  // two requests
-    pid_t pid = Spawn(args, phone.root.root(), "sipp-uas");
+    pid_t pid = stktest::Spawn(args, phone.root.root(), "sipp-uas");
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitListening(port, t)) << "sipp did not start; see " << phone.root.root();
     std::string uri = "sip:200@127.0.0.1:" + std::to_string(port);
@@ -116,7 +99,7 @@ void SippToPhone(Peer &phone, StkTransport_e t) {
     args.push_back("-s");
     args.push_back("200");
     args.push_back(std::string("127.0.0.1:") + std::to_string(t == STK_TRANSPORT_TCP ? phone.tcpPort : phone.udpPort));
-    pid_t pid = Spawn(args, phone.root.root(), "sipp-uac");
+    pid_t pid = stktest::Spawn(args, phone.root.root(), "sipp-uac");
     ASSERT_GT(pid, 0);
     EXPECT_EQ(PollUntilExit(phone, pid), 0) << "sipp UAC failed; see " << phone.root.root();
     ASSERT_EQ(phone.bodies.size(), 1u);
@@ -162,7 +145,7 @@ TEST(Pcap, ExchangesDissectCleanly) {
     std::string pcap = phone.root.root() + "/sip.pcap";
     std::string filter = "host 127.0.0.1 and (port " + std::to_string(phone.udpPort) + " or port " +
                          std::to_string(phone.tcpPort) + ")";
-    pid_t dump = Spawn({"/usr/bin/tcpdump", "-i", "lo", "--immediate-mode", "-U", "-s", "0", "-w", pcap, filter}, phone.root.root(), "tcpdump");
+    pid_t dump = stktest::Spawn({"/usr/bin/tcpdump", "-i", "lo", "--immediate-mode", "-U", "-s", "0", "-w", pcap, filter}, phone.root.root(), "tcpdump");
     ASSERT_GT(dump, 0);
     bool listening = false;
     for (int i = 0; i < 300 && !listening; i++) {
