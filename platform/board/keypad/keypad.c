@@ -23,6 +23,21 @@ struct keypad_event {
 
 unsigned char keyDetect;
 EXPORT_SYMBOL(keyDetect);
+/* DTMF code of the last dial key pressed (0-9, * 10, # 11), 0xFF when
+ * none; read and cleared by its user. */
+unsigned char keyTone = 0xFF;
+EXPORT_SYMBOL(keyTone);
+
+static int KeypadTone(u32 code)
+{
+    if (code >= '0' && code <= '9')
+        return (int)(code - '0');
+    if (code == '*')
+        return 10;
+    if (code == '#')
+        return 11;
+    return -1;
+}
 
 static int keypadMajor;
 static struct keypad_event queue[KEY_QUEUE];
@@ -52,8 +67,11 @@ static irqreturn_t KeypadIrq(int irq, void *dev, struct pt_regs *regs)
     (void)regs;
     while ((v = readl(KEY_FIFO_REG)) & 0x80000000U) {
         struct keypad_event ev = { v & 0xffffU, (v >> 16) & 1U };
-        if (ev.press)
+        if (ev.press) {
             keysDown++;
+            if (KeypadTone(ev.code) >= 0)
+                keyTone = (unsigned char)KeypadTone(ev.code);
+        }
         else if (keysDown > 0)
             keysDown--;
         if (qLen == KEY_QUEUE) {

@@ -127,8 +127,22 @@ TEST(Board, KeypadEventsAndActivityFlag)
     EXPECT_EQ(b.poll(h, POLLIN), 0);
     EXPECT_EQ(*keyDetect, 0);
 
+    auto *keyTone = b.symbol<unsigned char>("keyTone");
+    ASSERT_NE(keyTone, nullptr);
+    EXPECT_EQ(*keyTone, 0xFF);
+    for (auto [code, tone] : std::vector<std::pair<uint32_t, int>>{ { '#', 11 }, { '*', 10 }, { simhw::keys::kHook, 10 } }) {
+        b.pressKey(code);
+        b.releaseKey(code);
+        EXPECT_EQ(*keyTone, tone) << code;
+    }
+    uint32_t drain[12];
+    EXPECT_EQ(b.read(h, drain, sizeof drain), 48);
+    b.stepJiffies(3);
+    ASSERT_EQ(*keyDetect, 0);
+
     b.pressKey('5');
     EXPECT_EQ(*keyDetect, 1);
+    EXPECT_EQ(*keyTone, 5);
     EXPECT_EQ(b.poll(h, POLLIN), POLLIN);
     b.stepJiffies(10);  // held: stays active
     EXPECT_EQ(*keyDetect, 1);

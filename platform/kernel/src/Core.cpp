@@ -8,6 +8,7 @@ extern "C" {
 #include <linux/spinlock.h>
 #include <linux/uaccess.h>
 #include <linux/vmalloc.h>
+#include <asm/semaphore.h>
 }
 
 #include <sys/uio.h>
@@ -532,6 +533,39 @@ void __klocal_bh_enable(void)
         k.bhDisabled--;
     if (k.bhDisabled == 0)
         RunTimers();
+}
+
+/* ---- semaphores ---- */
+
+void sema_init(struct semaphore *sem, int val) { sem->count = val; }
+
+void down(struct semaphore *sem)
+{
+    if (sem->count <= 0)
+        Logf("<3>down: semaphore %p would sleep; going on\n", (void *)sem);
+    sem->count--;
+}
+
+int down_interruptible(struct semaphore *sem)
+{
+    if (sem->count <= 0)
+        return -ERESTARTSYS;
+    sem->count--;
+    return 0;
+}
+
+int down_trylock(struct semaphore *sem)
+{
+    if (sem->count <= 0)
+        return 1;
+    sem->count--;
+    return 0;
+}
+
+void up(struct semaphore *sem)
+{
+    sem->count++;
+    K().wakeups++;
 }
 
 /* ---- delays ---- */

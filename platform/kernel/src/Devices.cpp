@@ -282,12 +282,43 @@ int PAL_sysGpioInBit(unsigned int gpio_pin)
     return hw && hw->gpioIn ? hw->gpioIn(hw->ctx, gpio_pin) : -1;
 }
 
+static const Kernel::RegRange *Range(unsigned long addr)
+{
+    unsigned long phys = PHYSADDR(addr);
+    for (const auto &r : K().regRanges)
+        if (phys >= r.base && phys - r.base < r.size)
+            return &r;
+    return nullptr;
+}
+
+static bool MappedRead(unsigned long aligned, uint32_t *v)
+{
+    const Kernel::RegRange *r = Range(aligned);
+    if (r) {
+        *v = r->read ? r->read(r->ctx, PHYSADDR(aligned) - r->base) : 0;
+        return true;
+    }
+    const KernelHw_t *hw = K().hw;
+    return hw && hw->regRead && hw->regRead(hw->ctx, aligned, v);
+}
+
+static bool MappedWrite(unsigned long aligned, uint32_t v)
+{
+    const Kernel::RegRange *r = Range(aligned);
+    if (r) {
+        if (r->write)
+            r->write(r->ctx, PHYSADDR(aligned) - r->base, v);
+        return true;
+    }
+    const KernelHw_t *hw = K().hw;
+    return hw && hw->regWrite && hw->regWrite(hw->ctx, aligned, v);
+}
+
 static u32 RegRead(unsigned long addr, unsigned width)
 {
-    const KernelHw_t *hw = K().hw;
     unsigned long aligned = addr & ~3UL;
     uint32_t v = 0;
-    if (!hw || !hw->regRead || !hw->regRead(hw->ctx, aligned, &v)) {
+    if (!MappedRead(aligned, &v)) {
         Logf("<1>Unhandled kernel unaligned access or bad address: read of 0x%08lx\n", addr);
         return 0;
     }
@@ -297,19 +328,54 @@ static u32 RegRead(unsigned long addr, unsigned width)
 
 static void RegWrite(unsigned long addr, u32 value, unsigned width)
 {
-    const KernelHw_t *hw = K().hw;
     unsigned long aligned = addr & ~3UL;
     uint32_t v = value;
     if (width != 32) {
         uint32_t old = 0;
-        if (hw && hw->regRead)
-            hw->regRead(hw->ctx, aligned, &old);
+        MappedRead(aligned, &old);
         unsigned shift = (unsigned)(addr & 3UL) * 8;
         uint32_t mask = ((1U << width) - 1) << shift;
         v = (old & ~mask) | ((value << shift) & mask);
     }
-    if (!hw || !hw->regWrite || !hw->regWrite(hw->ctx, aligned, v))
+    if (!MappedWrite(aligned, v))
         Logf("<1>Unhandled kernel unaligned access or bad address: write of 0x%08lx\n", addr);
+}
+
+int KernelMapRegisters(unsigned long base, unsigned long size, KernelRegRead_t read, KernelRegWrite_t write,
+                       void *ctx)
+{
+    unsigned long phys = PHYSADDR(base);
+    for (const auto &r : K().regRanges)
+        if (phys < r.base + r.size && r.base < phys + size)
+            return -EBUSY;
+    K().regRanges.push_back({ phys, size, read, write, ctx });
+    return 0;
+}
+
+void KernelUnmapRegisters(unsigned long base)
+{
+    auto &v = K().regRanges;
+    unsigned long phys = PHYSADDR(base);
+    v.erase(std::remove_if(v.begin(), v.end(), [phys](const Kernel::RegRange &r) { return r.base == phys; }),
+            v.end());
+}
+
+void memcpy_toio(void *dst, const void *src, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; i++)
+        __kreg_write8((unsigned long)dst + i, static_cast<const u8 *>(src)[i]);
+}
+
+void memcpy_fromio(void *dst, const void *src, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; i++)
+        static_cast<u8 *>(dst)[i] = __kreg_read8((unsigned long)src + i);
+}
+
+void memset_io(void *dst, int value, unsigned long n)
+{
+    for (unsigned long i = 0; i < n; i++)
+        __kreg_write8((unsigned long)dst + i, (u8)value);
 }
 
 u32 __kreg_read32(unsigned long addr) { return RegRead(addr, 32); }
@@ -812,6 +878,7 @@ void KernelReset(void)
     k.failAllocSkip = -1;
     k.wakeups = 0;
     k.rootfsClean = k.rootfsUpdated = 0;
+    k.regRanges.clear();
 }
 
 }  // extern "C"

@@ -23,6 +23,7 @@ extern "C" {
 #include <linux/proc_fs.h>
 #include <linux/sched.h>
 #include <linux/timer.h>
+#include <asm/io.h>
 }
 #undef private
 #undef class
@@ -141,6 +142,13 @@ struct Kernel {
     std::map<unsigned, Irq> irqs;
 
     int rootfsClean = 0, rootfsUpdated = 0;
+    struct RegRange {
+        unsigned long base, size;
+        KernelRegRead_t read;
+        KernelRegWrite_t write;
+        void *ctx;
+    };
+    std::vector<RegRange> regRanges;
     int failAllocSkip = -1;
     std::set<std::string> failProc;
     std::set<std::string> failChrdev;

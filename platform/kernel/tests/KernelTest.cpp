@@ -16,6 +16,15 @@
 extern "C" {
 int printk(const char *fmt, ...);
 unsigned long simple_strtoul(const char *cp, char **endp, unsigned int base);
+uint32_t __kreg_read32(unsigned long addr);
+void __kreg_write32(unsigned long addr, uint32_t value);
+uint16_t __kreg_read16(unsigned long addr);
+void memcpy_toio(void *dst, const void *src, unsigned long n);
+struct semaphore {
+    int count;
+};
+int down_interruptible(struct semaphore *sem);
+void up(struct semaphore *sem);
 }
 
 namespace {
@@ -297,6 +306,39 @@ TEST_F(KernelTest, FailedInitLeavesNothingBehind)
     EXPECT_FALSE(KernelModuleLoaded("kt_provider"));
     EXPECT_EQ(KernelFindSymbol("ktFlag"), nullptr);
     ASSERT_EQ(KernelLoadModule("kt_provider", nullptr), 0);
+}
+
+struct Window {
+    uint32_t words[4] = {};
+    static uint32_t Read(void *ctx, unsigned long off) { return static_cast<Window *>(ctx)->words[off / 4]; }
+    static void Write(void *ctx, unsigned long off, uint32_t v) { static_cast<Window *>(ctx)->words[off / 4] = v; }
+};
+
+TEST_F(KernelTest, MappedRegisterWindow)
+{
+    Window w;
+    ASSERT_EQ(KernelMapRegisters(0x0C000000, sizeof w.words, Window::Read, Window::Write, &w), 0);
+    EXPECT_EQ(KernelMapRegisters(0x0C00000C, 4, Window::Read, Window::Write, &w), -EBUSY);
+    __kreg_write32(0xAC000004, 0x11223344);  // uncached view of the same window
+    EXPECT_EQ(w.words[1], 0x11223344u);
+    EXPECT_EQ(__kreg_read16(0x0C000006), 0x1122);
+    const unsigned char bytes[] = { 1, 2, 3, 4, 5 };
+    memcpy_toio((void *)0xAC000008, bytes, sizeof bytes);
+    EXPECT_EQ(w.words[2], 0x04030201u);
+    EXPECT_EQ(w.words[3], 0x05u);
+    KernelUnmapRegisters(0x0C000000);
+    EXPECT_EQ(__kreg_read32(0xAC000004), 0u);
+}
+
+TEST_F(KernelTest, SemaphoreThatWouldSleepRestartsTheCall)
+{
+    struct semaphore sem = { 0 };
+    EXPECT_EQ(down_interruptible(&sem), -KERNEL_ERESTARTSYS);
+    unsigned long before = KernelWakeups();
+    up(&sem);
+    EXPECT_NE(KernelWakeups(), before);
+    EXPECT_EQ(down_interruptible(&sem), 0);
+    EXPECT_EQ(sem.count, 0);
 }
 
 }  // namespace

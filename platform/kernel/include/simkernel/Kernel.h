@@ -30,6 +30,16 @@ typedef struct KernelHw {
 
 void KernelSetHw(const KernelHw_t *hw);
 
+/* Further simulated hardware (e.g. a DSP's host-port window): 32-bit
+ * register accesses to [base, base + size) go to these functions before the
+ * board's. The physical and uncached views of an address are the same
+ * register. Returns 0, or -EBUSY when the range overlaps a mapped one. */
+typedef uint32_t (*KernelRegRead_t)(void *ctx, unsigned long offset);
+typedef void (*KernelRegWrite_t)(void *ctx, unsigned long offset, uint32_t value);
+int KernelMapRegisters(unsigned long base, unsigned long size, KernelRegRead_t read, KernelRegWrite_t write,
+                       void *ctx);
+void KernelUnmapRegisters(unsigned long base);
+
 /* Unloads every module (newest first), then clears the log, the clock
  * (jiffies 0), nodes, devices and fault injections. */
 void KernelReset(void);

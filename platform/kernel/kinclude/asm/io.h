@@ -18,6 +18,11 @@ void __kreg_write16(unsigned long addr, u16 value);
 u8 __kreg_read8(unsigned long addr);
 void __kreg_write8(unsigned long addr, u8 value);
 void *ioremap(unsigned long phys, unsigned long size);
+/* Block copies to and from register or window addresses, one byte at a
+ * time through the accessors. */
+void memcpy_toio(void *dst, const void *src, unsigned long n);
+void memcpy_fromio(void *dst, const void *src, unsigned long n);
+void memset_io(void *dst, int value, unsigned long n);
 void *ioremap_nocache(unsigned long phys, unsigned long size);
 void iounmap(void *addr);
 #ifdef __cplusplus
