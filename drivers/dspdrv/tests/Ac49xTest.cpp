@@ -13,6 +13,8 @@
 #include "simdsp/Firmware.h"
 #include "simkernel/Kernel.h"
 
+#include <linux/timer.h>
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -667,6 +669,51 @@ TEST_F(Ac49xCrafted, RecordingOffersPacketsBothWays)
     EXPECT_EQ(recorded[1].first, 1);
     EXPECT_EQ(recorded[1].second, (Bytes{ 0xA0, 0, 0, 0, 0, 0x2B, 0, 1 }));
     Ac49xInitDriver(0);  // recording off again
+}
+
+// A 10 ms timer that sends a runtime command through both sections, as
+// the key-tone path does: it must run, and get through, during set-up's
+// long waits.
+struct TimerSender {
+    timer_list timer;
+    int fired = 0, sent = 0;
+};
+
+void TimerSend(unsigned long data)
+{
+    auto *t = reinterpret_cast<TimerSender *>(data);
+    t->fired++;
+    Ac49xUserDef_CriticalSection_EnterCommand();
+    std::memset(Packet, 0, 8);
+    Packet[5] = 3;
+    Ac49xTxPacketParams tx{};
+    tx.Protocol = PROTOCOL__PROPRIETARY;
+    tx.pOutPacket = Packet;
+    tx.PacketSize = 8;
+    if (Ac49xTransmitPacket(&tx) == 0)
+        t->sent++;
+    Ac49xUserDef_CriticalSection_LeaveCommand();
+    mod_timer(&t->timer, jiffies + 2);
+}
+
+TEST_F(Ac49x, TimerGetsThroughBothSectionsDuringSetupWaits)
+{
+    ASSERT_EQ(boot(fw::MakeImage()), 1);
+    Ac49xResetDeviceBufferDescriptors(0);
+    Ac49xSetDefaultSetupDeviceAttr(setup_.get());
+    dsp().faults.dropEchoOpcode = AC49X_OPCODE_OPEN_DEVICE;
+    TimerSender t;
+    setup_timer(&t.timer, TimerSend, reinterpret_cast<unsigned long>(&t));
+    mod_timer(&t.timer, jiffies + 2);
+    EXPECT_EQ(Ac49xSetupDevice(0, setup_.get()), AC49X_SETUP_OPEN_DEVICE);
+    del_timer_sync(&t.timer);
+    EXPECT_GE(t.fired, 200);
+    EXPECT_EQ(t.sent, t.fired);
+    letDspRun();
+    size_t fromTimer = 0;
+    for (const auto &p : dsp().received())
+        fromTimer += p.bytes.size() == 8 && p.bytes[5] == 3;
+    EXPECT_EQ(fromTimer, (size_t)t.sent);
 }
 
 }  // namespace

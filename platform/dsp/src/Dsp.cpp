@@ -203,8 +203,25 @@ void Dsp::step(uint64_t now)
         }
         nextSyncUs_ += missed * syncPeriodUs_;
     }
+    reportOverrun();
     fillRx(rings_[kHostRx]);
     fillRx(rings_[kNetRx]);
+}
+
+void Dsp::reportOverrun()
+{
+    Ring &r = rings_[kHostRx];
+    if (!overrunPending_ || r.outbox.size() >= firmware::kOutboxLimit)
+        return;
+    auto p = StatusPacket(firmware::kSystemErrorSize, 0, 0);
+    p[11] = 4;
+    p[12] = (uint8_t)(overruns_[0] >> 8);
+    p[13] = (uint8_t)overruns_[0];
+    p[14] = (uint8_t)(overruns_[1] >> 8);
+    p[15] = (uint8_t)overruns_[1];
+    r.outbox.push_back(p);
+    overruns_[0] = overruns_[1] = 0;
+    overrunPending_ = false;
 }
 
 bool Dsp::firmwareValid()
@@ -336,7 +353,10 @@ void Dsp::send(const Packet &p)
     Ring &r = rings_[p.network ? kNetRx : kHostRx];
     if (r.outbox.size() >= firmware::kOutboxLimit || p.bytes.size() > r.areaSize ||
         p.bytes.size() > kLenMask) {
-        overruns_++;
+        uint16_t &n = overruns_[p.network ? 1 : 0];
+        if (n < 0xFFFF)
+            n++;
+        overrunPending_ = true;
         return;
     }
     r.outbox.push_back(p.bytes);

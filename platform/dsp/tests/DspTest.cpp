@@ -269,3 +269,36 @@ TEST_F(SimDsp, ReceiveBuffersNeverOverlapUntakenPackets)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimDsp, DroppedPacketsAreReportedAsOverrun)
+{
+    boot();
+    controlRegister(56, 44);
+    const int sent = 100;
+    for (int i = 0; i < sent; i++) {
+        Bytes p(8, (uint8_t)i);
+        p[0] = 0xA0;
+        dsp.send({ p, false });
+    }
+    step(1);
+    // The host drains the ring; the report follows what was kept.
+    int kept = 0, dropped = -1;
+    for (uint32_t slot = 0, n = 0; n < 200 && dropped < 0; n++, slot = (slot + 1) % map::kHostSlots) {
+        Bytes p = hostTake(slot);
+        if (p.empty()) {
+            step(1);
+            p = hostTake(slot);
+        }
+        ASSERT_FALSE(p.empty());
+        if (p.size() == fw::kSystemErrorSize && p[11] == 4)
+            dropped = p[12] << 8 | p[13];
+        else
+            kept++;
+    }
+    EXPECT_EQ(kept, (int)fw::kOutboxLimit);
+    EXPECT_EQ(dropped, sent - (int)fw::kOutboxLimit);
+}
+
+}  // namespace

@@ -153,7 +153,9 @@ private:
     unsigned syncSent_ = 0;
     unsigned interrupts_ = 0;
     uint16_t channels_ = 0;
-    uint32_t overruns_ = 0;
+    uint16_t overruns_[2] = {};  // host, network receive: packets dropped
+    bool overrunPending_ = false;
+    void reportOverrun();
 };
 
 }  // namespace simdsp

@@ -36,7 +36,8 @@ constexpr size_t kSyncSize = 12;
 // 12-17 the host receive, network receive and network transmit overruns.
 constexpr size_t kSystemErrorSize = 18;
 // Packets waiting for a free receive slot; more are dropped and counted as
-// host or network receive overruns.
+// host or network receive overruns, reported in one system error status
+// (code 4, counts since the previous report) once the host ring has room.
 constexpr size_t kOutboxLimit = 64;
 
 // Transmit buffers: before the device control register is written each
