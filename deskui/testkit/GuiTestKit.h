@@ -1,0 +1,139 @@
+// Test kit for GUI tests (offscreen platform, pinned font).
+//
+//   class MyScreenTest : public GuiTest {};   // screen: a shown 480 x 272 window
+//   TEST_F(MyScreenTest, TapOpensRow) {
+//       auto *button = new Rectangle(..., screen, ...);
+//       SignalRecorder rec(button);
+//       finger.tap({40, 60});
+//       EXPECT_EQ(rec.names(), QStringList({"sigPressed", ...}));
+//       GrabToPng(screen, "my_screen");        // <build>/screenshots/my_screen.png
+//   }
+#pragma once
+
+#include "SignalRecorder.h"
+
+#include <QEvent>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable values in test failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QPoint &p, std::ostream *os)
+{
+    *os << '(' << p.x() << ", " << p.y() << ')';
+}
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << '(' << r.x() << ", " << r.y() << ' ' << r.width() << 'x' << r.height() << ')';
+}
+
+class QApplication;
+class Flickable;
+
+// The one application object: offscreen platform, the UI font registered
+// and pinned, the picture set loaded.
+QApplication *GuiApp();
+
+// Font every label uses in tests (the UI family at the given pixel size).
+QFont PinnedFont(int pixelSize);
+
+// One finger on a top-level widget, delivering the events in the order the
+// touch panel produces them. Positions are in the top-level's coordinates;
+// the widget under the press receives the following moves and the release
+// (implicit grab), and unaccepted events travel to the parents.
+class Finger {
+public:
+    explicit Finger(QWidget *top);
+
+    void press(QPoint pos);
+    void move(QPoint pos);
+    void release(QPoint pos);
+    void release() { release(last); }
+    // Press and release at one point.
+    void tap(QPoint pos);
+    // Tap, then the second press arriving as a double click, then release.
+    void doubleTap(QPoint pos);
+    // Press, let the 800 ms hold timers expire, release.
+    void pressAndHold(QPoint pos);
+    // Moves in steps of at most 1 px along a straight line (not the start).
+    void drag(QPoint from, QPoint to, int steps);
+    // Other buttons.
+    void pressButton(QPoint pos, Qt::MouseButton button);
+    void releaseButton(QPoint pos, Qt::MouseButton button);
+
+    QWidget *grabber() const { return target; }
+
+private:
+    void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
+
+    QWidget *top;
+    QWidget *target = nullptr;
+    QPoint last;
+};
+
+// Fires every running press-and-hold timer (single-shot, 800 ms) of the
+// widget and its descendants, as if 800 ms had passed. Returns the count.
+int ExpireHoldTimers(QObject *root);
+// Fires every running single-shot timer of that interval under root.
+int ExpireTimers(QObject *root, int intervalMs);
+
+// Stepped millisecond clock for the kinetic scrolling; installed while it
+// lives. tick() delivers one ticker period to a filter.
+class SteppedClock {
+public:
+    explicit SteppedClock(qint64 startMs = 1000);
+    ~SteppedClock();
+    void advance(qint64 ms) { now += ms; }
+    qint64 ms() const { return now; }
+    // Advances 15 ms and runs the filter's ticker once; false when it was
+    // not running.
+    bool tick(Flickable *flick, qint64 ms = 15);
+
+private:
+    qint64 now;
+};
+
+// Delivers posted events (the kinetic filter's replayed taps).
+void DeliverPosted();
+
+// Grabs the widget into <build>/screenshots/<name>.png; returns the path
+// or an empty string on failure.
+QString GrabToPng(QWidget *widget, const QString &name);
+
+// A top-level widget that writes the touches it receives (after its
+// children left them unaccepted) into a recorder as "parent.press@x,y".
+class TouchSink : public QWidget {
+public:
+    TouchSink(SignalRecorder *recorder, QWidget *parent = nullptr) : QWidget(parent), rec(recorder) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    SignalRecorder *rec;
+};
+
+// Fixture: the application, a shown 480 x 272 screen that records the
+// touches reaching it, a finger on it and a recorder.
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    SignalRecorder rec;
+    TouchSink *screen = nullptr;
+    Finger *fingerPtr = nullptr;
+    Finger &finger() { return *fingerPtr; }
+};

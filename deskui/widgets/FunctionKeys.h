@@ -1,0 +1,28 @@
+// Where a focused line edit sends the phone's function keys: the hook
+// switch to the call handler, the programmable keys to the menu screen.
+// The call handler, phone model, menu screen and toast box install their
+// handlers here when they are built; until then the defaults below hold.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct FunctionKeyHandlers {
+    // Call handler's fixed-key request; false when it could not be sent.
+    // Default: nothing installed, answers false.
+    std::function<bool(quint8 keyType, quint8 keyIndex, quint8 keyEvent)> procFixedKey;
+    // Phone model's key mapping of the low byte of Qt::Key_F1..F19.
+    // Default: 0x30 -> 1 .. 0x42 -> 19.
+    std::function<int(quint8 hwKey)> hwKeyToKeyValue;
+    // Menu screen's programmable-key feature access. Default: nothing.
+    std::function<void(int keyValue)> accessDssKeyFeature;
+    // Toast box: exists once the main window is built. Default: absent.
+    std::function<bool()> toastExists;
+    std::function<void(QString text)> addNotification;
+};
+
+// The installed handlers (defaults until replaced).
+FunctionKeyHandlers &FunctionKeys();
+// Puts the defaults back.
+void ResetFunctionKeys();
