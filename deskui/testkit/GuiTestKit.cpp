@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -144,6 +145,17 @@ bool SteppedClock::tick(Flickable *flick, qint64 ms)
 void DeliverPosted()
 {
     QCoreApplication::sendPostedEvents();
+}
+
+QStandardItemModel *MakeRowModel(QObject *parent, int rows, int rowHeight)
+{
+    auto *model = new QStandardItemModel(parent);
+    for (int i = 0; i < rows; ++i) {
+        auto *item = new QStandardItem(QStringLiteral("Row %1").arg(i));
+        item->setSizeHint(QSize(480, rowHeight));
+        model->appendRow(item);
+    }
+    return model;
 }
 
 QString GrabToPng(QWidget *widget, const QString &name)

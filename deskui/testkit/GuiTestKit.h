@@ -105,6 +105,10 @@ private:
 // Delivers posted events (the kinetic filter's replayed taps).
 void DeliverPosted();
 
+// A list model of rows "Row 0", "Row 1", ... each 480 x rowHeight.
+class QStandardItemModel;
+QStandardItemModel *MakeRowModel(QObject *parent, int rows, int rowHeight);
+
 // Grabs the widget into <build>/screenshots/<name>.png; returns the path
 // or an empty string on failure.
 QString GrabToPng(QWidget *widget, const QString &name);

@@ -15,12 +15,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        model = new QStandardItemModel(screen);
-        for (int i = 0; i < 10; ++i) {
-            auto *item = new QStandardItem(QStringLiteral("Row %1").arg(i));
-            item->setSizeHint(QSize(480, 50));
-            model->appendRow(item);
-        }
+        model = MakeRowModel(screen, 10, 50);
         list = new ListView(screen);
         list->setGeometry(0, 46, 480, 200);
         list->setFrameShape(QFrame::NoFrame);
