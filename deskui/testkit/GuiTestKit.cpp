@@ -206,3 +206,9 @@ void GuiTest::TearDown()
     delete screen;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Sanitizer builds: the font library keeps its caches until exit.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
