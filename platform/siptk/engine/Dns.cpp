@@ -1,6 +1,7 @@
 // Non-blocking name resolution on c-ares, driven from the stack's poll.
 #include <ares.h>
 #include <arpa/inet.h>
+#include <arpa/nameser.h>
 #include <netdb.h>
 
 #include <algorithm>
@@ -34,7 +35,93 @@ void OnHost(void *arg, int status, int, struct hostent *he) {
     }
     delete q;
 }
+struct SrvQuery {
+    Stack *stack;
+    std::function<void(std::vector<ares_srv_reply>)> done;
+};
+
+void OnSrv(void *arg, int status, int, unsigned char *abuf, int alen) {
+    auto *q = static_cast<SrvQuery *>(arg);
+    std::vector<ares_srv_reply> out;
+    struct ares_srv_reply *reply = nullptr;
+    if (status == ARES_SUCCESS && ares_parse_srv_reply(abuf, alen, &reply) == ARES_SUCCESS) {
+        for (auto *r = reply; r; r = r->next) {
+            ares_srv_reply copy = *r;
+            copy.next = nullptr;
+            copy.host = strdup(r->host);
+            out.push_back(copy);
+        }
+        ares_free_data(reply);
+    }
+    if (status != ARES_EDESTRUCTION) {
+        Stack *s = q->stack;
+        auto done = std::move(q->done);
+        Post(s, [done, out]() { done(out); });
+    } else {
+        for (auto &r : out) free(r.host);
+    }
+    delete q;
+}
+
+void AddIps(DnsList *list, const std::vector<std::string> &ips, StkTransport_e t, uint16_t port) {
+    for (auto &ip : ips) {
+        StkTransportAddr_t a{};
+        a.transport = t;
+        snprintf(a.addr, sizeof(a.addr), "%s", ip.c_str());
+        a.port = port;
+        list->ips.push_back(a);
+    }
+    list->counts.ipAddrElements = (uint32_t)list->ips.size();
+}
+
+// Resolves the SRV targets one after the other into the list.
+void ResolveTargets(Stack *s, std::shared_ptr<std::vector<ares_srv_reply>> srv, size_t i, DnsList list,
+                    StkTransport_e t, std::function<void(DnsList)> done) {
+    if (i >= srv->size()) {
+        for (auto &r : *srv) free(r.host);
+        done(list);
+        return;
+    }
+    std::string host = (*srv)[i].host;
+    uint16_t port = (*srv)[i].port;
+    DnsResolve(s, host, [s, srv, i, list, t, done, port](std::vector<std::string> ips) mutable {
+        list.counts.hostNameElements++;
+        AddIps(&list, ips, t, port);
+        ResolveTargets(s, srv, i + 1, list, t, done);
+    });
+}
+
 }  // namespace
+
+void DnsResolveSip(Stack *s, const std::string &host, uint16_t port, StkTransport_e t, std::function<void(DnsList)> done) {
+    auto byName = [s, host, t, done](uint16_t p) {
+        DnsResolve(s, host, [t, done, p](std::vector<std::string> ips) {
+            DnsList list;
+            AddIps(&list, ips, t, p);
+            done(list);
+        });
+    };
+    in_addr probe;
+    if (port || inet_pton(AF_INET, host.c_str(), &probe) == 1) {
+        byName(port ? port : 5060);
+        return;
+    }
+    // No port: the SIP service records of the domain (RFC 3263), else its address on 5060.
+    std::string name = std::string(t == STK_TRANSPORT_TCP ? "_sip._tcp." : "_sip._udp.") + host;
+    auto *q = new SrvQuery{s, [s, t, done, byName](std::vector<ares_srv_reply> srv) {
+                               if (srv.empty()) {
+                                   byName(5060);
+                                   return;
+                               }
+                               std::stable_sort(srv.begin(), srv.end(), [](const ares_srv_reply &a, const ares_srv_reply &b) {
+                                   return a.priority != b.priority ? a.priority < b.priority : a.weight > b.weight;
+                               });
+                               DnsList list;
+                               list.counts.srvElements = (uint32_t)srv.size();
+                               ResolveTargets(s, std::make_shared<std::vector<ares_srv_reply>>(srv), 0, list, t, done);
+                           }};
+    ares_search(static_cast<ares_channel>(s->dns), name.c_str(), ns_c_in, ns_t_srv, OnSrv, q);
+}
 
 int DnsInit(Stack *s) {
     static bool libInit = false;

@@ -26,6 +26,7 @@ enum class Kind { Stack, Msg, Hdr, Addr, Body, Part, CType, Transc, Trx, Conn, L
 void Register(void *p, Kind k);
 void Unregister(void *p);
 bool IsLive(const void *p, Kind k);
+std::vector<void *> LiveOf(Kind k);
 
 template <class T>
 T *Live(const void *h, Kind k) {
@@ -192,6 +193,7 @@ struct Stack {
     Mgr regcMgr, msgMgr, legMgr, authMgr, transcMgr, transportMgr, trxMgr;
     StkTranscHandlers_t transcH{};
     StkTransportHandlers_t transportH{};
+    StkAuthHandlers_t authH{};  // used by the digest of challenged requests
     std::deque<std::function<void()>> events;
     std::vector<Transc *> transcs;
     std::vector<Conn *> conns;
@@ -200,6 +202,9 @@ struct Stack {
     void *dns = nullptr;  // ares channel
     std::vector<std::function<void()>> later;  // work run after osip's callbacks
 };
+
+// A live manager handle of the given kind (&Stack::transcMgr ...).
+Mgr *LiveMgr(const void *h, Mgr Stack::*member);
 
 // Event queue: handlers run only from poll.
 void Post(Stack *s, std::function<void()> fn);
@@ -236,6 +241,9 @@ int DnsFds(Stack *s, fd_set *rd, fd_set *wr);
 void DnsRun(Stack *s, fd_set *rd, fd_set *wr);
 // Resolves host to IPv4 addresses; done runs from poll.
 void DnsResolve(Stack *s, const std::string &host, std::function<void(std::vector<std::string>)> done);
+// Where a SIP request for host goes: an IP text as is; a name with a port by
+// its addresses; a name without one by its SRV records, else its addresses on 5060.
+void DnsResolveSip(Stack *s, const std::string &host, uint16_t port, StkTransport_e t, std::function<void(DnsList)> done);
 
 void CountUse(Stack *s, StkResourceKind_e k, int delta);
 

@@ -32,6 +32,13 @@ bool IsLive(const void *p, Kind k) {
     return it != Registry().end() && it->second == k;
 }
 
+std::vector<void *> LiveOf(Kind k) {
+    std::vector<void *> out;
+    for (auto &e : Registry())
+        if (e.second == k) out.push_back(const_cast<void *>(e.first));
+    return out;
+}
+
 int CopyOut(const std::string &text, char *buf, size_t size, size_t *needed) {
     if (!buf) return STK_ERR_NULL_PTR;
     if (needed) *needed = text.size() + 1;
@@ -72,6 +79,11 @@ uint64_t NowMs() {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (uint64_t)ts.tv_sec * 1000 + (uint64_t)ts.tv_nsec / 1000000;
+}
+
+Mgr *LiveMgr(const void *h, Mgr Stack::*member) {
+    Mgr *m = Live<Mgr>(h, Kind::Mgr);
+    return m && m == &(m->stack->*member) ? m : nullptr;
 }
 
 void Post(Stack *s, std::function<void()> fn) { s->events.push_back(std::move(fn)); }
@@ -386,7 +398,7 @@ int stk_pool_append(StkPoolRef *ref, const void *data, size_t len) {
 }
 
 int stk_transc_mgr_set_handlers(StkTranscMgr mgr, const StkTranscHandlers_t *h, size_t size) {
-    Mgr *m = Live<Mgr>(mgr, Kind::Mgr);
+    Mgr *m = LiveMgr(mgr, &Stack::transcMgr);
     if (!h) return STK_ERR_NULL_PTR;
     if (!m) return STK_ERR_NOT_FOUND;
     if (size != sizeof(StkTranscHandlers_t)) return STK_ERR_BAD_PARAM;
@@ -395,10 +407,19 @@ int stk_transc_mgr_set_handlers(StkTranscMgr mgr, const StkTranscHandlers_t *h, 
 }
 
 int stk_transport_set_handlers(StkTransportMgr mgr, const StkTransportHandlers_t *h, size_t size) {
-    Mgr *m = Live<Mgr>(mgr, Kind::Mgr);
+    Mgr *m = LiveMgr(mgr, &Stack::transportMgr);
     if (!h) return STK_ERR_NULL_PTR;
     if (!m) return STK_ERR_NOT_FOUND;
     if (size != sizeof(StkTransportHandlers_t)) return STK_ERR_BAD_PARAM;
     m->stack->transportH = *h;
+    return STK_OK;
+}
+
+int stk_auth_set_handlers(StkAuthMgr auth, const StkAuthHandlers_t *h, size_t size) {
+    Mgr *m = LiveMgr(auth, &Stack::authMgr);
+    if (!h) return STK_ERR_NULL_PTR;
+    if (!m) return STK_ERR_NOT_FOUND;
+    if (size != sizeof(StkAuthHandlers_t)) return STK_ERR_BAD_PARAM;
+    m->stack->authH = *h;
     return STK_OK;
 }

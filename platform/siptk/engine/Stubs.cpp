@@ -72,4 +72,3 @@ int stk_leg_get_received_from(StkCallLeg, StkTransportAddr_t *) { return STK_ERR
 int stk_leg_transc_create(StkCallLeg, StkAppHandle, StkTransc *) { return STK_ERR_NOT_SUPPORTED; }
 int stk_leg_transc_request(StkCallLeg, StkTransc, const char *) { return STK_ERR_NOT_SUPPORTED; }
 int stk_leg_transc_respond(StkCallLeg, StkTransc, uint16_t) { return STK_ERR_NOT_SUPPORTED; }
-int stk_auth_set_handlers(StkAuthMgr, const StkAuthHandlers_t *, size_t) { return STK_ERR_NOT_SUPPORTED; }

@@ -522,7 +522,7 @@ static Transc *LiveTransc(StkTransc h) {
 
 int stk_transc_create(StkTranscMgr mgr, StkAppHandle app, StkTransc *out) {
     NEED(out);
-    Mgr *m = Live<Mgr>(mgr, Kind::Mgr);
+    Mgr *m = LiveMgr(mgr, &Stack::transcMgr);
     if (!m || !IsLive(m->stack, Kind::Stack)) return STK_ERR_NOT_FOUND;
     Stack *s = m->stack;
     if (s->transcs.size() >= s->cfg.maxTransactions) return STK_ERR_OUT_OF_RESOURCES;
@@ -755,22 +755,16 @@ int stk_transc_request(StkTransc h, const char *method, StkAddress requestUri) {
     tc->dest = dest;
 
     Transc *t = tc;
-    DnsResolve(s, host, [s, t, host](std::vector<std::string> ips) {
+    DnsResolveSip(s, host, port, dest.transport, [s, t, host](DnsList list) {
         if (!IsLive(t, Kind::Transc) || t->dead) return;
-        t->dns = DnsList{};
-        for (auto &ip : ips) {
-            StkTransportAddr_t a = t->dest;
-            snprintf(a.addr, sizeof(a.addr), "%s", ip.c_str());
-            t->dns.ips.push_back(a);
-        }
-        t->dns.counts.ipAddrElements = (uint32_t)t->dns.ips.size();
-        if (ips.empty()) {
+        t->dns = list;
+        if (list.ips.empty()) {
             SysLog("siptk: cannot resolve %s", host.c_str());
             RaiseState(t, STK_TRANSC_STATE_MSG_SEND_FAILURE, STK_TRANSC_REASON_GIVE_UP_DNS);
             RaiseState(t, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_GIVE_UP_DNS);
             return;
         }
-        snprintf(t->dest.addr, sizeof(t->dest.addr), "%s", ips[0].c_str());
+        t->dest = list.ips[0];
         // Headers that depend on the local address.
         osip_message_t *m = t->out->m;
         StkTransportAddr_t local = t->haveLocal ? t->local : (t->dest.transport == STK_TRANSPORT_TCP ? s->tcp.addr : s->udp.addr);

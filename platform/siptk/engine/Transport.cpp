@@ -379,7 +379,7 @@ extern "C" int stk_engine_input(StkStack stack, const void *data, size_t len, co
 
 int stk_transport_get_local_addr(StkTransportMgr mgr, StkTransport_e transport, uint32_t index,
                                  StkLocalAddr *out) {
-    Mgr *m = Live<Mgr>(mgr, Kind::Mgr);
+    Mgr *m = LiveMgr(mgr, &Stack::transportMgr);
     if (!out) return STK_ERR_NULL_PTR;
     if (!m) return STK_ERR_NOT_FOUND;
     if (index != 0) return STK_ERR_NOT_FOUND;
@@ -407,11 +407,18 @@ extern "C" int stk_engine_local_port(StkLocalAddr addr, uint16_t *port) {
 
 int KvSetTcpQos(uint8_t tos) {
     gTcpTos = tos;
+    // Sockets already open take it too (the listener's SYN-ACKs included).
+    for (void *h : LiveOf(Kind::Stack)) {
+        Stack *s = static_cast<Stack *>(h);
+        if (s->tcp.fd >= 0) setsockopt(s->tcp.fd, IPPROTO_IP, IP_TOS, &gTcpTos, sizeof(gTcpTos));
+        for (Conn *c : s->conns)
+            if (c->fd >= 0) setsockopt(c->fd, IPPROTO_IP, IP_TOS, &gTcpTos, sizeof(gTcpTos));
+    }
     return STK_OK;
 }
 
 int stk_conn_create(StkTransportMgr mgr, StkAppHandle app, StkConnStateFn stateFn, StkConn *out) {
-    Mgr *m = Live<Mgr>(mgr, Kind::Mgr);
+    Mgr *m = LiveMgr(mgr, &Stack::transportMgr);
     if (!out) return STK_ERR_NULL_PTR;
     if (!m) return STK_ERR_NOT_FOUND;
     if (m->stack->conns.size() >= m->stack->cfg.maxConnections) return STK_ERR_OUT_OF_RESOURCES;
@@ -517,7 +524,7 @@ static void RaiseTrxState(Trx *t, StkTrxState_e st) {
 }
 
 int stk_trx_create(StkTrxMgr mgr, StkAppHandle app, StkTrxStateFn stateFn, StkTransmitter *out) {
-    Mgr *m = Live<Mgr>(mgr, Kind::Mgr);
+    Mgr *m = LiveMgr(mgr, &Stack::trxMgr);
     if (!out) return STK_ERR_NULL_PTR;
     if (!m) return STK_ERR_NOT_FOUND;
     auto *t = new Trx;

@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -181,6 +183,101 @@ TEST(Destination, NamesResolveAndTransmittersRedirect) {
     EXPECT_TRUE(client.PollUntil([&] { return other.Drain(false) > 0; }, 100, 5));
     EXPECT_EQ(target.Drain(false), 0);
 }
+
+// A DNS server on 127.0.0.1 answering from a table (tests/peers/dns_peer.py).
+class DnsPeer {
+public:
+    explicit DnsPeer(const std::vector<std::string> &records) {
+        std::string src = getenv("PHONE_SOURCE_DIR") ? getenv("PHONE_SOURCE_DIR") : ".";
+        std::vector<std::string> args = {"/usr/bin/python3", src + "/tests/peers/dns_peer.py"};
+        args.insert(args.end(), records.begin(), records.end());
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            std::vector<char *> argv;
+            for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        char buf[16] = {0};
+        ssize_t n = read(out[0], buf, sizeof(buf) - 1);  // the port, once it is bound
+        close(out[0]);
+        port_ = n > 0 ? (uint16_t)atoi(buf) : 0;
+    }
+    ~DnsPeer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    uint16_t port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    uint16_t port_ = 0;
+};
+
+struct SrvCase {
+    const char *name;
+    std::string host;                // Request-URI host[:port]
+    uint32_t srv, hosts;             // expected counts
+    std::vector<uint16_t> ipPorts;   // expected ports of the IP entries, in order (0: the first silent peer)
+};
+
+class SrvTest : public ::testing::TestWithParam<SrvCase> {};
+
+TEST_P(SrvTest, RequestsFollowTheServiceRecords) {
+    SilentPeer first, second;
+    auto port = [&](uint16_t p) { return p == 0 ? first.port() : p == 1 ? second.port() : p; };
+    // Listed lowest priority first: the engine must sort them.
+    DnsPeer dns({"_sip._udp.pbx.test=SRV=20,0," + std::to_string(second.port()) + ",b.pbx.test",
+                 "_sip._udp.pbx.test=SRV=10,0," + std::to_string(first.port()) + ",a.pbx.test",
+                 "a.pbx.test=A=127.0.0.1", "b.pbx.test=A=127.0.0.1", "pbx.test=A=127.0.0.1",
+                 "nosrv.test=A=127.0.0.1"});
+    ASSERT_NE(dns.port(), 0);
+    Peer client(100, 400, false, 100, dns.port());
+    ASSERT_TRUE(client.ok);
+    const SrvCase &c = GetParam();
+    bool viaSrv = c.srv > 0;
+    if (!viaSrv) {  // a name's own address: keep the request on the test's socket
+        client.redirect.transport = STK_TRANSPORT_UDP;
+        strcpy(client.redirect.addr, "127.0.0.1");
+        client.redirect.port = second.port();
+    }
+    StkTransc t = client.Send("OPTIONS", "sip:9@" + c.host);
+    ASSERT_NE(t, nullptr);
+    int gotFirst = 0, gotSecond = 0;
+    client.PollUntil([&] {
+        gotFirst += first.Drain(false);
+        gotSecond += second.Drain(false);
+        return gotFirst + gotSecond > 0;
+    }, 200, 5);
+    if (viaSrv) EXPECT_EQ(gotFirst, 1) << "the request did not go to the first service record";
+    else EXPECT_EQ(gotSecond, 1);
+    StkDnsList list;
+    ASSERT_EQ(stk_transc_get_dns_list(t, &list), STK_OK);
+    StkDnsCounts_t counts;
+    stk_dns_list_counts(list, &counts);
+    EXPECT_EQ(counts.srvElements, c.srv);
+    EXPECT_EQ(counts.hostNameElements, c.hosts);
+    ASSERT_EQ(counts.ipAddrElements, c.ipPorts.size());
+    for (uint32_t i = 0; i < counts.ipAddrElements; i++) {
+        StkTransportAddr_t ip;
+        ASSERT_EQ(stk_dns_list_get_ip(list, i, &ip), STK_OK);
+        EXPECT_STREQ(ip.addr, "127.0.0.1");
+        EXPECT_EQ(ip.port, port(c.ipPorts[i])) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dns, SrvTest,
+                         ::testing::Values(SrvCase{"ServiceRecords", "pbx.test", 2, 2, {0, 1}},
+                                           SrvCase{"PortGiven", "pbx.test:5999", 0, 0, {5999}},
+                                           SrvCase{"NoServiceRecords", "nosrv.test", 0, 0, {5060}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Transmitter, RawSendReachesTheDestination) {
     Peer p(100, 400, false);

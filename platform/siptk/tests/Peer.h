@@ -60,7 +60,8 @@ inline int BoundLoopback(int type, uint16_t *port) {
 // handlers carry no context).
 class Peer {
 public:
-    explicit Peer(uint32_t t1 = 500, uint32_t t2 = 4000, bool tcp = true, uint32_t maxTransactions = 100) {
+    explicit Peer(uint32_t t1 = 500, uint32_t t2 = 4000, bool tcp = true, uint32_t maxTransactions = 100,
+                  uint16_t dnsPort = 9) {
         StkStackCfg_t cfg;
         stk_stack_cfg_defaults(&cfg, sizeof(cfg));
         strcpy(cfg.udpAddr, "127.0.0.1");
@@ -72,10 +73,11 @@ public:
         cfg.t2Ms = t2;
         cfg.generalRequestTimeoutMs = 64 * t1;
         cfg.maxTransactions = maxTransactions;
-        // Name look-ups never leave the host: the only DNS server is a closed local port.
+        // Name look-ups never leave the host: the only DNS server is local
+        // (by default a closed port).
         cfg.dnsServerCount = 1;
         strcpy(cfg.dnsServers[0].addr, "127.0.0.1");
-        cfg.dnsServers[0].port = 9;
+        cfg.dnsServers[0].port = dnsPort;
         ok = stk_stack_construct(&cfg, sizeof(cfg), &stack) == STK_OK;
         if (!ok) return;
         StkTranscMgr mgr;

@@ -138,10 +138,17 @@ std::string Capture(const std::string &cmd) {
     return out;
 }
 
-// Every exchange above, captured on loopback: tshark finds SIP and nothing malformed.
+// Every exchange above, captured on loopback: tshark finds SIP and nothing
+// malformed, and the phone's packets carry the type-of-service byte.
 TEST(Pcap, ExchangesDissectCleanly) {
     Peer phone;
     ASSERT_TRUE(phone.ok);
+    StkTransportMgr tm;
+    StkLocalAddr udp;
+    stk_stack_get_transport_mgr(phone.stack, &tm);
+    ASSERT_EQ(stk_transport_get_local_addr(tm, STK_TRANSPORT_UDP, 0, &udp), STK_OK);
+    ASSERT_EQ(stk_local_addr_set_tos(udp, 0xb8), STK_OK);
+    KvSetTcpQos(0xb8);
     std::string pcap = phone.root.root() + "/sip.pcap";
     std::string filter = "host 127.0.0.1 and (port " + std::to_string(phone.udpPort) + " or port " +
                          std::to_string(phone.tcpPort) + ")";
@@ -183,6 +190,13 @@ TEST(Pcap, ExchangesDissectCleanly) {
     EXPECT_NE(sip.find("INFO"), std::string::npos) << sip;
     EXPECT_NE(sip.find("200"), std::string::npos) << sip;
     EXPECT_EQ(bad, "") << "malformed packets in " << pcap;
+    KvSetTcpQos(0);
+    // Packets the phone sent, by their type-of-service byte.
+    std::string mine = "(udp.srcport==" + std::to_string(phone.udpPort) + " || tcp.srcport==" + std::to_string(phone.tcpPort) + ")";
+    std::string tos = Capture("/usr/bin/tshark -r " + pcap + " -Y '" + mine + "' -T fields -e ip.dsfield 2>/dev/null");
+    EXPECT_NE(tos.find("0xb8"), std::string::npos) << tos;
+    for (size_t pos = 0, eol; (eol = tos.find('\n', pos)) != std::string::npos; pos = eol + 1)
+        EXPECT_EQ(tos.substr(pos, eol - pos), "0xb8");
 }
 
 }  // namespace
