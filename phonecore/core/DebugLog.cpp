@@ -65,10 +65,13 @@ int MaskPriority(unsigned int mask)
     }
 }
 
+/* (Re)opens the log file for appending. */
 void OpenLogFile()
 {
-    if (dbg.file)
-        return;
+    if (dbg.file) {
+        fclose(dbg.file);
+        dbg.file = nullptr;
+    }
     SysMakeDirs("/kolven/ramdisk");
     dbg.file = fopen(SysPath(DEBUG_LOG_FILE).c_str(), "a");
     if (!dbg.file)

@@ -202,8 +202,7 @@ std::vector<Field> CallFields(const CallMsgInfo_t &c)
                 PutText(b, c.addMember[i].name, CALL_PARTY_LEN);
                 PutText(b, c.addMember[i].number, CALL_PARTY_LEN);
             }
-            if (n < MAX_MEMBERS || i < n)
-                b.push_back(MEMBER_NONE);
+            b.push_back(MEMBER_NONE); /* a part never holds all 21 */
         } while (i < n);
     }
     if (A & CALL_A_MEMBERS_REMOVE) {
@@ -245,7 +244,8 @@ void PackCall(Packer &pk, const CallMsgInfo_t &c)
         uint32_t a = CALL_A_NAMED, b = 0;
         Bytes data;
         for (; i < fields.size(); i++) {
-            if (!data.empty() && data.size() + fields[i].bytes.size() > room)
+            /* One field of a kind per IE (a member list may come in parts). */
+            if (!data.empty() && (data.size() + fields[i].bytes.size() > room || (a & fields[i].a) || (b & fields[i].b)))
                 break;
             data.insert(data.end(), fields[i].bytes.begin(), fields[i].bytes.end());
             a |= fields[i].a;

@@ -1,0 +1,157 @@
+#include "FakeLinks.h"
+
+#include <sys/ipc.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/UiMsg.h"
+#include "core/CoreLinks.h"
+#include "core/PhoneMain.h"
+
+FakeLinks fakeLinks;
+
+namespace {
+
+template <class... A> void Note(const char *fmt, A... a)
+{
+    char line[256];
+    snprintf(line, sizeof line, fmt, a...);
+    fakeLinks.calls.push_back(line);
+}
+
+}  // namespace
+
+uint8_t ringMuteFlag;
+
+extern "C" {
+void InitPhoneInfo(void) { Note("InitPhoneInfo"); }
+uint32_t GetPhoneState(void) { return fakeLinks.phoneState; }
+void ProcPhStateChange(uint32_t s) { Note("ProcPhStateChange %u", s); }
+void SetPhoneCnfgRefreshed(void) { Note("SetPhoneCnfgRefreshed"); }
+void LocalNetworkMenuExit(NwCnfg_t *) { Note("LocalNetworkMenuExit"); }
+uint8_t IsPhoneHandSetOffHook(void) { return 0; }
+int PostEvCallFsm(CallEv_t *ev)
+{
+    std::string d;
+    for (int i = 0; i < 4; i++) {
+        char b[4];
+        snprintf(b, sizeof b, "%02x", ev->data.raw[i]);
+        d += b;
+    }
+    Note("PostEvCallFsm %u %s", ev->type, d.c_str());
+    return 1;
+}
+uint32_t GetCallFsmState(void) { return fakeLinks.callFsmState; }
+uint32_t GetCallFsmCallType(void) { return fakeLinks.callType; }
+void SetCallFsmDigitAck(uint8_t f) { Note("SetCallFsmDigitAck %u", f); }
+void StopRingTest(uint8_t a) { Note("StopRingTest %u", a); }
+void DisConnectRoomMointerCall(void) { Note("DisConnectRoomMointerCall"); }
+void SetPhAudioPath(uint32_t p) { Note("SetPhAudioPath %u", p); }
+void DispatchHookEvent(uint8_t e, uint8_t k, uint8_t d) { Note("DispatchHookEvent %u %u %u", e, k, d); }
+void ProcessRingerPara(RingerCnfg_t *r, uint8_t a, uint8_t b)
+{
+    Note("ProcessRingerPara tune %u vol %u sel %u alert %u nvol %u %u %u", r->internalCallTune, r->ringerVol,
+         r->ringerSelection, r->alertTune, r->notificationVol, a, b);
+}
+void ProcMenuAccessRequest(void) { Note("ProcMenuAccessRequest"); }
+void PlayAlertTone(void) { Note("PlayAlertTone"); }
+void ProcDialToneSignal(uint8_t v) { Note("ProcDialToneSignal %u", v); }
+int InitMediaLib(void) { return fakeLinks.mediaInitOk; }
+void ProcMediaLibTask(void) {}
+void SetMediaLibHeadSetFlag(uint8_t f) { Note("SetMediaLibHeadSetFlag %u", f); }
+void SetMediaLibDebugPara(const char *, uint16_t port, uint8_t vopp, uint8_t en)
+{
+    Note("SetMediaLibDebugPara %u %u %u", port, vopp, en);
+}
+void SetMediaLibVolume(uint32_t p, uint8_t t, uint8_t r) { Note("SetMediaLibVolume %u %u %u", p, t, r); }
+int GetMediaLibAudioPath(uint32_t *) { return fakeLinks.audioPathActive; }
+uint8_t GetMediaLibVolume(void) { return fakeLinks.mediaVolume; }
+void IncrementMediaLibVolume(void) { Note("IncrementMediaLibVolume"); }
+void DecrementMediaLibVolume(void) { Note("DecrementMediaLibVolume"); }
+void SetMediaDtmfTonePlayFlag(uint8_t f) { Note("SetMediaDtmfTonePlayFlag %u", f); }
+void SetSipLibDebugPara(uint8_t on) { Note("SetSipLibDebugPara %u", on); }
+void StartPcap(void) { Note("StartPcap"); }
+void StopPcap(void) { Note("StopPcap"); }
+void SendAddBuddyListInfo(const uint8_t *) { Note("SendAddBuddyListInfo"); }
+void SendRemoveBuddyListInfo(const uint8_t *) { Note("SendRemoveBuddyListInfo"); }
+void SendAllBuddyListInfo(void) { Note("SendAllBuddyListInfo"); }
+void SendAddBlfListInfo(const uint8_t *) { Note("SendAddBlfListInfo"); }
+void SendRemoveBlfListInfo(const uint8_t *) { Note("SendRemoveBlfListInfo"); }
+int NW_Init(NwStateCallBack_t, const char *host) { Note("NW_Init %s", host); return fakeLinks.nwInitOk; }
+void ProcWiFiPortParaChng(uint8_t t, WiFiPortCnfg_t *) { Note("ProcWiFiPortParaChng %u", t); }
+void ProcWiFiScanReqest(void) { Note("ProcWiFiScanReqest"); }
+void ProcWiFiJoinRequest(const WifiNwCnfg_t *nw) { Note("ProcWiFiJoinRequest %s", nw->ssId); }
+void ProcWiFiDisConnectRequest(void) { Note("ProcWiFiDisConnectRequest"); }
+void ProcWiFiConnectRequest(void) { Note("ProcWiFiConnectRequest"); }
+void ProcWiFiCancelRequest(uint8_t w) { Note("ProcWiFiCancelRequest %u", w); }
+int PostEvAutoCnfg(AutoCnfgEv_t *ev)
+{
+    Note("PostEvAutoCnfg %u %u %u %u", ev->type, ev->data[0], ev->data[1], ev->data[2]);
+    return 1;
+}
+uint32_t GetAutoCnfgState(void) { return fakeLinks.autoCnfgState; }
+void ChangeAutoCnfgState(uint32_t s) { Note("ChangeAutoCnfgState %u", s); }
+void SetFileRequestFlag(uint32_t f) { Note("SetFileRequestFlag %u", f); }
+}
+
+namespace {
+
+struct QueueMsg {
+    long mtype;
+    uint8_t text[UI_MSG_MAX_TEXT + 4];
+};
+
+}  // namespace
+
+TestUiQueue::TestUiQueue() : id_(msgget(IPC_PRIVATE, IPC_CREAT | 0600))
+{
+    ipcMsgId = id_;
+}
+
+TestUiQueue::~TestUiQueue()
+{
+    msgctl(id_, IPC_RMID, nullptr);
+    ipcMsgId = -1;
+}
+
+std::vector<std::vector<uint8_t>> TestUiQueue::TakeSent()
+{
+    std::vector<std::vector<uint8_t>> out;
+    QueueMsg m;
+    ssize_t n;
+    while ((n = msgrcv(id_, &m, UI_MSG_MAX_TEXT, IPC_MSG_FROM_VOIP_TO_UI, IPC_NOWAIT)) >= 0)
+        out.emplace_back(m.text, m.text + n);
+    return out;
+}
+
+void TestUiQueue::SendFromGui(const std::vector<uint8_t> &text)
+{
+    QueueMsg m;
+    m.mtype = MSTR_SEND_MSG;
+    memcpy(m.text, text.data(), text.size());
+    msgsnd(id_, &m, text.size(), IPC_NOWAIT);
+}
+
+std::vector<uint8_t> Hex(const std::string &hex)
+{
+    std::vector<uint8_t> out;
+    std::string digits;
+    for (char c : hex)
+        if (isxdigit((unsigned char)c))
+            digits += c;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        out.push_back((uint8_t)std::stoul(digits.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+std::string ToHex(const std::vector<uint8_t> &bytes)
+{
+    std::string s;
+    char b[4];
+    for (uint8_t v : bytes) {
+        snprintf(b, sizeof b, "%02x", v);
+        s += b;
+    }
+    return s;
+}

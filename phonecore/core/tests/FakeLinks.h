@@ -1,0 +1,42 @@
+// Recording stand-ins of the daemon's other modules, for the core's tests:
+// every call is logged as one text line; results come from fakeLinks.
+#pragma once
+
+#include <sys/msg.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FakeLinks {
+    std::vector<std::string> calls;
+    uint32_t phoneState = 13;
+    uint32_t autoCnfgState = 0;
+    uint32_t callFsmState = 0;
+    uint32_t callType = 0;
+    int audioPathActive = 0;
+    uint8_t mediaVolume = 0;
+    int mediaInitOk = 1;
+    int nwInitOk = 1;
+    void Reset() { *this = FakeLinks(); }
+};
+
+extern FakeLinks fakeLinks;
+
+// A private message queue standing in for the GUI's, attached as ipcMsgId.
+class TestUiQueue {
+public:
+    TestUiQueue();
+    ~TestUiQueue();
+    // Payloads (count byte first) the daemon sent, oldest first.
+    std::vector<std::vector<uint8_t>> TakeSent();
+    // Queues a frame as the GUI would.
+    void SendFromGui(const std::vector<uint8_t> &text);
+    int id() const { return id_; }
+
+private:
+    int id_;
+};
+
+std::vector<uint8_t> Hex(const std::string &hex);
+std::string ToHex(const std::vector<uint8_t> &bytes);

@@ -1,0 +1,156 @@
+// phonecore as a process over simboard, with the python GUI peer on the
+// real message queue: queue attach, stale messages, start-up order.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "phonetest/PhoneRoot.h"
+#include "simboard/Process.h"
+
+namespace {
+
+std::string Src(const std::string &rel)
+{
+    return std::string(getenv("PHONE_SOURCE_DIR")) + "/" + rel;
+}
+
+// Runs the GUI peer with these commands; its JSON lines.
+std::vector<std::string> Peer(const std::vector<std::string> &args)
+{
+    std::string cmd = "/usr/bin/python3 " + Src("tests/peers/uiqueue_peer.py");
+    for (const auto &a : args)
+        cmd += " '" + a + "'";
+    std::vector<std::string> out;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p)
+        return out;
+    char line[8192];
+    while (fgets(line, sizeof line, p))
+        out.emplace_back(line);
+    pclose(p);
+    return out;
+}
+
+class Daemon {
+public:
+    explicit Daemon(const std::vector<std::string> &args)
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::vector<char *> argv;
+            std::string prog = PHONECORE_PROGRAM;
+            argv.push_back(prog.data());
+            std::vector<std::string> copy = args;
+            for (auto &a : copy)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            freopen("/dev/null", "w", stdout);
+            execv(prog.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    ~Daemon()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int st;
+            waitpid(pid_, &st, 0);
+        }
+    }
+
+private:
+    pid_t pid_;
+};
+
+class StartupProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Debug settings as the GUI writes them: local log, every category.
+        std::string rec(23, '\0');
+        rec[0] = 2;   // version
+        rec[1] = 1;   // enabled
+        rec[21] = (char)0xff;
+        rec[22] = 0x01;
+        root_.writeFile("/kolven/config/BoundSipPhone/debug.cnfg", rec);
+        ASSERT_TRUE(board_.start());
+    }
+    void TearDown() override { Peer({ "--role", "gui", "--wait", "0", "remove" }); }
+    std::string Log() { return root_.readFile("/kolven/ramdisk/debugLogFile"); }
+    // Waits (bounded) for a line in the daemon's log.
+    bool WaitLog(const std::string &text)
+    {
+        for (int i = 0; i < 1000; i++) {
+            if (Log().find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    phonetest::TempPhoneRoot root_;
+    simhw::SimboardProcess board_;
+};
+
+TEST_F(StartupProcessTest, RetriesTheQueueRebootsAfterTheLastAttemptThenAttaches)
+{
+    Daemon d({ "--attach-interval-ms", "20", "--attach-reboot-at", "3" });
+    ASSERT_TRUE(WaitLog("Failed to load UI application rebooting System"));
+    EXPECT_TRUE(WaitLog("waitCount: 3"));
+    std::string log = Log();
+    for (int n = 0; n < 3; n++)
+        EXPECT_NE(log.find("SYS_ERR: Failed Get Message Queue,error = No such file or directory waitCount: " +
+                           std::to_string(n) + "\n"),
+                  std::string::npos);
+    std::vector<std::string> calls = root_.toolCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], "reboot");
+    EXPECT_TRUE(root_.exists("/.standin/reboot-requested"));
+    // The GUI comes up at last: the daemon attaches and starts.
+    Peer({ "--role", "gui", "--create" });
+    EXPECT_TRUE(WaitLog("Successfully Get Message Queue Id"));
+}
+
+TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
+{
+    // Queued before the daemon came: one frame each way.
+    Peer({ "--role", "gui", "--create", "send 8 10 0" });
+    Peer({ "--role", "daemon", "send 2 9 255" });
+    Daemon d({ "--attach-interval-ms", "20" });
+    ASSERT_TRUE(WaitLog("Phone Init Failed"));
+    // The GUI's frame is gone; the one for the GUI is still there.
+    std::vector<std::string> daemonSide = Peer({ "--role", "daemon", "drain" });
+    ASSERT_EQ(daemonSide.size(), 2u);
+    EXPECT_NE(daemonSide[1].find("timeout"), std::string::npos);
+    std::vector<std::string> guiSide = Peer({ "--role", "gui", "drain" });
+    // The frame queued for the GUI, then the network library's failure.
+    ASSERT_EQ(guiSide.size(), 4u);
+    EXPECT_NE(guiSide[1].find("\"ie\": 9"), std::string::npos);
+    EXPECT_NE(guiSide[2].find("\"ie\": 5, \"sub\": 255, \"len\": 4, \"data\": \"03000000\""), std::string::npos);
+    // Start-up order in the log (the media library and the network
+    // library are not there yet: start-up stops at the network library).
+    const char *order[] = {
+        "SYS_INFO: Application Release Date: ",
+        "SYS_INFO: Successfully Get Message Queue Id = ",
+        "SYS_ERR: Failed INACTIVITY_TIMER_SET_IOCTL IOCTL\n",
+        "SYS_ERR: Failed to Init Media Library\n",
+        "SYS_ERR: Failed to Init Network library\n",
+        "SYS_ERR: Phone Init Failed\n",
+    };
+    std::string log = Log();
+    size_t at = 0;
+    for (const char *line : order) {
+        size_t f = log.find(line, at);
+        ASSERT_NE(f, std::string::npos) << line;
+        at = f;
+    }
+}
+
+}  // namespace
