@@ -178,6 +178,10 @@ void Board::pressKey(uint32_t code)
     KernelRaiseIrq(kKeyIrq);
 }
 
+void Board::setI2cFunctionality(uint32_t funcs) { BoardI2cSetFunctionality(funcs); }
+
+uint32_t Board::defaultI2cFunctionality() { return BoardI2cDefaultFunctionality(); }
+
 void Board::releaseKey(uint32_t code)
 {
     hw_.pushKey(code, false);

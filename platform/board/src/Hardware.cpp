@@ -36,6 +36,7 @@ void Hardware::reset()
     memset(led_, 0, sizeof led_);
     memset(ledLatches_, 0, sizeof ledLatches_);
     touch_ = TouchController();
+    dsp_ = simdsp::Dsp();
     keys_.clear();
     if (fb_)
         memset(fb_, 0, fbBytes());
@@ -104,6 +105,8 @@ static unsigned long Physical(unsigned long addr) { return addr & 0x1fffffffUL; 
 
 bool Hardware::regRead(unsigned long addr, uint32_t &value)
 {
+    if (dsp_.regRead(addr, value))
+        return true;
     unsigned long phys = Physical(addr);
     if (phys >= Physical(kPinMuxBase) && phys < Physical(kPinMuxBase) + sizeof pinMux_) {
         value = pinMux_[(phys - Physical(kPinMuxBase)) / 4];
@@ -120,6 +123,8 @@ bool Hardware::regRead(unsigned long addr, uint32_t &value)
 
 bool Hardware::regWrite(unsigned long addr, uint32_t value)
 {
+    if (dsp_.regWrite(addr, value))
+        return true;
     unsigned long phys = Physical(addr);
     if (phys >= Physical(kPinMuxBase) && phys < Physical(kPinMuxBase) + sizeof pinMux_) {
         pinMux_[(phys - Physical(kPinMuxBase)) / 4] = value;

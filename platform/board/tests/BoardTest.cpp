@@ -221,6 +221,28 @@ TEST(Board, AbsentControllerIsNotFound)
     EXPECT_EQ(b.readAll("/proc/kt_i2c"), "none\n");
 }
 
+TEST(Board, AdapterWithoutByteDataFindsNothing)
+{
+    Board b;
+    PAL_sysGpioCtrl(28, 1, 0);
+    PAL_sysGpioOutBit(28, 1);
+    b.setI2cFunctionality(Board::defaultI2cFunctionality() & ~0x00100000u);
+    ASSERT_EQ(b.load("kt_i2c"), 0);
+    EXPECT_EQ(b.readAll("/proc/kt_i2c"), "none\n");
+}
+
+TEST(Board, DspAnswersItsWindowsBeforeTheBoard)
+{
+    Board b;
+    b.clearLog();
+    uint32_t mux = __kreg_read32(0xA8611600);  // watched by the DSP, kept by the board
+    __kreg_write32(0xA8611600, mux | 0x10);
+    EXPECT_EQ(b.hw().pinMux(0xA8611600), mux | 0x10);
+    __kreg_read32(0xA4027F28);                 // host-port window: the DSP's
+    __kreg_read32(0xA5080104);
+    EXPECT_TRUE(b.log().empty());
+}
+
 TEST(Board, FrameBufferDeviceAndPng)
 {
     phonetest::TempPhoneRoot root;

@@ -95,6 +95,10 @@ public:
     void lift() { hw_.touchLift(); }
     void setHook(bool offHook) { hw_.setHook(offHook); }
     void pressKey(uint32_t code);
+    // Functionality bits the I2C adapter reports (fault injection); the
+    // board's own by default.
+    void setI2cFunctionality(uint32_t funcs);
+    static uint32_t defaultI2cFunctionality();
     void releaseKey(uint32_t code);
 
 private:

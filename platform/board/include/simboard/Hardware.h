@@ -1,12 +1,14 @@
 // The simulated hardware of the board: GPIO bank, pin-mux registers, the
 // LED latches and USB power switch, back-light DAC lines, hook switch,
-// touch controller on I2C, key FIFO and frame buffer.
+// touch controller on I2C, key FIFO, frame buffer and the voice DSP.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "simdsp/Dsp.h"
 
 namespace simhw {
 
@@ -104,6 +106,10 @@ public:
     void pushKey(uint32_t code, bool press);
     bool keyPending() const { return !keys_.empty(); }
 
+    // The voice DSP on the register bus (its windows and registers answer
+    // before the board's own).
+    simdsp::Dsp &dsp() { return dsp_; }
+
     // Frame buffer: 480x272 RGB565 in shared memory.
     int fbFd() const { return fbFd_; }
     uint16_t *fb() const { return fb_; }
@@ -118,6 +124,7 @@ private:
     uint8_t led_[4] = {};
     unsigned ledLatches_[4] = {};
     TouchController touch_;
+    simdsp::Dsp dsp_;
     std::deque<uint32_t> keys_;
     int fbFd_ = -1;
     uint16_t *fb_ = nullptr;
