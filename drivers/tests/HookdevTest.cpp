@@ -153,4 +153,14 @@ TEST(HookdevLoad, FailedMajorUndoesEverything)
     EXPECT_EQ(b.readAll("/sys/bus/platform/drivers/hooksw/version"), "0.1\n");
 }
 
+TEST(HookdevLoad, NoMemoryForTheDescriptor)
+{
+    phonetest::TempPhoneRoot root;
+    simhw::Board b;
+    KernelFailAlloc(0);
+    EXPECT_EQ(b.load("hookdev"), -ENOMEM);
+    EXPECT_EQ(b.readAll("/sys/bus/platform/drivers/hooksw/version"), "");
+    ASSERT_EQ(b.load("hookdev"), 0);
+}
+
 }  // namespace
