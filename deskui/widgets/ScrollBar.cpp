@@ -9,6 +9,9 @@
 
 int ScrollThumbOffset(int value, int travel, float range, bool truncate)
 {
+    // Without content beyond the visible part there is nothing to follow.
+    if (range <= 0.0f)
+        return 0;
     const float q = float(value * travel) / range;
     const int p = truncate ? int(q) : int(std::lround(q));
     return p < travel ? p : travel;

@@ -34,5 +34,5 @@ private:
 };
 
 // Thumb offset for a source value: value x travel / range, rounded (or
-// truncated) and kept at most at the travel.
+// truncated) and kept at most at the travel; 0 for a range of 0 or less.
 int ScrollThumbOffset(int value, int travel, float range, bool truncate);

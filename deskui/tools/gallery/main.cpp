@@ -1,6 +1,8 @@
 // Widget gallery: shows the basic elements on the 480 x 272 panel.
-//   gallery [--screenshot <file.png>]
+//   gallery [--screenshot <file.png>] [--pictures <file.png>]
+// --pictures writes a contact sheet of the whole picture set.
 #include "Flickable.h"
+#include "PictureTable.h"
 #include "Image.h"
 #include "LineEdit.h"
 #include "ListView.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QStringListModel>
 #include <QTimer>
 
@@ -104,6 +107,32 @@ void BuildGallery(QWidget *w)
     }
 }
 
+// Every picture of the set on a dark sheet, each in a 120 x 100 cell with
+// its name below.
+QImage PictureSheet()
+{
+    const QVector<PictureSpec> &table = PictureTable();
+    const int cols = 8, cellW = 120, cellH = 100;
+    const int rows = (int(table.size()) + cols - 1) / cols;
+    QImage sheet(cols * cellW, rows * cellH, QImage::Format_ARGB32);
+    sheet.fill(QColor("#1D2E3D"));
+    QPainter p(&sheet);
+    QFont font(uiFontFamily);
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.setPen(QColor("#A0A0A0"));
+    for (int i = 0; i < table.size(); ++i) {
+        const QRect cell((i % cols) * cellW, (i / cols) * cellH, cellW, cellH);
+        QPixmap pic(imagePathPrefix + table.at(i).name);
+        const QSize fit = pic.size().boundedTo(QSize(cellW - 8, cellH - 20));
+        pic = pic.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        p.drawPixmap(cell.x() + (cellW - pic.width()) / 2, cell.y() + (cellH - 16 - pic.height()) / 2, pic);
+        p.drawText(cell.adjusted(2, 0, -2, -2), Qt::AlignBottom | Qt::AlignHCenter,
+                   QFontMetrics(font).elidedText(table.at(i).name, Qt::ElideMiddle, cellW - 4));
+    }
+    return sheet;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -118,12 +147,19 @@ int main(int argc, char **argv)
     window.show();
 
     const QStringList args = app.arguments();
-    const int at = args.indexOf(QStringLiteral("--screenshot"));
-    if (at >= 0 && at + 1 < args.size()) {
-        const QString path = args.at(at + 1);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        app.processEvents();
-        return window.grab().save(path, "PNG") ? 0 : 1;
+    const int shot = args.indexOf(QStringLiteral("--screenshot"));
+    const int sheet = args.indexOf(QStringLiteral("--pictures"));
+    bool ok = true;
+    if (sheet >= 0 && sheet + 1 < args.size()) {
+        QDir().mkpath(QFileInfo(args.at(sheet + 1)).absolutePath());
+        ok = PictureSheet().save(args.at(sheet + 1), "PNG") && ok;
     }
+    if (shot >= 0 && shot + 1 < args.size()) {
+        QDir().mkpath(QFileInfo(args.at(shot + 1)).absolutePath());
+        app.processEvents();
+        ok = window.grab().save(args.at(shot + 1), "PNG") && ok;
+    }
+    if (shot >= 0 || sheet >= 0)
+        return ok ? 0 : 1;
     return app.exec();
 }

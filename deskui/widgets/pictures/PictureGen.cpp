@@ -160,12 +160,15 @@ bool Paint(const PictureSpec &s, QImage &img)
         if (DrawGlyph(p, mark, s.glyph, fg, 38) == false)
             return false;
         QFont font(textFamily);
-        font.setPixelSize(38);
         font.setBold(true);
+        const QString word = QStringLiteral("kolven");
+        int px = 38;
+        do {
+            font.setPixelSize(px--);
+        } while (px > 8 && QFontMetrics(font).horizontalAdvance(word) > s.width - 70);
         p.setFont(font);
         p.setPen(fg);
-        p.drawText(QRectF(66, 0, s.width - 66, s.height), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("kolven"));
+        p.drawText(QRectF(66, 0, s.width - 66, s.height), Qt::AlignVCenter | Qt::AlignLeft, word);
         return true;
     }
     case PIC_EMPTY:

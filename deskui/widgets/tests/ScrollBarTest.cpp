@@ -36,6 +36,7 @@ TEST_F(ScrollBarTest, ThumbLengthAndPosition)
         {"beyond range stays at the bottom", 200, 0.5f, 300, 1000, 100, 120, 80},
         {"short thumb is 20", 200, 0.05f, 300, 0, 10, 20, 0},
         {"computed 21 gives 41", 210, 0.1f, 300, 0, 21, 41, 0},
+        {"range 0: the thumb stays at the top", 200, 0.5f, 0, 150, 100, 120, 0},
     };
     for (const auto &c : cases) {
         QWidget *parent = Parent(c.parentHeight);
