@@ -1,16 +1,15 @@
 // deskui: the phone's GUI. Start-up in a fixed order, then the polling loop.
+#include "AppController.h"
+#include "AppModel.h"
 #include "AppView.h"
-#include "CommMgr.h"
 #include "Debug.h"
 #include "StartUp.h"
 #include "UiConstants.h"
-#include "UiStateInfo.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace {
 
@@ -28,23 +27,19 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     UiRegisterFonts();
+    AppModel model;
     AppView view;
-    CommMgr commMgr;
-    UiStateInfo uiState;
-    QObject::connect(&commMgr, &CommMgr::sigUpdateSysInfoData, &uiState, &UiStateInfo::update,
-                     Qt::UniqueConnection);
+    AppController controller(&view, &model);
 
     QWidget *splash = ShowSplash();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     StopBootSplash();
     QApplication::setStartDragDistance(16);
 
-    printf("AppController::registerCommMgr\n");
-    fflush(stdout);
-    commMgr.registerService();
+    controller.registerCommMgr();
 
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &commMgr, &CommMgr::msgHandler);
+    QObject::connect(&poll, &QTimer::timeout, &controller, &AppController::msgHandler);
     poll.start(kPollMs);
     const int rc = app.exec();
     delete splash;

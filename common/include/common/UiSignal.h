@@ -1,6 +1,9 @@
-/* Signal IEs (message type 8) between the GUI and the daemon. */
+/* Signal IEs (message type 8) between the GUI and the daemon; the feature,
+ * digit and DSS-key IEs the GUI sends (types 7, 4 and 3). */
 #ifndef COMMON_UISIGNAL_H
 #define COMMON_UISIGNAL_H
+
+#include "common/CnfgLayout.h"
 
 typedef enum {
     IE_SIGNAL_VOLUME = 0,
@@ -25,7 +28,26 @@ typedef enum {
     IE_SIGNAL_BLF_STATUS = 19,
     IE_SIGNAL_TYPE_INACTIVE_TIMER = 20,
     IE_SIGNAL_TYPE_RING_MUTE = 21,
-    IE_SIGNAL_MAX = 22 /* the daemon refuses this and above */
+    IE_SIGNAL_MAX = 22, /* the daemon refuses this and above */
+    /* The names the GUI uses for the same IEs. */
+    IE_SIGNAL_TYPE_VOLUME = IE_SIGNAL_VOLUME,
+    IE_SIGNAL_TYPE_AUDIO_SETTINGS = IE_SIGNAL_AUDIO,
+    IE_SIGNAL_TYPE_BACKLIGHT = IE_SIGNAL_DISPLAY,
+    IE_SIGNAL_TYPE_PCAP = IE_SIGNAL_PCAP,
+    IE_SIGNAL_TYPE_DATE_TIME = IE_SIGNAL_DATE_TIME,
+    IE_SIGNAL_TYPE_MODELS_REFRESHED = IE_SIGNAL_MODELS_REFRESHED,
+    IE_SIGNAL_TYPE_KEY_TONE = IE_SIGNAL_KEY_TONE,
+    IE_SIGNAL_TYPE_WIFI = IE_SIGNAL_WIFI,
+    IE_SIGNAL_TYPE_MENU_ACCESS = IE_SIGNAL_MENU_ACCESS,
+    IE_SIGNAL_TYPE_ALERT_TUNE = IE_SIGNAL_ALERT_TONE,
+    IE_SIGNAL_TYPE_HELD_CALL_SYNC = IE_SIGNAL_HELD_CALL_SYNC,
+    IE_SIGNAL_TYPE_ONE_TOUCH_TRANSFER = IE_SIGNAL_ONE_TOUCH_TRANSFER,
+    IE_SIGNAL_TYPE_PRESENCE_RESPONSE = IE_SIGNAL_PRESENCE_RESP,
+    IE_SIGNAL_TYPE_PRESENCE_STATUS = IE_SIGNAL_PRESENCE_STATUS,
+    IE_SIGNAL_TYPE_DIAL_TONE = IE_SIGNAL_DIAL_TONE,
+    IE_SIGNAL_TYPE_BLF_RESPONSE = IE_SIGNAL_BLF_RESP,
+    IE_SIGNAL_TYPE_BLF_STATUS = IE_SIGNAL_BLF_STATUS,
+    IE_SIGNAL_TYPE_MAX = IE_SIGNAL_MAX /* the GUI refuses inbound IEs from here on */
 } IeSignal_e;
 
 /* Sub-IEs of the signal IEs. */
@@ -43,7 +65,84 @@ typedef enum {
     SUB_IE_SIGNAL_BLF_ADD = 25,
     SUB_IE_SIGNAL_BLF_REMOVE = 26,
     SUB_IE_SIGNAL_INACTIVITY_RELOAD = 29,
-    SUB_IE_SIGNAL_INACTIVITY_EXPIRED = 30
+    SUB_IE_SIGNAL_INACTIVITY_EXPIRED = 30,
+    /* The GUI's names; one number space for all signal IEs. */
+    SUB_IE_SIGNAL_TYPE_VOLUME_FIRST = 0, /* 0 to 5: the volume kinds */
+    SUB_IE_SIGNAL_TYPE_VOLUME_LAST = 5,
+    SUB_IE_SIGNAL_TYPE_RING_TUNE = 6,
+    SUB_IE_SIGNAL_TYPE_RINGER_VOLUME = 7,
+    SUB_IE_SIGNAL_TYPE_NOTIFICATION_TUNE = 9,
+    SUB_IE_SIGNAL_TYPE_NOTIFICATION_VOLUME = 10,
+    SUB_IE_SIGNAL_TYPE_BACKLIGHT_LEVEL = 11,
+    SUB_IE_SIGNAL_TYPE_DIGIT_KEY_TONE = 12,
+    SUB_IE_SIGNAL_TYPE_WIFI_SCAN_RESULT = 13,
+    SUB_IE_SIGNAL_TYPE_WIFI_TIMEOUT = 19,
+    SUB_IE_SIGNAL_TYPE_WIFI_SIGNAL_STRENGTH = 20,
+    SUB_IE_SIGNAL_TYPE_PRESENCE_ADD_BUDDY = 21,
+    SUB_IE_SIGNAL_TYPE_PRESENCE_REMOVE_BUDDY_LIST = 22,
+    SUB_IE_SIGNAL_TYPE_PRESENCE_ADD_ALL_BUDDY_LIST = 23,
+    SUB_IE_SIGNAL_TYPE_PRESENCE_DISABLE_ALL = 24,
+    SUB_IE_SIGNAL_TYPE_BLF_SUBSCRIBE = 25,
+    SUB_IE_SIGNAL_TYPE_BLF_UNSUBSCRIBE = 26,
+    SUB_IE_SIGNAL_TYPE_BLF_OPEN_EVENT = 27,
+    SUB_IE_SIGNAL_TYPE_BLF_ALL_IDLE = 28,
+    SUB_IE_SIGNAL_TYPE_INACTIVE_TIMER_RELOAD = 29,
+    SUB_IE_SIGNAL_TYPE_INACTIVE_TIMER_EXPIRED = 30,
+    SUB_IE_SIGNAL_TYPE_GENERAL = 31,
+    SUB_IE_SIGNAL_TYPE_NONE = 255
 } SubIeSignal_e;
+
+/* The GUI's name of the sub-IE type. */
+typedef SubIeSignal_e subIeSignal_e;
+
+/* Payload of signal IE 3 (packet capture), one u32. */
+typedef enum {
+    DATA_DEBUG_PCAP_START = 0,
+    DATA_DEBUG_PCAP_STOP = 1
+} DataDebugCnfg_e;
+
+/* Feature id of menus, facility bars and Feature messages (one byte). */
+typedef enum {
+    FEATURE_ID_NONE = 200
+} Feature_e;
+
+/* Sub-IE of a Feature message (type 7). */
+typedef enum {
+    SUB_IE_FEATURE_CALL = 0,   /* bound to a call: call id or nothing */
+    SUB_IE_FEATURE_ACCESS = 1  /* access to a feature with a data record */
+} SubIeFeature_e;
+
+/* Digit IEs (type 4). */
+typedef enum {
+    IE_DIGIT_DIGITS = 0,
+    IE_DIGIT_DELETE = 1,
+    IE_DIGIT_ACK = 2
+} IeDigit_e;
+
+/* DSS-key IE (type 3). */
+typedef enum {
+    IE_DSS_KEY_EVENT = 0
+} IeDssKey_e;
+
+/* Key types of DssKeyMsg_t; other values are the call handler's fixed keys. */
+typedef enum {
+    DATA_DSS_KEY_LED_ON = 6,
+    DATA_DSS_KEY_LED_OFF = 7,
+    DATA_DSS_KEY_PROGRAMMABLE = 8
+} DataDssKey_e;
+
+/* Data of a DSS-key IE (12 bytes, little-endian). */
+typedef struct {
+    uint32_t keyType;  /* DataDssKey_e */
+    uint8_t keyIndex;
+    uint8_t spare[3];
+    uint32_t keyEvent;
+} DssKeyMsg_t;
+CNFG_SIZE(DssKeyMsg_t, 12);
+CNFG_OFFSET(DssKeyMsg_t, keyIndex, 4);
+CNFG_OFFSET(DssKeyMsg_t, keyEvent, 8);
+
+#define DSS_KEY_EVENT_REQUEST 2u
+#define DSS_KEY_INDEX_NONE 86u
 
 #endif

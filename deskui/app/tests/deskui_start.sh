@@ -28,6 +28,12 @@ fail() {
     exit 1
 }
 
+# Debug settings with remote debugging and the User Interface category on,
+# so that the GUI keeps its own log.
+mkdir -p "$PHONE_ROOT/kolven/config/BoundSipPhone"
+printf '\002\001\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\002\002\337\000' \
+    >"$PHONE_ROOT/kolven/config/BoundSipPhone/debug.cnfg"
+
 "$bin" >"$PHONE_ROOT/deskui.out" 2>"$PHONE_ROOT/deskui.err" &
 pid=$!
 /usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 30 \

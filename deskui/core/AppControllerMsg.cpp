@@ -1,0 +1,356 @@
+// The controller's messages to and from the daemon.
+#include "AppController.h"
+
+#include "Clock.h"
+#include "DebugCnfg.h"
+
+#include "common/DateTimeInfo.h"
+#include "common/UiMsg.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+namespace {
+
+const quint8 kCnfgIeLimit = 44;
+const quint8 kSysInfoIeMax = 9;
+const quint8 kDigitIeLimit = 3;
+const quint8 kCallIeLimit = 4;
+const int kNotificationLen = 44;
+const int kNotificationTextOffset = 2;
+const int kNotificationTextLen = 42;
+const int kSsidLen = 33;
+const int kHeldCallLen = 20;
+const int kPresenceStatusLen = 116;
+const int kBlfStatusLen = 88;
+const int kVolumeStatusLen = 8;
+const quint8 kSubIeRemoveAllCalls = 8;
+const quint8 kUiStateNetworkFailed = 6;
+const quint8 kFeatureNoLed = 1;
+const int kBlfTypeExtension = 0;
+const int kBlfTypeTrunk = 2;
+
+// A copy of the first n bytes of an IE's data, zero-filled where the IE is
+// shorter (never read past dataLen).
+QByteArray Bounded(const void *data, quint16 dataLen, int n)
+{
+    QByteArray copy(n, '\0');
+    if (data != nullptr)
+        std::memcpy(copy.data(), data, size_t(qMin<int>(dataLen, n)));
+    return copy;
+}
+
+// The IE's data in a buffer of at least one queue message, zero-filled
+// past dataLen: a handler that reads a record by its own counts stays
+// inside it.
+QByteArray Padded(const void *data, quint16 dataLen)
+{
+    return Bounded(data, dataLen, qMax<int>(dataLen, UI_MSG_MAX_TEXT));
+}
+
+// True when the IE holds at least need bytes; logs the short IE otherwise.
+bool Holds(const void *data, quint16 dataLen, int need, const char *what, quint8 ie)
+{
+    if (data != nullptr && dataLen >= need)
+        return true;
+    qWarning() << "Short data received for" << what << int(ie) << "length" << dataLen;
+    return false;
+}
+
+QString FieldText(const char *p, int width)
+{
+    return QString::fromLatin1(p, int(strnlen(p, size_t(width))));
+}
+
+}  // namespace
+
+bool AppController::sendOneIe(quint8 type, quint8 ie, quint8 subIe, const void *data, quint16 size, quint8 *flag,
+                              const char *refusal, bool checkReady)
+{
+    if (checkReady && !mCommMgr->isVoipApplReady()) {
+        if (flag != nullptr)
+            *flag = 0;
+        qWarning() << objectName() << refusal;
+        return false;
+    }
+    QByteArray msg(UI_MSG_MIN_LEN + size, '\0');
+    const size_t n = UiMsgBuildOneIe(reinterpret_cast<std::uint8_t *>(msg.data()), size_t(msg.size()), type, ie,
+                                     subIe, data, size);
+    const bool sent = n != 0 && mCommMgr->submitData(msg);
+    if (flag != nullptr)
+        *flag = sent ? 1 : 0;
+    return sent;
+}
+
+void AppController::submitConfigData(IeCnfg_e ie, SubIeCnfg_e subIe, void *pIeData, quint16 size,
+                                     quint8 *voipApplFlag)
+{
+    sendOneIe(MSG_TYPE_CONFIG, quint8(ie), quint8(subIe), pIeData, size, voipApplFlag,
+              "Config data send aborted, voip application not ready", true);
+}
+
+void AppController::submitDssKeyData(IeDssKey_e ie, void *data, quint16 size, quint8 *voipApplFlag)
+{
+    sendOneIe(MSG_TYPE_DSS_KEY, quint8(ie), UI_IE_NO_SUB, data, size, voipApplFlag,
+              "DSSKey data send aborted, voip application not ready", true);
+}
+
+void AppController::submitDigitData(IeDigit_e ie, void *data, quint16 size, quint8 *voipApplFlag)
+{
+    sendOneIe(MSG_TYPE_DIGIT, quint8(ie), UI_IE_NO_SUB, data, size, voipApplFlag,
+              "Digit data send aborted, voip application not ready", true);
+}
+
+void AppController::submitCallData(Feature_e featureId, SubIeFeature_e subIe, void *pIeData, quint16 size,
+                                   quint8 *voipApplFlag)
+{
+    sendOneIe(MSG_TYPE_FEATURE, quint8(featureId), quint8(subIe), pIeData, size, voipApplFlag,
+              "Call data send aborted, voip application not ready", true);
+}
+
+void AppController::submitSignalData(IeSignal_e ie, subIeSignal_e subIe, void *pIeData, quint16 size,
+                                     quint8 *voipApplFlag)
+{
+    sendOneIe(MSG_TYPE_SIGNAL, quint8(ie), quint8(subIe), pIeData, size, voipApplFlag,
+              "Signal data send aborted, voip application not ready", voipApplFlag != nullptr);
+}
+
+void AppController::submitLedData(Feature_e featureId, bool ledStatus)
+{
+    if (featureId == FEATURE_ID_NONE)
+        return;
+    quint8 index = DSS_KEY_INDEX_NONE;
+    QObject *phone = mModel->object("Phone");
+    if (phone == nullptr
+        || !QMetaObject::invokeMethod(phone, "getKeyIndexFromFeature", Qt::DirectConnection,
+                                      Q_RETURN_ARG(quint8, index), Q_ARG(unsigned char, quint8(featureId))))
+        return;
+    if (index == DSS_KEY_INDEX_NONE || featureId == kFeatureNoLed)
+        return;
+    if (!mCommMgr->isVoipApplReady()) {
+        qWarning() << objectName() << "LED data send aborted, voip application not ready";
+        return;
+    }
+    if (mUiState->state() != UiStateInfo::StateSystemIdle)
+        return;
+    DssKeyMsg_t key;
+    std::memset(&key, 0, sizeof(key));
+    key.keyType = ledStatus ? DATA_DSS_KEY_LED_ON : DATA_DSS_KEY_LED_OFF;
+    key.keyIndex = index;
+    key.keyEvent = DSS_KEY_EVENT_REQUEST;
+    qDebug() << "send LED ON/OFF data to VOIP";
+    qDebug() << "ie(IeDssKey_e):" << int(IE_DSS_KEY_EVENT);
+    qDebug() << "data structure(DssKeyMsg_t)";
+    qDebug() << "Key Index:" << int(key.keyIndex);
+    qDebug() << "Key Type:" << key.keyType;
+    qDebug() << "Key Event:" << key.keyEvent;
+    sendOneIe(MSG_TYPE_DSS_KEY, IE_DSS_KEY_EVENT, UI_IE_NO_SUB, &key, sizeof(key), nullptr, "", false);
+}
+
+void AppController::sendCallLogData(CallLogType_e calllogtype, const CallLogCnfg_t &callLogData)
+{
+    static const char *const logs[] = {"MissedCallLog", "ReceivedCallLog", "DialedCallLog"};
+    const int type = int(calllogtype);
+    if (type < 0 || type > 2) {
+        qDebug() << "Invalid calllogtype in sendCallLogDataFn" << type;
+        return;
+    }
+    invoke(mModel->object(logs[type]), "addEntry", QGenericArgument("CallLogCnfg_t", &callLogData));
+}
+
+void AppController::updateConfigData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
+{
+    if (ie >= kCnfgIeLimit) {
+        qWarning() << "Invalid ie received for Config" << int(ie);
+        return;
+    }
+    mModel->UpdateConfigData(ie, subIe, pIeData, dataLen);
+}
+
+void AppController::updateNotificationData(quint8, quint8, const void *pIeData, quint16 dataLen)
+{
+    const QByteArray rec = Bounded(pIeData, dataLen, kNotificationLen);
+    QString text;
+    if (rec.at(kNotificationTextOffset) != '\0') {
+        text = FieldText(rec.constData() + kNotificationTextOffset, kNotificationTextLen);
+    } else {
+        const quint16 index = UiMsgGetU16(reinterpret_cast<const std::uint8_t *>(rec.constData()));
+        text = serverString(index).trimmed();
+    }
+    emit sigToastNotificationReceive(text);
+}
+
+void AppController::updateSysInfoData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
+{
+    const quint8 oldState = mUiState->state();
+    if (ie > kSysInfoIeMax) {
+        qWarning() << "Invalid ie received for SysInfo" << int(ie);
+        return;
+    }
+    if (ie == IE_SYSINFO_WIFI) {
+        QObject *wifi = mModel->object("WiFiSettings");
+        const bool setsName = subIe == 3 || subIe == 5 || subIe == 6 || subIe == 7;
+        if (subIe != 3)
+            invoke(wifi, "processResponseReceived");
+        if (setsName) {
+            const QByteArray name = Bounded(pIeData, dataLen, kSsidLen);
+            invoke(wifi, "setCurrentSSID", Q_ARG(QString, FieldText(name.constData(), kSsidLen - 1)));
+        }
+        mUiState->update(IE_SYSINFO_WIFI, subIe, pIeData, dataLen);
+        return;
+    }
+    mUiState->update(ie, subIe, pIeData, dataLen);
+    if (ie != IE_SYSINFO_CALL_CLEANUP)
+        return;
+    qDebug() << " In Appcpntroller old_Uistate " << int(oldState);
+    invoke(mCallHandler, "setHookStatus", Q_ARG(unsigned char, 1));
+    if (subIe == kSubIeRemoveAllCalls) {
+        invoke(mCallHandler, "procRemoveAllCallData");
+    } else {
+        int type = 0;
+        if (pIeData != nullptr && dataLen >= 1)
+            type = *static_cast<const quint8 *>(pIeData);
+        invoke(mCallHandler, "procByeEvent", QGenericArgument("DataSysDisConnectType_e", &type));
+    }
+    if (oldState != kUiStateNetworkFailed)
+        invoke(mAppMenu, "updateAllLedIndication");
+}
+
+void AppController::updateDssKeyData(quint8 ie, quint8, const void *, quint16)
+{
+    qWarning() << "Not handled any IE for MSG_DSS_KEY - " << int(ie);
+}
+
+void AppController::updateDigitAckData(quint8 ie, quint8, const void *, quint16)
+{
+    qWarning() << "Not handled any IE for MSG_DIGIT_ACK - " << int(ie);
+}
+
+void AppController::updateDigitData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
+{
+    if (ie >= kDigitIeLimit) {
+        qWarning() << "Invalid ie received for digit" << int(ie);
+        return;
+    }
+    const QByteArray data = Padded(pIeData, dataLen);
+    invoke(mDigitHandler, "update", Q_ARG(unsigned char, ie), Q_ARG(unsigned char, subIe),
+           Q_ARG(const void *, data.constData()));
+}
+
+void AppController::updateCallData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
+{
+    if (ie >= kCallIeLimit) {
+        qWarning() << "Invalid ie received for call" << int(ie);
+        return;
+    }
+    const QByteArray data = Padded(pIeData, dataLen);
+    invoke(mCallHandler, "IECallHandler", Q_ARG(unsigned char, ie), Q_ARG(unsigned char, subIe),
+           Q_ARG(const void *, data.constData()));
+}
+
+void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
+{
+    if (ie >= IE_SIGNAL_TYPE_MAX) {
+        qWarning() << "Invalid ie received for Signal" << int(ie);
+        return;
+    }
+    switch (ie) {
+    case IE_SIGNAL_TYPE_DATE_TIME: {
+        if (!Holds(pIeData, dataLen, int(sizeof(DateTimeInfo_t)), "Signal", ie))
+            return;
+        DateTimeInfo_t utc;
+        std::memcpy(&utc, pIeData, sizeof(utc));
+        mTime.SetUtcTime(&utc);
+        break;
+    }
+    case IE_SIGNAL_TYPE_VOLUME:
+        if (subIe == SUB_IE_SIGNAL_TYPE_NONE && Holds(pIeData, dataLen, kVolumeStatusLen, "Signal", ie)) {
+            QByteArray status = Bounded(pIeData, dataLen, kVolumeStatusLen);
+            void *p = status.data();
+            invoke(mModel->object("VolumeControl"), "notifyVolumeChange", QGenericArgument("VolumeStatus_t*", &p));
+        }
+        break;
+    case IE_SIGNAL_TYPE_PCAP:
+        if (Holds(pIeData, dataLen, 4, "Signal", ie)
+            && UiMsgGetU32(static_cast<const std::uint8_t *>(pIeData)) == DATA_DEBUG_PCAP_STOP) {
+            if (DebugCnfg *debug = qobject_cast<DebugCnfg *>(mModel->object("DebugCnfg")))
+                debug->pcapDisabled();
+        }
+        break;
+    case IE_SIGNAL_TYPE_WIFI:
+        if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_TIMEOUT) {
+            invoke(mModel->object("WiFiSettings"), "processTimeOut");
+        } else if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_SCAN_RESULT) {
+            const QByteArray list = Padded(pIeData, dataLen);
+            const void *p = list.constData();
+            invoke(mModel->object("ScanNwList"), "IEUpdateScanNwList", Q_ARG(const void *, p),
+                   Q_ARG(unsigned short, dataLen));
+            invoke(mModel->object("WiFiSettings"), "processResponseReceived");
+        } else if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_SIGNAL_STRENGTH && Holds(pIeData, dataLen, 1, "Signal", ie)) {
+            const QByteArray strength = Padded(pIeData, dataLen);
+            const void *p = strength.constData();
+            invoke(mModel->object("SystemInfo"), "setSignalStrength", Q_ARG(const void *, p));
+        }
+        break;
+    case IE_SIGNAL_TYPE_HELD_CALL_SYNC: {
+        const QByteArray held = Bounded(pIeData, dataLen, kHeldCallLen);
+        const void *p = held.constData();
+        invoke(mCallHandler, "removeHeldCallInfo", Q_ARG(const void *, p));
+        break;
+    }
+    case IE_SIGNAL_TYPE_PRESENCE_CNFG:
+        if (subIe == SUB_IE_SIGNAL_TYPE_PRESENCE_DISABLE_ALL)
+            invoke(mModel->object("Contact"), "disableAllPresenceData");
+        break;
+    case IE_SIGNAL_TYPE_PRESENCE_RESPONSE:
+        if (Holds(pIeData, dataLen, 2, "Signal", ie)) {
+            const unsigned short code = UiMsgGetU16(static_cast<const std::uint8_t *>(pIeData));
+            invoke(mModel->object("Contact"), "getPresenceResponse", Q_ARG(unsigned short, code));
+        }
+        break;
+    case IE_SIGNAL_TYPE_PRESENCE_STATUS:
+        if (Holds(pIeData, dataLen, kPresenceStatusLen, "Signal", ie)) {
+            QByteArray rec = Bounded(pIeData, dataLen, kPresenceStatusLen);
+            invoke(mModel->object("Contact"), "updatePresenceData",
+                   QGenericArgument("PresenceStatusInfo_t", rec.constData()));
+        }
+        break;
+    case IE_SIGNAL_TYPE_ONE_TOUCH_TRANSFER:
+        if (Holds(pIeData, dataLen, 1, "Signal", ie))
+            invoke(mCallHandler, "oneTouchTransferResponseReceived",
+                   Q_ARG(bool, *static_cast<const quint8 *>(pIeData) != 0));
+        break;
+    case IE_SIGNAL_TYPE_BLF_RESPONSE:
+        if (Holds(pIeData, dataLen, 4, "Signal", ie)) {
+            const quint32 code = UiMsgGetU32(static_cast<const std::uint8_t *>(pIeData));
+            invoke(mModel->object("BlfSubscription"), "receiveResponseCode",
+                   QGenericArgument("BlfResponseCode_e", &code));
+        }
+        break;
+    case IE_SIGNAL_TYPE_BLF_STATUS:
+        if (Holds(pIeData, dataLen, kBlfStatusLen, "Signal", ie)) {
+            QByteArray rec = Bounded(pIeData, dataLen, kBlfStatusLen);
+            QObject *blf = mModel->object("BlfSubscription");
+            const int types[] = {kBlfTypeExtension, kBlfTypeTrunk};
+            for (const int &type : types)
+                invoke(blf, "updateBlfStatus", QGenericArgument("BlfStatusInfo_t", rec.constData()),
+                       QGenericArgument("BlfType_e", &type), Q_ARG(bool, false));
+        }
+        break;
+    case IE_SIGNAL_TYPE_BLF_CNFG:
+        if (subIe == SUB_IE_SIGNAL_TYPE_BLF_ALL_IDLE)
+            invoke(mModel->object("BlfSubscription"), "makeAllIdlleState");
+        else if (subIe == SUB_IE_SIGNAL_TYPE_BLF_OPEN_EVENT)
+            invoke(mModel->object("BlfSubscription"), "sendBlfSubscriptionForOpenEvent");
+        break;
+    case IE_SIGNAL_TYPE_INACTIVE_TIMER:
+        if (subIe == SUB_IE_SIGNAL_TYPE_INACTIVE_TIMER_EXPIRED)
+            invoke(mModel->object("DisplayControl"), "inActiveTimerExpire");
+        else
+            qDebug() << " Invalid subIe received in IE_SIGNAL_TYPE_INACTIVE_TIMER " << int(subIe);
+        break;
+    default:
+        break;
+    }
+}

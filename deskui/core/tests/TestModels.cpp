@@ -1,0 +1,80 @@
+#include "TestModels.h"
+
+#include <QByteArray>
+
+std::vector<std::string> &TestCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void TestCall(const std::string &line)
+{
+    TestCalls().push_back(line);
+}
+
+namespace {
+
+std::string Hex(const void *p, int n)
+{
+    return QByteArray(static_cast<const char *>(p), n).toHex().toStdString();
+}
+
+}  // namespace
+
+void VolumeControl::notifyVolumeChange(VolumeStatus_t *status)
+{
+    TestCall("VolumeControl notifyVolumeChange " + std::to_string(status->volume) + " path " +
+             std::to_string(status->path));
+}
+
+bool Hotline::iESetHandler(const void *data)
+{
+    TestCall("Hotline set " + Hex(data, 4) + " len " + std::to_string(inboundDataLen()));
+    return true;
+}
+
+quint8 Phone::getKeyIndexFromFeature(unsigned char feature)
+{
+    return feature < 100 ? record[100 + feature] : 86;
+}
+
+void Contact::getNameByNumber(NumberType_e type, char *number, char *name)
+{
+    TestCall("Contact getNameByNumber " + std::to_string(int(type)) + " " + number);
+    std::strcpy(name, "Alice");
+}
+
+void Contact::updateContactDirFlag(bool a, bool b, bool c)
+{
+    TestCall(std::string("Contact updateContactDirFlag ") + (a ? "1" : "0") + (b ? "1" : "0") + (c ? "1" : "0"));
+}
+
+TolvaDoor::TolvaDoor()
+{
+    registerDbObj(false);
+    std::string seen = "TolvaDoor sees";
+    for (quint8 ie : {quint8(IE_CNFG_HOTLINE), quint8(IE_CNFG_LOCAL_CONFIG)})
+        seen += AppModel::dbList.contains(ie) ? " " + std::to_string(ie) : "";
+    TestCall(seen);
+}
+
+void CallHandler::IECallHandler(unsigned char ie, unsigned char subIe, const void *data)
+{
+    TestCall("CallHandler IECallHandler " + std::to_string(ie) + "/" + std::to_string(subIe) + " " + Hex(data, 4));
+}
+
+void CallHandler::procByeEvent(DataSysDisConnectType_e type)
+{
+    TestCall("CallHandler procByeEvent " + std::to_string(int(type)));
+}
+
+void CallHandler::removeHeldCallInfo(const void *data)
+{
+    TestCall("CallHandler removeHeldCallInfo " + Hex(data, 20));
+}
+
+void AppMenu::featureCOSChanged(Feature_e *list)
+{
+    TestCall("AppMenu featureCOSChanged " + Hex(list, 4));
+}
