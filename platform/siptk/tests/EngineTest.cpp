@@ -652,6 +652,42 @@ TEST(Lifetime, HandlerDestroysTheStack) {
     EXPECT_EQ(stk_transc_get_state(t, &st), STK_ERR_NOT_FOUND);
 }
 
+// A retransmitted request is absorbed by its transaction: the application
+// sees it once, the peer gets the final response again.
+TEST(Datagrams, RetransmittedRequestIsAnsweredAgainNotDeliveredAgain) {
+    Peer phone;
+    ASSERT_TRUE(phone.ok);
+    phone.take["INFO"] = 200;
+    uint16_t port = 0;
+    int fd = stktest::BoundLoopback(SOCK_DGRAM, &port);
+    std::string req = "INFO sip:200@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(port) +
+                      ";branch=z9hG4bKagain\r\nFrom: <sip:pbx@127.0.0.1>;tag=p\r\nTo: <sip:200@127.0.0.1>\r\n"
+                      "Call-ID: again\r\nCSeq: 5 INFO\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\nKEY1";
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(phone.udpPort);
+    std::vector<std::string> answers;
+    for (int copy = 0; copy < 2; copy++) {
+        ASSERT_EQ(sendto(fd, req.data(), req.size(), 0, (sockaddr *)&to, sizeof(to)), (ssize_t)req.size());
+        phone.PollUntil([&] {
+            char buf[2048];
+            ssize_t n;
+            while ((n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT)) > 0) answers.emplace_back(buf, (size_t)n);
+            return (int)answers.size() > copy;
+        }, 100, 5);
+    }
+    close(fd);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], answers[1]) << "the repeated answer differs";
+    EXPECT_EQ(answers[0].compare(0, 15, "SIP/2.0 200 OK\r"), 0) << answers[0];
+    int delivered = 0;
+    for (auto &e : phone.events) delivered += e.state == STK_TRANSC_STATE_GENERAL_REQUEST_RCVD;
+    EXPECT_EQ(delivered, 1);
+    ASSERT_EQ(phone.bodies.size(), 1u);
+    EXPECT_EQ(phone.bodies[0], "KEY1");
+}
+
 TEST(Datagrams, MalformedInputIsDropped) {
     Peer p;
     ASSERT_TRUE(p.ok);
