@@ -5,6 +5,7 @@
 #include <sys/ipc.h>
 #include <sys/msg.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/PhoneMain.h"
 #include "core/SysTimer.h"
 #include "devio/DevIo.h"
+#include "phonesys/SysLog.h"
 #include "phonetest/PhoneRoot.h"
 
 namespace {
@@ -208,6 +210,19 @@ TEST_F(StartupTest, GuiMessagesAreReadEachPassAndTheQueueIsFoundAgain)
         ProcMainLoopPass(); // one attempt every 200 passes (2 s)
     EXPECT_EQ(ipcMsgId, fresh);
     msgctl(fresh, IPC_RMID, nullptr);
+}
+
+TEST_F(StartupTest, DateTimeLineAndPlatformLinesGoToTheDebugLog)
+{
+    EXPECT_EQ(LogDateTime(0), 1);
+    SysSetLogHook(DebugSysLogHook);
+    SysLog("from the platform");
+    SysSetLogHook(nullptr);
+    std::string log = root_.readFile(DEBUG_LOG_FILE);
+    EXPECT_TRUE(std::regex_match(log, std::regex("SYS_INFO: VOIP-APP DATE-TIME [0-3][0-9]/[01][0-9]/[0-9]{4}-"
+                                                 "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]\n"
+                                                 "SYS_INFO: from the platform\n")))
+        << log;
 }
 
 }  // namespace
