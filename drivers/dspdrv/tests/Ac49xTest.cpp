@@ -9,7 +9,8 @@
 
 #include "dspdrv/Ac49x.h"
 #include "phonetest/PhoneRoot.h"
-#include "simdsp/DspBoard.h"
+#include "simboard/Board.h"
+#include "simdsp/Dsp.h"
 #include "simdsp/Firmware.h"
 #include "simkernel/Kernel.h"
 
@@ -41,11 +42,11 @@ protected:
     void fresh()
     {
         b_.reset();
-        b_ = std::make_unique<simdsp::DspBoard>();
+        b_ = std::make_unique<simhw::Board>();
         Ac49xInitDriver(0);
     }
 
-    simdsp::Dsp &dsp() { return b_->dsp(); }
+    simdsp::Dsp &dsp() { return b_->hw().dsp(); }
     uint64_t nowMs() const { return KernelNowUs() / 1000; }
 
     int boot(const Bytes &image)
@@ -65,7 +66,7 @@ protected:
     // The DSP takes what the host queued on its next millisecond.
     void letDspRun(uint64_t ms = 1)
     {
-        b_->board().stepMs(ms);
+        b_->stepMs(ms);
         dsp().service();
     }
 
@@ -95,7 +96,7 @@ protected:
     const simdsp::Packet &lastReceivedByDsp() { return dsp().received().back(); }
 
     phonetest::TempPhoneRoot root_;
-    std::unique_ptr<simdsp::DspBoard> b_;
+    std::unique_ptr<simhw::Board> b_;
     std::unique_ptr<Ac49xSetupDeviceAttr> setup_ = std::make_unique<Ac49xSetupDeviceAttr>();
 };
 
@@ -439,6 +440,24 @@ TEST_F(Ac49x, OpenDeviceWithAllChannels)
         EXPECT_EQ(Ac49xOpenDeviceConfiguration(0, attr.get()), -1) << n;
     }
     EXPECT_EQ(dsp().received().size(), before + 1);
+}
+
+TEST_F(Ac49x, OpenDeviceSecondLayout)
+{
+    bootAndSetup();
+    auto attr = std::make_unique<Ac49xOpenDeviceConfigurationFormat1Attr>();
+    Ac49xSetDefaultOpenDeviceConfiguration_Format1Attr(attr.get());
+    EXPECT_EQ(Ac49xOpenDeviceConfiguration_Format1(0, attr.get()), 0);
+    const Bytes &p = lastReceivedByDsp().bytes;
+    ASSERT_EQ(p.size(), 554u);
+    EXPECT_EQ(p[4], 0x10);
+    EXPECT_EQ(p[5], AC49X_OPCODE_OPEN_DEVICE << 2);
+    EXPECT_EQ(Bytes(p.begin() + 6, p.begin() + 24), (Bytes{ 0x10, 0x82, 0x00, 0xD5, 0x00, 0x35, 0x40, 0x80, 0x0A,
+                                                            0x0A, 0x00, 0x00, 0x08, 0x02, 0x00, 0x1D, 0x00, 0x00 }));
+    EXPECT_EQ(Bytes(p.begin() + 24, p.begin() + 34), (Bytes{ 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0 }));
+    EXPECT_EQ(Bytes(p.begin() + 34, p.begin() + 46), (Bytes{ 0, 0, 0, 0, 0, 8, 0, 1, 0, 1, 0, 9 }));
+    attr->param[0] = 257;
+    EXPECT_EQ(Ac49xOpenDeviceConfiguration_Format1(0, attr.get()), -1);
 }
 
 TEST_F(Ac49x, OpenDeviceModeFieldSharesBits)

@@ -145,7 +145,8 @@ bool Dsp::regWrite(unsigned long addr, uint32_t value)
         return true;
     }
     if (p == regs::kPrcr) {
-        // The SoC keeps the register; the DSP only follows its reset bit.
+        // The SoC's register: kept here too, the DSP follows its reset bit.
+        regs_[p] = value;
         bool run = (value & kPrcrDsp) != 0;
         if (!run)
             state_ = DspState::Reset;
@@ -173,6 +174,8 @@ bool Dsp::regWrite(unsigned long addr, uint32_t value)
 void Dsp::service()
 {
     uint64_t now = clock_();
+    if (now < lastUs_)
+        lastUs_ = now;  // the clock was reset with the kernel
     if (now <= lastUs_)
         return;
     lastUs_ = now;
