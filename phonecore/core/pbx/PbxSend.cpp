@@ -1,0 +1,233 @@
+/* Builders of the phone's PBX command texts. They only format. */
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "config/PhoneCnfgStore.h"
+#include "pbx/PbxCmd.h"
+
+namespace {
+
+enum { DBG_ERR = 1, DBG_INFO = 256 };
+enum { FEATURE_BLF_KEY = 190, DIGITS_MAX = 100 };
+
+struct Text {
+    char *buf;
+    size_t used;
+    void Add(const char *fmt, ...) __attribute__((format(printf, 2, 3)))
+    {
+        va_list ap;
+        va_start(ap, fmt);
+        int n = vsnprintf(buf + used, PBX_TEXT_MAX - used, fmt, ap);
+        va_end(ap);
+        if (n > 0)
+            used = used + (size_t)n < PBX_TEXT_MAX ? used + (size_t)n : PBX_TEXT_MAX - 1;
+    }
+    /* Text field of at most n bytes, NUL-terminated or filling them. */
+    void Field(const char *code, const uint8_t *p, size_t n)
+    {
+        Add("%s%.*s\n", code, (int)strnlen((const char *)p, n), (const char *)p);
+    }
+};
+
+uint32_t U32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+uint16_t U16(const uint8_t *p) { return (uint16_t)(p[0] | p[1] << 8); }
+
+bool FourDigitIndex()
+{
+    int32_t s = phoneCnfg.serverType;
+    return s == 5 || s == 7 || s == 8 || s == 9;
+}
+
+void NumberIndex(Text &t, uint32_t index)
+{
+    t.Add(FourDigitIndex() ? "052%.4d\n" : "052%.3d\n", (int)index);
+}
+
+/* BLF key record offsets. */
+enum { BLF_NUMBER = 0, BLF_NAME = 17, BLF_NUMBER2 = 42, BLF_CHANNEL = 83, BLF_PORT = 84, BLF_PORT9 = 88,
+       BLF_INDEX = 92 };
+
+void BlfKeyBody(Text &t, const uint8_t *k, uint8_t kind)
+{
+    const uint8_t *number = k + BLF_NUMBER, *number2 = k + BLF_NUMBER2;
+    switch (kind) {
+    case 6: {
+        uint32_t index = U32(k + BLF_INDEX);
+        if (index == 0) {
+            t.Add("0250\n");
+        } else {
+            t.Add("0251\n");
+            NumberIndex(t, index);
+        }
+        t.Field("016", number, 17);
+        if (k[BLF_NAME])
+            t.Field("017", k + BLF_NAME, 25);
+        return;
+    }
+    case 48:
+        t.Field("016", number, 17);
+        return;
+    case 103:
+        t.Field("016", number, 17);
+        t.Field("014", number2, 41);
+        return;
+    case 104:
+    case 105: {
+        bool type9 = phoneCnfg.serverType == 9;
+        uint32_t port = U32(k + (type9 ? BLF_PORT9 : BLF_PORT));
+        uint8_t channel = k[BLF_CHANNEL];
+        t.Add("048%.2d\n", (int)port);
+        t.Field("055", number, 17);
+        if (kind == 104 && number2[0])
+            t.Field("014", number2, 41);
+        PbxLog(DBG_INFO, "blfCallInfo.channelNumber [%d]\n", channel);
+        bool withChannel = type9 ? (port == 15 && channel != 255)
+                                 : (port == 4 || port == 5 || (port == 26 && channel != 255));
+        if (withChannel)
+            t.Add("071%.2d\n", channel);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void FeatureBody(Text &t, uint32_t feature, const uint8_t *d)
+{
+    bool type9 = phoneCnfg.serverType == 9;
+    switch (feature) {
+    case 6:
+        t.Field("017", d + 2, 19);
+        t.Field("016", d + 21, 17);
+        if (d[1] == 0) {
+            t.Add("0250\n");
+        } else {
+            NumberIndex(t, U16(d + 38));
+            t.Add("0251\n");
+        }
+        return;
+    case 7:
+    case 8: {
+        t.Field("017", d + 2, 25);
+        t.Field("016", d + 27, 33);
+        uint32_t type = U32(d + 85);
+        t.Add("025%.1d\n", (int)type);
+        if (type == 3) {
+            t.Field("028", d + 67, 18);
+        } else if (type == 2) {
+            if (d[60])
+                t.Field("027", d + 60, 7);
+            else
+                t.Add("026%.2d%.3d\n", (int)U32(d + (type9 ? 93 : 89)), (int)U16(d + 97));
+        } else if (type == 1) {
+            NumberIndex(t, U16(d + 101));
+        }
+        return;
+    }
+    case 11:
+        t.Field("016", d + 25, 66);
+        if (d[91])
+            t.Field("014", d + 91, 41);
+        if (d[132])
+            t.Field("072", d + 132, 100);
+        return;
+    case 23:
+        t.Add(phoneCnfg.serverType < 5 ? "056%.1d\n" : "056%.2d\n", d[0]);
+        t.Field("057", d + 1, 5);
+        return;
+    case 27: t.Add("055%.1d\n", d[0]); return;
+    case 34: t.Add("055%.2d\n", d[0]); return;
+    case 28: case 30: case 35: case 48: case 97: t.Field("016", d, 25); return;
+    case 37:
+        t.Add("048%.2d\n", (int)U32(d + (type9 ? 4 : 0)));
+        t.Field("055", d + 8, 4);
+        return;
+    case 40: t.Add("041%.3d\n", U16(d + 14)); return;
+    case 41:
+        t.Field("040", d, 14);
+        t.Add("041%.3d\n", U16(d + 14));
+        return;
+    case 50: t.Field("016", d, 11); return;
+    case 61: case 83:
+        if (d[0] != 255)
+            t.Add("012%.2d\n", d[0]);
+        return;
+    case 63: t.Add("051%.2d\n", d[0]); return;
+    case 66: case 67: case 91: case 92: case 93: case 99: case 101: t.Add("012%.2d\n", d[0]); return;
+    case 95: t.Add("012%.2d\n", d[4]); return;
+    case 108: t.Field("016", d, 7); return;
+    case 112: t.Field("055", d, 5); return;
+    case FEATURE_BLF_KEY: BlfKeyBody(t, d + 1, d[0]); return;
+    default: return;
+    }
+}
+
+} // namespace
+
+void PrepareDssKeyCmd(unsigned char key, char *buf)
+{
+    if (!buf) {
+        PbxLog(DBG_ERR, "pCmdBuffer- Null in key pressed cmnd\n");
+        return;
+    }
+    snprintf(buf, PBX_TEXT_MAX, "%.3d\n%.3d%.2d\n", MS_MSG_TYPE_DSS_KEY, CMD_TYPE_KEY_SM, key);
+    PbxLog(DBG_INFO, "pCmdBuffer - %s in PrepareDssKeyCmd\n", buf);
+}
+
+void PrepareDigitKeyCmd(unsigned char column, char *digits, char *buf)
+{
+    if (!buf) {
+        PbxLog(DBG_INFO, "pCmdBuffer- Null in PrepareDigitKeyCmd\n");
+        return;
+    }
+    if (!digits) {
+        PbxLog(DBG_INFO, "pStrBuffer- Null in PrepareDigitKeyCmd\n");
+        return;
+    }
+    if (strnlen(digits, DIGITS_MAX) >= DIGITS_MAX) {
+        PbxLog(DBG_ERR, "pStrBuffer- len invalid in PrepareDigitKeyCmd\n");
+        return;
+    }
+    if (column == 255)
+        snprintf(buf, PBX_TEXT_MAX, "%.3d\n%.3d%s\n", MS_MSG_TYPE_DIGIT, CMD_TYPE_DIGIT_SM, digits);
+    else
+        snprintf(buf, PBX_TEXT_MAX, "%.3d\n%.3d%s\n%.3d%.2d\n", MS_MSG_TYPE_DIGIT, CMD_TYPE_DIGIT_SM, digits,
+                 CMD_TYPE_COLUMN_SM, column);
+    PbxLog(DBG_INFO, "pCmdBuffer - %s in PrepareDigitKeyCmd\n", buf);
+}
+
+void PrepareSysInfoCmd(CommandType_e code, char *buf)
+{
+    if (!buf) {
+        PbxLog(DBG_ERR, "pCmdBuffer- Null in key pressed cmnd\n");
+        return;
+    }
+    char head[16];
+    int n = snprintf(head, sizeof head, "%.3d\n%.3d", MS_MSG_TYPE_SYSTEM_INFO, (int)code);
+    size_t len = strnlen(buf, PBX_TEXT_MAX - 1 - (size_t)n);
+    memmove(buf + n, buf, len);
+    memcpy(buf, head, (size_t)n);
+    buf[n + len] = '\0';
+    PbxLog(DBG_INFO, "pCmdBuffer - %s in PrepareSysInfoCmd\n", buf);
+}
+
+void PrepareFeatureCmd(const FeatureEv_t *req, char *buf)
+{
+    if (!buf) {
+        PbxLog(DBG_ERR, "pCmdBuffer- Null in PrepareFeatureCmd\n");
+        return;
+    }
+    if (!req)
+        return;
+    Text t{buf, 0};
+    uint32_t id = req->feature == FEATURE_BLF_KEY ? req->data[0] : req->feature;
+    if (req->subIe == 1)
+        t.Add("%.3d\n%.3d%.3d\n", MS_MSG_TYPE_FEATURE, CMD_TYPE_FEATURE_ACCESS_SM, (int)id);
+    else if (req->subIe == 0)
+        t.Add("%.3d\n%.3d%.3d\n", MS_MSG_TYPE_FEATURE, CMD_TYPE_FEATURE_BOTH, (int)id);
+    else
+        t.used = strnlen(buf, PBX_TEXT_MAX - 1);
+    FeatureBody(t, req->feature, req->data);
+    PbxLog(DBG_INFO, "pCmdBuffer - %s in PrepareFeatureCmd\n", buf);
+}
