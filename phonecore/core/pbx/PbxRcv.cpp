@@ -773,7 +773,7 @@ int Parser::SysInfoCmd()
     case CMD_TYPE_CONN_PARTY_NUM_MS:
     case CMD_TYPE_REDIRECT_PARTY_NUM_MS:
         if (call == NO_CALL) {
-            PbxLog(DBG_ERR, "Cmd type %s not supported by Msg Type[%s]\n", CmdName(), TypeName());
+            PbxLog(DBG_ERR, "Cmd type %s rcved with no call selected, Msg Type[%s]\n", CmdName(), TypeName());
             Skip();
             return 1;
         }
@@ -970,7 +970,7 @@ int ProcRcvdCmdMsg(char *text, unsigned char *storesFilled, unsigned char)
         if (!ok)
             return 0;
         if (p.pos >= p.len || p.t[p.pos] != '\n') {
-            PbxLog(DBG_ERR, "Invalid Data Length rcved or Separtor '\\n' not presenet for Cmd type %s, Msg Type [%s]\n",
+            PbxLog(DBG_ERR, "Invalid Data Length rcved or Separtor '\n' not presenet for Cmd type %s, Msg Type [%s]\n",
                    p.CmdName(), p.TypeName());
             return 0;
         }

@@ -36,6 +36,15 @@ protected:
         buf.push_back('\0');
         return ProcRcvdCmdMsg(buf.data(), mask, 0);
     }
+    /* Calls 00-19, each with the given commands. */
+    void FillCalls(const char *cmds)
+    {
+        for (int i = 0; i < MAX_CALL_MSG; i++) {
+            char text[32];
+            snprintf(text, sizeof text, "100\n012%.2d\n%s", i, cmds);
+            ASSERT_EQ(Run(text, nullptr), 1);
+        }
+    }
 };
 
 TEST_F(PbxRcv, TextsFillStores)
@@ -100,8 +109,6 @@ TEST_F(PbxRcv, TextsFillStores)
              EXPECT_EQ(C(1).removeMember[0], 8);
              EXPECT_EQ(C(1).removeMember[1], MEMBER_NONE);
          }},
-        {"answer mode in call machine error ends the text", "100\n01203\n0041\n01303\n", 0, STORE_CALL,
-         [] { EXPECT_EQ(C(0).answerMode, 1u); EXPECT_EQ(C(0).callState, 23u); }},
         {"speech timer over 65532 zeroed", "100\n01203\n006165533\n", 0, STORE_CALL,
          [] { EXPECT_EQ(C(0).speechTimerEnable, 0); EXPECT_EQ(C(0).speechTimer, 0); }},
         {"indexes and texts share their storage", "100\n01203\n007123\n032Busy line\n", 1, STORE_CALL,
@@ -215,13 +222,20 @@ TEST_F(PbxRcv, TextsFillStores)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        rec.callFsmState = std::string(c.name).find("error") != std::string::npos ? 5 : 0;
         unsigned char mask = 0;
         EXPECT_EQ(Run(c.text, &mask), c.result);
         EXPECT_EQ(mask, c.mask);
         if (c.check)
             c.check();
     }
+}
+
+TEST_F(PbxRcv, AnswerModeWhileCallMachineInErrorEndsText)
+{
+    rec.callFsmState = 5;
+    EXPECT_EQ(Run("100\n01203\n0040\n01302\n0041\n01303\n", nullptr), 0);
+    EXPECT_EQ(C(0).answerMode, 1u);
+    EXPECT_EQ(C(0).callState, 2u);
 }
 
 TEST_F(PbxRcv, SameCallIdReusesEntryAndKeepsFields)
@@ -236,11 +250,7 @@ TEST_F(PbxRcv, SameCallIdReusesEntryAndKeepsFields)
 
 TEST_F(PbxRcv, TwentyFirstCallRefused)
 {
-    for (int i = 0; i < MAX_CALL_MSG; i++) {
-        char text[32];
-        snprintf(text, sizeof text, "100\n012%.2d\n", i);
-        ASSERT_EQ(Run(text, nullptr), 1);
-    }
+    FillCalls("");
     EXPECT_EQ(Run("100\n01299\n", nullptr), 0);
 }
 
@@ -272,11 +282,7 @@ TEST_F(PbxRcv, RingingCallWithAnswerModeHandledAtOnce)
 
 TEST_F(PbxRcv, FullStoreLastEntryFinishes)
 {
-    for (int i = 0; i < MAX_CALL_MSG; i++) {
-        char text[32];
-        snprintf(text, sizeof text, "100\n012%.2d\n01302\n", i);
-        ASSERT_EQ(Run(text, nullptr), 1);
-    }
+    FillCalls("01302\n");
     ASSERT_EQ(Run("100\n01219\n01300\n", nullptr), 1);
     ProcessCallMsg(nullptr, nullptr);
     EXPECT_EQ(C(18).callId, 18);
