@@ -27,7 +27,8 @@ protected:
     {
         AppController::setObjectFactory("AppMenu", [] { return new AppMenu; });
         AppController::setObjectFactory("CallHandler", [] { return new CallHandler; });
-        UseTestModels({"Hotline", "VolumeControl", "Phone", "AccountCode", "Alarm", "Contact"});
+        AppModel::setObjectFactory("MissedCallLog", [] { return new MissedCallLog; });
+        UseTestModels({"Hotline", "VolumeControl", "Phone", "AccountCode", "Alarm", "Contact", "RingerControl"});
     }
     // One frame from the daemon through the link's walk.
     void fromDaemon(const char *hex)
@@ -275,6 +276,51 @@ TEST_F(ControllerTest, NotificationTextOrServerString)
     EXPECT_EQ(toasts[1], "Hello");
     EXPECT_EQ(toasts[2], QString(42, 'x'));
     EXPECT_EQ(toasts[3], "server 9");
+}
+
+TEST_F(ControllerTest, BadgeCountsAndTheAlertTune)
+{
+    struct Case {
+        quint8 state;
+        bool tone;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {20, true, {"AppMenu setUpCount 30 2"}},
+        {34, false, {"AppMenu setUpCount 30 2"}},
+        {34, true, {"AppMenu setUpCount 30 2", "RingerControl procAlertTune"}},
+    };
+    for (const Case &c : cases) {
+        ctl->uiStateInfo()->setState(c.state);
+        TestCalls().clear();
+        ctl->badgeCountChange(30, 2, c.tone);
+        EXPECT_EQ(TestCalls(), c.calls) << int(c.state) << c.tone;
+    }
+}
+
+TEST_F(ControllerTest, LocalErrorsAndEnableFlagsReachTheMenu)
+{
+    AppMenu *menu = static_cast<AppMenu *>(ctl->appMenu());
+    QObject::connect(menu, &AppMenu::sigLocalErrorReceived, [] { TestCall("AppMenu sigLocalErrorReceived"); });
+    fromDaemon("01" "0009000001" "0f050000" "00");
+    EXPECT_EQ(TestCalls(), (std::vector<std::string>{"AppMenu sigLocalErrorReceived", "Hotline local error"}));
+    TestCalls().clear();
+    emit AppModel::dbList.value(IE_CNFG_VOLUME)->sigEnableFlagChanged(42, true);
+    EXPECT_EQ(TestCalls(), std::vector<std::string>{"AppMenu setSetEnableFlag 42 1"});
+}
+
+TEST_F(ControllerTest, CallLogEntriesGoToTheirLog)
+{
+    CallHandler *call = static_cast<CallHandler *>(ctl->callHandler());
+    CallLogCnfg_t entry;
+    std::memset(&entry, 0, sizeof(entry));
+    entry.bytes[103] = 77;
+    emit call->sigSendCallLogData(CALL_LOG_MISSED, entry);
+    EXPECT_EQ(TestCalls(), std::vector<std::string>{"MissedCallLog addEntry 77"});
+    LogCapture log;
+    emit call->sigSendCallLogData(CallLogType_e(3), entry);
+    EXPECT_TRUE(Logged(log, "Invalid calllogtype in sendCallLogDataFn 3"));
+    EXPECT_EQ(TestCalls().size(), 1u);
 }
 
 TEST_F(ControllerTest, SystemIdleStateSendsTheSubscriptions)

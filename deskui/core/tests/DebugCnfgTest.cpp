@@ -164,6 +164,28 @@ TEST_F(DebugCnfgAtQueueTest, SubmitSendsConfigIe35WithTheRecord)
     debug->submitViewData(0, "", 514, true, true, true, true, true, false, true, true, false);
 }
 
+TEST_F(DebugCnfgAtQueueTest, InboundConfigIesAreOnlyLogged)
+{
+    const std::string before = root.readFile(kFile);
+    struct Case {
+        const char *frame;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"01" "000b000001" "230a0200" "0100" "00", "iESetHandler() not handled in \"DebugCnfgDb\""},
+        {"01" "0009000001" "23000000" "00", "iEReadFileHandler() not handled in \"DebugCnfgDb\""},
+        {"01" "0009000001" "23030000" "00", "iESuccessRespHandler() not handled in \"DebugCnfgDb\""},
+    };
+    for (const Case &c : cases) {
+        LogCapture log;
+        const QByteArray frame = QByteArray::fromHex(c.frame);
+        ctl->commMgr()->processFrame(reinterpret_cast<const std::uint8_t *>(frame.constData()), size_t(frame.size()));
+        EXPECT_TRUE(Logged(log, c.line)) << c.line;
+    }
+    EXPECT_EQ(root.readFile(kFile), before);
+    EXPECT_EQ(debug->serverPort(), 514);
+}
+
 TEST_F(DebugCnfgAtQueueTest, PacketCaptureSwitch)
 {
     std::vector<std::string> flags;

@@ -35,6 +35,8 @@ void UseTestModels(const std::vector<const char *> &classes)
             f = [] { return static_cast<BaseConfig *>(new Contact); };
         else if (n == "TolvaDoor")
             f = [] { return static_cast<BaseConfig *>(new TolvaDoor); };
+        else if (n == "RingerControl")
+            f = [] { return static_cast<BaseConfig *>(new RingerControl); };
         else if (n == "LocalConfig")
             f = [] { return static_cast<BaseConfig *>(new LocalConfig); };
         else

@@ -21,6 +21,10 @@ struct VolumeStatus_t {
     quint32 path;
 };
 enum DataSysDisConnectType_e : int { DISCONNECT_TYPE_NONE = 0 };
+enum CallLogType_e : int { CALL_LOG_MISSED = 0, CALL_LOG_RECEIVED = 1, CALL_LOG_DIALED = 2 };
+struct CallLogCnfg_t {
+    quint8 bytes[104];
+};
 
 // Everything the test objects saw, in order.
 std::vector<std::string> &TestCalls();
@@ -137,6 +141,19 @@ signals:
     void sigGetServerType(quint8 *type);
 };
 
+// Plays the alert tune on request.
+class RingerControl : public BaseConfig {
+    Q_OBJECT
+public:
+    RingerControl() { registerDbObj(true); }
+    void setDefaultDb() override {}
+    IeCnfg_e getIeCnfg() override { return IE_CNFG_RINGER; }
+    quint32 getDbSize() override { return 48; }
+    void *getDbPtr() override { return nullptr; }
+public slots:
+    void procAlertTune() { TestCall("RingerControl procAlertTune"); }
+};
+
 // Keeps every default handler; comes last in the creation order.
 class LocalConfig : public BaseConfig {
     Q_OBJECT
@@ -177,6 +194,14 @@ public slots:
 signals:
     void sigSubmitCallData(Feature_e featureId, SubIeFeature_e subIe, void *data, quint16 size, quint8 *flag);
     void sigGetNameFromNumber(NumberType_e type, char *number, char *name);
+    void sigSendCallLogData(CallLogType_e type, CallLogCnfg_t entry);
+};
+
+// A call log as far as the controller reaches it.
+class MissedCallLog : public QObject {
+    Q_OBJECT
+public slots:
+    void addEntry(CallLogCnfg_t entry) { TestCall("MissedCallLog addEntry " + std::to_string(entry.bytes[103])); }
 };
 
 class AppMenu : public QObject {
