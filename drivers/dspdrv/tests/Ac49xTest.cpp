@@ -311,6 +311,8 @@ TEST_F(Ac49x, DownloadInformationNamesTheFirmware)
 TEST_F(Ac49x, SetupSucceedsWithEveryEchoAndStartsSync)
 {
     bootAndSetup();
+    for (const std::string &line : b_->log())
+        EXPECT_EQ(line.find("Unhandled"), std::string::npos) << line;
     const auto &cfg = dsp().deviceConfig();
     for (int op : { 0, 1, 2, 4, 6, 8 })
         EXPECT_EQ(cfg.count(op), 1u) << "opcode " << op;
