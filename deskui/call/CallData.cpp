@@ -109,15 +109,8 @@ CallData::CallData(const CallMsg_t *msg)
     placeHolderText = CallMsgDisplayText(msg, msg->placeHolderText, CALL_PRESENT_PLACEHOLDER_INDEX,
                                          CALL_PRESENT_PLACEHOLDER_TEXT);
 
-    if (msg->presenceMask & CALL_PRESENT_FEATURE_INFO) {
-        bool on = msg->featureInfo.status != 0;
-        switch (msg->featureInfo.kind) {
-        case 0: chainingStatus = on; break;
-        case 1: recordingStatus = on; break;
-        case 2: pagingStatus = on; break;
-        default: WarningMsg(QStringLiteral("invalid featureInfo is received")); break;
-        }
-    }
+    if ((msg->presenceMask & CALL_PRESENT_FEATURE_INFO) && !setFeatureInfo(msg->featureInfo))
+        WarningMsg(QStringLiteral("invalid featureInfo is received"));
 }
 
 CallData::~CallData()
@@ -197,6 +190,17 @@ void CallData::setFacilityBar(const Feature_e *bar)
     } else if (callState == callStateConfHeld || callState == callStateConfHeld2) {
         facilityBar[0] = 67;  // Rejoin conference
         CutBar(facilityBar, 1);
+    }
+}
+
+bool CallData::setFeatureInfo(const CallFeatureInfo_t &info)
+{
+    bool on = info.status != 0;
+    switch (info.kind) {
+    case 0: chainingStatus = on; return true;
+    case 1: recordingStatus = on; return true;
+    case 2: pagingStatus = on; return true;
+    default: return false;
     }
 }
 

@@ -105,6 +105,9 @@ public:
     void setMessage(QString text) { message = text; }
     void setPlaceHolderText(QString text) { placeHolderText = text; }
     void setFacilityBar(const Feature_e *bar);
+    // Sets the in-call feature state that info names; false for an
+    // unknown kind.
+    bool setFeatureInfo(const CallFeatureInfo_t &info);
     void addParty(const MultiPartyConfInfo_t *party);
     void RemoveParty(quint8 partyId);
 

@@ -1,0 +1,560 @@
+#include "CallHandler.h"
+
+#include "CallMsgDecode.h"
+#include "UiConstants.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cstring>
+
+CallHandler *CallHandler::instance = nullptr;
+
+namespace {
+
+bool IsHeldState(CallState_e state)
+{
+    return state == callStateHeld || state == callStateConfHeld || state == callStateConfHeld2;
+}
+
+const quint8 fixedFacilities[] = {45, 51, 53, 55, 61, 67, 68, 69, 78, 80, 81, 83,
+                                  85, 86, 90, 91, 92, 95, 98, 99, 100, 108, 109};
+
+} // namespace
+
+CallHandler::CallHandler(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("CallHandler"));
+    pendingCallModel = new PendingCallModel();
+    conferenceCallModel = new ConferenceCallModel();
+    std::fill(std::begin(activeFacilityBar), std::end(activeFacilityBar), facilityBarEnd);
+    instance = this;
+}
+
+CallHandler::~CallHandler()
+{
+    stopHeldCallSyncTimer();
+    delete pendingCallModel;
+    delete conferenceCallModel;
+    qDeleteAll(callList);
+    callList.clear();
+    if (instance == this)
+        instance = nullptr;
+}
+
+CallHandler *CallHandler::getInstant()
+{
+    if (!instance)
+        qDebug() << "CallHandler :: Pointer Value is null";
+    return instance;
+}
+
+QString CallHandler::tag() const
+{
+    return QStringLiteral("\"%1\" ").arg(objectName());
+}
+
+CallData *CallHandler::at(quint8 index)
+{
+    if (silentAnswerFlag || index >= callList.size())
+        return nullptr;
+    return callList.at(index);
+}
+
+quint8 CallHandler::count()
+{
+    return silentAnswerFlag ? 0 : quint8(callList.size());
+}
+
+quint8 CallHandler::getFacility(quint8 position)
+{
+    return position < facilityBarSize ? quint8(activeFacilityBar[position] & 0xFF) : quint8(facilityBarEnd);
+}
+
+bool CallHandler::isFacilityPresent(quint8 facility)
+{
+    for (Feature_e f : activeFacilityBar) {
+        if (f == facilityBarEnd)
+            return false;
+        if (f == facility)
+            return true;
+    }
+    return false;
+}
+
+bool CallHandler::isFixedFacility(quint8 facility)
+{
+    return std::find(std::begin(fixedFacilities), std::end(fixedFacilities), facility) != std::end(fixedFacilities);
+}
+
+quint8 CallHandler::findlistIndexfromCallId(quint8 callId)
+{
+    if (callId == callIdNone)
+        return callIdNone;
+    for (int i = 0; i < callList.size(); ++i)
+        if (callList.at(i)->getCallId() == callId)
+            return quint8(i);
+    qDebug().noquote() << tag() + QStringLiteral(":Invalid CallId to find the list index.") << callId;
+    return callIdNone;
+}
+
+quint8 CallHandler::activeCallState(quint8 i) { CallData *c = at(i); return c ? quint8(c->getCallState()) : quint8(callStateNone); }
+quint8 CallHandler::activeIcCallType(quint8 i) { CallData *c = at(i); return c ? quint8(c->getIcCallType()) : quint8(icCallTypeNone); }
+quint8 CallHandler::getAnswerMode(quint8 i) { CallData *c = at(i); return c ? quint8(c->getAnswerMode()) : quint8(answerModeNone); }
+quint8 CallHandler::activeCallEditMode(quint8 i) { CallData *c = at(i); return c ? quint8(c->getEditMode()) : quint8(1); }
+bool CallHandler::getCLIPresent(quint8 i) { CallData *c = at(i); return c && c->getCLIPresentation() == 0; }
+QString CallHandler::activeCallName(quint8 i) { CallData *c = at(i); return c ? c->getName() : QString(); }
+QString CallHandler::activeCallNumber(quint8 i) { CallData *c = at(i); return c ? c->getNumber() : QString(); }
+QString CallHandler::activeCallProgressMsg(quint8 i) { CallData *c = at(i); return c ? c->getProgressMsg() : QString(); }
+QString CallHandler::activeCallMessage(quint8 i) { CallData *c = at(i); return c ? c->getMessage() : QString(); }
+QString CallHandler::activeCallPlaceHolder(quint8 i) { CallData *c = at(i); return c ? c->getPlaceHolderText() : QString(); }
+bool CallHandler::activeCallSpeechTimerEnable(quint8 i) { CallData *c = at(i); return c && c->getSpeechTimerEnable(); }
+bool CallHandler::activeCallScrolling(quint8 i) { CallData *c = at(i); return c && c->getScrollingFlag(); }
+bool CallHandler::activeCallRecordStatus(quint8 i) { CallData *c = at(i); return c && c->getRecordingStatus(); }
+bool CallHandler::activeCallChainingStatus(quint8 i) { CallData *c = at(i); return c && c->getChainingStatus(); }
+bool CallHandler::activeCallPagingStatus(quint8 i) { CallData *c = at(i); return c && c->getPagingStatus(); }
+int CallHandler::activeCallSpeechTimerValue(quint8 i) { CallData *c = at(i); return c ? c->getSpeechTimerValue() : 0; }
+quint8 CallHandler::activeCallBusyStateType(quint8 i) { CallData *c = at(i); return c ? c->getBusyStateType() : quint8(0); }
+QString CallHandler::activeCallBusyStateParty(quint8 i) { CallData *c = at(i); return c ? c->getBusyStateParty() : QString(); }
+
+QString CallHandler::activeCallRedirectPartyName(quint8 i)
+{
+    CallData *c = at(i);
+    return c ? QString::fromLatin1(c->getRedirectPartyName()) : QString();
+}
+
+QString CallHandler::activeCallRedirectPartyNumber(quint8 i)
+{
+    CallData *c = at(i);
+    return c ? QString::fromLatin1(c->getRedirectPartyNumber()) : QString();
+}
+
+QString CallHandler::getErrorCauseString(quint32 index)
+{
+    return CallServerText(quint16(index)).trimmed();
+}
+
+quint8 CallHandler::getHighPriorityCallId()
+{
+    if (callList.isEmpty())
+        return callIdNone;
+    quint8 result = callList.first()->getCallId();
+    quint8 best = pendingIndexInvalid;
+    for (CallData *c : callList) {
+        if (c->getAnswerMode() == 1)
+            continue;
+        quint8 rank = PendingCallModel::calculatePriorityIndex(c->getCallState(), c->getPriority());
+        if (rank < best) {
+            best = rank;
+            result = c->getCallId();
+        }
+    }
+    return result;
+}
+
+void CallHandler::insertPending(CallData *call)
+{
+    PendingCall p;
+    p.callId = call->getCallId();
+    p.name = call->getName();
+    p.number = call->getNumber();
+    p.callState = call->getCallState();
+    p.callType = call->getIcCallType();
+    p.priority = call->getPriority();
+    p.cliPresent = call->getCLIPresentation() == 0;
+    pendingCallModel->insertCallData(&p);
+}
+
+void CallHandler::removePending(CallData *call)
+{
+    pendingCallModel->removeCallData(call->getCallId(), call->getCallState());
+}
+
+void CallHandler::deriveActiveCallId(quint8 callId)
+{
+    if (callList.isEmpty()) {
+        std::fill(std::begin(activeFacilityBar), std::end(activeFacilityBar), facilityBarEnd);
+        emit sigFacilityBarChanged();
+        return;
+    }
+    quint8 derived = getHighPriorityCallId();
+    CallData *derivedCall = callList.value(findlistIndexfromCallId(derived));
+    if (callList.size() == 1 && callList.first()->getAnswerMode() == 1) {
+        activeCallIdValue = callIdNone;
+        qDebug().noquote() << tag() + QStringLiteral("In silent answer mode active CallId:") << callIdNone;
+        return;
+    }
+    qDebug().noquote() << tag() + QStringLiteral("derived callId:") << derived;
+    quint8 target = callId == callIdNone ? derived : callId;
+    CallData *targetCall = callList.value(findlistIndexfromCallId(target));
+
+    if (derived == activeCallIdValue) {
+        if (target != derived && targetCall) {
+            removePending(targetCall);
+            if (targetCall->getCallState() != callStateConfMember)
+                insertPending(targetCall);
+        }
+    } else {
+        CallData *old = callList.value(findlistIndexfromCallId(activeCallIdValue));
+        if (old) {
+            if (!callProcessingFlag)
+                removePending(old);
+            bool oldInConf = old->getCallState() == callStateConfMember;
+            if (target != derived) {
+                if (oldInConf && targetCall && targetCall->getCallState() != callStateConfMember)
+                    insertPending(targetCall);
+                else if (!oldInConf)
+                    insertPending(old);
+            } else if (!oldInConf) {
+                insertPending(old);
+            }
+        }
+        if (derivedCall && derivedCall->getCallState() != callStateConfHeld)
+            removePending(derivedCall);
+        activeCallIdValue = derived;
+        if (callProcessingFlag && derivedCall)
+            insertPending(derivedCall);
+    }
+    qDebug().noquote() << tag() + QStringLiteral("current activecall:") << activeCallIdValue;
+}
+
+bool CallHandler::takeCallBar(CallData *call)
+{
+    if (memcmp(activeFacilityBar, call->getFacilityBar(), sizeof(activeFacilityBar)) == 0)
+        return false;
+    memcpy(activeFacilityBar, call->getFacilityBar(), sizeof(activeFacilityBar));
+    return true;
+}
+
+void CallHandler::setDefaultFacility()
+{
+    if (activeFacilityBar[0] == facilityBarEnd)
+        return;
+    for (Feature_e &f : activeFacilityBar) {
+        if (f == facilityBarEnd)
+            break;
+        f = facilityBarEnd;
+    }
+    qDebug().noquote() << tag() + QStringLiteral("setDefaultFacility ");
+    emit sigFacilityBarChanged();
+}
+
+void CallHandler::updateCallView()
+{
+    qDebug().noquote() << tag() + QStringLiteral("called from updateCallView");
+    if (callList.isEmpty()) {
+        stopHeldCallSyncTimer();
+        errorInfoValue = callErrorIdle;
+        conferenceCallId = callIdNone;
+        activeCallIdValue = callIdNone;
+        silentAnswerFlag = false;
+        pendingCallModel->refresh();
+        emit sigCountChanged();
+        emit sigModelChanged(callProcessingFlag, false);
+        return;
+    }
+    if (callList.size() == 1 && callList.first()->getAnswerMode() == 1) {
+        silentAnswerFlag = true;
+        emit sigCountChanged();
+        return;
+    }
+    silentAnswerFlag = false;
+    emit sigCountChanged();
+    bool onlyHeld = std::all_of(callList.begin(), callList.end(),
+                                [](CallData *c) { return IsHeldState(c->getCallState()); });
+
+    if (errorInfoValue < 2 && activeCallIdValue != callIdNone) {
+        CallData *active = callList.value(findlistIndexfromCallId(activeCallIdValue));
+        if (active) {
+            insertPending(active);
+            activeCallIdValue = callIdNone;
+        }
+        qDebug().noquote() << tag() + QStringLiteral("set active call id to INVALID due to request fail display")
+                           << errorInfoValue;
+    }
+    emit sigModelChanged(callProcessingFlag, onlyHeld);
+
+    if (activeCallIdValue == callIdNone || callProcessingFlag) {
+        setDefaultFacility();
+    } else if (CallData *active = callList.value(findlistIndexfromCallId(activeCallIdValue))) {
+        conferenceCallModel->clearList();
+        if (active->getCallState() == callStateConfMember) {
+            for (CallData *c : callList) {
+                if (c->getCallState() != callStateConfMember)
+                    continue;
+                ConferenceCall member{c->getCallId(), c->getName(), c->getNumber(), c->getCLIPresentation() == 0};
+                conferenceCallModel->insertCallData(&member);
+                if (c->getCallId() == conferenceCallId) {
+                    activeCallIdValue = c->getCallId();
+                    active = c;
+                }
+            }
+            conferenceCallModel->setMultiPartyConfEnable(false);
+        } else if (active->getCallState() == callStateMultiParty) {
+            qDebug().noquote() << tag() + QStringLiteral("multiparty list count:") << active->getMultiPartyCount();
+            for (quint8 i = 0; i < active->getMultiPartyCount(); ++i) {
+                ConferenceCall member{active->getMultiPartyId(i), active->getMultiPartyName(i),
+                                      active->getMultiPartyNumber(i), false};
+                conferenceCallModel->insertCallData(&member);
+            }
+            conferenceCallModel->setMultiPartyConfEnable(true);
+        }
+        if (takeCallBar(active)) {
+            qDebug().noquote() << tag() + QStringLiteral("update call view change facility");
+            emit sigFacilityBarChanged();
+        }
+    }
+    pendingCallModel->refresh();
+    conferenceCallModel->refresh();
+}
+
+void CallHandler::setCallProcessing(bool flag)
+{
+    qDebug().noquote() << tag() + QStringLiteral(": set call processing flag:") << flag
+                       << "activecallId" << activeCallIdValue;
+    if (flag == callProcessingFlag)
+        return;
+    callProcessingFlag = flag;
+    if (activeCallIdValue == callIdNone)
+        return;
+    quint8 pos = findlistIndexfromCallId(activeCallIdValue);
+    CallData *active = callList.value(pos);
+    if (!active)
+        return;
+    if (flag) {
+        insertPending(active);
+        setDefaultFacility();
+        pendingCallModel->refresh();
+    } else {
+        removePending(active);
+        pendingCallModel->refresh();
+        if (takeCallBar(active)) {
+            qDebug().noquote() << tag() + QStringLiteral("setCallProcessing facility change activeCallListIndex")
+                               << pos;
+            emit sigFacilityBarChanged();
+        }
+    }
+}
+
+void CallHandler::removeCallFromList(quint8 position)
+{
+    CallData *call = callList.value(position);
+    if (!call)
+        return;
+    qDebug().noquote() << tag() + QStringLiteral(":Remove call Id:") << call->getCallId();
+    removePending(call);
+    callList.removeAt(position);
+    bool wasActive = call->getCallId() == activeCallIdValue;
+    delete call;
+    if (wasActive)
+        deriveActiveCallId(callIdNone);
+}
+
+void CallHandler::stopHeldCallSyncTimer()
+{
+    if (heldCallSyncTimer && heldCallSyncTimer->isActive()) {
+        qDebug().noquote() << tag() + QStringLiteral("Stop heldCallSync timer");
+        heldCallSyncTimer->stop();
+        delete heldCallSyncTimer;
+        heldCallSyncTimer = nullptr;
+    }
+}
+
+void CallHandler::IECallHandler(quint8 ie, quint8 subIe, const void *data, size_t size)
+{
+    Q_UNUSED(subIe);
+    switch (ie) {
+    case IE_CALL_DATA:
+        procCallRecord(data, size);
+        break;
+    case IE_CALL_RESPONSE: {
+        if (size < 2) {
+            WarningMsg(tag() + QStringLiteral("call response too short, dropped"));
+            return;
+        }
+        stopHeldCallSyncTimer();
+        const quint8 *p = static_cast<const quint8 *>(data);
+        errorInfoValue = quint16(p[0] | p[1] << 8);
+        setCallProcessing(false);
+        emit sigGetErrorMsg(callProcessingFlag);
+        if (errorInfoValue == callResponseSuccess && !callList.isEmpty()) {
+            deriveActiveCallId(callIdNone);
+            updateCallView();
+        }
+        break;
+    }
+    case IE_CALL_PROCESSING:
+        setCallProcessing(true);
+        emit sigDisplayProceeding(callProcessingFlag);
+        break;
+    case IE_CALL_SERVER_CONNECTIVITY:
+        if (size < 1) {
+            WarningMsg(tag() + QStringLiteral("server connectivity IE too short, dropped"));
+            return;
+        }
+        serverConnectivity = *static_cast<const quint8 *>(data);
+        if (serverConnectivity != 0)
+            emit sigServerConnectivityFalied(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void CallHandler::procCallRecord(const void *data, size_t size)
+{
+    CallMsg_t msg;
+    int fields = 0;
+    if (!CallMsgDecode(data, size, &msg, &fields)) {
+        WarningMsg(tag() + QStringLiteral(": call IE of %1 bytes is shorter than its fields, dropped").arg(size));
+        return;
+    }
+    qDebug().noquote() << tag() + QStringLiteral(": Received CallId = ") << msg.callId;
+
+    bool endProcessing = false;
+    bool hasState = msg.presenceMask & CALL_PRESENT_STATE;
+    if (hasState) {
+        emit sigOpenAccountCode(msg.callState == 21);
+        emit sigOpenPinDialing(msg.callState == 22);
+        if (callProcessingFlag) {
+            if (msg.callState == callStateRinging)
+                stopHeldCallSyncTimer();
+            else if (msg.callState != callStateHeld && msg.callState != callStateReleased)
+                endProcessing = true;
+        }
+    }
+    if ((msg.presenceMask & CALL_PRESENT_FACILITY_BAR) && msg.callState == callStateConfMember)
+        conferenceCallId = msg.callId;
+    if (fields == 0) {
+        qDebug().noquote() << tag() + QStringLiteral("No data received for update.");
+        return;
+    }
+    qDebug().noquote() << tag() + QStringLiteral(": Receive CallMsg from Master") << msg.callId << msg.callState
+                       << ((msg.presenceMask & CALL_PRESENT_FACILITY_BAR) ? 1 : 0);
+
+    quint8 pos = findlistIndexfromCallId(msg.callId);
+    if (pos == callIdNone) {
+        if (msg.callState != callStateReleased && msg.callState != callStateNone)
+            insertCallRecord(&msg);
+    } else if (msg.callState == callStateReleased) {
+        callList.at(pos)->setCallState(callStateReleased);
+        removeCallFromList(pos);
+    } else {
+        updateCallRecord(callList.at(pos), &msg);
+    }
+    if (endProcessing)
+        setCallProcessing(false);
+}
+
+void CallHandler::applyPartyLists(CallData *call, const CallMsg_t *msg)
+{
+    if (msg->presenceMask & CALL_PRESENT_ADD_PARTY) {
+        for (int i = 0; i < partyListSize && msg->addPartyList[i].partyId != partyListEnd; ++i)
+            call->addParty(&msg->addPartyList[i]);
+    }
+    if (msg->presenceMask & CALL_PRESENT_REMOVE_PARTY) {
+        for (int i = 0; i < partyListSize && msg->removePartyList[i] != partyListEnd; ++i)
+            call->RemoveParty(msg->removePartyList[i]);
+    }
+}
+
+void CallHandler::insertCallRecord(const CallMsg_t *msg)
+{
+    qDebug().noquote() << tag() + QStringLiteral(":Insert into CallHandler:") << msg->callId;
+    CallData *call = new CallData(msg);
+    const quint32 m = msg->presenceMask;
+    if (m & (CALL_PRESENT_REDIRECT_NAME | CALL_PRESENT_REDIRECT_NUMBER)) {
+        call->setRedirectPartyName(msg->redirectPartyName);
+        call->setRedirectPartyNumber(msg->redirectPartyNumber);
+    }
+    if (m & (CALL_PRESENT_CONNECTED_NAME | CALL_PRESENT_CONNECTED_NUMBER)) {
+        call->setName(CallFieldText(msg->connectedPartyName, callPartyTextSize));
+        call->setNumber(CallFieldText(msg->connectedPartyNumber, callPartyTextSize));
+    } else if (m & (CALL_PRESENT_CALLED_NAME | CALL_PRESENT_CALLED_NUMBER)) {
+        call->setName(CallFieldText(msg->calledPartyName, callPartyTextSize));
+        call->setNumber(CallFieldText(msg->calledPartyNumber, callPartyTextSize));
+        call->setDailedCallFlag(true);
+    } else if (m & (CALL_PRESENT_CALLING_NAME | CALL_PRESENT_CALLING_NUMBER)) {
+        call->setName(CallFieldText(msg->callingPartyName, callPartyTextSize));
+        call->setNumber(CallFieldText(msg->callingPartyNumber, callPartyTextSize));
+    }
+    applyPartyLists(call, msg);
+    if (call->getCallState() == callStateHeld)
+        call->setCallLogStoredFlag(true);
+    callList.append(call);
+    deriveActiveCallId(call->getCallId());
+}
+
+void CallHandler::updateCallRecord(CallData *call, const CallMsg_t *msg)
+{
+    qDebug().noquote() << tag() + QStringLiteral(":update call data in CallHandler") << msg->callId;
+    const quint32 m = msg->presenceMask;
+    const quint32 m2 = msg->presenceMask2;
+    if (m & CALL_PRESENT_STATE) {
+        if (msg->callState != call->getCallState()) {
+            call->setCallState(msg->callState);
+            call->setProgressMsg(QString());
+        } else if (msg->callState == callStateAnswered) {
+            call->setProgressMsg(QString());
+        }
+    }
+    if (m & CALL_PRESENT_CALL_TYPE) call->setIcCallType(msg->icCallType);
+    if (m & CALL_PRESENT_PRIORITY) call->setPriority(msg->priority);
+    if (m & CALL_PRESENT_ANSWER_MODE) call->setAnswerMode(msg->answerMode);
+    if (m & CALL_PRESENT_FACILITY_BAR) {
+        call->setFacilityBar(msg->facilityBar);
+        if (call->getCallState() == callStateConfMember)
+            conferenceCallId = call->getCallId();
+    }
+    if (m & CALL_PRESENT_EDIT_MODE) call->setEditMode(msg->editMode);
+    if (m & CALL_PRESENT_SCROLLING) call->setScrollingFlag(msg->scrollingFlag != 0);
+    if (m & CALL_PRESENT_NUMBER_TYPE) call->setNumberType(msg->numberType);
+    if (m & CALL_PRESENT_TAC_CODE) call->setTACCode(msg->tacCode);
+    if (m & CALL_PRESENT_CUG_CODE) call->setCUGCode(msg->cugCode);
+    if (m2 & CALL_PRESENT2_NUMBER_INDEX) call->setNumberIndex(msg->numberIndex);
+    if (m & CALL_PRESENT_TRUNK) call->setTrunkId(msg->trunkPort, msg->qrbTrunkPort, msg->portRange);
+    if (m2 & CALL_PRESENT2_CLI_PRESENTATION) call->setCLIPresentation(msg->cliPresentation);
+
+    if (m & (CALL_PRESENT_REDIRECT_NAME | CALL_PRESENT_REDIRECT_NUMBER)) {
+        call->setRedirectPartyName(msg->redirectPartyName);
+        call->setRedirectPartyNumber(msg->redirectPartyNumber);
+    } else {
+        call->setRedirectPartyName("");
+        call->setRedirectPartyNumber("");
+    }
+
+    if (m & (CALL_PRESENT_CALLING_NAME | CALL_PRESENT_CALLING_NUMBER)) {
+        call->setCallingPartyName(msg->callingPartyName);
+        call->setCallingPartyNumber(msg->callingPartyNumber);
+        call->setName(CallFieldText(msg->callingPartyName, callPartyTextSize));
+        call->setNumber(CallFieldText(msg->callingPartyNumber, callPartyTextSize));
+    } else if (m & (CALL_PRESENT_CALLED_NAME | CALL_PRESENT_CALLED_NUMBER)) {
+        call->setCalledPartyName(msg->calledPartyName);
+        call->setCalledPartyNumber(msg->calledPartyNumber);
+        call->setName(CallFieldText(msg->calledPartyName, callPartyTextSize));
+        call->setNumber(CallFieldText(msg->calledPartyNumber, callPartyTextSize));
+        call->setDailedCallFlag(true);
+    } else if (m & (CALL_PRESENT_CONNECTED_NAME | CALL_PRESENT_CONNECTED_NUMBER)) {
+        call->setConnectedPartyName(msg->connectedPartyName);
+        call->setConnectedPartyNumber(msg->connectedPartyNumber);
+        call->setName(CallFieldText(msg->connectedPartyName, callPartyTextSize));
+        call->setNumber(CallFieldText(msg->connectedPartyNumber, callPartyTextSize));
+    }
+
+    if (m & CALL_PRESENT_SPEECH_TIMER) call->setSpeechTimer(msg->speechTimerEnable != 0, msg->speechTimerValue);
+    if (m & (CALL_PRESENT_PROGRESS_INDEX | CALL_PRESENT_PROGRESS_TEXT))
+        call->setProgressMsg(CallMsgDisplayText(msg, msg->progressMsg, CALL_PRESENT_PROGRESS_INDEX,
+                                                CALL_PRESENT_PROGRESS_TEXT));
+    if (m & (CALL_PRESENT_MESSAGE_INDEX | CALL_PRESENT_MESSAGE_TEXT))
+        call->setMessage(CallMsgDisplayText(msg, msg->message, CALL_PRESENT_MESSAGE_INDEX,
+                                            CALL_PRESENT_MESSAGE_TEXT));
+    if (m & (CALL_PRESENT_PLACEHOLDER_INDEX | CALL_PRESENT_PLACEHOLDER_TEXT))
+        call->setPlaceHolderText(CallMsgDisplayText(msg, msg->placeHolderText, CALL_PRESENT_PLACEHOLDER_INDEX,
+                                                    CALL_PRESENT_PLACEHOLDER_TEXT));
+    if (m & CALL_PRESENT_FEATURE_INFO)
+        call->setFeatureInfo(msg->featureInfo);
+    applyPartyLists(call, msg);
+    if (m2 & CALL_PRESENT2_BUSY_STATE) call->setBusyStateInfo(msg->busyStateInfo);
+    deriveActiveCallId(msg->callId);
+}

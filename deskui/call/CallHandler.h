@@ -1,0 +1,123 @@
+// The GUI's call model: every call the daemon reports, the call in front
+// (the active call) with its facility bar, and the pending and conference
+// lists fed from them.
+#pragma once
+
+#include "CallData.h"
+#include "ConferenceCallModel.h"
+#include "PendingCallModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstddef>
+
+// Call IE numbers.
+enum IeCall_e : quint8 {
+    IE_CALL_DATA = 0,
+    IE_CALL_RESPONSE = 1,
+    IE_CALL_PROCESSING = 2,
+    IE_CALL_SERVER_CONNECTIVITY = 3,
+};
+
+constexpr quint16 callErrorIdle = 3;
+constexpr quint16 callResponseSuccess = 2;
+
+class CallHandler : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(quint8 count READ count NOTIFY sigCountChanged)
+
+public:
+    explicit CallHandler(QObject *parent = nullptr);
+    ~CallHandler() override;
+
+    static CallHandler *getInstant();
+
+    // One Call IE; size is the IE's data length, which bounds every read.
+    void IECallHandler(quint8 ie, quint8 subIe, const void *data, size_t size);
+
+    Q_INVOKABLE quint8 count();
+    Q_INVOKABLE quint16 errorInfo() { return errorInfoValue; }
+    Q_INVOKABLE quint8 activeCallId() { return activeCallIdValue; }
+    Q_INVOKABLE quint8 getHookStatus() { return hookStatus; }
+    Q_INVOKABLE quint8 getFacility(quint8 position);
+    Q_INVOKABLE bool isFacilityPresent(quint8 facility);
+    Q_INVOKABLE bool isFixedFacility(quint8 facility);
+    Q_INVOKABLE quint8 findlistIndexfromCallId(quint8 callId);
+    Q_INVOKABLE quint8 activeCallState(quint8 index);
+    Q_INVOKABLE quint8 activeIcCallType(quint8 index);
+    Q_INVOKABLE quint8 getAnswerMode(quint8 index);
+    Q_INVOKABLE quint8 activeCallEditMode(quint8 index);
+    Q_INVOKABLE bool getCLIPresent(quint8 index);
+    Q_INVOKABLE QString activeCallName(quint8 index);
+    Q_INVOKABLE QString activeCallNumber(quint8 index);
+    Q_INVOKABLE QString activeCallRedirectPartyName(quint8 index);
+    Q_INVOKABLE QString activeCallRedirectPartyNumber(quint8 index);
+    Q_INVOKABLE QString activeCallProgressMsg(quint8 index);
+    Q_INVOKABLE QString activeCallMessage(quint8 index);
+    Q_INVOKABLE QString activeCallPlaceHolder(quint8 index);
+    Q_INVOKABLE bool activeCallSpeechTimerEnable(quint8 index);
+    Q_INVOKABLE bool activeCallScrolling(quint8 index);
+    Q_INVOKABLE bool activeCallRecordStatus(quint8 index);
+    Q_INVOKABLE bool activeCallChainingStatus(quint8 index);
+    Q_INVOKABLE bool activeCallPagingStatus(quint8 index);
+    Q_INVOKABLE int activeCallSpeechTimerValue(quint8 index);
+    Q_INVOKABLE quint8 activeCallBusyStateType(quint8 index);
+    Q_INVOKABLE QString activeCallBusyStateParty(quint8 index);
+
+    quint8 getHighPriorityCallId();
+    void deriveActiveCallId(quint8 callId);
+    void setDefaultFacility();
+    void removeCallFromList(quint8 position);
+    void stopHeldCallSyncTimer();
+
+    PendingCallModel *getPendingCallModel() { return pendingCallModel; }
+    ConferenceCallModel *getConferenceCallModel() { return conferenceCallModel; }
+    const Feature_e *getActiveFacilityBar() const { return activeFacilityBar; }
+    bool getCallProcessing() const { return callProcessingFlag; }
+
+public slots:
+    void updateCallView();
+    void setCallProcessing(bool flag);
+    void setHookStatus(quint8 status) { hookStatus = status; }
+    QString getErrorCauseString(quint32 index);
+
+signals:
+    void sigCountChanged();
+    void sigModelChanged(bool callProcessingFlag, bool isOnlyHoldCallPresent);
+    void sigDisplayProceeding(bool callProcessingFlag);
+    void sigGetErrorMsg(bool callProcessingFlag);
+    void sigFacilityBarChanged();
+    void sigOpenAccountCode(bool forceAccCodeFlag);
+    void sigOpenPinDialing(bool PinDialingFlag);
+    void sigServerConnectivityFalied(bool failed);
+
+private:
+    CallData *at(quint8 index);
+    void insertPending(CallData *call);
+    void removePending(CallData *call);
+    bool takeCallBar(CallData *call);
+    void procCallRecord(const void *data, size_t size);
+    void insertCallRecord(const CallMsg_t *msg);
+    void updateCallRecord(CallData *call, const CallMsg_t *msg);
+    void applyPartyLists(CallData *call, const CallMsg_t *msg);
+    QString tag() const;
+
+    QList<CallData *> callList;
+    quint16 errorInfoValue = callErrorIdle;
+    quint8 activeCallIdValue = callIdNone;
+    Feature_e activeFacilityBar[facilityBarSize];
+    bool silentAnswerFlag = false;
+    bool callProcessingFlag = false;
+    quint8 hookStatus = 1;
+    quint8 conferenceCallId = callIdNone;
+    QTimer *heldCallSyncTimer = nullptr;
+    quint8 serverConnectivity = 0;
+    PendingCallModel *pendingCallModel;
+    ConferenceCallModel *conferenceCallModel;
+
+    static CallHandler *instance;
+};

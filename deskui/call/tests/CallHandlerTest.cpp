@@ -1,0 +1,257 @@
+#include "CallBytes.h"
+#include "CallHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Builds one packed call IE; fields must be added in bit order.
+struct Ie {
+    quint32 mask = 0;
+    quint32 mask2 = 0;
+    quint8 callId;
+    QByteArray body;
+
+    explicit Ie(quint8 id) : callId(id) {}
+    Ie &state(quint32 s) { mask |= CALL_PRESENT_STATE; body += Le32(s); return *this; }
+    Ie &callType(quint32 t) { mask |= CALL_PRESENT_CALL_TYPE; body += Le32(t); return *this; }
+    Ie &priority(quint8 p) { mask |= CALL_PRESENT_PRIORITY; body += QByteArray(1, char(p)); return *this; }
+    Ie &text(quint32 bit, const char *t) { mask |= bit; body += FieldText(t, 25); return *this; }
+    Ie &answerMode(quint32 a) { mask |= CALL_PRESENT_ANSWER_MODE; body += Le32(a); return *this; }
+    Ie &bar(std::vector<quint32> entries)
+    {
+        mask |= CALL_PRESENT_FACILITY_BAR;
+        for (quint32 e : entries)
+            body += Le32(e);
+        return *this;
+    }
+    QByteArray bytes() const { return IeHeader(mask, mask2, callId) + body; }
+};
+
+struct Fixture : ::testing::Test {
+    CallHandler handler;
+    int facilityChanges = 0;
+    int modelChanges = 0;
+    bool lastOnlyHeld = false;
+
+    Fixture()
+    {
+        QObject::connect(&handler, &CallHandler::sigFacilityBarChanged, [this] { ++facilityChanges; });
+        QObject::connect(&handler, &CallHandler::sigModelChanged, [this](bool, bool held) {
+            ++modelChanges;
+            lastOnlyHeld = held;
+        });
+    }
+    // One Call message: its IE 0 records, then the view refresh the daemon
+    // link makes after them.
+    void message(std::initializer_list<Ie> records)
+    {
+        for (const Ie &r : records) {
+            QByteArray b = r.bytes();
+            handler.IECallHandler(IE_CALL_DATA, 0xFF, b.constData(), size_t(b.size()));
+        }
+        handler.updateCallView();
+    }
+    void response(quint16 code)
+    {
+        QByteArray b = Le16(code);
+        handler.IECallHandler(IE_CALL_RESPONSE, 0xFF, b.constData(), 2);
+    }
+    void processing() { handler.IECallHandler(IE_CALL_PROCESSING, 0xFF, nullptr, 0); }
+    std::vector<quint8> activeBar(int n)
+    {
+        std::vector<quint8> v;
+        for (int i = 0; i < n; ++i)
+            v.push_back(handler.getFacility(quint8(i)));
+        return v;
+    }
+    quint8 pos(quint8 id) { return handler.findlistIndexfromCallId(id); }
+};
+
+TEST_F(Fixture, ReceptionFixtureCreatesARingingCall)
+{
+    QByteArray ie = HexBytes("32000000 00000000 05 03000000") + FieldText("Reception", 25) + FieldText("2001", 25);
+    ASSERT_EQ(ie.size(), 63);
+    handler.IECallHandler(IE_CALL_DATA, 0xFF, ie.constData(), size_t(ie.size()));
+    handler.updateCallView();
+    EXPECT_EQ(handler.count(), 1);
+    EXPECT_EQ(handler.activeCallId(), 5);
+    EXPECT_EQ(handler.activeCallName(0), QStringLiteral("Reception"));
+    EXPECT_EQ(handler.activeCallNumber(0), QStringLiteral("2001"));
+
+    QByteArray empty = HexBytes("00000000 00000000 05");
+    handler.IECallHandler(IE_CALL_DATA, 0xFF, empty.constData(), size_t(empty.size()));
+    EXPECT_EQ(handler.activeCallState(0), 3);
+}
+
+TEST_F(Fixture, ShortCallIeIsDroppedWhole)
+{
+    QByteArray ie = Ie(5).state(3).text(CALL_PRESENT_CALLING_NAME, "Reception").bytes();
+    handler.IECallHandler(IE_CALL_DATA, 0xFF, ie.constData(), size_t(ie.size() - 1));
+    EXPECT_EQ(handler.count(), 0);
+    EXPECT_EQ(pos(5), callIdNone);
+}
+
+TEST_F(Fixture, IncomingCallFromRingingToAnswer)
+{
+    message({Ie(5).state(3).callType(0).answerMode(0).bar({61, 83, 200})});
+    EXPECT_EQ(handler.activeCallId(), 5);
+    EXPECT_EQ(activeBar(3), (std::vector<quint8>{91, 95, 200}));
+    EXPECT_EQ(facilityChanges, 1);
+
+    processing();
+    EXPECT_TRUE(handler.getPendingCallModel()->isCallIdPresent(5));
+    EXPECT_EQ(handler.getFacility(0), 200);
+    EXPECT_EQ(facilityChanges, 2);
+
+    message({Ie(5).state(4).bar({78, 90, 200})});
+    EXPECT_FALSE(handler.getCallProcessing());
+    EXPECT_FALSE(handler.getPendingCallModel()->isCallIdPresent(5));
+    EXPECT_EQ(activeBar(3), (std::vector<quint8>{78, 90, 200}));
+
+    int before = facilityChanges;
+    response(2);
+    EXPECT_EQ(handler.activeCallId(), 5);
+    EXPECT_EQ(facilityChanges, before);
+    EXPECT_EQ(handler.getPendingCallModel()->listCount(), 0);
+}
+
+TEST_F(Fixture, ReleasedOrStatelessNewCallsAreIgnored)
+{
+    message({Ie(7).state(0), Ie(8).state(23), Ie(9).callType(2)});
+    EXPECT_EQ(handler.count(), 0);
+    message({Ie(5).state(3)});
+    EXPECT_EQ(handler.getFacility(0), 200);
+    EXPECT_EQ(handler.activeCallName(0), QString());
+    message({Ie(5).state(0)});
+    EXPECT_EQ(handler.count(), 0);
+    EXPECT_EQ(handler.activeCallId(), callIdNone);
+}
+
+TEST_F(Fixture, ActiveCallChoice)
+{
+    struct Case {
+        const char *what;
+        std::vector<Ie> calls;
+        quint8 active;
+        quint8 count;
+    } cases[] = {
+        {"ringing beats held", {Ie(1).state(8), Ie(2).state(3)}, 2, 2},
+        {"equal ranks: the earlier call", {Ie(1).state(3).priority(2), Ie(2).state(3).priority(2)}, 1, 2},
+        {"silent call skipped", {Ie(1).state(3).answerMode(1), Ie(2).state(8)}, 2, 2},
+        {"only a silent call", {Ie(1).state(3).answerMode(1)}, callIdNone, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CallHandler h;
+        for (const Ie &r : c.calls) {
+            QByteArray b = r.bytes();
+            h.IECallHandler(IE_CALL_DATA, 0, b.constData(), size_t(b.size()));
+        }
+        h.updateCallView();
+        EXPECT_EQ(h.activeCallId(), c.active);
+        EXPECT_EQ(h.count(), c.count);
+    }
+}
+
+TEST_F(Fixture, SilentCallHidesEveryAccessor)
+{
+    message({Ie(1).state(3).text(CALL_PRESENT_CALLING_NAME, "Ann").answerMode(1)});
+    EXPECT_EQ(handler.count(), 0);
+    EXPECT_EQ(handler.activeCallName(0), QString());
+    EXPECT_EQ(handler.activeCallState(0), callStateNone);
+    EXPECT_EQ(handler.getAnswerMode(0), answerModeNone);
+}
+
+TEST_F(Fixture, OnlyHeldCalls)
+{
+    message({Ie(1).state(8), Ie(2).state(16)});
+    EXPECT_TRUE(lastOnlyHeld);
+    message({Ie(3).state(4)});
+    EXPECT_FALSE(lastOnlyHeld);
+}
+
+TEST_F(Fixture, ProcessingEndsOnTheNextStateButNotOnHold)
+{
+    message({Ie(1).state(4)});
+    processing();
+    message({Ie(1).state(8)});
+    EXPECT_TRUE(handler.getCallProcessing());
+    message({Ie(1).state(5)});
+    EXPECT_FALSE(handler.getCallProcessing());
+}
+
+TEST_F(Fixture, ProcessingEndRestoresTheHeldCallsBar)
+{
+    message({Ie(1).state(8).bar({78, 200})});
+    EXPECT_EQ(handler.getFacility(0), 92);
+    handler.setCallProcessing(true);
+    int before = facilityChanges;
+    handler.setCallProcessing(true);
+    EXPECT_EQ(facilityChanges, before);
+    EXPECT_EQ(handler.getFacility(0), 200);
+    handler.setCallProcessing(false);
+    EXPECT_EQ(handler.getFacility(0), 92);
+    EXPECT_EQ(facilityChanges, before + 1);
+}
+
+TEST_F(Fixture, ConferenceFollowsTheCallCarryingItsBar)
+{
+    message({Ie(1).state(13).text(CALL_PRESENT_CALLING_NAME, "Ann"),
+             Ie(2).state(13).text(CALL_PRESENT_CALLING_NAME, "Bob").bar({55, 200})});
+    ConferenceCallModel *conf = handler.getConferenceCallModel();
+    EXPECT_EQ(handler.activeCallId(), 2);
+    ASSERT_EQ(conf->listCount(), 2);
+    EXPECT_EQ(conf->callId(0), 1);
+    EXPECT_EQ(conf->name(1), QStringLiteral("Bob"));
+    EXPECT_FALSE(conf->isMultiPartyConf());
+    EXPECT_EQ(handler.getFacility(0), 55);
+}
+
+TEST_F(Fixture, DisplayPartyPrecedence)
+{
+    Ie both = Ie(1).state(4).text(CALL_PRESENT_CALLING_NAME, "Caller").text(CALL_PRESENT_CONNECTED_NAME, "Conn");
+    message({both});
+    EXPECT_EQ(handler.activeCallName(0), QStringLiteral("Conn"));
+    Ie again = Ie(1).text(CALL_PRESENT_CALLING_NAME, "Caller").text(CALL_PRESENT_CONNECTED_NAME, "Conn");
+    message({again});
+    EXPECT_EQ(handler.activeCallName(0), QStringLiteral("Caller"));
+}
+
+TEST_F(Fixture, RedirectTextsLostOnUpdateWithoutThem)
+{
+    message({Ie(1).state(4).text(CALL_PRESENT_REDIRECT_NAME, "Desk")});
+    EXPECT_EQ(handler.activeCallRedirectPartyName(0), QStringLiteral("Desk"));
+    message({Ie(1).priority(1)});
+    EXPECT_EQ(handler.activeCallRedirectPartyName(0), QString());
+}
+
+TEST_F(Fixture, ResponseAndConnectivityIes)
+{
+    processing();
+    EXPECT_TRUE(handler.getCallProcessing());
+    response(2);
+    EXPECT_FALSE(handler.getCallProcessing());
+    EXPECT_EQ(handler.errorInfo(), 2);
+
+    bool failed = false;
+    QObject::connect(&handler, &CallHandler::sigServerConnectivityFalied, [&](bool f) { failed = f; });
+    quint8 byte = 1;
+    handler.IECallHandler(IE_CALL_SERVER_CONNECTIVITY, 0, &byte, 1);
+    EXPECT_TRUE(failed);
+    handler.IECallHandler(IE_CALL_RESPONSE, 0, &byte, 1);
+    EXPECT_EQ(handler.errorInfo(), 2);
+}
+
+TEST_F(Fixture, FacilityAccessorBounds)
+{
+    EXPECT_EQ(handler.getFacility(100), 200);
+    EXPECT_FALSE(handler.isFacilityPresent(200));
+    EXPECT_EQ(handler.findlistIndexfromCallId(255), 255);
+    EXPECT_TRUE(handler.isFixedFacility(91));
+    EXPECT_FALSE(handler.isFixedFacility(97));
+}
+
+} // namespace
