@@ -181,14 +181,14 @@ void CallData::setFacilityBar(const Feature_e *bar)
 {
     memcpy(facilityBar, bar, sizeof(facilityBar));
     if (callState == callStateRinging && answerMode == 0) {
-        facilityBar[0] = 91;  // Answer
-        facilityBar[1] = 95;  // Reject
+        facilityBar[0] = Feature_e(91);  // Answer
+        facilityBar[1] = Feature_e(95);  // Reject
         CutBar(facilityBar, 2);
     } else if (callState == callStateHeld) {
-        facilityBar[0] = 92;  // Unhold
+        facilityBar[0] = Feature_e(92);  // Unhold
         CutBar(facilityBar, 1);
     } else if (callState == callStateConfHeld || callState == callStateConfHeld2) {
-        facilityBar[0] = 67;  // Rejoin conference
+        facilityBar[0] = Feature_e(67);  // Rejoin conference
         CutBar(facilityBar, 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "CallMsgDecode.h"
 #include "UiConstants.h"
+#include "common/UiMsg.h"
 
 #include <QDebug>
 
@@ -77,7 +78,7 @@ bool CallHandler::isFacilityPresent(quint8 facility)
     for (Feature_e f : activeFacilityBar) {
         if (f == facilityBarEnd)
             return false;
-        if (f == facility)
+        if (quint8(f) == facility)
             return true;
     }
     return false;
@@ -400,6 +401,125 @@ void CallHandler::IECallHandler(quint8 ie, quint8 subIe, const void *data, size_
     default:
         break;
     }
+}
+
+void CallHandler::IECallHandler(unsigned char ie, unsigned char subIe, const void *data)
+{
+    IECallHandler(ie, subIe, data, data ? size_t(UI_MSG_MAX_TEXT) : 0);
+}
+
+void CallHandler::resetCalls()
+{
+    conferenceCallId = callIdNone;
+    activeCallIdValue = callIdNone;
+    errorInfoValue = callErrorIdle;
+    callProcessingFlag = false;
+    silentAnswerFlag = false;
+    emit sigCountChanged();
+    emit sigModelChanged(false, false);
+}
+
+void CallHandler::procRemoveAllCallData()
+{
+    pendingCallModel->clearList();
+    conferenceCallModel->clearList();
+    while (!callList.isEmpty())
+        delete callList.takeLast();
+    updateCallView();
+}
+
+void CallHandler::procApplicationIdle()
+{
+    qDebug().noquote() << tag() + QStringLiteral("process application idle state");
+    pendingCallModel->clearList();
+    conferenceCallModel->clearList();
+    while (!callList.isEmpty())
+        delete callList.takeLast();
+    resetCalls();
+    std::fill(std::begin(activeFacilityBar), std::end(activeFacilityBar), facilityBarEnd);
+    qDebug().noquote() << tag() + QStringLiteral("procApplicationIdle facility change");
+    emit sigFacilityBarChanged();
+    emit sigGetErrorMsg(false);
+}
+
+void CallHandler::procByeEvent(DataSysDisConnectType_e type)
+{
+    Q_UNUSED(type);
+    if (callList.isEmpty()) {
+        resetCalls();
+        return;
+    }
+    setCallProcessing(false);
+    bool held = false;
+    for (int i = callList.size() - 1; i >= 0; --i) {
+        if (IsHeldState(callList.at(i)->getCallState()))
+            held = true;
+        else
+            removeCallFromList(quint8(i));
+    }
+    if (held) {
+        startHeldCallSyncTimer();
+        qDebug().noquote() << tag() + QStringLiteral("Held Call sync timer start");
+    }
+    updateCallView();
+}
+
+void CallHandler::startHeldCallSyncTimer()
+{
+    delete heldCallSyncTimer;  // one sync timer at a time
+    heldCallSyncTimer = new QTimer(this);
+    connect(heldCallSyncTimer, &QTimer::timeout, this, &CallHandler::procHeldCallSync);
+    heldCallSyncTimer->setSingleShot(true);
+    heldCallSyncTimer->start(heldCallSyncMs);
+}
+
+bool CallHandler::activeCallHeld()
+{
+    CallData *active = callList.value(findlistIndexfromCallId(activeCallIdValue));
+    return active && IsHeldState(active->getCallState());
+}
+
+void CallHandler::procHeldCallSync()
+{
+    if (heldCallSyncTimer) {
+        heldCallSyncTimer->deleteLater();
+        heldCallSyncTimer = nullptr;
+    }
+    if (callList.isEmpty() || !activeCallHeld())
+        return;
+    if (callList.size() >= heldCallListSize) {
+        qWarning().noquote() << tag() + QStringLiteral("The held Call count is more than") << heldCallListSize;
+        return;
+    }
+    quint8 record[heldCallListSize] = {};
+    int n = 0;
+    for (CallData *c : callList)
+        record[n++] = c->getCallId();
+    record[n] = callIdNone;
+    qDebug().noquote() << tag() + QStringLiteral("send Held Call Status for sync on timer expired");
+    quint8 result = 0;
+    emit sigSubmitSignalData(IE_SIGNAL_TYPE_HELD_CALL_SYNC, SUB_IE_SIGNAL_TYPE_GENERAL, record,
+                             heldCallListSize, &result);
+}
+
+void CallHandler::removeHeldCallInfo(const void *data)
+{
+    if (!data)
+        return;
+    const quint8 *ids = static_cast<const quint8 *>(data);
+    for (int i = 0; i < heldCallListSize; ++i) {
+        qDebug().noquote() << tag() + QStringLiteral(":received removed held call transaction ID:") << ids[i];
+        if (ids[i] == callIdNone)
+            break;
+        quint8 pos = findlistIndexfromCallId(ids[i]);
+        if (pos != callIdNone)
+            removeCallFromList(pos);
+    }
+    if (activeCallHeld()) {
+        startHeldCallSyncTimer();
+        qDebug().noquote() << tag() + QStringLiteral("Held Call sync timer start");
+    }
+    updateCallView();
 }
 
 void CallHandler::procCallRecord(const void *data, size_t size)

@@ -23,12 +23,16 @@ enum IeCall_e : quint8 {
 };
 
 constexpr quint16 callErrorIdle = 3;
+constexpr int heldCallListSize = 20;
+constexpr int heldCallSyncMs = 60000;
 constexpr quint16 callResponseSuccess = 2;
 
 class CallHandler : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(quint8 count READ count NOTIFY sigCountChanged)
+    Q_PROPERTY(QObject *pendingCallModel READ pendingCallModelObject CONSTANT)
+    Q_PROPERTY(QObject *conferenceCallModel READ conferenceCallModelObject CONSTANT)
 
 public:
     explicit CallHandler(QObject *parent = nullptr);
@@ -73,6 +77,9 @@ public:
     void setDefaultFacility();
     void removeCallFromList(quint8 position);
     void stopHeldCallSyncTimer();
+    QTimer *getHeldCallSyncTimer() const { return heldCallSyncTimer; }
+    QObject *pendingCallModelObject() const { return pendingCallModel; }
+    QObject *conferenceCallModelObject() const { return conferenceCallModel; }
 
     PendingCallModel *getPendingCallModel() { return pendingCallModel; }
     ConferenceCallModel *getConferenceCallModel() { return conferenceCallModel; }
@@ -80,9 +87,18 @@ public:
     bool getCallProcessing() const { return callProcessingFlag; }
 
 public slots:
+    // One Call IE as the application controller hands it over: the data
+    // is at least one queue message long, zero-filled past the IE.
+    void IECallHandler(unsigned char ie, unsigned char subIe, const void *data);
     void updateCallView();
     void setCallProcessing(bool flag);
-    void setHookStatus(quint8 status) { hookStatus = status; }
+    void setHookStatus(unsigned char status) { hookStatus = status; }
+    void procRemoveAllCallData();
+    void procApplicationIdle();
+    void procByeEvent(DataSysDisConnectType_e type);
+    void procHeldCallSync();
+    // The 20-byte list of held call ids the server no longer has.
+    void removeHeldCallInfo(const void *data);
     QString getErrorCauseString(quint32 index);
 
 signals:
@@ -94,6 +110,7 @@ signals:
     void sigOpenAccountCode(bool forceAccCodeFlag);
     void sigOpenPinDialing(bool PinDialingFlag);
     void sigServerConnectivityFalied(bool failed);
+    void sigSubmitSignalData(IeSignal_e ie, subIeSignal_e subIe, void *data, quint16 size, quint8 *voipApplFlag);
 
 private:
     CallData *at(quint8 index);
@@ -105,6 +122,9 @@ private:
     void updateCallRecord(CallData *call, const CallMsg_t *msg);
     void applyPartyLists(CallData *call, const CallMsg_t *msg);
     QString tag() const;
+    void startHeldCallSyncTimer();
+    void resetCalls();
+    bool activeCallHeld();
 
     QList<CallData *> callList;
     quint16 errorInfoValue = callErrorIdle;

@@ -59,7 +59,7 @@ void ReadTextIndex(IeReader &rd, char *field)
 void ReadFacilityBar(IeReader &rd, Feature_e *bar)
 {
     for (int i = 0; i < facilityBarSize && !rd.overrun; ++i) {
-        bar[i] = rd.u32() & 0xFF;
+        bar[i] = Feature_e(rd.u32() & 0xFF);
         if (bar[i] == facilityBarEnd)
             break;
     }
@@ -150,7 +150,7 @@ int CallMsgDecode(const void *data, size_t size, CallMsg_t *msg, int *fieldCount
     if (has(CALL_PRESENT_PLACEHOLDER_TEXT)) rd.text(m.placeHolderText, callMsgTextSize);
     if (has(CALL_PRESENT_RESERVED_WORD)) m.reservedWord = rd.u32();
     if (has(CALL_PRESENT_REDIRECT_REASON)) m.redirectReason = rd.u32();
-    if (has(CALL_PRESENT_NUMBER_TYPE)) m.numberType = rd.u32();
+    if (has(CALL_PRESENT_NUMBER_TYPE)) m.numberType = NumberType_e(rd.u32());
     if (has(CALL_PRESENT_TAC_CODE)) rd.text(m.tacCode, callTacCodeSize);
     if (has(CALL_PRESENT_CUG_CODE)) rd.text(m.cugCode, callCugCodeSize);
     if (has(CALL_PRESENT_TRUNK)) {

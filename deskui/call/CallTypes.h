@@ -2,6 +2,9 @@
 // and the pieces it shares with the packed call IE.
 #pragma once
 
+#include "GuiTypes.h"
+#include "common/UiSignal.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
@@ -10,12 +13,14 @@
 typedef quint32 CallState_e;
 typedef quint32 IcCallType_e;
 typedef quint32 AnswerMode_e;
-typedef quint32 Feature_e;
 typedef quint32 EditMode_e;
-typedef quint32 NumberType_e;
 typedef quint32 TrunkPort_e;
 typedef quint32 QRB_TrunkPort_e;
 typedef quint32 CLIPresentation_e;
+
+// Kind of a disconnect (first byte of the call clean-up IE): 0 logs the
+// ringing calls as missed before they are dropped.
+enum DataSysDisConnectType_e : int;
 
 constexpr quint8 callIdNone = 255;
 constexpr CallState_e callStateReleased = 0;
@@ -30,7 +35,7 @@ constexpr CallState_e callStateNone = 23;
 constexpr IcCallType_e icCallTypeNone = 26;
 constexpr IcCallType_e icCallTypePriority9 = 10;
 constexpr AnswerMode_e answerModeNone = 4;
-constexpr NumberType_e numberTypeNotReceived = 4;
+constexpr NumberType_e numberTypeNotReceived = NumberType_e(4);
 constexpr CLIPresentation_e cliPresentationDefault = 2;
 
 constexpr int callPartyTextSize = 25;
@@ -39,7 +44,7 @@ constexpr int callTacCodeSize = 7;
 constexpr int callCugCodeSize = 17;
 constexpr int callBusyPartySize = 28;
 constexpr int facilityBarSize = 100;
-constexpr Feature_e facilityBarEnd = 200;
+constexpr Feature_e facilityBarEnd = FEATURE_ID_NONE;
 constexpr int partyListSize = 21;
 constexpr quint8 partyListEnd = 21;
 

@@ -20,9 +20,9 @@ CallMsg_t Msg(CallState_e state, AnswerMode_e mode = answerModeNone)
     return m;
 }
 
-std::vector<Feature_e> Bar(const CallData &d, int n)
+std::vector<int> Bar(const CallData &d, int n)
 {
-    return std::vector<Feature_e>(d.getFacilityBar(), d.getFacilityBar() + n);
+    return std::vector<int>(d.getFacilityBar(), d.getFacilityBar() + n);
 }
 
 TEST(CallData, FacilityBarFollowsStateAndAnswerMode)
@@ -30,8 +30,8 @@ TEST(CallData, FacilityBarFollowsStateAndAnswerMode)
     struct Case {
         CallState_e state;
         AnswerMode_e mode;
-        std::vector<Feature_e> in;
-        std::vector<Feature_e> out;
+        std::vector<int> in;
+        std::vector<int> out;
     } cases[] = {
         {3, 0, {61, 83, 200}, {91, 95, 200}},
         {3, 2, {61, 83, 200}, {61, 83, 200}},
@@ -44,7 +44,8 @@ TEST(CallData, FacilityBarFollowsStateAndAnswerMode)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "state " << c.state << " mode " << c.mode);
         CallMsg_t m = Msg(c.state, c.mode);
-        std::copy(c.in.begin(), c.in.end(), m.facilityBar);
+        for (size_t i = 0; i < c.in.size(); ++i)
+            m.facilityBar[i] = Feature_e(c.in[i]);
         CallData d(&m);
         EXPECT_EQ(Bar(d, int(c.out.size())), c.out);
     }
@@ -54,7 +55,7 @@ TEST(CallData, FullBarWithoutEndMarkIsCutToTheEnd)
 {
     CallMsg_t m = Msg(callStateHeld);
     for (Feature_e &f : m.facilityBar)
-        f = 61;
+        f = Feature_e(61);
     CallData d(&m);
     EXPECT_EQ(d.getFacilityBar()[0], 92u);
     EXPECT_EQ(d.getFacilityBar()[99], 200u);

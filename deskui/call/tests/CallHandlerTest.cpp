@@ -1,5 +1,8 @@
 #include "CallBytes.h"
 #include "CallHandler.h"
+#include "common/UiMsg.h"
+
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +255,113 @@ TEST_F(Fixture, FacilityAccessorBounds)
     EXPECT_EQ(handler.findlistIndexfromCallId(255), 255);
     EXPECT_TRUE(handler.isFixedFacility(91));
     EXPECT_FALSE(handler.isFixedFacility(97));
+}
+
+} // namespace
+
+namespace {
+
+struct HeldSync : Fixture {
+    std::vector<QByteArray> sent;
+    HeldSync()
+    {
+        QObject::connect(&handler, &CallHandler::sigSubmitSignalData,
+                         [this](IeSignal_e ie, subIeSignal_e sub, void *data, quint16 size, quint8 *) {
+                             EXPECT_EQ(ie, IE_SIGNAL_TYPE_HELD_CALL_SYNC);
+                             EXPECT_EQ(sub, SUB_IE_SIGNAL_TYPE_GENERAL);
+                             sent.push_back(QByteArray(static_cast<const char *>(data), size));
+                         });
+    }
+    void bye(int kind) { handler.procByeEvent(DataSysDisConnectType_e(kind)); }
+};
+
+TEST_F(HeldSync, DisconnectKeepsHeldCallsAndSyncsThemOnExpiry)
+{
+    message({Ie(4).state(3).callType(0), Ie(6).state(8)});
+    bye(0);
+    ASSERT_EQ(handler.count(), 1);
+    EXPECT_EQ(handler.activeCallId(), 6);
+    QTimer *timer = handler.getHeldCallSyncTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive() && timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 60000);
+    EXPECT_TRUE(sent.empty());
+
+    handler.procHeldCallSync();  // what the expiry runs
+    EXPECT_EQ(handler.getHeldCallSyncTimer(), nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], HexBytes("06ff") + QByteArray(18, '\0'));
+}
+
+TEST_F(HeldSync, NoSyncWithoutAHeldCallInFront)
+{
+    message({Ie(6).state(8)});
+    bye(1);
+    message({Ie(7).state(4)});
+    handler.procHeldCallSync();
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(HeldSync, ResponseStopsTheTimer)
+{
+    message({Ie(6).state(8)});
+    bye(0);
+    ASSERT_NE(handler.getHeldCallSyncTimer(), nullptr);
+    response(2);
+    EXPECT_EQ(handler.getHeldCallSyncTimer(), nullptr);
+}
+
+TEST_F(HeldSync, TwentyCallsAreNotSent)
+{
+    for (quint8 id = 1; id <= 20; ++id)
+        message({Ie(id).state(8)});
+    handler.procHeldCallSync();
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(HeldSync, RemovalListStopsAtItsEndMark)
+{
+    message({Ie(7).state(8), Ie(9).state(8), Ie(11).state(8), Ie(12).state(8)});
+    QByteArray list = HexBytes("07 09 ff 0b") + QByteArray(16, '\0');
+    handler.removeHeldCallInfo(list.constData());
+    EXPECT_EQ(handler.count(), 2);
+    EXPECT_EQ(pos(7), callIdNone);
+    EXPECT_NE(pos(11), callIdNone);
+    EXPECT_NE(handler.getHeldCallSyncTimer(), nullptr);
+}
+
+TEST_F(HeldSync, IdleAndRemoveAllEmptyEverything)
+{
+    for (bool idle : {true, false}) {
+        message({Ie(1).state(4).bar({78, 200}), Ie(2).state(8)});
+        ASSERT_EQ(handler.getFacility(0), 78);
+        if (idle)
+            handler.procApplicationIdle();
+        else
+            handler.procRemoveAllCallData();
+        EXPECT_EQ(handler.count(), 0);
+        EXPECT_EQ(handler.activeCallId(), callIdNone);
+        if (idle) {
+            EXPECT_EQ(handler.getFacility(0), 200);
+        }
+        EXPECT_EQ(handler.getPendingCallModel()->listCount(), 0);
+    }
+}
+
+TEST_F(HeldSync, ControllerEntryPointsByName)
+{
+    QByteArray ie = Ie(5).state(4).bytes();
+    ie.resize(UI_MSG_MAX_TEXT, '\0');
+    const void *p = ie.constData();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "IECallHandler", Q_ARG(unsigned char, 0),
+                                          Q_ARG(unsigned char, 0xFF), Q_ARG(const void *, p)));
+    EXPECT_EQ(handler.activeCallId(), 5);
+    EXPECT_TRUE(QMetaObject::invokeMethod(&handler, "setHookStatus", Q_ARG(unsigned char, 0)));
+    EXPECT_EQ(handler.getHookStatus(), 0);
+    int kind = 1;
+    EXPECT_TRUE(QMetaObject::invokeMethod(&handler, "procByeEvent", QGenericArgument("DataSysDisConnectType_e", &kind)));
+    EXPECT_EQ(handler.count(), 0);
+    EXPECT_EQ(handler.property("pendingCallModel").value<QObject *>(), handler.getPendingCallModel());
 }
 
 } // namespace
