@@ -433,8 +433,10 @@ void CallHandler::procApplicationIdle()
     qDebug().noquote() << tag() + QStringLiteral("process application idle state");
     pendingCallModel->clearList();
     conferenceCallModel->clearList();
-    while (!callList.isEmpty())
+    while (!callList.isEmpty()) {
+        logRingingAsMissed(quint8(callList.size() - 1));
         delete callList.takeLast();
+    }
     resetCalls();
     std::fill(std::begin(activeFacilityBar), std::end(activeFacilityBar), facilityBarEnd);
     qDebug().noquote() << tag() + QStringLiteral("procApplicationIdle facility change");
@@ -444,7 +446,6 @@ void CallHandler::procApplicationIdle()
 
 void CallHandler::procByeEvent(DataSysDisConnectType_e type)
 {
-    Q_UNUSED(type);
     if (callList.isEmpty()) {
         resetCalls();
         return;
@@ -452,6 +453,8 @@ void CallHandler::procByeEvent(DataSysDisConnectType_e type)
     setCallProcessing(false);
     bool held = false;
     for (int i = callList.size() - 1; i >= 0; --i) {
+        if (int(type) == 0)
+            logRingingAsMissed(quint8(i));
         if (IsHeldState(callList.at(i)->getCallState()))
             held = true;
         else
@@ -558,7 +561,10 @@ void CallHandler::procCallRecord(const void *data, size_t size)
         if (msg.callState != callStateReleased && msg.callState != callStateNone)
             insertCallRecord(&msg);
     } else if (msg.callState == callStateReleased) {
-        callList.at(pos)->setCallState(callStateReleased);
+        if (callList.at(pos)->getCallState() == callStateRinging)
+            logRingingAsMissed(pos);
+        else
+            callList.at(pos)->setCallState(callStateReleased);
         removeCallFromList(pos);
     } else {
         updateCallRecord(callList.at(pos), &msg);
@@ -604,6 +610,7 @@ void CallHandler::insertCallRecord(const CallMsg_t *msg)
         call->setCallLogStoredFlag(true);
     callList.append(call);
     deriveActiveCallId(call->getCallId());
+    processCallLog(quint8(callList.size() - 1), callStateNone);
 }
 
 void CallHandler::updateCallRecord(CallData *call, const CallMsg_t *msg)
@@ -611,6 +618,7 @@ void CallHandler::updateCallRecord(CallData *call, const CallMsg_t *msg)
     qDebug().noquote() << tag() + QStringLiteral(":update call data in CallHandler") << msg->callId;
     const quint32 m = msg->presenceMask;
     const quint32 m2 = msg->presenceMask2;
+    const CallState_e previousState = call->getCallState();
     if (m & CALL_PRESENT_STATE) {
         if (msg->callState != call->getCallState()) {
             call->setCallState(msg->callState);
@@ -677,4 +685,82 @@ void CallHandler::updateCallRecord(CallData *call, const CallMsg_t *msg)
     applyPartyLists(call, msg);
     if (m2 & CALL_PRESENT2_BUSY_STATE) call->setBusyStateInfo(msg->busyStateInfo);
     deriveActiveCallId(msg->callId);
+    if (m & CALL_PRESENT_STATE)
+        processCallLog(findlistIndexfromCallId(msg->callId), previousState);
+}
+
+void CallHandler::logRingingAsMissed(quint8 position)
+{
+    CallData *call = callList.value(position);
+    if (call && call->getCallState() == callStateRinging) {
+        call->setCallState(callStateReleased);
+        processCallLog(position, callStateRinging);
+    }
+}
+
+void CallHandler::fillCallLogEntry(quint8 position, CallLogCnfg_t *entry)
+{
+    CallData *call = callList.value(position);
+    if (!call)
+        return;
+    entry->numberType = quint32(call->getNumberType());
+    CallCopyText(entry->tacCode, call->getTACCode(), sizeof(entry->tacCode));
+    CallCopyText(entry->cugCode, call->getCUGCode(), sizeof(entry->cugCode));
+    entry->numberIndex = call->getNumberIndex();
+    entry->cliRestricted = call->getCLIPresentation() == 0 ? 1 : 0;
+    entry->trunkPort = call->getTrunkId()[0];
+    entry->qrbTrunkPort = call->getTrunkId()[1];
+    entry->portRange = quint16(call->getTrunkId()[2]);
+    const DateTimeInfo_t *t = call->getTimeInfo();
+    entry->hour = t->hour;
+    entry->minute = t->minute;
+    entry->second = t->second;
+    entry->day = t->day;
+    entry->month = quint8(t->month & 0xFF);
+    entry->year = t->year;
+}
+
+void CallHandler::processCallLog(quint8 position, CallState_e previousState)
+{
+    CallData *call = callList.value(position);
+    if (!call) {
+        qDebug().noquote() << tag() + QStringLiteral("invalid listindex for process call log");
+        return;
+    }
+    if (call->getCallLogStoredFlag())
+        return;
+    qDebug().noquote() << tag() + QStringLiteral("process calllog for callId:") << call->getCallId();
+    CallLogCnfg_t entry;
+    memset(&entry, 0, sizeof(entry));
+    CallLogType_e type;
+    const CallState_e state = call->getCallState();
+    if (previousState == callStateRinging) {
+        static const IcCallType_e logged[] = {0, 5, 7, 8, 15, 16, 19, 20};
+        if (std::find(std::begin(logged), std::end(logged), call->getIcCallType()) == std::end(logged)) {
+            call->setCallLogStoredFlag(true);
+            qDebug().noquote() << tag() + QStringLiteral("Not stored this call in CallLog:") << call->getCallId();
+            return;
+        }
+        if (state == callStateAnswered)
+            type = CALL_LOG_TYPE_RECEIVED;
+        else if (state == callStateReleased)
+            type = CALL_LOG_TYPE_MISSED;
+        else
+            return;
+        CallCopyText(entry.name, call->getCallingPartyName(), sizeof(entry.name));
+        CallCopyText(entry.number, call->getCallingPartyNumber(), sizeof(entry.number));
+    } else {
+        if ((state != 2 && state != callStateAnswered && state != 11) || !call->getDailedCallFlag())
+            return;
+        if (call->getNumberType() == numberTypeNotReceived) {
+            qDebug().noquote() << tag() + QStringLiteral("Number Type is not received yet");
+            return;
+        }
+        type = CALL_LOG_TYPE_DIALLED;
+        CallCopyText(entry.name, call->getCalledPartyName(), sizeof(entry.name));
+        CallCopyText(entry.number, call->getCalledPartyNumber(), sizeof(entry.number));
+    }
+    fillCallLogEntry(position, &entry);
+    call->setCallLogStoredFlag(true);
+    emit sigSendCallLogData(type, entry);
 }

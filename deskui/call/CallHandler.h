@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CallData.h"
+#include "CallLogEntry.h"
 #include "ConferenceCallModel.h"
 #include "PendingCallModel.h"
 
@@ -76,6 +77,8 @@ public:
     void deriveActiveCallId(quint8 callId);
     void setDefaultFacility();
     void removeCallFromList(quint8 position);
+    void processCallLog(quint8 position, CallState_e previousState);
+    void fillCallLogEntry(quint8 position, CallLogCnfg_t *entry);
     void stopHeldCallSyncTimer();
     QTimer *getHeldCallSyncTimer() const { return heldCallSyncTimer; }
     QObject *pendingCallModelObject() const { return pendingCallModel; }
@@ -110,6 +113,7 @@ signals:
     void sigOpenAccountCode(bool forceAccCodeFlag);
     void sigOpenPinDialing(bool PinDialingFlag);
     void sigServerConnectivityFalied(bool failed);
+    void sigSendCallLogData(CallLogType_e type, CallLogCnfg_t entry);
     void sigSubmitSignalData(IeSignal_e ie, subIeSignal_e subIe, void *data, quint16 size, quint8 *voipApplFlag);
 
 private:
@@ -125,6 +129,7 @@ private:
     void startHeldCallSyncTimer();
     void resetCalls();
     bool activeCallHeld();
+    void logRingingAsMissed(quint8 position);
 
     QList<CallData *> callList;
     quint16 errorInfoValue = callErrorIdle;

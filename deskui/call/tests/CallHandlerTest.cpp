@@ -23,6 +23,9 @@ struct Ie {
     Ie &priority(quint8 p) { mask |= CALL_PRESENT_PRIORITY; body += QByteArray(1, char(p)); return *this; }
     Ie &text(quint32 bit, const char *t) { mask |= bit; body += FieldText(t, 25); return *this; }
     Ie &answerMode(quint32 a) { mask |= CALL_PRESENT_ANSWER_MODE; body += Le32(a); return *this; }
+    Ie &numberType(quint32 t) { mask |= CALL_PRESENT_NUMBER_TYPE; body += Le32(t); return *this; }
+    Ie &tac(const char *code) { mask |= CALL_PRESENT_TAC_CODE; body += FieldText(code, 7); return *this; }
+    Ie &cliRestricted() { mask2 |= CALL_PRESENT2_CLI_PRESENTATION; body += Le32(0); return *this; }
     Ie &bar(std::vector<quint32> entries)
     {
         mask |= CALL_PRESENT_FACILITY_BAR;
@@ -362,6 +365,99 @@ TEST_F(HeldSync, ControllerEntryPointsByName)
     EXPECT_TRUE(QMetaObject::invokeMethod(&handler, "procByeEvent", QGenericArgument("DataSysDisConnectType_e", &kind)));
     EXPECT_EQ(handler.count(), 0);
     EXPECT_EQ(handler.property("pendingCallModel").value<QObject *>(), handler.getPendingCallModel());
+}
+
+} // namespace
+
+namespace {
+
+struct CallLogs : HeldSync {
+    std::vector<std::pair<CallLogType_e, CallLogCnfg_t>> entries;
+    CallLogs()
+    {
+        QObject::connect(&handler, &CallHandler::sigSendCallLogData,
+                         [this](CallLogType_e t, CallLogCnfg_t e) { entries.push_back({t, e}); });
+    }
+    std::vector<int> types() const
+    {
+        std::vector<int> v;
+        for (const auto &e : entries)
+            v.push_back(e.first);
+        return v;
+    }
+};
+
+Ie Incoming(quint8 id, quint32 callType)
+{
+    return Ie(id).state(3).callType(callType).text(CALL_PRESENT_CALLING_NAME, "Ann").text(CALL_PRESENT_CALLING_NUMBER, "201");
+}
+
+TEST_F(CallLogs, OneEntryPerCallByItsHistory)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::vector<Ie>> messages;
+        std::vector<int> types;
+    } cases[] = {
+        {"answered then released", {{Incoming(1, 0)}, {Ie(1).state(4)}, {Ie(1).state(0)}}, {CALL_LOG_TYPE_RECEIVED}},
+        {"released while ringing", {{Incoming(1, 5)}, {Ie(1).state(0)}}, {CALL_LOG_TYPE_MISSED}},
+        {"call type not logged", {{Incoming(1, 3)}, {Ie(1).state(0)}}, {}},
+        {"no call type at all", {{Ie(1).state(3)}, {Ie(1).state(0)}}, {}},
+        {"created held", {{Ie(1).state(8).text(CALL_PRESENT_CALLED_NAME, "Bob").numberType(1)}, {Ie(1).state(4)}}, {}},
+        {"dialled waits for its number type",
+         {{Ie(1).state(18).text(CALL_PRESENT_CALLED_NUMBER, "0301")}, {Ie(1).state(2)}, {Ie(1).state(4).numberType(2).tac("81")}},
+         {CALL_LOG_TYPE_DIALLED}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CallHandler h;
+        std::vector<int> types;
+        QObject::connect(&h, &CallHandler::sigSendCallLogData,
+                         [&](CallLogType_e t, CallLogCnfg_t) { types.push_back(t); });
+        for (const std::vector<Ie> &m : c.messages) {
+            for (const Ie &r : m) {
+                QByteArray b = r.bytes();
+                h.IECallHandler(IE_CALL_DATA, 0, b.constData(), size_t(b.size()));
+            }
+            h.updateCallView();
+        }
+        EXPECT_EQ(types, c.types);
+    }
+}
+
+TEST_F(CallLogs, DialledEntryCarriesTheCalledPartyAndCodes)
+{
+    message({Ie(1).state(18).text(CALL_PRESENT_CALLED_NAME, "Bob").text(CALL_PRESENT_CALLED_NUMBER, "0301")});
+    message({Ie(1).state(2)});  // dialled state, number type not known yet
+    message({Ie(1).state(4).numberType(2).tac("81").cliRestricted()});
+    ASSERT_EQ(entries.size(), 1u);
+    const CallLogCnfg_t &e = entries[0].second;
+    EXPECT_STREQ(e.name, "Bob");
+    EXPECT_STREQ(e.number, "0301");
+    EXPECT_STREQ(e.tacCode, "81");
+    EXPECT_EQ(e.numberType, 2u);
+    EXPECT_EQ(e.cliRestricted, 1);
+    EXPECT_EQ(e.reserved0, 0);
+}
+
+TEST_F(CallLogs, DisconnectLogsRingingCallsOnlyForKindZero)
+{
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        entries.clear();
+        message({Incoming(4, 0), Ie(6).state(8)});
+        bye(kind);
+        EXPECT_EQ(types(), kind == 0 ? std::vector<int>{CALL_LOG_TYPE_MISSED} : std::vector<int>{});
+        handler.procRemoveAllCallData();
+    }
+}
+
+TEST_F(CallLogs, IdleLogsRingingCallAsMissed)
+{
+    message({Incoming(4, 0)});
+    handler.procApplicationIdle();
+    EXPECT_EQ(types(), std::vector<int>{CALL_LOG_TYPE_MISSED});
+    EXPECT_STREQ(entries[0].second.name, "Ann");
 }
 
 } // namespace
