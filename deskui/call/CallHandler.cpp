@@ -764,3 +764,37 @@ void CallHandler::processCallLog(quint8 position, CallState_e previousState)
     call->setCallLogStoredFlag(true);
     emit sigSendCallLogData(type, entry);
 }
+
+bool CallHandler::processRejectFacility(quint8 position)
+{
+    CallData *call = callList.value(position);
+    if (!call) {
+        qWarning().noquote() << tag() + QStringLiteral("No callId is present to send reject facility");
+        return true;
+    }
+    int ringing = int(std::count_if(callList.begin(), callList.end(),
+                                    [](CallData *c) { return c->getCallState() == callStateRinging; }));
+    RejectFacilityMsg_t msg = {};
+    msg.singleRinging = ringing < 2 ? 1 : 0;
+    msg.callId = call->getCallId();
+    quint8 result = 0;
+    emit sigSubmitCallData(Feature_e(95), SUB_IE_FEATURE_CALL, &msg, sizeof(msg), &result);
+    qDebug().noquote() << tag() + QStringLiteral("process reject facility");
+    call->setCallState(callStateAnswered);
+    processCallLog(position, callStateRinging);
+    removeCallFromList(position);
+    updateCallView();
+    return result != 0;
+}
+
+bool CallHandler::dialIntoActiveCall(quint8 *result, QString number)
+{
+    CallData *active = callList.value(findlistIndexfromCallId(activeCallIdValue));
+    if (!active || (active->getCallState() != 18 && active->getCallState() != 20))
+        return false;
+    char record[callPartyTextSize] = {};
+    QByteArray text = number.toLatin1().left(callPartyTextSize - 1);
+    memcpy(record, text.constData(), size_t(text.size()));
+    emit sigSubmitCallData(Feature_e(97), SUB_IE_FEATURE_ACCESS, record, sizeof(record), result);
+    return true;
+}

@@ -23,6 +23,14 @@ enum IeCall_e : quint8 {
     IE_CALL_SERVER_CONNECTIVITY = 3,
 };
 
+// Reject request of a ringing call.
+struct RejectFacilityMsg_t {
+    quint32 singleRinging;  // 1 when at most one call is ringing
+    quint8 callId;
+    quint8 spare[3];
+};
+static_assert(sizeof(RejectFacilityMsg_t) == 8, "RejectFacilityMsg_t size");
+
 constexpr quint16 callErrorIdle = 3;
 constexpr int heldCallListSize = 20;
 constexpr int heldCallSyncMs = 60000;
@@ -78,6 +86,8 @@ public:
     void setDefaultFacility();
     void removeCallFromList(quint8 position);
     void processCallLog(quint8 position, CallState_e previousState);
+    bool processRejectFacility(quint8 position);
+    bool dialIntoActiveCall(quint8 *result, QString number);
     void fillCallLogEntry(quint8 position, CallLogCnfg_t *entry);
     void stopHeldCallSyncTimer();
     QTimer *getHeldCallSyncTimer() const { return heldCallSyncTimer; }
@@ -113,6 +123,7 @@ signals:
     void sigOpenAccountCode(bool forceAccCodeFlag);
     void sigOpenPinDialing(bool PinDialingFlag);
     void sigServerConnectivityFalied(bool failed);
+    void sigSubmitCallData(Feature_e featureId, SubIeFeature_e subIe, void *data, quint16 size, quint8 *voipApplFlag);
     void sigSendCallLogData(CallLogType_e type, CallLogCnfg_t entry);
     void sigSubmitSignalData(IeSignal_e ie, subIeSignal_e subIe, void *data, quint16 size, quint8 *voipApplFlag);
 

@@ -461,3 +461,50 @@ TEST_F(CallLogs, IdleLogsRingingCallAsMissed)
 }
 
 } // namespace
+
+namespace {
+
+struct Requests : CallLogs {
+    std::vector<std::pair<int, QByteArray>> features;
+    quint8 linkResult = 1;
+    Requests()
+    {
+        QObject::connect(&handler, &CallHandler::sigSubmitCallData,
+                         [this](Feature_e f, SubIeFeature_e, void *data, quint16 size, quint8 *result) {
+                             features.push_back({int(f), QByteArray(static_cast<const char *>(data), size)});
+                             *result = linkResult;
+                         });
+    }
+};
+
+TEST_F(Requests, RejectTellsWhetherItWasTheOnlyRingingCall)
+{
+    message({Incoming(1, 0), Incoming(2, 0)});
+    EXPECT_TRUE(handler.processRejectFacility(pos(2)));
+    message({});
+    linkResult = 0;
+    EXPECT_FALSE(handler.processRejectFacility(pos(1)));
+    ASSERT_EQ(features.size(), 2u);
+    EXPECT_EQ(features[0].first, 95);
+    EXPECT_EQ(features[0].second.left(5), HexBytes("00000000 02"));
+    EXPECT_EQ(features[1].second.left(5), HexBytes("01000000 01"));
+    EXPECT_EQ(handler.count(), 0);
+    EXPECT_EQ(types(), (std::vector<int>{CALL_LOG_TYPE_RECEIVED, CALL_LOG_TYPE_RECEIVED}));
+    EXPECT_TRUE(handler.processRejectFacility(callIdNone));
+    EXPECT_EQ(features.size(), 2u);
+}
+
+TEST_F(Requests, DialIntoADiallingCallOnly)
+{
+    quint8 result = 0;
+    message({Ie(1).state(4)});
+    EXPECT_FALSE(handler.dialIntoActiveCall(&result, QStringLiteral("12")));
+    message({Ie(1).state(18)});
+    linkResult = 0;
+    EXPECT_TRUE(handler.dialIntoActiveCall(&result, QString(30, QLatin1Char('5'))));
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0].first, 97);
+    EXPECT_EQ(features[0].second, QByteArray(24, '5') + QByteArray(1, '\0'));
+}
+
+} // namespace
