@@ -362,8 +362,9 @@ void CallHandler::stopHeldCallSyncTimer()
     }
 }
 
-void CallHandler::IECallHandler(quint8 ie, quint8 subIe, const void *data, size_t size)
+void CallHandler::IECallHandler(unsigned char ie, unsigned char subIe, const void *data, quint16 dataLen)
 {
+    const size_t size = data ? dataLen : 0;
     Q_UNUSED(subIe);
     switch (ie) {
     case IE_CALL_DATA:
@@ -403,10 +404,6 @@ void CallHandler::IECallHandler(quint8 ie, quint8 subIe, const void *data, size_
     }
 }
 
-void CallHandler::IECallHandler(unsigned char ie, unsigned char subIe, const void *data)
-{
-    IECallHandler(ie, subIe, data, data ? size_t(UI_MSG_MAX_TEXT) : 0);
-}
 
 void CallHandler::resetCalls()
 {

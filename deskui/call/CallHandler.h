@@ -49,9 +49,6 @@ public:
 
     static CallHandler *getInstant();
 
-    // One Call IE; size is the IE's data length, which bounds every read.
-    void IECallHandler(quint8 ie, quint8 subIe, const void *data, size_t size);
-
     Q_INVOKABLE quint8 count();
     Q_INVOKABLE quint16 errorInfo() { return errorInfoValue; }
     Q_INVOKABLE quint8 activeCallId() { return activeCallIdValue; }
@@ -100,9 +97,8 @@ public:
     bool getCallProcessing() const { return callProcessingFlag; }
 
 public slots:
-    // One Call IE as the application controller hands it over: the data
-    // is at least one queue message long, zero-filled past the IE.
-    void IECallHandler(unsigned char ie, unsigned char subIe, const void *data);
+    // One Call IE; dataLen is the IE's data length, which bounds every read.
+    void IECallHandler(unsigned char ie, unsigned char subIe, const void *data, quint16 dataLen);
     void updateCallView();
     void setCallProcessing(bool flag);
     void setHookStatus(unsigned char status) { hookStatus = status; }

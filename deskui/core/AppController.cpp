@@ -153,11 +153,11 @@ const quint8 kWorkingStatusMax = 2;
 }  // namespace
 
 bool AppController::invoke(QObject *obj, const char *method, QGenericArgument a0, QGenericArgument a1,
-                           QGenericArgument a2)
+                           QGenericArgument a2, QGenericArgument a3)
 {
     if (obj == nullptr)
         return false;
-    return QMetaObject::invokeMethod(obj, method, Qt::DirectConnection, a0, a1, a2);
+    return QMetaObject::invokeMethod(obj, method, Qt::DirectConnection, a0, a1, a2, a3);
 }
 
 QString AppController::serverString(quint16 index)

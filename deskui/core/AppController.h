@@ -96,7 +96,8 @@ private:
     // Calls a member of another part's object by name; false when the
     // object is missing.
     static bool invoke(QObject *obj, const char *method, QGenericArgument a0 = QGenericArgument(),
-                       QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
+                       QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument(),
+                       QGenericArgument a3 = QGenericArgument());
     static QString serverString(quint16 index);
     void publish(const QString &name, QObject *obj);
     void wireModels();

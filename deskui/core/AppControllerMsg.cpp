@@ -246,7 +246,7 @@ void AppController::updateCallData(quint8 ie, quint8 subIe, const void *pIeData,
     }
     const QByteArray data = Padded(pIeData, dataLen);
     invoke(mCallHandler, "IECallHandler", Q_ARG(unsigned char, ie), Q_ARG(unsigned char, subIe),
-           Q_ARG(const void *, data.constData()));
+           Q_ARG(const void *, data.constData()), Q_ARG(quint16, dataLen));
 }
 
 void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)

@@ -353,11 +353,18 @@ TEST_F(HeldSync, IdleAndRemoveAllEmptyEverything)
 
 TEST_F(HeldSync, ControllerEntryPointsByName)
 {
+    // As the controller hands it over: padded to a queue message, with the
+    // IE's own length, which alone bounds the reads.
     QByteArray ie = Ie(5).state(4).bytes();
+    const quint16 len = quint16(ie.size());
     ie.resize(UI_MSG_MAX_TEXT, '\0');
     const void *p = ie.constData();
+    const quint16 shortLen = quint16(len - 1);
     ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "IECallHandler", Q_ARG(unsigned char, 0),
-                                          Q_ARG(unsigned char, 0xFF), Q_ARG(const void *, p)));
+                                          Q_ARG(unsigned char, 0xFF), Q_ARG(const void *, p), Q_ARG(quint16, shortLen)));
+    EXPECT_EQ(handler.count(), 0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "IECallHandler", Q_ARG(unsigned char, 0),
+                                          Q_ARG(unsigned char, 0xFF), Q_ARG(const void *, p), Q_ARG(quint16, len)));
     EXPECT_EQ(handler.activeCallId(), 5);
     EXPECT_TRUE(QMetaObject::invokeMethod(&handler, "setHookStatus", Q_ARG(unsigned char, 0)));
     EXPECT_EQ(handler.getHookStatus(), 0);

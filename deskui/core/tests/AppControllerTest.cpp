@@ -214,7 +214,7 @@ TEST_F(ControllerTest, DispatchesTheDaemonsMessagesByIeAndSubIe)
          {"CallHandler setHookStatus 1", "CallHandler procByeEvent 0", "AppMenu updateAllLedIndication"}, nullptr},
         {"sysinfo IE 10 refused", "01" "0209000001" "0aff0000" "00", {}, "Invalid ie received for SysInfo 10"},
         {"call IE 0", "01" "060b000001" "00000200" "aabb" "00",
-         {"CallHandler IECallHandler 0/0 aabb0000", "CallHandler updateCallView"}, nullptr},
+         {"CallHandler IECallHandler 0/0 aabb0000 len 2", "CallHandler updateCallView"}, nullptr},
         {"call IE 4 refused", "01" "0609000001" "04000000" "00", {}, "Invalid ie received for call 4"},
         {"DSS key logged", "01" "0309000001" "00ff0000" "00", {}, "Not handled any IE for MSG_DSS_KEY -  0"},
         {"digit ack logged", "01" "0509000001" "02ff0000" "00", {}, "Not handled any IE for MSG_DIGIT_ACK -  2"},

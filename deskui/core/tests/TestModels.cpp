@@ -59,9 +59,10 @@ TolvaDoor::TolvaDoor()
     TestCall(seen);
 }
 
-void CallHandler::IECallHandler(unsigned char ie, unsigned char subIe, const void *data)
+void CallHandler::IECallHandler(unsigned char ie, unsigned char subIe, const void *data, quint16 dataLen)
 {
-    TestCall("CallHandler IECallHandler " + std::to_string(ie) + "/" + std::to_string(subIe) + " " + Hex(data, 4));
+    TestCall("CallHandler IECallHandler " + std::to_string(ie) + "/" + std::to_string(subIe) + " " + Hex(data, 4) +
+             " len " + std::to_string(dataLen));
 }
 
 void CallHandler::procByeEvent(DataSysDisConnectType_e type)

@@ -184,7 +184,7 @@ class CallHandler : public QObject {
 public:
     CallHandler() { setObjectName("CallHandler"); }
 public slots:
-    void IECallHandler(unsigned char ie, unsigned char subIe, const void *data);
+    void IECallHandler(unsigned char ie, unsigned char subIe, const void *data, quint16 dataLen);
     void setHookStatus(unsigned char status) { TestCall("CallHandler setHookStatus " + std::to_string(status)); }
     void procRemoveAllCallData() { TestCall("CallHandler procRemoveAllCallData"); }
     void procByeEvent(DataSysDisConnectType_e type);
