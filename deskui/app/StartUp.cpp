@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "UiConstants.h"
+#include "WidgetPictures.h"
 #include "phonesys/Tool.h"
 
 #include <QColor>
@@ -76,6 +77,7 @@ void StopBootSplash()
 
 QWidget *ShowSplash()
 {
+    WidgetPicturesInit();
     QLabel *background = new QLabel(nullptr, Qt::FramelessWindowHint);
     const QPixmap bgPicture = Picture(QStringLiteral("App_Background.png"), kScreenWidth, kScreenHeight, "#000000");
     background->setPixmap(bgPicture);
