@@ -160,6 +160,28 @@ void StaticLines(XmlLines &x, const char *ip, const char *mask, const char *gw)
     x.Tag("</StaticConfig>");
 }
 
+void PppoeLines(XmlLines &x, const NwCnfg_t *rec)
+{
+    x.Tag("<PppoeConfig>");
+    x.Text("UserName", rec->pppoeUserId, sizeof rec->pppoeUserId);
+    WritePppoePassword(x, rec->pppoePassword);
+    x.Text("ServiceName", rec->pppoeServiceName, sizeof rec->pppoeServiceName);
+    x.Tag("</PppoeConfig>");
+}
+
+// The two files name the phone's VLAN priority differently.
+void VlanLines(XmlLines &x, const NwCnfg_t *rec, const char *phoneCosTag)
+{
+    x.Tag("<VlanCosConfig>");
+    x.Num("PhVlanEnableFlag", rec->phoneVlanEnableFlag);
+    x.Num("PhVlanId", rec->phoneVlanId);
+    x.Num(phoneCosTag, rec->phoneVlanCos);
+    x.Num("PCVlanEnableFlag", rec->pcVlanEnableFlag);
+    x.Num("PCVlanId", rec->pcVlanId);
+    x.Num("PCVlanCos", rec->pcVlanCos);
+    x.Tag("</VlanCosConfig>");
+}
+
 void DnsLines(XmlLines &x, uint32_t type, const char *primary, const char *secondary)
 {
     x.Tag("<DnsConfig>");
@@ -207,20 +229,9 @@ int WriteNwCnfgFile(NwCnfg_t *rec)
     x.Num("ConfigVersion", rec->version);
     x.ConnectionMode(rec->nwConnectionType);
     StaticLines(x, rec->ipAddr, rec->subnetMask, rec->gateway);
-    x.Tag("<PppoeConfig>");
-    x.Text("UserName", rec->pppoeUserId, sizeof rec->pppoeUserId);
-    WritePppoePassword(x, rec->pppoePassword);
-    x.Text("ServiceName", rec->pppoeServiceName, sizeof rec->pppoeServiceName);
-    x.Tag("</PppoeConfig>");
+    PppoeLines(x, rec);
     DnsLines(x, rec->dnsServerType, rec->dnsPrimaryAddress, rec->dnsSecondaryAddress);
-    x.Tag("<VlanCosConfig>");
-    x.Num("PhVlanEnableFlag", rec->phoneVlanEnableFlag);
-    x.Num("PhVlanId", rec->phoneVlanId);
-    x.Num("PhVlanCos", rec->phoneVlanCos);
-    x.Num("PCVlanEnableFlag", rec->pcVlanEnableFlag);
-    x.Num("PCVlanId", rec->pcVlanId);
-    x.Num("PCVlanCos", rec->pcVlanCos);
-    x.Tag("</VlanCosConfig>");
+    VlanLines(x, rec, "PhVlanCos");
     x.Num("LanDuplexType", rec->lanSpeedAndDuplexOption);
     x.Num("PcDuplexType", rec->pcSpeedAndDuplexOption);
     x.Num("MacAddrType", rec->isMACCloneEnable);
@@ -488,20 +499,9 @@ int UpdateLanCnfgToNwLibCnfg(NwCnfg_t *rec)
     rec->version = NW_CNFG_VERSION;
     XmlLines x;
     NwLibHead(x, NW_CNFG_VERSION, rec->nwConnectionType, rec->ipAddr, rec->subnetMask, rec->gateway);
-    x.Tag("<PppoeConfig>");
-    x.Text("UserName", rec->pppoeUserId, sizeof rec->pppoeUserId);
-    WritePppoePassword(x, rec->pppoePassword);
-    x.Text("ServiceName", rec->pppoeServiceName, sizeof rec->pppoeServiceName);
-    x.Tag("</PppoeConfig>");
+    PppoeLines(x, rec);
     DnsLines(x, rec->dnsServerType, rec->dnsPrimaryAddress, rec->dnsSecondaryAddress);
-    x.Tag("<VlanCosConfig>");
-    x.Num("PhVlanEnableFlag", rec->phoneVlanEnableFlag);
-    x.Num("PhVlanId", rec->phoneVlanId);
-    x.Num("PhVlanRtpCos", rec->phoneVlanCos);
-    x.Num("PCVlanEnableFlag", rec->pcVlanEnableFlag);
-    x.Num("PCVlanId", rec->pcVlanId);
-    x.Num("PCVlanCos", rec->pcVlanCos);
-    x.Tag("</VlanCosConfig>");
+    VlanLines(x, rec, "PhVlanRtpCos");
     x.Num("MacAddrType", rec->isMACCloneEnable);
     x.Text("CloneMacAddr", rec->cloneMACAddr, sizeof rec->cloneMACAddr);
     HttpLines(x, rec->httpServerPort, rec->httpServerAddr, nullptr, nullptr);
