@@ -11,6 +11,7 @@ PENDING void ProcPhStateChange(uint32_t) {}
 PENDING void ProcPhFsm(void) {}
 PENDING void NwStateChangeCallBack(uint32_t) {}
 PENDING void SetPhoneCnfgRefreshed(void) {}
+PENDING void HandleAutoCnfgErrResp(void) {}
 PENDING void UsbDeviceEventHandler(int) {}
 PENDING void IpConflictEventHandler(int) {}
 PENDING void LocalNetworkMenuExit(NwCnfg_t *) {}
@@ -64,6 +65,13 @@ PENDING int NW_Init(NwStateCallBack_t, const char *) { return 0; }
 PENDING int NW_SetInterfaceName(const char *) { return 0; }
 PENDING void NW_StopDiscovery(void) {}
 PENDING int NW_GetProductMacAddress(char *) { return 0; }
+PENDING int NW_GetHttpAddressCount(uint8_t *count)
+{
+    if (count)
+        *count = 0;
+    return 1;
+}
+PENDING int NW_GetHttpAddress(NwHttpServer_t *, uint8_t) { return 0; }
 
 PENDING void InitWiFiPort(void) {}
 PENDING void StartWiFiStatusTimer(void) {}
@@ -76,7 +84,7 @@ PENDING void ProcWiFiDisConnectRequest(void) {}
 PENDING void ProcWiFiConnectRequest(void) {}
 PENDING void ProcWiFiCancelRequest(uint8_t) {}
 
-PENDING void InitAutoCnfg(void) {}
+PENDING unsigned long InitAutoCnfg(void) { return 0; }
 PENDING void ProcAutoCnfgFsm(void) {}
 PENDING int PostEvAutoCnfg(AutoCnfgEv_t *) { return 0; }
 PENDING uint32_t GetAutoCnfgState(void) { return 0; }

@@ -9,6 +9,7 @@
 
 #include "common/DeviceCnfg.h"
 #include "common/NwCnfg.h"
+#include "config/AutoCnfg.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -123,17 +124,17 @@ void ProcWiFiDisConnectRequest(void);
 void ProcWiFiConnectRequest(void);
 void ProcWiFiCancelRequest(uint8_t what);
 
-/* Provisioning. */
+/* Phone state machine inputs: a provisioning failure that needs a new run. */
+void HandleAutoCnfgErrResp(void);
+
+/* Provisioning servers offered by the network (DHCP lease). */
 typedef struct {
-    uint32_t type; /* 1 configuration change from the GUI */
-    uint8_t data[1024];
-} AutoCnfgEv_t;
-void InitAutoCnfg(void);
-void ProcAutoCnfgFsm(void);
-int PostEvAutoCnfg(AutoCnfgEv_t *ev);
-uint32_t GetAutoCnfgState(void);
-void ChangeAutoCnfgState(uint32_t state);
-void SetFileRequestFlag(uint32_t file);
+    char addr[41];
+    uint8_t spare[3];
+    uint32_t port;
+} NwHttpServer_t;
+int NW_GetHttpAddressCount(uint8_t *count);
+int NW_GetHttpAddress(NwHttpServer_t *entry, uint8_t index);
 
 #ifdef __cplusplus
 }

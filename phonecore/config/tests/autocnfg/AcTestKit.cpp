@@ -1,0 +1,100 @@
+#include "AcTestKit.h"
+
+#include <sys/ipc.h>
+#include <sys/msg.h>
+
+#include <cstring>
+
+#include "common/UiMsg.h"
+#include "core/PhoneMain.h"
+
+namespace actest {
+
+Links links;
+
+namespace {
+
+struct QueueMsg {
+    long mtype;
+    uint8_t text[UI_MSG_MAX_TEXT + 4];
+};
+
+}  // namespace
+
+UiQueue::UiQueue() : id_(msgget(IPC_PRIVATE, IPC_CREAT | 0600))
+{
+    ipcMsgId = id_;
+}
+
+UiQueue::~UiQueue()
+{
+    msgctl(id_, IPC_RMID, nullptr);
+    ipcMsgId = -1;
+}
+
+std::vector<UiCall> UiQueue::Take()
+{
+    std::vector<UiCall> calls;
+    QueueMsg m;
+    ssize_t n;
+    while ((n = msgrcv(id_, &m, UI_MSG_MAX_TEXT, IPC_MSG_FROM_VOIP_TO_UI, IPC_NOWAIT)) > 0) {
+        UiCall call;
+        size_t p = 1;
+        for (uint8_t i = 0; i < m.text[0] && p + UI_MSG_MIN_LEN <= (size_t)n; i++) {
+            const uint8_t *msg = m.text + p;
+            const uint8_t *ie = msg + UI_MSG_OFF_FIRST_IE;
+            uint16_t len = UiMsgGetU16(ie + UI_IE_OFF_LEN);
+            UiItem item{ msg[UI_MSG_OFF_TYPE], ie[UI_IE_OFF_IE], ie[UI_IE_OFF_SUB],
+                         std::vector<uint8_t>(ie + UI_IE_OFF_DATA, ie + UI_IE_OFF_DATA + len) };
+            call.push_back(item);
+            p += UI_MSG_MIN_LEN + len + 1;
+        }
+        calls.push_back(call);
+    }
+    return calls;
+}
+
+uint32_t U32(const std::vector<uint8_t> &data, size_t off)
+{
+    uint32_t v = 0;
+    if (off + 4 <= data.size())
+        memcpy(&v, data.data() + off, 4);
+    return v;
+}
+
+NwHttpServer_t NwServer(const std::string &addr, uint32_t port)
+{
+    NwHttpServer_t s;
+    memset(&s, 0, sizeof s);
+    strncpy(s.addr, addr.c_str(), sizeof s.addr - 1);
+    s.port = port;
+    return s;
+}
+
+}  // namespace actest
+
+using actest::links;
+
+extern "C" uint32_t GetPhoneState(void)
+{
+    return links.phoneState;
+}
+
+extern "C" void HandleAutoCnfgErrResp(void)
+{
+    links.errRespCalls++;
+}
+
+extern "C" int NW_GetHttpAddressCount(uint8_t *count)
+{
+    *count = (uint8_t)links.nwServers.size();
+    return 1;
+}
+
+extern "C" int NW_GetHttpAddress(NwHttpServer_t *entry, uint8_t index)
+{
+    if (index >= links.nwServers.size() || !links.nwServers[index].addr[0])
+        return 0;
+    *entry = links.nwServers[index];
+    return 1;
+}

@@ -1,0 +1,48 @@
+// Test kit of the provisioning modules: the GUI's end of the message queue
+// (decoded into items) and recording stand-ins of the phone state machine
+// and the network library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/CoreLinks.h"
+
+namespace actest {
+
+struct UiItem {
+    uint8_t msgType;
+    uint8_t ie;
+    uint8_t subIe;
+    std::vector<uint8_t> data;
+};
+// The items of one PrepareAndSendLocalMsgToUI call.
+using UiCall = std::vector<UiItem>;
+
+// A private queue attached as the daemon's ipcMsgId for the test's life.
+class UiQueue {
+public:
+    UiQueue();
+    ~UiQueue();
+    UiQueue(const UiQueue &) = delete;
+    UiQueue &operator=(const UiQueue &) = delete;
+    // Calls sent since the last Take, oldest first.
+    std::vector<UiCall> Take();
+
+private:
+    int id_;
+};
+
+struct Links {
+    uint32_t phoneState = 13;             // GetPhoneState
+    int errRespCalls = 0;                 // HandleAutoCnfgErrResp
+    std::vector<NwHttpServer_t> nwServers; // NW_GetHttpAddress
+    void Reset() { *this = Links(); }
+};
+extern Links links;
+
+uint32_t U32(const std::vector<uint8_t> &data, size_t off = 0);
+NwHttpServer_t NwServer(const std::string &addr, uint32_t port);
+
+}  // namespace actest
