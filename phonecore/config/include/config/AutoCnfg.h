@@ -8,6 +8,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 
 #include "common/CnfgFiles.h"
 #include "common/CnfgLayout.h"
@@ -338,6 +339,18 @@ void RemoveServerMacAddrCnfg(void);
 int InstallAutoCnfgFirmware(void);
 
 /* ---- feature change request and reply ----------------------------------- */
+/* First data byte of configuration IE 28. */
+typedef enum {
+    FEATURE_SA_MODE_PASSWORD = 0,
+    FEATURE_SA_MODE_SET_DAY_NIGHT_MODE = 32
+} SAModeFeature_e;
+
+/* Opens a system path for writing (created or truncated); NULL on failure. */
+FILE *openCnfgFile(const char *path);
+/* Flushes, syncs and closes. */
+void closeCnfgFile(FILE *fp);
+/* Writes configUpdate.xml (and configUpdate.aes for the encrypted requests)
+ * for one feature change: IE, sub-IE, IE data. 1 when ready to post. */
 int PrepareXmlFile(const uint8_t *data);
 int PrepareSaModeXmlFile(uint8_t saFeature, uint32_t subIe, const uint8_t *data);
 int XmlParse_PostResp(const char *path, uint32_t ie, uint32_t subIe, uint32_t childIe);
