@@ -337,6 +337,8 @@ void RemoveServerMacAddrCnfg(void);
 /* Checks and installs the package in curl_output; 1 when installed (the
  * GUI got 40), 0 when refused or failed (the GUI got 42). */
 int InstallAutoCnfgFirmware(void);
+/* Wait after each of umount, flash_erase and mount (default 5000 ms). */
+void SetAutoCnfgFirmwareSettleMs(int ms);
 
 /* ---- feature change request and reply ----------------------------------- */
 /* First data byte of configuration IE 28. */
