@@ -375,7 +375,8 @@ TEST_F(AutoCnfgServerTest, OrderedListFromFileNetworkAndConfiguredServers)
 
     const std::vector<std::string> nw = { "dhcp-1:80/1", "dhcp-2:81/1" };
     const std::vector<std::string> priv = { "10.0.0.0:80/0", "10.0.0.1:80/0", "10.0.0.2:80/0", "10.0.0.3:80/0" };
-    const std::vector<std::string> pub = { "pub-0.example:8080/0", "pub-1.example:8080/0", "pub-2.example:8080/0",
+    // Public entry 1 equals the primary of the pass-over case.
+    const std::vector<std::string> pub = { "pub-0.example:8080/0", "10.0.0.1:81/0", "pub-2.example:8080/0",
                                            "pub-3.example:8080/0" };
     auto cat = [](std::initializer_list<std::vector<std::string>> parts) {
         std::vector<std::string> v;
@@ -399,8 +400,8 @@ TEST_F(AutoCnfgServerTest, OrderedListFromFileNetworkAndConfiguredServers)
     } cases[] = {
         { "primary is private entry 2", true, "10.0.0.2", 80, 0, false, true,
           cat({ without(priv, 2), nw, { "wired-sec.example:8000/2" } }) },
-        { "primary is public entry 1, wifi on", true, "pub-1.example", 8080, 1, true, true,
-          cat({ without(pub, 1), nw, { "wifi-sec.example:8001/2" } }) },
+        { "primary is public entry 2, wifi on", true, "pub-2.example", 8080, 1, true, true,
+          cat({ without(pub, 2), nw, { "wifi-sec.example:8001/2" } }) },
         { "private address with another port passes the index over", true, "10.0.0.1", 81, 0, false, false,
           cat({ priv, pub, { "wired-sec.example:8000/2" } }) },
         { "no hit", true, "elsewhere", 80, 1, false, true, cat({ priv, pub, nw, { "wired-sec.example:8000/2" } }) },
@@ -409,8 +410,10 @@ TEST_F(AutoCnfgServerTest, OrderedListFromFileNetworkAndConfiguredServers)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        AutoCnfgServerList_t file = four;
+        file.publicServer[1] = Server("10.0.0.1", 81);
         if (c.file)
-            WriteFileList(four);
+            WriteFileList(file);
         else
             std::remove(root_.path(kServerListFile).c_str());
         wifiPortCnfg.wifiEnableFlag = c.wifi;
