@@ -318,10 +318,11 @@ int ReadFeatureReply(ezxml_t root, uint32_t ie, uint32_t subIe, uint32_t childIe
     }
     if (ie == IE_CNFG_CALL_FWD || ie == IE_CNFG_CALL_FWD_SCHEDULED || ie == IE_CNFG_CALL_FWD_NOT_REGISTER) {
         ezxml_t dest = ezxml_child(feat, "DESTINATION_TYPE");
-        if (dest != nullptr)
+        if (dest != nullptr) {
             out->destType = (uint32_t)TextValue(dest);
-        if (ie == IE_CNFG_CALL_FWD)
-            CnfgLog(CNFG_LOG_INFO, "IE_CNFG_CALL_FORWARD callFwdDestType [%d]\n", (int)out->destType);
+            if (ie == IE_CNFG_CALL_FWD)
+                CnfgLog(CNFG_LOG_INFO, "IE_CNFG_CALL_FORWARD callFwdDestType [%d]\n", (int)out->destType);
+        }
     }
     return 1;
 }
