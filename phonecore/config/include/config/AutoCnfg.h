@@ -315,6 +315,9 @@ void RaiseAutoCnfgRequest(const char *url, uint32_t method, const char *body, ui
  * and the result code once the raised request's own result is final, 0
  * while it is pending. A result of an older request is never returned. */
 int PollAutoCnfgResult(uint8_t *resultCode);
+/* Test hook: connect time-out and low-speed time in seconds; 0 restores the
+ * default of each (60 and 50). */
+void SetAutoCnfgTransferLimits(int connectTimeoutSec, int lowSpeedTimeSec);
 
 /* ---- master response, server list, server MAC --------------------------- */
 int XmlParse_AutoCnfgMstrResp(const char *path, AutoCnfgUpdateInfo_t *info, AutoCnfgServerList_t *list);

@@ -1,0 +1,8 @@
+# Provisioning HTTP worker and its test web server.
+target_sources(autocnfg PRIVATE autocnfg/AutoCnfgThrd.cpp)
+target_sources(autocnfg_testkit PRIVATE tests/autocnfg/AcHttpServer.cpp)
+
+phone_add_test(NAME autocnfg_thrd_tests
+  SOURCES tests/autocnfg/AutoCnfgThrdTest.cpp
+  LIBS autocnfg autocnfg_testkit
+  LABELS integration)

@@ -1,0 +1,381 @@
+#include "AcHttpServer.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace actest {
+
+namespace {
+
+// Reader of the record lines: flat JSON objects whose values are texts,
+// numbers, booleans or objects (skipped).
+class JsonLine {
+public:
+    explicit JsonLine(const std::string &text) : s_(text) {}
+
+    bool Parse(std::map<std::string, std::string> &out)
+    {
+        Ws();
+        if (!Eat('{'))
+            return false;
+        Ws();
+        if (Eat('}'))
+            return true;
+        for (;;) {
+            std::string key, value;
+            Ws();
+            if (!String(key))
+                return false;
+            Ws();
+            if (!Eat(':'))
+                return false;
+            Ws();
+            if (!Value(value))
+                return false;
+            out[key] = value;
+            Ws();
+            if (Eat('}'))
+                return true;
+            if (!Eat(','))
+                return false;
+        }
+    }
+
+private:
+    void Ws()
+    {
+        while (p_ < s_.size() && isspace((unsigned char)s_[p_]))
+            p_++;
+    }
+    bool Eat(char c)
+    {
+        if (p_ < s_.size() && s_[p_] == c) {
+            p_++;
+            return true;
+        }
+        return false;
+    }
+    bool String(std::string &out)
+    {
+        if (!Eat('"'))
+            return false;
+        while (p_ < s_.size()) {
+            char c = s_[p_++];
+            if (c == '"')
+                return true;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (p_ >= s_.size())
+                return false;
+            char e = s_[p_++];
+            switch (e) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'u': {
+                if (p_ + 4 > s_.size())
+                    return false;
+                unsigned cp = (unsigned)strtoul(s_.substr(p_, 4).c_str(), nullptr, 16);
+                p_ += 4;
+                if (cp < 0x80) {
+                    out += (char)cp;
+                } else if (cp < 0x800) {
+                    out += (char)(0xC0 | (cp >> 6));
+                    out += (char)(0x80 | (cp & 0x3F));
+                } else {
+                    out += (char)(0xE0 | (cp >> 12));
+                    out += (char)(0x80 | ((cp >> 6) & 0x3F));
+                    out += (char)(0x80 | (cp & 0x3F));
+                }
+                break;
+            }
+            default: out += e; break;
+            }
+        }
+        return false;
+    }
+    bool Value(std::string &out)
+    {
+        if (p_ >= s_.size())
+            return false;
+        char c = s_[p_];
+        if (c == '"')
+            return String(out);
+        if (c == '{' || c == '[')
+            return Skip();
+        size_t start = p_;
+        while (p_ < s_.size() && s_[p_] != ',' && s_[p_] != '}' && !isspace((unsigned char)s_[p_]))
+            p_++;
+        out = s_.substr(start, p_ - start);
+        return !out.empty();
+    }
+    // Skips a nested object or array.
+    bool Skip()
+    {
+        int depth = 0;
+        while (p_ < s_.size()) {
+            char c = s_[p_];
+            if (c == '"') {
+                std::string ignored;
+                if (!String(ignored))
+                    return false;
+                continue;
+            }
+            p_++;
+            if (c == '{' || c == '[')
+                depth++;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return true;
+        }
+        return false;
+    }
+
+    const std::string &s_;
+    size_t p_ = 0;
+};
+
+std::string Base64Decode(const std::string &in)
+{
+    static const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned acc = 0;
+    int bits = 0;
+    for (char c : in) {
+        size_t v = chars.find(c);
+        if (v == std::string::npos)
+            continue; // padding
+        acc = (acc << 6) | (unsigned)v;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += (char)((acc >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+std::string PercentDecode(const std::string &in)
+{
+    std::string out;
+    for (size_t i = 0; i < in.size(); i++) {
+        if (in[i] == '%' && i + 2 < in.size() && isxdigit((unsigned char)in[i + 1]) &&
+            isxdigit((unsigned char)in[i + 2])) {
+            out += (char)strtoul(in.substr(i + 1, 2).c_str(), nullptr, 16);
+            i += 2;
+        } else {
+            out += in[i] == '+' ? ' ' : in[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> SplitQuery(const std::string &raw)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::stringstream ss(raw);
+    for (std::string item; std::getline(ss, item, '&');) {
+        if (item.empty())
+            continue;
+        size_t eq = item.find('=');
+        pairs.emplace_back(PercentDecode(item.substr(0, eq)),
+                           eq == std::string::npos ? "" : PercentDecode(item.substr(eq + 1)));
+    }
+    return pairs;
+}
+
+void WriteText(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace
+
+std::string AcHttpRequest::Query(const std::string &key) const
+{
+    for (const auto &kv : query)
+        if (kv.first == key)
+            return kv.second;
+    return "";
+}
+
+AcHttpServer::AcHttpServer()
+{
+    Start(Options());
+}
+
+AcHttpServer::AcHttpServer(const Options &opt)
+{
+    Start(opt);
+}
+
+AcHttpServer::~AcHttpServer()
+{
+    Stop();
+    std::error_code ec;
+    if (!dir_.empty())
+        fs::remove_all(dir_, ec);
+}
+
+void AcHttpServer::Start(const Options &opt)
+{
+    std::string tmpl = (fs::temp_directory_path() / "provhttp.XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        return;
+    dir_ = tmpl;
+    root_ = opt.root.empty() ? dir_ + "/www" : opt.root;
+    std::error_code ec;
+    fs::create_directories(root_, ec);
+    WriteText(dir_ + "/password", opt.password + "\n");
+    WriteText(dir_ + "/rules.json", "{}\n");
+    WriteText(dir_ + "/record.jsonl", "");
+
+    const char *src = getenv("PHONE_SOURCE_DIR");
+    std::vector<std::string> args = {
+        "/usr/bin/python3",
+        std::string(src ? src : ".") + "/tests/peers/prov_http_server.py",
+        "--root", root_,
+        "--record", dir_ + "/record.jsonl",
+        "--rules", dir_ + "/rules.json",
+        "--auth", opt.auth,
+        "--user", opt.user,
+        "--password-file", dir_ + "/password",
+    };
+    if (!opt.postReply.empty()) {
+        WriteText(dir_ + "/post_reply", opt.postReply);
+        args.push_back("--post-reply");
+        args.push_back(dir_ + "/post_reply");
+    }
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0)
+        return;
+    pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The server ends with the test program, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    if (pid_ < 0) {
+        close(out[0]);
+        return;
+    }
+    // First line: "PORT <n>".
+    std::string line;
+    struct pollfd pfd = { out[0], POLLIN, 0 };
+    while (line.find('\n') == std::string::npos && poll(&pfd, 1, 10000) > 0) {
+        char buf[64];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        line.append(buf, (size_t)n);
+    }
+    close(out[0]);
+    if (line.compare(0, 5, "PORT ") == 0)
+        port_ = atoi(line.c_str() + 5);
+    if (port_ <= 0) {
+        port_ = 0;
+        Stop();
+    }
+}
+
+void AcHttpServer::Stop()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int st;
+        waitpid(pid_, &st, 0);
+    }
+    pid_ = -1;
+}
+
+std::string AcHttpServer::Address() const
+{
+    return "127.0.0.1:" + std::to_string(port_);
+}
+
+void AcHttpServer::WriteFile(const std::string &name, const std::string &bytes) const
+{
+    WriteText(root_ + "/" + name, bytes);
+}
+
+void AcHttpServer::WriteRules(const std::string &json) const
+{
+    // Written beside and renamed, so the server never reads half a file.
+    WriteText(dir_ + "/rules.json.new", json);
+    std::error_code ec;
+    fs::rename(dir_ + "/rules.json.new", dir_ + "/rules.json", ec);
+}
+
+std::vector<AcHttpRequest> AcHttpServer::AllRequests() const
+{
+    std::vector<AcHttpRequest> list;
+    std::ifstream in(dir_ + "/record.jsonl", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t start = 0, end;
+    // Whole lines only: the server may be writing the last one.
+    while ((end = text.find('\n', start)) != std::string::npos) {
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        std::map<std::string, std::string> f;
+        if (!JsonLine(line).Parse(f))
+            continue;
+        AcHttpRequest r;
+        r.method = f["method"];
+        r.page = f["page"];
+        r.rawQuery = f["rawQuery"];
+        r.query = SplitQuery(r.rawQuery);
+        r.fileName = f["fileName"];
+        r.user = f["user"];
+        r.scheme = f["scheme"];
+        r.authorized = f["authorized"] == "true";
+        r.action = f["action"];
+        r.status = atoi(f["status"].c_str());
+        r.body = Base64Decode(f["body"]);
+        list.push_back(r);
+    }
+    return list;
+}
+
+std::vector<AcHttpRequest> AcHttpServer::Requests() const
+{
+    std::vector<AcHttpRequest> list;
+    for (auto &r : AllRequests())
+        if (r.authorized)
+            list.push_back(r);
+    return list;
+}
+
+void AcHttpServer::ClearRequests() const
+{
+    WriteText(dir_ + "/record.jsonl", "");
+}
+
+}  // namespace actest

@@ -1,0 +1,267 @@
+#!/usr/bin/python3
+"""Provisioning web server for the tests.
+
+Serves XmlGetReq.html?...&fileName=NAME from --root and answers
+XmlPostReq.html POSTs, records every request as one JSON line in --record,
+and follows per-file rules from --rules (re-read on every request):
+
+  {"NAME": {"status": 404}}                      answer with that status
+  {"NAME": {"redirect": "http://127.0.0.1:81"}}  302 with that Location
+  {"NAME": {"stall": 5}}                         headers and the first body
+                                                 byte, then silence for 5 s
+  {"NAME": {"close": true}}                      close without an answer
+  {"NAME": {"file": "OTHER"}}                    answer with OTHER from --root
+  {"*": {...}}                                   rule for every other name
+
+Authentication (--auth): none, basic or digest (MD5, qop=auth); the
+expected password is read from --password-file. The first stdout line is
+"PORT <n>".
+"""
+import argparse
+import base64
+import hashlib
+import json
+import os
+import secrets
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+REALM = "provisioning"
+
+
+def md5(text):
+    return hashlib.md5(text.encode()).hexdigest()
+
+
+def parse_digest(value):
+    """Key/value pairs of a Digest Authorization header."""
+    fields = {}
+    rest = value
+    while rest:
+        rest = rest.lstrip(" ,")
+        if "=" not in rest:
+            break
+        key, rest = rest.split("=", 1)
+        key = key.strip().lower()
+        if rest.startswith('"'):
+            end = rest.find('"', 1)
+            if end < 0:
+                break
+            fields[key] = rest[1:end]
+            rest = rest[end + 1:]
+        else:
+            end = rest.find(",")
+            fields[key] = (rest if end < 0 else rest[:end]).strip()
+            rest = "" if end < 0 else rest[end:]
+    return fields
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, opts, password):
+        super().__init__(("127.0.0.1", opts.port), Handler)
+        self.opts = opts
+        self.password = password
+        self.nonces = set()
+        self.lock = threading.Lock()
+
+    def rules(self):
+        if not self.opts.rules:
+            return {}
+        try:
+            with open(self.opts.rules) as f:
+                data = json.load(f)
+            return data if isinstance(data, dict) else {}
+        except (OSError, ValueError):
+            return {}
+
+    def record(self, entry):
+        if not self.opts.record:
+            return
+        line = json.dumps(entry) + "\n"
+        with self.lock:
+            with open(self.opts.record, "a") as f:
+                f.write(line)
+                f.flush()
+
+    def new_nonce(self):
+        nonce = secrets.token_hex(16)
+        with self.lock:
+            self.nonces.add(nonce)
+        return nonce
+
+    def known_nonce(self, nonce):
+        with self.lock:
+            return nonce in self.nonces
+
+
+class Handler(BaseHTTPRequestHandler):
+    server_version = "ProvServer"
+    sys_version = ""
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def do_GET(self):
+        self.serve(b"")
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length > 0 else b""
+        self.serve(body)
+
+    # -- authentication --------------------------------------------------
+    def check_auth(self):
+        """(user, scheme, ok) of the request's Authorization header."""
+        mode = self.server.opts.auth
+        header = self.headers.get("Authorization") or ""
+        scheme, _, value = header.partition(" ")
+        scheme = scheme.strip()
+        user = ""
+        ok = mode == "none"
+        if scheme.lower() == "basic":
+            try:
+                user, _, password = base64.b64decode(value.strip()).decode().partition(":")
+            except (ValueError, UnicodeDecodeError):
+                user, password = "", None
+            ok = ok or (mode == "basic" and user == self.server.opts.user and password == self.server.password)
+        elif scheme.lower() == "digest":
+            f = parse_digest(value)
+            user = f.get("username", "")
+            if mode == "digest" and user == self.server.opts.user and self.server.known_nonce(f.get("nonce", "")):
+                ha1 = md5("%s:%s:%s" % (user, REALM, self.server.password))
+                ha2 = md5("%s:%s" % (self.command, f.get("uri", "")))
+                want = md5(":".join([ha1, f.get("nonce", ""), f.get("nc", ""), f.get("cnonce", ""),
+                                     f.get("qop", ""), ha2]))
+                ok = f.get("qop") == "auth" and f.get("uri") == self.path and f.get("response") == want
+        return user, scheme, ok
+
+    def challenge(self):
+        if self.server.opts.auth == "digest":
+            value = 'Digest realm="%s", qop="auth", algorithm=MD5, nonce="%s", opaque="%s"' % (
+                REALM, self.server.new_nonce(), secrets.token_hex(8))
+        else:
+            value = 'Basic realm="%s"' % REALM
+        self.send_response(401)
+        self.send_header("WWW-Authenticate", value)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    # -- answers ------------------------------------------------------------
+    def serve(self, body):
+        url = urllib.parse.urlsplit(self.path)
+        page = url.path.rsplit("/", 1)[-1]
+        pairs = urllib.parse.parse_qsl(url.query, keep_blank_values=True)
+        query = dict(pairs)
+        name = query.get("fileName", "")
+        user, scheme, ok = self.check_auth()
+        rules = self.server.rules()
+        rule = rules.get(name, rules.get("*", {})) if ok else {}
+        if not isinstance(rule, dict):
+            rule = {}
+        action, status, payload = self.choose(page, name, rule, ok)
+        self.server.record({
+            "method": self.command, "path": url.path, "page": page, "rawQuery": url.query,
+            "query": query, "fileName": name, "user": user, "scheme": scheme, "authorized": ok,
+            "action": action, "status": status,
+            "body": base64.b64encode(body).decode(), "length": len(body),
+        })
+        if action == "challenge":
+            self.challenge()
+        elif action == "close":
+            self.close_connection = True
+            self.connection.close()
+        elif action == "redirect":
+            self.send_response(302)
+            self.send_header("Location", rule["redirect"])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif action == "stall":
+            self.stall(payload, float(rule["stall"]))
+        else:
+            self.send_response(status)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(payload)))
+            self.end_headers()
+            self.wfile.write(payload)
+
+    def choose(self, page, name, rule, ok):
+        """(action, status, payload) of the answer."""
+        if not ok:
+            return "challenge", 401, b""
+        for key in ("close", "redirect", "stall"):
+            if rule.get(key):
+                return key, 302 if key == "redirect" else 0, self.read_root(name) or b"x" * 64
+        if "status" in rule:
+            return "status", int(rule["status"]), b""
+        if "file" in rule:
+            data = self.read_root(rule["file"])
+            return ("file", 200, data) if data is not None else ("status", 404, b"")
+        if page == "XmlPostReq.html" and self.command == "POST":
+            data = b""
+            if self.server.opts.post_reply:
+                try:
+                    with open(self.server.opts.post_reply, "rb") as f:
+                        data = f.read()
+                except OSError:
+                    pass
+            return "file", 200, data
+        if page == "XmlGetReq.html":
+            data = self.read_root(name)
+            if data is not None:
+                return "file", 200, data
+        return "status", 404, b""
+
+    def read_root(self, name):
+        name = os.path.basename(name)
+        if not name:
+            return None
+        try:
+            with open(os.path.join(self.server.opts.root, name), "rb") as f:
+                return f.read()
+        except OSError:
+            return None
+
+    def stall(self, payload, seconds):
+        # One byte of the body, then silence: a client's low-speed limit
+        # of 1 byte/s trips after its low-speed time.
+        total = max(len(payload), 2)
+        self.send_response(200)
+        self.send_header("Content-Length", str(total))
+        self.end_headers()
+        self.wfile.write(payload[:1])
+        self.wfile.flush()
+        time.sleep(seconds)
+        self.close_connection = True
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--port", type=int, default=0)
+    p.add_argument("--root", default=".")
+    p.add_argument("--record")
+    p.add_argument("--rules")
+    p.add_argument("--post-reply")
+    p.add_argument("--auth", choices=["none", "basic", "digest"], default="none")
+    p.add_argument("--user", default="SE")
+    p.add_argument("--password-file")
+    opts = p.parse_args()
+    password = ""
+    if opts.password_file:
+        with open(opts.password_file) as f:
+            password = f.readline().rstrip("\r\n")
+    server = Server(opts, password)
+    sys.stdout.write("PORT %d\n" % server.server_address[1])
+    sys.stdout.flush()
+    try:
+        server.serve_forever(poll_interval=0.05)
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
