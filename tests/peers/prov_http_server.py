@@ -14,8 +14,8 @@ and follows per-file rules from --rules (re-read on every request):
   {"*": {...}}                                   rule for every other name
 
 Authentication (--auth): none, basic or digest (MD5, qop=auth); the
-expected password is read from --password-file. The first stdout line is
-"PORT <n>".
+expected password is read from --password-file. With --tls-cert and
+--tls-key the server speaks https. The first stdout line is "PORT <n>".
 """
 import argparse
 import base64
@@ -23,6 +23,7 @@ import hashlib
 import json
 import os
 import secrets
+import ssl
 import sys
 import threading
 import time
@@ -249,12 +250,18 @@ def main():
     p.add_argument("--auth", choices=["none", "basic", "digest"], default="none")
     p.add_argument("--user", default="SE")
     p.add_argument("--password-file")
+    p.add_argument("--tls-cert")
+    p.add_argument("--tls-key")
     opts = p.parse_args()
     password = ""
     if opts.password_file:
         with open(opts.password_file) as f:
             password = f.readline().rstrip("\r\n")
     server = Server(opts, password)
+    if opts.tls_cert:
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(opts.tls_cert, opts.tls_key)
+        server.socket = ctx.wrap_socket(server.socket, server_side=True)
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.flush()
     try:

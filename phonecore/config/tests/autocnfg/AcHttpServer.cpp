@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "../OracleRun.h"
+
 namespace fs = std::filesystem;
 
 namespace actest {
@@ -261,6 +263,18 @@ void AcHttpServer::Start(const Options &opt)
         args.push_back("--post-reply");
         args.push_back(dir_ + "/post_reply");
     }
+    if (!opt.tlsName.empty()) {
+        bool ip = opt.tlsName.find_first_not_of("0123456789.") == std::string::npos;
+        oracle::Result r = oracle::Run({ "/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                         "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
+                                         "/CN=" + opt.tlsName, "-addext",
+                                         std::string("subjectAltName=") + (ip ? "IP:" : "DNS:") + opt.tlsName,
+                                         "-keyout", dir_ + "/key.pem", "-out", dir_ + "/cert.pem" });
+        if (r.status != 0)
+            return;
+        for (const char *a : { "--tls-cert", "cert.pem", "--tls-key", "key.pem" })
+            args.push_back(a[0] == '-' ? a : dir_ + "/" + a);
+    }
     std::vector<char *> argv;
     for (auto &a : args)
         argv.push_back(a.data());
@@ -314,6 +328,11 @@ void AcHttpServer::Stop()
         waitpid(pid_, &st, 0);
     }
     pid_ = -1;
+}
+
+std::string AcHttpServer::CaFile() const
+{
+    return fs::exists(dir_ + "/cert.pem") ? dir_ + "/cert.pem" : "";
 }
 
 std::string AcHttpServer::Address() const

@@ -42,6 +42,8 @@ public:
         std::string user = "SE";
         std::string password;      // expected password (passed in a file)
         std::string postReply;     // answer body of every POST without a rule
+        std::string tlsName;       // https with a self-signed certificate for
+                                   // this address or host name; "" = http
     };
 
     AcHttpServer();
@@ -55,6 +57,8 @@ public:
     // "127.0.0.1:<port>", the server text of a provisioning request.
     std::string Address() const;
     const std::string &Root() const { return root_; }
+    // The certificate of an https server (its own CA), "" for http.
+    std::string CaFile() const;
 
     // Writes a served file into Root().
     void WriteFile(const std::string &name, const std::string &bytes) const;

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include <curl/curl.h>
+
 #include "AcHttpServer.h"
 #include "config/AutoCnfg.h"
 #include "core/DebugLog.h"
@@ -47,6 +49,41 @@ int DeadPort()
     close(s);
     return ntohs(a.sin_port);
 }
+
+// A listener whose accept queue is full: further connections hang in
+// their set-up.
+class FullListener {
+public:
+    FullListener()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        listen(fd_, 0);
+        getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        for (int &c : clients_) {
+            c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(c, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        }
+        usleep(20000);
+    }
+    ~FullListener()
+    {
+        for (int c : clients_)
+            close(c);
+        close(fd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int fd_;
+    int port_;
+    int clients_[2];
+};
 
 std::string Base64(const std::string &in)
 {
@@ -99,7 +136,10 @@ protected:
         EXPECT_EQ(BuildAutoCnfgUrl(url, page, file.c_str()), 1);
         return url;
     }
-    int Get(const std::string &url) { return Curl_Execute(const_cast<char *>(url.c_str()), nullptr, 0, HTTP_METHOD_GET); }
+    int Get(const std::string &url)
+    {
+        return Curl_Execute(const_cast<char *>(url.c_str()), nullptr, 0, HTTP_METHOD_GET);
+    }
     std::string Log() const { return root_.readFile(DEBUG_LOG_FILE); }
     std::string Output() const { return root_.readFile(AUTO_CNFG_OUTPUT_FILE); }
     std::string CurlLog() const { return root_.readFile(AUTO_CNFG_LOG_FILE); }
@@ -196,7 +236,7 @@ TEST_F(AutoCnfgThrdTest, BasicAndDigestAreAnsweredAndThePasswordStaysOutOfTheLog
 
 TEST_F(AutoCnfgThrdTest, TransferEndsWithTheLibraryResult)
 {
-    SetAutoCnfgTransferLimits(2, 1);
+    SetAutoCnfgTransferLimits(1, 1);
     actest::AcHttpServer srv;
     ASSERT_NE(srv.Port(), 0);
     srv.WriteFile("ok.xml", "old body\n");
@@ -204,6 +244,8 @@ TEST_F(AutoCnfgThrdTest, TransferEndsWithTheLibraryResult)
     srv.WriteRules(R"({"gone.xml": {"status": 404}, "moved.xml": {"redirect": "http://127.0.0.1:8080"},
                       "slow.xml": {"stall": 5}, "cut.xml": {"close": true}, "alias.xml": {"file": "ok.xml"}})");
     const std::string dead = "http://127.0.0.1:" + std::to_string(DeadPort()) + "/XmlGetReq.html?fileName=x";
+    FullListener full;
+    const std::string hanging = "http://127.0.0.1:" + std::to_string(full.Port()) + "/XmlGetReq.html?fileName=x";
     struct Case {
         std::string url;
         int result;
@@ -216,6 +258,7 @@ TEST_F(AutoCnfgThrdTest, TransferEndsWithTheLibraryResult)
         { Url(srv, "cut.xml"), 52, "Server Did Not Replied", "" },
         { Url(srv, "slow.xml"), 28, "Operation Timed-Out", "s" },
         { dead, 7, "Connection Failed", "" },
+        { hanging, 28, "Operation Timed-Out", "" },
         { "ftp://" + srv.Address() + "/FileList.xml", 1, "Unsupported Protocol", "" },
         { "file:///etc/passwd", 1, "Unsupported Protocol", "" },
     };
@@ -232,6 +275,33 @@ TEST_F(AutoCnfgThrdTest, TransferEndsWithTheLibraryResult)
     EXPECT_NE(CurlLog().find("< Location: http://127.0.0.1:8080\r\n"), std::string::npos) << CurlLog();
     EXPECT_EQ(srv.Requests().back().fileName, "moved.xml");
     EXPECT_STREQ(GetAutoCnfgCurlErrName(99), "Unknown Error");
+}
+
+TEST_F(AutoCnfgThrdTest, HttpsVerifiesThePeerAgainstTheProvisioningCa)
+{
+    actest::AcHttpServer::Options opt;
+    opt.tlsName = "127.0.0.1";
+    actest::AcHttpServer srv(opt);
+    ASSERT_NE(srv.Port(), 0);
+    opt.tlsName = "prov.example";
+    actest::AcHttpServer otherName(opt);
+    ASSERT_NE(otherName.Port(), 0);
+    srv.WriteFile("a.xml", "over tls");
+    otherName.WriteFile("a.xml", "over tls");
+    const std::string ca = CNFG_DIR "provisioning_ca.pem";
+    auto https = [](const actest::AcHttpServer &s) {
+        return "https://" + s.Address() + "/XmlGetReq.html?fileName=a.xml";
+    };
+
+    EXPECT_EQ(Get(https(srv)), CURLE_PEER_FAILED_VERIFICATION); // unknown issuer
+    SysMakeDirs(CNFG_DIR);
+    std::filesystem::copy_file(srv.CaFile(), SysPath(ca), std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(Get(https(srv)), 0);
+    EXPECT_EQ(Output(), "over tls");
+    // Right issuer, other host name.
+    std::filesystem::copy_file(otherName.CaFile(), SysPath(ca), std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(Get(https(otherName)), CURLE_PEER_FAILED_VERIFICATION);
+    EXPECT_TRUE(otherName.Requests().empty());
 }
 
 TEST_F(AutoCnfgThrdTest, MissingStagingFolderIsALocalFailure)
