@@ -82,4 +82,7 @@ private:
     pid_t pid_ = -1;
 };
 
+// A port of 127.0.0.1 with nothing listening on it (a dead server).
+int UnusedPort();
+
 }  // namespace actest

@@ -36,20 +36,6 @@ bool WaitFor(const std::function<bool()> &cond, int ms = 8000)
     return true;
 }
 
-// A port with nothing listening on it.
-int DeadPort()
-{
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    getsockname(s, reinterpret_cast<sockaddr *>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
 // A listener whose accept queue is full: further connections hang in
 // their set-up.
 class FullListener {
@@ -243,7 +229,7 @@ TEST_F(AutoCnfgThrdTest, TransferEndsWithTheLibraryResult)
     srv.WriteFile("slow.xml", std::string(100, 's'));
     srv.WriteRules(R"({"gone.xml": {"status": 404}, "moved.xml": {"redirect": "http://127.0.0.1:8080"},
                       "slow.xml": {"stall": 5}, "cut.xml": {"close": true}, "alias.xml": {"file": "ok.xml"}})");
-    const std::string dead = "http://127.0.0.1:" + std::to_string(DeadPort()) + "/XmlGetReq.html?fileName=x";
+    const std::string dead = "http://127.0.0.1:" + std::to_string(actest::UnusedPort()) + "/XmlGetReq.html?fileName=x";
     FullListener full;
     const std::string hanging = "http://127.0.0.1:" + std::to_string(full.Port()) + "/XmlGetReq.html?fileName=x";
     struct Case {
