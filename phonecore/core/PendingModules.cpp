@@ -83,10 +83,3 @@ PENDING void ProcWiFiJoinRequest(const WifiNwCnfg_t *) {}
 PENDING void ProcWiFiDisConnectRequest(void) {}
 PENDING void ProcWiFiConnectRequest(void) {}
 PENDING void ProcWiFiCancelRequest(uint8_t) {}
-
-PENDING unsigned long InitAutoCnfg(void) { return 0; }
-PENDING void ProcAutoCnfgFsm(void) {}
-PENDING int PostEvAutoCnfg(AutoCnfgEv_t *) { return 0; }
-PENDING uint32_t GetAutoCnfgState(void) { return 0; }
-PENDING void ChangeAutoCnfgState(uint32_t) {}
-PENDING void SetFileRequestFlag(uint32_t) {}

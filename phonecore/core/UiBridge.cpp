@@ -222,7 +222,9 @@ bool HandleConfigIe(const Ie &ie)
         ev.data[1] = ie.sub;
         size_t n = ie.len < sizeof ev.data - 2 ? ie.len : sizeof ev.data - 2;
         memcpy(ev.data + 2, ie.data, n);
-        PostEvAutoCnfg(&ev);
+        /* A change provisioning cannot take is answered at once. */
+        if (!PostEvAutoCnfg(&ev))
+            SendAutoCnfgLocalErrToUI(ie.type, ie.type == IE_CNFG_GENERAL && ie.len > 0 ? ie.data[0] : 0);
     }
     if (GetAutoCnfgState() == 0)
         ChangeAutoCnfgState(0);

@@ -87,9 +87,14 @@ void ProcWiFiConnectRequest(void) { Note("ProcWiFiConnectRequest"); }
 void ProcWiFiCancelRequest(uint8_t w) { Note("ProcWiFiCancelRequest %u", w); }
 int PostEvAutoCnfg(AutoCnfgEv_t *ev)
 {
+    if (!fakeLinks.autoCnfgPostOk)
+        memset(ev, 0, sizeof *ev); /* as the refusing queue does */
     Note("PostEvAutoCnfg %u %u %u %u", ev->type, ev->data[0], ev->data[1], ev->data[2]);
-    return 1;
+    return fakeLinks.autoCnfgPostOk;
 }
+unsigned long InitAutoCnfg(void) { return 1; }
+void ProcAutoCnfgFsm(void) {}
+void SendAutoCnfgLocalErrToUI(uint32_t ie, uint32_t childIe) { Note("SendAutoCnfgLocalErrToUI %u %u", ie, childIe); }
 uint32_t GetAutoCnfgState(void) { return fakeLinks.autoCnfgState; }
 void ChangeAutoCnfgState(uint32_t s) { Note("ChangeAutoCnfgState %u", s); }
 void SetFileRequestFlag(uint32_t f) { Note("SetFileRequestFlag %u", f); }

@@ -12,6 +12,7 @@ struct FakeLinks {
     std::vector<std::string> calls;
     uint32_t phoneState = 13;
     uint32_t autoCnfgState = 0;
+    int autoCnfgPostOk = 1;
     uint32_t callFsmState = 0;
     uint32_t callType = 0;
     int audioPathActive = 0;

@@ -323,6 +323,31 @@ TEST_F(UiBridgeTest, InboundProcessorsCheckAndAct)
     EXPECT_EQ(volumeCnfg.path[0].txLevel, 1);
 }
 
+TEST_F(UiBridgeTest, ConfigChangeProvisioningRefusesIsAnsweredAtOnce)
+{
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> msg;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        { "call forward", Msg(0, 11, 10, { 9 }),
+          { "PostEvAutoCnfg 0 0 0 0", "SendAutoCnfgLocalErrToUI 11 0", "ChangeAutoCnfgState 0" } },
+        { "general record with its child IE", Msg(0, 30, 10, { 8, 1 }),
+          { "PostEvAutoCnfg 0 0 0 0", "SendAutoCnfgLocalErrToUI 30 8", "ChangeAutoCnfgState 0" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeLinks.Reset();
+        fakeLinks.autoCnfgPostOk = 0;
+        std::vector<uint8_t> frame{ 1 };
+        frame.insert(frame.end(), c.msg.begin(), c.msg.end());
+        q_.SendFromGui(frame);
+        ProcessMsgQueue();
+        EXPECT_EQ(fakeLinks.calls, c.calls);
+    }
+}
+
 TEST_F(UiBridgeTest, FrameChecksBoundEveryRead)
 {
     struct Case {

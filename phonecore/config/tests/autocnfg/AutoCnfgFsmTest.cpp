@@ -1,0 +1,270 @@
+// The provisioning state machine without transfers: the event ring, the
+// request flags, start refusals, the Idle event service and the skip chain
+// of a full run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AcTestKit.h"
+#include "config/AutoCnfg.h"
+#include "core/DebugLog.h"
+#include "core/SysTimer.h"
+#include "phonetest/PhoneRoot.h"
+
+namespace {
+
+class AutoCnfgFsmTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitDebug();
+        actest::links.Reset();
+        memset(&autoCnfg, 0, sizeof autoCnfg);
+        memset(&autoCnfgFallBackServerInfo, 0, sizeof autoCnfgFallBackServerInfo);
+        autoCnfgFallBackServerInfo.usedServerIndex = AUTO_CNFG_PRIMARY_INDEX;
+        strcpy(autoCnfgFallBackServerInfo.primaryAddr, "10.1.2.3");
+        autoCnfgFallBackServerInfo.primaryPort = 8080;
+        autoCnfgFallBackServerInfo.primaryType = AUTO_CNFG_SERVER_CONFIGURED;
+        autoCnfgState = AUTO_CNFG_IDLE;
+        autoCnfgPrevState = AUTO_CNFG_IDLE;
+        ClearAutoCnfgEvQ();
+        ClearAutoCnfgUpdateInfo();
+    }
+
+    std::string Log() const { return root.readFile(DEBUG_LOG_FILE); }
+
+    static AutoCnfgEv_t FileEv(uint32_t file)
+    {
+        AutoCnfgEv_t ev;
+        memset(&ev, 0, sizeof ev);
+        ev.type = AUTO_CNFG_EV_FILE_REQ;
+        memcpy(ev.data, &file, 4);
+        return ev;
+    }
+
+    static AutoCnfg_t Request()
+    {
+        AutoCnfg_t r;
+        memset(&r, 0, sizeof r);
+        strcpy(r.type, "KV3000");
+        strcpy(r.sysVer, "V02R05");
+        strcpy(r.mac, "0011223344ab");
+        strcpy(r.langVer, "V01R00");
+        strcpy(r.serMac, "0");
+        return r;
+    }
+
+    // The status codes the GUI got, in order.
+    static std::vector<uint32_t> Statuses(const std::vector<actest::UiCall> &calls)
+    {
+        std::vector<uint32_t> codes;
+        for (const auto &call : calls)
+            for (const auto &item : call)
+                if (item.msgType == 2 && item.ie == 2)
+                    codes.push_back(actest::U32(item.data));
+        return codes;
+    }
+
+    phonetest::TempPhoneRoot root;
+    actest::UiQueue ui;
+};
+
+TEST_F(AutoCnfgFsmTest, RingHoldsFifteenEventsInOrderAndWraps)
+{
+    for (uint32_t i = 0; i < 15; i++) {
+        AutoCnfgEv_t ev = FileEv(i);
+        ASSERT_EQ(PutAutoCnfgEvQ(&ev), 1) << i;
+    }
+    AutoCnfgEv_t extra = FileEv(99);
+    EXPECT_EQ(PutAutoCnfgEvQ(&extra), 0) << "the 16th event is refused";
+    // Take and put alternately so both indices wrap several times.
+    uint32_t expect = 0, next = 15;
+    AutoCnfgEv_t out;
+    for (int round = 0; round < 40; round++) {
+        ASSERT_EQ(GetAutoCnfgEvQ(&out), 1);
+        EXPECT_EQ(actest::U32(std::vector<uint8_t>(out.data, out.data + 4)), expect++);
+        AutoCnfgEv_t ev = FileEv(next++);
+        ASSERT_EQ(PutAutoCnfgEvQ(&ev), 1);
+        EXPECT_EQ(PutAutoCnfgEvQ(&extra), 0);
+    }
+    for (int i = 0; i < 15; i++)
+        ASSERT_EQ(GetAutoCnfgEvQ(&out), 1);
+    EXPECT_EQ(actest::U32(std::vector<uint8_t>(out.data, out.data + 4)), next - 1);
+    EXPECT_EQ(GetAutoCnfgEvQ(&out), 0) << "empty";
+}
+
+TEST_F(AutoCnfgFsmTest, EventsAreRefusedUnlessThePhoneRuns)
+{
+    actest::links.phoneState = 8;
+    AutoCnfgEv_t ev = FileEv(5);
+    EXPECT_EQ(PostEvAutoCnfg(&ev), 0);
+    EXPECT_EQ(ev.type, 0u) << "the refused event is cleared";
+    EXPECT_EQ(ev.data[0], 0);
+    AutoCnfgEv_t out;
+    EXPECT_EQ(GetAutoCnfgEvQ(&out), 0);
+
+    actest::links.phoneState = 13;
+    ev = FileEv(5);
+    EXPECT_EQ(PostEvAutoCnfg(&ev), 1);
+}
+
+TEST_F(AutoCnfgFsmTest, RequestFlagsAreServedInScanOrder)
+{
+    const AutoCnfgUpdateInfo_t before = autoCnfgUpdateInfo;
+    for (uint32_t bad : { 1u, 25u, 27u, 300u })
+        SetFileRequestFlag(bad);
+    EXPECT_EQ(memcmp(&before, &autoCnfgUpdateInfo, sizeof before), 0) << "1, 25 and above 26 change nothing";
+    EXPECT_NE(Log().find("ACFsmErr: Invali FileName 25 in SetFileRequestFlagFn"), std::string::npos);
+    EXPECT_EQ(GetNextRequestedCnfgFile(), (uint32_t)CNFG_FILE_NONE);
+
+    for (uint32_t f = 0; f <= 26; f++)
+        SetFileRequestFlag(f);
+    std::vector<uint32_t> order;
+    for (uint32_t f; (f = GetNextRequestedCnfgFile()) != CNFG_FILE_NONE;) {
+        order.push_back(f);
+        *GetAutoCnfgFileFlag(&autoCnfgUpdateInfo, f) = 0;
+    }
+    const std::vector<uint32_t> expected = { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 12,
+                                             13, 14, 15, 16, 17, 21, 19, 22, 20, 23, 24, 26 };
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(AutoCnfgFsmTest, StartIsRefusedWithEmptyTextsOrWhenNotIdle)
+{
+    struct Case {
+        const char *name;
+        void (*spoil)(AutoCnfg_t &);
+    } cases[] = {
+        { "type", [](AutoCnfg_t &r) { r.type[0] = 0; } },
+        { "sysVer", [](AutoCnfg_t &r) { r.sysVer[0] = 0; } },
+        { "mac", [](AutoCnfg_t &r) { r.mac[0] = 0; } },
+        { "langVer", [](AutoCnfg_t &r) { r.langVer[0] = 0; } },
+        { "serMac", [](AutoCnfg_t &r) { r.serMac[0] = 0; } },
+    };
+    for (const Case &c : cases) {
+        AutoCnfg_t req = Request();
+        c.spoil(req);
+        EXPECT_EQ(StartAutoCnfg(&req), 0) << c.name;
+        EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_IDLE);
+    }
+    EXPECT_NE(Log().find("ACFsmErr: Cannot start AutoCnfg, Invalid Parameters"), std::string::npos);
+    EXPECT_TRUE(ui.Take().empty());
+
+    AutoCnfg_t req = Request();
+    ASSERT_EQ(StartAutoCnfg(&req), 1);
+    EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_MSTR_RESP_WAIT);
+    EXPECT_EQ(std::string(GetSystemPassword()), std::string(GetAutoCnfgPasswordPrefix()) + "0011223344ab");
+    EXPECT_STREQ(autoCnfg.server, "10.1.2.3:8080");
+    EXPECT_STREQ(autoCnfg.serverAddr, "10.1.2.3");
+    EXPECT_EQ(autoCnfg.serverType, AUTO_CNFG_SERVER_CONFIGURED);
+    EXPECT_STREQ(autoCnfgUpdateInfo.serverMac, "0");
+
+    auto calls = ui.Take();
+    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls[0].size(), 2u) << "server text and server type in one message";
+    EXPECT_EQ(calls[0][0].ie, 38);
+    EXPECT_EQ(calls[0][0].subIe, 10);
+    ASSERT_EQ(calls[0][0].data.size(), 42u);
+    EXPECT_EQ(calls[0][0].data[0], 3);
+    EXPECT_EQ(std::string((const char *)&calls[0][0].data[1]), "10.1.2.3:8080");
+    EXPECT_EQ(calls[0][1].data[0], 4);
+    EXPECT_EQ(calls[0][1].data[1], AUTO_CNFG_SERVER_CONFIGURED);
+    EXPECT_EQ(Statuses(calls), std::vector<uint32_t>{ 3 });
+
+    req = Request();
+    EXPECT_EQ(StartAutoCnfg(&req), 0);
+    EXPECT_NE(Log().find("ACFsmErr: Cannot start AutoCnfg, Not Idle"), std::string::npos);
+    AbortAutoCnfg();
+    EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_IDLE);
+    EXPECT_EQ(AutoCnfgFlagGet(&autoCnfgDaemonPara.abortFlag), 1);
+}
+
+TEST_F(AutoCnfgFsmTest, SkippedFilesWalkTheChainOnePassEachWithoutMessages)
+{
+    ChangeAutoCnfgState(AUTO_CNFG_LANG_FILE_WAIT);
+    std::vector<uint32_t> chain = { GetAutoCnfgState() };
+    for (int pass = 0; pass < 40 && GetAutoCnfgState() != AUTO_CNFG_IDLE; pass++) {
+        ProcAutoCnfgFsm();
+        chain.push_back(GetAutoCnfgState());
+    }
+    const std::vector<uint32_t> expected = { 4, 5, 6, 30, 31, 7, 8, 9, 10, 28, 29, 27, 11, 12, 13, 0 };
+    EXPECT_EQ(chain, expected);
+    EXPECT_EQ(autoCnfg.provisioned, 1) << "reaching the feature file completes the run";
+    EXPECT_TRUE(Statuses(ui.Take()).empty());
+    EXPECT_NE(Log().find("ACFsmInfo: AutoConfig Completed Successfully"), std::string::npos);
+    EXPECT_NE(Log().find("ACFsmInfo: [AutoCnfg TrunkNameCnfg File Wait -> AutoCnfg SipCnfg File Wait]"),
+              std::string::npos);
+}
+
+TEST_F(AutoCnfgFsmTest, IdleQueuesOneRequestedFilePerEntry)
+{
+    autoCnfg.provisioned = 1;
+    SetFileRequestFlag(CNFG_FILE_DND);
+    SetFileRequestFlag(CNFG_FILE_ALARM);
+    actest::links.phoneState = 8;
+    ChangeAutoCnfgState(AUTO_CNFG_IDLE);
+    EXPECT_EQ(autoCnfgUpdateInfo.alarmFile, 1) << "a refused post leaves the flag for the next entry";
+
+    actest::links.phoneState = 13;
+    ChangeAutoCnfgState(AUTO_CNFG_IDLE);
+    EXPECT_EQ(autoCnfgUpdateInfo.alarmFile, 0);
+    EXPECT_EQ(autoCnfgUpdateInfo.dndFile, 1) << "only one file per Idle entry";
+    ProcAutoCnfgFsm();
+    EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_ALARM_FILE_WAIT);
+    EXPECT_NE(Log().find("ACFsmInfo: Sending Alarm File GET Req"), std::string::npos);
+    EXPECT_NE(std::string(autoCnfgDaemonPara.url).find("AlarmCnfg.xml"), std::string::npos);
+    EXPECT_TRUE(Statuses(ui.Take()).empty()) << "no status messages while provisioned";
+}
+
+TEST_F(AutoCnfgFsmTest, IdleIgnoresUnknownEventsAndFiles)
+{
+    AutoCnfgEv_t other;
+    memset(&other, 0, sizeof other);
+    other.type = 7;
+    AutoCnfgEv_t events[] = { FileEv(25), FileEv(1), FileEv(27), other };
+    autoCnfg.provisioned = 0;
+    AutoCnfgEv_t ev = FileEv(CNFG_FILE_DND);
+    ASSERT_EQ(PostEvAutoCnfg(&ev), 1);
+    ProcAutoCnfgFsm();
+    EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_IDLE) << "the ring waits until the run completed";
+
+    autoCnfg.provisioned = 1;
+    ClearAutoCnfgEvQ();
+    for (AutoCnfgEv_t &e : events) {
+        ASSERT_EQ(PostEvAutoCnfg(&e), 1);
+        ProcAutoCnfgFsm();
+        EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_IDLE);
+        EXPECT_EQ(autoCnfgPrevState, (uint32_t)AUTO_CNFG_IDLE) << "Idle re-entered";
+    }
+}
+
+TEST_F(AutoCnfgFsmTest, InvalidStatesAreLoggedOnly)
+{
+    ChangeAutoCnfgState(33);
+    EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_IDLE);
+    autoCnfgState = 40;
+    ProcAutoCnfgFsm();
+    EXPECT_EQ(GetAutoCnfgState(), 40u);
+    EXPECT_NE(Log().find("ACFsmErr: Invalid AutoConfig State 33"), std::string::npos);
+    EXPECT_NE(Log().find("ACFsmErr: Invalid AutoConfig State 40"), std::string::npos);
+    autoCnfgState = AUTO_CNFG_IDLE;
+}
+
+TEST_F(AutoCnfgFsmTest, LocalErrorCarriesTheChildIeOnlyForTheGeneralRecord)
+{
+    SendAutoCnfgLocalErrToUI(30, 8);
+    SendAutoCnfgLocalErrToUI(11, 8);
+    auto calls = ui.Take();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0][0].msgType, 0);
+    EXPECT_EQ(calls[0][0].ie, 30);
+    EXPECT_EQ(calls[0][0].subIe, 5);
+    EXPECT_EQ(calls[0][0].data, (std::vector<uint8_t>{ 8, 0, 0, 0 }));
+    EXPECT_EQ(calls[1][0].ie, 11);
+    EXPECT_EQ(calls[1][0].subIe, 5);
+    EXPECT_TRUE(calls[1][0].data.empty());
+}
+
+}  // namespace
