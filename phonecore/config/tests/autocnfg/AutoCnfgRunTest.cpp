@@ -1,0 +1,518 @@
+// Provisioning runs against the test web server: the full run with its
+// chain and skips, transfer failures (retry, next server), redirections,
+// the application image, and the provisioned operation (single downloads,
+// posted configuration changes). The main loop is stepped pass by pass.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AcHttpServer.h"
+#include "AcTestKit.h"
+#include "common/CnfgFiles.h"
+#include "config/AesCrypt.h"
+#include "config/AutoCnfg.h"
+#include "core/DebugLog.h"
+#include "core/SysTimer.h"
+#include "phonesys/Path.h"
+#include "phonetest/PhoneRoot.h"
+
+namespace {
+
+const char kMac[] = "0011223344ab";
+const char kServerMac[] = "00:0A:0B:0C:0D:0E";
+const std::string kHead = "<?xml version='1.0' encoding='ISO-8859-1' ?>\n";
+
+std::string Fixture(const std::string &name)
+{
+    std::ifstream in(std::string(AC_RUN_FIXTURES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A file list announcing the given files.
+std::string FileList(const std::vector<int> &ids, const std::string &extra = "")
+{
+    std::string s = kHead + "<FILELIST>\n<SERVER_MAC>" + kServerMac + "</SERVER_MAC>\n" + extra;
+    for (int id : ids)
+        s += "<ID>" + std::to_string(id) + "</ID>\n";
+    return s + "</FILELIST>\n";
+}
+
+// A port nothing listens on.
+int DeadPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, (sockaddr *)&a, sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, (sockaddr *)&a, &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+std::string Password()
+{
+    return std::string(GetAutoCnfgPasswordPrefix()) + kMac;
+}
+
+actest::AcHttpServer::Options ServerOptions()
+{
+    actest::AcHttpServer::Options o;
+    o.auth = "basic";
+    o.password = Password();
+    return o;
+}
+
+class AutoCnfgRunTest : public ::testing::Test {
+protected:
+    AutoCnfgRunTest() : srv(ServerOptions()) {}
+
+    void SetUp() override
+    {
+        InitDebug();
+        actest::links.Reset();
+        ASSERT_NE(InitAutoCnfg(), 0u);
+        ClearAutoCnfgUpdateInfo();
+        SetAutoCnfgTransferLimits(2, 2);
+        ASSERT_GT(srv.Port(), 0);
+        for (const char *f : { "LanguageStr.xml", "StationContactCnfg.xml", "GlobalContactCnfg.xml",
+                               "GlobalContactCnfg2.xml", "AlarmCnfg.xml", "ReminderCnfg.xml", "AccountCodeCnfg.xml",
+                               "PageZoneNames.xml", "MsgWaitSetCnfg.xml", "TrunkNames.xml", "PhoneCnfg.xml" })
+            srv.WriteFile(f, Fixture(f));
+        Encrypt(srv, "SipCnfg.xml", "SipCnfg.aes");
+        Encrypt(srv, "FeatureCnfg.xml", "FeatureCnfg.aes");
+        Encrypt(srv, "FeatureCnfg.xml", "GeneralCnfg.aes");
+        srv.WriteFile("DndCnfg.xml", Fixture("FeatureCnfg.xml"));
+    }
+
+    void TearDown() override
+    {
+        AbortAutoCnfg();
+        SetAutoCnfgTransferLimits(0, 0);
+    }
+
+    static void Encrypt(const actest::AcHttpServer &s, const std::string &plain, const std::string &name)
+    {
+        s.WriteFile(plain, Fixture(plain));
+        ASSERT_EQ(mAesEncrypt((s.Root() + "/" + plain).c_str(), (s.Root() + "/" + name).c_str(), Password().c_str()),
+                  0);
+    }
+
+    static AutoCnfg_t Request()
+    {
+        AutoCnfg_t r;
+        memset(&r, 0, sizeof r);
+        strcpy(r.type, "KV3000");
+        strcpy(r.sysVer, "V02R05");
+        strcpy(r.mac, kMac);
+        strcpy(r.langVer, "V01R00");
+        strcpy(r.serMac, "0");
+        return r;
+    }
+
+    // What the phone state machine does before a full run.
+    void Start(int primaryPort)
+    {
+        char addr[] = "127.0.0.1";
+        unsigned long port = (unsigned long)primaryPort;
+        SetAutoCnfgPrimaryServer(addr, &port, AUTO_CNFG_SERVER_CONFIGURED);
+        PreparePreferedAutoCnfgServerList();
+        AutoCnfg_t req = Request();
+        ASSERT_EQ(StartAutoCnfg(&req), 1);
+    }
+
+    // Main-loop passes until done() holds, at most maxPasses.
+    static bool RunUntil(const std::function<bool()> &done, int maxPasses = 4000)
+    {
+        for (int pass = 0; pass < maxPasses; pass++) {
+            ProcAutoCnfgFsm();
+            if (done())
+                return true;
+            usleep(1000);
+        }
+        return false;
+    }
+
+    static bool InState(uint32_t s) { return GetAutoCnfgState() == s; }
+
+    // Idle with no event left: every queued request has been served.
+    static bool Settled()
+    {
+        return InState(AUTO_CNFG_IDLE) && autoCnfgEvQueue.readIndex == autoCnfgEvQueue.writeIndex;
+    }
+
+    bool RunToCompletion()
+    {
+        return RunUntil([] { return autoCnfg.provisioned == 1 && InState(AUTO_CNFG_IDLE); });
+    }
+
+    // A completed run on srv with only the feature file.
+    void Provision()
+    {
+        srv.WriteFile("FileList.xml", FileList({ 9 }));
+        Start(srv.Port());
+        ASSERT_TRUE(RunToCompletion());
+        srv.ClearRequests();
+        ui.Take();
+    }
+
+    // A single download requested as the GUI or the PBX does.
+    void RequestFile(uint32_t file)
+    {
+        SetFileRequestFlag(file);
+        ASSERT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_IDLE);
+        ChangeAutoCnfgState(AUTO_CNFG_IDLE);
+    }
+
+    static std::vector<std::string> FileNames(const std::vector<actest::AcHttpRequest> &reqs)
+    {
+        std::vector<std::string> names;
+        for (const auto &r : reqs)
+            names.push_back(r.fileName);
+        return names;
+    }
+
+    static std::vector<uint32_t> Statuses(const std::vector<actest::UiCall> &calls)
+    {
+        std::vector<uint32_t> codes;
+        for (const auto &call : calls)
+            for (const auto &item : call)
+                if (item.msgType == 2 && item.ie == 2)
+                    codes.push_back(actest::U32(item.data));
+        return codes;
+    }
+
+    // Configuration items (IE, sub-IE, data) the GUI got.
+    static std::vector<actest::UiItem> ConfigItems(const std::vector<actest::UiCall> &calls)
+    {
+        std::vector<actest::UiItem> items;
+        for (const auto &call : calls)
+            for (const auto &item : call)
+                if (item.msgType == 0 && item.ie != 38)
+                    items.push_back(item);
+        return items;
+    }
+
+    std::string Log() const { return root.readFile(DEBUG_LOG_FILE); }
+
+    phonetest::TempPhoneRoot root;
+    actest::UiQueue ui;
+    actest::AcHttpServer srv;
+};
+
+TEST_F(AutoCnfgRunTest, FullRunFetchesTheAnnouncedFilesInChainOrder)
+{
+    srv.WriteFile("FileList.xml", FileList({ 0, 1, 2, 3, 4, 5, 6, 8, 9, 20, 21, 22, 23, 26 }));
+    srv.WriteFile("ServerList.xml", kHead + "<SERVER_LIST><ID id=\"0\"><PRIVATE_ADDRESS>10.9.9.9</PRIVATE_ADDRESS>"
+                                            "<PRIVATE_PORT>80</PRIVATE_PORT></ID></SERVER_LIST>\n");
+    Start(srv.Port());
+    ASSERT_TRUE(RunToCompletion()) << "state " << GetAutoCnfgState() << "\n" << Log();
+
+    auto reqs = srv.Requests();
+    const std::vector<std::string> chain = {
+        "FileList.xml", "LanguageStr.xml", "StationContactCnfg.xml", "GlobalContactCnfg.xml",
+        "GlobalContactCnfg2.xml", "AlarmCnfg.xml", "ReminderCnfg.xml", "AccountCodeCnfg.xml",
+        "PageZoneNames.xml", "MsgWaitSetCnfg.xml", "TrunkNames.xml", "ServerList.xml",
+        "SipCnfg.aes", "PhoneCnfg.xml", "FeatureCnfg.aes",
+    };
+    EXPECT_EQ(FileNames(reqs), chain) << "auto-redial and global contacts 3 are skipped";
+    ASSERT_FALSE(reqs.empty());
+    EXPECT_EQ(reqs[0].rawQuery, "mac=0011223344ab&sysVer=V02R05&langVer=V01R00&type=KV3000&serMac=0&fileName=FileList.xml");
+    for (const auto &r : reqs) {
+        EXPECT_EQ(r.method, "GET");
+        EXPECT_EQ(r.page, "XmlGetReq.html");
+        EXPECT_EQ(r.user, "SE");
+    }
+    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 6, 10, 11, 33, 7, 8, 13, 29, 31, 32, 37, 9, 5, 14 }));
+
+    for (const char *f : { LANGUAGE_STR_CNFG_FILE, STATION_CONTACT_CNFG_FILE, GLOBAL_CONTACT1_CNFG_FILE,
+                           GLOBAL_CONTACT2_CNFG_FILE, GLOBAL_CONTACT1_2_CNFG_FILE, ALARM_CNFG_FILE, REMINDER_CNFG_FILE,
+                           ACCOUNT_CODE_CNFG_FILE, PAGE_ZONE_CNFG_FILE, MESSAGE_WAIT_CNFG_FILE, TRUNK_NAME_CNFG_FILE,
+                           SIP_CNFG_FILE, PHONE_CNFG_FILE, GEN_CNFG_FILE, CALL_FWD_CNFG_FILE,
+                           CALL_FWD_SCHEDULED_CNFG_FILE, CALL_FWD_NOT_REGISTER_CNFG_FILE, DND_CNFG_FILE,
+                           DYNAMIC_LOCK_CNFG_FILE, HOTLINE_CNFG_FILE, PRESENCE_CNFG_FILE, TRUNK_RES_CNFG_FILE })
+        EXPECT_TRUE(root.exists(std::string(CNFG_DIR) + f)) << f;
+    EXPECT_FALSE(root.exists(std::string(CNFG_DIR) + AUTO_REDIAL_CNFG_FILE));
+    EXPECT_FALSE(root.exists(std::string(CNFG_DIR) + GLOBAL_CONTACT3_CNFG_FILE));
+    EXPECT_FALSE(root.exists(std::string(CNFG_STAGING_DIR) + ALARM_CNFG_FILE)) << "a full run writes no staging copy";
+    EXPECT_FALSE(root.exists(AUTO_CNFG_APP_FILE)) << "no decrypted copy is left behind";
+    EXPECT_NE(root.readFile(std::string(CNFG_DIR) + SIP_CNFG_FILE).find("pbx.example.test"), std::string::npos);
+
+    std::string list = root.readFile(std::string(CNFG_DIR) + SERVER_LIST_CNFG_FILE);
+    ASSERT_EQ(list.size(), sizeof(AutoCnfgServerList_t));
+    AutoCnfgServerList_t rec;
+    memcpy(&rec, list.data(), sizeof rec);
+    EXPECT_STREQ(rec.privateServer[0].addr, "10.9.9.9");
+    EXPECT_STREQ(rec.lastUsedServer.addr, "127.0.0.1");
+    EXPECT_EQ(rec.lastUsedServer.port, (uint32_t)srv.Port());
+
+    std::string mac = root.readFile(std::string(CNFG_DIR) + SERVER_MAC_CNFG_FILE);
+    ASSERT_EQ(mac.size(), 18u);
+    EXPECT_STREQ(mac.c_str(), kServerMac);
+    EXPECT_STREQ(autoCnfg.serMac, kServerMac);
+    EXPECT_EQ(autoCnfg.provisioned, 1);
+    EXPECT_EQ(GetNextRequestedCnfgFile(), (uint32_t)CNFG_FILE_NONE) << "every announced file was taken";
+}
+
+TEST_F(AutoCnfgRunTest, FileListWithOnlyTheFeatureFile)
+{
+    srv.WriteFile("FileList.xml", FileList({ 9 }));
+    Start(srv.Port());
+    ASSERT_TRUE(RunToCompletion()) << Log();
+    EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "FeatureCnfg.aes" }));
+    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 14 }));
+    EXPECT_TRUE(root.exists(std::string(CNFG_DIR) + DND_CNFG_FILE));
+}
+
+TEST_F(AutoCnfgRunTest, HttpErrorWaitsThirtySecondsAndAsksForTheSameFileAgain)
+{
+    srv.WriteFile("FileList.xml", FileList({ 2, 9 }));
+    srv.WriteRules(R"({"AlarmCnfg.xml": {"status": 404}})");
+    Start(srv.Port());
+    ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_RETRY_WAIT); })) << Log();
+    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 7, 44 }));
+    srv.WriteRules("{}");
+    for (int step = 0; step < 299; step++)
+        StepSysTimerTable();
+    EXPECT_TRUE(InState(AUTO_CNFG_RETRY_WAIT));
+    StepSysTimerTable();
+    EXPECT_TRUE(InState(AUTO_CNFG_ALARM_FILE_WAIT));
+    ASSERT_TRUE(RunToCompletion()) << Log();
+    EXPECT_EQ(FileNames(srv.Requests()),
+              (std::vector<std::string>{ "FileList.xml", "AlarmCnfg.xml", "FeatureCnfg.aes" }));
+    EXPECT_EQ(FileNames(srv.AllRequests()).size(), 4u) << "the refused alarm request was made too";
+    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 7, 14 }));
+}
+
+TEST_F(AutoCnfgRunTest, ConnectionFailureMovesToTheNextServerAndRestarts)
+{
+    actest::links.nwServers = { actest::NwServer("127.0.0.1", (uint32_t)srv.Port()) };
+    srv.WriteFile("FileList.xml", FileList({ 9 }));
+    Start(DeadPort());
+    ASSERT_TRUE(RunToCompletion()) << Log();
+    EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "FeatureCnfg.aes" }));
+    EXPECT_EQ(std::string(autoCnfg.server), srv.Address());
+    EXPECT_EQ(autoCnfg.serverType, AUTO_CNFG_SERVER_FROM_NETWORK);
+    auto calls = ui.Take();
+    EXPECT_EQ(Statuses(calls), (std::vector<uint32_t>{ 3, 3, 14 }));
+    std::vector<std::string> shown;
+    for (const auto &call : calls)
+        for (const auto &item : call)
+            if (item.ie == 38 && item.data[0] == 3)
+                shown.push_back((const char *)&item.data[1]);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], srv.Address());
+    EXPECT_NE(Log().find("ACFsmInfo: AutoCnfg ReStart Request... on [" + srv.Address() + "]"), std::string::npos);
+}
+
+TEST_F(AutoCnfgRunTest, RedirectionIsFollowedOnlyToAProvisioningServer)
+{
+    actest::AcHttpServer other(ServerOptions());
+    other.WriteFile("FileList.xml", FileList({}));
+    struct Case {
+        const char *name;
+        std::string location;
+        bool known;
+        bool followed;
+    } cases[] = {
+        { "known server", "http://" + other.Address() + "/XmlGetReq.html?x=1", true, true },
+        { "server not configured", "http://" + other.Address() + "/", false, false },
+        { "zero", "http://0", false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AbortAutoCnfg();
+        other.ClearRequests();
+        ui.Take();
+        actest::links.nwServers.clear();
+        if (c.known)
+            actest::links.nwServers.push_back(actest::NwServer("127.0.0.1", (uint32_t)other.Port()));
+        srv.WriteRules(R"({"FileList.xml": {"redirect": ")" + c.location + R"("}})");
+        Start(srv.Port());
+        if (c.followed) {
+            ASSERT_TRUE(RunToCompletion()) << Log();
+            EXPECT_EQ(std::string(autoCnfg.server), other.Address());
+            EXPECT_EQ(FileNames(other.Requests()), std::vector<std::string>{ "FileList.xml" });
+            EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 3 }));
+        } else {
+            ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_RETRY_WAIT); })) << Log();
+            EXPECT_TRUE(other.Requests().empty());
+            EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 43 }));
+        }
+    }
+}
+
+TEST_F(AutoCnfgRunTest, ApplicationImageIsFetchedBeforeTheFilesAndCheckedByItsChecksum)
+{
+    srv.WriteFile("app.tar.gz", "not a package");
+    srv.WriteFile("FileList.xml",
+                  FileList({ 9 }, "<APPL>app.tar.gz</APPL>\n<CHKSUM>0123456789abcdef0123456789abcdef</CHKSUM>\n"));
+    srv.WriteRules(R"({"app.tar.gz": {"status": 404}})");
+    Start(srv.Port());
+    ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_RETRY_WAIT); })) << Log();
+    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 4, 45 }));
+
+    srv.WriteRules("{}");
+    for (int step = 0; step < 300; step++)
+        StepSysTimerTable();
+    ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_FAILED); })) << Log();
+    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 4, 42, 17 }));
+    EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "app.tar.gz" }));
+    EXPECT_EQ(autoCnfg.provisioned, 0);
+    for (int pass = 0; pass < 20; pass++)
+        ProcAutoCnfgFsm();
+    EXPECT_TRUE(InState(AUTO_CNFG_FAILED)) << "a failed full run waits to be aborted";
+}
+
+TEST_F(AutoCnfgRunTest, SingleDownloadGoesToTheStagingFolderAndTellsTheGui)
+{
+    Provision();
+    SetFileRequestFlag(CNFG_FILE_DND);
+    RequestFile(CNFG_FILE_STATION_CONTACT);
+    ASSERT_TRUE(RunUntil(Settled)) << Log();
+    EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "StationContactCnfg.xml", "DndCnfg.xml" }))
+        << "served in scan order";
+    EXPECT_TRUE(root.exists(std::string(CNFG_STAGING_DIR) + DND_CNFG_FILE));
+    EXPECT_TRUE(root.exists(std::string(CNFG_STAGING_DIR) + STATION_CONTACT_CNFG_FILE));
+    auto items = ConfigItems(ui.Take());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].ie, 3);
+    EXPECT_EQ(items[0].subIe, 1);
+    EXPECT_EQ(items[0].data, (std::vector<uint8_t>{ 5, 0, 0, 0 }));
+    EXPECT_EQ(items[1].ie, 14);
+    EXPECT_EQ(items[1].subIe, 1);
+    EXPECT_TRUE(items[1].data.empty());
+}
+
+TEST_F(AutoCnfgRunTest, SingleDownloadFailures)
+{
+    Provision();
+    srv.WriteRules(R"({"AlarmCnfg.xml": {"status": 404}, "CallFwdCnfg.xml": {"close": true}})");
+    RequestFile(CNFG_FILE_ALARM);
+    ASSERT_TRUE(RunUntil(Settled));
+    auto items = ConfigItems(ui.Take());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].ie, 2);
+    EXPECT_EQ(items[0].subIe, 5) << "HTTP 4xx is the file's local error";
+
+    RequestFile(CNFG_FILE_CALL_FWD);
+    ASSERT_TRUE(RunUntil([] { return actest::links.errRespCalls > 0; })) << Log();
+    EXPECT_EQ(actest::links.errRespCalls, 1) << "any other failure hands over to the phone state machine";
+    EXPECT_TRUE(ConfigItems(ui.Take()).empty());
+}
+
+TEST_F(AutoCnfgRunTest, ProvisionedFeatureFileTellsTheGuiNineTimesAndBrokenSipFileIsReported)
+{
+    Provision();
+    RequestFile(CNFG_FILE_FEATURE);
+    ASSERT_TRUE(RunUntil(Settled));
+    auto calls = ui.Take();
+    ASSERT_EQ(calls.size(), 1u);
+    std::vector<int> ies;
+    for (const auto &item : calls[0]) {
+        ies.push_back(item.ie);
+        EXPECT_EQ(item.subIe, 1);
+    }
+    EXPECT_EQ(ies, (std::vector<int>{ 30, 11, 12, 14, 31, 15, 16, 18, 33 }));
+    EXPECT_TRUE(root.exists(std::string(CNFG_STAGING_DIR) + HOTLINE_CNFG_FILE));
+
+    // A SIP file that does not decrypt: reported, and the phone stays provisioned.
+    srv.WriteFile("SipCnfg.aes", "garbage");
+    RequestFile(CNFG_FILE_SIP);
+    ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_FAILED); })) << Log();
+    ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_IDLE); }));
+    EXPECT_EQ(Statuses(ui.Take()), std::vector<uint32_t>{ 22 });
+    EXPECT_EQ(autoCnfg.provisioned, 1);
+    EXPECT_FALSE(root.exists(AUTO_CNFG_APP_FILE));
+}
+
+TEST_F(AutoCnfgRunTest, ConfigurationChangesArePostedAndTheReplyReachesTheGui)
+{
+    Provision();
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> ev; // IE, sub-IE, IE data
+        const char *postedFile;
+        std::string reply;
+        uint8_t ie;
+        std::vector<uint8_t> answer;
+    } cases[] = {
+        { "presence, plain", { 16, 10, 3 }, "configUpdate.xml",
+          "<RESPONSE><PRESENCE><STATUS>1</STATUS></PRESENCE></RESPONSE>", 16, {} },
+        { "user password, encrypted", { 30, 10, 8, '1', '2', '3', '4', 0, '5', '6', '7', '8', 0 }, "configUpdate.aes",
+          "<RESPONSE><CHANGE_PASSWD><STATUS>1</STATUS></CHANGE_PASSWD></RESPONSE>", 30, { 8, 0, 0, 0 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        srv.ClearRequests();
+        srv.WriteFile("reply.xml", kHead + c.reply + "\n");
+        srv.WriteRules(std::string(R"({")") + c.postedFile + R"(": {"file": "reply.xml"}})");
+        AutoCnfgEv_t ev;
+        memset(&ev, 0, sizeof ev);
+        ev.type = AUTO_CNFG_EV_CNFG_CHANGE;
+        memcpy(ev.data, c.ev.data(), c.ev.size());
+        ASSERT_EQ(PostEvAutoCnfg(&ev), 1);
+        ASSERT_TRUE(RunUntil(Settled)) << Log();
+
+        auto reqs = srv.Requests();
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0].method, "POST");
+        EXPECT_EQ(reqs[0].page, "XmlPostReq.html");
+        EXPECT_EQ(reqs[0].fileName, c.postedFile);
+        std::string plain = root.readFile(AUTO_CNFG_POST_XML_FILE);
+        ASSERT_FALSE(plain.empty());
+        if (std::string(c.postedFile) == "configUpdate.xml") {
+            EXPECT_EQ(reqs[0].body, plain);
+        } else {
+            root.writeFile("/tmp/posted.aes", reqs[0].body);
+            ASSERT_EQ(AesDecryptRcvdFile("/tmp/posted.aes", "/tmp/posted.xml", GetSystemPassword()), 1);
+            EXPECT_EQ(root.readFile("/tmp/posted.xml"), plain);
+        }
+        auto items = ConfigItems(ui.Take());
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].ie, c.ie);
+        EXPECT_EQ(items[0].subIe, 3) << "accepted";
+        EXPECT_EQ(items[0].data, c.answer);
+    }
+}
+
+TEST_F(AutoCnfgRunTest, RefusedChangeIsAnsweredWithALocalError)
+{
+    Provision();
+    srv.WriteRules(R"({"configUpdate.xml": {"status": 404}})");
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> ev;
+    } cases[] = {
+        { "no request form for IE 29", { 29, 10, 1 } },
+        { "server answers 404", { 16, 10, 3 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AutoCnfgEv_t ev;
+        memset(&ev, 0, sizeof ev);
+        ev.type = AUTO_CNFG_EV_CNFG_CHANGE;
+        memcpy(ev.data, c.ev.data(), c.ev.size());
+        ASSERT_EQ(PostEvAutoCnfg(&ev), 1);
+        ASSERT_TRUE(RunUntil(Settled)) << Log();
+        auto items = ConfigItems(ui.Take());
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].ie, c.ev[0]);
+        EXPECT_EQ(items[0].subIe, 5);
+    }
+}
+
+}  // namespace
