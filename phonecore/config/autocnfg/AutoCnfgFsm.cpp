@@ -30,6 +30,9 @@ const uint32_t kRetryWaitTicks = 300; /* 30 s in 100 ms steps */
 const uint32_t kRetryWaitSec = 30;
 const uint8_t kResultHttp4xx = 22;
 const int kNoStatus = -1; /* entry returned early: no status message */
+/* Largest transfer log searched for a redirection: an authenticated
+ * transfer logs two exchanges, well over a kilobyte. */
+const off_t kRedirectLogMax = 64 * 1024;
 
 /* How a state behaves. */
 enum StateKind {
@@ -297,7 +300,7 @@ int GetRedirectServerAddress(char *out, size_t outSize)
         fclose(fp);
         return 0;
     }
-    if (st.st_size >= 1000) {
+    if (st.st_size >= kRedirectLogMax) {
         FSM_ERR("ACFsmErr: GetRedirectServerAddress: fileSize: %d failed \n", (int)st.st_size);
         fclose(fp);
         return 0;

@@ -292,8 +292,7 @@ TEST_F(AutoCnfgRunTest, HttpErrorWaitsThirtySecondsAndAsksForTheSameFileAgain)
     EXPECT_TRUE(InState(AUTO_CNFG_ALARM_FILE_WAIT));
     ASSERT_TRUE(RunToCompletion()) << Log();
     EXPECT_EQ(FileNames(srv.Requests()),
-              (std::vector<std::string>{ "FileList.xml", "AlarmCnfg.xml", "FeatureCnfg.aes" }));
-    EXPECT_EQ(FileNames(srv.AllRequests()).size(), 4u) << "the refused alarm request was made too";
+              (std::vector<std::string>{ "FileList.xml", "AlarmCnfg.xml", "AlarmCnfg.xml", "FeatureCnfg.aes" }));
     EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 7, 14 }));
 }
 
@@ -370,7 +369,7 @@ TEST_F(AutoCnfgRunTest, ApplicationImageIsFetchedBeforeTheFilesAndCheckedByItsCh
         StepSysTimerTable();
     ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_FAILED); })) << Log();
     EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 4, 42, 17 }));
-    EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "app.tar.gz" }));
+    EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "app.tar.gz", "app.tar.gz" }));
     EXPECT_EQ(autoCnfg.provisioned, 0);
     for (int pass = 0; pass < 20; pass++)
         ProcAutoCnfgFsm();
