@@ -491,7 +491,8 @@ int EnterFailed()
     if (!autoCnfg.provisioned)
         return failed.failCode;
     /* Provisioned: the failure is reported and the handler returns to Idle. */
-    SendStatusToUI(failed.failCode);
+    if (failed.failCode)
+        SendStatusToUI(failed.failCode);
     if (failed.file != CNFG_FILE_NONE)
         SendFileAnswerToUI(failed.file, SUB_IE_CNFG_LOCAL_ERROR_RESP);
     return kNoStatus;

@@ -252,6 +252,40 @@ TEST_F(AutoCnfgFsmTest, InvalidStatesAreLoggedOnly)
     autoCnfgState = AUTO_CNFG_IDLE;
 }
 
+TEST_F(AutoCnfgFsmTest, ChangeTooBigToPostIsRefusedWithoutARequest)
+{
+    autoCnfg.provisioned = 1;
+    root.writeFile(AUTO_CNFG_POST_XML_FILE, std::string(AUTO_CNFG_POST_MAX + 1, 'x'));
+    postIeCnfg = 16;
+    const uint32_t seq = autoCnfgDaemonPara.reqSeq;
+    ChangeAutoCnfgState(AUTO_CNFG_MENU_CNFG_FILE_WAIT);
+    EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_IDLE);
+    EXPECT_EQ(autoCnfgDaemonPara.reqSeq, seq) << "nothing raised";
+    auto calls = ui.Take();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0][0].ie, 16);
+    EXPECT_EQ(calls[0][0].subIe, 5);
+}
+
+TEST_F(AutoCnfgFsmTest, RetryWaitWithoutAFreeTimerStaysUntilAborted)
+{
+    std::vector<uint32_t> taken;
+    TimerConf_t conf{ 1000, 0, TIMER_ONE_SHOT, nullptr };
+    for (uint32_t id; StartTimer(conf, &id);)
+        taken.push_back(id);
+    ChangeAutoCnfgState(AUTO_CNFG_SIP_CNFG_FILE_WAIT);
+    ChangeAutoCnfgState(AUTO_CNFG_RETRY_WAIT);
+    EXPECT_EQ(autoCnfgRetryWaitTmrId, (uint32_t)TIMER_INDEX_NONE);
+    EXPECT_NE(Log().find("ACFsmErr: Failed to start AutoCnfgRetryWaitTmr"), std::string::npos);
+    for (int i = 0; i < 400; i++)
+        StepSysTimerTable();
+    for (uint32_t id : taken)
+        StopTimer(id);
+    EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_RETRY_WAIT);
+    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 43 })) << "sent at once even with no timer";
+    AbortAutoCnfg();
+}
+
 TEST_F(AutoCnfgFsmTest, LocalErrorCarriesTheChildIeOnlyForTheGeneralRecord)
 {
     SendAutoCnfgLocalErrToUI(30, 8);
