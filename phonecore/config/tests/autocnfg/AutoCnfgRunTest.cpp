@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "config/AesCrypt.h"
 #include "config/AutoCnfg.h"
 #include "core/DebugLog.h"
+#include "core/PhoneMain.h"
 #include "core/SysTimer.h"
 #include "phonesys/Path.h"
 #include "phonetest/PhoneRoot.h"
@@ -374,6 +376,34 @@ TEST_F(AutoCnfgRunTest, ApplicationImageIsFetchedBeforeTheFilesAndCheckedByItsCh
     for (int pass = 0; pass < 20; pass++)
         ProcAutoCnfgFsm();
     EXPECT_TRUE(InState(AUTO_CNFG_FAILED)) << "a failed full run waits to be aborted";
+}
+
+TEST_F(AutoCnfgRunTest, InstalledApplicationImageRebootsThePhone)
+{
+    // The flash partition and the running application the stand-ins act on.
+    SetAutoCnfgFirmwareSettleMs(0);
+    root.writeFile("/dev/mtd5", "");
+    ASSERT_EQ(truncate(root.path("/dev/mtd5").c_str(), 160 * 131072), 0);
+    root.writeFile("/pkg/firmupgrade.sh", "echo done > installed.txt\n");
+    root.writeFile("/pkg/app.bin", "new application");
+    const std::string pkg = srv.Root() + "/app.tar.gz";
+    ASSERT_EQ(std::system(("cd '" + root.path("/pkg") + "' && /bin/tar -czf '" + pkg + "' firmupgrade.sh app.bin").c_str()),
+              0);
+    const std::string sumFile = root.path("/pkg.md5");
+    ASSERT_EQ(std::system(("md5sum '" + pkg + "' > '" + sumFile + "'").c_str()), 0);
+    std::ifstream sumIn(sumFile);
+    std::string sum;
+    sumIn >> sum;
+    srv.WriteFile("FileList.xml", FileList({ 9 }, "<APPL>app.tar.gz</APPL>\n<CHKSUM>" + sum + "</CHKSUM>\n"));
+    rebootFlag = 0;
+    Start(srv.Port());
+    ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_FIRMWARE_UPGRADE); })) << Log();
+    EXPECT_EQ(rebootFlag, 1);
+    rebootFlag = 0;
+    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 4, 40, 0 }));
+    EXPECT_EQ(root.readFile("/mnt/app.bin"), "new application");
+    EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "app.tar.gz" }))
+        << "no configuration file before the reboot";
 }
 
 TEST_F(AutoCnfgRunTest, SingleDownloadGoesToTheStagingFolderAndTellsTheGui)
