@@ -2,15 +2,13 @@
 target_sources(autocnfg PRIVATE autocnfg/AutoCnfgFsm.cpp autocnfg/AutoCnfgFiles.cpp)
 
 phone_add_test(NAME autocnfg_fsm_tests
-  SOURCES tests/autocnfg/AutoCnfgFsmTest.cpp tests/autocnfg/AcPendingLinks.cpp
+  SOURCES tests/autocnfg/AutoCnfgFsmTest.cpp
   LIBS autocnfg autocnfg_testkit)
 
-# Runs against the test web server (once the worker and its server exist).
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/autocnfg/AcHttpServer.h)
-  phone_add_test(NAME autocnfg_fsm_run_tests
-    SOURCES tests/autocnfg/AutoCnfgRunTest.cpp tests/autocnfg/AcPendingLinks.cpp
-    LIBS autocnfg autocnfg_testkit
-    LABELS integration)
-  target_compile_definitions(autocnfg_fsm_run_tests PRIVATE
-    AC_RUN_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/autocnfg/fixtures/run")
-endif()
+# Runs against the test web server.
+phone_add_test(NAME autocnfg_fsm_run_tests
+  SOURCES tests/autocnfg/AutoCnfgRunTest.cpp
+  LIBS autocnfg autocnfg_testkit
+  LABELS integration)
+target_compile_definitions(autocnfg_fsm_run_tests PRIVATE
+  AC_RUN_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/autocnfg/fixtures/run")

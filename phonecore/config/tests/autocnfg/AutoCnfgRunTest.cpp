@@ -384,6 +384,7 @@ TEST_F(AutoCnfgRunTest, InstalledApplicationImageRebootsThePhone)
     SetAutoCnfgFirmwareSettleMs(0);
     root.writeFile("/dev/mtd5", "");
     ASSERT_EQ(truncate(root.path("/dev/mtd5").c_str(), 160 * 131072), 0);
+    ASSERT_TRUE(SysMakeDirs("/mnt"));
     root.writeFile("/pkg/firmupgrade.sh", "echo done > installed.txt\n");
     root.writeFile("/pkg/app.bin", "new application");
     const std::string pkg = srv.Root() + "/app.tar.gz";
