@@ -4,8 +4,6 @@
 // posted configuration changes). The main loop is stepped pass by pass.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,20 +47,6 @@ std::string FileList(const std::vector<int> &ids, const std::string &extra = "")
     for (int id : ids)
         s += "<ID>" + std::to_string(id) + "</ID>\n";
     return s + "</FILELIST>\n";
-}
-
-// A port nothing listens on.
-int DeadPort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, (sockaddr *)&a, sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, (sockaddr *)&a, &len);
-    close(fd);
-    return ntohs(a.sin_port);
 }
 
 std::string Password()
@@ -302,7 +286,7 @@ TEST_F(AutoCnfgRunTest, ConnectionFailureMovesToTheNextServerAndRestarts)
 {
     actest::links.nwServers = { actest::NwServer("127.0.0.1", (uint32_t)srv.Port()) };
     srv.WriteFile("FileList.xml", FileList({ 9 }));
-    Start(DeadPort());
+    Start(actest::UnusedPort());
     ASSERT_TRUE(RunToCompletion()) << Log();
     EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "FeatureCnfg.aes" }));
     EXPECT_EQ(std::string(autoCnfg.server), srv.Address());
@@ -332,6 +316,8 @@ TEST_F(AutoCnfgRunTest, RedirectionIsFollowedOnlyToAProvisioningServer)
         { "known server", "http://" + other.Address() + "/XmlGetReq.html?x=1", true, true },
         { "server not configured", "http://" + other.Address() + "/", false, false },
         { "zero", "http://0", false, false },
+        { "longer than the server text", "http://provisioning-server-with-a-long-name.example.test:8080/", false,
+          false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,6 +340,44 @@ TEST_F(AutoCnfgRunTest, RedirectionIsFollowedOnlyToAProvisioningServer)
             EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 43 }));
         }
     }
+}
+
+TEST_F(AutoCnfgRunTest, BrokenFileFailsTheRunButOnlyAnswersTheGuiWhenProvisioned)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> ids;
+        const char *broken;
+        std::vector<uint32_t> statuses;
+    } cases[] = {
+        { "alarms", { 2, 9 }, "AlarmCnfg.xml", { 3, 7, 20 } },
+        { "server list", { 20, 26, 9 }, "ServerList.xml", { 3, 32, 37, 0 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AbortAutoCnfg();
+        ui.Take();
+        srv.WriteFile("FileList.xml", FileList(c.ids));
+        srv.WriteFile(c.broken, kHead + "<WRONG_ROOT/>\n");
+        Start(srv.Port());
+        ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_FAILED); })) << Log();
+        EXPECT_EQ(Statuses(ui.Take()), c.statuses);
+        EXPECT_EQ(autoCnfg.provisioned, 0);
+    }
+
+    AbortAutoCnfg();
+    srv.WriteFile("AlarmCnfg.xml", Fixture("AlarmCnfg.xml"));
+    Provision();
+    srv.WriteFile("AlarmCnfg.xml", kHead + "<WRONG_ROOT/>\n");
+    RequestFile(CNFG_FILE_ALARM);
+    ASSERT_TRUE(RunUntil(Settled)) << Log();
+    auto calls = ui.Take();
+    EXPECT_TRUE(Statuses(calls).empty());
+    auto items = ConfigItems(calls);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].ie, 2);
+    EXPECT_EQ(items[0].subIe, 5);
+    EXPECT_FALSE(root.exists(std::string(CNFG_STAGING_DIR) + ALARM_CNFG_FILE));
 }
 
 TEST_F(AutoCnfgRunTest, ApplicationImageIsFetchedBeforeTheFilesAndCheckedByItsChecksum)
