@@ -687,8 +687,7 @@ void FinishFeatureFile()
     else
         ReadServerMacAddrCnfg(autoCnfgUpdateInfo.serverMac);
     CopyText(autoCnfg.serMac, sizeof autoCnfg.serMac, autoCnfgUpdateInfo.serverMac);
-    ChangeAutoCnfgState(AUTO_CNFG_IDLE);
-    FSM_INFO("ACFsmInfo: AutoConfig Completed Successfully\n");
+    CompleteAutoCnfg();
 }
 
 /* Files that enter Failed on a parse or write failure in both modes. */
