@@ -4,6 +4,8 @@
 #include <sys/msg.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "common/UiMsg.h"
 #include "core/PhoneMain.h"
@@ -60,6 +62,22 @@ uint32_t U32(const std::vector<uint8_t> &data, size_t off)
     if (off + 4 <= data.size())
         memcpy(&v, data.data() + off, 4);
     return v;
+}
+
+std::vector<uint32_t> StatusCodes(const std::vector<UiCall> &calls)
+{
+    std::vector<uint32_t> codes;
+    for (const auto &call : calls)
+        for (const auto &item : call)
+            if (item.msgType == MSG_TYPE_SYSINFO && item.ie == IE_SYSINFO_AUTO_CNFG)
+                codes.push_back(U32(item.data));
+    return codes;
+}
+
+std::string ReadText(const std::string &hostPath)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 NwHttpServer_t NwServer(const std::string &addr, uint32_t port)

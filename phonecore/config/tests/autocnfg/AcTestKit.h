@@ -43,6 +43,10 @@ struct Links {
 extern Links links;
 
 uint32_t U32(const std::vector<uint8_t> &data, size_t off = 0);
+// The provisioning status codes (system information IE 2) among the calls.
+std::vector<uint32_t> StatusCodes(const std::vector<UiCall> &calls);
+// A whole file of the host ("" when it cannot be read).
+std::string ReadText(const std::string &hostPath);
 NwHttpServer_t NwServer(const std::string &addr, uint32_t port);
 
 }  // namespace actest

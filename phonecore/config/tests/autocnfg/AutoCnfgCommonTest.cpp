@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "AcTestKit.h"
 #include "config/AutoCnfg.h"
 #include "phonesys/Path.h"
 #include "phonetest/PhoneRoot.h"
@@ -79,9 +80,7 @@ TEST(AutoCnfgCrypt, WrappersRoundTripSystemPaths)
     ASSERT_EQ(AesEncryptSendFile(AUTO_CNFG_POST_XML_FILE, AUTO_CNFG_POST_AES_FILE, "KvProv#09001122334455"), 1);
     EXPECT_EQ(AesDecryptRcvdFile(AUTO_CNFG_POST_AES_FILE, AUTO_CNFG_APP_FILE, "wrong"), 0);
     ASSERT_EQ(AesDecryptRcvdFile(AUTO_CNFG_POST_AES_FILE, AUTO_CNFG_APP_FILE, "KvProv#09001122334455"), 1);
-    std::ifstream in(SysPath(AUTO_CNFG_APP_FILE));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "<DND>\n<STATUS>1</STATUS>\n</DND>\n");
+    EXPECT_EQ(actest::ReadText(SysPath(AUTO_CNFG_APP_FILE)), "<DND>\n<STATUS>1</STATUS>\n</DND>\n");
     EXPECT_EQ(AesDecryptRcvdFile("/kolven/ramdisk/auto_config/missing", AUTO_CNFG_APP_FILE, "x"), 0);
 }
 

@@ -56,17 +56,6 @@ protected:
         return r;
     }
 
-    // The status codes the GUI got, in order.
-    static std::vector<uint32_t> Statuses(const std::vector<actest::UiCall> &calls)
-    {
-        std::vector<uint32_t> codes;
-        for (const auto &call : calls)
-            for (const auto &item : call)
-                if (item.msgType == 2 && item.ie == 2)
-                    codes.push_back(actest::U32(item.data));
-        return codes;
-    }
-
     phonetest::TempPhoneRoot root;
     actest::UiQueue ui;
 };
@@ -171,7 +160,7 @@ TEST_F(AutoCnfgFsmTest, StartIsRefusedWithEmptyTextsOrWhenNotIdle)
     EXPECT_EQ(std::string((const char *)&calls[0][0].data[1]), "10.1.2.3:8080");
     EXPECT_EQ(calls[0][1].data[0], 4);
     EXPECT_EQ(calls[0][1].data[1], AUTO_CNFG_SERVER_CONFIGURED);
-    EXPECT_EQ(Statuses(calls), std::vector<uint32_t>{ 3 });
+    EXPECT_EQ(actest::StatusCodes(calls), std::vector<uint32_t>{ 3 });
 
     req = Request();
     EXPECT_EQ(StartAutoCnfg(&req), 0);
@@ -192,7 +181,7 @@ TEST_F(AutoCnfgFsmTest, SkippedFilesWalkTheChainOnePassEachWithoutMessages)
     const std::vector<uint32_t> expected = { 4, 5, 6, 30, 31, 7, 8, 9, 10, 28, 29, 27, 11, 12, 13, 0 };
     EXPECT_EQ(chain, expected);
     EXPECT_EQ(autoCnfg.provisioned, 1) << "reaching the feature file completes the run";
-    EXPECT_TRUE(Statuses(ui.Take()).empty());
+    EXPECT_TRUE(actest::StatusCodes(ui.Take()).empty());
     EXPECT_NE(Log().find("ACFsmInfo: AutoConfig Completed Successfully"), std::string::npos);
     EXPECT_NE(Log().find("ACFsmInfo: [AutoCnfg TrunkNameCnfg File Wait -> AutoCnfg SipCnfg File Wait]"),
               std::string::npos);
@@ -215,7 +204,7 @@ TEST_F(AutoCnfgFsmTest, IdleQueuesOneRequestedFilePerEntry)
     EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_ALARM_FILE_WAIT);
     EXPECT_NE(Log().find("ACFsmInfo: Sending Alarm File GET Req"), std::string::npos);
     EXPECT_NE(std::string(autoCnfgDaemonPara.url).find("AlarmCnfg.xml"), std::string::npos);
-    EXPECT_TRUE(Statuses(ui.Take()).empty()) << "no status messages while provisioned";
+    EXPECT_TRUE(actest::StatusCodes(ui.Take()).empty()) << "no status messages while provisioned";
 }
 
 TEST_F(AutoCnfgFsmTest, IdleIgnoresUnknownEventsAndFiles)
@@ -282,7 +271,7 @@ TEST_F(AutoCnfgFsmTest, RetryWaitWithoutAFreeTimerStaysUntilAborted)
     for (uint32_t id : taken)
         StopTimer(id);
     EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_RETRY_WAIT);
-    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 43 })) << "sent at once even with no timer";
+    EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 43 })) << "sent at once even with no timer";
     AbortAutoCnfg();
 }
 

@@ -33,11 +33,9 @@ const std::string kHead = "<?xml version='1.0' encoding='ISO-8859-1' ?>\n";
 
 std::string Fixture(const std::string &name)
 {
-    std::ifstream in(std::string(AC_RUN_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text = actest::ReadText(std::string(AC_RUN_FIXTURES) + "/" + name);
+    EXPECT_FALSE(text.empty()) << name;
+    return text;
 }
 
 // A file list announcing the given files.
@@ -171,16 +169,6 @@ protected:
         return names;
     }
 
-    static std::vector<uint32_t> Statuses(const std::vector<actest::UiCall> &calls)
-    {
-        std::vector<uint32_t> codes;
-        for (const auto &call : calls)
-            for (const auto &item : call)
-                if (item.msgType == 2 && item.ie == 2)
-                    codes.push_back(actest::U32(item.data));
-        return codes;
-    }
-
     // Configuration items (IE, sub-IE, data) the GUI got.
     static std::vector<actest::UiItem> ConfigItems(const std::vector<actest::UiCall> &calls)
     {
@@ -222,7 +210,7 @@ TEST_F(AutoCnfgRunTest, FullRunFetchesTheAnnouncedFilesInChainOrder)
         EXPECT_EQ(r.page, "XmlGetReq.html");
         EXPECT_EQ(r.user, "SE");
     }
-    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 6, 10, 11, 33, 7, 8, 13, 29, 31, 32, 37, 9, 5, 14 }));
+    EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 3, 6, 10, 11, 33, 7, 8, 13, 29, 31, 32, 37, 9, 5, 14 }));
 
     for (const char *f : { LANGUAGE_STR_CNFG_FILE, STATION_CONTACT_CNFG_FILE, GLOBAL_CONTACT1_CNFG_FILE,
                            GLOBAL_CONTACT2_CNFG_FILE, GLOBAL_CONTACT1_2_CNFG_FILE, ALARM_CNFG_FILE, REMINDER_CNFG_FILE,
@@ -259,7 +247,7 @@ TEST_F(AutoCnfgRunTest, FileListWithOnlyTheFeatureFile)
     Start(srv.Port());
     ASSERT_TRUE(RunToCompletion()) << Log();
     EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "FeatureCnfg.aes" }));
-    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 14 }));
+    EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 3, 14 }));
     EXPECT_TRUE(root.exists(std::string(CNFG_DIR) + DND_CNFG_FILE));
 }
 
@@ -269,7 +257,7 @@ TEST_F(AutoCnfgRunTest, HttpErrorWaitsThirtySecondsAndAsksForTheSameFileAgain)
     srv.WriteRules(R"({"AlarmCnfg.xml": {"status": 404}})");
     Start(srv.Port());
     ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_RETRY_WAIT); })) << Log();
-    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 7, 44 }));
+    EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 3, 7, 44 }));
     srv.WriteRules("{}");
     for (int step = 0; step < 299; step++)
         StepSysTimerTable();
@@ -279,7 +267,7 @@ TEST_F(AutoCnfgRunTest, HttpErrorWaitsThirtySecondsAndAsksForTheSameFileAgain)
     ASSERT_TRUE(RunToCompletion()) << Log();
     EXPECT_EQ(FileNames(srv.Requests()),
               (std::vector<std::string>{ "FileList.xml", "AlarmCnfg.xml", "AlarmCnfg.xml", "FeatureCnfg.aes" }));
-    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 7, 14 }));
+    EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 7, 14 }));
 }
 
 TEST_F(AutoCnfgRunTest, ConnectionFailureMovesToTheNextServerAndRestarts)
@@ -292,7 +280,7 @@ TEST_F(AutoCnfgRunTest, ConnectionFailureMovesToTheNextServerAndRestarts)
     EXPECT_EQ(std::string(autoCnfg.server), srv.Address());
     EXPECT_EQ(autoCnfg.serverType, AUTO_CNFG_SERVER_FROM_NETWORK);
     auto calls = ui.Take();
-    EXPECT_EQ(Statuses(calls), (std::vector<uint32_t>{ 3, 3, 14 }));
+    EXPECT_EQ(actest::StatusCodes(calls), (std::vector<uint32_t>{ 3, 3, 14 }));
     std::vector<std::string> shown;
     for (const auto &call : calls)
         for (const auto &item : call)
@@ -333,11 +321,11 @@ TEST_F(AutoCnfgRunTest, RedirectionIsFollowedOnlyToAProvisioningServer)
             ASSERT_TRUE(RunToCompletion()) << Log();
             EXPECT_EQ(std::string(autoCnfg.server), other.Address());
             EXPECT_EQ(FileNames(other.Requests()), std::vector<std::string>{ "FileList.xml" });
-            EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 3 }));
+            EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 3, 3 }));
         } else {
             ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_RETRY_WAIT); })) << Log();
             EXPECT_TRUE(other.Requests().empty());
-            EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 43 }));
+            EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 3, 43 }));
         }
     }
 }
@@ -361,7 +349,7 @@ TEST_F(AutoCnfgRunTest, BrokenFileFailsTheRunButOnlyAnswersTheGuiWhenProvisioned
         srv.WriteFile(c.broken, kHead + "<WRONG_ROOT/>\n");
         Start(srv.Port());
         ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_FAILED); })) << Log();
-        EXPECT_EQ(Statuses(ui.Take()), c.statuses);
+        EXPECT_EQ(actest::StatusCodes(ui.Take()), c.statuses);
         EXPECT_EQ(autoCnfg.provisioned, 0);
     }
 
@@ -372,7 +360,7 @@ TEST_F(AutoCnfgRunTest, BrokenFileFailsTheRunButOnlyAnswersTheGuiWhenProvisioned
     RequestFile(CNFG_FILE_ALARM);
     ASSERT_TRUE(RunUntil(Settled)) << Log();
     auto calls = ui.Take();
-    EXPECT_TRUE(Statuses(calls).empty());
+    EXPECT_TRUE(actest::StatusCodes(calls).empty());
     auto items = ConfigItems(calls);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].ie, 2);
@@ -388,13 +376,13 @@ TEST_F(AutoCnfgRunTest, ApplicationImageIsFetchedBeforeTheFilesAndCheckedByItsCh
     srv.WriteRules(R"({"app.tar.gz": {"status": 404}})");
     Start(srv.Port());
     ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_RETRY_WAIT); })) << Log();
-    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 4, 45 }));
+    EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 3, 4, 45 }));
 
     srv.WriteRules("{}");
     for (int step = 0; step < 300; step++)
         StepSysTimerTable();
     ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_FAILED); })) << Log();
-    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 4, 42, 17 }));
+    EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 4, 42, 17 }));
     EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "app.tar.gz", "app.tar.gz" }));
     EXPECT_EQ(autoCnfg.provisioned, 0);
     for (int pass = 0; pass < 20; pass++)
@@ -425,7 +413,7 @@ TEST_F(AutoCnfgRunTest, InstalledApplicationImageRebootsThePhone)
     ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_FIRMWARE_UPGRADE); })) << Log();
     EXPECT_EQ(rebootFlag, 1);
     rebootFlag = 0;
-    EXPECT_EQ(Statuses(ui.Take()), (std::vector<uint32_t>{ 3, 4, 40, 0 }));
+    EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 3, 4, 40, 0 }));
     EXPECT_EQ(root.readFile("/mnt/app.bin"), "new application");
     EXPECT_EQ(FileNames(srv.Requests()), (std::vector<std::string>{ "FileList.xml", "app.tar.gz" }))
         << "no configuration file before the reboot";
@@ -488,7 +476,7 @@ TEST_F(AutoCnfgRunTest, ProvisionedFeatureFileTellsTheGuiNineTimesAndBrokenSipFi
     RequestFile(CNFG_FILE_SIP);
     ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_FAILED); })) << Log();
     ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_IDLE); }));
-    EXPECT_EQ(Statuses(ui.Take()), std::vector<uint32_t>{ 22 });
+    EXPECT_EQ(actest::StatusCodes(ui.Take()), std::vector<uint32_t>{ 22 });
     EXPECT_EQ(autoCnfg.provisioned, 1);
     EXPECT_FALSE(root.exists(AUTO_CNFG_APP_FILE));
 }

@@ -32,11 +32,9 @@ AutoCnfgServer_t Server(const char *addr, uint32_t port, uint8_t type = 0)
 
 std::string Fixture(const std::string &name)
 {
-    std::ifstream in(std::string(SERVER_FIXTURE_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text = actest::ReadText(std::string(SERVER_FIXTURE_DIR) + "/" + name);
+    EXPECT_FALSE(text.empty()) << name;
+    return text;
 }
 
 std::string Describe(const AutoCnfgServer_t &s)
