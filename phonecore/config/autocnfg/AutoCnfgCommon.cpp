@@ -1,12 +1,14 @@
 /* Records shared by the provisioning modules, file names and flags, the
- * system password and the encryption wrappers of the provisioning files
+ * system password, the status message and the encryption wrappers of the provisioning files
  * (system paths). */
 #include <cstdio>
 #include <cstring>
 
 #include "config/AesCrypt.h"
 #include "config/AutoCnfg.h"
+#include "common/UiMsg.h"
 #include "config/CnfgLog.h"
+#include "core/UiBridge.h"
 #include "phonesys/Path.h"
 
 AutoCnfg_t autoCnfg;
@@ -135,6 +137,13 @@ const char *GetAutoCnfgPasswordPrefix(void)
                 AUTO_CNFG_PSWD_PREFIX_LEN);
     }
     return kDefaultPrefix;
+}
+
+void SendAutoCnfgStatusToUI(uint32_t code)
+{
+    uint8_t data[4];
+    UiMsgPutU32(data, code);
+    SendLocalItemToUI(MSG_TYPE_SYSINFO, IE_SYSINFO_AUTO_CNFG, UI_IE_NO_SUB, data, sizeof data);
 }
 
 int AesEncryptSendFile(const char *inPath, const char *outPath, const char *password)

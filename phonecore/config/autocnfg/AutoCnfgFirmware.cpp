@@ -12,10 +12,8 @@
 
 #include <openssl/evp.h>
 
-#include "common/UiMsg.h"
 #include "config/AutoCnfg.h"
 #include "config/CnfgLog.h"
-#include "core/UiBridge.h"
 #include "phonesys/Path.h"
 #include "phonesys/Tool.h"
 
@@ -35,11 +33,6 @@
 namespace {
 
 int settleMs = 5000;
-
-void SendFirmwareStatus(uint32_t code)
-{
-    SendLocalItemToUI(MSG_TYPE_SYSINFO, IE_SYSINFO_AUTO_CNFG, 255, &code, sizeof code);
-}
 
 void SettleFlash(void)
 {
@@ -298,11 +291,11 @@ int InstallAutoCnfgFirmware(void)
 {
     CnfgLog(CNFG_LOG_INFO, "ACFsmInfo: Validating Received Firmware...\n");
     if (VerifyPackage()) {
-        SendFirmwareStatus(FIRMWARE_STATUS_INSTALLING);
+        SendAutoCnfgStatusToUI(FIRMWARE_STATUS_INSTALLING);
         if (PrepareFlash() && UnpackAndRun())
             return 1;
     }
-    SendFirmwareStatus(FIRMWARE_STATUS_FAILED);
+    SendAutoCnfgStatusToUI(FIRMWARE_STATUS_FAILED);
     CnfgLog(CNFG_LOG_ERR, "ACFsmErr: Firmware Chksm Mismatch !\n");
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "common/UiMsg.h"
 #include "config/AutoCnfg.h"
 #include "config/CnfgStartup.h"
+#include "config/CnfgStore.h"
 #include "core/CoreLinks.h"
 #include "core/DebugLog.h"
 #include "core/PhoneMain.h"
@@ -190,33 +191,7 @@ uint32_t StateOfFile(uint32_t file)
     return AUTO_CNFG_IDLE;
 }
 
-void PutU32(uint8_t *p, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-        p[i] = (uint8_t)(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t *p)
-{
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-/* Copies text into a field of size bytes, cut to fit. */
-void CopyText(char *dst, size_t size, const char *src)
-{
-    size_t n = strnlen(src, size - 1);
-    memcpy(dst, src, n);
-    dst[n] = 0;
-}
-
 /* ---- messages to the GUI --------------------------------------------- */
-
-void SendStatusToUI(uint32_t code)
-{
-    uint8_t data[4];
-    PutU32(data, code);
-    SendLocalItemToUI(MSG_TYPE_SYSINFO, IE_SYSINFO_AUTO_CNFG, SUB_IE_CNFG_NONE, data, sizeof data);
-}
 
 /* The configuration answer of a file: sub-IE 1 (update) or 5 (local error). */
 void SendFileAnswerToUI(uint32_t file, uint8_t subIe)
@@ -225,7 +200,7 @@ void SendFileAnswerToUI(uint32_t file, uint8_t subIe)
         return;
     const FileAnswer &a = kFileAnswers[file];
     uint8_t data[4];
-    PutU32(data, a.data);
+    UiMsgPutU32(data, a.data);
     SendLocalItemToUI(MSG_TYPE_CONFIG, a.ie, subIe, data, a.withData ? sizeof data : 0);
 }
 
@@ -268,10 +243,10 @@ void TakeCurrentServer(int withAddr)
     const AutoCnfgServer_t *s = GetAutoCnfgServerEntry(autoCnfgFallBackServerInfo.usedServerIndex);
     char text[sizeof s->addr + 12];
     snprintf(text, sizeof text, "%.*s:%u", (int)sizeof s->addr - 1, s->addr, (unsigned)s->port);
-    CopyText(autoCnfg.server, sizeof autoCnfg.server, text);
+    CnfgCopyText(autoCnfg.server, sizeof autoCnfg.server, sizeof autoCnfg.server - 1, text);
     autoCnfg.serverType = s->type;
     if (withAddr)
-        CopyText(autoCnfg.serverAddr, sizeof autoCnfg.serverAddr, s->addr);
+        CnfgCopyText(autoCnfg.serverAddr, sizeof autoCnfg.serverAddr, sizeof autoCnfg.serverAddr - 1, s->addr);
 }
 
 /* The current server stored as the last used one. */
@@ -279,7 +254,7 @@ void StoreLastUsedServer()
 {
     const AutoCnfgServer_t *s = GetAutoCnfgServerEntry(autoCnfgFallBackServerInfo.usedServerIndex);
     char addr[sizeof s->addr];
-    CopyText(addr, sizeof addr, s->addr);
+    CnfgCopyText(addr, sizeof addr, sizeof addr - 1, s->addr);
     unsigned long port = s->port;
     UpdateServerListCnfg(addr, &port);
 }
@@ -336,7 +311,7 @@ int IsRedirectAllowed(const char *text)
     if (strlen(text) > AUTO_CNFG_SERVER_ADDR_MAX || text[0] == 0)
         return 0;
     char host[AUTO_CNFG_SERVER_ADDR_MAX + 1];
-    CopyText(host, sizeof host, text);
+    CnfgCopyText(host, sizeof host, sizeof host - 1, text);
     uint32_t port = 80;
     char *colon = strrchr(host, ':');
     if (colon) {
@@ -428,7 +403,7 @@ int EnterIdle()
         static AutoCnfgEv_t ev;
         memset(&ev, 0, sizeof ev);
         ev.type = AUTO_CNFG_EV_FILE_REQ;
-        PutU32(ev.data, file);
+        UiMsgPutU32(ev.data, file);
         if (PostEvAutoCnfg(&ev))
             *FileFlag(file) = 0;
     }
@@ -440,7 +415,7 @@ int EnterRetryWait()
     uint32_t code = 43;
     if (retryResultCode == kResultHttp4xx)
         code = autoCnfgPrevState == AUTO_CNFG_FIRMWARE_WAIT ? 45 : 44;
-    SendStatusToUI(code);
+    SendAutoCnfgStatusToUI(code);
     TimerConf_t conf;
     conf.count = kRetryWaitTicks;
     conf.arg = 0;
@@ -466,7 +441,7 @@ int EnterFirmware()
         return kNoStatus;
     FSM_INFO("ACFsmInfo: Sending Application GET Req \n");
     char name[sizeof autoCnfgUpdateInfo.applFileName];
-    CopyText(name, sizeof name, autoCnfgUpdateInfo.applFileName);
+    CnfgCopyText(name, sizeof name, sizeof name - 1, autoCnfgUpdateInfo.applFileName);
     SendGetRequest(name);
     return kStates[AUTO_CNFG_FIRMWARE_WAIT].reqCode;
 }
@@ -492,31 +467,16 @@ int EnterFailed()
         return failed.failCode;
     /* Provisioned: the failure is reported and the handler returns to Idle. */
     if (failed.failCode)
-        SendStatusToUI(failed.failCode);
+        SendAutoCnfgStatusToUI(failed.failCode);
     if (failed.file != CNFG_FILE_NONE)
         SendFileAnswerToUI(failed.file, SUB_IE_CNFG_LOCAL_ERROR_RESP);
     return kNoStatus;
 }
 
-int IsEncryptedPost()
-{
-    switch (postIeCnfg) {
-    case IE_CNFG_SA_MODE:
-    case IE_CNFG_DYNAMIC_LOCK:
-    case IE_CNFG_CONF_DIAL_IN:
-        return 1;
-    case IE_CNFG_GENERAL:
-        return postChildIeCnfg == CHILD_IE_CNFG_FOLLOW_ME || postChildIeCnfg == CHILD_IE_CNFG_KEYPAD_LOCK ||
-               postChildIeCnfg == CHILD_IE_CNFG_USER_PASSWORD || postChildIeCnfg == CHILD_IE_CNFG_WALKIN;
-    default:
-        return 0;
-    }
-}
-
 int EnterPost()
 {
     FSM_INFO("ACFsmInfo: Sending Menu File SET Req\n");
-    uint8_t encrypted = (uint8_t)IsEncryptedPost();
+    uint8_t encrypted = (uint8_t)IsAutoCnfgPostEncrypted(postIeCnfg, postChildIeCnfg);
     static char body[AUTO_CNFG_POST_MAX + 1];
     unsigned short length = 0;
     if (!ReadPostFileData(body, &length, encrypted)) {
@@ -578,7 +538,7 @@ void HandleIdle()
         RefusePost();
         return;
     } else if (ev.type == AUTO_CNFG_EV_FILE_REQ) {
-        uint32_t file = GetU32(ev.data);
+        uint32_t file = UiMsgGetU32(ev.data);
         if (IsRequestable(file)) {
             ChangeAutoCnfgState(StateOfFile(file));
             return;
@@ -615,7 +575,7 @@ void HandleMstrResp()
             GoRetryWait(code);
             return;
         }
-        CopyText(autoCnfg.server, sizeof autoCnfg.server, redirect);
+        CnfgCopyText(autoCnfg.server, sizeof autoCnfg.server, sizeof autoCnfg.server - 1, redirect);
         InitAutoCnfgThrdPara();
         ClearAutoCnfgUpdateInfo();
         ChangeAutoCnfgState(AUTO_CNFG_MSTR_RESP_WAIT);
@@ -686,7 +646,7 @@ void FinishFeatureFile()
         SetServerMacAddrCnfg(autoCnfgUpdateInfo.serverMac);
     else
         ReadServerMacAddrCnfg(autoCnfgUpdateInfo.serverMac);
-    CopyText(autoCnfg.serMac, sizeof autoCnfg.serMac, autoCnfgUpdateInfo.serverMac);
+    CnfgCopyText(autoCnfg.serMac, sizeof autoCnfg.serMac, sizeof autoCnfg.serMac - 1, autoCnfgUpdateInfo.serverMac);
     CompleteAutoCnfg();
 }
 
@@ -825,7 +785,7 @@ int StartAutoCnfg(AutoCnfg_t *req)
     char pswd[sizeof autoCnfg.sysPassword + sizeof autoCnfg.mac];
     snprintf(pswd, sizeof pswd, "%s%.*s", GetAutoCnfgPasswordPrefix(), (int)sizeof autoCnfg.mac - 1, autoCnfg.mac);
     memset(autoCnfg.sysPassword, 0, sizeof autoCnfg.sysPassword);
-    CopyText(autoCnfg.sysPassword, sizeof autoCnfg.sysPassword, pswd);
+    CnfgCopyText(autoCnfg.sysPassword, sizeof autoCnfg.sysPassword, sizeof autoCnfg.sysPassword - 1, pswd);
     memset(pswd, 0, sizeof pswd);
     autoCnfg.provisioned = 0;
     TakeCurrentServer(1);
@@ -862,7 +822,7 @@ void ChangeAutoCnfgState(uint32_t state)
     autoCnfgState = state;
     int status = RunEntry(state);
     if (status != kNoStatus && !autoCnfg.provisioned)
-        SendStatusToUI((uint32_t)status);
+        SendAutoCnfgStatusToUI((uint32_t)status);
 }
 
 void ProcAutoCnfgFsm(void)
@@ -997,7 +957,7 @@ int AutoCnfgRetryWaitTmrCallBack(uint32_t)
 void SendAutoCnfgLocalErrToUI(uint32_t ie, uint32_t childIe)
 {
     uint8_t data[4];
-    PutU32(data, childIe);
+    UiMsgPutU32(data, childIe);
     SendLocalItemToUI(MSG_TYPE_CONFIG, (uint8_t)ie, SUB_IE_CNFG_LOCAL_ERROR_RESP, data,
                       ie == IE_CNFG_GENERAL ? sizeof data : 0);
 }

@@ -541,3 +541,15 @@ int PrepareXmlFile(const uint8_t *data)
     }
     return BuildRequest(kIeRows, ie, subIe, data + 2);
 }
+
+int IsAutoCnfgPostEncrypted(uint32_t ie, uint32_t childIe)
+{
+    const ReqBuilder_t *anyOfKey = nullptr;
+    if (ie == IE_CNFG_SA_MODE)
+        return 1; /* every SA-mode request */
+    if (ie == IE_CNFG_GENERAL)
+        FindRow(kChildRows, childIe, kSubIeAny, &anyOfKey);
+    else
+        FindRow(kIeRows, ie, kSubIeAny, &anyOfKey);
+    return anyOfKey && (anyOfKey->flags & REQ_ENCRYPT) ? 1 : 0;
+}

@@ -22,12 +22,6 @@ void SendUi(uint8_t ie, uint8_t subIe, const void *data, uint16_t len)
         pbxHooks.sendToUi(MSG_TYPE_SIGNAL, ie, subIe, data, len);
 }
 
-void PutU32(uint8_t *p, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-        p[i] = (uint8_t)(v >> (8 * i));
-}
-
 /* Copies at most max characters into a zeroed destination. */
 void CopyText(uint8_t *dst, const char *src, size_t max)
 {
@@ -122,7 +116,7 @@ void UpdateBlfStatusToUi(BlfMasterStatus_t *s)
     uint8_t data[88] = {0};
     CopyText(data, s->localNumber, 40);
     CopyText(data + 41, s->remoteNumber, 40);
-    PutU32(data + 84, status);
+    UiMsgPutU32(data + 84, status);
     SendUi(IE_SIGNAL_BLF_STATUS, 255, data, sizeof data);
 }
 
@@ -137,7 +131,7 @@ void UpdatePresenceStatusToUi(PresenceMasterStatus_t *p)
            msg);
     uint8_t data[116] = {0};
     CopyText(data, p->number, 7);
-    PutU32(data + 8, status);
+    UiMsgPutU32(data + 8, status);
     CopyText(data + 12, msg, 103);
     SendUi(IE_SIGNAL_PRESENCE_STATUS, 255, data, sizeof data);
 }
@@ -159,7 +153,7 @@ void SendBlfInfoMsgRespToUi(unsigned short sipCode)
     uint32_t code = sipCode == 200 ? 0 : sipCode == 487 ? 1 : sipCode == 499 ? 3 : 2;
     PbxLog(DBG_INFO, "BLF_RESPONSE signal send to UI, responseCode-%d\n", (int)code);
     uint8_t data[4];
-    PutU32(data, code);
+    UiMsgPutU32(data, code);
     SendUi(IE_SIGNAL_BLF_RESP, 255, data, sizeof data);
 }
 

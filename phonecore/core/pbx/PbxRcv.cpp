@@ -144,11 +144,6 @@ void SendUi(uint32_t msgType, uint8_t ie, uint8_t subIe, const void *data, uint1
         pbxHooks.sendToUi(msgType, ie, subIe, data, len);
 }
 
-void PutU32(uint8_t *p, uint32_t v)
-{
-    p[0] = v & 0xff; p[1] = (v >> 8) & 0xff; p[2] = (v >> 16) & 0xff; p[3] = (v >> 24) & 0xff;
-}
-
 void StoreText(char *dst, size_t size, const char *src)
 {
     size_t n = strnlen(src, size - 1);
@@ -681,9 +676,9 @@ int Parser::DateTime()
     data[0] = (uint8_t)v[0];
     data[1] = (uint8_t)v[1];
     data[2] = (uint8_t)v[2];
-    PutU32(data + 8, v[3]);
-    PutU32(data + 12, v[4]);
-    PutU32(data + 16, v[5]);
+    UiMsgPutU32(data + 8, v[3]);
+    UiMsgPutU32(data + 12, v[4]);
+    UiMsgPutU32(data + 16, v[5]);
     SendUi(MSG_TYPE_SIGNAL, IE_SIGNAL_DATE_TIME, 255, data, sizeof data);
     return 1;
 }
@@ -806,8 +801,8 @@ int Parser::SysInfoCmd()
             return 1;
         }
         uint8_t data[60] = {0};
-        PutU32(data + 52, v);
-        PutU32(data + 56, 8);
+        UiMsgPutU32(data + 52, v);
+        UiMsgPutU32(data + 56, 8);
         SendUi(MSG_TYPE_CONFIG, 20, 10, data, sizeof data);
         return 1;
     }
@@ -874,7 +869,7 @@ int Parser::FileCmd()
         n++;
         PbxLog(DBG_INFO, "CMD_TYPE_FILE_NAME_MS File Name-%d\n", (int)f);
         uint8_t data[4];
-        PutU32(data, f);
+        UiMsgPutU32(data, f);
         if (f == 5 || f == 6 || f == 23 || f == 24)
             SendUi(MSG_TYPE_CONFIG, IE_CNFG_DIRECTORY_CONTACTS, 2, data, 4);
         else if (f == 8)

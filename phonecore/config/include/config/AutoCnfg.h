@@ -277,6 +277,8 @@ void SendAutoCnfgServerInfoToUI(void);
 void RestartAutoCnfg(void);
 uint32_t GetNextRequestedCnfgFile(void);
 int AutoCnfgRetryWaitTmrCallBack(uint32_t arg);
+/* The provisioning status message (system information IE 2, sub-IE 255). */
+void SendAutoCnfgStatusToUI(uint32_t code);
 /* The configuration answer of a GUI request that cannot be served: IE ie,
  * sub-IE 5; for IE 30 the child IE as four data bytes. */
 void SendAutoCnfgLocalErrToUI(uint32_t ie, uint32_t childIe);
@@ -357,6 +359,9 @@ void closeCnfgFile(FILE *fp);
 /* Writes configUpdate.xml (and configUpdate.aes for the encrypted requests)
  * for one feature change: IE, sub-IE, IE data. 1 when ready to post. */
 int PrepareXmlFile(const uint8_t *data);
+/* 1 when the request of IE ie (IE 30: of child IE childIe) is posted
+ * encrypted, as configUpdate.aes. */
+int IsAutoCnfgPostEncrypted(uint32_t ie, uint32_t childIe);
 int PrepareSaModeXmlFile(uint8_t saFeature, uint32_t subIe, const uint8_t *data);
 int XmlParse_PostResp(const char *path, uint32_t ie, uint32_t subIe, uint32_t childIe);
 int XmlParse_SaModePostResp(const char *path, uint32_t saFeature, uint32_t subIe);

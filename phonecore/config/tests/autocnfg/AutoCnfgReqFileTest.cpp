@@ -285,6 +285,8 @@ TEST_F(ReqFile, EachChangeGivesItsRequestFile)
         EXPECT_EQ(Posted(), c.expected);
         EXPECT_TRUE(XmlWellFormed());
         EXPECT_EQ(root_.exists(AUTO_CNFG_POST_AES_FILE), c.encrypted);
+        uint32_t child = c.req.b.size() > 2 ? c.req.b[2] : 0;
+        EXPECT_EQ(IsAutoCnfgPostEncrypted(c.req.b[0], child) == 1, c.encrypted) << "file the POST takes";
         if (c.encrypted) {
             ASSERT_EQ(AesDecryptRcvdFile(AUTO_CNFG_POST_AES_FILE, AUTO_CNFG_APP_FILE, kPassword), 1);
             EXPECT_EQ(root_.readFile(AUTO_CNFG_APP_FILE), c.expected);
