@@ -2,11 +2,11 @@
 // every call is logged as one text line; results come from fakeLinks.
 #pragma once
 
-#include <sys/msg.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "UiTestQueue.h"
 
 struct FakeLinks {
     std::vector<std::string> calls;
@@ -24,20 +24,6 @@ struct FakeLinks {
 
 extern FakeLinks fakeLinks;
 
-// A private message queue standing in for the GUI's, attached as ipcMsgId.
-class TestUiQueue {
-public:
-    TestUiQueue();
-    ~TestUiQueue();
-    // Payloads (count byte first) the daemon sent, oldest first.
-    std::vector<std::vector<uint8_t>> TakeSent();
-    // Queues a frame as the GUI would.
-    void SendFromGui(const std::vector<uint8_t> &text);
-    int id() const { return id_; }
-
-private:
-    int id_;
-};
 
 std::vector<uint8_t> Hex(const std::string &hex);
 std::string ToHex(const std::vector<uint8_t> &bytes);

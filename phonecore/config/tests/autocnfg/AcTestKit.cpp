@@ -1,49 +1,25 @@
 #include "AcTestKit.h"
 
-#include <sys/ipc.h>
-#include <sys/msg.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "common/UiMsg.h"
-#include "core/PhoneMain.h"
 
 namespace actest {
 
 Links links;
 
-namespace {
-
-struct QueueMsg {
-    long mtype;
-    uint8_t text[UI_MSG_MAX_TEXT + 4];
-};
-
-}  // namespace
-
-UiQueue::UiQueue() : id_(msgget(IPC_PRIVATE, IPC_CREAT | 0600))
-{
-    ipcMsgId = id_;
-}
-
-UiQueue::~UiQueue()
-{
-    msgctl(id_, IPC_RMID, nullptr);
-    ipcMsgId = -1;
-}
-
 std::vector<UiCall> UiQueue::Take()
 {
     std::vector<UiCall> calls;
-    QueueMsg m;
-    ssize_t n;
-    while ((n = msgrcv(id_, &m, UI_MSG_MAX_TEXT, IPC_MSG_FROM_VOIP_TO_UI, IPC_NOWAIT)) > 0) {
+    for (const std::vector<uint8_t> &payload : queue_.TakeSent()) {
+        if (payload.empty())
+            continue;
         UiCall call;
         size_t p = 1;
-        for (uint8_t i = 0; i < m.text[0] && p + UI_MSG_MIN_LEN <= (size_t)n; i++) {
-            const uint8_t *msg = m.text + p;
+        for (uint8_t i = 0; i < payload[0] && p + UI_MSG_MIN_LEN <= payload.size(); i++) {
+            const uint8_t *msg = payload.data() + p;
             const uint8_t *ie = msg + UI_MSG_OFF_FIRST_IE;
             uint16_t len = UiMsgGetU16(ie + UI_IE_OFF_LEN);
             UiItem item{ msg[UI_MSG_OFF_TYPE], ie[UI_IE_OFF_IE], ie[UI_IE_OFF_SUB],

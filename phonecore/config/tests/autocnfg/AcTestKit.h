@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "UiTestQueue.h"
 #include "core/CoreLinks.h"
 
 namespace actest {
@@ -23,15 +24,11 @@ using UiCall = std::vector<UiItem>;
 // A private queue attached as the daemon's ipcMsgId for the test's life.
 class UiQueue {
 public:
-    UiQueue();
-    ~UiQueue();
-    UiQueue(const UiQueue &) = delete;
-    UiQueue &operator=(const UiQueue &) = delete;
     // Calls sent since the last Take, oldest first.
     std::vector<UiCall> Take();
 
 private:
-    int id_;
+    TestUiQueue queue_;
 };
 
 struct Links {
