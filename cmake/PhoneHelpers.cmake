@@ -3,11 +3,11 @@
 include(GoogleTest)
 
 # phone_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|integration|gui]
-#                [ENV VAR=value ...] [TIMEOUT s])
+#                [ENV VAR=value ...] [TIMEOUT s] [LOCK resource])
 # Builds a GoogleTest binary and registers its cases with ctest. Every test
 # gets a fresh PHONE_ROOT from the fixture helpers, never the real /kolven.
 function(phone_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -29,8 +29,14 @@ function(phone_add_test)
   string(APPEND envsrc "        };\n        for (const char *kv : vars) {\n            const char *eq = std::strchr(kv, '=');\n            setenv(std::string(kv, eq).c_str(), eq + 1, 0);\n        }\n    }\n} testEnv;\n}  // namespace\n")
   file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cpp CONTENT "${envsrc}")
   target_sources(${T_NAME} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_env.cpp)
+  # LOCK names a resource the cases hold one at a time across all tests
+  # (a peer program with fixed ports of its own).
+  set(lock)
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
