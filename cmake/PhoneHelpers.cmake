@@ -37,7 +37,9 @@ function(phone_add_test)
   endif()
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ${lock}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    # Case names as gtest gives them, without the parameter's bytes.
+    NO_PRETTY_VALUES)
 endfunction()
 
 # phone_add_script_test(NAME name COMMAND ... [LABELS ...] [TIMEOUT s])
