@@ -91,14 +91,21 @@ int WriteGlobalSlots(GlobalContactCnfg_t *slot[GC_SLOTS], uint8_t staging)
                                   staging);
 }
 
-/* A global contact file: part 1 of part1Max entries into slot firstSlot
- * (written alone first), then parts 2 and 3 where the file has them.
- * withParts 0: the file has only its first part. */
-int ProcGlobalContact(size_t part1Max, int firstSlot, int withParts, uint8_t staging)
+/* Which of the directory parts 2 and 3 a global contact file writes. */
+enum GcParts {
+    GC_PARTS_NONE,    /* the file has only its first part */
+    GC_PARTS_PRESENT, /* each part the file has, after part 1 alone */
+    GC_PARTS_ALWAYS,  /* both with part 1, empty when the file lacks them */
+};
+
+/* A global contact file: part 1 of part1Max entries into slot firstSlot,
+ * parts 2 and 3 as parts says. */
+int ProcGlobalContact(size_t part1Max, int firstSlot, GcParts parts, uint8_t staging)
 {
     std::unique_ptr<GlobalContactCnfg_t[]> part1(new GlobalContactCnfg_t[part1Max]());
     std::unique_ptr<GlobalContactCnfg_t[]> part2(new GlobalContactCnfg_t[GLOBAL_CONTACT2_CNFG_MAX]());
     std::unique_ptr<GlobalContactCnfg_t[]> part3(new GlobalContactCnfg_t[GLOBAL_CONTACT3_CNFG_MAX]());
+    const int withParts = parts != GC_PARTS_NONE;
     unsigned char has2 = 0, has3 = 0;
     if (!XmlParse_ParseGlobalContactCnfg(kOutput, part1.get(), (int)part1Max, withParts ? part2.get() : nullptr,
                                          withParts ? part3.get() : nullptr, &has2, &has3)) {
@@ -107,6 +114,11 @@ int ProcGlobalContact(size_t part1Max, int firstSlot, int withParts, uint8_t sta
     }
     GlobalContactCnfg_t *slot[GC_SLOTS] = {};
     slot[firstSlot] = part1.get();
+    if (parts == GC_PARTS_ALWAYS) {
+        slot[GC_PART2] = part2.get();
+        slot[GC_PART3] = part3.get();
+        return WriteGlobalSlots(slot, staging);
+    }
     if (!WriteGlobalSlots(slot, staging))
         return 0;
     if (!has2 && !has3)
@@ -142,13 +154,13 @@ AcFileResult_e ProcAutoCnfgRcvdFile(uint32_t state, uint8_t staging)
                                               XmlParse_ParseStationContactCnfg, WriteStationContactCnfg, staging);
         break;
     case AUTO_CNFG_GLOBAL_CONTACT_FILE_WAIT:
-        ok = ProcGlobalContact(GLOBAL_CONTACT1_CNFG_MAX, GC_PART1, 1, staging);
+        ok = ProcGlobalContact(GLOBAL_CONTACT1_CNFG_MAX, GC_PART1, GC_PARTS_PRESENT, staging);
         break;
     case AUTO_CNFG_GLOBAL_CONTACT2_FILE_WAIT:
-        ok = ProcGlobalContact(GLOBAL_CONTACT1_2_CNFG_MAX, GC_PART1_2, 0, staging);
+        ok = ProcGlobalContact(GLOBAL_CONTACT1_2_CNFG_MAX, GC_PART1_2, GC_PARTS_NONE, staging);
         break;
     case AUTO_CNFG_GLOBAL_CONTACT3_FILE_WAIT:
-        ok = ProcGlobalContact(GLOBAL_CONTACT1_3_CNFG_MAX, GC_PART1_3, 1, staging);
+        ok = ProcGlobalContact(GLOBAL_CONTACT1_3_CNFG_MAX, GC_PART1_3, GC_PARTS_ALWAYS, staging);
         break;
     case AUTO_CNFG_ALARM_FILE_WAIT:
         ok = ParseWrite<AlarmCnfg_t>(kOutput, ALARM_CNFG_MAX, PrepareAlarmCnfg, XmlParse_ParseAlarmCnfg,

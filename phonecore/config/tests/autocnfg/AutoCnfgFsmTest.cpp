@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "../../autocnfg/AutoCnfgFiles.h"
 #include "AcTestKit.h"
+#include "common/CnfgFiles.h"
+#include "common/ContactCnfg.h"
 #include "config/AutoCnfg.h"
 #include "core/DebugLog.h"
 #include "core/SysTimer.h"
@@ -288,6 +291,59 @@ TEST_F(AutoCnfgFsmTest, LocalErrorCarriesTheChildIeOnlyForTheGeneralRecord)
     EXPECT_EQ(calls[1][0].ie, 11);
     EXPECT_EQ(calls[1][0].subIe, 5);
     EXPECT_TRUE(calls[1][0].data.empty());
+}
+
+// Which directory files a global contact download writes: parts 2 and 3
+// only when the first file has them, always (empty when absent) for the
+// third file. An untouched file keeps its old first entry.
+TEST_F(AutoCnfgFsmTest, GlobalContactFilesWriteTheirDirectoryParts)
+{
+    const std::string kPart1 = "<PART_1><ID id=\"0\"><NAME>First</NAME><NUMBER>1</NUMBER></ID></PART_1>";
+    const std::string kPart2 = "<PART_2><ID id=\"0\"><NAME>Second</NAME><NUMBER>2</NUMBER></ID></PART_2>";
+    const std::string kPart3 = "<PART_3><ID id=\"0\"><NAME>Third</NAME><NUMBER>3</NUMBER></ID></PART_3>";
+    struct Case {
+        const char *name;
+        uint32_t state;
+        std::string parts;
+        const char *part1File;
+        size_t part1Entries;
+        const char *part2Name; /* first entry of globalContact2.cnfg afterwards */
+        const char *part3Name;
+    } cases[] = {
+        { "file 1 alone", AUTO_CNFG_GLOBAL_CONTACT_FILE_WAIT, kPart1, GLOBAL_CONTACT1_CNFG_FILE,
+          GLOBAL_CONTACT1_CNFG_MAX, "Old", "Old" },
+        { "file 1 with part 2", AUTO_CNFG_GLOBAL_CONTACT_FILE_WAIT, kPart1 + kPart2, GLOBAL_CONTACT1_CNFG_FILE,
+          GLOBAL_CONTACT1_CNFG_MAX, "Second", "Old" },
+        { "file 2 ignores parts 2 and 3", AUTO_CNFG_GLOBAL_CONTACT2_FILE_WAIT, kPart1 + kPart2 + kPart3,
+          GLOBAL_CONTACT1_2_CNFG_FILE, GLOBAL_CONTACT1_2_CNFG_MAX, "Old", "Old" },
+        { "file 3 alone empties parts 2 and 3", AUTO_CNFG_GLOBAL_CONTACT3_FILE_WAIT, kPart1,
+          GLOBAL_CONTACT1_3_CNFG_FILE, GLOBAL_CONTACT1_3_CNFG_MAX, "", "" },
+        { "file 3 with part 3", AUTO_CNFG_GLOBAL_CONTACT3_FILE_WAIT, kPart1 + kPart3, GLOBAL_CONTACT1_3_CNFG_FILE,
+          GLOBAL_CONTACT1_3_CNFG_MAX, "", "Third" },
+    };
+    const std::string dir = CNFG_DIR;
+    auto firstName = [&](const char *file) {
+        std::string image = root.readFile(dir + file);
+        return image.empty() ? std::string("(none)") : std::string(image.c_str());
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalContactCnfg_t old[GLOBAL_CONTACT2_CNFG_MAX];
+        memset(old, 0, sizeof old);
+        strcpy(old[0].name, "Old");
+        const std::string oldImage((const char *)old, sizeof old);
+        root.writeFile(dir + GLOBAL_CONTACT2_CNFG_FILE, oldImage);
+        root.writeFile(dir + GLOBAL_CONTACT3_CNFG_FILE, oldImage);
+        root.writeFile(AUTO_CNFG_OUTPUT_FILE, "<?xml version='1.0' ?>\n<GLOBAL_CONTACT_CNFG>" + c.parts +
+                                                  "</GLOBAL_CONTACT_CNFG>\n");
+        ASSERT_EQ(ProcAutoCnfgRcvdFile(c.state, 0), AC_FILE_DONE);
+        EXPECT_EQ(root.readFile(dir + c.part1File).size(), c.part1Entries * sizeof(GlobalContactCnfg_t));
+        EXPECT_EQ(firstName(c.part1File), "First");
+        EXPECT_EQ(firstName(GLOBAL_CONTACT2_CNFG_FILE), c.part2Name);
+        EXPECT_EQ(firstName(GLOBAL_CONTACT3_CNFG_FILE), c.part3Name);
+        EXPECT_EQ(root.readFile(dir + GLOBAL_CONTACT2_CNFG_FILE).size(), oldImage.size());
+        EXPECT_EQ(root.readFile(dir + GLOBAL_CONTACT3_CNFG_FILE).size(), oldImage.size());
+    }
 }
 
 }  // namespace
