@@ -743,6 +743,14 @@ void HandlePost()
         HandleAutoCnfgErrResp();
 }
 
+void StopRetryWaitTimer()
+{
+    if (autoCnfgRetryWaitTmrId != TIMER_INDEX_NONE) {
+        StopTimer(autoCnfgRetryWaitTmrId);
+        autoCnfgRetryWaitTmrId = TIMER_INDEX_NONE;
+    }
+}
+
 /* ---- event ring ---------------------------------------------------------- */
 
 uint16_t RingNext(uint16_t index)
@@ -801,6 +809,7 @@ void AbortAutoCnfg(void)
     FSM_INFO("ACFsmInfo: AutoCnfg Abort Request...\n");
     AutoCnfgFlagSet(&autoCnfgDaemonPara.abortFlag, 1);
     localFailPending = 0;
+    StopRetryWaitTimer(); /* the aborted run's retry must not fire later */
     autoCnfgState = AUTO_CNFG_IDLE;
     autoCnfgPrevState = AUTO_CNFG_IDLE;
 }
@@ -904,10 +913,7 @@ void ClearAutoCnfgUpdateInfo(void)
 {
     memset(&autoCnfgUpdateInfo, 0, sizeof autoCnfgUpdateInfo);
     strcpy(autoCnfgUpdateInfo.serverMac, "0");
-    if (autoCnfgRetryWaitTmrId != TIMER_INDEX_NONE) {
-        StopTimer(autoCnfgRetryWaitTmrId);
-        autoCnfgRetryWaitTmrId = TIMER_INDEX_NONE;
-    }
+    StopRetryWaitTimer();
 }
 
 void SendAutoCnfgServerInfoToUI(void)

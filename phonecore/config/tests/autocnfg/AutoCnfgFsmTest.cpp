@@ -278,6 +278,27 @@ TEST_F(AutoCnfgFsmTest, RetryWaitWithoutAFreeTimerStaysUntilAborted)
     AbortAutoCnfg();
 }
 
+// A retry of an aborted run must not fire into what the machine does later:
+// here a provisioned download served after the abort.
+TEST_F(AutoCnfgFsmTest, AbortStopsThePendingRetry)
+{
+    autoCnfg.provisioned = 1;
+    ChangeAutoCnfgState(AUTO_CNFG_SIP_CNFG_FILE_WAIT);
+    ChangeAutoCnfgState(AUTO_CNFG_RETRY_WAIT);
+    ASSERT_NE(autoCnfgRetryWaitTmrId, (uint32_t)TIMER_INDEX_NONE);
+    AbortAutoCnfg();
+    EXPECT_EQ(autoCnfgRetryWaitTmrId, (uint32_t)TIMER_INDEX_NONE);
+
+    AutoCnfgEv_t ev = FileEv(CNFG_FILE_DND);
+    ASSERT_EQ(PostEvAutoCnfg(&ev), 1);
+    ProcAutoCnfgFsm();
+    ASSERT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_DND_CNFG_FILE_WAIT);
+    for (int i = 0; i < 400; i++)
+        StepSysTimerTable();
+    EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_DND_CNFG_FILE_WAIT) << "the download is still awaited";
+    AbortAutoCnfg();
+}
+
 TEST_F(AutoCnfgFsmTest, LocalErrorCarriesTheChildIeOnlyForTheGeneralRecord)
 {
     SendAutoCnfgLocalErrToUI(30, 8);
