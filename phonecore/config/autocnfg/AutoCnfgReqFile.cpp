@@ -451,8 +451,12 @@ int WriteRequest(FILE *fp, const ReqBuilder_t *row, const uint8_t *data, uint32_
     closeCnfgFile(fp);
     if (row->flags & REQ_ECHO)
         EchoRequestFile();
-    if ((row->flags & REQ_ENCRYPT) &&
-        !AesEncryptSendFile(AUTO_CNFG_POST_XML_FILE, AUTO_CNFG_POST_AES_FILE, GetSystemPassword())) {
+    if (!(row->flags & REQ_ENCRYPT))
+        return 1;
+    int encrypted = AesEncryptSendFile(AUTO_CNFG_POST_XML_FILE, AUTO_CNFG_POST_AES_FILE, GetSystemPassword());
+    /* The plain copy holds the passwords in the clear: only the encrypted one stays. */
+    unlink(SysPath(AUTO_CNFG_POST_XML_FILE).c_str());
+    if (!encrypted) {
         DebugPrint(DBG_SYS_ERR, "Encrypt Failed in %s\n", row->name);
         return 0;
     }

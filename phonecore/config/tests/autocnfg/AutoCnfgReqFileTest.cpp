@@ -139,9 +139,17 @@ protected:
     }
     std::string NewLog() const { return root_.readFile(DEBUG_LOG_FILE).substr(logMark_); }
     std::string Posted() const { return root_.readFile(AUTO_CNFG_POST_XML_FILE); }
-    bool XmlWellFormed() const
+    // The encrypted request decrypted with the system password ("" when it
+    // does not decrypt).
+    std::string PostedEncrypted() const
     {
-        std::string cmd = "xmllint --noout '" + root_.path(AUTO_CNFG_POST_XML_FILE) + "' 2>/dev/null";
+        if (AesDecryptRcvdFile(AUTO_CNFG_POST_AES_FILE, AUTO_CNFG_APP_FILE, kPassword) != 1)
+            return "";
+        return root_.readFile(AUTO_CNFG_APP_FILE);
+    }
+    bool XmlWellFormed(const char *path) const
+    {
+        std::string cmd = "xmllint --noout '" + root_.path(path) + "' 2>/dev/null";
         return system(cmd.c_str()) == 0;
     }
 
@@ -282,15 +290,13 @@ TEST_F(ReqFile, EachChangeGivesItsRequestFile)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(Prepare(c.req), 1);
-        EXPECT_EQ(Posted(), c.expected);
-        EXPECT_TRUE(XmlWellFormed());
+        // Only the file that is posted stays: a password never lies in the clear.
         EXPECT_EQ(root_.exists(AUTO_CNFG_POST_AES_FILE), c.encrypted);
+        EXPECT_EQ(root_.exists(AUTO_CNFG_POST_XML_FILE), !c.encrypted);
+        EXPECT_EQ(c.encrypted ? PostedEncrypted() : Posted(), c.expected);
+        EXPECT_TRUE(XmlWellFormed(c.encrypted ? AUTO_CNFG_APP_FILE : AUTO_CNFG_POST_XML_FILE));
         uint32_t child = c.req.b.size() > 2 ? c.req.b[2] : 0;
         EXPECT_EQ(IsAutoCnfgPostEncrypted(c.req.b[0], child) == 1, c.encrypted) << "file the POST takes";
-        if (c.encrypted) {
-            ASSERT_EQ(AesDecryptRcvdFile(AUTO_CNFG_POST_AES_FILE, AUTO_CNFG_APP_FILE, kPassword), 1);
-            EXPECT_EQ(root_.readFile(AUTO_CNFG_APP_FILE), c.expected);
-        }
     }
 }
 
@@ -407,6 +413,7 @@ TEST_F(ReqFile, FailuresToWriteOrEncryptPostNothing)
     EXPECT_NE(NewLog().find("SYS_ERR: Encrypt Failed in prepareDynLockCnfgfileFn\n"), std::string::npos);
     EXPECT_EQ(Prepare(Req(IE_CNFG_SA_MODE, SUB_IE_CNFG_SET).U8(FEATURE_SA_MODE_PASSWORD).Text("x", 13)), 0);
     EXPECT_NE(NewLog().find("SYS_ERR: Encrypt Failed in prepareSaPwdCnfgfile()\n"), std::string::npos);
+    EXPECT_FALSE(root_.exists(AUTO_CNFG_POST_XML_FILE)) << "the password stays in the clear";
     rmdir(SysPath(AUTO_CNFG_POST_AES_FILE).c_str());
 
     unlink(SysPath(AUTO_CNFG_POST_XML_FILE).c_str());

@@ -514,7 +514,8 @@ TEST_F(AutoCnfgRunTest, ConfigurationChangesArePostedAndTheReplyReachesTheGui)
         EXPECT_EQ(reqs[0].method, "POST");
         EXPECT_EQ(reqs[0].page, "XmlPostReq.html");
         EXPECT_EQ(reqs[0].fileName, c.postedFile);
-        std::string plain = root.readFile(AUTO_CNFG_POST_XML_FILE);
+        std::string plain = std::string(c.postedFile) == "configUpdate.xml" ? root.readFile(AUTO_CNFG_POST_XML_FILE)
+                            : kHead + "<CHANGE_PASSWD>\n<OLD>1234</OLD>\n<NEW>5678</NEW>\n</CHANGE_PASSWD>\n";
         ASSERT_FALSE(plain.empty());
         if (std::string(c.postedFile) == "configUpdate.xml") {
             EXPECT_EQ(reqs[0].body, plain);
