@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <pthread.h>
 #include <strings.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,13 @@ int CurlTrace(CURL *, curl_infotype type, char *data, size_t size, void *userp)
     return 0;
 }
 
+/* The server connection, kept from the tools the main loop starts while a
+ * transfer runs. */
+curl_socket_t OpenSocket(void *, curlsocktype, struct curl_sockaddr *a)
+{
+    return socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
+}
+
 /* Applies options in order; the first libcurl error ends the list. */
 #define CURL_SET(h, opt, val)                          \
     do {                                               \
@@ -119,6 +127,7 @@ CURLcode SetTransferOptions(CURL *h, FILE *out)
     CURL_SET(h, CURLOPT_VERBOSE, 1L);
     /* A worker thread: no signals for time-outs. */
     CURL_SET(h, CURLOPT_NOSIGNAL, 1L);
+    CURL_SET(h, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
     CURL_SET(h, CURLOPT_PROTOCOLS_STR, "http,https");
     CURL_SET(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     return CURLE_OK;
@@ -250,7 +259,7 @@ int Curl_Execute(char *url, char *body, unsigned short bodyLength, uint32_t meth
         curl_global_cleanup();
         return AUTO_CNFG_RESULT_LOCAL_FAIL;
     }
-    FILE *out = fopen(SysPath(AUTO_CNFG_OUTPUT_FILE).c_str(), "wb");
+    FILE *out = fopen(SysPath(AUTO_CNFG_OUTPUT_FILE).c_str(), "wbe");
     if (!out) {
         DebugPrint(DBG_SYS_ERR, "CurlErr: Couldn't open the curl output file '%s'\n", AUTO_CNFG_OUTPUT_FILE);
         curl_easy_cleanup(h);
@@ -261,7 +270,7 @@ int Curl_Execute(char *url, char *body, unsigned short bodyLength, uint32_t meth
     int result;
     rc = SetTransferOptions(h, out);
     if (rc == CURLE_OK) {
-        log = fopen(SysPath(AUTO_CNFG_LOG_FILE).c_str(), "w");
+        log = fopen(SysPath(AUTO_CNFG_LOG_FILE).c_str(), "we");
         if (!log) {
             DebugPrint(DBG_SYS_ERR, "CurlErr: Couldn't open the stderr dump file '%s'\n", AUTO_CNFG_LOG_FILE);
             curl_easy_cleanup(h);

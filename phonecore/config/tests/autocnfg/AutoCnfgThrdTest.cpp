@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <thread>
 
 #include <curl/curl.h>
 
@@ -87,6 +91,26 @@ std::string Base64(const std::string &in)
         out += i + 2 < in.size() ? chars[v & 63] : '=';
     }
     return out;
+}
+
+// Open descriptors of this process: number -> what it refers to.
+std::map<int, std::string> OpenFds()
+{
+    std::map<int, std::string> fds;
+    DIR *d = opendir("/proc/self/fd");
+    if (!d)
+        return fds;
+    while (dirent *e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        char target[512];
+        std::string link = std::string("/proc/self/fd/") + e->d_name;
+        ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0)
+            fds[atoi(e->d_name)] = std::string(target, (size_t)n);
+    }
+    closedir(d);
+    return fds;
 }
 
 std::string AllBytes(size_t n)
@@ -261,6 +285,40 @@ TEST_F(AutoCnfgThrdTest, TransferEndsWithTheLibraryResult)
     EXPECT_NE(CurlLog().find("< Location: http://127.0.0.1:8080\r\n"), std::string::npos) << CurlLog();
     EXPECT_EQ(srv.Requests().back().fileName, "moved.xml");
     EXPECT_STREQ(GetAutoCnfgCurlErrName(99), "Unknown Error");
+}
+
+TEST_F(AutoCnfgThrdTest, TransferDescriptorsAreNotInheritedByTools)
+{
+    // A tool started by the main loop while a transfer runs must not keep
+    // the server connection or the transfer files open.
+    actest::AcHttpServer srv;
+    ASSERT_NE(srv.Port(), 0);
+    srv.WriteFile("slow.xml", std::string(100, 's'));
+    srv.WriteRules(R"({"slow.xml": {"stall": 1}})");
+    const std::string url = Url(srv, "slow.xml");
+    const std::map<int, std::string> before = OpenFds();
+    std::thread transfer([&] { Get(url); });
+    const bool running = WaitFor([&] { return srv.Requests().size() == 1; });
+    int checked = 0;
+    for (const auto &fd : running ? OpenFds() : before) {
+        if (before.count(fd.first) && before.at(fd.first) == fd.second)
+            continue;
+        // libcurl's own socket pair (AF_UNIX) is out of reach.
+        int domain = 0;
+        socklen_t len = sizeof domain;
+        bool inet = fd.second.find("socket:") == 0 &&
+                    getsockopt(fd.first, SOL_SOCKET, SO_DOMAIN, &domain, &len) == 0 && domain == AF_INET;
+        if (!inet && fd.second.find("auto_config") == std::string::npos)
+            continue;
+        int flags = fcntl(fd.first, F_GETFD);
+        if (flags < 0)
+            continue; // closed meanwhile
+        checked++;
+        EXPECT_TRUE(flags & FD_CLOEXEC) << fd.first << " -> " << fd.second;
+    }
+    transfer.join();
+    EXPECT_TRUE(running);
+    EXPECT_GE(checked, 3); // the connection, curl_output and curl.log
 }
 
 TEST_F(AutoCnfgThrdTest, HttpsVerifiesThePeerAgainstTheProvisioningCa)
