@@ -294,7 +294,7 @@ TEST_F(AutoCnfgThrdTest, TransferDescriptorsAreNotInheritedByTools)
     actest::AcHttpServer srv;
     ASSERT_NE(srv.Port(), 0);
     srv.WriteFile("slow.xml", std::string(100, 's'));
-    srv.WriteRules(R"({"slow.xml": {"stall": 1}})");
+    srv.WriteRules(R"({"slow.xml": {"stall": 2}})");
     const std::string url = Url(srv, "slow.xml");
     const std::map<int, std::string> before = OpenFds();
     std::thread transfer([&] { Get(url); });
