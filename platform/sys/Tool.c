@@ -96,6 +96,9 @@ int SysRunTool(const char *const argv[], SysToolIo_t *io)
             dup2(devnull, STDOUT_FILENO);
         if (io && io->detach)
             setsid();
+        /* The tool gets its standard streams only: no socket or file of the
+         * daemon (a server connection, a transfer file) lives on in it. */
+        closefrom(STDERR_FILENO + 1);
         execv(exe, (char *const *)argv);
         _exit(127);
     }

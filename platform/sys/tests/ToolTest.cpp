@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@ protected:
         write("upper", "#!/bin/sh\ntr a-z A-Z\n");
         write("fail3", "#!/bin/sh\nexit 3\n");
         write("hang", "#!/bin/sh\nexec sleep 30\n");
+        write("hasfd", "#!/bin/sh\nif [ -e /proc/$$/fd/$1 ]; then echo open; else echo closed; fi\n");
         write("chatty", "#!/bin/sh\nhead -c 100000 /dev/zero | tr '\\0' x\n");
         oldDir = getenv("PHONE_TOOLS_DIR") ? getenv("PHONE_TOOLS_DIR") : "";
         setenv("PHONE_TOOLS_DIR", dir.c_str(), 1);
@@ -56,6 +60,25 @@ TEST_F(ToolSeam, BoardPathNamesTheStandIn)
     const char *argv[] = {"/usr/sbin/echoargs", "x", nullptr};
     EXPECT_EQ(SysRunTool(argv, &io), 0);
     EXPECT_STREQ(out, "[x]");
+}
+
+// A descriptor the daemon holds (no close-on-exec) is closed in the tool;
+// its standard output stays open.
+TEST_F(ToolSeam, ToolInheritsOnlyItsStandardStreams)
+{
+    int fd = open(root.path("/held").c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(fd, 3);
+    std::string held = std::to_string(fd);
+    for (auto [arg, want] : {std::pair<const char *, const char *>{held.c_str(), "closed\n"}, {"1", "open\n"}}) {
+        char out[16];
+        SysToolIo_t io{};
+        io.outBuf = out;
+        io.outSize = sizeof out;
+        const char *argv[] = {"hasfd", arg, nullptr};
+        ASSERT_EQ(SysRunTool(argv, &io), 0);
+        EXPECT_STREQ(out, want) << "descriptor " << arg;
+    }
+    close(fd);
 }
 
 TEST_F(ToolSeam, StandardInputAndOutput)
