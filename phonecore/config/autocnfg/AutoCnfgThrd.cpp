@@ -10,8 +10,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "config/AutoCnfg.h"
 #include "config/CnfgLog.h"
@@ -25,7 +28,9 @@ const char kCaFile[] = CNFG_DIR "provisioning_ca.pem";
 const char kThrdName[] = "AutoCnfgThrd";
 const int kConnTimeoutDefault = 60;
 const int kLowSpeedTimeDefault = 50;
-const useconds_t kPollUs = 5000;
+/* The worker looks at its flags at least this often; the main loop also
+ * wakes it at once when it raises or acknowledges a request. */
+const auto kPollPeriod = std::chrono::milliseconds(100);
 
 std::atomic<int> connTimeout{ kConnTimeoutDefault };
 std::atomic<int> lowSpeedTime{ kLowSpeedTimeDefault };
@@ -48,9 +53,24 @@ struct Request {
     uint32_t seq;
 };
 
+std::mutex wakeLock;
+std::condition_variable wakeCv;
+bool wakeRaised;
+
 void Nap()
 {
-    usleep(kPollUs);
+    std::unique_lock<std::mutex> lock(wakeLock);
+    wakeCv.wait_for(lock, kPollPeriod, [] { return wakeRaised; });
+    wakeRaised = false;
+}
+
+void WakeWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(wakeLock);
+        wakeRaised = true;
+    }
+    wakeCv.notify_one();
 }
 
 /* Writes one verbose line block of libcurl into curl.log like libcurl's own
@@ -243,6 +263,7 @@ uint8_t InitAutoCnfgThrdPara(void)
     AutoCnfgFlagSet(&p->resultCode, AUTO_CNFG_RESULT_RESET);
     AutoCnfgFlagSet(&p->abortFlag, 0);
     ackedSeq = 0;
+    WakeWorker(); /* a worker waiting for its result to be taken goes back to waiting for a request */
     return AUTO_CNFG_RESULT_RESET;
 }
 
@@ -431,6 +452,7 @@ void RaiseAutoCnfgRequest(const char *url, uint32_t method, const char *body, ui
         seq = 1; /* 0 stands for no request */
     AutoCnfgSeqSet(&p->reqSeq, seq);
     AutoCnfgFlagSet(&p->startFlag, 1);
+    WakeWorker();
 }
 
 int PollAutoCnfgResult(uint8_t *resultCode)
@@ -444,6 +466,7 @@ int PollAutoCnfgResult(uint8_t *resultCode)
         if (doneSeq == req) {
             AutoCnfgFlagSet(&p->startFlag, 0); /* acknowledge */
             ackedSeq = req;
+            WakeWorker();
         } else if (doneSeq != droppedSeq) {
             /* An aborted request ended after the next one was raised. */
             droppedSeq = doneSeq;
