@@ -2,10 +2,13 @@
 
 include(GoogleTest)
 
-# phone_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|integration|gui]
+# phone_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|integration|gui [threads]]
 #                [ENV VAR=value ...] [TIMEOUT s] [LOCK resource])
 # Builds a GoogleTest binary and registers its cases with ctest. Every test
 # gets a fresh PHONE_ROOT from the fixture helpers, never the real /kolven.
+# Builds every test binary labelled "threads" (the thread sanitizer run).
+add_custom_target(threaded_tests)
+
 function(phone_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
@@ -15,6 +18,9 @@ function(phone_add_test)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  if("threads" IN_LIST T_LABELS)
+    add_dependencies(threaded_tests ${T_NAME})
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} phonetestkit GTest::gtest_main GTest::gmock Threads::Threads)
   # The test's environment is compiled into the binary, so it holds however
   # the test is started (ctest, by hand, under a debugger).
@@ -35,11 +41,21 @@ function(phone_add_test)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
   endif()
+  # The first label goes with the discovered cases' properties (a list
+  # value would be split there); further labels are added after discovery.
+  list(GET T_LABELS 0 label)
+  set(moreLabels ${T_LABELS})
+  list(REMOVE_AT moreLabels 0)
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ${lock}
+    PROPERTIES LABELS ${label} TIMEOUT ${T_TIMEOUT} ${lock}
     DISCOVERY_TIMEOUT 60
     # Case names as gtest gives them, without the parameter's bytes.
     NO_PRETTY_VALUES)
+  if(moreLabels)
+    set(labelFile ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
+    file(WRITE ${labelFile} "foreach(t IN LISTS ${T_NAME}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\")\nendforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labelFile})
+  endif()
 endfunction()
 
 # phone_add_script_test(NAME name COMMAND ... [LABELS ...] [TIMEOUT s])

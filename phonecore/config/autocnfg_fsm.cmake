@@ -9,6 +9,6 @@ phone_add_test(NAME autocnfg_fsm_tests
 phone_add_test(NAME autocnfg_fsm_run_tests
   SOURCES tests/autocnfg/AutoCnfgRunTest.cpp
   LIBS autocnfg autocnfg_testkit
-  LABELS integration)
+  LABELS integration threads)
 target_compile_definitions(autocnfg_fsm_run_tests PRIVATE
   AC_RUN_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/autocnfg/fixtures/run")

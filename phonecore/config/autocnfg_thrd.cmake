@@ -5,4 +5,4 @@ target_sources(autocnfg_testkit PRIVATE tests/autocnfg/AcHttpServer.cpp)
 phone_add_test(NAME autocnfg_thrd_tests
   SOURCES tests/autocnfg/AutoCnfgThrdTest.cpp
   LIBS autocnfg autocnfg_testkit
-  LABELS integration)
+  LABELS integration threads)

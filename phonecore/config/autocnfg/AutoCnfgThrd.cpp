@@ -10,11 +10,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "config/AutoCnfg.h"
 #include "config/CnfgLog.h"
@@ -30,7 +27,7 @@ const int kConnTimeoutDefault = 60;
 const int kLowSpeedTimeDefault = 50;
 /* The worker looks at its flags at least this often; the main loop also
  * wakes it at once when it raises or acknowledges a request. */
-const auto kPollPeriod = std::chrono::milliseconds(100);
+const long kPollNs = 100 * 1000 * 1000;
 
 std::atomic<int> connTimeout{ kConnTimeoutDefault };
 std::atomic<int> lowSpeedTime{ kLowSpeedTimeDefault };
@@ -53,24 +50,38 @@ struct Request {
     uint32_t seq;
 };
 
-std::mutex wakeLock;
-std::condition_variable wakeCv;
+/* Statically initialised, never destroyed: the worker lives as long as
+ * the process and may still wait here while it exits. */
+pthread_mutex_t wakeLock = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t wakeCond = PTHREAD_COND_INITIALIZER;
 bool wakeRaised;
+
+/* The request fields of autoCnfgDaemonPara (URL, body, length, method,
+ * request number): the main loop writes them, the worker copies them. */
+pthread_mutex_t requestLock = PTHREAD_MUTEX_INITIALIZER;
 
 void Nap()
 {
-    std::unique_lock<std::mutex> lock(wakeLock);
-    wakeCv.wait_for(lock, kPollPeriod, [] { return wakeRaised; });
+    timespec until;
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_nsec += kPollNs;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec++;
+        until.tv_nsec -= 1000000000L;
+    }
+    pthread_mutex_lock(&wakeLock);
+    while (!wakeRaised && pthread_cond_clockwait(&wakeCond, &wakeLock, CLOCK_MONOTONIC, &until) != ETIMEDOUT) {
+    }
     wakeRaised = false;
+    pthread_mutex_unlock(&wakeLock);
 }
 
 void WakeWorker()
 {
-    {
-        std::lock_guard<std::mutex> lock(wakeLock);
-        wakeRaised = true;
-    }
-    wakeCv.notify_one();
+    pthread_mutex_lock(&wakeLock);
+    wakeRaised = true;
+    pthread_cond_signal(&wakeCond);
+    pthread_mutex_unlock(&wakeLock);
 }
 
 /* Writes one verbose line block of libcurl into curl.log like libcurl's own
@@ -177,10 +188,11 @@ CURLcode SetRequestOptions(CURL *h, FILE *log, const char *url, const char *body
 
 #undef CURL_SET
 
-/* Takes the raised request; 0 when it changed while being copied. */
+/* Takes the raised request; 0 when it was withdrawn meanwhile. */
 int TakeRequest(Request *r)
 {
     AutoCnfgDaemonPara_t *p = &autoCnfgDaemonPara;
+    pthread_mutex_lock(&requestLock);
     r->seq = AutoCnfgSeqGet(&p->reqSeq);
     memcpy(r->url, p->url, AUTO_CNFG_URL_LEN);
     r->url[AUTO_CNFG_URL_LEN] = 0;
@@ -188,7 +200,9 @@ int TakeRequest(Request *r)
     memcpy(r->body, p->postBody, r->length);
     r->body[r->length] = 0;
     r->method = p->method;
-    return AutoCnfgSeqGet(&p->reqSeq) == r->seq && AutoCnfgFlagGet(&p->startFlag) == 1;
+    int raised = AutoCnfgFlagGet(&p->startFlag) == 1;
+    pthread_mutex_unlock(&requestLock);
+    return raised;
 }
 
 void *AutoCnfgThrd(void *)
@@ -255,10 +269,12 @@ unsigned long CreateAutoCnfgThrd(void)
 uint8_t InitAutoCnfgThrdPara(void)
 {
     AutoCnfgDaemonPara_t *p = &autoCnfgDaemonPara;
+    pthread_mutex_lock(&requestLock);
     AutoCnfgFlagSet(&p->startFlag, 0);
     snprintf(p->url, sizeof p->url, "%s", kInvalidUrl);
     memset(p->postBody, 0, sizeof p->postBody);
     p->bodyLength = 0;
+    pthread_mutex_unlock(&requestLock);
     AutoCnfgFlagSet(&p->doneFlag, 0);
     AutoCnfgFlagSet(&p->resultCode, AUTO_CNFG_RESULT_RESET);
     AutoCnfgFlagSet(&p->abortFlag, 0);
@@ -437,6 +453,7 @@ int BuildAutoCnfgUrl(char *url, const char *page, const char *fileName)
 void RaiseAutoCnfgRequest(const char *url, uint32_t method, const char *body, uint16_t bodyLength)
 {
     AutoCnfgDaemonPara_t *p = &autoCnfgDaemonPara;
+    pthread_mutex_lock(&requestLock);
     snprintf(p->url, sizeof p->url, "%s", url);
     if (bodyLength > AUTO_CNFG_POST_MAX)
         bodyLength = AUTO_CNFG_POST_MAX;
@@ -452,6 +469,7 @@ void RaiseAutoCnfgRequest(const char *url, uint32_t method, const char *body, ui
         seq = 1; /* 0 stands for no request */
     AutoCnfgSeqSet(&p->reqSeq, seq);
     AutoCnfgFlagSet(&p->startFlag, 1);
+    pthread_mutex_unlock(&requestLock);
     WakeWorker();
 }
 
