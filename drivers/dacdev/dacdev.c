@@ -104,16 +104,8 @@ static int dac_proc_write_env(struct file *file, const char __user *buffer, unsi
 
     (void)file;
     (void)data;
-    if (count >= DAC_PROC_MAX) {
-        printk("Invalid Input\n");
+    if (BoardProcLine(text, sizeof(text), buffer, count))
         return -EFAULT;
-    }
-    if (copy_from_user(text, buffer, count)) {
-        printk("fail in function copy_from_user\n");
-        return -EFAULT;
-    }
-    if (count > 0)
-        text[count - 1] = '\0';
     dacVoltage = BoardTextUnsigned(text);
     printk("dacVoltage [0x%x] \n", (unsigned int)dacVoltage);
     SetDacVoltage(dacVoltage);

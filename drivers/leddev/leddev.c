@@ -180,16 +180,8 @@ static int led_proc_write_env(struct file *file, const char __user *buffer, unsi
     (void)file;
     (void)data;
     printk("\n led_proc_write_env Called \n");
-    if (count >= LED_PROC_MAX) {
-        printk("Invalid Input\n");
+    if (BoardProcLine(text, sizeof(text), buffer, count))
         return -EFAULT;
-    }
-    if (copy_from_user(text, buffer, count)) {
-        printk("fail in function copy_from_user\n");
-        return -EFAULT;
-    }
-    if (count > 0)
-        text[count - 1] = '\0';
 
     code = BoardTextDecimal(text, 2);
     value = BoardTextDecimal(text + 2, 1);

@@ -4,7 +4,9 @@
 #define DRIVERS_BOARDMODULE_H
 
 #include <linux/kernel.h>
+#include <linux/errno.h>
 #include <asm/io.h>
+#include <asm/uaccess.h>
 
 /* Uncached views of the board's pin-multiplexing registers. */
 #define BOARD_PINMUX_628 0xA8611628UL
@@ -19,6 +21,24 @@ static inline void BoardPinMuxChange(unsigned long addr, u32 clearMask, u32 setB
     val &= ~clearMask;
     val |= setBits;
     REG32_WRITE(addr, val);
+}
+
+/* Copies what was written to a /proc entry into text[size] and ends it at
+ * its last byte (the echo's newline). Returns 0, or -EFAULT with a log line
+ * when the write does not fit or cannot be read. */
+static inline int BoardProcLine(char *text, unsigned long size, const char __user *buffer, unsigned long count)
+{
+    if (count >= size) {
+        printk("Invalid Input\n");
+        return -EFAULT;
+    }
+    if (copy_from_user(text, buffer, count)) {
+        printk("fail in function copy_from_user\n");
+        return -EFAULT;
+    }
+    if (count > 0)
+        text[count - 1] = '\0';
+    return 0;
 }
 
 /* Decimal number in at most n bytes of text; stops at the first byte that
