@@ -15,7 +15,6 @@ _Static_assert(offsetof(BoardI2cMsg_t, buf) == offsetof(struct i2c_msg, buf), "i
 static BoardI2cXfer_t boardXfer;
 static void *boardXferCtx;
 static u32 boardFuncs;
-static int boardI2cAdded;
 
 static int BoardMasterXfer(struct i2c_adapter *adap, struct i2c_msg *msgs, int num)
 {
@@ -52,16 +51,7 @@ int BoardI2cAdd(BoardI2cXfer_t xfer, void *ctx)
     boardXferCtx = ctx;
     boardFuncs = BoardI2cDefaultFunctionality();
     /* Called on a freshly reset kernel. */
-    int rc = i2c_add_adapter(&boardAdapter);
-    boardI2cAdded = rc == 0;
-    return rc;
-}
-
-void BoardI2cRemove(void)
-{
-    if (boardI2cAdded)
-        i2c_del_adapter(&boardAdapter);
-    boardI2cAdded = 0;
+    return i2c_add_adapter(&boardAdapter);
 }
 
 void BoardI2cSetFunctionality(uint32_t funcs) { boardFuncs = funcs; }
@@ -74,7 +64,6 @@ void BoardI2cSetFunctionality(uint32_t funcs) { boardFuncs = funcs; }
 
 static uint16_t *fbMem;
 static unsigned int fbWidth, fbHeight;
-static int fbAdded;
 
 static size_t FbBytes(void) { return (size_t)fbWidth * fbHeight * 2; }
 
@@ -146,16 +135,7 @@ int BoardFbAdd(uint16_t *mem, unsigned int width, unsigned int height)
     fbMem = mem;
     fbWidth = width;
     fbHeight = height;
-    int rc = register_chrdev(FB_MAJOR, "fb", &fbFops);
-    fbAdded = rc == 0;
-    return rc;
-}
-
-void BoardFbRemove(void)
-{
-    if (fbAdded)
-        unregister_chrdev(FB_MAJOR, "fb");
-    fbAdded = 0;
+    return register_chrdev(FB_MAJOR, "fb", &fbFops);
 }
 
 /* ---- fixed-text /proc entries ---- */

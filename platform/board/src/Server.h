@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
