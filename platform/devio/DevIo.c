@@ -155,20 +155,22 @@ static long long WireCall(uint32_t op, int h, uint64_t a, uint64_t b, const void
     return rep.rc;
 }
 
-#define DEV_BACKEND(member, ...)                            \
-    do {                                                    \
-        if (backend) {                                      \
-            if (!backend->member) {                         \
-                errno = ENOSYS;                             \
-                return -1;                                  \
-            }                                               \
+/* With a replacement backend the call goes there: fail with ENOSYS where it
+ * lacks the member. */
+#define DEV_BACKEND(member, fail, ...)                         \
+    do {                                                       \
+        if (backend) {                                         \
+            if (!backend->member) {                            \
+                errno = ENOSYS;                                \
+                return fail;                                   \
+            }                                                  \
             return backend->member(backend->ctx, __VA_ARGS__); \
-        }                                                   \
+        }                                                      \
     } while (0)
 
 int DevOpen(const char *path, int flags)
 {
-    DEV_BACKEND(open, path, flags);
+    DEV_BACKEND(open, -1, path, flags);
     if (!path) {
         errno = EFAULT;
         return -1;
@@ -183,25 +185,25 @@ int DevOpen(const char *path, int flags)
 
 ssize_t DevRead(int fd, void *buf, size_t len)
 {
-    DEV_BACKEND(read, fd, buf, len);
+    DEV_BACKEND(read, -1, fd, buf, len);
     return (ssize_t)WireCall(DEVWIRE_READ, fd, (uint64_t)(uintptr_t)buf, len, NULL, 0, NULL, 0, NULL);
 }
 
 ssize_t DevWrite(int fd, const void *buf, size_t len)
 {
-    DEV_BACKEND(write, fd, buf, len);
+    DEV_BACKEND(write, -1, fd, buf, len);
     return (ssize_t)WireCall(DEVWIRE_WRITE, fd, (uint64_t)(uintptr_t)buf, len, NULL, 0, NULL, 0, NULL);
 }
 
 int DevIoctl(int fd, unsigned long cmd, unsigned long arg)
 {
-    DEV_BACKEND(ioctl, fd, cmd, arg);
+    DEV_BACKEND(ioctl, -1, fd, cmd, arg);
     return (int)WireCall(DEVWIRE_IOCTL, fd, cmd, arg, NULL, 0, NULL, 0, NULL);
 }
 
 int DevPoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
 {
-    DEV_BACKEND(poll, fds, nfds, timeoutMs);
+    DEV_BACKEND(poll, -1, fds, nfds, timeoutMs);
     DevWirePollItem_t items[DEVWIRE_MAX_PAYLOAD / sizeof(DevWirePollItem_t)] = { { 0, 0, 0 } };
     if (nfds > sizeof items / sizeof items[0]) {
         errno = EINVAL;
@@ -223,19 +225,13 @@ int DevPoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
 
 int DevClose(int fd)
 {
-    DEV_BACKEND(close, fd);
+    DEV_BACKEND(close, -1, fd);
     return (int)WireCall(DEVWIRE_CLOSE, fd, 0, 0, NULL, 0, NULL, 0, NULL);
 }
 
 void *DevMmap(void *addr, size_t len, int prot, int flags, int fd, off_t offset)
 {
-    if (backend) {
-        if (!backend->mmap) {
-            errno = ENOSYS;
-            return MAP_FAILED;
-        }
-        return backend->mmap(backend->ctx, addr, len, prot, flags, fd, offset);
-    }
+    DEV_BACKEND(mmap, MAP_FAILED, addr, len, prot, flags, fd, offset);
     int memFd = -1;
     if (WireCall(DEVWIRE_MMAP, fd, 0, 0, NULL, 0, NULL, 0, &memFd) < 0 || memFd < 0) {
         if (memFd >= 0)
@@ -253,6 +249,6 @@ void *DevMmap(void *addr, size_t len, int prot, int flags, int fd, off_t offset)
 
 int DevMunmap(void *addr, size_t len)
 {
-    DEV_BACKEND(munmap, addr, len);
+    DEV_BACKEND(munmap, -1, addr, len);
     return munmap(addr, len);
 }
