@@ -21,10 +21,21 @@ const uint32_t kToolkitTimerMs = 10000;
 
 void LoadStackConstructTimer(void) { stackReconstructTimer = 2; }
 
-// Stores a changed text setting; 1 when it changed.
-int ChangeText(char *field, size_t size, const char *value, const char *what) {
-    if (!value || strcmp(field, value) == 0) return 0;
-    return SipCopyText(field, size, value, what);
+// A changed setting is stored and logged (fmt takes the new value) and
+// the stack is rebuilt with it.
+template <typename T>
+void ChangeNumber(T &field, T value, const char *fmt) {
+    if (field == value) return;
+    field = value;
+    SipDebugPrint(SIP_LOG_STACK_INFO, fmt, static_cast<int>(value));
+    LoadStackConstructTimer();
+}
+
+template <size_t N>
+void ChangeText(char (&field)[N], const char *value, const char *what, const char *fmt) {
+    if (!value || strcmp(field, value) == 0 || !SipCopyText(field, N, value, what)) return;
+    SipDebugPrint(SIP_LOG_STACK_INFO, fmt, field);
+    LoadStackConstructTimer();
 }
 
 void BuildSipStack(void) {
@@ -397,67 +408,29 @@ void SIPLib_ProcReleaseResource(void) {
 }
 
 void SIPLib_SetSysIP(const char *addr, const char *mask) {
-    SipStackCnfg_t &c = sipStackCnfg;
-    if (ChangeText(c.sysIp, sizeof c.sysIp, addr, "Sys IP")) {
-        SipDebugPrint(SIP_LOG_STACK_INFO, "Sys: IP-%s\n", c.sysIp);
-        LoadStackConstructTimer();
-    }
-    if (ChangeText(c.subnetMask, sizeof c.subnetMask, mask, "Sys subnetMask")) {
-        SipDebugPrint(SIP_LOG_STACK_INFO, "Sys: subnetMask-%s\n", c.subnetMask);
-        LoadStackConstructTimer();
-    }
+    ChangeText(sipStackCnfg.sysIp, addr, "Sys IP", "Sys: IP-%s\n");
+    ChangeText(sipStackCnfg.subnetMask, mask, "Sys subnetMask", "Sys: subnetMask-%s\n");
 }
 
 void SIPLib_SetDnsIP(const char *primary, const char *secondary) {
-    SipStackCnfg_t &c = sipStackCnfg;
-    if (ChangeText(c.priDns, sizeof c.priDns, primary, "DNS Pri")) {
-        SipDebugPrint(SIP_LOG_STACK_INFO, "DNSIP: Pri-%s \n", c.priDns);
-        LoadStackConstructTimer();
-    }
-    if (ChangeText(c.secDns, sizeof c.secDns, secondary, "DNS Sec")) {
-        SipDebugPrint(SIP_LOG_STACK_INFO, "DNSIP: Sec-%s\n", c.secDns);
-        LoadStackConstructTimer();
-    }
+    ChangeText(sipStackCnfg.priDns, primary, "DNS Pri", "DNSIP: Pri-%s \n");
+    ChangeText(sipStackCnfg.secDns, secondary, "DNS Sec", "DNSIP: Sec-%s\n");
 }
 
 void SIPLib_DnsDomain(const char *domain) {
-    if (ChangeText(sipStackCnfg.dnsDomain, sizeof sipStackCnfg.dnsDomain, domain, "DNS Domain")) {
-        SipDebugPrint(SIP_LOG_STACK_INFO, "DNS Domain Name-%s\n", sipStackCnfg.dnsDomain);
-        LoadStackConstructTimer();
-    }
+    ChangeText(sipStackCnfg.dnsDomain, domain, "DNS Domain", "DNS Domain Name-%s\n");
 }
 
-void SIPLib_SetTcpEnableFlag(uint8_t enable) {
-    if (sipStackCnfg.tcpEnable == enable) return;
-    sipStackCnfg.tcpEnable = enable;
-    SipDebugPrint(SIP_LOG_STACK_INFO, "tcpEnableFlag-%d \n", enable);
-    LoadStackConstructTimer();
-}
+void SIPLib_SetTcpEnableFlag(uint8_t enable) { ChangeNumber(sipStackCnfg.tcpEnable, enable, "tcpEnableFlag-%d \n"); }
 
 void SIPLib_SetListenPort(uint16_t udpPort, uint16_t tcpPort) {
-    if (sipStackCnfg.udpPort != udpPort) {
-        sipStackCnfg.udpPort = udpPort;
-        SipDebugPrint(SIP_LOG_STACK_INFO, "ListenPort: udp-%d\n", udpPort);
-        LoadStackConstructTimer();
-    }
-    if (sipStackCnfg.tcpPort != tcpPort) {
-        sipStackCnfg.tcpPort = tcpPort;
-        SipDebugPrint(SIP_LOG_STACK_INFO, "ListenPort: tcp-%d\n", tcpPort);
-        LoadStackConstructTimer();
-    }
+    ChangeNumber(sipStackCnfg.udpPort, udpPort, "ListenPort: udp-%d\n");
+    ChangeNumber(sipStackCnfg.tcpPort, tcpPort, "ListenPort: tcp-%d\n");
 }
 
 void SIPLib_SetTlsPara(uint8_t enable, uint16_t tlsPort) {
-    if (sipStackCnfg.tlsEnable != enable) {
-        sipStackCnfg.tlsEnable = enable;
-        SipDebugPrint(SIP_LOG_STACK_INFO, "Tls: tlsEnableFlag-%d\n", enable);
-        LoadStackConstructTimer();
-    }
-    if (sipStackCnfg.tlsPort != tlsPort) {
-        sipStackCnfg.tlsPort = tlsPort;
-        SipDebugPrint(SIP_LOG_STACK_INFO, "ListenPort: tlsPort-%d\n", tlsPort);
-        LoadStackConstructTimer();
-    }
+    ChangeNumber(sipStackCnfg.tlsEnable, enable, "Tls: tlsEnableFlag-%d\n");
+    ChangeNumber(sipStackCnfg.tlsPort, tlsPort, "ListenPort: tlsPort-%d\n");
 }
 
 void SIPLib_SetTlsServerCert(const char *certName) {
@@ -475,45 +448,19 @@ void SIPLib_CaCertListUpdated(void) {
     LoadStackConstructTimer();
 }
 
-void SIPLib_SetQos(uint8_t dscp) {
-    if (sipStackCnfg.qos == dscp) return;
-    sipStackCnfg.qos = dscp;
-    SipDebugPrint(SIP_LOG_STACK_INFO, "SIP Qos-%d\n", dscp);
-    LoadStackConstructTimer();
-}
+void SIPLib_SetQos(uint8_t dscp) { ChangeNumber(sipStackCnfg.qos, dscp, "SIP Qos-%d\n"); }
 
 void SIPLib_SetTimers(uint8_t provisional, uint8_t invite, uint8_t generalRequest) {
-    SipStackCnfg_t &c = sipStackCnfg;
-    if (c.inviteTimer != invite) {
-        c.inviteTimer = invite;
-        SipDebugPrint(SIP_LOG_STACK_INFO, "Timer: invite-%d \n", invite);
-        LoadStackConstructTimer();
-    }
-    if (c.provTimer != provisional) {
-        c.provTimer = provisional;
-        SipDebugPrint(SIP_LOG_STACK_INFO, "Timer: Prov-%d\n", provisional);
-        LoadStackConstructTimer();
-    }
-    if (c.genReqTimer != generalRequest) {
-        c.genReqTimer = generalRequest;
-        SipDebugPrint(SIP_LOG_STACK_INFO, "Timer: GenReq-%d \n", generalRequest);
-        LoadStackConstructTimer();
-    }
+    ChangeNumber(sipStackCnfg.inviteTimer, invite, "Timer: invite-%d \n");
+    ChangeNumber(sipStackCnfg.provTimer, provisional, "Timer: Prov-%d\n");
+    ChangeNumber(sipStackCnfg.genReqTimer, generalRequest, "Timer: GenReq-%d \n");
 }
 
 void SIPLib_SetSupportedHeader(uint8_t reliable) {
-    if (sipStackCnfg.reliableFlag == reliable) return;
-    sipStackCnfg.reliableFlag = reliable;
-    SipDebugPrint(SIP_LOG_STACK_INFO, "SupportedFlag: reliable-%d\n", reliable);
-    LoadStackConstructTimer();
+    ChangeNumber(sipStackCnfg.reliableFlag, reliable, "SupportedFlag: reliable-%d\n");
 }
 
-void SIPLib_SetStartRtpPort(uint16_t port) {
-    if (sipStackCnfg.startRtpPort == port) return;
-    sipStackCnfg.startRtpPort = port;
-    SipDebugPrint(SIP_LOG_STACK_INFO, "startRtpPort-%d\n", port);
-    LoadStackConstructTimer();
-}
+void SIPLib_SetStartRtpPort(uint16_t port) { ChangeNumber(sipStackCnfg.startRtpPort, port, "startRtpPort-%d\n"); }
 
 void SIPLib_SetDtmfPayloadNo(uint16_t payload) {
     sipStackCnfg.dtmfPayloadNo = payload;
@@ -539,10 +486,7 @@ void SIPLib_SetStunMap(const char *addr, uint16_t port) {
 }
 
 void SIPLib_SetRouterIP(const char *addr) {
-    if (ChangeText(sipStackCnfg.routerIp, sizeof sipStackCnfg.routerIp, addr, "RouterIP")) {
-        SipDebugPrint(SIP_LOG_STACK_INFO, "RouterIP-%s\n", sipStackCnfg.routerIp);
-        LoadStackConstructTimer();
-    }
+    ChangeText(sipStackCnfg.routerIp, addr, "RouterIP", "RouterIP-%s\n");
 }
 
 }  // extern "C"
