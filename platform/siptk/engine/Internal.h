@@ -57,7 +57,6 @@ struct Hdr {
     StkHeaderType_e type = STK_HDR_OTHER;
     void *p = nullptr;  // osip_via_t, osip_from_t, osip_contact_t, osip_header_t, osip_allow_t ...
     bool owned = false;
-    int party = -1;     // STK_PARTY_* of standalone party headers
     std::vector<std::unique_ptr<Addr>> addrs;
     ~Hdr();
 };
@@ -78,11 +77,9 @@ struct Body {
     std::unique_ptr<CType> ctype;
     std::vector<std::unique_ptr<Part>> parts;
     ~Body();
-    std::string Encode(std::string *ctypeText);  // whole body text and its Content-Type
 };
 
 struct Part {
-    Body *parent = nullptr;
     std::unique_ptr<Body> body;
     std::vector<std::pair<std::string, std::string>> headers;  // other than Content-Type
     ~Part();

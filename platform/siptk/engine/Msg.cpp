@@ -84,11 +84,6 @@ static std::string ParamOf(const CType &ct, const char *name) {
     return "";
 }
 
-std::string Body::Encode(std::string *ctypeText) {
-    *ctypeText = ctype ? ctype->Text() : "";
-    return text;
-}
-
 void Msg::FlushBody() {
     if (!body) return;
     osip_list_special_free(&m->bodies, (void (*)(void *))osip_body_free);
@@ -580,7 +575,6 @@ int stk_party_header_parse(StkHeader h, StkPartyKind_e kind, const char *text) {
         osip_from_free((osip_from_t *)hd->p);
     }
     hd->p = f;
-    hd->party = kind;
     return STK_OK;
 }
 
@@ -952,16 +946,13 @@ int stk_ctype_get_subtype_text(StkContentType h, char *buf, size_t size, size_t 
 
 /* Multipart. */
 
-static Part *NewPart(Body *parent) {
+static std::unique_ptr<Part> NewPart() {
     auto p = std::make_unique<Part>();
-    p->parent = parent;
     p->body = std::make_unique<Body>();
-    p->body->msg = nullptr;
     p->body->part = p.get();
     Register(p.get(), Kind::Part);
     Register(p->body.get(), Kind::Body);
-    Part *raw = p.release();
-    return raw;
+    return p;
 }
 
 int stk_body_parse_parts(StkBody h) {
@@ -983,8 +974,8 @@ int stk_body_parse_parts(StkBody h) {
     b->parts.clear();
     for (int i = 0; i < osip_list_size(&m->bodies); i++) {
         auto *ob = (osip_body_t *)osip_list_get(&m->bodies, i);
-        Part *p = NewPart(b);
-        b->parts.emplace_back(p);
+        b->parts.push_back(NewPart());
+        Part *p = b->parts.back().get();
         p->body->text.assign(ob->body ? ob->body : "", ob->body ? ob->length : 0);
         if (ob->content_type) {
             p->body->ctype = std::make_unique<CType>();
@@ -1014,9 +1005,7 @@ int stk_body_add_part(StkBody h, int32_t atTail, StkBodyPart *out) {
     Body *b = LiveBody(h);
     if (!b) return STK_ERR_NOT_FOUND;
     if (b->part) return STK_ERR_NOT_SUPPORTED;  // no nested multiparts
-    Part *p = NewPart(b);
-    if (atTail) b->parts.emplace_back(p);
-    else b->parts.emplace(b->parts.begin(), p);
+    Part *p = b->parts.insert(atTail ? b->parts.end() : b->parts.begin(), NewPart())->get();
     *out = reinterpret_cast<StkBodyPart>(p);
     return STK_OK;
 }
