@@ -140,6 +140,40 @@ static Addr *LiveAddr(StkAddress h) { return Live<Addr>(h, Kind::Addr); }
 #define NEED(p) \
     if (!(p)) return STK_ERR_NULL_PTR
 
+// The handle of a URI inside a message, made on first use and kept in addrs.
+static int WrapUri(Msg *msg, std::vector<std::unique_ptr<Addr>> &addrs, osip_uri_t *uri, StkAddress *out) {
+    if (!uri) return STK_ERR_NOT_FOUND;
+    for (auto &a : addrs)
+        if (a->uri == uri) {
+            *out = reinterpret_cast<StkAddress>(a.get());
+            return STK_OK;
+        }
+    auto a = std::make_unique<Addr>();
+    a->msg = msg;
+    a->uri = uri;
+    a->owned = false;
+    Register(a.get(), Kind::Addr);
+    *out = reinterpret_cast<StkAddress>(a.get());
+    addrs.push_back(std::move(a));
+    return STK_OK;
+}
+
+// The index-th extension header of that name.
+static osip_header_t *NamedAt(osip_message_t *m, const char *name, uint32_t index) {
+    uint32_t seen = 0;
+    for (int i = 0; i < osip_list_size(&m->headers); i++) {
+        auto *hd = (osip_header_t *)osip_list_get(&m->headers, i);
+        if (hd->hname && IEquals(hd->hname, name) && seen++ == index) return hd;
+    }
+    return nullptr;
+}
+
+// Drops every name=value pair of that name.
+static void EraseNamed(std::vector<std::pair<std::string, std::string>> &pairs, const std::string &name) {
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](const auto &p) { return IEquals(p.first, name); }),
+                pairs.end());
+}
+
 static StkMethod_e MethodOf(const char *m) {
     static const struct {
         const char *name;
@@ -205,20 +239,7 @@ int stk_msg_get_request_uri(StkMsg h, StkAddress *out) {
     Msg *msg = LiveMsg(h);
     NEED(out);
     if (!msg) return STK_ERR_NOT_FOUND;
-    if (!msg->m->req_uri) return STK_ERR_NOT_FOUND;
-    for (auto &a : msg->addrs)
-        if (a->uri == msg->m->req_uri) {
-            *out = reinterpret_cast<StkAddress>(a.get());
-            return STK_OK;
-        }
-    auto a = std::make_unique<Addr>();
-    a->msg = msg;
-    a->uri = msg->m->req_uri;
-    a->owned = false;
-    Register(a.get(), Kind::Addr);
-    *out = reinterpret_cast<StkAddress>(a.get());
-    msg->addrs.push_back(std::move(a));
-    return STK_OK;
+    return WrapUri(msg, msg->addrs, msg->m->req_uri, out);
 }
 
 static const char *NamedHeader(StkHeaderType_e t) {
@@ -252,14 +273,7 @@ int stk_msg_get_header(StkMsg h, StkHeaderType_e type, uint32_t index, StkHeader
     default: {
         const char *name = NamedHeader(type);
         if (!name) return STK_ERR_BAD_PARAM;
-        uint32_t seen = 0;
-        for (int i = 0; i < osip_list_size(&m->headers); i++) {
-            auto *hd = (osip_header_t *)osip_list_get(&m->headers, i);
-            if (hd->hname && IEquals(hd->hname, name) && seen++ == index) {
-                p = hd;
-                break;
-            }
-        }
+        p = NamedAt(m, name, index);
     }
     }
     if (list) p = (int)index < osip_list_size(list) ? osip_list_get(list, (int)index) : nullptr;
@@ -273,15 +287,10 @@ int stk_msg_find_other(StkMsg h, const char *name, uint32_t index, StkHeader *ou
     NEED(out);
     NEED(name);
     if (!msg) return STK_ERR_NOT_FOUND;
-    uint32_t seen = 0;
-    for (int i = 0; i < osip_list_size(&msg->m->headers); i++) {
-        auto *hd = (osip_header_t *)osip_list_get(&msg->m->headers, i);
-        if (hd->hname && IEquals(hd->hname, name) && seen++ == index) {
-            *out = reinterpret_cast<StkHeader>(msg->Wrap(STK_HDR_OTHER, hd));
-            return STK_OK;
-        }
-    }
-    return STK_ERR_NOT_FOUND;
+    osip_header_t *hd = NamedAt(msg->m, name, index);
+    if (!hd) return STK_ERR_NOT_FOUND;
+    *out = reinterpret_cast<StkHeader>(msg->Wrap(STK_HDR_OTHER, hd));
+    return STK_OK;
 }
 
 static std::string RawBody(Msg *msg) {
@@ -587,28 +596,12 @@ int stk_party_header_get_display_name(StkHeader h, char *buf, size_t size, size_
     return CopyOut(d, buf, size, needed);
 }
 
-static int WrapUri(Hdr *hd, osip_uri_t *uri, StkAddress *out) {
-    if (!uri) return STK_ERR_NOT_FOUND;
-    for (auto &a : hd->addrs)
-        if (a->uri == uri) {
-            *out = reinterpret_cast<StkAddress>(a.get());
-            return STK_OK;
-        }
-    auto a = std::make_unique<Addr>();
-    a->msg = hd->msg;
-    a->uri = uri;
-    a->owned = false;
-    Register(a.get(), Kind::Addr);
-    *out = reinterpret_cast<StkAddress>(a.get());
-    hd->addrs.push_back(std::move(a));
-    return STK_OK;
-}
-
 int stk_party_header_get_address(StkHeader h, StkAddress *out) {
     NEED(out);
     osip_from_t *f = PartyOf(h);
     if (!f) return STK_ERR_NOT_FOUND;
-    return WrapUri(LiveHdr(h), f->url, out);
+    Hdr *hd = LiveHdr(h);
+    return WrapUri(hd->msg, hd->addrs, f->url, out);
 }
 
 /* Contact. */
@@ -651,7 +644,7 @@ int stk_contact_get_address(StkHeader h, StkAddress *out) {
     NEED(out);
     Hdr *hd = ContactHdr(h);
     if (!hd || !hd->p) return STK_ERR_NOT_FOUND;
-    return WrapUri(hd, ((osip_contact_t *)hd->p)->url, out);
+    return WrapUri(hd->msg, hd->addrs, ((osip_contact_t *)hd->p)->url, out);
 }
 
 int stk_contact_get_expires(StkHeader h, int32_t *out) {
@@ -891,8 +884,7 @@ int stk_ctype_set_subtype(StkContentType h, StkMediaSubtype_e subtype, const cha
             size_t eq = p.find('=');
             if (!p.empty()) {
                 std::string name = p.substr(0, eq), value = eq == std::string::npos ? "" : p.substr(eq + 1);
-                for (auto it = c->params.begin(); it != c->params.end();)
-                    it = IEquals(it->first, name) ? c->params.erase(it) : it + 1;
+                EraseNamed(c->params, name);
                 c->params.emplace_back(name, value);
             }
             semi = next;
@@ -909,8 +901,7 @@ int stk_ctype_set_boundary(StkContentType h, const char *boundary) {
     CType *c = LiveCType(h);
     if (!c) return STK_ERR_NOT_FOUND;
     if (!*boundary || strlen(boundary) > 70 || strpbrk(boundary, "\r\n\";")) return STK_ERR_BAD_PARAM;
-    for (auto it = c->params.begin(); it != c->params.end();)
-        it = IEquals(it->first, "boundary") ? c->params.erase(it) : it + 1;
+    EraseNamed(c->params, "boundary");
     std::string b = boundary;
     if (b.find_first_of(" ()<>@,:/[]?=") != std::string::npos) b = "\"" + b + "\"";
     c->params.emplace_back("boundary", b);
@@ -1038,8 +1029,7 @@ int stk_part_set_disposition(StkBodyPart h, StkDisposition_e type, StkHandling_e
     static const char *const names[] = {"render", "session", "icon", "alert", "signal"};
     if (type < STK_DISPOSITION_RENDER || type > STK_DISPOSITION_SIGNAL) return STK_ERR_BAD_PARAM;
     if (handling != STK_HANDLING_OPTIONAL && handling != STK_HANDLING_REQUIRED) return STK_ERR_BAD_PARAM;
-    for (auto it = p->headers.begin(); it != p->headers.end();)
-        it = IEquals(it->first, "Content-Disposition") ? p->headers.erase(it) : it + 1;
+    EraseNamed(p->headers, "Content-Disposition");
     p->headers.emplace_back("Content-Disposition", std::string(names[type]) + ";handling=" +
                                                        (handling == STK_HANDLING_REQUIRED ? "required" : "optional"));
     return STK_OK;
