@@ -86,7 +86,6 @@ int AttachOnce(key_t key)
     }
     DebugPrint(DBG_SYS_INFO, "Successfully Get Message Queue Id = %d\n", ipcMsgId);
     DiscardStaleMsgs();
-    ClearUiMsgQueueLost();
     return 1;
 }
 

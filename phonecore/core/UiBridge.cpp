@@ -20,15 +20,11 @@ struct UiQueueMsg {
     uint8_t text[UI_MSG_MAX_TEXT + 4];
 };
 
-int queueLost;
-
 void NoteQueueError(int err)
 {
     /* The GUI removed its queue: attach again from the main loop. */
-    if (err == EIDRM || err == EINVAL) {
+    if (err == EIDRM || err == EINVAL)
         ipcMsgId = -1;
-        queueLost = 1;
-    }
 }
 
 /* ---- the frame every processor walks -------------------------------- */
@@ -523,11 +519,6 @@ size_t PutLocalItem(uint8_t *out, const LocalMsg_t &item)
 
 }  // namespace
 
-extern "C" int IsUiMsgQueueLost(void)
-{
-    return queueLost;
-}
-
 extern "C" int SendMsgToUi(uint8_t count, const void *payload, int length)
 {
     if (length < 0 || length > UI_PAYLOAD_MAX)
@@ -621,10 +612,4 @@ extern "C" void ProcessMsgQueue(void)
     uint8_t count = m.text[0];
     for (uint8_t i = 0; i < count; i++)
         DispatchUiMsg(m.text + 1, (size_t)n - 1);
-}
-
-/* Clears the lost mark once the queue is attached again. */
-extern "C" void ClearUiMsgQueueLost(void)
-{
-    queueLost = 0;
 }

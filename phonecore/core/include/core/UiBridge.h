@@ -37,11 +37,6 @@ void ProcessMsgQueue(void);
 /* One message (type byte first) of at most avail bytes. */
 void DispatchUiMsg(const uint8_t *msg, size_t avail);
 
-/* Whether the queue went away (the GUI removed it); the main loop attaches
- * again then. */
-int IsUiMsgQueueLost(void);
-void ClearUiMsgQueueLost(void);
-
 #ifdef __cplusplus
 }
 #endif
