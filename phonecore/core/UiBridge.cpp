@@ -501,20 +501,18 @@ const Processor signalProc = { "procssSignalMsg", "procssSignalMsg", HandleSigna
 
 /* ---- sending -------------------------------------------------------- */
 
-/* Writes one message with one IE and its spare byte; returns its size. */
-size_t PutLocalItem(uint8_t *out, const LocalMsg_t &item)
+uint16_t LocalItemLen(const LocalMsg_t &item)
 {
-    uint16_t len = item.length > LOCAL_MSG_MAX_DATA ? LOCAL_MSG_MAX_DATA : item.length;
-    out[UI_MSG_OFF_TYPE] = (uint8_t)item.msgType;
-    UiMsgPutLen24(out + UI_MSG_OFF_LEN, UI_MSG_MIN_LEN + len);
-    out[UI_MSG_OFF_IE_COUNT] = 1;
-    uint8_t *ie = out + UI_MSG_OFF_FIRST_IE;
-    ie[UI_IE_OFF_IE] = item.ie;
-    ie[UI_IE_OFF_SUB] = item.subIe;
-    UiMsgPutU16(ie + UI_IE_OFF_LEN, len);
-    memcpy(ie + UI_IE_OFF_DATA, item.data, len);
-    ie[UI_IE_OFF_DATA + len] = 0;
-    return UI_MSG_MIN_LEN + len + 1;
+    return item.length > LOCAL_MSG_MAX_DATA ? LOCAL_MSG_MAX_DATA : item.length;
+}
+
+/* Writes one message with one IE and its spare byte; returns its size. */
+size_t PutLocalItem(uint8_t *out, size_t room, const LocalMsg_t &item)
+{
+    size_t n = UiMsgBuildOneIe(out, room - 1, (uint8_t)item.msgType, item.ie, item.subIe, item.data,
+                               LocalItemLen(item));
+    out[n] = 0;
+    return n + 1;
 }
 
 }  // namespace
@@ -543,14 +541,14 @@ extern "C" void PrepareAndSendLocalMsgToUI(LocalMsg_t *items, uint8_t count)
     size_t p = 0;
     uint8_t c = 0;
     for (uint8_t i = 0; i < count; i++) {
-        size_t need = UI_MSG_MIN_LEN + (items[i].length > LOCAL_MSG_MAX_DATA ? LOCAL_MSG_MAX_DATA : items[i].length) + 1;
+        size_t need = UI_MSG_MIN_LEN + LocalItemLen(items[i]) + 1;
         /* Items that no longer fit go in the next queue message. */
         if (p + need > sizeof buf && c > 0) {
             SendMsgToUi(c, buf, (int)p);
             p = 0;
             c = 0;
         }
-        p += PutLocalItem(buf + p, items[i]);
+        p += PutLocalItem(buf + p, sizeof buf - p, items[i]);
         c++;
     }
     if (c > 0)

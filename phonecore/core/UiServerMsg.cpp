@@ -226,8 +226,8 @@ std::vector<Field> CallFields(const CallMsgInfo_t &c)
 
 void PutCallIe(Packer &pk, uint8_t *at, uint32_t a, uint32_t b, uint8_t callId, const Bytes &fields)
 {
-    at[0] = (uint8_t)a; at[1] = (uint8_t)(a >> 8); at[2] = (uint8_t)(a >> 16); at[3] = (uint8_t)(a >> 24);
-    at[4] = (uint8_t)b; at[5] = (uint8_t)(b >> 8); at[6] = (uint8_t)(b >> 16); at[7] = (uint8_t)(b >> 24);
+    UiMsgPutU32(at, a);
+    UiMsgPutU32(at + 4, b);
     at[8] = callId;
     if (!fields.empty())
         memcpy(at + 9, fields.data(), fields.size());
