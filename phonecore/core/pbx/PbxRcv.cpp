@@ -158,11 +158,6 @@ void StoreIndex(char *dst, uint16_t index)
     dst[1] = (char)(index >> 8);
 }
 
-bool IsFourDigitIndexServer(int32_t serverType)
-{
-    return serverType == 5 || serverType == 7 || serverType == 8 || serverType == 9;
-}
-
 /* Call-cost entry, kept between texts until both halves arrived. */
 struct CallCost_t {
     char name[13];
@@ -597,7 +592,7 @@ int Parser::CallCmd(CallMsgInfo_t &e)
         PbxLog(DBG_INFO, "removeMultiPartyConfId [%d]\n", (int)v);
         return 1;
     case CMD_TYPE_NUMBER_INDEX_BOTH:
-        if (!Num(IsFourDigitIndexServer(phoneCnfg.serverType) ? 4 : 3, &v)) return 0;
+        if (!Num(PbxFourDigitIndex() ? 4 : 3, &v)) return 0;
         e.numberIndex = (uint16_t)v;
         e.presenceB |= CALL_B_NUMBER_INDEX;
         return 1;

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "common/UiMsg.h"
 #include "config/PhoneCnfgStore.h"
 #include "pbx/PbxCmd.h"
 
@@ -30,18 +31,9 @@ struct Text {
     }
 };
 
-uint32_t U32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
-uint16_t U16(const uint8_t *p) { return (uint16_t)(p[0] | p[1] << 8); }
-
-bool FourDigitIndex()
-{
-    int32_t s = phoneCnfg.serverType;
-    return s == 5 || s == 7 || s == 8 || s == 9;
-}
-
 void NumberIndex(Text &t, uint32_t index)
 {
-    t.Add(FourDigitIndex() ? "052%.4d\n" : "052%.3d\n", (int)index);
+    t.Add(PbxFourDigitIndex() ? "052%.4d\n" : "052%.3d\n", (int)index);
 }
 
 /* BLF key record offsets. */
@@ -53,7 +45,7 @@ void BlfKeyBody(Text &t, const uint8_t *k, uint8_t kind)
     const uint8_t *number = k + BLF_NUMBER, *number2 = k + BLF_NUMBER2;
     switch (kind) {
     case 6: {
-        uint32_t index = U32(k + BLF_INDEX);
+        uint32_t index = UiMsgGetU32(k + BLF_INDEX);
         if (index == 0) {
             t.Add("0250\n");
         } else {
@@ -75,7 +67,7 @@ void BlfKeyBody(Text &t, const uint8_t *k, uint8_t kind)
     case 104:
     case 105: {
         bool type9 = phoneCnfg.serverType == 9;
-        uint32_t port = U32(k + (type9 ? BLF_PORT9 : BLF_PORT));
+        uint32_t port = UiMsgGetU32(k + (type9 ? BLF_PORT9 : BLF_PORT));
         uint8_t channel = k[BLF_CHANNEL];
         t.Add("048%.2d\n", (int)port);
         t.Field("055", number, 17);
@@ -103,7 +95,7 @@ void FeatureBody(Text &t, uint32_t feature, const uint8_t *d)
         if (d[1] == 0) {
             t.Add("0250\n");
         } else {
-            NumberIndex(t, U16(d + 38));
+            NumberIndex(t, UiMsgGetU16(d + 38));
             t.Add("0251\n");
         }
         return;
@@ -111,7 +103,7 @@ void FeatureBody(Text &t, uint32_t feature, const uint8_t *d)
     case 8: {
         t.Field("017", d + 2, 25);
         t.Field("016", d + 27, 33);
-        uint32_t type = U32(d + 85);
+        uint32_t type = UiMsgGetU32(d + 85);
         t.Add("025%.1d\n", (int)type);
         if (type == 3) {
             t.Field("028", d + 67, 18);
@@ -119,9 +111,9 @@ void FeatureBody(Text &t, uint32_t feature, const uint8_t *d)
             if (d[60])
                 t.Field("027", d + 60, 7);
             else
-                t.Add("026%.2d%.3d\n", (int)U32(d + (type9 ? 93 : 89)), (int)U16(d + 97));
+                t.Add("026%.2d%.3d\n", (int)UiMsgGetU32(d + (type9 ? 93 : 89)), (int)UiMsgGetU16(d + 97));
         } else if (type == 1) {
-            NumberIndex(t, U16(d + 101));
+            NumberIndex(t, UiMsgGetU16(d + 101));
         }
         return;
     }
@@ -140,13 +132,13 @@ void FeatureBody(Text &t, uint32_t feature, const uint8_t *d)
     case 34: t.Add("055%.2d\n", d[0]); return;
     case 28: case 30: case 35: case 48: case 97: t.Field("016", d, 25); return;
     case 37:
-        t.Add("048%.2d\n", (int)U32(d + (type9 ? 4 : 0)));
+        t.Add("048%.2d\n", (int)UiMsgGetU32(d + (type9 ? 4 : 0)));
         t.Field("055", d + 8, 4);
         return;
-    case 40: t.Add("041%.3d\n", U16(d + 14)); return;
+    case 40: t.Add("041%.3d\n", UiMsgGetU16(d + 14)); return;
     case 41:
         t.Field("040", d, 14);
-        t.Add("041%.3d\n", U16(d + 14));
+        t.Add("041%.3d\n", UiMsgGetU16(d + 14));
         return;
     case 50: t.Field("016", d, 11); return;
     case 61: case 83:
@@ -164,6 +156,12 @@ void FeatureBody(Text &t, uint32_t feature, const uint8_t *d)
 }
 
 } // namespace
+
+int PbxFourDigitIndex(void)
+{
+    int32_t s = phoneCnfg.serverType;
+    return s == 5 || s == 7 || s == 8 || s == 9;
+}
 
 void PrepareDssKeyCmd(unsigned char key, char *buf)
 {

@@ -190,6 +190,10 @@ extern PbxHooks_t pbxHooks;
 
 void PbxLog(uint32_t mask, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
+/* Whether the configured server type numbers its indexes with four digits
+ * (three otherwise). */
+int PbxFourDigitIndex(void);
+
 #ifdef __cplusplus
 }
 #endif
