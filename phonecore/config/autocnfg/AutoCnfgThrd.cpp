@@ -438,10 +438,11 @@ void SetAutoCnfgTransferLimits(int connectTimeoutSec, int lowSpeedTimeSec)
 int BuildAutoCnfgUrl(char *url, const char *page, const char *fileName)
 {
     const AutoCnfg_t *a = &autoCnfg;
-    int n = snprintf(url, AUTO_CNFG_URL_LEN, "http://%.*s/%s?%s=%.*s&%s=%.*s&%s=%.*s&%s=%.*s&%s=%.*s&fileName=%s",
-                     (int)sizeof a->server, a->server, page, "mac", (int)sizeof a->mac, a->mac, "sysVer",
-                     (int)sizeof a->sysVer, a->sysVer, "langVer", (int)sizeof a->langVer, a->langVer, "type",
-                     (int)sizeof a->type, a->type, "serMac", (int)sizeof a->serMac, a->serMac, fileName);
+    int n = snprintf(url, AUTO_CNFG_URL_LEN,
+                     "http://%.*s/%s?mac=%.*s&sysVer=%.*s&langVer=%.*s&type=%.*s&serMac=%.*s&fileName=%s",
+                     (int)sizeof a->server, a->server, page, (int)sizeof a->mac, a->mac, (int)sizeof a->sysVer,
+                     a->sysVer, (int)sizeof a->langVer, a->langVer, (int)sizeof a->type, a->type,
+                     (int)sizeof a->serMac, a->serMac, fileName);
     if (n < 0 || n >= AUTO_CNFG_URL_LEN) {
         DebugPrint(DBG_SYS_ERR, "ACThrdErr: request URL for %s too long\n", fileName);
         url[0] = 0;
