@@ -492,16 +492,8 @@ int BuildRequest(const ReqBuilder_t (&rows)[N], uint32_t key, uint32_t subIe, co
 FILE *openCnfgFile(const char *path)
 {
     FILE *fp = fopen(SysPath(path).c_str(), "w");
-    if (!fp) {
+    if (!fp)
         DebugPrint(DBG_SYS_ERR, "Failed to Open '%s' for write, ErrNo = %s\n", path, strerror(errno));
-        return nullptr;
-    }
-    if (fseek(fp, 0, SEEK_SET) != 0) {
-        int err = errno;
-        fclose(fp);
-        DebugPrint(DBG_SYS_ERR, "Failed to set file position '%s' for write, ErrNo = %s\n", path, strerror(err));
-        return nullptr;
-    }
     return fp;
 }
 
