@@ -769,7 +769,6 @@ unsigned long InitAutoCnfg(void)
     memset(&autoCnfg, 0, sizeof autoCnfg);
     memset(&autoCnfgFallBackServerInfo, 0, sizeof autoCnfgFallBackServerInfo);
     autoCnfgFallBackServerInfo.usedServerIndex = AUTO_CNFG_PRIMARY_INDEX;
-    autoCnfgFallBackServerInfo.preferedServerCnt = 0;
     autoCnfgState = AUTO_CNFG_IDLE;
     autoCnfgPrevState = AUTO_CNFG_IDLE;
     InitAutoCnfgThrdPara();
