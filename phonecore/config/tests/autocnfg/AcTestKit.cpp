@@ -65,6 +65,20 @@ NwHttpServer_t NwServer(const std::string &addr, uint32_t port)
     return s;
 }
 
+const char kRequestMac[] = "0011223344ab";
+
+AutoCnfg_t StartRequest()
+{
+    AutoCnfg_t r;
+    memset(&r, 0, sizeof r);
+    strcpy(r.type, "KV3000");
+    strcpy(r.sysVer, "V02R05");
+    strcpy(r.mac, kRequestMac);
+    strcpy(r.langVer, "V01R00");
+    strcpy(r.serMac, "0");
+    return r;
+}
+
 }  // namespace actest
 
 using actest::links;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UiTestQueue.h"
+#include "config/AutoCnfg.h"
 #include "core/CoreLinks.h"
 
 namespace actest {
@@ -45,5 +46,11 @@ std::vector<uint32_t> StatusCodes(const std::vector<UiCall> &calls);
 // A whole file of the host ("" when it cannot be read).
 std::string ReadText(const std::string &hostPath);
 NwHttpServer_t NwServer(const std::string &addr, uint32_t port);
+
+// MAC address of StartRequest.
+extern const char kRequestMac[];
+// A valid start request of a full run: KV3000, V02R05, language V01R00,
+// MAC kRequestMac, no server MAC ("0").
+AutoCnfg_t StartRequest();
 
 }  // namespace actest

@@ -47,18 +47,6 @@ protected:
         return ev;
     }
 
-    static AutoCnfg_t Request()
-    {
-        AutoCnfg_t r;
-        memset(&r, 0, sizeof r);
-        strcpy(r.type, "KV3000");
-        strcpy(r.sysVer, "V02R05");
-        strcpy(r.mac, "0011223344ab");
-        strcpy(r.langVer, "V01R00");
-        strcpy(r.serMac, "0");
-        return r;
-    }
-
     phonetest::TempPhoneRoot root;
     actest::UiQueue ui;
 };
@@ -136,7 +124,7 @@ TEST_F(AutoCnfgFsmTest, StartIsRefusedWithEmptyTextsOrWhenNotIdle)
         { "serMac", [](AutoCnfg_t &r) { r.serMac[0] = 0; } },
     };
     for (const Case &c : cases) {
-        AutoCnfg_t req = Request();
+        AutoCnfg_t req = actest::StartRequest();
         c.spoil(req);
         EXPECT_EQ(StartAutoCnfg(&req), 0) << c.name;
         EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_IDLE);
@@ -144,7 +132,7 @@ TEST_F(AutoCnfgFsmTest, StartIsRefusedWithEmptyTextsOrWhenNotIdle)
     EXPECT_NE(Log().find("ACFsmErr: Cannot start AutoCnfg, Invalid Parameters"), std::string::npos);
     EXPECT_TRUE(ui.Take().empty());
 
-    AutoCnfg_t req = Request();
+    AutoCnfg_t req = actest::StartRequest();
     ASSERT_EQ(StartAutoCnfg(&req), 1);
     EXPECT_EQ(GetAutoCnfgState(), (uint32_t)AUTO_CNFG_MSTR_RESP_WAIT);
     EXPECT_EQ(std::string(GetSystemPassword()), std::string(GetAutoCnfgPasswordPrefix()) + "0011223344ab");
@@ -165,7 +153,7 @@ TEST_F(AutoCnfgFsmTest, StartIsRefusedWithEmptyTextsOrWhenNotIdle)
     EXPECT_EQ(calls[0][1].data[1], AUTO_CNFG_SERVER_CONFIGURED);
     EXPECT_EQ(actest::StatusCodes(calls), std::vector<uint32_t>{ 3 });
 
-    req = Request();
+    req = actest::StartRequest();
     EXPECT_EQ(StartAutoCnfg(&req), 0);
     EXPECT_NE(Log().find("ACFsmErr: Cannot start AutoCnfg, Not Idle"), std::string::npos);
     AbortAutoCnfg();

@@ -27,7 +27,6 @@
 
 namespace {
 
-const char kMac[] = "0011223344ab";
 const char kServerMac[] = "00:0A:0B:0C:0D:0E";
 const std::string kHead = "<?xml version='1.0' encoding='ISO-8859-1' ?>\n";
 
@@ -49,7 +48,7 @@ std::string FileList(const std::vector<int> &ids, const std::string &extra = "")
 
 std::string Password()
 {
-    return std::string(GetAutoCnfgPasswordPrefix()) + kMac;
+    return std::string(GetAutoCnfgPasswordPrefix()) + actest::kRequestMac;
 }
 
 actest::AcHttpServer::Options ServerOptions()
@@ -95,18 +94,6 @@ protected:
                   0);
     }
 
-    static AutoCnfg_t Request()
-    {
-        AutoCnfg_t r;
-        memset(&r, 0, sizeof r);
-        strcpy(r.type, "KV3000");
-        strcpy(r.sysVer, "V02R05");
-        strcpy(r.mac, kMac);
-        strcpy(r.langVer, "V01R00");
-        strcpy(r.serMac, "0");
-        return r;
-    }
-
     // What the phone state machine does before a full run.
     void Start(int primaryPort)
     {
@@ -114,7 +101,7 @@ protected:
         unsigned long port = (unsigned long)primaryPort;
         SetAutoCnfgPrimaryServer(addr, &port, AUTO_CNFG_SERVER_CONFIGURED);
         PreparePreferedAutoCnfgServerList();
-        AutoCnfg_t req = Request();
+        AutoCnfg_t req = actest::StartRequest();
         ASSERT_EQ(StartAutoCnfg(&req), 1);
     }
 
