@@ -1,7 +1,6 @@
 #include "config/NwCnfgStore.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <string>
@@ -421,26 +420,8 @@ static void MigrateOldWiFiPortCnfg(void)
 {
     char path[CNFG_PATH_LEN];
     CnfgBuildPath(path, WIFI_PORT_OLD_CNFG_FILE, 0);
-    unsigned char old[WIFI_OLD_SIZE];
-    std::string host = SysPath(path);
-    FILE *fp = fopen(host.c_str(), "r");
-    if (fp == nullptr) {
-        CnfgLog(CNFG_LOG_ERR, "Failed to Open '%s' for read, ErrNo = %s\n", path, strerror(errno));
-        return;
-    }
-    int ok = 0;
-    if (fread(old, 1, 1, fp) != 1)
-        CnfgLog(CNFG_LOG_ERR, "Failed to Read Version of %s, ErrNo = %s\n", path, strerror(errno));
-    else if (old[0] != WIFI_PORT_OLD_CNFG_VERSION)
-        CnfgLog(CNFG_LOG_ERR, "Filer Version of %s, version %d ErrNo = %s\n", path, old[0], strerror(errno));
-    else if (fseek(fp, 0, SEEK_SET) != 0)
-        CnfgLog(CNFG_LOG_ERR, "Failed to set offset for %s, ErrNo = %s\n", path, strerror(errno));
-    else if (fread(old, 1, sizeof old, fp) != sizeof old)
-        CnfgLog(CNFG_LOG_ERR, "Failed to Read '%s', ErrNo = %s\n", path, strerror(errno));
-    else
-        ok = 1;
-    fclose(fp);
-    if (!ok)
+    unsigned char old[WIFI_OLD_SIZE];  // old[0]: the version byte, checked by the reader
+    if (!CnfgReadImage(path, WIFI_PORT_OLD_CNFG_VERSION, old + 1, sizeof old - 1, CNFG_VER_MSG_FILER))
         return;
 
     WiFiPortCnfg_t rec;
@@ -453,7 +434,7 @@ static void MigrateOldWiFiPortCnfg(void)
     rec.wifiNw.password[WIFI_KEY_LEN - 1] = '\0';
     if (!WriteWiFiPortCnfgFile(&rec))
         return;
-    if (unlink(host.c_str()) != 0)
+    if (unlink(SysPath(path).c_str()) != 0)
         CnfgLog(CNFG_LOG_ERR, "Failed to remove '%s', ErrNo = %s\n", path, strerror(errno));
 }
 
