@@ -27,9 +27,7 @@ int WriteServerMacAddrCnfg(const char *text)
     char buf[SERVER_MAC_LEN];
     memset(buf, 0, sizeof buf);
     CnfgCopyText(buf, sizeof buf, SERVER_MAC_LEN - 1, text);
-    char path[CNFG_PATH_LEN];
-    ServerMacPath(path);
-    return CnfgWriteImage(path, CNFG_NO_VERSION, buf, sizeof buf);
+    return CnfgWriteFile(SERVER_MAC_CNFG_FILE, 0, CNFG_NO_VERSION, buf, sizeof buf);
 }
 
 int SetServerMacAddrCnfg(const char *text)

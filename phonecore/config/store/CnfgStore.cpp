@@ -70,6 +70,13 @@ int CnfgWriteImage(const char *path, int version, const void *data, size_t size)
     return ok;
 }
 
+int CnfgWriteFile(const char *fileName, unsigned char staging, int version, const void *data, size_t size)
+{
+    char path[CNFG_PATH_LEN];
+    CnfgBuildPath(path, fileName, staging);
+    return CnfgWriteImage(path, version, data, size);
+}
+
 int CnfgReadImage(const char *path, int version, void *buf, size_t size, CnfgVerMsg_e verMsg)
 {
     FILE *fp = fopen(SysPath(path).c_str(), "r");
@@ -106,6 +113,16 @@ int CnfgCheckImage(const char *path, int version, size_t size)
 {
     std::vector<unsigned char> scratch(size);
     return CnfgReadImage(path, version, scratch.data(), size, CNFG_VER_MSG_FILER);
+}
+
+int CnfgCheckFile(const char *fileName, int version, size_t size, const char *summary)
+{
+    char path[CNFG_PATH_LEN];
+    CnfgBuildPath(path, fileName, 0);
+    if (CnfgCheckImage(path, version, size))
+        return 1;
+    CnfgLog(CNFG_LOG_ERR, "%s", summary);
+    return 0;
 }
 
 void CnfgCopyText(char *field, size_t fieldSize, size_t maxChars, const char *src)

@@ -1,24 +1,19 @@
 #include "config/ContactCnfgStore.h"
 
-#include "config/CnfgLog.h"
 #include "config/CnfgStore.h"
 #include "config/PhoneCnfgStore.h"
 
 int WriteStationContactCnfg(StationContactCnfg_t *table, unsigned char staging)
 {
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, STATION_CONTACT_CNFG_FILE, staging);
-    return CnfgWriteImage(path, CNFG_NO_VERSION, table, sizeof(StationContactCnfg_t) * STATION_CONTACT_CNFG_MAX);
+    return CnfgWriteFile(STATION_CONTACT_CNFG_FILE, staging, CNFG_NO_VERSION, table,
+                         sizeof(StationContactCnfg_t) * STATION_CONTACT_CNFG_MAX);
 }
 
 int ReadStationContactCnfg(void)
 {
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, STATION_CONTACT_CNFG_FILE, 0);
-    if (CnfgCheckImage(path, CNFG_NO_VERSION, sizeof(StationContactCnfg_t) * STATION_CONTACT_CNFG_MAX))
-        return 1;
-    CnfgLog(CNFG_LOG_ERR, "Contact Parameter Cnfg File Read Failed!\n");
-    return 0;
+    return CnfgCheckFile(STATION_CONTACT_CNFG_FILE, CNFG_NO_VERSION,
+                         sizeof(StationContactCnfg_t) * STATION_CONTACT_CNFG_MAX,
+                         "Contact Parameter Cnfg File Read Failed!\n");
 }
 
 namespace {
@@ -47,9 +42,8 @@ int WriteGlobalContactCnfg(GlobalContactCnfg_t *part1, GlobalContactCnfg_t *part
     for (int i = 0; i < 5; i++) {
         if (tables[i] == nullptr)
             continue;
-        char path[CNFG_PATH_LEN];
-        CnfgBuildPath(path, globalFiles[i].name, staging);
-        if (!CnfgWriteImage(path, CNFG_NO_VERSION, tables[i], sizeof(GlobalContactCnfg_t) * globalFiles[i].entries))
+        if (!CnfgWriteFile(globalFiles[i].name, staging, CNFG_NO_VERSION, tables[i],
+                           sizeof(GlobalContactCnfg_t) * globalFiles[i].entries))
             return 0;
     }
     return 1;
@@ -61,12 +55,9 @@ int ReadGlobalContactCnfg(void)
     for (int i = 0; i < 5; i++) {
         if ((i == 1 || i == 2) && !extra)
             continue;
-        char path[CNFG_PATH_LEN];
-        CnfgBuildPath(path, globalFiles[i].name, 0);
-        if (!CnfgCheckImage(path, CNFG_NO_VERSION, sizeof(GlobalContactCnfg_t) * globalFiles[i].entries)) {
-            CnfgLog(CNFG_LOG_ERR, "Global Contact Parameter Cnfg File Read Failed!\n");
+        if (!CnfgCheckFile(globalFiles[i].name, CNFG_NO_VERSION, sizeof(GlobalContactCnfg_t) * globalFiles[i].entries,
+                           "Global Contact Parameter Cnfg File Read Failed!\n"))
             return 0;
-        }
     }
     return 1;
 }

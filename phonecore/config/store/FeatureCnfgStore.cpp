@@ -8,31 +8,24 @@
 #include "config/CnfgStore.h"
 #include "config/PhoneCnfgStore.h"
 
-static int WriteFeature(const char *file, const void *rec, size_t size, unsigned char staging)
-{
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, file, staging);
-    return CnfgWriteImage(path, CNFG_NO_VERSION, rec, size);
-}
-
 int WriteCallFwdCnfg(CallFwdCnfg_t *rec, unsigned char staging)
 {
-    return WriteFeature(CALL_FWD_CNFG_FILE, rec, sizeof *rec, staging);
+    return CnfgWriteFile(CALL_FWD_CNFG_FILE, staging, CNFG_NO_VERSION, rec, sizeof *rec);
 }
 
 int WriteCallFwdScheduledCnfg(CallFwdScheduledCnfg_t *rec, unsigned char staging)
 {
-    return WriteFeature(CALL_FWD_SCHEDULED_CNFG_FILE, rec, sizeof *rec, staging);
+    return CnfgWriteFile(CALL_FWD_SCHEDULED_CNFG_FILE, staging, CNFG_NO_VERSION, rec, sizeof *rec);
 }
 
 int WriteCallFwdNotRegisterCnfg(CallFwdNotRegisterCnfg_t *rec, unsigned char staging)
 {
-    return WriteFeature(CALL_FWD_NOT_REGISTER_CNFG_FILE, rec, sizeof *rec, staging);
+    return CnfgWriteFile(CALL_FWD_NOT_REGISTER_CNFG_FILE, staging, CNFG_NO_VERSION, rec, sizeof *rec);
 }
 
 int WriteDndCnfg(DndCnfg_t *rec, unsigned char staging)
 {
-    return WriteFeature(DND_CNFG_FILE, rec, sizeof *rec, staging);
+    return CnfgWriteFile(DND_CNFG_FILE, staging, CNFG_NO_VERSION, rec, sizeof *rec);
 }
 
 int WriteDynamicLockCnfg(DynamicLockCnfg_t *rec, unsigned char staging)
@@ -44,22 +37,22 @@ int WriteDynamicLockCnfg(DynamicLockCnfg_t *rec, unsigned char staging)
         CnfgLog(CNFG_LOG_ERR, "Invalid userPassword-%s in WriteDynamicLockCnfg\n", CNFG_SECRET_MASK);
         return 0;
     }
-    return WriteFeature(DYNAMIC_LOCK_CNFG_FILE, &image, sizeof image, staging);
+    return CnfgWriteFile(DYNAMIC_LOCK_CNFG_FILE, staging, CNFG_NO_VERSION, &image, sizeof image);
 }
 
 int WriteHotlineCnfg(HotlineCnfg_t *rec, unsigned char staging)
 {
-    return WriteFeature(HOTLINE_CNFG_FILE, rec, sizeof *rec, staging);
+    return CnfgWriteFile(HOTLINE_CNFG_FILE, staging, CNFG_NO_VERSION, rec, sizeof *rec);
 }
 
 int WritePresenceCnfg(PresenceCnfg_t *rec, unsigned char staging)
 {
-    return WriteFeature(PRESENCE_CNFG_FILE, rec, sizeof *rec, staging);
+    return CnfgWriteFile(PRESENCE_CNFG_FILE, staging, CNFG_NO_VERSION, rec, sizeof *rec);
 }
 
 int WriteTrunkResCnfg(TrunkResCnfg_t *rec, unsigned char staging)
 {
-    return WriteFeature(TRUNK_RES_CNFG_FILE, rec, sizeof *rec, staging);
+    return CnfgWriteFile(TRUNK_RES_CNFG_FILE, staging, CNFG_NO_VERSION, rec, sizeof *rec);
 }
 
 int ValidateWriteCallPickUpCnfg(CallPickUpCnfg_t *rec)
@@ -73,7 +66,7 @@ int ValidateWriteCallPickUpCnfg(CallPickUpCnfg_t *rec)
             strnlen(e.referenceId, sizeof e.referenceId) > 12)
             return 0;
     }
-    return WriteFeature(CALL_PICKUP_CNFG_FILE, rec, sizeof *rec, 1);
+    return CnfgWriteFile(CALL_PICKUP_CNFG_FILE, 1, CNFG_NO_VERSION, rec, sizeof *rec);
 }
 
 namespace {
@@ -111,11 +104,8 @@ int ReadFeatureCnfg(void)
     memset(&gen, 0, sizeof gen);
 
     for (const FeatureFile &f : featureFiles) {
-        CnfgBuildPath(path, f.name, 0);
-        if (!CnfgCheckImage(path, CNFG_NO_VERSION, f.size)) {
-            CnfgLog(CNFG_LOG_ERR, "%s", f.summary);
+        if (!CnfgCheckFile(f.name, CNFG_NO_VERSION, f.size, f.summary))
             return 0;
-        }
     }
     return 1;
 }

@@ -26,9 +26,7 @@ int WriteLanguageStrCnfg(LanguageStrCnfg_t *table)
 {
     if (table != &languageStrCnfg)
         memcpy(&languageStrCnfg, table, sizeof languageStrCnfg);
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, LANGUAGE_STR_CNFG_FILE, 0);
-    if (CnfgWriteImage(path, CNFG_NO_VERSION, &languageStrCnfg, sizeof languageStrCnfg))
+    if (CnfgWriteFile(LANGUAGE_STR_CNFG_FILE, 0, CNFG_NO_VERSION, &languageStrCnfg, sizeof languageStrCnfg))
         return 1;
     CnfgLog(CNFG_LOG_ERR, "LanguageStr Cnfg File Write Failed!\n");
     return 0;

@@ -5,23 +5,6 @@
 #include "config/CnfgLog.h"
 #include "config/CnfgStore.h"
 
-static int WriteTable(const char *file, int version, const void *table, size_t size, unsigned char staging)
-{
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, file, staging);
-    return CnfgWriteImage(path, version, table, size);
-}
-
-static int CheckTable(const char *file, int version, size_t size, const char *summary)
-{
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, file, 0);
-    if (CnfgCheckImage(path, version, size))
-        return 1;
-    CnfgLog(CNFG_LOG_ERR, "%s", summary);
-    return 0;
-}
-
 int ValidateWriteAlarmCnfg(AlarmCnfg_t *table, unsigned char staging)
 {
     for (int i = 0; i < ALARM_CNFG_MAX; i++) {
@@ -31,7 +14,7 @@ int ValidateWriteAlarmCnfg(AlarmCnfg_t *table, unsigned char staging)
         if (e.type != LIST_ENTRY_UNUSED && (e.category >= 3 || e.hour >= 128 || e.minute >= 128))
             return 0;
     }
-    return WriteTable(ALARM_CNFG_FILE, CNFG_NO_VERSION, table, sizeof(AlarmCnfg_t) * ALARM_CNFG_MAX, staging);
+    return CnfgWriteFile(ALARM_CNFG_FILE, staging, CNFG_NO_VERSION, table, sizeof(AlarmCnfg_t) * ALARM_CNFG_MAX);
 }
 
 int ValidateWriteReminderCnfg(ReminderCnfg_t *table, unsigned char staging)
@@ -44,14 +27,14 @@ int ValidateWriteReminderCnfg(ReminderCnfg_t *table, unsigned char staging)
             (e.day >= 128 || e.month >= 128 || e.hour >= 128 || e.minute >= 128 || e.year >= 10000))
             return 0;
     }
-    return WriteTable(REMINDER_CNFG_FILE, CNFG_NO_VERSION, table, sizeof(ReminderCnfg_t) * REMINDER_CNFG_MAX,
-                      staging);
+    return CnfgWriteFile(REMINDER_CNFG_FILE, staging, CNFG_NO_VERSION, table,
+                         sizeof(ReminderCnfg_t) * REMINDER_CNFG_MAX);
 }
 
 int WriteAutoRedialCnfg(AutoRedialCnfg_t *table, unsigned char staging)
 {
-    return WriteTable(AUTO_REDIAL_CNFG_FILE, CNFG_NO_VERSION, table,
-                      sizeof(AutoRedialCnfg_t) * AUTO_REDIAL_CNFG_MAX, staging);
+    return CnfgWriteFile(AUTO_REDIAL_CNFG_FILE, staging, CNFG_NO_VERSION, table,
+                         sizeof(AutoRedialCnfg_t) * AUTO_REDIAL_CNFG_MAX);
 }
 
 int ValidateWriteActCodeCnfg(AccountCodeCnfg_t *table, unsigned char staging)
@@ -62,8 +45,8 @@ int ValidateWriteActCodeCnfg(AccountCodeCnfg_t *table, unsigned char staging)
         return 0;
     if (len > 0 && (e.number < 1 || e.number > 999))
         return 0;
-    return WriteTable(ACCOUNT_CODE_CNFG_FILE, CNFG_NO_VERSION, table,
-                      sizeof(AccountCodeCnfg_t) * ACCOUNT_CODE_CNFG_MAX, staging);
+    return CnfgWriteFile(ACCOUNT_CODE_CNFG_FILE, staging, CNFG_NO_VERSION, table,
+                         sizeof(AccountCodeCnfg_t) * ACCOUNT_CODE_CNFG_MAX);
 }
 
 int ValidateWriteMessageWaitCnfg(MessageWaitCnfg_t *table, unsigned char staging)
@@ -74,8 +57,8 @@ int ValidateWriteMessageWaitCnfg(MessageWaitCnfg_t *table, unsigned char staging
             return 0;
         }
     }
-    return WriteTable(MESSAGE_WAIT_CNFG_FILE, CNFG_NO_VERSION, table,
-                      sizeof(MessageWaitCnfg_t) * MESSAGE_WAIT_CNFG_MAX, staging);
+    return CnfgWriteFile(MESSAGE_WAIT_CNFG_FILE, staging, CNFG_NO_VERSION, table,
+                         sizeof(MessageWaitCnfg_t) * MESSAGE_WAIT_CNFG_MAX);
 }
 
 int ValidateWritePageZoneCnfg(PageZoneCnfg_t *table, unsigned char staging)
@@ -87,8 +70,8 @@ int ValidateWritePageZoneCnfg(PageZoneCnfg_t *table, unsigned char staging)
             return 0;
         }
     }
-    return WriteTable(PAGE_ZONE_CNFG_FILE, PAGE_ZONE_CNFG_VERSION, table,
-                      sizeof(PageZoneCnfg_t) * PAGE_ZONE_CNFG_MAX, staging);
+    return CnfgWriteFile(PAGE_ZONE_CNFG_FILE, staging, PAGE_ZONE_CNFG_VERSION, table,
+                         sizeof(PageZoneCnfg_t) * PAGE_ZONE_CNFG_MAX);
 }
 
 int ValidateWriteTrunkNameCnfg(TrunkNameCnfg_t *table, unsigned char staging)
@@ -100,46 +83,46 @@ int ValidateWriteTrunkNameCnfg(TrunkNameCnfg_t *table, unsigned char staging)
             return 0;
         }
     }
-    return WriteTable(TRUNK_NAME_CNFG_FILE, CNFG_NO_VERSION, table,
-                      sizeof(TrunkNameCnfg_t) * TRUNK_NAME_CNFG_MAX, staging);
+    return CnfgWriteFile(TRUNK_NAME_CNFG_FILE, staging, CNFG_NO_VERSION, table,
+                         sizeof(TrunkNameCnfg_t) * TRUNK_NAME_CNFG_MAX);
 }
 
 int ReadAlarmCnfg(void)
 {
-    return CheckTable(ALARM_CNFG_FILE, CNFG_NO_VERSION, sizeof(AlarmCnfg_t) * ALARM_CNFG_MAX,
-                      "Alarm Parameter Cnfg File Read Failed!\n");
+    return CnfgCheckFile(ALARM_CNFG_FILE, CNFG_NO_VERSION, sizeof(AlarmCnfg_t) * ALARM_CNFG_MAX,
+                         "Alarm Parameter Cnfg File Read Failed!\n");
 }
 
 int ReadReminderCnfg(void)
 {
-    return CheckTable(REMINDER_CNFG_FILE, CNFG_NO_VERSION, sizeof(ReminderCnfg_t) * REMINDER_CNFG_MAX,
-                      "Reminder Parameter Cnfg File Read Failed!\n");
+    return CnfgCheckFile(REMINDER_CNFG_FILE, CNFG_NO_VERSION, sizeof(ReminderCnfg_t) * REMINDER_CNFG_MAX,
+                         "Reminder Parameter Cnfg File Read Failed!\n");
 }
 
 int ReadAutoRedialCnfg(void)
 {
-    return CheckTable(AUTO_REDIAL_CNFG_FILE, CNFG_NO_VERSION, sizeof(AutoRedialCnfg_t) * AUTO_REDIAL_CNFG_MAX,
-                      "Auto Redial Parameter Cnfg File Read Failed!\n");
+    return CnfgCheckFile(AUTO_REDIAL_CNFG_FILE, CNFG_NO_VERSION, sizeof(AutoRedialCnfg_t) * AUTO_REDIAL_CNFG_MAX,
+                         "Auto Redial Parameter Cnfg File Read Failed!\n");
 }
 
 int ReadActCodeCnfg(void)
 {
     // Only the first entry is looked at.
-    return CheckTable(ACCOUNT_CODE_CNFG_FILE, CNFG_NO_VERSION, sizeof(AccountCodeCnfg_t),
-                      "Account code Parameter Cnfg File Read Failed!\n");
+    return CnfgCheckFile(ACCOUNT_CODE_CNFG_FILE, CNFG_NO_VERSION, sizeof(AccountCodeCnfg_t),
+                         "Account code Parameter Cnfg File Read Failed!\n");
 }
 
 int ReadMessageWaitCnfg(void)
 {
-    return CheckTable(MESSAGE_WAIT_CNFG_FILE, CNFG_NO_VERSION,
-                      sizeof(MessageWaitCnfg_t) * MESSAGE_WAIT_CNFG_MAX,
-                      "Message Wait Cnfg Parameter Cnfg File Read Failed!\n");
+    return CnfgCheckFile(MESSAGE_WAIT_CNFG_FILE, CNFG_NO_VERSION,
+                         sizeof(MessageWaitCnfg_t) * MESSAGE_WAIT_CNFG_MAX,
+                         "Message Wait Cnfg Parameter Cnfg File Read Failed!\n");
 }
 
 int ReadPageZoneCnfg(void)
 {
-    return CheckTable(PAGE_ZONE_CNFG_FILE, PAGE_ZONE_CNFG_VERSION, sizeof(PageZoneCnfg_t) * PAGE_ZONE_CNFG_MAX,
-                      "Page Zone Cnfg Parameter Cnfg File Read Failed!\n");
+    return CnfgCheckFile(PAGE_ZONE_CNFG_FILE, PAGE_ZONE_CNFG_VERSION, sizeof(PageZoneCnfg_t) * PAGE_ZONE_CNFG_MAX,
+                         "Page Zone Cnfg Parameter Cnfg File Read Failed!\n");
 }
 
 void PrepareAlarmCnfg(AlarmCnfg_t *table)

@@ -61,9 +61,7 @@ public:
     }
     int Write(const char *file) const
     {
-        char path[CNFG_PATH_LEN];
-        CnfgBuildPath(path, file, 0);
-        return CnfgWriteImage(path, CNFG_NO_VERSION, text_.data(), text_.size());
+        return CnfgWriteFile(file, 0, CNFG_NO_VERSION, text_.data(), text_.size());
     }
 
 private:

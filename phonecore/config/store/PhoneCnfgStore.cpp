@@ -89,9 +89,7 @@ int ValidateWritePhoneCnfg(PhoneCnfg_t *rec)
     LogPhoneCnfg(rec);
     if (rec != &phoneCnfg)
         memcpy(&phoneCnfg, rec, sizeof phoneCnfg);
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, PHONE_CNFG_FILE, 0);
-    if (CnfgWriteImage(path, CNFG_NO_VERSION, &phoneCnfg, sizeof phoneCnfg))
+    if (CnfgWriteFile(PHONE_CNFG_FILE, 0, CNFG_NO_VERSION, &phoneCnfg, sizeof phoneCnfg))
         return 1;
     CnfgLog(CNFG_LOG_ERR, "Phone Parameter Cnfg File Write Failed!\n");
     return 0;
@@ -212,9 +210,7 @@ int ValidateWriteSipCnfg(SipCnfg_t *rec)
     LogSipCnfg(rec);
     if (rec != &sipCnfg)
         memcpy(&sipCnfg, rec, sizeof sipCnfg);
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, SIP_CNFG_FILE, 0);
-    if (CnfgWriteImage(path, CNFG_NO_VERSION, &image, sizeof image))
+    if (CnfgWriteFile(SIP_CNFG_FILE, 0, CNFG_NO_VERSION, &image, sizeof image))
         return 1;
     CnfgLog(CNFG_LOG_ERR, "Sip Parameter Cnfg File Write Failed!\n");
     return 0;
@@ -293,8 +289,6 @@ static int SetSystemPassword(const char *pw)
 
 int ValidateWriteGenCnfg(GenCnfg_t *rec, unsigned char staging)
 {
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, GEN_CNFG_FILE, staging);
     if (!IsValidSystemPassword(rec->ftpPassword, sizeof rec->ftpPassword))
         return 0;
     if (memchr(rec->userPassword, '\0', sizeof rec->userPassword) == nullptr)
@@ -316,7 +310,7 @@ int ValidateWriteGenCnfg(GenCnfg_t *rec, unsigned char staging)
     if (!CnfgEncodePswd(rec->ftpPassword, image.ftpPassword, 25) ||
         !CnfgEncodePswd(rec->userPassword, image.userPassword, 25))
         return 0;
-    if (!CnfgWriteImage(path, CNFG_NO_VERSION, &image, sizeof image))
+    if (!CnfgWriteFile(GEN_CNFG_FILE, staging, CNFG_NO_VERSION, &image, sizeof image))
         return 0;
     if (changing) {
         if (!SetSystemPassword(rec->ftpPassword))

@@ -33,9 +33,17 @@ int CnfgWriteImage(const char *path, int version, const void *data, size_t size)
  * may then hold part of the file. */
 int CnfgReadImage(const char *path, int version, void *buf, size_t size, CnfgVerMsg_e verMsg);
 
+/* CnfgWriteImage on fileName in the staging directory (staging 1) or the
+ * configuration directory. */
+int CnfgWriteFile(const char *fileName, unsigned char staging, int version, const void *data, size_t size);
+
 /* Reads size bytes into a scratch buffer that is then discarded: 1 when the
  * whole image could be read. */
 int CnfgCheckImage(const char *path, int version, size_t size);
+
+/* CnfgCheckImage on fileName in the configuration directory; summary is
+ * logged when the image cannot be read whole. */
+int CnfgCheckFile(const char *fileName, int version, size_t size, const char *summary);
 
 /* Copies src into a field of fieldSize bytes, at most maxChars characters,
  * always NUL-terminated. */
