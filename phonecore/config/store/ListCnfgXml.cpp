@@ -8,18 +8,17 @@
 
 namespace {
 // Calls fill(element, slot) for each ID child of parent whose id is below
-// idLimit. byId: the id is the slot; else slots follow in document order.
+// limit. byId: the id is the slot; else slots follow in document order.
 // Stops once limit elements were stored.
 template <typename Fill>
-void ParseIdList(ezxml_t parent, int idLimit, int limit, bool byId, const char *invalidLine, const char *countLine,
-                 Fill fill)
+void ParseIdList(ezxml_t parent, int limit, bool byId, const char *invalidLine, const char *countLine, Fill fill)
 {
     int count = 0;
     CNFG_XML_FOR_EACH(el, CnfgXmlHas(parent, "ID") ? parent : nullptr, "ID") {
         int id;
         if (!CnfgXmlId(el, &id))
             continue;
-        if (id < 0 || id >= idLimit) {
+        if (id < 0 || id >= limit) {
             CnfgLog(CNFG_LOG_INFO, invalidLine, id);
             continue;
         }
@@ -32,114 +31,100 @@ void ParseIdList(ezxml_t parent, int idLimit, int limit, bool byId, const char *
         }
     }
 }
+
+// HOUR and MINUTE of a TIME child, when there is one.
+void ParseTime(ezxml_t el, uint8_t *hour, uint8_t *minute)
+{
+    if (!CnfgXmlHas(el, "TIME"))
+        return;
+    ezxml_t time = ezxml_child(el, "TIME");
+    *hour = static_cast<uint8_t>(CnfgXmlValue(time, "HOUR"));
+    *minute = static_cast<uint8_t>(CnfgXmlValue(time, "MINUTE"));
+}
+
+// A list file: root tag rootTag, ID children parsed as ParseIdList does.
+template <typename Fill>
+int ParseIdFile(const char *path, const char *rootTag, const char *func, int limit, bool byId,
+                const char *invalidLine, const char *countLine, Fill fill)
+{
+    ezxml_t root = CnfgXmlOpen(path, rootTag, func, CNFG_XML_LOG_HEAD);
+    if (root == nullptr)
+        return 0;
+    ParseIdList(root, limit, byId, invalidLine, countLine, fill);
+    EzXml_FreeXmlHndl(root);
+    return 1;
+}
 }  // namespace
 
 int XmlParse_ParseAlarmCnfg(const char *path, AlarmCnfg_t *table)
 {
-    ezxml_t root = CnfgXmlOpen(path, "ALARM_CNFG", __func__, CNFG_XML_LOG_HEAD);
-    if (root == nullptr)
-        return 0;
-    ParseIdList(root, ALARM_CNFG_MAX, ALARM_CNFG_MAX, true, "CnfgXml:Info: Get the Invalid id in Alarm Xml file [%d]\n",
-                "CnfgXml:Err: Alarm Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
-                    AlarmCnfg_t &e = table[slot];
-                    if (CnfgXmlHas(el, "TIME")) {
-                        ezxml_t time = ezxml_child(el, "TIME");
-                        e.hour = static_cast<uint8_t>(CnfgXmlValue(time, "HOUR"));
-                        e.minute = static_cast<uint8_t>(CnfgXmlValue(time, "MINUTE"));
-                    }
-                    e.type = CnfgXmlValue(el, "TYPE");
-                    e.category = CnfgXmlValue(el, "CATEGORY");
-                });
-    EzXml_FreeXmlHndl(root);
-    return 1;
+    return ParseIdFile(path, "ALARM_CNFG", __func__, ALARM_CNFG_MAX, true,
+                       "CnfgXml:Info: Get the Invalid id in Alarm Xml file [%d]\n",
+                       "CnfgXml:Err: Alarm Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
+                           AlarmCnfg_t &e = table[slot];
+                           ParseTime(el, &e.hour, &e.minute);
+                           e.type = CnfgXmlValue(el, "TYPE");
+                           e.category = CnfgXmlValue(el, "CATEGORY");
+                       });
 }
 
 int XmlParse_ParseReminderCnfg(const char *path, ReminderCnfg_t *table)
 {
-    ezxml_t root = CnfgXmlOpen(path, "REMINDER_CNFG", __func__, CNFG_XML_LOG_HEAD);
-    if (root == nullptr)
-        return 0;
-    ParseIdList(root, REMINDER_CNFG_MAX, REMINDER_CNFG_MAX, true,
-                "CnfgXml:Info: Get the Invalid id in Reminder Xml file [%d]\n",
-                "CnfgXml:Err: Reminder Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
-                    ReminderCnfg_t &e = table[slot];
-                    if (CnfgXmlHas(el, "DATE")) {
-                        ezxml_t date = ezxml_child(el, "DATE");
-                        e.day = static_cast<uint8_t>(CnfgXmlValue(date, "DAY"));
-                        e.month = static_cast<uint8_t>(CnfgXmlValue(date, "MONTH"));
-                        e.year = static_cast<uint16_t>(CnfgXmlValue(date, "YEAR"));
-                    }
-                    if (CnfgXmlHas(el, "TIME")) {
-                        ezxml_t time = ezxml_child(el, "TIME");
-                        e.hour = static_cast<uint8_t>(CnfgXmlValue(time, "HOUR"));
-                        e.minute = static_cast<uint8_t>(CnfgXmlValue(time, "MINUTE"));
-                    }
-                    e.category = CnfgXmlValue(el, "CATEGORY");
-                });
-    EzXml_FreeXmlHndl(root);
-    return 1;
+    return ParseIdFile(path, "REMINDER_CNFG", __func__, REMINDER_CNFG_MAX, true,
+                       "CnfgXml:Info: Get the Invalid id in Reminder Xml file [%d]\n",
+                       "CnfgXml:Err: Reminder Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
+                           ReminderCnfg_t &e = table[slot];
+                           if (CnfgXmlHas(el, "DATE")) {
+                               ezxml_t date = ezxml_child(el, "DATE");
+                               e.day = static_cast<uint8_t>(CnfgXmlValue(date, "DAY"));
+                               e.month = static_cast<uint8_t>(CnfgXmlValue(date, "MONTH"));
+                               e.year = static_cast<uint16_t>(CnfgXmlValue(date, "YEAR"));
+                           }
+                           ParseTime(el, &e.hour, &e.minute);
+                           e.category = CnfgXmlValue(el, "CATEGORY");
+                       });
 }
 
 int XmlParse_ParseAutoRedialCnfg(const char *path, AutoRedialCnfg_t *table)
 {
-    ezxml_t root = CnfgXmlOpen(path, "AUTO_REDIAL_STATUS", __func__, CNFG_XML_LOG_HEAD);
-    if (root == nullptr)
-        return 0;
-    ParseIdList(root, AUTO_REDIAL_CNFG_MAX, AUTO_REDIAL_CNFG_MAX, false,
-                "CnfgXml:Info: Get the Invalid id in Auto Redial Xml file [%d]\n",
-                "CnfgXml:Err: Auto Redial Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
-                    AutoRedialCnfg_t &e = table[slot];
-                    CnfgXmlText(el, "NAME", e.name, sizeof e.name, 12);
-                    CnfgXmlText(el, "NUMBER", e.number, sizeof e.number, 16);
-                });
-    EzXml_FreeXmlHndl(root);
-    return 1;
+    return ParseIdFile(path, "AUTO_REDIAL_STATUS", __func__, AUTO_REDIAL_CNFG_MAX, false,
+                       "CnfgXml:Info: Get the Invalid id in Auto Redial Xml file [%d]\n",
+                       "CnfgXml:Err: Auto Redial Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
+                           AutoRedialCnfg_t &e = table[slot];
+                           CnfgXmlText(el, "NAME", e.name, sizeof e.name, 12);
+                           CnfgXmlText(el, "NUMBER", e.number, sizeof e.number, 16);
+                       });
 }
 
 int XmlParse_ParseActCodeCnfg(const char *path, AccountCodeCnfg_t *table)
 {
-    ezxml_t root = CnfgXmlOpen(path, "ACCOUNT_CODE_CNFG", __func__, CNFG_XML_LOG_HEAD);
-    if (root == nullptr)
-        return 0;
-    ParseIdList(root, ACCOUNT_CODE_CNFG_MAX, ACCOUNT_CODE_CNFG_MAX, false,
-                "CnfgXml:Info: Get the Invalid id in Account Code Xml file [%d]\n",
-                "CnfgXml:Err: Account Code Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
-                    AccountCodeCnfg_t &e = table[slot];
-                    CnfgXmlText(el, "NAME", e.name, sizeof e.name, 12);
-                    e.number = static_cast<uint16_t>(CnfgXmlValue(el, "NUMBER"));
-                });
-    EzXml_FreeXmlHndl(root);
-    return 1;
+    return ParseIdFile(path, "ACCOUNT_CODE_CNFG", __func__, ACCOUNT_CODE_CNFG_MAX, false,
+                       "CnfgXml:Info: Get the Invalid id in Account Code Xml file [%d]\n",
+                       "CnfgXml:Err: Account Code Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
+                           AccountCodeCnfg_t &e = table[slot];
+                           CnfgXmlText(el, "NAME", e.name, sizeof e.name, 12);
+                           e.number = static_cast<uint16_t>(CnfgXmlValue(el, "NUMBER"));
+                       });
 }
 
 int XmlParse_MessageWaitCnfg(const char *path, MessageWaitCnfg_t *table)
 {
-    ezxml_t root = CnfgXmlOpen(path, "MESSAGE_WAIT_STATUS", __func__, CNFG_XML_LOG_HEAD);
-    if (root == nullptr)
-        return 0;
-    ParseIdList(root, MESSAGE_WAIT_CNFG_MAX, MESSAGE_WAIT_CNFG_MAX, false,
-                "CnfgXml:Info: Get the Invalid id in Message Wait Xml file [%d]\n",
-                "CnfgXml:Err: Message Wait Xml with invalid count [%d]\n", [&](ezxml_t el, int slot) {
-                    CnfgXmlText(el, "NUMBER", table[slot].number, sizeof table[slot].number, 6);
-                });
-    EzXml_FreeXmlHndl(root);
-    return 1;
+    return ParseIdFile(path, "MESSAGE_WAIT_STATUS", __func__, MESSAGE_WAIT_CNFG_MAX, false,
+                       "CnfgXml:Info: Get the Invalid id in Message Wait Xml file [%d]\n",
+                       "CnfgXml:Err: Message Wait Xml with invalid count [%d]\n", [&](ezxml_t el, int slot) {
+                           CnfgXmlText(el, "NUMBER", table[slot].number, sizeof table[slot].number, 6);
+                       });
 }
 
 int XmlParse_PageZoneCnfg(const char *path, PageZoneCnfg_t *table)
 {
-    ezxml_t root = CnfgXmlOpen(path, "PAGE_ZONE_NAME", __func__, CNFG_XML_LOG_HEAD);
-    if (root == nullptr)
-        return 0;
-    ParseIdList(root, PAGE_ZONE_CNFG_MAX, PAGE_ZONE_CNFG_MAX, false,
-                "CnfgXml:Info: Get the Invalid id in Page Zone Name Xml file [%d]\n",
-                "CnfgXml:Err: Page Zone Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
-                    PageZoneCnfg_t &e = table[slot];
-                    CnfgXmlText(el, "NAME", e.name, sizeof e.name, 16);
-                    e.number = static_cast<uint8_t>(CnfgXmlValue(el, "NUMBER"));
-                });
-    EzXml_FreeXmlHndl(root);
-    return 1;
+    return ParseIdFile(path, "PAGE_ZONE_NAME", __func__, PAGE_ZONE_CNFG_MAX, false,
+                       "CnfgXml:Info: Get the Invalid id in Page Zone Name Xml file [%d]\n",
+                       "CnfgXml:Err: Page Zone Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
+                           PageZoneCnfg_t &e = table[slot];
+                           CnfgXmlText(el, "NAME", e.name, sizeof e.name, 16);
+                           e.number = static_cast<uint8_t>(CnfgXmlValue(el, "NUMBER"));
+                       });
 }
 
 namespace {
@@ -173,7 +158,7 @@ int XmlParse_TrunkNameCnfg(const char *path, TrunkNameCnfg_t *table)
         }
         TrunkNameCnfg_t work[128];
         memset(work, 0, sizeof work);
-        ParseIdList(portType, grp.entries, grp.entries, false,
+        ParseIdList(portType, grp.entries, false,
                     "CnfgXml:Info: Get the Invalid id in Trunk Name Xml file [%d] \n",
                     "CnfgXml:Err: Trunk Name Xml file with invalid count [%d] \n", [&](ezxml_t el, int slot) {
                         CnfgXmlText(el, "NAME", work[slot].name, sizeof work[slot].name, 18);
