@@ -7,16 +7,18 @@
 #include "config/CnfgStore.h"
 #include "config/PhoneCnfgStore.h"
 
-// BH, WH, NH children into the three working-status bytes.
+// Tags of the working statuses, in record order.
+static const char *const statusTags[USER_WORKING_STATUS_MAX] = {"WH", "BH", "NH"};
+
+// WH, BH, NH children into the three working-status bytes.
 static void ParseStatusFlags(ezxml_t root, const char *tag, uint8_t *flags)
 {
     ezxml_t el = EzXml_GetNextChildHndlByTag(root, tag);
     if (el == nullptr)
         return;
-    static const char *const names[USER_WORKING_STATUS_MAX] = {"WH", "BH", "NH"};
     for (int s = 0; s < USER_WORKING_STATUS_MAX; s++)
-        if (CnfgXmlHas(el, names[s]))
-            flags[s] = static_cast<uint8_t>(CnfgXmlValue(el, names[s]));
+        if (CnfgXmlHas(el, statusTags[s]))
+            flags[s] = static_cast<uint8_t>(CnfgXmlValue(el, statusTags[s]));
     CnfgLog(CNFG_LOG_INFO, "\t TEST_CnfgXml:: %s WH[%d] BH[%d] NH[%d]\n", tag, flags[0], flags[1], flags[2]);
 }
 
@@ -74,7 +76,6 @@ int XmlParse_PhoneCnfg(const char *path, PhoneCnfg_t *rec)
     }
 
     ezxml_t cos = EzXml_GetNextChildHndlByTag(root, "COS");
-    static const char *const statusTags[USER_WORKING_STATUS_MAX] = {"WH", "BH", "NH"};
     for (int s = 0; cos != nullptr && s < USER_WORKING_STATUS_MAX; s++) {
         if (!CnfgXmlHas(cos, statusTags[s]))
             continue;
