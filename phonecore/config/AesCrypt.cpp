@@ -326,10 +326,8 @@ int AesDecryptStream(FILE *infp, FILE *outfp, const unsigned char *passwd, int p
     return 0;
 }
 
-typedef int (*AesStreamFn_t)(FILE *, FILE *, const unsigned char *, int);
-
 // The file-to-file frame shared by encryption and decryption.
-int AesFileToFile(const char *inPath, const char *outPath, const char *passwd, AesStreamFn_t fn, int encrypt)
+int AesFileToFile(const char *inPath, const char *outPath, const char *passwd, int encrypt)
 {
     FILE *outfp = fopen(outPath, "wb");
     if (!outfp) {
@@ -345,20 +343,18 @@ int AesFileToFile(const char *inPath, const char *outPath, const char *passwd, A
         cleanup(outPath);
         return -1;
     }
-    unsigned char pass[AES_CRYPT_MAX_PASSWD];
-    memcpy(pass, passwd, passlen);
+    const unsigned char *pass = (const unsigned char *)passwd;
+    int (*run)(FILE *, FILE *, const unsigned char *, int) = encrypt ? AesEncryptStream : AesDecryptStream;
 
     FILE *infp = fopen(inPath, "rb");
     if (!infp) {
         fclose(outfp);
         SysLog("Error opening input file %s : %s", inPath, strerror(errno));
         cleanup(outPath);
-        OPENSSL_cleanse(pass, sizeof(pass));
         return -1;
     }
     SysLog(encrypt ? "Starting Encryption" : "Starting Decryption");
-    int rc = fn(infp, outfp, pass, (int)passlen);
-    OPENSSL_cleanse(pass, sizeof(pass));
+    int rc = run(infp, outfp, pass, (int)passlen);
     fclose(infp);
     // a failed flush would leave a short file behind a reported success
     if (fclose(outfp) != 0 && rc == 0) {
@@ -400,12 +396,12 @@ int mAesEncrypt(const char *inPath, const char *outPath, const char *passwd)
 {
     if (!inPath || !outPath)
         return -1;
-    return AesFileToFile(inPath, outPath, passwd, encrypt_stream, 1);
+    return AesFileToFile(inPath, outPath, passwd, 1);
 }
 
 int mAesDecrypt(const char *inPath, const char *outPath, const char *passwd)
 {
     if (!inPath || !outPath)
         return -1;
-    return AesFileToFile(inPath, outPath, passwd, decrypt_stream, 0);
+    return AesFileToFile(inPath, outPath, passwd, 0);
 }
