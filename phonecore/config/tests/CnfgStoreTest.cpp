@@ -19,21 +19,13 @@
 using namespace cfgtest;
 
 namespace {
-
-void Text(char *field, size_t size, const char *s)
-{
-    memset(field, 0, size);
-    memcpy(field, s, strnlen(s, size - 1));
-}
-#define TEXT(f, s) Text(f, sizeof(f), s)
-
 void CallFwdEntry(CallFwdCnfg_t &e, uint8_t en, int32_t type, uint8_t tac, int32_t dt, const char *dest, uint8_t dual)
 {
     e.enableFlag = en;
     e.type = type;
     e.trunkAccCode = tac;
     e.destType = dt;
-    TEXT(e.destNumber, dest);
+    SetText(e.destNumber, dest);
     e.dualRingEnableFlag = dual;
 }
 
@@ -46,14 +38,14 @@ int WritePhone()
     r.menuCos[1][3] = 17;
     r.keyMap[21] = 200;
     r.keyMap[85] = 12;
-    TEXT(r.emergencyNumber[0], "112");
-    TEXT(r.emergencyNumber[1], "0911");
+    SetText(r.emergencyNumber[0], "112");
+    SetText(r.emergencyNumber[1], "0911");
     r.timeZone = 50;
     r.dstEnbleFlg = 1;
     r.cptType = 39;
     r.globalDirProgEnableFlag[2] = 1;
     r.trunkAccessCode[2].tacId = 3;
-    TEXT(r.trunkAccessCode[2].code, "123456");
+    SetText(r.trunkAccessCode[2].code, "123456");
     r.globalDirPart1[0] = 1;
     r.globalDirPart2[1] = 1;
     r.globalDirPart3[2] = 1;
@@ -64,16 +56,16 @@ int WritePhone()
 SipCnfg_t SampleSip()
 {
     SipCnfg_t r{};
-    TEXT(r.userId, "201");
-    TEXT(r.name, "Desk 201");
-    TEXT(r.authId, "201");
-    TEXT(r.authPswd, "pa'ss&<1>");
+    SetText(r.userId, "201");
+    SetText(r.name, "Desk 201");
+    SetText(r.authId, "201");
+    SetText(r.authPswd, "pa'ss&<1>");
     r.transport = 2;
     r.srtpEnableFlag = 1;
     r.InviteTimer = 32;
     r.ProvisionalTimer = 60;
     r.GeneralRequestTimer = 30;
-    TEXT(r.regServerAddr, "pbx.example.test");
+    SetText(r.regServerAddr, "pbx.example.test");
     r.regServerPort = 5060;
     r.tos = 46;
     r.keepAliveEnableFlag = 1;
@@ -92,13 +84,13 @@ int WriteSip()
 int WriteGeneral()
 {
     GenCnfg_t r{};
-    TEXT(r.ftpPassword, "Adm1n");
-    TEXT(r.userPassword, "1234");
+    SetText(r.ftpPassword, "Adm1n");
+    SetText(r.userPassword, "1234");
     r.alarmType = 1;
     r.walkinStatus = 1;
     r.lcsStatus = 1;
-    TEXT(r.acbNumber, "2001");
-    TEXT(r.acbName, "Reception");
+    SetText(r.acbNumber, "2001");
+    SetText(r.acbName, "Reception");
     r.vmsCount = 3;
     r.msgWaitCount = 4;
     r.keypadLock = 1;
@@ -126,15 +118,15 @@ int WriteCallFwdNotRegister()
     r.entry[3].enableFlag = 1;
     r.entry[3].trunkAccCode = 2;
     r.entry[3].destType = 2;
-    TEXT(r.entry[3].destNumber, "700");
+    SetText(r.entry[3].destNumber, "700");
     return WriteCallFwdNotRegisterCnfg(&r, 0);
 }
 
 int WriteDnd()
 {
     DndCnfg_t r{};
-    TEXT(r.dndMsg[2], "In a meeting");
-    TEXT(r.dndMsg[9], "Away");
+    SetText(r.dndMsg[2], "In a meeting");
+    SetText(r.dndMsg[9], "Away");
     r.enableFlag = 1;
     r.selectedMsgIndex = 2;
     r.dndFor = 1;
@@ -149,7 +141,7 @@ int WriteDynamicLock()
         r.lockLevel[i] = i + 1;
     r.selectedLockLevel = 2;
     r.lockTimer = 15;
-    TEXT(r.userPassword, "4321");
+    SetText(r.userPassword, "4321");
     int ok = WriteDynamicLockCnfg(&r, 0);
     EXPECT_STREQ(r.userPassword, "4321") << "the caller's record keeps the plain password";
     return ok;
@@ -161,7 +153,7 @@ int WriteHotline()
     r.enableFlag = 1;
     r.type = 2;
     r.tacId = 3;
-    TEXT(r.destNumber, "0123456789");
+    SetText(r.destNumber, "0123456789");
     r.timer = 5;
     return WriteHotlineCnfg(&r, 0);
 }
@@ -170,8 +162,8 @@ int WritePresence()
 {
     PresenceCnfg_t r{};
     r.selectedIndex = 4;
-    TEXT(r.presenceStr[0], "Lunch");
-    TEXT(r.presenceStr[9], "Holiday");
+    SetText(r.presenceStr[0], "Lunch");
+    SetText(r.presenceStr[9], "Holiday");
     return WritePresenceCnfg(&r, 0);
 }
 
@@ -180,7 +172,7 @@ int WriteTrunkRes()
     TrunkResCnfg_t r{};
     r.entry[1].portType = 12;
     r.entry[1].qrbPortType = 25;
-    TEXT(r.entry[1].portNumber, "101");
+    SetText(r.entry[1].portNumber, "101");
     return WriteTrunkResCnfg(&r, 0);
 }
 
@@ -188,11 +180,11 @@ int WriteCallPickUp()
 {
     CallPickUpCnfg_t r{};
     CallPickUpEntry_t &e = r.entry[1];
-    TEXT(e.calledPartyName, "Alice");
-    TEXT(e.calledPartyNumber, "201");
-    TEXT(e.callingPartyName, "Bob");
-    TEXT(e.callingPartyNumber, "0049301234");
-    TEXT(e.referenceId, "REF1");
+    SetText(e.calledPartyName, "Alice");
+    SetText(e.calledPartyNumber, "201");
+    SetText(e.callingPartyName, "Bob");
+    SetText(e.callingPartyNumber, "0049301234");
+    SetText(e.referenceId, "REF1");
     return ValidateWriteCallPickUpCnfg(&r);
 }
 
@@ -214,15 +206,15 @@ int WriteReminder()
 int WriteAutoRedial()
 {
     std::vector<AutoRedialCnfg_t> t(AUTO_REDIAL_CNFG_MAX);
-    TEXT(t[1].name, "Carol");
-    TEXT(t[1].number, "0301234567");
+    SetText(t[1].name, "Carol");
+    SetText(t[1].number, "0301234567");
     return WriteAutoRedialCnfg(t.data(), 0);
 }
 
 int WriteAccountCode()
 {
     std::vector<AccountCodeCnfg_t> t(ACCOUNT_CODE_CNFG_MAX);
-    TEXT(t[0].name, "Project A");
+    SetText(t[0].name, "Project A");
     t[0].number = 42;
     return ValidateWriteActCodeCnfg(t.data(), 0);
 }
@@ -230,14 +222,14 @@ int WriteAccountCode()
 int WriteMessageWait()
 {
     std::vector<MessageWaitCnfg_t> t(MESSAGE_WAIT_CNFG_MAX);
-    TEXT(t[3].number, "2005");
+    SetText(t[3].number, "2005");
     return ValidateWriteMessageWaitCnfg(t.data(), 0);
 }
 
 int WritePageZone()
 {
     std::vector<PageZoneCnfg_t> t(PAGE_ZONE_CNFG_MAX);
-    TEXT(t[2].name, "Floor 2");
+    SetText(t[2].name, "Floor 2");
     t[2].number = 12;
     return ValidateWritePageZoneCnfg(t.data(), 0);
 }
@@ -245,9 +237,9 @@ int WritePageZone()
 int WriteTrunkName()
 {
     std::vector<TrunkNameCnfg_t> t(TRUNK_NAME_CNFG_MAX);
-    TEXT(t[128].name, "BRI-1");
+    SetText(t[128].name, "BRI-1");
     t[128].number = 801;
-    TEXT(t[472].name, "LD-9");
+    SetText(t[472].name, "LD-9");
     t[472].number = 9999;
     return ValidateWriteTrunkNameCnfg(t.data(), 0);
 }
@@ -255,8 +247,8 @@ int WriteTrunkName()
 int WriteStation()
 {
     std::vector<StationContactCnfg_t> t(STATION_CONTACT_CNFG_MAX);
-    TEXT(t[1].name, "Front desk");
-    TEXT(t[1].number, "100");
+    SetText(t[1].name, "Front desk");
+    SetText(t[1].number, "100");
     t[1].portType = 11;
     return WriteStationContactCnfg(t.data(), 0);
 }
@@ -264,8 +256,8 @@ int WriteStation()
 int WriteGlobal1()
 {
     std::vector<GlobalContactCnfg_t> t(GLOBAL_CONTACT1_CNFG_MAX);
-    TEXT(t[2].name, "Plumber");
-    TEXT(t[2].number, "0301112223");
+    SetText(t[2].name, "Plumber");
+    SetText(t[2].number, "0301112223");
     t[2].index = 77;
     return WriteGlobalContactCnfg(t.data(), nullptr, nullptr, nullptr, nullptr, 0);
 }
@@ -275,8 +267,8 @@ int WriteLanguage()
     std::unique_ptr<LanguageStrCnfg_t> t(new LanguageStrCnfg_t{});
     t->version = 1;
     t->revision = 5;
-    TEXT(t->str[LANGUAGE_ENGLISH][0], "Hello");
-    TEXT(t->str[LANGUAGE_ITALIAN][1999], "Ciao");
+    SetText(t->str[LANGUAGE_ENGLISH][0], "Hello");
+    SetText(t->str[LANGUAGE_ITALIAN][1999], "Ciao");
     return WriteLanguageStrCnfg(t.get());
 }
 

@@ -1,6 +1,7 @@
 // Helpers of the configuration store tests: golden images, files, log.
 #pragma once
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,13 +46,35 @@ inline ::testing::AssertionResult SameImage(const std::string &actual, const std
     return ::testing::AssertionSuccess();
 }
 
+inline std::string FixturePath(const std::string &name)
+{
+    return std::string(CFG_TEST_DIR) + "/fixtures/" + name;
+}
+
 inline std::string Fixture(const std::string &name)
 {
-    std::ifstream in(std::string(CFG_TEST_DIR) + "/fixtures/" + name, std::ios::binary);
+    std::ifstream in(FixturePath(name), std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Writes an XML input file (the declaration added when body lacks one);
+// returns its system path.
+inline std::string XmlFile(const phonetest::TempPhoneRoot &root, const std::string &body)
+{
+    bool declared = body.compare(0, 5, "<?xml") == 0;
+    root.writeFile("/tmp/in.xml", (declared ? "" : "<?xml version='1.0' encoding='ISO-8859-1' ?>\n") + body);
+    return "/tmp/in.xml";
+}
+
+// Fills a record's text field: s cut to the field, the rest zero.
+template <size_t N>
+void SetText(char (&field)[N], const char *s)
+{
+    memset(field, 0, N);
+    memcpy(field, s, strnlen(s, N - 1));
 }
 
 // Collects the log lines written while it lives.

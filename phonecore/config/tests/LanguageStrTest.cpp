@@ -8,12 +8,6 @@
 using namespace cfgtest;
 
 namespace {
-std::string XmlFile(const phonetest::TempPhoneRoot &root, const std::string &body)
-{
-    root.writeFile("/tmp/in.xml", "<?xml version='1.0' encoding='ISO-8859-1' ?>\n" + body);
-    return "/tmp/in.xml";
-}
-
 std::string Id(unsigned id, const std::string &text)
 {
     return "<ID id=\"" + std::to_string(id) + "\"><L0>" + text + "</L0><L5>it" + text + "</L5></ID>";

@@ -10,12 +10,6 @@
 using namespace cfgtest;
 
 namespace {
-std::string XmlFile(const phonetest::TempPhoneRoot &root, const std::string &body)
-{
-    root.writeFile("/tmp/in.xml", "<?xml version='1.0' encoding='ISO-8859-1' ?>\n" + body);
-    return "/tmp/in.xml";
-}
-
 std::string Ids(int count, const std::function<std::string(int)> &inner)
 {
     std::string s;

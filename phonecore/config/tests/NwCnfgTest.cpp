@@ -23,26 +23,20 @@ bool WellFormed(const phonetest::TempPhoneRoot &root, const std::string &sysPath
     return std::system(cmd.c_str()) == 0;
 }
 
-void Set(char *field, size_t size, const char *s)
-{
-    memset(field, 0, size);
-    memcpy(field, s, strnlen(s, size - 1));
-}
-#define SET(f, s) Set(f, sizeof(f), s)
 
 NwCnfg_t SampleNw()
 {
     NwCnfg_t r{};
     r.nwConnectionType = NW_CONN_PPPOE;
-    SET(r.ipAddr, "10.1.2.3");
-    SET(r.subnetMask, "255.255.255.0");
-    SET(r.pppoeUserId, "user&<\"'>");
-    SET(r.pppoePassword, "pp&w0rd");
-    SET(r.pppoeServiceName, "isp");
+    SetText(r.ipAddr, "10.1.2.3");
+    SetText(r.subnetMask, "255.255.255.0");
+    SetText(r.pppoeUserId, "user&<\"'>");
+    SetText(r.pppoePassword, "pp&w0rd");
+    SetText(r.pppoeServiceName, "isp");
     r.dnsServerType = 1;
-    SET(r.dnsPrimaryAddress, "10.1.2.53");
-    SET(r.dnsSecondaryAddress, "10.1.2.54");
-    SET(r.httpServerAddr, "prov.example.test");
+    SetText(r.dnsPrimaryAddress, "10.1.2.53");
+    SetText(r.dnsSecondaryAddress, "10.1.2.54");
+    SetText(r.httpServerAddr, "prov.example.test");
     r.httpServerPort = 8080;
     r.httpSecServerPort = 8081;
     r.phoneVlanEnableFlag = 1;
@@ -51,7 +45,7 @@ NwCnfg_t SampleNw()
     r.pcVlanId = 200;
     r.pcVlanCos = 1;
     r.isMACCloneEnable = 1;
-    SET(r.cloneMACAddr, "00:11:22:33:44:55");
+    SetText(r.cloneMACAddr, "00:11:22:33:44:55");
     r.lanSpeedAndDuplexOption = 3;
     r.pcSpeedAndDuplexOption = 4;
     return r;
@@ -97,15 +91,15 @@ TEST(NwCnfg, WiFiFileAsLaidOutAndReadBack)
     WiFiPortCnfg_t w{};
     w.wifiEnableFlag = 1;
     w.nwConnectionType = NW_CONN_STATIC;
-    SET(w.ipAddr, "10.0.0.7");
-    SET(w.subnetMask, "255.255.0.0");
-    SET(w.gateway, "10.0.0.1");
-    SET(w.httpServerAddr, "prov");
+    SetText(w.ipAddr, "10.0.0.7");
+    SetText(w.subnetMask, "255.255.0.0");
+    SetText(w.gateway, "10.0.0.1");
+    SetText(w.httpServerAddr, "prov");
     w.httpServerPort = 80;
     w.httpSecServerPort = 81;
-    SET(w.wifiNw.ssId, "Office <5G>");
+    SetText(w.wifiNw.ssId, "Office <5G>");
     w.wifiNw.authMode = WIFI_AUTH_WPA2_PSK;
-    SET(w.wifiNw.password, "k&y'1");
+    SetText(w.wifiNw.password, "k&y'1");
     ASSERT_EQ(WriteWiFiPortCnfgFile(&w), 1);
     const std::string expected =
         "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<WIFI_NETWORK_CONFIG>\n<EnableFlag>1</EnableFlag>\n"
@@ -296,7 +290,7 @@ TEST(NwCnfg, LibraryFileFromEitherPort)
 
     WiFiPortCnfg_t w{};
     w.nwConnectionType = NW_CONN_STATIC;
-    SET(w.ipAddr, "10.0.0.7");
+    SetText(w.ipAddr, "10.0.0.7");
     w.httpServerPort = 81;
     UpdateWiFiCnfgToNwLibCnfg(&w);
     EXPECT_TRUE(WellFormed(root, kLibFile));

@@ -10,18 +10,6 @@
 using namespace cfgtest;
 
 namespace {
-std::string FixturePath(const char *name)
-{
-    return std::string(CFG_TEST_DIR) + "/fixtures/" + name;
-}
-
-std::string XmlFile(const phonetest::TempPhoneRoot &root, const std::string &body)
-{
-    bool declared = body.compare(0, 5, "<?xml") == 0;
-    root.writeFile("/tmp/in.xml", (declared ? "" : "<?xml version='1.0' encoding='ISO-8859-1' ?>\n") + body);
-    return "/tmp/in.xml";
-}
-
 PhoneCnfg_t ValidPhone()
 {
     PhoneCnfg_t r;
