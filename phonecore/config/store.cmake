@@ -36,5 +36,6 @@ phone_add_test(NAME cfgstore_tests
   LIBS cfgstore OpenSSL::Crypto)
 target_compile_definitions(cfgstore_tests PRIVATE CFG_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
 
+# The parser fixtures are the fuzzer's seed corpus.
 phone_add_fuzzer(NAME cnfgxml_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/CnfgXmlFuzz.cpp LIBS cfgstore
-  CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/cnfgxml-corpus)
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/tests/fixtures)
