@@ -1,6 +1,5 @@
 // Directory records: provisioning parsers and the start-up check.
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "CnfgTestUtil.h"

@@ -1,24 +1,32 @@
 // Device records: the GUI's files as the daemon loads them, and the
 // defaults for missing, short and wrongly versioned files.
 #include <cstring>
-#include <functional>
 
 #include "CnfgTestUtil.h"
 #include "config/DeviceCnfgStore.h"
 
 using namespace cfgtest;
 
-TEST(DeviceCnfg, LoadsTheGuiFiles)
+namespace {
+const char *const kDeviceFiles[] = {"debug", "ringer", "display", "volume", "accessories", "autoAnswer"};
+
+void ReadDeviceFiles()
 {
-    phonetest::TempPhoneRoot root;
-    for (const char *name : {"debug", "ringer", "display", "volume", "accessories", "autoAnswer"})
-        root.writeFile(std::string(kCnfgDir) + name + ".cnfg", Golden(name));
     ReadDebugCnfg();
     ReadRingerCnfg();
     ReadDisplayCnfg();
     ReadVolumeCnfg();
     ReadAccessoryCnfg();
     ReadAutoAnswerCnfg();
+}
+}  // namespace
+
+TEST(DeviceCnfg, LoadsTheGuiFiles)
+{
+    phonetest::TempPhoneRoot root;
+    for (const char *name : kDeviceFiles)
+        root.writeFile(std::string(kCnfgDir) + name + ".cnfg", Golden(name));
+    ReadDeviceFiles();
 
     EXPECT_EQ(debugCnfg.enableFlag, 1);
     EXPECT_STREQ(debugCnfg.serverIp, "192.168.1.50");
@@ -71,7 +79,7 @@ TEST(DeviceCnfg, UnusableFilesGiveTheDefaults)
     for (Damage d : {MISSING, VERSION_ONLY, ONE_SHORT, WRONG_VERSION}) {
         SCOPED_TRACE(d);
         phonetest::TempPhoneRoot root;
-        for (const char *name : {"debug", "ringer", "display", "volume", "accessories", "autoAnswer"})
+        for (const char *name : kDeviceFiles)
             Damaged(root, name, d);
         memset(&debugCnfg, 0x55, sizeof debugCnfg);
         memset(&ringerCnfg, 0x55, sizeof ringerCnfg);
@@ -80,12 +88,7 @@ TEST(DeviceCnfg, UnusableFilesGiveTheDefaults)
         accessoriesCnfg.headsetConnectivity = 1;
         memset(&autoAnswer, 0x55, sizeof autoAnswer);
         LogCapture log;
-        ReadDebugCnfg();
-        ReadRingerCnfg();
-        ReadDisplayCnfg();
-        ReadVolumeCnfg();
-        ReadAccessoryCnfg();
-        ReadAutoAnswerCnfg();
+        ReadDeviceFiles();
 
         DebugCnfg_t zeroDebug{};
         EXPECT_EQ(memcmp(&debugCnfg, &zeroDebug, sizeof zeroDebug), 0);
