@@ -10,5 +10,16 @@ standin_syspath() {
     esac
 }
 
+# Refuses a device that is not a flash partition /dev/mtdN.
+standin_mtd() {
+    case "$1" in
+        /dev/mtd[0-9]*) ;;
+        *) echo "$(basename "$0"): $1: not a flash partition" >&2; exit 1 ;;
+    esac
+    case "${1#/dev/mtd}" in
+        *[!0-9]*) echo "$(basename "$0"): $1: not a flash partition" >&2; exit 1 ;;
+    esac
+}
+
 # The record of mounted file systems: one "DEVICE DIR TYPE" line each.
 standin_mounts="$PHONE_ROOT/.standin/mounts"
