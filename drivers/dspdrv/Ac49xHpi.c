@@ -161,17 +161,22 @@ int HcrfWaitForResponse(int device, u32 *status)
 
 u32 HcrfCommandRegisterReady(int device) { return HcrfPoll(device, 0, 0xFFFFFFFFu, 0); }
 
-/* Command, interrupt and wait; the response code goes to *response. */
-static int HcrfCommand(int device, int command, int *response)
+/* Waits for a response; its code goes to *response. */
+static int HcrfAwait(int device, int *response)
 {
     u32 status = 0;
-    int r;
-    Ac49xHcrfSetCommandRegister(device, command);
-    HcrfSendInterrupt(device);
-    r = HcrfWaitForResponse(device, &status);
+    int r = HcrfWaitForResponse(device, &status);
     if (response)
         *response = ResponseCode(status);
     return r;
+}
+
+/* Command, interrupt and wait; the response code goes to *response. */
+static int HcrfCommand(int device, int command, int *response)
+{
+    Ac49xHcrfSetCommandRegister(device, command);
+    HcrfSendInterrupt(device);
+    return HcrfAwait(device, response);
 }
 
 int HcrfDeviceHalt(int device, int *response)
@@ -211,16 +216,16 @@ void HcrfDeviceCrash(int device)
 
 int HcrfCompareLocalMemory(int device, int otherDevice, u32 *result, int *response)
 {
-    u32 status = 0, value = 0;
-    int r;
+    u32 value = 0;
+    int r, code = 0;
     (void)otherDevice;
     if (HcrfCommandRegisterReady(device))
         return 1;
     Ac49xHcrfSetCommandRegister(device, HCRF_CMD_COMPARE);
-    r = HcrfWaitForResponse(device, &status);
+    r = HcrfAwait(device, &code);
     if (response)
-        *response = ResponseCode(status);
-    if (!r && ResponseCode(status) == 6)
+        *response = code;
+    if (!r && code == 6)
         Ac49xRead4Bytes(device, AC49X_HCRF_RESPONSE_DATA, &value);
     if (result)
         *result = value;
@@ -245,7 +250,7 @@ int HcrfDeviceReload(int device, const u8 *image, u32 imageSize, int *response)
 {
     const u8 *body;
     u32 bodySize, pos = 2, zero = 0;
-    int internal = 0, r;
+    int internal = 0;
     Ac49xImageBlock blk;
     if (!image || imageSize < AC49X_IMAGE_HEADER_SIZE)
         return 1;
@@ -266,13 +271,7 @@ int HcrfDeviceReload(int device, const u8 *image, u32 imageSize, int *response)
     Ac49xHcrfSetCommandRegister(device, HCRF_CMD_RELOAD);
     Ac49xWrite4Bytes(device, AC49X_BOOT_STATUS, &zero);
     HcrfSendInterrupt(device);
-    {
-        u32 status = 0;
-        r = HcrfWaitForResponse(device, &status);
-        if (response)
-            *response = ResponseCode(status);
-    }
-    if (r)
+    if (HcrfAwait(device, response))
         return 1;
     return Ac49xWaitBootStatus(device) == 1 ? 0 : 1;
 }
