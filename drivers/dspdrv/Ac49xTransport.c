@@ -93,7 +93,7 @@ int Ac49xTransmitPacket(Ac49xTxPacketParams *params)
     u32 *current = IndexOf(device, network, TX);
     u8 *pkt = params->pOutPacket;
     int length = (int)params->PacketSize;
-    int slot, remaining;
+    int slot, remaining, rc;
     u32 index, first, bd;
     const u8 *src;
 
@@ -108,19 +108,19 @@ int Ac49xTransmitPacket(Ac49xTxPacketParams *params)
     /* Enough free slots for the whole packet? */
     index = first = *current;
     remaining = length;
+    rc = TX_BUFFER_DESCRIPTOR_FULL_ERR;
     while (remaining > 0) {
         if (index >= ring->slots) {
-            params->BdIndex = index;
-            Ac49xUserDef_CriticalSection_LeaveHpi(device);
-            return TX_BD_INDEX_ERR;
+            rc = TX_BD_INDEX_ERR;
+            goto fail;
         }
         Ac49xRead4Bytes(device, ring->txRing + 4 * index, &bd);
         if (!(bd & BD_EMPTY))
-            goto full;
+            goto fail;
         remaining -= slot;
         index = NextIndex(index, bd);
         if (remaining > 0 && index == first)
-            goto full;
+            goto fail;
     }
     /* Hand the chunks over. */
     index = *current;
@@ -129,17 +129,15 @@ int Ac49xTransmitPacket(Ac49xTxPacketParams *params)
     while (remaining > 0) {
         u32 offset, chunk;
         if (index >= ring->slots) {
-            params->BdIndex = index;
-            Ac49xUserDef_CriticalSection_LeaveHpi(device);
-            return TX_BD_INDEX_ERR;
+            rc = TX_BD_INDEX_ERR;
+            goto fail;
         }
         Ac49xRead4Bytes(device, ring->txRing + 4 * index, &bd);
         offset = BufferOffset(bd);
         chunk = (u32)(slot < remaining ? slot : remaining);
         if (offset < ring->txArea || offset + chunk > ring->txArea + ring->areaSize) {
-            params->BdIndex = index;
-            Ac49xUserDef_CriticalSection_LeaveHpi(device);
-            return TX_BAD_PACKET_ADDR_ERR;
+            rc = TX_BAD_PACKET_ADDR_ERR;
+            goto fail;
         }
         Ac49xWriteBlock(device, offset, src, (int)chunk);
         bd &= ~(BD_EMPTY | BD_MORE | (BD_LENGTH_MASK << BD_LENGTH_SHIFT));
@@ -160,10 +158,10 @@ int Ac49xTransmitPacket(Ac49xTxPacketParams *params)
     Ac49xUserDef_CriticalSection_LeaveHpi(device);
     return 0;
 
-full:
+fail:
     params->BdIndex = index;
     Ac49xUserDef_CriticalSection_LeaveHpi(device);
-    return TX_BUFFER_DESCRIPTOR_FULL_ERR;
+    return rc;
 }
 
 int Ac49xReceivePacket(Ac49xRxPacketParams *params)
@@ -244,15 +242,20 @@ int Ac49xCheckRxPacketReady(int device, int network)
     return (bd & BD_EMPTY) ? RX_PACKET_NOT_READY : 0;
 }
 
+static void ResetSequenceNumbers(int d)
+{
+    ac49xTxHostPacketSequenceNumber[d] = 0;
+    ac49xRxHostPacketSequenceNumber[d] = 0;
+    ac49xTxNetworkPacketSequenceNumber[d] = 0;
+    ac49xRxNetworkPacketSequenceNumber[d] = 0;
+}
+
 void Ac49xResetDeviceBufferDescriptors(int device)
 {
     int d = Ac49xDev(device);
     memset(ac49xHostBufferDescriptorCurrentIndex[d], 0, sizeof ac49xHostBufferDescriptorCurrentIndex[d]);
     memset(ac49xNetworkBufferDescriptorCurrentIndex[d], 0, sizeof ac49xNetworkBufferDescriptorCurrentIndex[d]);
-    ac49xTxHostPacketSequenceNumber[d] = 0;
-    ac49xRxHostPacketSequenceNumber[d] = 0;
-    ac49xTxNetworkPacketSequenceNumber[d] = 0;
-    ac49xRxNetworkPacketSequenceNumber[d] = 0;
+    ResetSequenceNumbers(d);
 }
 
 void Ac49xResetBufferDescriptors(void) { Ac49xResetDeviceBufferDescriptors(0); }
@@ -261,8 +264,5 @@ void Ac49xSetDebugMode(int flag)
 {
     u8 bits = (u8)((flag & 1) ? 0x60u : 0);
     ac49xDeviceControlRegister[0][2] = (u8)((ac49xDeviceControlRegister[0][2] & ~0x60u) | bits);
-    ac49xTxHostPacketSequenceNumber[0] = 0;
-    ac49xRxHostPacketSequenceNumber[0] = 0;
-    ac49xTxNetworkPacketSequenceNumber[0] = 0;
-    ac49xRxNetworkPacketSequenceNumber[0] = 0;
+    ResetSequenceNumbers(0);
 }
