@@ -42,6 +42,14 @@ int Ac49xImageWellFormed(const u8 *body, u32 bodySize)
     return 0;
 }
 
+void Ac49xWriteImageBlock(int device, const Ac49xImageBlock *block, int internal)
+{
+    if (internal)
+        Ac49xWriteBlock(device, block->address * 2, block->data, (int)block->bytes);
+    else
+        Ac49xUserDef_EMIF_MEMCPY(block->address * 2, block->data, (int)block->bytes);
+}
+
 int Ac49xInitDriver(int debug)
 {
     Ac49xUserDef_InitUserDefSection();
@@ -89,10 +97,7 @@ int Ac49xProgramDownLoad(int device, const u8 *body, u32 bodySize)
             Ac49xUserDef_CodecResetRelease();
             released = 1;
         }
-        if (internal)
-            Ac49xWriteBlock(0, blk.address * 2, blk.data, (int)blk.bytes);
-        else
-            Ac49xUserDef_EMIF_MEMCPY(blk.address * 2, blk.data, (int)blk.bytes);
+        Ac49xWriteImageBlock(0, &blk, internal);
     } while (!blk.last);
     Ac49xUserDef_InitInstructionCache();
     Ac49xUserDef_InitCodec();

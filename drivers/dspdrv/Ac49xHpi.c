@@ -263,10 +263,7 @@ int HcrfDeviceReload(int device, const u8 *image, u32 imageSize, int *response)
         Ac49xNextImageBlock(body, bodySize, &pos, &blk);
         if (!blk.external)
             internal = 1;
-        if (internal)
-            Ac49xWriteBlock(device, blk.address * 2, blk.data, (int)blk.bytes);
-        else
-            Ac49xUserDef_EMIF_MEMCPY(blk.address * 2, blk.data, (int)blk.bytes);
+        Ac49xWriteImageBlock(device, &blk, internal);
     } while (!blk.last);
     Ac49xHcrfSetCommandRegister(device, HCRF_CMD_RELOAD);
     Ac49xWrite4Bytes(device, AC49X_BOOT_STATUS, &zero);

@@ -62,5 +62,8 @@ typedef struct {
 int Ac49xNextImageBlock(const u8 *body, u32 bodySize, u32 *pos, Ac49xImageBlock *block);
 /* 1 when every block lies inside the body and one is marked last. */
 int Ac49xImageWellFormed(const u8 *body, u32 bodySize);
+/* Writes a block to the DSP's internal memory through the window, or to
+ * external memory. */
+void Ac49xWriteImageBlock(int device, const Ac49xImageBlock *block, int internal);
 
 #endif
