@@ -207,14 +207,14 @@ QVector<PictureSpec> BuildTable()
     };
 
     // Presence: 0 offline .. 10; small dots for the lists, discs for the keys.
-    static const struct {
+    const struct {
         const char *glyph;
-        const char *colour;
+        QString colour;
     } presence[11] = {
-        {"remove_circle_outline", "#A0A0A0"}, {"check_circle", "#3fae5a"}, {"schedule", "#e8b02e"},
-        {"do_not_disturb_on", "#e0533d"}, {"phone_in_talk", "#e0533d"}, {"event_busy", "#d9772f"},
-        {"flight", "#1ba1e2"}, {"restaurant", "#e8b02e"}, {"groups", "#d9772f"},
-        {"home", "#1ba1e2"}, {"help_outline", "#A0A0A0"},
+        {"remove_circle_outline", cMuted}, {"check_circle", cGreen}, {"schedule", cAmber},
+        {"do_not_disturb_on", cRed}, {"phone_in_talk", cRed}, {"event_busy", cOrange},
+        {"flight", cBlue}, {"restaurant", cAmber}, {"groups", cOrange},
+        {"home", cBlue}, {"help_outline", cMuted},
     };
     for (int i = 0; i <= 10; ++i) {
         const int side = i <= 5 ? 16 : 18;
@@ -223,12 +223,9 @@ QVector<PictureSpec> BuildTable()
         t.append({QStringLiteral("BlfPlusPresence_Status%1.png").arg(i), 32, 32, PIC_CIRCLE,
                   presence[i].glyph, cWhite, presence[i].colour});
     }
-    static const char *const presenceIcons[10] = {
-        "check_circle", "schedule", "do_not_disturb_on", "phone_in_talk", "event_busy",
-        "flight", "restaurant", "groups", "home", "help_outline",
-    };
+    // The status icons show states 1 .. 10 under the numbers 0 .. 9.
     for (int i = 0; i < 10; ++i)
-        t.append({QStringLiteral("Presence_Icon%1.png").arg(i), 24, 24, PIC_GLYPH, presenceIcons[i],
+        t.append({QStringLiteral("Presence_Icon%1.png").arg(i), 24, 24, PIC_GLYPH, presence[i + 1].glyph,
                   presence[i + 1].colour, ""});
 
     for (const FeatureGlyph &f : featureGlyphs) {
