@@ -15,26 +15,6 @@ Rectangle::Rectangle(int x, int y, int width, int height, QString fillColor, QWi
     this->borderColor = borderColor;
     this->borderWidth = borderWidth;
     setOpacity(opacity);
-    init(x, y, width, height);
-}
-
-Rectangle::Rectangle(int x, int y, int width, int height, int radius, QString borderColor, QString fillColor,
-                     QWidget *parent, unsigned char borderWidth, float opacity)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("Rectangle"));
-    this->radius = radius;
-    this->fillColor = fillColor;
-    this->borderColor = borderColor;
-    this->borderWidth = borderWidth;
-    setOpacity(opacity);
-    init(x, y, width, height);
-}
-
-Rectangle::~Rectangle() = default;
-
-void Rectangle::init(int x, int y, int width, int height)
-{
     resetGeometry(unsigned(x), unsigned(y), unsigned(width), unsigned(height));
     setAttribute(Qt::WA_MouseTracking, true);
     setEnabled(true);
@@ -42,6 +22,14 @@ void Rectangle::init(int x, int y, int width, int height)
     connect(&holdTimer, &QTimer::timeout, this, &Rectangle::pressAndHold, Qt::UniqueConnection);
     setVisible(true);
 }
+
+Rectangle::Rectangle(int x, int y, int width, int height, int radius, QString borderColor, QString fillColor,
+                     QWidget *parent, unsigned char borderWidth, float opacity)
+    : Rectangle(x, y, width, height, fillColor, parent, radius, borderWidth, borderColor, opacity)
+{
+}
+
+Rectangle::~Rectangle() = default;
 
 void Rectangle::changeColor(QString color)
 {

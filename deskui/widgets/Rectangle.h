@@ -56,8 +56,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void init(int x, int y, int width, int height);
-
     bool isPressed = false;
     QPoint movePos;
     QPoint pressPos;
