@@ -61,14 +61,12 @@ void Rectangle::setOpacity(float value)
 
 void Rectangle::resetGeometry(unsigned int x, unsigned int y, unsigned int width, unsigned int height)
 {
-    xPos = int(x);
-    yPos = int(y);
     rectWidth = int(width);
     rectHeight = int(height);
     const int b = borderWidth;
     outerRect = QRect(QPoint(0, 0), QPoint(rectWidth - 1, rectHeight - 1));
     innerRect = QRect(QPoint(b, b), QPoint(rectWidth - b - 1, rectHeight - b - 1));
-    setGeometry(xPos, yPos, rectWidth, rectHeight);
+    setGeometry(int(x), int(y), rectWidth, rectHeight);
 }
 
 void Rectangle::resetGeometry(unsigned int width, unsigned int height)
@@ -93,9 +91,7 @@ bool Rectangle::eventFilter(QObject *watched, QEvent *event)
 
 void Rectangle::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && contentsRect().contains(pos)) {
-        pressPos = pos;
+    if (event->button() == Qt::LeftButton && contentsRect().contains(event->position().toPoint())) {
         holdTimer.start(800);
         isPressed = true;
         emit sigPressed();
@@ -129,9 +125,7 @@ void Rectangle::mouseDoubleClickEvent(QMouseEvent *event)
 
 void Rectangle::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (contentsRect().contains(pos)) {
-        movePos = pos;
+    if (contentsRect().contains(event->position().toPoint())) {
         isPressed = true;
         emit sigMouseMove();
     } else {

@@ -2,7 +2,6 @@
 // the colours' alpha; reports touches as signals.
 #pragma once
 
-#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -57,10 +56,6 @@ protected:
 
 private:
     bool isPressed = false;
-    QPoint movePos;
-    QPoint pressPos;
-    int xPos = 0;
-    int yPos = 0;
     int rectWidth = 0;
     int rectHeight = 0;
     int radius = 0;
