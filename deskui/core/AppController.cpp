@@ -54,7 +54,7 @@ const char kCall[] = "CallHandler";
 const char kDigit[] = "DigitMsgHandler";
 
 const Wire kWires[] = {
-    // Table 3: name questions and class-of-service changes.
+    // Name questions and class-of-service changes.
     {"CallCost", "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
     {kCall, "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
     {"MessageWait", "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
@@ -64,12 +64,12 @@ const Wire kWires[] = {
     {"DepGrpCallFwd", "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
     {"StatusBar", "sigMenuCosChanged()", kController, "menuCosChanged()", false},
     {"Phone", "sigMenuCosChanged()", kController, "menuCosChanged()", false},
-    // Table 4: call and digit handlers.
+    // Call and digit handlers.
     {kCall, "sigSubmitCallData(Feature_e,SubIeFeature_e,void*,quint16,quint8*)", kController, "submitCallData(Feature_e,SubIeFeature_e,void*,quint16,quint8*)", false},
     {kDigit, "sigSubmitDigitData(IeDigit_e,void*,quint16,quint8*)", kController, "submitDigitData(IeDigit_e,void*,quint16,quint8*)", false},
     {kCall, "sigSubmitDssKeyData(IeDssKey_e,void*,quint16,quint8*)", kController, "submitDssKeyData(IeDssKey_e,void*,quint16,quint8*)", false},
     {kCall, "sigSendCallLogData(CallLogType_e,CallLogCnfg_t)", kController, "sendCallLogData(CallLogType_e,CallLogCnfg_t)", false},
-    // Table 5: models and the feature-menu model.
+    // Models and the feature-menu model.
     {"GeneralCnfg", "sigVmsCountChanged(quint8,quint8,bool)", kController, "badgeCountChange(quint8,quint8,bool)", false},
     {"MissedCallLog", "sigMissedCallCountChanged(quint8,quint8)", kMenu, "setUpCount(quint8,quint8)", false},
     {"Phone", "sigLanguageChanged()", kController, "updateLanguage()", true},
