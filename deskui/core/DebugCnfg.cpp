@@ -34,7 +34,6 @@ void DebugCnfg::setDefaultDb()
     mCnfg.enableFlag = 0;
     mCnfg.serverPort = kDefaultPort;
     mCnfg.categoryFlags = DefaultLevel;
-    unpackFlags();
 }
 
 QString DebugCnfg::serverIp() const
@@ -74,39 +73,21 @@ bool DebugCnfg::readCnfgFile()
         return false;
     }
     mCnfg = scratch;
-    unpackFlags();
     return true;
 }
 
 void DebugCnfg::writeCnfgFile()
 {
-    {
-        FileHandler file(kPath, true);
-        file.Write(&fileVersion, 1, 0);
-        if (file.Write(&mCnfg, sizeof(mCnfg), 1) != int(sizeof(mCnfg)))
-            qWarning() << "Failed to write data to file" << QStringLiteral(DEBUG_CNFG_FILE);
-    }
-    unpackFlags();
-}
-
-void DebugCnfg::unpackFlags()
-{
-    const quint16 bits = mCnfg.categoryFlags;
-    systemFlag = bits & FlagSystem;
-    uiFlag = bits & FlagUserInterface;
-    networkFlag = bits & FlagNetwork;
-    callFlag = bits & FlagCall;
-    sipFlag = bits & FlagSip;
-    voppFlag = bits & FlagVopp;
-    mediaFlag = bits & FlagMedia;
-    dbusFlag = bits & FlagDbus;
-    funcFlag = bits & FlagPrintFunc;
+    FileHandler file(kPath, true);
+    file.Write(&fileVersion, 1, 0);
+    if (file.Write(&mCnfg, sizeof(mCnfg), 1) != int(sizeof(mCnfg)))
+        qWarning() << "Failed to write data to file" << QStringLiteral(DEBUG_CNFG_FILE);
 }
 
 void DebugCnfg::applyToDebug()
 {
     Debug::setServerIpAddr(serverIp());
-    sysDebugFlag = mCnfg.enableFlag == 1 && (mCnfg.categoryFlags & FlagUserInterface) != 0;
+    sysDebugFlag = mCnfg.enableFlag == 1 && hasCategory(FlagUserInterface);
     Debug::setSystemDebugFlag(sysDebugFlag);
 }
 

@@ -43,15 +43,15 @@ public:
                                     bool mediaFlag, bool dbusFlag, bool funcFlag);
     Q_INVOKABLE bool submitPcapData();
     Q_INVOKABLE bool systemDebugFlag() const { return sysDebugFlag; }
-    Q_INVOKABLE bool getSystemFlag() const { return systemFlag; }
-    Q_INVOKABLE bool getUserinterfaceFlag() const { return uiFlag; }
-    Q_INVOKABLE bool getNetworkFlag() const { return networkFlag; }
-    Q_INVOKABLE bool getCallFlag() const { return callFlag; }
-    Q_INVOKABLE bool getSipFlag() const { return sipFlag; }
-    Q_INVOKABLE bool getVoppFlag() const { return voppFlag; }
-    Q_INVOKABLE bool getMediaFlag() const { return mediaFlag; }
-    Q_INVOKABLE bool getDbusFlag() const { return dbusFlag; }
-    Q_INVOKABLE bool getPrintFuncFlag() const { return funcFlag; }
+    Q_INVOKABLE bool getSystemFlag() const { return hasCategory(FlagSystem); }
+    Q_INVOKABLE bool getUserinterfaceFlag() const { return hasCategory(FlagUserInterface); }
+    Q_INVOKABLE bool getNetworkFlag() const { return hasCategory(FlagNetwork); }
+    Q_INVOKABLE bool getCallFlag() const { return hasCategory(FlagCall); }
+    Q_INVOKABLE bool getSipFlag() const { return hasCategory(FlagSip); }
+    Q_INVOKABLE bool getVoppFlag() const { return hasCategory(FlagVopp); }
+    Q_INVOKABLE bool getMediaFlag() const { return hasCategory(FlagMedia); }
+    Q_INVOKABLE bool getDbusFlag() const { return hasCategory(FlagDbus); }
+    Q_INVOKABLE bool getPrintFuncFlag() const { return hasCategory(FlagPrintFunc); }
 
     bool pcapEnableFlag() const { return mPcapEnableFlag; }
     bool setPcapEnableFlag(bool flag);
@@ -70,20 +70,11 @@ signals:
 private:
     bool readCnfgFile();
     void writeCnfgFile();
-    void unpackFlags();
     void applyToDebug();
     void printCnfg();
+    bool hasCategory(quint16 flag) const { return (mCnfg.categoryFlags & flag) != 0; }
 
     DebugCnfg_t mCnfg;
-    bool systemFlag = false;
-    bool uiFlag = false;
-    bool networkFlag = false;
-    bool callFlag = false;
-    bool sipFlag = false;
-    bool voppFlag = false;
-    bool mediaFlag = false;
-    bool dbusFlag = false;
-    bool funcFlag = false;
     quint8 fileVersion = kFileVersion;
     bool mPcapEnableFlag = false;
     bool sysDebugFlag = false;
