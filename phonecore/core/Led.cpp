@@ -56,6 +56,15 @@ void SetSteady(uint8_t led)
         ledInfo[led].cadence = LED_CADENCE_STEADY;
 }
 
+/* Factory pattern: one side's LED of keys 0-5 and the other side's of keys
+ * 6-11, steady. */
+void LedTestPattern(unsigned firstSide)
+{
+    AllOffIoctl();
+    for (int k = 0; k < 12; k++)
+        SetSteady(keyLed[k][k < 6 ? firstSide : 1 - firstSide]);
+}
+
 }  // namespace
 
 extern "C" void InitLed(void)
@@ -200,20 +209,12 @@ extern "C" void ProcRingerLed(unsigned char on)
 
 extern "C" void LedTestPatternA(void)
 {
-    AllOffIoctl();
-    for (int k = 0; k < 6; k++)
-        SetSteady(keyLed[k][0]);
-    for (int k = 6; k < 12; k++)
-        SetSteady(keyLed[k][1]);
+    LedTestPattern(0);
 }
 
 extern "C" void LedTestPatternB(void)
 {
-    AllOffIoctl();
-    for (int k = 0; k < 6; k++)
-        SetSteady(keyLed[k][1]);
-    for (int k = 6; k < 12; k++)
-        SetSteady(keyLed[k][0]);
+    LedTestPattern(1);
 }
 
 extern "C" void InitLcdBrightNess(void)
