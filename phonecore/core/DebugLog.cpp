@@ -171,7 +171,7 @@ void WriteLocked(unsigned int mask, const char *line)
                 RestartLogFile();
             }
             struct stat st;
-            if (stat(SysPath(DEBUG_LOG_FILE).c_str(), &st) == 0 && st.st_size >= DEBUG_LOG_MAX_SIZE)
+            if (dbg.file && fstat(fileno(dbg.file), &st) == 0 && st.st_size >= DEBUG_LOG_MAX_SIZE)
                 RestartLogFile();
         }
         printf("%s", line);
