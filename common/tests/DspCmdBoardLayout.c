@@ -6,8 +6,3 @@ size_t DspCmdLargest(void)
 {
     return AcDrvCmdSize(AC_SETUP_DSP_CMD);
 }
-
-unsigned DspCmdLastToneFreq(const AcSetupDspCmd_t *rec)
-{
-    return AcSetupToneDefRead(rec, AC_NUM_TONE_ENTRIES - 1)->freq1;
-}

@@ -264,11 +264,6 @@ static inline AcToneDef_t *AcSetupToneDef(AcSetupDspCmd_t *rec, unsigned i)
     return i < AC_NUM_TONE_ENTRIES - 1 ? &rec->tone[i].def : &rec->lastTone;
 }
 
-static inline const AcToneDef_t *AcSetupToneDefRead(const AcSetupDspCmd_t *rec, unsigned i)
-{
-    return i < AC_NUM_TONE_ENTRIES - 1 ? &rec->tone[i].def : &rec->lastTone;
-}
-
 /* Read request 1. */
 typedef struct {
     uint8_t req;
