@@ -193,14 +193,21 @@ uint8_t MediaTest::sessionWithChannel()
     return sid;
 }
 
+sockaddr_in LoopbackAddr(uint16_t port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    return a;
+}
+
 uint16_t MediaTest::freePortPair()
 {
     // An even port whose odd neighbour is free too, on loopback.
     for (int tries = 0; tries < 50; tries++) {
         int s = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in a = LoopbackAddr(0);
         bind(s, (sockaddr *)&a, sizeof(a));
         socklen_t l = sizeof(a);
         getsockname(s, (sockaddr *)&a, &l);
@@ -209,10 +216,7 @@ uint16_t MediaTest::freePortPair()
         int ok = 1;
         for (uint16_t q : {p, (uint16_t)(p + 1)}) {
             int t = socket(AF_INET, SOCK_DGRAM, 0);
-            sockaddr_in b{};
-            b.sin_family = AF_INET;
-            b.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            b.sin_port = htons(q);
+            sockaddr_in b = LoopbackAddr(q);
             if (bind(t, (sockaddr *)&b, sizeof(b)) != 0)
                 ok = 0;
             close(t);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 #include <deque>
 #include <set>
@@ -64,6 +65,9 @@ protected:
     static std::vector<MediaEvent_t> events;
     static std::vector<uint32_t> leds;
 };
+
+// 127.0.0.1 at port (0: any free port).
+sockaddr_in LoopbackAddr(uint16_t port);
 
 // Little-endian field readers over recorded bytes.
 uint32_t Le32(const Bytes &b, size_t off);

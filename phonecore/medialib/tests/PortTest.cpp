@@ -18,9 +18,7 @@ struct Peer {
     Peer()
     {
         fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in a = LoopbackAddr(0);
         bind(fd, (sockaddr *)&a, sizeof(a));
         socklen_t l = sizeof(a);
         getsockname(fd, (sockaddr *)&a, &l);
@@ -29,10 +27,7 @@ struct Peer {
     ~Peer() { close(fd); }
     void sendTo(uint16_t to, const Bytes &b) const
     {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(to);
+        sockaddr_in a = LoopbackAddr(to);
         sendto(fd, b.data(), b.size(), 0, (sockaddr *)&a, sizeof(a));
     }
     std::vector<Bytes> drain() const
