@@ -273,7 +273,7 @@ struct Parser {
     }
 
     int Header(uint32_t v, unsigned char *mask);
-    int Command(unsigned char *mask);
+    int Command();
     int CallCmd(CallMsgInfo_t &e);
     int DigitCmd(DigitMsgInfo_t &d);
     int NotifCmd(NotificationMsgInfo_t &n);
@@ -879,7 +879,7 @@ int Parser::FileCmd()
     return 1;
 }
 
-int Parser::Command(unsigned char *)
+int Parser::Command()
 {
     if (cmd >= 1 && cmd < CMD_TYPE_MAX)
         PbxLog(DBG_INFO, "Cmd Type rcved [%s] frm Server\n", CmdName());
@@ -955,7 +955,7 @@ int ProcRcvdCmdMsg(char *text, unsigned char *storesFilled, unsigned char)
             ok = p.Header(v, storesFilled);
         } else {
             p.cmd = v;
-            ok = p.Command(storesFilled);
+            ok = p.Command();
         }
         if (!ok)
             return 0;
