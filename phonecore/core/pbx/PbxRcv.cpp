@@ -405,6 +405,23 @@ const PartyField partyFields[] = {
     {CMD_TYPE_REDIRECT_PARTY_NAME_MS, offsetof(CallMsgInfo_t, redirectName), CALL_A_REDIRECT_NAME},
 };
 
+/* Fields that hold a text index or the text itself. */
+struct IndexTextField {
+    uint8_t indexCode;
+    uint8_t textCode;
+    size_t off;
+    uint32_t indexBit;
+    uint32_t textBit;
+};
+const IndexTextField indexTextFields[] = {
+    {CMD_TYPE_MESSAGE_INDEX_MS, CMD_TYPE_MESSAGE_STR_MS, offsetof(CallMsgInfo_t, message), CALL_A_MESSAGE_INDEX,
+     CALL_A_MESSAGE_TEXT},
+    {CMD_TYPE_PROG_MSG_INDEX_MS, CMD_TYPE_PROG_MSG_STR_MS, offsetof(CallMsgInfo_t, progressText),
+     CALL_A_PROGRESS_INDEX, CALL_A_PROGRESS_TEXT},
+    {CMD_TYPE_PLACE_HOLDER_TXT_MS, CMD_TYPE_PLACE_HOLDER_TXT_STR_MS, offsetof(CallMsgInfo_t, placeHolder),
+     CALL_A_PLACEHOLDER_INDEX, CALL_A_PLACEHOLDER_TEXT},
+};
+
 int Parser::CallCmd(CallMsgInfo_t &e)
 {
     uint32_t v = 0, w = 0;
@@ -426,6 +443,22 @@ int Parser::CallCmd(CallMsgInfo_t &e)
             e.presenceA |= f.bit;
         }
         return 1;
+    }
+    for (const IndexTextField &f : indexTextFields) {
+        char *dst = (char *)&e + f.off;
+        if (f.indexCode == cmd) {
+            if (!Num(3, &v)) return 0;
+            StoreIndex(dst, (uint16_t)v);
+            e.presenceA |= f.indexBit;
+            return 1;
+        }
+        if (f.textCode == cmd) {
+            if (!Text()) return 0;
+            memset(dst, 0, CALL_TEXT_LEN);
+            StoreText(dst, CALL_TEXT_LEN, text);
+            e.presenceA |= f.textBit;
+            return 1;
+        }
     }
     switch (cmd) {
     case CMD_TYPE_RING_CAD_MS:
@@ -472,29 +505,6 @@ int Parser::CallCmd(CallMsgInfo_t &e)
         e.presenceA |= CALL_A_SPEECH_TIMER;
         PbxLog(DBG_INFO, "Cmd data Enbl-%d Tmr-%d\n", (int)v, (int)w);
         return 1;
-    case CMD_TYPE_MESSAGE_INDEX_MS:
-    case CMD_TYPE_PROG_MSG_INDEX_MS:
-    case CMD_TYPE_PLACE_HOLDER_TXT_MS: {
-        if (!Num(3, &v)) return 0;
-        char *dst = cmd == CMD_TYPE_MESSAGE_INDEX_MS ? e.message
-                    : cmd == CMD_TYPE_PROG_MSG_INDEX_MS ? e.progressText : e.placeHolder;
-        StoreIndex(dst, (uint16_t)v);
-        e.presenceA |= cmd == CMD_TYPE_MESSAGE_INDEX_MS ? CALL_A_MESSAGE_INDEX
-                       : cmd == CMD_TYPE_PROG_MSG_INDEX_MS ? CALL_A_PROGRESS_INDEX : CALL_A_PLACEHOLDER_INDEX;
-        return 1;
-    }
-    case CMD_TYPE_MESSAGE_STR_MS:
-    case CMD_TYPE_PROG_MSG_STR_MS:
-    case CMD_TYPE_PLACE_HOLDER_TXT_STR_MS: {
-        if (!Text()) return 0;
-        char *dst = cmd == CMD_TYPE_MESSAGE_STR_MS ? e.message
-                    : cmd == CMD_TYPE_PROG_MSG_STR_MS ? e.progressText : e.placeHolder;
-        memset(dst, 0, CALL_TEXT_LEN);
-        StoreText(dst, CALL_TEXT_LEN, text);
-        e.presenceA |= cmd == CMD_TYPE_MESSAGE_STR_MS ? CALL_A_MESSAGE_TEXT
-                       : cmd == CMD_TYPE_PROG_MSG_STR_MS ? CALL_A_PROGRESS_TEXT : CALL_A_PLACEHOLDER_TEXT;
-        return 1;
-    }
     case CMD_TYPE_SCROLLING_MS:
         if (!Num(1, &v)) return 0;
         e.scrolling = (uint8_t)v;
