@@ -27,6 +27,20 @@ int CnfgXmlValue(ezxml_t parent, const char *tag);
 int CnfgXmlId(ezxml_t el, int *id);
 // Whether parent has a child tag.
 int CnfgXmlHas(ezxml_t parent, const char *tag);
+// Opens path (root rootTag, nothing logged) and hands the child section
+// to parse, whose result is returned; a file without the section gives
+// missing, one that cannot be opened 0.
+template <typename Parse>
+int CnfgXmlParseSection(const char *path, const char *rootTag, const char *section, int missing, Parse parse)
+{
+    ezxml_t root = CnfgXmlOpen(path, rootTag, __func__, CNFG_XML_LOG_NONE);
+    if (root == nullptr)
+        return 0;
+    ezxml_t sec = EzXml_GetNextChildHndlByTag(root, section);
+    int result = sec != nullptr ? parse(sec) : missing;
+    EzXml_FreeXmlHndl(root);
+    return result;
+}
 // Document-order walk over the elements of one tag (none for a null parent).
 #define CNFG_XML_FOR_EACH(el, parent, tag) \
     for (ezxml_t el = (parent) != nullptr ? EzXml_GetNextChildHndlByTag(parent, tag) : nullptr; el != nullptr; \

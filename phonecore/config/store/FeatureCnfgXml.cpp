@@ -26,20 +26,15 @@ static int ScheduleSlot(ezxml_t el, const char *const *names, int count, int id)
 
 int XmlParse_CallFwdCnfg(const char *path, CallFwdCnfg_t *rec)
 {
-    ezxml_t root = CnfgXmlOpen(path, FEATURE_ROOT, __func__, CNFG_XML_LOG_NONE);
-    if (root == nullptr)
-        return 0;
-    ezxml_t sec = EzXml_GetNextChildHndlByTag(root, "CALL_FWD");
-    if (sec != nullptr) {
+    return CnfgXmlParseSection(path, FEATURE_ROOT, "CALL_FWD", 1, [rec](ezxml_t sec) {
         rec->enableFlag = static_cast<uint8_t>(CnfgXmlValue(sec, "STATUS"));
         rec->type = CnfgXmlValue(sec, "TYPE");
         rec->trunkAccCode = static_cast<uint8_t>(CnfgXmlValue(sec, "TRUNK_ACC_CODE"));
         rec->destType = DestType(CnfgXmlValue(sec, "DESTINATION_TYPE"));
         CnfgXmlText(sec, "DEST_NUM", rec->destNumber, sizeof rec->destNumber, 16);
         rec->dualRingEnableFlag = static_cast<uint8_t>(CnfgXmlValue(sec, "DUAL_RING"));
-    }
-    EzXml_FreeXmlHndl(root);
-    return 1;
+        return 1;
+    });
 }
 
 // Section of ID entries whose slot is chosen by SCH_TYPE (names[i] gives
@@ -47,20 +42,14 @@ int XmlParse_CallFwdCnfg(const char *path, CallFwdCnfg_t *rec)
 // entry; TAC is the TRUNK_ACC_CODE directly under the section. A missing
 // section leaves the record; a section without ID fails.
 template <typename Fill>
-static int ParseScheduleSection(const char *path, const char *section, const char *const *names, int count,
-                                const char *func, Fill fill)
+static int ParseScheduleSection(const char *path, const char *section, const char *const *names, int count, Fill fill)
 {
-    ezxml_t root = CnfgXmlOpen(path, FEATURE_ROOT, func, CNFG_XML_LOG_NONE);
-    if (root == nullptr)
-        return 0;
-    int result = 1;
-    ezxml_t sec = EzXml_GetNextChildHndlByTag(root, section);
-    if (sec != nullptr) {
+    return CnfgXmlParseSection(path, FEATURE_ROOT, section, 1, [&](ezxml_t sec) {
         uint8_t tac = CnfgXmlHas(sec, "TRUNK_ACC_CODE") ? static_cast<uint8_t>(CnfgXmlValue(sec, "TRUNK_ACC_CODE")) : 0;
         if (!CnfgXmlHas(sec, "ID"))
-            result = 0;
+            return 0;
         int accepted = 0;
-        CNFG_XML_FOR_EACH(el, result ? sec : nullptr, "ID") {
+        CNFG_XML_FOR_EACH(el, sec, "ID") {
             int id;
             if (!CnfgXmlId(el, &id) || id < 0 || id >= count)
                 continue;
@@ -68,15 +57,14 @@ static int ParseScheduleSection(const char *path, const char *section, const cha
             if (++accepted == count)
                 break;
         }
-    }
-    EzXml_FreeXmlHndl(root);
-    return result;
+        return 1;
+    });
 }
 
 int XmlParse_CallFwdScheduledCnfg(const char *path, CallFwdScheduledCnfg_t *rec)
 {
     static const char *const names[] = {"WH", "BH", "NH"};
-    return ParseScheduleSection(path, "CALL_FWD_SCHEDULE", names, CALL_FWD_SCHEDULE_MAX, __func__,
+    return ParseScheduleSection(path, "CALL_FWD_SCHEDULE", names, CALL_FWD_SCHEDULE_MAX,
                                 [rec](ezxml_t el, int slot, uint8_t tac) {
                                     CallFwdCnfg_t &e = rec->entry[slot];
                                     e.enableFlag = static_cast<uint8_t>(CnfgXmlValue(el, "STATUS"));
@@ -91,7 +79,7 @@ int XmlParse_CallFwdScheduledCnfg(const char *path, CallFwdScheduledCnfg_t *rec)
 int XmlParse_CallFwdNotRegisterCnfg(const char *path, CallFwdNotRegisterCnfg_t *rec)
 {
     static const char *const names[] = {"ALWAYS", "WH", "BH", "NH"};
-    return ParseScheduleSection(path, "CALL_FORWARD_NOT_REGISTERED", names, CALL_FWD_NOT_REGISTER_MAX, __func__,
+    return ParseScheduleSection(path, "CALL_FORWARD_NOT_REGISTERED", names, CALL_FWD_NOT_REGISTER_MAX,
                                 [rec](ezxml_t el, int slot, uint8_t tac) {
                                     CallFwdNotRegisterEntry_t &e = rec->entry[slot];
                                     e.enableFlag = static_cast<uint8_t>(CnfgXmlValue(el, "STATUS"));
@@ -119,58 +107,39 @@ static void ParseMessages(ezxml_t sec, char (*msgs)[FEATURE_MSG_LEN], int limit,
 
 int XmlParse_DndCnfg(const char *path, DndCnfg_t *rec)
 {
-    ezxml_t root = CnfgXmlOpen(path, FEATURE_ROOT, __func__, CNFG_XML_LOG_NONE);
-    if (root == nullptr)
-        return 0;
-    int result = 1;
-    ezxml_t sec = EzXml_GetNextChildHndlByTag(root, "DND");
-    if (sec != nullptr) {
+    return CnfgXmlParseSection(path, FEATURE_ROOT, "DND", 1, [rec](ezxml_t sec) {
         rec->enableFlag = static_cast<uint8_t>(CnfgXmlValue(sec, "STATUS"));
         rec->selectedMsgIndex = static_cast<uint8_t>(CnfgXmlValue(sec, "MSG_INDEX"));
         rec->dndFor = static_cast<uint8_t>(CnfgXmlValue(sec, "DND_TYPE"));
         rec->dndType = CnfgXmlHas(sec, "DND_TYPE") ? 1 : 0;
         if (!CnfgXmlHas(sec, "MSG_ID"))
-            result = 0;
-        else
-            ParseMessages(sec, rec->dndMsg, 11, "CnfgXml:Err: DND Xml file with MSG_ID [%d]\n");
-    }
-    EzXml_FreeXmlHndl(root);
-    return result;
+            return 0;
+        ParseMessages(sec, rec->dndMsg, 11, "CnfgXml:Err: DND Xml file with MSG_ID [%d]\n");
+        return 1;
+    });
 }
 
 int XmlParse_PresenceCnfg(const char *path, PresenceCnfg_t *rec)
 {
-    ezxml_t root = CnfgXmlOpen(path, FEATURE_ROOT, __func__, CNFG_XML_LOG_NONE);
-    if (root == nullptr)
-        return 0;
-    int result = 0;
-    ezxml_t sec = EzXml_GetNextChildHndlByTag(root, "PRESENCE");
-    if (sec != nullptr) {
+    return CnfgXmlParseSection(path, FEATURE_ROOT, "PRESENCE", 0, [rec](ezxml_t sec) {
         rec->selectedIndex = static_cast<uint8_t>(CnfgXmlValue(sec, "MSG_INDEX"));
-        if (CnfgXmlHas(sec, "MSG_ID")) {
-            ParseMessages(sec, rec->presenceStr, FEATURE_MSG_MAX, "CnfgXml:Err: PRESENCE Xml file with MSG_ID [%d]\n");
-            result = 1;
-        }
-    }
-    EzXml_FreeXmlHndl(root);
-    return result;
+        if (!CnfgXmlHas(sec, "MSG_ID"))
+            return 0;
+        ParseMessages(sec, rec->presenceStr, FEATURE_MSG_MAX, "CnfgXml:Err: PRESENCE Xml file with MSG_ID [%d]\n");
+        return 1;
+    });
 }
 
 int XmlParse_DynamicLockCnfg(const char *path, DynamicLockCnfg_t *rec)
 {
-    ezxml_t root = CnfgXmlOpen(path, FEATURE_ROOT, __func__, CNFG_XML_LOG_NONE);
-    if (root == nullptr)
-        return 0;
-    int result = 1;
-    ezxml_t sec = EzXml_GetNextChildHndlByTag(root, "DYN_LOCK");
-    if (sec != nullptr) {
+    return CnfgXmlParseSection(path, FEATURE_ROOT, "DYN_LOCK", 1, [rec](ezxml_t sec) {
         rec->selectedLockLevel = CnfgXmlValue(sec, "LEVEL");
         rec->lockTimer = static_cast<uint8_t>(CnfgXmlValue(sec, "TIMER"));
         ezxml_t toll = EzXml_GetNextChildHndlByTag(sec, "TOLL_CON");
         if (toll == nullptr || !CnfgXmlHas(toll, "ID"))
-            result = 0;
+            return 0;
         int accepted = 0;
-        CNFG_XML_FOR_EACH(el, result ? toll : nullptr, "ID") {
+        CNFG_XML_FOR_EACH(el, toll, "ID") {
             int id;
             if (!CnfgXmlId(el, &id) || id < 0 || id > 3)
                 continue;
@@ -186,9 +155,8 @@ int XmlParse_DynamicLockCnfg(const char *path, DynamicLockCnfg_t *rec)
                 break;
             }
         }
-    }
-    EzXml_FreeXmlHndl(root);
-    return result;
+        return 1;
+    });
 }
 
 int XmlParse_HotlineCnfg(const char *path, HotlineCnfg_t *rec)
@@ -214,13 +182,7 @@ int XmlParse_HotlineCnfg(const char *path, HotlineCnfg_t *rec)
 
 int XmlParse_TrunkResCnfg(const char *path, TrunkResCnfg_t *rec)
 {
-    ezxml_t root = CnfgXmlOpen(path, FEATURE_ROOT, __func__, CNFG_XML_LOG_NONE);
-    if (root == nullptr)
-        return 0;
-    int result = 0;
-    ezxml_t sec = EzXml_GetNextChildHndlByTag(root, "TRUNK_RES_STATUS");
-    if (sec != nullptr) {
-        result = 1;
+    return CnfgXmlParseSection(path, FEATURE_ROOT, "TRUNK_RES_STATUS", 0, [rec](ezxml_t sec) {
         int qrb = phoneCnfg.serverType == 9;
         int count = 0;
         CNFG_XML_FOR_EACH(el, CnfgXmlHas(sec, "ID") ? sec : nullptr, "ID") {
@@ -239,9 +201,8 @@ int XmlParse_TrunkResCnfg(const char *path, TrunkResCnfg_t *rec)
                 break;
             }
         }
-    }
-    EzXml_FreeXmlHndl(root);
-    return result;
+        return 1;
+    });
 }
 
 int XmlParse_ParseCallPickUpCnfg(const char *path, CallPickUpCnfg_t *rec)

@@ -148,11 +148,7 @@ int XmlParse_SipCnfg(const char *path, SipCnfg_t *rec)
 
 int XmlParse_GenCnfg(const char *path, GenCnfg_t *rec)
 {
-    ezxml_t root = CnfgXmlOpen(path, "FEATURE_CNFG", __func__, CNFG_XML_LOG_NONE);
-    if (root == nullptr)
-        return 0;
-    ezxml_t gen = EzXml_GetNextChildHndlByTag(root, "GEN_PARA");
-    if (gen != nullptr) {
+    return CnfgXmlParseSection(path, "FEATURE_CNFG", "GEN_PARA", 1, [rec](ezxml_t gen) {
         // An absent password keeps the value the caller put in (the stored one).
         if (CnfgXmlHas(gen, "SYS_FTP_PSWD"))
             CnfgXmlText(gen, "SYS_FTP_PSWD", rec->ftpPassword, sizeof rec->ftpPassword, GEN_FTP_PSWD_MAX);
@@ -175,7 +171,6 @@ int XmlParse_GenCnfg(const char *path, GenCnfg_t *rec)
             rec->acbName[0] = '\0';
         }
         rec->keypadLock = static_cast<uint8_t>(CnfgXmlValue(gen, "KEYPAD_LOCK"));
-    }
-    EzXml_FreeXmlHndl(root);
-    return 1;
+        return 1;
+    });
 }
