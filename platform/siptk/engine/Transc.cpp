@@ -35,6 +35,11 @@ void SetTimer(struct timeval *start, uint64_t at) {
     start->tv_usec = (suseconds_t)((at % 1000) * 1000);
 }
 
+// How long a non-INVITE request may wait for its final response.
+uint32_t GeneralTimeoutMs(const Stack *s) {
+    return s->cfg.generalRequestTimeoutMs ? s->cfg.generalRequestTimeoutMs : 64 * s->cfg.t1Ms;
+}
+
 uint64_t TimerMs(const struct timeval &tv) {
     if (tv.tv_sec == 0 && tv.tv_usec == 0) return UINT64_MAX;
     return (uint64_t)tv.tv_sec * 1000 + (uint64_t)tv.tv_usec / 1000;
@@ -88,15 +93,20 @@ void DropMachine(Transc *tc) {
     });
 }
 
+// Runs the work queued for after osip's callbacks.
+void RunLater(Stack *s) {
+    auto later = std::move(s->later);
+    s->later.clear();
+    for (auto &fn : later) fn();
+}
+
 void RunMachines(Stack *s) {
     for (int i = 0; i < 4; i++) {
         osip_nict_execute(s->osip);
         osip_nist_execute(s->osip);
         osip_ict_execute(s->osip);
         osip_ist_execute(s->osip);
-        auto later = std::move(s->later);
-        s->later.clear();
-        for (auto &fn : later) fn();
+        RunLater(s);
         if (s->later.empty()) break;
     }
 }
@@ -187,7 +197,7 @@ void OnTransportError(int, osip_transaction_t *tr, int) {
     RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NETWORK_ERROR);
 }
 
-std::string LocalIpFor(Stack *s, const StkTransportAddr_t &dest, const StkTransportAddr_t &local) {
+std::string LocalIpFor(const StkTransportAddr_t &dest, const StkTransportAddr_t &local) {
     if (local.addr[0] && strcmp(local.addr, "0.0.0.0") != 0) return local.addr;
     // Ask the routing table which address reaches dest.
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -204,7 +214,6 @@ std::string LocalIpFor(Stack *s, const StkTransportAddr_t &dest, const StkTransp
         }
         close(fd);
     }
-    (void)s;
     return ip;
 }
 
@@ -351,8 +360,7 @@ void TranscInit(Stack *s) {
 void TranscDestroyAll(Stack *s) {
     std::vector<Transc *> all = s->transcs;
     for (Transc *tc : all) FreeTransc(tc);
-    for (auto &fn : s->later) fn();
-    s->later.clear();
+    RunLater(s);
 }
 
 void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr_t &from, Conn *conn) {
@@ -410,7 +418,7 @@ void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr
 // transaction for good: it ends after the general request time-out.
 static void EndUnanswered(Stack *s) {
     uint64_t now = NowMs();
-    uint32_t limit = s->cfg.generalRequestTimeoutMs ? s->cfg.generalRequestTimeoutMs : 64 * s->cfg.t1Ms;
+    uint32_t limit = GeneralTimeoutMs(s);
     std::vector<Transc *> all = s->transcs;
     for (Transc *tc : all)
         if (tc->server && tc->code == 0 && !tc->dead && tc->tr && now - tc->createdMs >= limit) {
@@ -444,8 +452,7 @@ uint64_t TranscNextTimerMs(Stack *s) {
         }
         if (tr->nist_context && tr->state == NIST_COMPLETED) next = std::min(next, TimerMs(tr->nist_context->timer_j_start));
         if (tc->server && tc->code == 0) {
-            uint32_t limit = s->cfg.generalRequestTimeoutMs ? s->cfg.generalRequestTimeoutMs : 64 * s->cfg.t1Ms;
-            next = std::min(next, tc->createdMs + limit);
+            next = std::min(next, tc->createdMs + GeneralTimeoutMs(s));
         }
     }
     return next;
@@ -487,22 +494,22 @@ static void SendRequest(Transc *tc) {
     osip_transaction_set_your_instance(tr, tc);
     uint64_t now = NowMs();
     auto *c = tr->nict_context;
-    uint32_t timeout = s->cfg.generalRequestTimeoutMs ? s->cfg.generalRequestTimeoutMs : 64 * s->cfg.t1Ms;
+    uint32_t timeout = GeneralTimeoutMs(s);
+    auto arm = [&]() {
+        c->timer_e_length = Reliable(tc->dest) ? -1 : (int)s->cfg.t1Ms;
+        if (c->timer_e_length > 0) SetTimer(&c->timer_e_start, now + s->cfg.t1Ms);
+        c->timer_f_length = (int)timeout;
+        SetTimer(&c->timer_f_start, now + timeout);
+    };
     tc->interval = s->cfg.t1Ms;
-    c->timer_e_length = Reliable(tc->dest) ? -1 : (int)s->cfg.t1Ms;
-    if (c->timer_e_length > 0) SetTimer(&c->timer_e_start, now + s->cfg.t1Ms);
-    else memset(&c->timer_e_start, 0, sizeof(c->timer_e_start));
-    c->timer_f_length = (int)timeout;
-    SetTimer(&c->timer_f_start, now + timeout);
+    arm();
+    if (c->timer_e_length <= 0) memset(&c->timer_e_start, 0, sizeof(c->timer_e_start));
     c->timer_k_length = Reliable(tc->dest) ? 0 : (int)s->cfg.t4Ms;
     RaiseState(tc, STK_TRANSC_STATE_GENERAL_REQUEST_SENT, STK_TRANSC_REASON_UNDEFINED);
     SendOnMachine(tc, tc->out);
     if (tc->tr && tr->nict_context) {
         // The first send sets the machine's timers: put ours back.
-        c->timer_e_length = Reliable(tc->dest) ? -1 : (int)s->cfg.t1Ms;
-        if (c->timer_e_length > 0) SetTimer(&c->timer_e_start, now + s->cfg.t1Ms);
-        c->timer_f_length = (int)timeout;
-        SetTimer(&c->timer_f_start, now + timeout);
+        arm();
         tc->seenSends = tc->sends;
         tc->lastOsipState = tr->state;
     }
@@ -767,10 +774,10 @@ int stk_transc_request(StkTransc h, const char *method, StkAddress requestUri) {
         t->dest = list.ips[0];
         // Headers that depend on the local address.
         osip_message_t *m = t->out->m;
-        StkTransportAddr_t local = t->haveLocal ? t->local : (t->dest.transport == STK_TRANSPORT_TCP ? s->tcp.addr : s->udp.addr);
-        if (t->haveLocal && local.port == 0)
-            local.port = t->dest.transport == STK_TRANSPORT_TCP ? s->tcp.addr.port : s->udp.addr.port;
-        std::string ip = LocalIpFor(s, t->dest, local);
+        const StkTransportAddr_t &own = t->dest.transport == STK_TRANSPORT_TCP ? s->tcp.addr : s->udp.addr;
+        StkTransportAddr_t local = t->haveLocal ? t->local : own;
+        if (local.port == 0) local.port = own.port;
+        std::string ip = LocalIpFor(t->dest, local);
         std::string hostport = ip + ":" + std::to_string(local.port);
         std::string via = std::string("SIP/2.0/") + TransportName(t->dest.transport) + " " + hostport +
                           ";branch=z9hG4bK" + RandomToken(16) + ";rport";
@@ -803,8 +810,7 @@ int stk_transc_terminate(StkTransc h) {
     if (!tc) return STK_ERR_NOT_FOUND;
     if (tc->dead) return STK_OK;
     DropMachine(tc);
-    for (auto &fn : tc->stack->later) fn();
-    tc->stack->later.clear();
+    RunLater(tc->stack);
     RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NORMAL_TERMINATION);
     return STK_OK;
 }
