@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -203,6 +204,11 @@ static void QuietOsip() {
 
 static Stack *LiveStack(StkStack h) { return Live<Stack>(h, Kind::Stack); }
 
+// The manager handles the stack hands out.
+static std::array<Mgr *, 7> Managers(Stack *s) {
+    return {&s->regcMgr, &s->msgMgr, &s->legMgr, &s->authMgr, &s->transcMgr, &s->transportMgr, &s->trxMgr};
+}
+
 int stk_stack_construct(const StkStackCfg_t *cfg, size_t cfgSize, StkStack *out) {
     if (!cfg || !out) return STK_ERR_NULL_PTR;
     if (cfgSize != sizeof(StkStackCfg_t)) return STK_ERR_BAD_PARAM;
@@ -217,8 +223,7 @@ int stk_stack_construct(const StkStackCfg_t *cfg, size_t cfgSize, StkStack *out)
     s->res[STK_RES_TRANSACTIONS].totalAlloc = cfg->maxTransactions;
     s->res[STK_RES_REG_CLIENTS].totalAlloc = cfg->maxRegClients;
     s->res[STK_RES_TRANSPORT].totalAlloc = cfg->maxConnections;
-    for (Mgr *m : {&s->regcMgr, &s->msgMgr, &s->legMgr, &s->authMgr, &s->transcMgr, &s->transportMgr,
-                   &s->trxMgr}) {
+    for (Mgr *m : Managers(s)) {
         m->stack = s;
         Register(m, Kind::Mgr);
     }
@@ -234,9 +239,7 @@ int stk_stack_construct(const StkStackCfg_t *cfg, size_t cfgSize, StkStack *out)
     if (rv != STK_OK) {
         TransportClose(s);
         osip_release(s->osip);
-        for (Mgr *m : {&s->regcMgr, &s->msgMgr, &s->legMgr, &s->authMgr, &s->transcMgr,
-                       &s->transportMgr, &s->trxMgr})
-            Unregister(m);
+        for (Mgr *m : Managers(s)) Unregister(m);
         delete s;
         return rv;
     }
@@ -258,9 +261,7 @@ int stk_stack_destruct(StkStack h) {
     TransportClose(s);
     DnsEnd(s);
     osip_release(s->osip);
-    for (Mgr *m : {&s->regcMgr, &s->msgMgr, &s->legMgr, &s->authMgr, &s->transcMgr, &s->transportMgr,
-                   &s->trxMgr})
-        Unregister(m);
+    for (Mgr *m : Managers(s)) Unregister(m);
     delete s;
     return STK_OK;
 }

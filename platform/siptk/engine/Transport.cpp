@@ -22,6 +22,14 @@ int gTcpTos = -1;
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// TCP sockets carry the type of service set by KvSetTcpQos, once set.
+void ApplyTcpTos(int fd) {
+    if (gTcpTos >= 0) setsockopt(fd, IPPROTO_IP, IP_TOS, &gTcpTos, sizeof(gTcpTos));
+}
+
+// The address TCP listens and connects on.
+const char *TcpLocalAddr(const Stack *s) { return s->cfg.tcpAddr[0] ? s->cfg.tcpAddr : s->cfg.udpAddr; }
+
 bool MakeSockAddr(const char *addr, uint16_t port, sockaddr_in *sa) {
     memset(sa, 0, sizeof(*sa));
     sa->sin_family = AF_INET;
@@ -57,7 +65,7 @@ int OpenSocket(LocalAddr &la, StkTransport_e t, const char *addr, uint16_t port)
         return STK_ERR_NETWORK;
     }
     SetNonBlocking(fd);
-    if (t != STK_TRANSPORT_UDP && gTcpTos >= 0) setsockopt(fd, IPPROTO_IP, IP_TOS, &gTcpTos, sizeof(gTcpTos));
+    if (t != STK_TRANSPORT_UDP) ApplyTcpTos(fd);
     socklen_t len = sizeof(sa);
     getsockname(fd, (sockaddr *)&sa, &len);
     la.fd = fd;
@@ -112,7 +120,7 @@ int ConnConnect(Conn *c, const char *localAddr, uint16_t localPort, const StkTra
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return STK_ERR_NETWORK;
     SetNonBlocking(fd);
-    if (gTcpTos >= 0) setsockopt(fd, IPPROTO_IP, IP_TOS, &gTcpTos, sizeof(gTcpTos));
+    ApplyTcpTos(fd);
     if ((localAddr && *localAddr && strcmp(localAddr, "0.0.0.0") != 0) || localPort) {
         sockaddr_in la;
         int one = 1;
@@ -207,7 +215,7 @@ void AcceptConn(Stack *s) {
         return;
     }
     SetNonBlocking(fd);
-    if (gTcpTos >= 0) setsockopt(fd, IPPROTO_IP, IP_TOS, &gTcpTos, sizeof(gTcpTos));
+    ApplyTcpTos(fd);
     Conn *c = NewConn(s, 0, nullptr);
     c->fd = fd;
     c->peer = FromSockAddr(sa, STK_TRANSPORT_TCP);
@@ -237,8 +245,7 @@ int TransportOpen(Stack *s) {
     if (rv != STK_OK) return rv;
     Register(&s->udp, Kind::LocalAddr);
     if (s->cfg.tcpEnabled) {
-        const char *addr = s->cfg.tcpAddr[0] ? s->cfg.tcpAddr : s->cfg.udpAddr;
-        rv = OpenSocket(s->tcp, STK_TRANSPORT_TCP, addr, s->cfg.tcpPort);
+        rv = OpenSocket(s->tcp, STK_TRANSPORT_TCP, TcpLocalAddr(s), s->cfg.tcpPort);
         if (rv != STK_OK) return rv;
         Register(&s->tcp, Kind::LocalAddr);
     }
@@ -341,8 +348,7 @@ int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &d
         c = NewConn(s, 0, nullptr);
         c->transport = STK_TRANSPORT_TCP;
         RaiseCreated(c);
-        const char *laddr = s->cfg.tcpAddr[0] ? s->cfg.tcpAddr : s->cfg.udpAddr;
-        ConnConnect(c, laddr, 0, dest);
+        ConnConnect(c, TcpLocalAddr(s), 0, dest);
         if (c->dead) return 0;
     }
     if (connIo) *connIo = c;
@@ -410,9 +416,9 @@ int KvSetTcpQos(uint8_t tos) {
     // Sockets already open take it too (the listener's SYN-ACKs included).
     for (void *h : LiveOf(Kind::Stack)) {
         Stack *s = static_cast<Stack *>(h);
-        if (s->tcp.fd >= 0) setsockopt(s->tcp.fd, IPPROTO_IP, IP_TOS, &gTcpTos, sizeof(gTcpTos));
+        if (s->tcp.fd >= 0) ApplyTcpTos(s->tcp.fd);
         for (Conn *c : s->conns)
-            if (c->fd >= 0) setsockopt(c->fd, IPPROTO_IP, IP_TOS, &gTcpTos, sizeof(gTcpTos));
+            if (c->fd >= 0) ApplyTcpTos(c->fd);
     }
     return STK_OK;
 }
