@@ -195,8 +195,8 @@ public:
     uint16_t udpPort = 0, tcpPort = 0;
     std::vector<Event> events;
     std::vector<std::string> bodies;
-    std::map<std::string, uint16_t> take;
-    StkTransportAddr_t redirect{};  // port set: requests leave for this address instead  // methods the application takes, and its answer (0: none)
+    std::map<std::string, uint16_t> take;  // methods the application takes, and its answer (0: none)
+    StkTransportAddr_t redirect{};         // port set: requests leave for this address instead
 };
 
 // Polls two stacks in turn until pred holds.
