@@ -67,12 +67,18 @@ const char *ProtoText(StkSdpProto_e p) {
 
 const char *const kDirections[] = {"inactive", "sendonly", "recvonly", "sendrecv"};
 
+// The direction a valueless attribute line names, or -1.
+int DirectionIndex(const sdp_attribute_t *a) {
+    if (!a->a_att_field || a->a_att_value) return -1;
+    for (int d = 0; d < 4; d++)
+        if (strcmp(a->a_att_field, kDirections[d]) == 0) return d;
+    return -1;
+}
+
 StkSdpDirection_e DirectionOf(osip_list_t *attrs) {
     for (int i = 0; i < osip_list_size(attrs); i++) {
-        auto *a = (sdp_attribute_t *)osip_list_get(attrs, i);
-        for (int d = 0; d < 4; d++)
-            if (a->a_att_field && strcmp(a->a_att_field, kDirections[d]) == 0 && !a->a_att_value)
-                return (StkSdpDirection_e)d;
+        int d = DirectionIndex((sdp_attribute_t *)osip_list_get(attrs, i));
+        if (d >= 0) return (StkSdpDirection_e)d;
     }
     return STK_SDP_DIR_NOT_SET;
 }
@@ -530,11 +536,10 @@ int stk_media_set_direction(StkSdpMedia h, StkSdpDirection_e dir) {
     // Replace the description's direction line in place, else add one.
     for (int i = 0; i < osip_list_size(&m->m->a_attributes); i++) {
         auto *a = (sdp_attribute_t *)osip_list_get(&m->m->a_attributes, i);
-        for (const char *d : kDirections)
-            if (a->a_att_field && strcmp(a->a_att_field, d) == 0 && !a->a_att_value) {
-                SetField(&a->a_att_field, kDirections[dir]);
-                return STK_OK;
-            }
+        if (DirectionIndex(a) >= 0) {
+            SetField(&a->a_att_field, kDirections[dir]);
+            return STK_OK;
+        }
     }
     AddAttr(m, kDirections[dir], "");
     return STK_OK;
