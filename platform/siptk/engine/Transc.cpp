@@ -645,23 +645,18 @@ int stk_transc_set_local_addr(StkTransc h, StkTransport_e transport, StkAddrType
     return rv;
 }
 
-int stk_transc_set_to_text(StkTransc h, const char *text) {
+// A To or From header text for the request; one line only.
+static int SetPartyText(StkTransc h, const char *text, std::string Transc::*field) {
     NEED(text);
     Transc *tc = LiveTransc(h);
     if (!tc) return STK_ERR_NOT_FOUND;
     if (strpbrk(text, "\r\n")) return STK_ERR_PARSE;
-    tc->toText = text;
+    tc->*field = text;
     return STK_OK;
 }
 
-int stk_transc_set_from_text(StkTransc h, const char *text) {
-    NEED(text);
-    Transc *tc = LiveTransc(h);
-    if (!tc) return STK_ERR_NOT_FOUND;
-    if (strpbrk(text, "\r\n")) return STK_ERR_PARSE;
-    tc->fromText = text;
-    return STK_OK;
-}
+int stk_transc_set_to_text(StkTransc h, const char *text) { return SetPartyText(h, text, &Transc::toText); }
+int stk_transc_set_from_text(StkTransc h, const char *text) { return SetPartyText(h, text, &Transc::fromText); }
 
 int stk_transc_new_address(StkTransc h, StkAddress *out) {
     NEED(out);
