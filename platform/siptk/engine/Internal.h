@@ -64,6 +64,9 @@ struct Hdr {
 struct CType {
     std::string type, subtype;
     std::vector<std::pair<std::string, std::string>> params;
+    CType() = default;
+    CType(const CType &) = default;
+    ~CType();
     std::string Text() const;
     void FromOsip(const osip_content_type_t *ct);
 };

@@ -25,6 +25,7 @@ Hdr::~Hdr() {
     Unregister(this);
 }
 
+CType::~CType() { Unregister(this); }
 Body::~Body() { Unregister(this); }
 Part::~Part() { Unregister(this); }
 

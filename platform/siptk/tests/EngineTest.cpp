@@ -619,6 +619,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {"OPTIONS sip:200@127.0.0.1 SIP/2.0\r\nContent-Length: 99999999\r\n\r\n"}, 0, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A Content-Type handle goes with its object: replaced in its body, or with
+// the body itself.
+TEST(Lifetime, ReplacedContentTypeHandlesAreRefused) {
+    Peer p;
+    ASSERT_TRUE(p.ok);
+    StkTransc t;
+    ASSERT_EQ(stk_transc_create(p.transcMgr, 0, &t), STK_OK);
+    StkMsg msg;
+    ASSERT_EQ(stk_transc_get_outbound_msg(t, &msg), STK_OK);
+    StkBody body;
+    StkContentType first, second;
+    ASSERT_EQ(stk_body_construct_in_msg(msg, &body), STK_OK);
+    ASSERT_EQ(stk_ctype_construct_in_body(body, &first), STK_OK);
+    ASSERT_EQ(stk_ctype_construct_in_body(body, &second), STK_OK);
+    StkMediaType_e type;
+    EXPECT_EQ(stk_ctype_get_media_type(first, &type), STK_ERR_NOT_FOUND);
+    EXPECT_EQ(stk_ctype_get_media_type(second, &type), STK_OK);
+    ASSERT_EQ(stk_body_construct_in_msg(msg, &body), STK_OK);
+    EXPECT_EQ(stk_ctype_get_media_type(second, &type), STK_ERR_NOT_FOUND);
+}
+
 // A handler may destroy the stack; the poll that called it returns safely.
 TEST(Lifetime, HandlerDestroysTheStack) {
     static StkStack stack;
