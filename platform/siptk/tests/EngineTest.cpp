@@ -432,10 +432,8 @@ TEST(TextGetter, ReportsTheNeededLength) {
 TEST(Headers, ValuesThatWouldBreakTheMessageAreRefused) {
     Peer p;
     ASSERT_TRUE(p.ok);
-    StkTransc t;
-    ASSERT_EQ(stk_transc_create(p.transcMgr, 0, &t), STK_OK);
-    StkMsg msg;
-    ASSERT_EQ(stk_transc_get_outbound_msg(t, &msg), STK_OK);
+    StkMsg msg = p.NewMessage();
+    ASSERT_NE(msg, nullptr);
     StkHeader h;
     ASSERT_EQ(stk_other_header_construct_in_msg(msg, &h), STK_OK);
     EXPECT_EQ(stk_other_header_set_name(h, "X-Phone-MAC"), STK_OK);
@@ -624,10 +622,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Lifetime, ReplacedContentTypeHandlesAreRefused) {
     Peer p;
     ASSERT_TRUE(p.ok);
-    StkTransc t;
-    ASSERT_EQ(stk_transc_create(p.transcMgr, 0, &t), STK_OK);
-    StkMsg msg;
-    ASSERT_EQ(stk_transc_get_outbound_msg(t, &msg), STK_OK);
+    StkMsg msg = p.NewMessage();
+    ASSERT_NE(msg, nullptr);
     StkBody body;
     StkContentType first, second;
     ASSERT_EQ(stk_body_construct_in_msg(msg, &body), STK_OK);

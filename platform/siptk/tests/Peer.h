@@ -166,6 +166,14 @@ public:
         return t;
     }
 
+    // The outbound message of a new transaction that is never sent.
+    StkMsg NewMessage() {
+        StkTransc t = nullptr;
+        StkMsg msg = nullptr;
+        if (stk_transc_create(transcMgr, 0, &t) == STK_OK) stk_transc_get_outbound_msg(t, &msg);
+        return msg;
+    }
+
     // Polls until pred holds or `rounds` polls of stepMs passed.
     template <class F>
     bool PollUntil(F pred, int rounds = 300, uint32_t stepMs = 10) {
