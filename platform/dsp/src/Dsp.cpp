@@ -27,6 +27,15 @@ uint32_t Round4(uint32_t n) { return (n + 3u) & ~3u; }
 
 uint64_t DefaultClock() { return KernelNowUs(); }
 
+bool InRange(unsigned long p, unsigned long base, unsigned long size) { return p >= base && p < base + size; }
+
+// The DSP and codec register blocks and the PDCR, whose values regs_ keeps.
+bool PlainRegister(unsigned long p)
+{
+    return InRange(p, regs::kDspBlock, regs::kDspBlockSize) || InRange(p, regs::kCodecBlock, regs::kCodecBlockSize) ||
+           p == regs::kPdcr;
+}
+
 std::vector<uint8_t> StatusPacket(size_t size, uint8_t opcode, uint8_t channel)
 {
     std::vector<uint8_t> p(size, 0);
@@ -110,11 +119,11 @@ bool Dsp::regRead(unsigned long addr, uint32_t &value)
 {
     unsigned long p = Phys(addr);
     service();
-    if (p >= regs::kHpiWindow && p < regs::kHpiWindow + map::kInternalSize) {
+    if (InRange(p, regs::kHpiWindow, map::kInternalSize)) {
         value = word((uint32_t)(p - regs::kHpiWindow) & ~3u);
         return true;
     }
-    if (p >= regs::kEmifWindow && p < regs::kEmifWindow + regs::kEmifSize) {
+    if (InRange(p, regs::kEmifWindow, regs::kEmifSize)) {
         auto it = ext_.find((uint32_t)(p - regs::kEmifWindow) & ~3u);
         value = it == ext_.end() ? 0 : it->second;
         return true;
@@ -124,8 +133,7 @@ bool Dsp::regRead(unsigned long addr, uint32_t &value)
         value = v | (lastUs_ >= pllLockAtUs_ ? 1u : 0u);
         return true;
     }
-    if ((p >= regs::kDspBlock && p < regs::kDspBlock + regs::kDspBlockSize) ||
-        (p >= regs::kCodecBlock && p < regs::kCodecBlock + regs::kCodecBlockSize) || p == regs::kPdcr) {
+    if (PlainRegister(p)) {
         value = reg(p);
         return true;
     }
@@ -136,11 +144,11 @@ bool Dsp::regWrite(unsigned long addr, uint32_t value)
 {
     unsigned long p = Phys(addr);
     service();
-    if (p >= regs::kHpiWindow && p < regs::kHpiWindow + map::kInternalSize) {
+    if (InRange(p, regs::kHpiWindow, map::kInternalSize)) {
         pokeWord((uint32_t)(p - regs::kHpiWindow) & ~3u, value);
         return true;
     }
-    if (p >= regs::kEmifWindow && p < regs::kEmifWindow + regs::kEmifSize) {
+    if (InRange(p, regs::kEmifWindow, regs::kEmifSize)) {
         ext_[(uint32_t)(p - regs::kEmifWindow) & ~3u] = value;
         return true;
     }
@@ -157,9 +165,7 @@ bool Dsp::regWrite(unsigned long addr, uint32_t value)
         }
         return false;
     }
-    bool dspBlock = p >= regs::kDspBlock && p < regs::kDspBlock + regs::kDspBlockSize;
-    bool codecBlock = p >= regs::kCodecBlock && p < regs::kCodecBlock + regs::kCodecBlockSize;
-    if (!dspBlock && !codecBlock && p != regs::kPdcr)
+    if (!PlainRegister(p))
         return false;
     regs_[p] = value;
     if (p == regs::kDspReset && !(value & kResetCore))
