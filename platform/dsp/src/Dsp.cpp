@@ -191,7 +191,7 @@ void Dsp::service()
 void Dsp::step(uint64_t now)
 {
     if (state_ == DspState::Booting && now >= bootAtUs_)
-        startFirmware(now);
+        startFirmware();
     if (state_ == DspState::Running || state_ == DspState::Halted)
         hostControl(now);
     if (state_ != DspState::Running)
@@ -242,9 +242,8 @@ bool Dsp::firmwareValid()
     return channels_ != 0;
 }
 
-void Dsp::startFirmware(uint64_t now)
+void Dsp::startFirmware()
 {
-    (void)now;
     if (!firmwareValid()) {
         state_ = DspState::BootFailed;
         return;

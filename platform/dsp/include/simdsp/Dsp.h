@@ -121,7 +121,7 @@ private:
 
     static unsigned long Phys(unsigned long addr) { return addr & 0x1FFFFFFFUL; }
     void step(uint64_t now);
-    void startFirmware(uint64_t now);
+    void startFirmware();
     void layoutRings(uint8_t netSlot, uint8_t hostSlot);
     void layoutTx(Ring &r, uint32_t slotSize);
     void layoutRx(Ring &r);
