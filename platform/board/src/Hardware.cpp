@@ -103,16 +103,22 @@ bool Hardware::backlightOn() const { return level(pins::kBacklightEnable) == 1; 
 
 static unsigned long Physical(unsigned long addr) { return addr & 0x1fffffffUL; }
 
+int Hardware::pinMuxIndex(unsigned long addr) const
+{
+    unsigned long off = Physical(addr) - Physical(kPinMuxBase);
+    return off < sizeof pinMux_ ? (int)(off / 4) : -1;
+}
+
 bool Hardware::regRead(unsigned long addr, uint32_t &value)
 {
     if (dsp_.regRead(addr, value))
         return true;
-    unsigned long phys = Physical(addr);
-    if (phys >= Physical(kPinMuxBase) && phys < Physical(kPinMuxBase) + sizeof pinMux_) {
-        value = pinMux_[(phys - Physical(kPinMuxBase)) / 4];
+    int mux = pinMuxIndex(addr);
+    if (mux >= 0) {
+        value = pinMux_[mux];
         return true;
     }
-    if (phys == Physical(kKeyFifoReg)) {
+    if (Physical(addr) == Physical(kKeyFifoReg)) {
         value = keys_.empty() ? 0 : keys_.front();
         if (!keys_.empty())
             keys_.pop_front();
@@ -125,25 +131,25 @@ bool Hardware::regWrite(unsigned long addr, uint32_t value)
 {
     if (dsp_.regWrite(addr, value))
         return true;
-    unsigned long phys = Physical(addr);
-    if (phys >= Physical(kPinMuxBase) && phys < Physical(kPinMuxBase) + sizeof pinMux_) {
-        pinMux_[(phys - Physical(kPinMuxBase)) / 4] = value;
+    int mux = pinMuxIndex(addr);
+    if (mux >= 0) {
+        pinMux_[mux] = value;
         return true;
     }
-    return phys == Physical(kKeyFifoReg);  // writes are ignored
+    return Physical(addr) == Physical(kKeyFifoReg);  // writes are ignored
 }
 
 uint32_t Hardware::pinMux(unsigned long addr) const
 {
-    unsigned long off = Physical(addr) - Physical(kPinMuxBase);
-    return off < sizeof pinMux_ ? pinMux_[off / 4] : 0;
+    int mux = pinMuxIndex(addr);
+    return mux >= 0 ? pinMux_[mux] : 0;
 }
 
 void Hardware::setPinMux(unsigned long addr, uint32_t value)
 {
-    unsigned long off = Physical(addr) - Physical(kPinMuxBase);
-    if (off < sizeof pinMux_)
-        pinMux_[off / 4] = value;
+    int mux = pinMuxIndex(addr);
+    if (mux >= 0)
+        pinMux_[mux] = value;
 }
 
 bool Hardware::touchPresent() const

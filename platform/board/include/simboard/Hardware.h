@@ -118,6 +118,8 @@ public:
 
 private:
     void latchLeds();
+    // Index of the pin-multiplexing register at addr, -1 for none.
+    int pinMuxIndex(unsigned long addr) const;
 
     Gpio gpio_[pins::kCount];
     uint32_t pinMux_[64] = {};
