@@ -1,7 +1,6 @@
 /* The PBX's reply to a posted feature change: its verdict goes to the GUI as
  * a configuration response, with the PBX's notification in front of it when
  * the reply carries one. Nothing is sent unless the whole reply was read. */
-#include <cstdlib>
 #include <cstring>
 
 #include "../store/CnfgXml.h"
@@ -104,11 +103,6 @@ int IsTag(ezxml_t el, const char *tag)
     return name != nullptr && strcmp(name, tag) == 0;
 }
 
-int TextValue(ezxml_t el)
-{
-    return atoi(EzXml_GetHndlDataStr(el));
-}
-
 /* Parses the reply and checks its RESPONSE root; null (and logged) when it
  * is no reply. */
 ezxml_t OpenReply(const char *path, const char *prefix, const char *func)
@@ -157,7 +151,7 @@ int ReadNotification(ReplyMsg *msg, const char *prefix, const char *func)
         return 0;
     }
     if (IsTag(first, "MSG_INDEX")) {
-        notif->msgIndex = (uint16_t)TextValue(first);
+        notif->msgIndex = (uint16_t)EzXml_GetHndlDataValue(first);
     } else if (IsTag(first, "MSG_STRING")) {
         CnfgCopyText(notif->msgString, sizeof notif->msgString, POST_RESP_MSG_STRING_MAX,
                      EzXml_GetHndlDataStr(first));
@@ -284,7 +278,7 @@ int ReadFeatureReply(ezxml_t root, uint32_t ie, uint32_t subIe, uint32_t childIe
     if (anyStatus) {
         ezxml_t status = ezxml_child(feat, "STATUS");
         if (status != nullptr) {
-            out->responseId = TextValue(status);
+            out->responseId = EzXml_GetHndlDataValue(status);
         } else {
             CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Unable to extract responseId in ieCnfg[%d]\n", (int)ie);
             out->responseId = RESPONSE_NONE;
@@ -301,7 +295,7 @@ int ReadFeatureReply(ezxml_t root, uint32_t ie, uint32_t subIe, uint32_t childIe
             CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid subchild: %s in ieCnfg[%d]\n", feat->child->name, (int)ie);
         return 0;
     }
-    out->responseId = TextValue(feat->child);
+    out->responseId = EzXml_GetHndlDataValue(feat->child);
 
     if (ie == IE_CNFG_DIRECTORY_CONTACTS && out->responseId == RESPONSE_ACCEPTED_INDEX) {
         ezxml_t index = ezxml_child(feat, "INDEX_NUMBER");
@@ -309,12 +303,12 @@ int ReadFeatureReply(ezxml_t root, uint32_t ie, uint32_t subIe, uint32_t childIe
             CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid INDEX_NUMBER in ieCnfg[%d]\n", (int)ie);
             return 0;
         }
-        out->index = (uint16_t)TextValue(index);
+        out->index = (uint16_t)EzXml_GetHndlDataValue(index);
     }
     if (ie == IE_CNFG_CALL_FWD || ie == IE_CNFG_CALL_FWD_SCHEDULED || ie == IE_CNFG_CALL_FWD_NOT_REGISTER) {
         ezxml_t dest = ezxml_child(feat, "DESTINATION_TYPE");
         if (dest != nullptr) {
-            out->destType = (uint32_t)TextValue(dest);
+            out->destType = (uint32_t)EzXml_GetHndlDataValue(dest);
             if (ie == IE_CNFG_CALL_FWD)
                 CnfgLog(CNFG_LOG_INFO, "IE_CNFG_CALL_FORWARD callFwdDestType [%d]\n", (int)out->destType);
         }
@@ -407,7 +401,7 @@ int ReadSaModeStatus(ezxml_t root, uint32_t saFeature, const SaModeReply &form, 
         CnfgLog(CNFG_LOG_ERR, "SaModeCnfgXml:Err: <STATUS> tag not found in %s\n", form.context);
         return 0;
     }
-    *responseId = TextValue(status);
+    *responseId = EzXml_GetHndlDataValue(status);
     if (!form.anyStatus || *responseId == RESPONSE_REJECTED)
         return 1;
 
@@ -426,7 +420,7 @@ int ReadSaModeStatus(ezxml_t root, uint32_t saFeature, const SaModeReply &form, 
         CnfgLog(CNFG_LOG_ERR, "SaModeCnfgXml:Err: <DY_NG> tag not found in %s\n", form.context);
         return 0;
     }
-    uint8_t value = (uint8_t)TextValue(dayNight);
+    uint8_t value = (uint8_t)EzXml_GetHndlDataValue(dayNight);
     *mode = (value >= 1 && value <= 4) ? value : 1;
     *hasMode = 1;
     return 1;
