@@ -97,6 +97,12 @@ const char *FindFeatureTag(const FeatureTag (&table)[N], uint32_t id)
     return nullptr;
 }
 
+/* The forwarding IEs: their reply carries the destination type. */
+int IsCallFwdIe(uint32_t ie)
+{
+    return ie == IE_CNFG_CALL_FWD || ie == IE_CNFG_CALL_FWD_SCHEDULED || ie == IE_CNFG_CALL_FWD_NOT_REGISTER;
+}
+
 int IsTag(ezxml_t el, const char *tag)
 {
     const char *name = EzXml_GetHndlTagName(el);
@@ -305,7 +311,7 @@ int ReadFeatureReply(ezxml_t root, uint32_t ie, uint32_t subIe, uint32_t childIe
         }
         out->index = (uint16_t)EzXml_GetHndlDataValue(index);
     }
-    if (ie == IE_CNFG_CALL_FWD || ie == IE_CNFG_CALL_FWD_SCHEDULED || ie == IE_CNFG_CALL_FWD_NOT_REGISTER) {
+    if (IsCallFwdIe(ie)) {
         ezxml_t dest = ezxml_child(feat, "DESTINATION_TYPE");
         if (dest != nullptr) {
             out->destType = (uint32_t)EzXml_GetHndlDataValue(dest);
@@ -325,7 +331,7 @@ int BuildPostResp(LocalMsg_t *resp, const FeatureReply &reply, uint32_t ie, uint
         return 0;
     }
     StartResp(resp, ie, reply.responseId);
-    if (ie == IE_CNFG_CALL_FWD || ie == IE_CNFG_CALL_FWD_SCHEDULED || ie == IE_CNFG_CALL_FWD_NOT_REGISTER) {
+    if (IsCallFwdIe(ie)) {
         SetRespData(resp, &reply.destType, sizeof reply.destType);
     } else if (ie == IE_CNFG_GENERAL) {
         SetRespData(resp, &childIe, sizeof childIe);
