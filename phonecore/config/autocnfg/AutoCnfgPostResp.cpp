@@ -1,6 +1,7 @@
 /* The PBX's reply to a posted feature change: its verdict goes to the GUI as
  * a configuration response, with the PBX's notification in front of it when
  * the reply carries one. Nothing is sent unless the whole reply was read. */
+#include <cstdio>
 #include <cstring>
 
 #include "../store/CnfgXml.h"
@@ -262,22 +263,20 @@ int ReadFeatureReply(ezxml_t root, uint32_t ie, uint32_t subIe, uint32_t childIe
         }
     }
 
+    /* Where the log lines say the fault is. */
     const int withChild = (ie == IE_CNFG_MESSAGE_WAIT || ie == IE_CNFG_GENERAL);
+    char where[48];
+    if (withChild)
+        snprintf(where, sizeof where, "ieCnfg[%d] childIeCnfg[%d]", (int)ie, (int)childIe);
+    else
+        snprintf(where, sizeof where, "ieCnfg[%d]", (int)ie);
     ezxml_t feat = ezxml_child(root, tag);
     if (feat == nullptr) {
-        if (withChild)
-            CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid Xml head %s in ieCnfg[%d] childIeCnfg[%d]\n", tag, (int)ie,
-                    (int)childIe);
-        else
-            CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid Xml head %s in ieCnfg[%d]\n", tag, (int)ie);
+        CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid Xml head %s in %s\n", tag, where);
         return 0;
     }
     if (feat->child == nullptr) {
-        if (withChild)
-            CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid Feature Response in ieCnfg[%d] childIeCnfg[%d]\n", (int)ie,
-                    (int)childIe);
-        else
-            CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid Feature Response in ieCnfg[%d]\n", (int)ie);
+        CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid Feature Response in %s\n", where);
         return 0;
     }
 
@@ -295,10 +294,9 @@ int ReadFeatureReply(ezxml_t root, uint32_t ie, uint32_t subIe, uint32_t childIe
 
     if (!IsTag(feat->child, "STATUS")) {
         if (withChild)
-            CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid subchild: in ieCnfg[%d] childIeCnfg[%d]\n", (int)ie,
-                    (int)childIe);
+            CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid subchild: in %s\n", where);
         else
-            CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid subchild: %s in ieCnfg[%d]\n", feat->child->name, (int)ie);
+            CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Invalid subchild: %s in %s\n", feat->child->name, where);
         return 0;
     }
     out->responseId = EzXml_GetHndlDataValue(feat->child);
