@@ -236,8 +236,6 @@ void *AutoCnfgThrd(void *)
                AutoCnfgSeqGet(&p->reqSeq) == req.seq);
         DebugPrint(DBG_SYS_INFO, "ACThrdInfo: @---- %s() Task Complete ----@\n", kThrdName);
         AutoCnfgFlagSet(&p->doneFlag, 0);
-        if (AutoCnfgFlagGet(&p->startFlag) != 1)
-            Nap();
     }
     return nullptr;
 }
