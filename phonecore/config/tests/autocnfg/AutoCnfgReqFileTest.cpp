@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../OracleRun.h"
 #include "common/ContactCnfg.h"
 #include "common/FeatureCnfg.h"
 #include "common/IeCnfg.h"
@@ -149,8 +150,7 @@ protected:
     }
     bool XmlWellFormed(const char *path) const
     {
-        std::string cmd = "xmllint --noout '" + root_.path(path) + "' 2>/dev/null";
-        return system(cmd.c_str()) == 0;
+        return oracle::Run({ "/usr/bin/xmllint", "--noout", root_.path(path) }).status == 0;
     }
 
     phonetest::TempPhoneRoot root_;
@@ -396,13 +396,10 @@ TEST_F(ReqFile, UserTextIsEscaped)
     ASSERT_EQ(Prepare(Req(IE_CNFG_GENERAL, SUB_IE_CNFG_DELETE).U8(CHILD_IE_CNFG_ACB).Text("204", 7).Text(name, 19)), 1);
     EXPECT_EQ(Posted(), Xml("ACB", { "<METHOD>0</METHOD>", "<NUMBER>204</NUMBER>",
                                      "<NAME>&lt;/NAME&gt;&lt;X&gt;&amp;&apos;&quot;</NAME>" }));
-    std::string cmd = "xmllint --xpath 'string(/ACB/NAME)' '" + root_.path(AUTO_CNFG_POST_XML_FILE) + "'";
-    FILE *p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char out[64] = {};
-    size_t n = fread(out, 1, sizeof out - 1, p);
-    pclose(p);
-    EXPECT_EQ(std::string(out, n), std::string(name) + "\n");
+    oracle::Result r = oracle::Run({ "/usr/bin/xmllint", "--xpath", "string(/ACB/NAME)",
+                                     root_.path(AUTO_CNFG_POST_XML_FILE) });
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string(name) + "\n");
 }
 
 TEST_F(ReqFile, FailuresToWriteOrEncryptPostNothing)
