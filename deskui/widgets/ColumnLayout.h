@@ -9,11 +9,4 @@ public:
     ColumnLayout(QWidget *parent, int margin, int spacing);
     ColumnLayout(int margin, int spacing);
     ~ColumnLayout() override;
-
-    Qt::Orientations expandingDirections() const override;
-
-private:
-    int verticalSpacing() const;
-    int gapFor(QLayoutItem *item) const override;
-    void advance(const QSize &size, int gap, int &x, int &y) const override;
 };

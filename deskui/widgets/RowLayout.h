@@ -9,11 +9,4 @@ public:
     RowLayout(QWidget *parent, int margin, int spacing);
     RowLayout(int margin, int spacing);
     ~RowLayout() override;
-
-    Qt::Orientations expandingDirections() const override;
-
-private:
-    int horizontalSpacing() const;
-    int gapFor(QLayoutItem *item) const override;
-    void advance(const QSize &size, int gap, int &x, int &y) const override;
 };

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
-StackLayout::StackLayout(QWidget *parent, int margin, int spacing) : QLayout(parent), itemSpacing(spacing)
+StackLayout::StackLayout(Qt::Orientation direction, QWidget *parent, int margin, int spacing)
+    : QLayout(parent), itemSpacing(spacing), direction(direction)
 {
     setContentsMargins(margin, margin, margin, margin);
 }
 
-StackLayout::StackLayout(int margin, int spacing) : itemSpacing(spacing)
+StackLayout::StackLayout(Qt::Orientation direction, int margin, int spacing)
+    : itemSpacing(spacing), direction(direction)
 {
     setContentsMargins(margin, margin, margin, margin);
 }
@@ -60,6 +62,24 @@ void StackLayout::setGeometry(const QRect &rect)
     doLayout(rect);
 }
 
+Qt::Orientations StackLayout::expandingDirections() const
+{
+    return direction;
+}
+
+int StackLayout::gapFor(QLayoutItem *item) const
+{
+    const int gap = itemSpacing >= 0 ? itemSpacing
+                                     : smartSpacing(direction == Qt::Vertical ? QStyle::PM_LayoutVerticalSpacing
+                                                                              : QStyle::PM_LayoutHorizontalSpacing);
+    if (gap != -1)
+        return gap;
+    QWidget *w = item->widget();
+    // Items without a widget (spacers, nested layouts) get no gap.
+    return w != nullptr ? w->style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, direction)
+                        : 0;
+}
+
 int StackLayout::smartSpacing(QStyle::PixelMetric pm) const
 {
     QObject *p = parent();
@@ -81,6 +101,9 @@ void StackLayout::doLayout(const QRect &rect) const
         const int gap = gapFor(item);
         const QSize size = item->sizeHint();
         item->setGeometry(QRect(x, y, size.width(), size.height()));
-        advance(size, gap, x, y);
+        if (direction == Qt::Vertical)
+            y += size.height() + gap;
+        else
+            x += size.width() + gap;
     }
 }

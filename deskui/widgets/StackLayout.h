@@ -1,5 +1,5 @@
 // Common part of the column and row layouts: the item list, the gap, the
-// size rule and the placement walk.
+// size rule and the placement walk along one direction.
 #pragma once
 
 #include <QLayout>
@@ -8,8 +8,8 @@
 
 class StackLayout : public QLayout {
 public:
-    StackLayout(QWidget *parent, int margin, int spacing);
-    StackLayout(int margin, int spacing);
+    StackLayout(Qt::Orientation direction, QWidget *parent, int margin, int spacing);
+    StackLayout(Qt::Orientation direction, int margin, int spacing);
     ~StackLayout() override;
 
     void addItem(QLayoutItem *item) override;
@@ -19,15 +19,15 @@ public:
     QLayoutItem *takeAt(int index) override;
     int count() const override;
     QSize sizeHint() const override;
+    Qt::Orientations expandingDirections() const override;
 
 protected:
     // Gap before the next item, resolved for this item.
-    virtual int gapFor(QLayoutItem *item) const = 0;
-    // Moves the cursor past an item of the given size.
-    virtual void advance(const QSize &size, int gap, int &x, int &y) const = 0;
+    int gapFor(QLayoutItem *item) const;
     int smartSpacing(QStyle::PixelMetric pm) const;
     void doLayout(const QRect &rect) const;
 
     QList<QLayoutItem *> itemList;
     int itemSpacing;
+    Qt::Orientation direction;
 };
