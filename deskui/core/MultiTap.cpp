@@ -1,5 +1,7 @@
 #include "MultiTap.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr unsigned char kNoKey = 255;
@@ -27,12 +29,11 @@ QString CharAt(const char *chars, unsigned char count, unsigned char press)
 
 unsigned char alphaNumEntry(unsigned char key, bool noSpace)
 {
-    static const unsigned char counts[12] = {3, 29, 7, 7, 7, 7, 7, 9, 7, 9, 2, 1};
     if (key >= 12)
         return kNoKey;
     if (key == 0 && noSpace)
         return 2;
-    return counts[key];
+    return static_cast<unsigned char>(std::strlen(kGeneral[key]));
 }
 
 QString alphaNumCharacter(unsigned char key, unsigned char press, bool noSpace)
