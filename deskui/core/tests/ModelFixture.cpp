@@ -16,31 +16,36 @@ void EnsureTestApp()
         new QCoreApplication(argc, argv);
 }
 
+namespace {
+
+template <class T>
+BaseConfig *MakeModel()
+{
+    return new T;
+}
+
+const struct {
+    const char *name;
+    BaseConfig *(*make)();
+} kTestModels[] = {
+    {"VolumeControl", MakeModel<VolumeControl>}, {"Hotline", MakeModel<Hotline>},
+    {"Phone", MakeModel<Phone>},                 {"AccountCode", MakeModel<AccountCode>},
+    {"Alarm", MakeModel<Alarm>},                 {"Contact", MakeModel<Contact>},
+    {"TolvaDoor", MakeModel<TolvaDoor>},         {"RingerControl", MakeModel<RingerControl>},
+    {"LocalConfig", MakeModel<LocalConfig>},
+};
+
+}  // namespace
+
 void UseTestModels(const std::vector<const char *> &classes)
 {
     for (const char *name : classes) {
-        const std::string n = name;
         AppModel::ModelFactory f;
-        if (n == "VolumeControl")
-            f = [] { return static_cast<BaseConfig *>(new VolumeControl); };
-        else if (n == "Hotline")
-            f = [] { return static_cast<BaseConfig *>(new Hotline); };
-        else if (n == "Phone")
-            f = [] { return static_cast<BaseConfig *>(new Phone); };
-        else if (n == "AccountCode")
-            f = [] { return static_cast<BaseConfig *>(new AccountCode); };
-        else if (n == "Alarm")
-            f = [] { return static_cast<BaseConfig *>(new Alarm); };
-        else if (n == "Contact")
-            f = [] { return static_cast<BaseConfig *>(new Contact); };
-        else if (n == "TolvaDoor")
-            f = [] { return static_cast<BaseConfig *>(new TolvaDoor); };
-        else if (n == "RingerControl")
-            f = [] { return static_cast<BaseConfig *>(new RingerControl); };
-        else if (n == "LocalConfig")
-            f = [] { return static_cast<BaseConfig *>(new LocalConfig); };
-        else
-            ADD_FAILURE() << "no test model " << n;
+        for (const auto &m : kTestModels)
+            if (std::strcmp(m.name, name) == 0)
+                f = m.make;
+        if (!f)
+            ADD_FAILURE() << "no test model " << name;
         AppModel::setModelFactory(name, f);
     }
 }
