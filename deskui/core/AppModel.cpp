@@ -90,6 +90,14 @@ bool EnsureBuiltIns()
     return done;
 }
 
+// The object a class's factory makes; null without a factory.
+template <class Factory>
+auto Make(const QHash<QByteArray, Factory> &factories, const char *className) -> decltype(Factory()())
+{
+    const auto it = factories.constFind(className);
+    return (it != factories.constEnd() && *it) ? (*it)() : nullptr;
+}
+
 void LogStart(BaseConfig *model)
 {
     qDebug() << " dbObject :" << model->objectName() << "------------------------------ Start\n";
@@ -127,10 +135,7 @@ AppModel::AppModel(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("AppModel"));
     mScheduler = [this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); };
     for (const ModelSlot &slot : creationOrder) {
-        const auto it = ModelFactories().constFind(slot.className);
-        if (it == ModelFactories().constEnd() || !*it)
-            continue;
-        BaseConfig *model = (*it)();
+        BaseConfig *model = Make(ModelFactories(), slot.className);
         if (model == nullptr)
             continue;
         mCreated.append(model);
@@ -138,10 +143,7 @@ AppModel::AppModel(QObject *parent) : QObject(parent)
         registerModel(model);
     }
     for (const char *name : objectOrder) {
-        const auto it = ObjectFactories().constFind(name);
-        if (it == ObjectFactories().constEnd() || !*it)
-            continue;
-        QObject *obj = (*it)();
+        QObject *obj = Make(ObjectFactories(), name);
         if (obj == nullptr)
             continue;
         mCreated.append(obj);
