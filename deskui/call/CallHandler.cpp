@@ -21,6 +21,13 @@ bool IsHeldState(CallState_e state)
 const quint8 fixedFacilities[] = {45, 51, 53, 55, 61, 67, 68, 69, 78, 80, 81, 83,
                                   85, 86, 90, 91, 92, 95, 98, 99, 100, 108, 109};
 
+// The party the call screen shows for the call.
+void ShowParty(CallData *call, const char *name, const char *number)
+{
+    call->setName(CallFieldText(name, callPartyTextSize));
+    call->setNumber(CallFieldText(number, callPartyTextSize));
+}
+
 } // namespace
 
 CallHandler::CallHandler(QObject *parent)
@@ -592,15 +599,12 @@ void CallHandler::insertCallRecord(const CallMsg_t *msg)
         call->setRedirectPartyNumber(msg->redirectPartyNumber);
     }
     if (m & (CALL_PRESENT_CONNECTED_NAME | CALL_PRESENT_CONNECTED_NUMBER)) {
-        call->setName(CallFieldText(msg->connectedPartyName, callPartyTextSize));
-        call->setNumber(CallFieldText(msg->connectedPartyNumber, callPartyTextSize));
+        ShowParty(call, msg->connectedPartyName, msg->connectedPartyNumber);
     } else if (m & (CALL_PRESENT_CALLED_NAME | CALL_PRESENT_CALLED_NUMBER)) {
-        call->setName(CallFieldText(msg->calledPartyName, callPartyTextSize));
-        call->setNumber(CallFieldText(msg->calledPartyNumber, callPartyTextSize));
+        ShowParty(call, msg->calledPartyName, msg->calledPartyNumber);
         call->setDailedCallFlag(true);
     } else if (m & (CALL_PRESENT_CALLING_NAME | CALL_PRESENT_CALLING_NUMBER)) {
-        call->setName(CallFieldText(msg->callingPartyName, callPartyTextSize));
-        call->setNumber(CallFieldText(msg->callingPartyNumber, callPartyTextSize));
+        ShowParty(call, msg->callingPartyName, msg->callingPartyNumber);
     }
     applyPartyLists(call, msg);
     if (call->getCallState() == callStateHeld)
@@ -652,19 +656,16 @@ void CallHandler::updateCallRecord(CallData *call, const CallMsg_t *msg)
     if (m & (CALL_PRESENT_CALLING_NAME | CALL_PRESENT_CALLING_NUMBER)) {
         call->setCallingPartyName(msg->callingPartyName);
         call->setCallingPartyNumber(msg->callingPartyNumber);
-        call->setName(CallFieldText(msg->callingPartyName, callPartyTextSize));
-        call->setNumber(CallFieldText(msg->callingPartyNumber, callPartyTextSize));
+        ShowParty(call, msg->callingPartyName, msg->callingPartyNumber);
     } else if (m & (CALL_PRESENT_CALLED_NAME | CALL_PRESENT_CALLED_NUMBER)) {
         call->setCalledPartyName(msg->calledPartyName);
         call->setCalledPartyNumber(msg->calledPartyNumber);
-        call->setName(CallFieldText(msg->calledPartyName, callPartyTextSize));
-        call->setNumber(CallFieldText(msg->calledPartyNumber, callPartyTextSize));
+        ShowParty(call, msg->calledPartyName, msg->calledPartyNumber);
         call->setDailedCallFlag(true);
     } else if (m & (CALL_PRESENT_CONNECTED_NAME | CALL_PRESENT_CONNECTED_NUMBER)) {
         call->setConnectedPartyName(msg->connectedPartyName);
         call->setConnectedPartyNumber(msg->connectedPartyNumber);
-        call->setName(CallFieldText(msg->connectedPartyName, callPartyTextSize));
-        call->setNumber(CallFieldText(msg->connectedPartyNumber, callPartyTextSize));
+        ShowParty(call, msg->connectedPartyName, msg->connectedPartyNumber);
     }
 
     if (m & CALL_PRESENT_SPEECH_TIMER) call->setSpeechTimer(msg->speechTimerEnable != 0, msg->speechTimerValue);
