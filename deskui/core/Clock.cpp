@@ -287,6 +287,9 @@ void Time::ConfigTimeZone(TimeZoneInfo_t zone)
         qDebug("Time: Invalid time zone index %u, keeping %u", zone.zoneIndex, timeZoneIndex);
     }
     dstEnable = zone.dstEnable;
+    // The rules follow the zone and the switch alone: loaded here, not on
+    // every tick.
+    loadDstRules();
     if (oneSecTimer.isActive() == false)
         oneSecTimer.start(1000);
     UpdateTime(true);

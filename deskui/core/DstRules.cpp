@@ -234,7 +234,6 @@ bool Time::isDstActive(const DateTimeInfo_t *date)
 
 void Time::applyDst(DateTimeInfo_t *date)
 {
-    loadDstRules();
     if (dstStartType == DST_RULE_NONE || isDstActive(date) == false)
         return;
     unsigned minute = date->minute + dstShiftMinute;
