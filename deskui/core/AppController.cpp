@@ -272,18 +272,18 @@ AppController *AppController::getInstant()
 
 void AppController::wireModels()
 {
+    auto resolve = [this](const char *name) -> QObject * {
+        if (std::strcmp(name, kController) == 0)
+            return this;
+        if (std::strcmp(name, kMenu) == 0)
+            return mAppMenu;
+        if (std::strcmp(name, kCall) == 0)
+            return mCallHandler;
+        if (std::strcmp(name, kDigit) == 0)
+            return mDigitHandler;
+        return mModel->object(name);
+    };
     for (const Wire &w : kWires) {
-        auto resolve = [this](const char *name) -> QObject * {
-            if (std::strcmp(name, kController) == 0)
-                return this;
-            if (std::strcmp(name, kMenu) == 0)
-                return mAppMenu;
-            if (std::strcmp(name, kCall) == 0)
-                return mCallHandler;
-            if (std::strcmp(name, kDigit) == 0)
-                return mDigitHandler;
-            return mModel->object(name);
-        };
         const QMetaObject::Connection c = Connect(resolve(w.sender), w.signal, resolve(w.receiver), w.member, w.relay);
         if (c)
             mConnections << c;
