@@ -39,11 +39,6 @@ uint8_t rebootCountDown;
 uint32_t dateTimeTimer = TIMER_INDEX_NONE;
 unsigned int reattachPasses;
 
-struct UiQueueMsg {
-    long mtype;
-    uint8_t text[UI_MSG_MAX_TEXT + 4];
-};
-
 void SleepMs(unsigned int ms)
 {
     struct timespec ts = { (time_t)(ms / 1000), (long)(ms % 1000) * 1000000L };
@@ -59,7 +54,7 @@ void DiscardStaleMsgs()
     if (msgctl(ipcMsgId, IPC_STAT, &st) < 0)
         return;
     for (msgqnum_t i = 0; i < st.msg_qnum; i++) {
-        UiQueueMsg m;
+        UiQueueMsg_t m;
         memset(&m, 0, sizeof m);
         if (msgrcv(ipcMsgId, &m, UI_MSG_MAX_TEXT, MSTR_SEND_MSG, IPC_NOWAIT) < 0) {
             if (errno != ENOMSG)

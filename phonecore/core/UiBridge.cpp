@@ -15,11 +15,6 @@
 
 namespace {
 
-struct UiQueueMsg {
-    long mtype;
-    uint8_t text[UI_MSG_MAX_TEXT + 4];
-};
-
 void NoteQueueError(int err)
 {
     /* The GUI removed its queue: attach again from the main loop. */
@@ -521,7 +516,7 @@ extern "C" int SendMsgToUi(uint8_t count, const void *payload, int length)
 {
     if (length < 0 || length > UI_PAYLOAD_MAX)
         return 0;
-    UiQueueMsg m;
+    UiQueueMsg_t m;
     memset(&m, 0, sizeof m);
     m.mtype = IPC_MSG_FROM_VOIP_TO_UI;
     m.text[0] = count;
@@ -594,7 +589,7 @@ extern "C" void ProcessMsgQueue(void)
 {
     if (ipcMsgId < 0)
         return;
-    UiQueueMsg m;
+    UiQueueMsg_t m;
     memset(&m, 0, sizeof m);
     ssize_t n = msgrcv(ipcMsgId, &m, UI_MSG_MAX_TEXT, MSTR_SEND_MSG, IPC_NOWAIT);
     if (n < 0) {

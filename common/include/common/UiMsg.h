@@ -39,6 +39,12 @@ enum {
     UI_IE_NO_SUB = 0xFF,    /* sub-IE "none" */
 };
 
+/* One queue message as msgsnd and msgrcv take it. */
+typedef struct {
+    long mtype;
+    uint8_t text[UI_MSG_MAX_TEXT + 4];
+} UiQueueMsg_t;
+
 /* Byte offsets inside one message and one IE. */
 enum {
     UI_MSG_OFF_TYPE = 0,

@@ -8,15 +8,6 @@
 #include "common/UiMsg.h"
 #include "core/PhoneMain.h"
 
-namespace {
-
-struct QueueMsg {
-    long mtype;
-    uint8_t text[UI_MSG_MAX_TEXT + 4];
-};
-
-}  // namespace
-
 TestUiQueue::TestUiQueue() : id_(msgget(IPC_PRIVATE, IPC_CREAT | 0600))
 {
     ipcMsgId = id_;
@@ -31,7 +22,7 @@ TestUiQueue::~TestUiQueue()
 std::vector<std::vector<uint8_t>> TestUiQueue::TakeSent()
 {
     std::vector<std::vector<uint8_t>> out;
-    QueueMsg m;
+    UiQueueMsg_t m;
     ssize_t n;
     while ((n = msgrcv(id_, &m, UI_MSG_MAX_TEXT, IPC_MSG_FROM_VOIP_TO_UI, IPC_NOWAIT)) >= 0)
         out.emplace_back(m.text, m.text + n);
@@ -40,7 +31,7 @@ std::vector<std::vector<uint8_t>> TestUiQueue::TakeSent()
 
 void TestUiQueue::SendFromGui(const std::vector<uint8_t> &text)
 {
-    QueueMsg m;
+    UiQueueMsg_t m;
     m.mtype = MSTR_SEND_MSG;
     memcpy(m.text, text.data(), text.size());
     msgsnd(id_, &m, text.size(), IPC_NOWAIT);
