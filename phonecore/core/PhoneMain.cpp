@@ -91,30 +91,30 @@ void SendVersionBlock(uint8_t day, uint8_t month, uint16_t year)
     SendLocalItemToUI(MSG_TYPE_CONFIG, IE_CNFG_SYSTEM_INFO, SUB_IE_CNFG_SET, block, sizeof block);
 }
 
+/* A configuration "set" item carrying len bytes of rec. */
+void SetCnfgItem(LocalMsg_t &item, uint8_t ie, const void *rec, uint16_t len)
+{
+    item.msgType = MSG_TYPE_CONFIG;
+    item.ie = ie;
+    item.subIe = SUB_IE_CNFG_SET;
+    item.length = len;
+    memcpy(item.data, rec, len);
+}
+
 void SendNetworkItems()
 {
     static LocalMsg_t items[3];
     memset(items, 0, sizeof items);
-    items[0].msgType = MSG_TYPE_CONFIG;
-    items[0].ie = IE_CNFG_NETWORK;
-    items[0].subIe = SUB_IE_CNFG_SET;
-    items[0].length = sizeof(NwCnfg_t);
-    memcpy(items[0].data, &nwCnfg, sizeof(NwCnfg_t));
-    items[1].msgType = MSG_TYPE_CONFIG;
-    items[1].ie = IE_CNFG_WIFI;
-    items[1].subIe = SUB_IE_CNFG_SET;
-    items[1].length = sizeof(WiFiPortCnfg_t);
-    memcpy(items[1].data, &wifiPortCnfg, sizeof(WiFiPortCnfg_t));
-    items[2].msgType = MSG_TYPE_CONFIG;
-    items[2].ie = IE_CNFG_SYSTEM_INFO;
-    items[2].subIe = SUB_IE_CNFG_SET;
-    items[2].length = 225;
-    items[2].data[0] = 0;
+    SetCnfgItem(items[0], IE_CNFG_NETWORK, &nwCnfg, sizeof(NwCnfg_t));
+    SetCnfgItem(items[1], IE_CNFG_WIFI, &wifiPortCnfg, sizeof(WiFiPortCnfg_t));
+    /* System information: a 0 byte, then the MAC text twice. */
     char mac[224] = {};
     NW_GetProductMacAddress(mac);
     mac[17] = 0;
-    memcpy(items[2].data + 1, mac, 18);
-    memcpy(items[2].data + 1 + 18, mac, 18);
+    uint8_t info[225] = {};
+    memcpy(info + 1, mac, 18);
+    memcpy(info + 1 + 18, mac, 18);
+    SetCnfgItem(items[2], IE_CNFG_SYSTEM_INFO, info, sizeof info);
     PrepareAndSendLocalMsgToUI(items, 3);
 }
 
