@@ -115,6 +115,20 @@ int CnfgCheckImage(const char *path, int version, size_t size)
     return CnfgReadImage(path, version, scratch.data(), size, CNFG_VER_MSG_FILER);
 }
 
+int CnfgLoadFile(const char *fileName, int version, CnfgVerMsg_e verMsg, void *rec, size_t size,
+                 const char *summary)
+{
+    char path[CNFG_PATH_LEN];
+    CnfgBuildPath(path, fileName, 0);
+    std::vector<unsigned char> scratch(size);
+    if (CnfgReadImage(path, version, scratch.data(), size, verMsg)) {
+        memcpy(rec, scratch.data(), size);
+        return 1;
+    }
+    CnfgLog(CNFG_LOG_ERR, "%s", summary);
+    return 0;
+}
+
 int CnfgCheckFile(const char *fileName, int version, size_t size, const char *summary)
 {
     char path[CNFG_PATH_LEN];

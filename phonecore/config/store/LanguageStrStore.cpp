@@ -1,7 +1,6 @@
 #include "config/LanguageStrStore.h"
 
 #include <cstring>
-#include <memory>
 
 #include "config/CnfgLog.h"
 #include "config/CnfgStore.h"
@@ -10,14 +9,9 @@ LanguageStrCnfg_t languageStrCnfg;
 
 int ReadLanguageStrCnfg(void)
 {
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, LANGUAGE_STR_CNFG_FILE, 0);
-    std::unique_ptr<LanguageStrCnfg_t> work(new LanguageStrCnfg_t);
-    if (CnfgReadImage(path, CNFG_NO_VERSION, work.get(), sizeof(LanguageStrCnfg_t), CNFG_VER_MSG_FILER)) {
-        memcpy(&languageStrCnfg, work.get(), sizeof languageStrCnfg);
+    if (CnfgLoadFile(LANGUAGE_STR_CNFG_FILE, CNFG_NO_VERSION, CNFG_VER_MSG_FILER, &languageStrCnfg,
+                     sizeof languageStrCnfg, "LanguageStr Cnfg File Read Failed!\n"))
         return 1;
-    }
-    CnfgLog(CNFG_LOG_ERR, "LanguageStr Cnfg File Read Failed!\n");
     memset(&languageStrCnfg, 0, sizeof languageStrCnfg);
     return 0;
 }

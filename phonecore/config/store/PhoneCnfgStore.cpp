@@ -97,14 +97,9 @@ int ValidateWritePhoneCnfg(PhoneCnfg_t *rec)
 
 int ReadPhoneCnfg(void)
 {
-    char path[CNFG_PATH_LEN];
-    CnfgBuildPath(path, PHONE_CNFG_FILE, 0);
-    PhoneCnfg_t work;
-    if (CnfgReadImage(path, CNFG_NO_VERSION, &work, sizeof work, CNFG_VER_MSG_FILER)) {
-        memcpy(&phoneCnfg, &work, sizeof phoneCnfg);
+    if (CnfgLoadFile(PHONE_CNFG_FILE, CNFG_NO_VERSION, CNFG_VER_MSG_FILER, &phoneCnfg, sizeof phoneCnfg,
+                     "Phone Parameter Cnfg File Read Failed!\n"))
         return 1;
-    }
-    CnfgLog(CNFG_LOG_ERR, "Phone Parameter Cnfg File Read Failed!\n");
     memset(&phoneCnfg, 0, sizeof phoneCnfg);
     return 0;
 }

@@ -41,6 +41,12 @@ int CnfgWriteFile(const char *fileName, unsigned char staging, int version, cons
  * whole image could be read. */
 int CnfgCheckImage(const char *path, int version, size_t size);
 
+/* Reads fileName in the configuration directory (as CnfgReadImage) into a
+ * scratch buffer and copies it to rec only when the whole image was read;
+ * else logs summary and leaves rec as it was. */
+int CnfgLoadFile(const char *fileName, int version, CnfgVerMsg_e verMsg, void *rec, size_t size,
+                 const char *summary);
+
 /* CnfgCheckImage on fileName in the configuration directory; summary is
  * logged when the image cannot be read whole. */
 int CnfgCheckFile(const char *fileName, int version, size_t size, const char *summary);
