@@ -98,17 +98,24 @@ int XmlParse_ParseGlobalContactCnfg(const char *path, GlobalContactCnfg_t *part1
     ezxml_t root = CnfgXmlOpen(path, "GLOBAL_CONTACT_CNFG", __func__, CNFG_XML_LOG_HEAD);
     if (root == nullptr)
         return 0;
-    if (part1 != nullptr && CnfgXmlHas(root, "PART_1"))
-        ParseGlobalPart(ezxml_child(root, "PART_1"), part1, GLOBAL_CONTACT1_CNFG_MAX, part1Max);
-    if (part2 != nullptr && CnfgXmlHas(root, "PART_2")) {
-        if (part2Present != nullptr)
-            *part2Present = 1;
-        ParseGlobalPart(ezxml_child(root, "PART_2"), part2, GLOBAL_CONTACT2_CNFG_MAX, GLOBAL_CONTACT2_CNFG_MAX);
-    }
-    if (part3 != nullptr && CnfgXmlHas(root, "PART_3")) {
-        if (part3Present != nullptr)
-            *part3Present = 1;
-        ParseGlobalPart(ezxml_child(root, "PART_3"), part3, GLOBAL_CONTACT3_CNFG_MAX, GLOBAL_CONTACT3_CNFG_MAX);
+    const struct {
+        const char *tag;
+        GlobalContactCnfg_t *table;
+        int idLimit;
+        int capacity;
+        unsigned char *present;
+    } parts[] = {
+        {"PART_1", part1, GLOBAL_CONTACT1_CNFG_MAX, part1Max, nullptr},
+        {"PART_2", part2, GLOBAL_CONTACT2_CNFG_MAX, GLOBAL_CONTACT2_CNFG_MAX, part2Present},
+        {"PART_3", part3, GLOBAL_CONTACT3_CNFG_MAX, GLOBAL_CONTACT3_CNFG_MAX, part3Present},
+    };
+    for (const auto &p : parts) {
+        ezxml_t part = p.table != nullptr ? ezxml_child(root, p.tag) : nullptr;
+        if (part == nullptr)
+            continue;
+        if (p.present != nullptr)
+            *p.present = 1;
+        ParseGlobalPart(part, p.table, p.idLimit, p.capacity);
     }
     EzXml_FreeXmlHndl(root);
     return 1;

@@ -35,9 +35,9 @@ void ParseIdList(ezxml_t parent, int limit, bool byId, const char *invalidLine, 
 // HOUR and MINUTE of a TIME child, when there is one.
 void ParseTime(ezxml_t el, uint8_t *hour, uint8_t *minute)
 {
-    if (!CnfgXmlHas(el, "TIME"))
-        return;
     ezxml_t time = ezxml_child(el, "TIME");
+    if (time == nullptr)
+        return;
     *hour = static_cast<uint8_t>(CnfgXmlValue(time, "HOUR"));
     *minute = static_cast<uint8_t>(CnfgXmlValue(time, "MINUTE"));
 }
@@ -74,8 +74,8 @@ int XmlParse_ParseReminderCnfg(const char *path, ReminderCnfg_t *table)
                        "CnfgXml:Info: Get the Invalid id in Reminder Xml file [%d]\n",
                        "CnfgXml:Err: Reminder Xml file with invalid count [%d]\n", [&](ezxml_t el, int slot) {
                            ReminderCnfg_t &e = table[slot];
-                           if (CnfgXmlHas(el, "DATE")) {
-                               ezxml_t date = ezxml_child(el, "DATE");
+                           ezxml_t date = ezxml_child(el, "DATE");
+                           if (date != nullptr) {
                                e.day = static_cast<uint8_t>(CnfgXmlValue(date, "DAY"));
                                e.month = static_cast<uint8_t>(CnfgXmlValue(date, "MONTH"));
                                e.year = static_cast<uint16_t>(CnfgXmlValue(date, "YEAR"));

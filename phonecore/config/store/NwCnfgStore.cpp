@@ -545,8 +545,8 @@ int XmlParse_NwLibCnfg(const char *path, NwLibCnfg_t *rec)
         rec->pcVlanPriority = static_cast<uint8_t>(CnfgXmlValue(vlan, "PCVlanCos"));
         rec->macAddrType = static_cast<uint8_t>(CnfgXmlValue(root, "MacAddrType"));
         ReadText(root, "CloneMacAddr", rec->cloneMacAddr, sizeof rec->cloneMacAddr);
-        if (CnfgXmlHas(root, "HttpConfig")) {
-            ezxml_t http = ezxml_child(root, "HttpConfig");
+        ezxml_t http = ezxml_child(root, "HttpConfig");
+        if (http != nullptr) {
             rec->httpServerPort = static_cast<uint32_t>(CnfgXmlValue(http, "Port"));
             ReadText(http, "Address", rec->httpServerAddr, sizeof rec->httpServerAddr);
         }

@@ -137,8 +137,8 @@ int XmlParse_SipCnfg(const char *path, SipCnfg_t *rec)
     rec->tos = static_cast<uint8_t>(CnfgXmlValue(root, "SIP_TOS"));
     rec->keepAliveEnableFlag = static_cast<uint8_t>(CnfgXmlValue(root, "KEEP_ALIVE_EN"));
     rec->keepAliveTimer = static_cast<uint16_t>(CnfgXmlValue(root, "KEEP_ALIVE_TMR"));
-    if (CnfgXmlHas(root, "RTP")) {
-        ezxml_t rtp = ezxml_child(root, "RTP");
+    ezxml_t rtp = ezxml_child(root, "RTP");
+    if (rtp != nullptr) {
         rec->rtp.port = static_cast<uint16_t>(CnfgXmlValue(rtp, "RTP_PORT"));
         rec->rtp.tos = static_cast<uint8_t>(CnfgXmlValue(rtp, "RTP_TOS"));
     }
