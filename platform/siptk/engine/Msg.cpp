@@ -75,6 +75,14 @@ void CType::FromOsip(const osip_content_type_t *ct) {
     }
 }
 
+// Gives the body a new Content-Type object (empty, or a copy) with its handle.
+template <class... From>
+static CType *NewCType(Body *b, const From &...from) {
+    b->ctype = std::make_unique<CType>(from...);
+    Register(b->ctype.get(), Kind::CType);
+    return b->ctype.get();
+}
+
 static std::string ParamOf(const CType &ct, const char *name) {
     for (auto &p : ct.params)
         if (IEquals(p.first, name)) {
@@ -99,10 +107,9 @@ void Msg::FlushBody() {
     }
     // Multipart: libosip2 prints the parts between the boundary lines.
     if (!body->ctype) {
-        body->ctype = std::make_unique<CType>();
-        Register(body->ctype.get(), Kind::CType);
-        body->ctype->type = "multipart";
-        body->ctype->subtype = "mixed";
+        CType *ct = NewCType(body.get());
+        ct->type = "multipart";
+        ct->subtype = "mixed";
     }
     if (ParamOf(*body->ctype, "boundary").empty()) body->ctype->params.emplace_back("boundary", "unique-boundary-1");
     osip_message_set_content_type(m, body->ctype->Text().c_str());
@@ -320,11 +327,7 @@ static Body *BodyOf(Msg *msg) {
     body->msg = msg;
     body->text = text;
     Register(body, Kind::Body);
-    if (msg->m->content_type) {
-        body->ctype = std::make_unique<CType>();
-        body->ctype->FromOsip(msg->m->content_type);
-        Register(body->ctype.get(), Kind::CType);
-    }
+    if (msg->m->content_type) NewCType(body)->FromOsip(msg->m->content_type);
     return body;
 }
 
@@ -831,9 +834,7 @@ int stk_body_set_content_type(StkBody h, StkContentType ct) {
     CType *c = LiveCType(ct);
     if (!b || !c) return STK_ERR_NOT_FOUND;
     if (b->ctype.get() == c) return STK_OK;
-    auto copy = std::make_unique<CType>(*c);
-    Register(copy.get(), Kind::CType);
-    b->ctype = std::move(copy);
+    NewCType(b, *c);
     return STK_OK;
 }
 
@@ -841,9 +842,7 @@ int stk_ctype_construct_in_body(StkBody h, StkContentType *out) {
     NEED(out);
     Body *b = LiveBody(h);
     if (!b) return STK_ERR_NOT_FOUND;
-    b->ctype = std::make_unique<CType>();
-    Register(b->ctype.get(), Kind::CType);
-    *out = reinterpret_cast<StkContentType>(b->ctype.get());
+    *out = reinterpret_cast<StkContentType>(NewCType(b));
     return STK_OK;
 }
 
@@ -969,11 +968,7 @@ int stk_body_parse_parts(StkBody h) {
         b->parts.push_back(NewPart());
         Part *p = b->parts.back().get();
         p->body->text.assign(ob->body ? ob->body : "", ob->body ? ob->length : 0);
-        if (ob->content_type) {
-            p->body->ctype = std::make_unique<CType>();
-            p->body->ctype->FromOsip(ob->content_type);
-            Register(p->body->ctype.get(), Kind::CType);
-        }
+        if (ob->content_type) NewCType(p->body.get())->FromOsip(ob->content_type);
         for (int j = 0; ob->headers && j < osip_list_size(ob->headers); j++) {
             auto *hd = (osip_header_t *)osip_list_get(ob->headers, j);
             if (hd->hname) p->headers.emplace_back(hd->hname, hd->hvalue ? hd->hvalue : "");
