@@ -359,8 +359,7 @@ TEST_P(ConnTest, StatesReachTheConnectionsHandler) {
     seen.clear();
     Peer phone, pbx;
     ASSERT_TRUE(phone.ok && pbx.ok);
-    uint16_t closedPort = 0;
-    close(stktest::BoundLoopback(SOCK_STREAM, &closedPort));
+    uint16_t closedPort = stktest::FreePort(SOCK_STREAM);
     StkTransportMgr tm;
     stk_stack_get_transport_mgr(phone.stack, &tm);
     StkConn conn;

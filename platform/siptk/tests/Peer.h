@@ -56,6 +56,13 @@ inline int BoundLoopback(int type, uint16_t *port) {
     return fd;
 }
 
+// A loopback port that was free a moment ago.
+inline uint16_t FreePort(int type) {
+    uint16_t port = 0;
+    close(BoundLoopback(type, &port));
+    return port;
+}
+
 // One stack per test; handlers find it through a global (the contract's
 // handlers carry no context).
 class Peer {

@@ -15,6 +15,7 @@
 
 #include "Peer.h"
 
+using stktest::FreePort;
 using stktest::Peer;
 
 namespace {
@@ -22,12 +23,6 @@ namespace {
 std::string Scenario(const char *name) {
     const char *src = getenv("PHONE_SOURCE_DIR");
     return std::string(src ? src : ".") + "/tests/peers/sipp/" + name;
-}
-
-uint16_t FreePort(int type) {
-    uint16_t port = 0;
-    close(stktest::BoundLoopback(type, &port));
-    return port;
 }
 
 // True once something listens on 127.0.0.1:port (TCP accepts; the UDP port is taken).
