@@ -279,8 +279,7 @@ TEST_F(StackTest, DestructWithNothingHeldEndsOnTheNextTick) {
 
 TEST_F(StackTest, DestructWaitsForTheRegistrationToEnd) {
     Construct();
-    StkRegClient rc = stkfake::NewRegClient(0);
-    trunkInfo[0].hTrunkClient = rc;
+    trunkInfo[0].hTrunkClient = stkfake::NewRegClient(0);
     SIPLib_ProcStackDestruct();
     EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_DESTRUCTING), stackStatus);
     Tick(7);
@@ -296,8 +295,7 @@ TEST_F(StackTest, DestructWaitsForTheRegistrationToEnd) {
 
 TEST_F(StackTest, DestructForcesARegistrationThatDoesNotEnd) {
     Construct();
-    StkRegClient rc = stkfake::NewRegClient(0);
-    trunkInfo[0].hTrunkClient = rc;
+    trunkInfo[0].hTrunkClient = stkfake::NewRegClient(0);
     int rounds = DaemonDestruct();
     EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_IDLE), stackStatus);
     EXPECT_LE(rounds, 50);
@@ -322,8 +320,7 @@ TEST_F(StackTest, DestructReleasesTheCall) {
 
 TEST_F(StackTest, ReleaseResourceRebuildsWhenReleasedAndKeepsTheStackWhenForced) {
     Construct();
-    StkRegClient rc = stkfake::NewRegClient(0);
-    trunkInfo[0].hTrunkClient = rc;
+    trunkInfo[0].hTrunkClient = stkfake::NewRegClient(0);
     SIPLib_ProcReleaseResource();
     EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_CONSTRUCTED), stackStatus);
     Tick(60);
