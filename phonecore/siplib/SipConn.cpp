@@ -22,9 +22,7 @@ void InitCallInfo(void) {
     memset(sipConnInfo, 0, sizeof sipConnInfo);
     for (SipConnInfo_t &c : sipConnInfo) {
         c.connMode = SIPLIB_CONN_SENDRECV;
-        c.callState = 0;
         SipCutText(c.contactAddr, sizeof c.contactAddr, sipStackCnfg.sysIp, "contactAddr");
-        c.transport = 0;
         c.contactPort = sipStackCnfg.udpPort;
     }
     memset(&stunHandler, 0, sizeof stunHandler);
