@@ -64,20 +64,19 @@ struct OtherHeaderTexts {
     const char *value;
 };
 
-int AddOtherHeader(StkMsg msg, const char *name, const char *value, const OtherHeaderTexts &fail,
-                   int logType) {
+int AddOtherHeader(StkMsg msg, const char *name, const char *value, const OtherHeaderTexts &fail) {
     StkHeader h = nullptr;
     int rv = stk_other_header_construct_in_msg(msg, &h);
     if (rv != STK_OK) {
-        SipDebugPrint(logType, fail.construct, rv);
+        SipDebugPrint(SIP_LOG_SIP_ERR, fail.construct, rv);
         return 0;
     }
     if ((rv = stk_other_header_set_name(h, name)) != STK_OK) {
-        SipDebugPrint(logType, fail.name, rv);
+        SipDebugPrint(SIP_LOG_SIP_ERR, fail.name, rv);
         return 0;
     }
     if ((rv = stk_other_header_set_value(h, value)) != STK_OK) {
-        SipDebugPrint(logType, fail.value, rv);
+        SipDebugPrint(SIP_LOG_SIP_ERR, fail.value, rv);
         return 0;
     }
     return 1;
@@ -265,21 +264,21 @@ int SetSipOtherHeader(StkMsg msg, const char *name, const char *value) {
     static const OtherHeaderTexts fail = {"Failed to construct new other header,rv = %d \n",
                                           "Failed to set name of other header,rv = %d \n",
                                           "Failed to set value of otherheader,rv = %d \n"};
-    return AddOtherHeader(msg, name, value, fail, SIP_LOG_SIP_ERR);
+    return AddOtherHeader(msg, name, value, fail);
 }
 
 void SetUserAgentHeader(StkMsg msg) {
     static const OtherHeaderTexts fail = {"Failed to construct User Agent Header,rv = %d\n",
                                           "Failed to set name of User Agent Header,rv = %d\n",
                                           "Failed to set value of User Agent Value,rv = %d\n"};
-    AddOtherHeader(msg, "User-Agent", "TK430", fail, SIP_LOG_SIP_ERR);
+    AddOtherHeader(msg, "User-Agent", "TK430", fail);
 }
 
 void SetAcceptLanguageHeader(StkMsg msg) {
     static const OtherHeaderTexts fail = {"Failed to construct Accept-Language header,rv = %d \n",
                                           "Failed to set  Accept-Language name in Other header,rv = %d \n",
                                           "Failed to set  en value in Accept-language header,rv = %d \n"};
-    AddOtherHeader(msg, "Accept-Language", "en", fail, SIP_LOG_SIP_ERR);
+    AddOtherHeader(msg, "Accept-Language", "en", fail);
 }
 
 void SetAllowHeader(uint8_t connId, StkMsg msg) {
