@@ -51,10 +51,11 @@ TEST_F(Dacdev, LoadDrivesCodeTwoAndSetsPinMux)
     EXPECT_EQ(b.hw().pinMux(0xA8611628), 0x8000u);
 }
 
-TEST(DacdevLoad, LoadLineUnloadAndMajorFailure)
+// Loads of its own, on a fresh board.
+using DacdevLoad = drvtest::ModuleTest;
+
+TEST_F(DacdevLoad, LoadLineUnloadAndMajorFailure)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     ASSERT_EQ(b.load("dacdev"), 0);
     std::smatch m;
     std::vector<std::string> lines = b.log();

@@ -109,10 +109,11 @@ TEST_F(Hookdev, ReadIntoBadBufferFails)
     b.close(h);
 }
 
-TEST(HookdevLoad, FirstReadWhileLiftedReportsOne)
+// Loads of its own, on a fresh board.
+using HookdevLoad = drvtest::ModuleTest;
+
+TEST_F(HookdevLoad, FirstReadWhileLiftedReportsOne)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     b.setHook(true);
     ASSERT_EQ(b.load("hookdev"), 0);
     int h = b.open("/dev/hooksw0", O_RDONLY);
@@ -123,10 +124,8 @@ TEST(HookdevLoad, FirstReadWhileLiftedReportsOne)
     b.close(h);
 }
 
-TEST(HookdevLoad, UnloadAndReloadGiveAFreshDevice)
+TEST_F(HookdevLoad, UnloadAndReloadGiveAFreshDevice)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     ASSERT_EQ(b.load("hookdev"), 0);
     ASSERT_EQ(b.unload("hookdev"), 0);
     EXPECT_EQ(KernelChrdevMajor("hooksw"), -1);
@@ -140,10 +139,8 @@ TEST(HookdevLoad, UnloadAndReloadGiveAFreshDevice)
     b.close(h);
 }
 
-TEST(HookdevLoad, FailedMajorUndoesEverything)
+TEST_F(HookdevLoad, FailedMajorUndoesEverything)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     KernelFailChrdev("hooksw");
     EXPECT_EQ(b.load("hookdev"), -1);
     EXPECT_TRUE(b.logHas("could not register device for HookSwitch"));
@@ -153,10 +150,8 @@ TEST(HookdevLoad, FailedMajorUndoesEverything)
     EXPECT_EQ(b.readAll("/sys/bus/platform/drivers/hooksw/version"), "0.1\n");
 }
 
-TEST(HookdevLoad, NoMemoryForTheDescriptor)
+TEST_F(HookdevLoad, NoMemoryForTheDescriptor)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     KernelFailAlloc(0);
     EXPECT_EQ(b.load("hookdev"), -ENOMEM);
     EXPECT_EQ(b.readAll("/sys/bus/platform/drivers/hooksw/version"), "");

@@ -65,10 +65,11 @@ TEST_F(Leddev, LoadSetsPinMuxLatchesAndUsbOff)
     EXPECT_EQ(b.hw().pinMux(0xA861162C), 0xFFFFFFFFu) << "only ioctl 6 touches 0xA861162C";
 }
 
-TEST(LeddevLoad, LogLinesAndMajor)
+// Loads of its own, on a fresh board.
+using LeddevLoad = drvtest::ModuleTest;
+
+TEST_F(LeddevLoad, LogLinesAndMajor)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     ASSERT_EQ(b.load("leddev"), 0);
     int major = KernelChrdevMajor("leddev");
     ASSERT_GT(major, 0);
@@ -84,10 +85,8 @@ TEST(LeddevLoad, LogLinesAndMajor)
     EXPECT_EQ(std::stoi(m[1]), major);
 }
 
-TEST(LeddevLoad, MajorRefusedFailsLoadAndTouchesNothing)
+TEST_F(LeddevLoad, MajorRefusedFailsLoadAndTouchesNothing)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     b.hw().setPinMux(0xA8611628, 0);
     KernelFailChrdev("leddev");
     EXPECT_LT(b.load("leddev"), 0);
@@ -96,10 +95,8 @@ TEST(LeddevLoad, MajorRefusedFailsLoadAndTouchesNothing)
     EXPECT_EQ(b.hw().ledLatches(0), 0u);
 }
 
-TEST(LeddevLoad, MissingProcFolderPutsEntryAtTop)
+TEST_F(LeddevLoad, MissingProcFolderPutsEntryAtTop)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     KernelFailProcCreate("led");
     ASSERT_EQ(b.load("leddev"), 0);
     std::vector<std::string> log = b.log();

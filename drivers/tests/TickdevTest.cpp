@@ -52,10 +52,11 @@ TEST_F(Tickdev, AtMostOneTickPerPoll)
     EXPECT_EQ(b.poll(h), 0);
 }
 
-TEST(TickdevLoad, FirstPollBeforeAnyTickAndLoadLine)
+// Loads of its own, on a fresh board.
+using TickdevLoad = drvtest::ModuleTest;
+
+TEST_F(TickdevLoad, FirstPollBeforeAnyTickAndLoadLine)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     for (const char *m : {"keypad", "touchdev", "hookdev"})
         ASSERT_EQ(b.load(m), 0);
     b.clearLog();
@@ -75,10 +76,8 @@ TEST(TickdevLoad, FirstPollBeforeAnyTickAndLoadLine)
     b.close(h);
 }
 
-TEST(TickdevLoad, RefusedWithoutTheActivityFlags)
+TEST_F(TickdevLoad, RefusedWithoutTheActivityFlags)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     EXPECT_EQ(b.load("tickdev"), -ENOENT);
     ASSERT_EQ(b.load("keypad"), 0);
     ASSERT_EQ(b.load("hookdev"), 0);

@@ -264,10 +264,11 @@ TEST_F(Touchdev, FailedPointReadIsNoTouch)
     EXPECT_EQ(Events(), TouchReport(50, 60));
 }
 
-TEST(TouchdevLoad, StatusBeforeAnyControllerAndUnload)
+// Loads of its own, on a fresh board.
+using TouchdevLoad = drvtest::ModuleTest;
+
+TEST_F(TouchdevLoad, StatusBeforeAnyControllerAndUnload)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     b.hw().touch().absent = true;
     ASSERT_EQ(b.load("touchdev"), 0);
     EXPECT_EQ(KernelInputNode("touchdev"), nullptr);
@@ -278,10 +279,8 @@ TEST(TouchdevLoad, StatusBeforeAnyControllerAndUnload)
     EXPECT_LT(b.open("/proc/touchdev"), 0);
 }
 
-TEST(TouchdevLoad, UnloadWhileTouchedStopsThePoll)
+TEST_F(TouchdevLoad, UnloadWhileTouchedStopsThePoll)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     ASSERT_EQ(b.load("touchdev"), 0);
     b.touch(5, 5);
     b.stepJiffies(3);
@@ -292,20 +291,16 @@ TEST(TouchdevLoad, UnloadWhileTouchedStopsThePoll)
     EXPECT_EQ(b.hw().touch().reads, reads) << "no poll after unload";
 }
 
-TEST(TouchdevLoad, AdapterWithoutTheFunctionsIsNotUsed)
+TEST_F(TouchdevLoad, AdapterWithoutTheFunctionsIsNotUsed)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     BoardI2cSetFunctionality(0x1);  // plain I2C, no SMBus byte and word data
     ASSERT_EQ(b.load("touchdev"), 0);
     EXPECT_EQ(KernelInputNode("touchdev"), nullptr);
     EXPECT_EQ(b.hw().touch().reads, 0u);
 }
 
-TEST(TouchdevLoad, NoMemoryForTheInputDevice)
+TEST_F(TouchdevLoad, NoMemoryForTheInputDevice)
 {
-    phonetest::TempPhoneRoot root;
-    simhw::Board b;
     KernelFailAlloc(1);  // the record succeeds, the input device fails
     ASSERT_EQ(b.load("touchdev"), 0);
     EXPECT_TRUE(b.logHas("touchdev_register_driver 2a"));
