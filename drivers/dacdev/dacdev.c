@@ -106,7 +106,7 @@ static int dac_proc_write_env(struct file *file, const char __user *buffer, unsi
     (void)data;
     if (BoardProcLine(text, sizeof(text), buffer, count))
         return -EFAULT;
-    dacVoltage = BoardTextUnsigned(text);
+    dacVoltage = simple_strtoul(text, NULL, 0);
     printk("dacVoltage [0x%x] \n", (unsigned int)dacVoltage);
     SetDacVoltage(dacVoltage);
     return (int)count;

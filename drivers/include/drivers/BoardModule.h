@@ -52,42 +52,4 @@ static inline int BoardTextDecimal(const char *text, int n)
     return val;
 }
 
-static inline int BoardDigitValue(char c, unsigned int base)
-{
-    unsigned int d;
-    if (c >= '0' && c <= '9')
-        d = (unsigned int)(c - '0');
-    else if (c >= 'a' && c <= 'f')
-        d = (unsigned int)(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F')
-        d = (unsigned int)(c - 'A' + 10);
-    else
-        return -1;
-    return d < base ? (int)d : -1;
-}
-
-/* Unsigned number of a NUL-terminated text whose base follows its prefix:
- * "0x"/"0X" hexadecimal, a leading 0 octal, else decimal. Stops at the
- * first character that is not a digit of that base; no digit gives 0. */
-static inline unsigned long BoardTextUnsigned(const char *text)
-{
-    unsigned int base = 10;
-    unsigned long val = 0;
-    int d;
-
-    if (text[0] == '0') {
-        if ((text[1] == 'x' || text[1] == 'X') && BoardDigitValue(text[2], 16) >= 0) {
-            base = 16;
-            text += 2;
-        } else {
-            base = 8;
-        }
-    }
-    while ((d = BoardDigitValue(*text, base)) >= 0) {
-        val = val * base + (unsigned long)d;
-        text++;
-    }
-    return val;
-}
-
 #endif
