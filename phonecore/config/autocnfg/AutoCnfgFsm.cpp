@@ -364,24 +364,18 @@ void FailProvisioned(uint32_t file, uint8_t code)
     HandleAutoCnfgErrResp();
 }
 
-int UsesFullRunPolicy(uint32_t state)
+/* The files a provisioned phone handles as in a full run: a failed
+ * transfer takes the full-run policy, a bad file enters Failed. */
+int IsCoreFile(uint32_t state)
 {
-    switch (state) {
-    case AUTO_CNFG_MSTR_RESP_WAIT:
-    case AUTO_CNFG_FIRMWARE_WAIT:
-    case AUTO_CNFG_LANG_FILE_WAIT:
-    case AUTO_CNFG_SIP_CNFG_FILE_WAIT:
-    case AUTO_CNFG_PHONE_CNFG_FILE_WAIT:
-    case AUTO_CNFG_FEATURE_CNFG_FILE_WAIT:
-        return 1;
-    default:
-        return kStates[state].kind == KIND_CHAIN && !autoCnfg.provisioned;
-    }
+    return state == AUTO_CNFG_LANG_FILE_WAIT || state == AUTO_CNFG_SIP_CNFG_FILE_WAIT ||
+           state == AUTO_CNFG_PHONE_CNFG_FILE_WAIT || state == AUTO_CNFG_FEATURE_CNFG_FILE_WAIT;
 }
 
+/* A file state's transfer failure. */
 void FailTransfer(uint32_t state, uint8_t code)
 {
-    if (UsesFullRunPolicy(state))
+    if (IsCoreFile(state) || (kStates[state].kind == KIND_CHAIN && !autoCnfg.provisioned))
         FailFullRun(code);
     else
         FailProvisioned(kStates[state].file, code);
@@ -650,13 +644,6 @@ void FinishFeatureFile()
     CompleteAutoCnfg();
 }
 
-/* Files that enter Failed on a parse or write failure in both modes. */
-int FailsInBothModes(uint32_t state)
-{
-    return state == AUTO_CNFG_LANG_FILE_WAIT || state == AUTO_CNFG_SIP_CNFG_FILE_WAIT ||
-           state == AUTO_CNFG_PHONE_CNFG_FILE_WAIT || state == AUTO_CNFG_FEATURE_CNFG_FILE_WAIT;
-}
-
 void HandleFileDone(uint32_t state)
 {
     const StateDef &s = kStates[state];
@@ -674,7 +661,7 @@ void HandleFileDone(uint32_t state)
 void HandleFileFailed(uint32_t state, AcFileResult_e r)
 {
     const StateDef &s = kStates[state];
-    if (!autoCnfg.provisioned || FailsInBothModes(state) || r == AC_FILE_DECRYPT_FAILED) {
+    if (!autoCnfg.provisioned || IsCoreFile(state) || r == AC_FILE_DECRYPT_FAILED) {
         ChangeAutoCnfgState(AUTO_CNFG_FAILED);
         return;
     }
