@@ -696,10 +696,7 @@ void HandleFile(uint32_t state)
         r = ProcAutoCnfgRcvdFile(state, autoCnfg.provisioned);
     if (r != AC_FILE_DONE) {
         FSM_ERR("ACFsmErr: %s Update Failed\n", s.reqName);
-        if (state == AUTO_CNFG_SERVER_LIST_WAIT && autoCnfg.provisioned)
-            ChangeAutoCnfgState(AUTO_CNFG_IDLE);
-        else
-            HandleFileFailed(state, r);
+        HandleFileFailed(state, r);
         return;
     }
     if (state == AUTO_CNFG_FEATURE_CNFG_FILE_WAIT)
