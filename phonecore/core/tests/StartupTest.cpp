@@ -1,11 +1,11 @@
 // PhoneInit and the main loop in one process: what start-up tells the GUI,
 // the reboot countdown and the driver-tick task.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/ipc.h>
 #include <sys/msg.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -219,10 +219,9 @@ TEST_F(StartupTest, DateTimeLineAndPlatformLinesGoToTheDebugLog)
     SysLog("from the platform");
     SysSetLogHook(nullptr);
     std::string log = root_.readFile(DEBUG_LOG_FILE);
-    EXPECT_TRUE(std::regex_match(log, std::regex("SYS_INFO: VOIP-APP DATE-TIME [0-3][0-9]/[01][0-9]/[0-9]{4}-"
-                                                 "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]\n"
-                                                 "SYS_INFO: from the platform\n")))
-        << log;
+    EXPECT_THAT(log, testing::MatchesRegex("SYS_INFO: VOIP-APP DATE-TIME [0-3][0-9]/[01][0-9]/[0-9]{4}-"
+                                           "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]\n"
+                                           "SYS_INFO: from the platform\n"));
 }
 
 }  // namespace
