@@ -398,29 +398,25 @@ int stk_pool_append(StkPoolRef *ref, const void *data, size_t len) {
     return STK_OK;
 }
 
-int stk_transc_mgr_set_handlers(StkTranscMgr mgr, const StkTranscHandlers_t *h, size_t size) {
-    Mgr *m = LiveMgr(mgr, &Stack::transcMgr);
+// Stores an application's handler table in the stack of the manager.
+template <class H>
+static int SetHandlers(const void *mgr, Mgr Stack::*which, H Stack::*slot, const H *h, size_t size) {
+    Mgr *m = LiveMgr(mgr, which);
     if (!h) return STK_ERR_NULL_PTR;
     if (!m) return STK_ERR_NOT_FOUND;
-    if (size != sizeof(StkTranscHandlers_t)) return STK_ERR_BAD_PARAM;
-    m->stack->transcH = *h;
+    if (size != sizeof(H)) return STK_ERR_BAD_PARAM;
+    m->stack->*slot = *h;
     return STK_OK;
+}
+
+int stk_transc_mgr_set_handlers(StkTranscMgr mgr, const StkTranscHandlers_t *h, size_t size) {
+    return SetHandlers(mgr, &Stack::transcMgr, &Stack::transcH, h, size);
 }
 
 int stk_transport_set_handlers(StkTransportMgr mgr, const StkTransportHandlers_t *h, size_t size) {
-    Mgr *m = LiveMgr(mgr, &Stack::transportMgr);
-    if (!h) return STK_ERR_NULL_PTR;
-    if (!m) return STK_ERR_NOT_FOUND;
-    if (size != sizeof(StkTransportHandlers_t)) return STK_ERR_BAD_PARAM;
-    m->stack->transportH = *h;
-    return STK_OK;
+    return SetHandlers(mgr, &Stack::transportMgr, &Stack::transportH, h, size);
 }
 
 int stk_auth_set_handlers(StkAuthMgr auth, const StkAuthHandlers_t *h, size_t size) {
-    Mgr *m = LiveMgr(auth, &Stack::authMgr);
-    if (!h) return STK_ERR_NULL_PTR;
-    if (!m) return STK_ERR_NOT_FOUND;
-    if (size != sizeof(StkAuthHandlers_t)) return STK_ERR_BAD_PARAM;
-    m->stack->authH = *h;
-    return STK_OK;
+    return SetHandlers(auth, &Stack::authMgr, &Stack::authH, h, size);
 }
