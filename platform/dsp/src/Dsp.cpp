@@ -50,19 +50,18 @@ std::vector<uint8_t> StatusPacket(size_t size, uint8_t opcode, uint8_t channel)
 Dsp::Dsp()
     : clock_(DefaultClock), syncPeriodUs_(firmware::kSyncPeriodUs), mem_(map::kInternalSize, 0)
 {
-    auto setRing = [this](int i, uint32_t ring, uint32_t area, uint32_t size, uint32_t slots, bool tx, bool net) {
+    auto setRing = [this](int i, uint32_t ring, uint32_t area, uint32_t size, uint32_t slots, bool net) {
         Ring &r = rings_[i];
         r.ring = ring;
         r.area = area;
         r.areaSize = size;
         r.slots = slots;
-        r.tx = tx;
         r.network = net;
     };
-    setRing(kHostTx, map::kHostTxRing, map::kHostTxArea, map::kHostAreaSize, map::kHostSlots, true, false);
-    setRing(kHostRx, map::kHostRxRing, map::kHostRxArea, map::kHostAreaSize, map::kHostSlots, false, false);
-    setRing(kNetTx, map::kNetTxRing, map::kNetTxArea, map::kNetAreaSize, map::kNetSlots, true, true);
-    setRing(kNetRx, map::kNetRxRing, map::kNetRxArea, map::kNetAreaSize, map::kNetSlots, false, true);
+    setRing(kHostTx, map::kHostTxRing, map::kHostTxArea, map::kHostAreaSize, map::kHostSlots, false);
+    setRing(kHostRx, map::kHostRxRing, map::kHostRxArea, map::kHostAreaSize, map::kHostSlots, false);
+    setRing(kNetTx, map::kNetTxRing, map::kNetTxArea, map::kNetAreaSize, map::kNetSlots, true);
+    setRing(kNetRx, map::kNetRxRing, map::kNetRxArea, map::kNetAreaSize, map::kNetSlots, true);
     lastUs_ = clock_();
 }
 

@@ -100,7 +100,7 @@ public:
     const std::map<int, std::vector<uint8_t>> &deviceConfig() const { return config_; }
     // Queues a packet for the host (host ring or network ring).
     void send(const Packet &p);
-    // Slot sizes in effect (network, host) and slots in use per ring.
+    // Sync packets sent, and the channels of the running firmware.
     unsigned syncSent() const { return syncSent_; }
     uint16_t channelCount() const { return channels_; }
     // Sync period of the running firmware.
@@ -111,7 +111,7 @@ public:
 private:
     struct Ring {
         uint32_t ring = 0, area = 0, areaSize = 0, slots = 0;
-        bool tx = false, network = false;
+        bool network = false;
         uint32_t index = 0;        // next slot the DSP looks at
         uint32_t inUse = 0;        // slots before the wrap flag
         uint32_t cursor = 0;       // receive: next free buffer byte
