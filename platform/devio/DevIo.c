@@ -25,11 +25,17 @@ void DevSetBackend(const DevBackend_t *b)
 static __thread int wireFd = -1;
 static __thread pid_t wirePid;
 
+/* 1 when this thread holds a connection made in this process. */
+static int WireKept(void)
+{
+    return wireFd >= 0 && wirePid == getpid();
+}
+
 static int WireConnect(void)
 {
-    if (wireFd >= 0 && wirePid == getpid())
+    if (WireKept())
         return wireFd;
-    if (wireFd >= 0 && wirePid != getpid()) {
+    if (wireFd >= 0) {
         close(wireFd);
         wireFd = -1;
     }
@@ -119,7 +125,7 @@ static long long WireCall(uint32_t op, int h, uint64_t a, uint64_t b, const void
 {
     /* A kept connection may lead to a simulator that has gone (restarted):
      * then the request never ran, and it goes once more on a new one. */
-    int fresh = !(wireFd >= 0 && wirePid == getpid());
+    int fresh = !WireKept();
     int fd = WireConnect();
     if (fd < 0)
         return -1;
