@@ -64,16 +64,26 @@ int ParseWriteOne(const char *path, void (*preset)(T *), int (*parse)(const char
     return ParseWrite<T>(path, 1, preset, parse, write, staging);
 }
 
-/* An encrypted file: decrypted, then parsed from appFile. */
+/* An encrypted file: decrypted into appFile for use(), then the plain
+ * copy, which holds passwords, is removed. */
+template <typename Use>
+AcFileResult_e WithDecrypted(const char *what, Use use)
+{
+    if (!DecryptRcvdFile(what))
+        return AC_FILE_DECRYPT_FAILED;
+    AcFileResult_e r = use();
+    RemoveAppFile();
+    return r;
+}
+
+/* An encrypted file of one record, parsed from appFile. */
 template <typename T>
 AcFileResult_e ParseWriteEncrypted(const char *what, void (*preset)(T *), int (*parse)(const char *, T *),
                                    int (*write)(T *, unsigned char), uint8_t staging)
 {
-    if (!DecryptRcvdFile(what))
-        return AC_FILE_DECRYPT_FAILED;
-    int ok = ParseWriteOne<T>(kAppFile, preset, parse, write, staging);
-    RemoveAppFile(); /* the plain copy holds passwords */
-    return ok ? AC_FILE_DONE : AC_FILE_FAILED;
+    return WithDecrypted(what, [&] {
+        return ParseWriteOne<T>(kAppFile, preset, parse, write, staging) ? AC_FILE_DONE : AC_FILE_FAILED;
+    });
 }
 
 /* Writers without a staging flag. */
@@ -319,9 +329,5 @@ AcFileResult_e ParseWriteFeatureParts(uint8_t staging)
 
 AcFileResult_e ProcAutoCnfgFeatureFile(uint8_t staging)
 {
-    if (!DecryptRcvdFile("FeatureCnfg File"))
-        return AC_FILE_DECRYPT_FAILED;
-    AcFileResult_e r = ParseWriteFeatureParts(staging);
-    RemoveAppFile();
-    return r;
+    return WithDecrypted("FeatureCnfg File", [staging] { return ParseWriteFeatureParts(staging); });
 }
