@@ -144,17 +144,13 @@ const FileAnswer kFileAnswers[CNFG_FILE_SERVER_LIST + 1] = {
     /* 26 server list */ { 0, 0, 0 },
 };
 
-/* The flags the feature file clears on completion. */
+/* The feature file and the files it holds: their flags are cleared on
+ * completion, and after a provisioned feature file the GUI is told to take
+ * over the members' IEs in this order. */
 const uint32_t kFeatureFiles[] = {
     CNFG_FILE_FEATURE, CNFG_FILE_GENERAL, CNFG_FILE_CALL_FWD, CNFG_FILE_CALL_FWD_SCHEDULED,
-    CNFG_FILE_CALL_FWD_NOT_REGISTER, CNFG_FILE_DND, CNFG_FILE_DYNAMIC_LOCK, CNFG_FILE_HOTLINE,
-    CNFG_FILE_PRESENCE, CNFG_FILE_TRUNK_RES,
-};
-
-/* The IEs the GUI is told to take over after a provisioned feature file. */
-const uint8_t kFeatureIes[] = {
-    IE_CNFG_GENERAL, IE_CNFG_CALL_FWD, IE_CNFG_CALL_FWD_SCHEDULED, IE_CNFG_DND, IE_CNFG_DYNAMIC_LOCK,
-    IE_CNFG_HOTLINE, IE_CNFG_PRESENCE, IE_CNFG_TRUNK_RES, IE_CNFG_CALL_FWD_NOT_REGISTER,
+    CNFG_FILE_DND, CNFG_FILE_DYNAMIC_LOCK, CNFG_FILE_HOTLINE, CNFG_FILE_PRESENCE,
+    CNFG_FILE_TRUNK_RES, CNFG_FILE_CALL_FWD_NOT_REGISTER,
 };
 
 /* Order in which GetNextRequestedCnfgFile serves the request flags. */
@@ -623,14 +619,18 @@ void ContinueChain(uint32_t state, int written)
 void FinishFeatureFile()
 {
     if (autoCnfg.provisioned) {
-        LocalMsg_t items[sizeof kFeatureIes];
+        LocalMsg_t items[sizeof kFeatureFiles / sizeof kFeatureFiles[0]];
         memset(items, 0, sizeof items);
-        for (size_t i = 0; i < sizeof kFeatureIes; i++) {
-            items[i].msgType = MSG_TYPE_CONFIG;
-            items[i].ie = kFeatureIes[i];
-            items[i].subIe = SUB_IE_CNFG_UPDATE_FILE;
+        uint8_t count = 0;
+        for (uint32_t f : kFeatureFiles) {
+            if (kFileAnswers[f].ie == 0)
+                continue; /* the feature file itself */
+            items[count].msgType = MSG_TYPE_CONFIG;
+            items[count].ie = kFileAnswers[f].ie;
+            items[count].subIe = SUB_IE_CNFG_UPDATE_FILE;
+            count++;
         }
-        PrepareAndSendLocalMsgToUI(items, (uint8_t)(sizeof kFeatureIes));
+        PrepareAndSendLocalMsgToUI(items, count);
     }
     StoreLastUsedServer();
     autoCnfg.provisioned = 1;
