@@ -120,27 +120,11 @@ static int KeypadFasync(int fd, struct file *f, int on)
     return fasync_helper(fd, f, on, &keyAsync);
 }
 
-static int KeypadOpen(struct inode *inode, struct file *f)
-{
-    (void)inode;
-    (void)f;
-    return 0;
-}
-
-static int KeypadRelease(struct inode *inode, struct file *f)
-{
-    (void)inode;
-    (void)f;
-    return 0;
-}
-
 static struct file_operations keypadFops = {
     .owner = THIS_MODULE,
     .read = KeypadRead,
     .poll = KeypadPoll,
     .fasync = KeypadFasync,
-    .open = KeypadOpen,
-    .release = KeypadRelease,
 };
 
 static int __init KeypadInit(void)
