@@ -402,6 +402,689 @@ void Ac49xGetDspDownloadInfo(Ac49xDspDownloadInfo *info, const u8 *image, u32 im
 void Ac49xGetDriverVersionInfo(Ac49xDriverVersionInfo *destination);
 int Ac49xSetupDevice(int device, const Ac49xSetupDeviceAttr *attr);
 
+/* ---- channel configuration and runtime commands ----
+ *
+ * Attribute records: field paramNN is carried by the commands at the place
+ * the command's layout gives; values are cut to the field's width. Where a
+ * record holds repeated entries as an array paramNN[], element k is the
+ * field numbered NN + k. */
+
+#define AC49X_TEXT_SIZE 64
+#define AC49X_CHANNEL_KINDS 2 /* regular, mediated */
+#define AC49X_DIRECTIONS 2
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14, param15;
+    s32 param16, param17, param18, param19, param20, param21, param22, param23;
+    s32 param24, param25, param26, param27, param28, param29, param30, param31;
+    s32 param32, param33, param34, param35, param36, param37, param38, param39;
+    s32 param40, param41, param42, param43, param44, param45, param46, param47;
+    s32 param48, param49, param50, param51, param52, param53, param54, param55;
+    s32 param56, param57, param58, param59, param60, param61, param62, param63;
+    s32 param64, param65, param66, param67, param68, param69, param70, param71;
+    s32 param72, param73, param74, param75, param76, param77, param78, param79;
+    s32 param80, param81, param82, param83, param84, param85, param86, param87;
+    s32 param88, param89, param90, param91, param92, param93, param94, param95;
+    s32 param96;
+} Ac49xChannelConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14, param15;
+    s32 param16, param17, param18, param19, param20, param21, param22, param23;
+    s32 param24, param25, param26, param27, param28, param29, param30, param31;
+    s32 param32, param33, param34, param35, param36, param37, param38, param39;
+    s32 param40, param41, param42, param43, param44, param45, param46, param47;
+    s32 param48, param49, param50, param51, param52, param53, param54, param55;
+    s32 param56, param57;
+} Ac49xAdvancedChannelConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09;
+} Ac49xAtmChannelConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10;
+    u16 param11;
+    s32 param12, param13;
+    u16 param14;
+    s32 param15, param16, param17;
+    u8 param18;
+    s32 param19, param20, param21, param22, param23, param24, param25, param26;
+    s32 param27, param28;
+    u16 param29;
+    s32 param30;
+    s32 param31;    /* length of the text param86 */
+    u8 param32[4];
+    u8 param33;
+    s32 param34;
+    u8 param35;
+    u16 param35b;
+    s32 param36, param37, param38, param39, param40, param41, param42, param43;
+    s32 param44, param45, param46, param47, param48, param49, param50, param51;
+    s32 param52, param53, param54, param55, param56, param57, param58, param59;
+    s32 param60, param61, param62, param63, param64, param65, param66, param67;
+    s32 param68, param69, param70, param71, param72, param73, param74, param75;
+    s32 param76, param77, param78, param79, param80, param81, param82, param83;
+    s32 param84, param85;
+    char param86[AC49X_TEXT_SIZE]; /* takes the room of param86 to param101 */
+    s32 param102, param103, param104, param105, param106, param107, param108, param109;
+    s32 param110, param111, param112, param113, param114, param115;
+} Ac49xRtpChannelConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02;
+    u8 param03;                    /* text length */
+    char param04[AC49X_TEXT_SIZE]; /* text */
+} Ac49xCloseRtpChannelConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10;
+} Ac49xRtcpXrConfigurationAttr;
+
+typedef struct {
+    s32 param00; /* 8 bits carried */
+    s32 param01;
+} Ac49xRtcpParametersAttr;
+
+#define AC49X_RTCP_APP_DATA_SIZE 64
+typedef struct {
+    s32 param00;                       /* flag */
+    s32 param01;                       /* subtype */
+    u8 param02[4];                     /* name */
+    u16 param03;                       /* count of 32-bit data words, at most 16 */
+    u8 param04[AC49X_RTCP_APP_DATA_SIZE]; /* data */
+} Ac49xRtcpAppAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13;
+} Ac49xT38ConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03;
+    u8 param04[2];
+    u16 param04b;
+    s32 param05, param06, param07, param08, param09, param10, param11, param12;
+    s32 param13, param14, param15, param16, param17, param18, param19, param20;
+    s32 param21, param22, param23;
+} Ac49x3WayConferenceConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14, param15;
+    s32 param16, param17, param18, param19, param20, param21, param22, param23;
+    s32 param24, param25, param26, param27, param28, param29, param30, param31;
+    s32 param32, param33, param34, param35, param36, param37, param38, param39;
+    s32 param40, param41, param42, param43, param44, param45, param46;
+} Ac49x3GppUserPlaneInitializationConfigurationAttr;
+
+#define AC49X_AMR_ENTRIES 8
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09;
+    u16 param10[2]; /* entry count, second value */
+    u16 param11;
+    s32 param12[4 * AC49X_AMR_ENTRIES];
+} Ac49xRfc3267AmrInitializationConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08;
+    u8 param09[22];
+    s32 param15;
+    u8 param16[226];
+    s32 param73;
+} Ac49xPacketCableProtectionConfigurationAttr;
+
+#define AC49X_SRTP_KEY_AREA_SIZE 41
+#define AC49X_SRTP_FORMAT1_KEY_AREA_SIZE 57
+/* The fields both SRTP formats share; param21 follows in each record. */
+#define AC49X_SRTP_PROTECTION_FIELDS \
+    s32 param00, param01, param02, param03, param04, param05, param06; \
+    u8 param07[3];                                                    \
+    s32 param08, param09;                                             \
+    u8 param10[3];                                                    \
+    s32 param11, param12;                                             \
+    u8 param13[4];                                                    \
+    u16 param14;                                                      \
+    s32 param15, param16, param17, param18, param19, param20
+
+typedef struct {
+    AC49X_SRTP_PROTECTION_FIELDS;
+    u8 param21[AC49X_SRTP_KEY_AREA_SIZE]; /* master key and salt from byte 0 */
+} Ac49xSrtpProtectionConfigurationAttr;
+
+typedef struct {
+    AC49X_SRTP_PROTECTION_FIELDS;
+    u8 param21[AC49X_SRTP_FORMAT1_KEY_AREA_SIZE];
+} Ac49xSrtpProtectionConfiguration_Format1Attr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14, param15;
+    s32 param16, param17, param18, param19, param20, param21, param22, param23;
+    s32 param24, param25, param26, param27, param28, param29;
+} Ac49xCodecConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14, param15;
+    s32 param16, param17, param18;
+} Ac49xAcousticEchoCancelerConfigurationAttr;
+
+typedef struct {
+    s32 param00;
+    u8 param01[4];
+    s32 param02, param03;
+    u16 param04[2];
+    s32 param05, param06;
+} Ac49xRfc3558InitializationConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03;
+} Ac49xG729EvInitializationConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03;
+    u16 param04;
+    s32 param05;
+    u8 param06[3];
+    s32 param07;
+    u8 param08[3];
+    s32 param09;
+    u8 param10[3];
+    s32 param11;
+    u8 param12[3];
+    s32 param13;
+    u8 param14[3];
+    s32 param15;
+    u8 param16[3];
+    s32 param17;
+    u8 param18[3];
+    s32 param19;
+    u8 param20[3];
+    s32 param21;
+} Ac49x3GppIubChannelConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01;
+} Ac49xUemClipInitializationConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01;
+} Ac49xG7111InitializationConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03;
+} Ac49xMicrosoftRtaInitializationConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+} Ac49xDataRelayConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14, param15;
+    s32 param16, param17, param18, param19, param20, param21, param22, param23;
+    s32 param24, param25, param26, param27, param28, param29, param30, param31;
+    s32 param32, param33, param34, param35, param36, param37, param38;
+} Ac49xAdvancedDataRelayConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11;
+} Ac49xNetworkAcousticEchoSuppressorConfigurationAttr;
+
+typedef struct {
+    s32 param00, param01, param02;
+} Ac49xSpeexInitializationConfigurationAttr;
+
+/* Everything a channel's commands take, regular and mediated. */
+typedef struct {
+    Ac49xChannelConfigurationAttr ChannelConfiguration;
+    Ac49xAdvancedChannelConfigurationAttr AdvancedChannelConfiguration;
+    Ac49xAtmChannelConfigurationAttr AtmChannelConfiguration[AC49X_CHANNEL_KINDS];
+    Ac49xChannelConfigurationAttr MediatedChannelConfiguration;
+    Ac49xRtpChannelConfigurationAttr RtpChannelConfiguration[AC49X_CHANNEL_KINDS];
+    Ac49xCloseRtpChannelConfigurationAttr CloseRtpChannelConfiguration[AC49X_CHANNEL_KINDS];
+    Ac49xT38ConfigurationAttr T38Configuration[AC49X_CHANNEL_KINDS];
+    Ac49x3WayConferenceConfigurationAttr ThreeWayConferenceConfiguration;
+    Ac49x3GppUserPlaneInitializationConfigurationAttr ThreeGppUserPlaneInitializationConfiguration[AC49X_CHANNEL_KINDS];
+    Ac49xRfc3267AmrInitializationConfigurationAttr Rfc3267AmrInitializationConfiguration;
+    Ac49xPacketCableProtectionConfigurationAttr PacketCableProtectionConfiguration[AC49X_CHANNEL_KINDS][AC49X_DIRECTIONS];
+    Ac49xSrtpProtectionConfigurationAttr SrtpProtectionConfiguration[AC49X_CHANNEL_KINDS][AC49X_DIRECTIONS];
+    Ac49xSrtpProtectionConfiguration_Format1Attr SrtpProtectionConfiguration_Format1[AC49X_CHANNEL_KINDS][AC49X_DIRECTIONS];
+    Ac49xCodecConfigurationAttr CodecConfiguration;
+    Ac49xAcousticEchoCancelerConfigurationAttr AcousticEchoCancelerConfiguration;
+    Ac49xRfc3558InitializationConfigurationAttr Rfc3558InitializationConfiguration;
+    Ac49xG729EvInitializationConfigurationAttr G729EvInitializationConfiguration;
+    Ac49x3GppIubChannelConfigurationAttr ThreeGppIubChannelConfiguration;
+    Ac49xRtcpXrConfigurationAttr RtcpXrConfiguration[AC49X_CHANNEL_KINDS];
+    s32 Reserved0; /* 0 */
+    Ac49xUemClipInitializationConfigurationAttr UemClipInitializationConfiguration;
+    Ac49xG7111InitializationConfigurationAttr G7111InitializationConfiguration;
+    Ac49xMicrosoftRtaInitializationConfigurationAttr MicrosoftRtaInitializationConfiguration;
+    Ac49xDataRelayConfigurationAttr DataRelayConfiguration;
+    Ac49xAdvancedDataRelayConfigurationAttr AdvancedDataRelayConfiguration;
+    s32 Reserved1; /* 5 */
+    Ac49xNetworkAcousticEchoSuppressorConfigurationAttr NetworkAcousticEchoSuppressorConfiguration;
+    Ac49xSpeexInitializationConfigurationAttr SpeexInitializationConfiguration;
+} Ac49xSetupChannelAttr;
+
+extern Ac49xSetupChannelAttr setupChannelAttr;
+
+/* 4-way conference records. */
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14, param15;
+    s32 param16;
+} Ac49x4WayConferenceConfigurationAttr;
+
+typedef struct {
+    Ac49x4WayConferenceConfigurationAttr Conference;
+    s32 Reserved;
+} Ac49xSetup4WayConferenceAttr;
+
+typedef struct {
+    s32 param00, param01, param02;
+} Ac49x4WayConferenceLegConfigurationAttr;
+
+typedef struct {
+    Ac49x4WayConferenceLegConfigurationAttr Leg;
+    s32 Reserved[3];
+} Ac49xSetup4WayConferenceLegAttr;
+
+/* Runtime command records. */
+#define AC49X_IBS_DIGITS 30
+typedef struct {
+    s32 param00, param01, param02, param03, param04;
+    s32 param05[3 * AC49X_IBS_DIGITS]; /* per digit: flag, digit, value */
+} Ac49xIbsStringAttr;
+
+#define AC49X_EXTENDED_IBS_TONES 6
+typedef struct {
+    s32 param00, param01;
+    s32 param02; /* tone entries, 1 to 6 */
+    s32 param03;
+    u16 param04[2], param05[2]; /* low half first */
+    s32 param06;
+    s32 param07[4 * AC49X_EXTENDED_IBS_TONES];
+} Ac49xExtendedIbsStringAttr;
+
+#define AC49X_EXTENDED_IBS_FORMAT1_DIGITS 40
+typedef struct {
+    s32 param00, param01;
+    s32 param02; /* digits, 0 to 40 */
+    s32 param03;
+    u16 param04[2], param05[2];
+    s32 param06, param07, param08, param09, param10;
+    s32 param11[2 * AC49X_EXTENDED_IBS_FORMAT1_DIGITS]; /* per digit: value, digit */
+} Ac49xExtendedIbsString_Format1Attr;
+
+typedef struct {
+    s32 param00;
+} Ac49xIbsGenerationLevelAttr;
+
+/* Caller identification: param00 the FSK settings or the DTMF variant;
+ * param02 1 asks for the strict form of some variants. */
+typedef struct {
+    s32 param00, param01, param02, param03, param04;
+} Ac49xCallerIdAttr;
+
+/* type byte, length byte, message bytes */
+#define AC49X_CALLER_ID_MESSAGE_SIZE 258
+typedef struct {
+    u8 Type;
+    u8 Length;
+    u8 Message[AC49X_CALLER_ID_MESSAGE_SIZE - 2];
+} Ac49xCallerIdMessage;
+
+/* CAS string: n = param02 entries of seven fields from param04. */
+#define AC49X_CAS_STRING_ENTRIES 63
+typedef struct {
+    s32 param00, param01, param02, param03;
+    s32 param04[7 * AC49X_CAS_STRING_ENTRIES];
+} Ac49xCasStringAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06;
+} Ac49xCasAttr;
+
+#define AC49X_FRAMER_DATA_SIZE (AC49X_COMMAND_PACKET_SIZE - 14)
+typedef struct {
+    s32 param00;                     /* 8 bits carried */
+    u16 param01;                     /* data length */
+    u8 param02[AC49X_FRAMER_DATA_SIZE]; /* data */
+} Ac49xFramerMessageAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09;
+} Ac49xTrunkTestingMeasurementAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10;
+} Ac49xBerTestAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14, param15;
+    s32 param16, param17, param18, param19, param20, param21, param22, param23;
+    s32 param24, param25, param26, param27, param28, param29, param30, param31;
+    s32 param32, param33, param34, param35, param36, param37, param38, param39;
+    s32 param40, param41, param42, param43, param44, param45, param46, param47;
+    s32 param48, param49, param50, param51, param52, param53, param54, param55;
+    s32 param56, param57, param58, param59, param60, param61, param62, param63;
+    s32 param64, param65, param66, param67, param68, param69, param70, param71;
+    s32 param72, param73, param74, param75, param76, param77, param78, param79;
+    s32 param80, param81, param82, param83, param84, param85, param86, param87;
+    s32 param88, param89, param90;
+} Ac49xTandemFreeOperationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04;
+} Ac49xTimeSlotManipulationAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03;
+} Ac49xRateControlAttr;
+
+typedef struct {
+    s32 param00, param01, param02;
+} Ac49xRfc3558RateModeAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04;
+} Ac49xSwitchToModemAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03;
+} Ac49xModemRelayEndedAttr;
+
+#define AC49X_SSE_DATA_SIZE (AC49X_COMMAND_PACKET_SIZE - 8)
+typedef struct {
+    s32 param00;
+    s32 param01; /* data length */
+    u8 param02[AC49X_SSE_DATA_SIZE];
+} Ac49xModemRelaySseAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14;
+} Ac49xAmdAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05;
+} Ac49xMuteCngAttr;
+
+typedef struct {
+    s32 param00, param01;
+} Ac49xProprietaryRecordAttr;
+
+typedef struct {
+    s32 param00, param01, param02;
+} Ac49xRecordAttr;
+
+typedef struct {
+    s32 param00, param01;
+} Ac49xUtopiaStatusRequestAttr;
+
+typedef struct {
+    s32 param00;
+} Ac49xModuleStatusRequestAttr;
+
+typedef struct {
+    s32 param00, param01, param02, param03, param04, param05, param06, param07;
+    s32 param08, param09, param10, param11, param12, param13, param14, param15;
+    s32 param16, param17, param18, param19, param20, param21, param22, param23;
+    s32 param24, param25, param26, param27, param28, param29, param30, param31;
+} Ac49xEventsControlAttr;
+
+typedef struct {
+    s32 param00, param01;
+} Ac49xNtpTimeStampAttr;
+
+typedef struct {
+    s32 param00;
+} Ac49x4WayConferenceDetailsAttr;
+
+typedef struct {
+    s32 param00;
+} Ac49xMediaProtectionInfoAttr;
+
+/* Protection test vector: param00 first length (5 bits), param01 selector,
+ * param02 second length (11 bits); data copied while the sum is below 1591. */
+#define AC49X_PROTECTION_TEST_DATA_SIZE 1590
+typedef struct {
+    s32 param00, param01, param02;
+    u8 param03[AC49X_PROTECTION_TEST_DATA_SIZE];
+} Ac49xProtectionTestAttr;
+
+typedef struct {
+    s32 param00;
+} Ac49xFaxRelayAttr;
+
+typedef struct {
+    s32 param00;
+} Ac49xDeactivateDataRelayAttr;
+
+extern Ac49xMuteCngAttr muteCngCmdAttr;
+extern Ac49x3WayConferenceConfigurationAttr acStartStopConf;
+
+/* Defaults. */
+void Ac49xSetDefaultChannelConfigurationAttr(Ac49xChannelConfigurationAttr *attr, int mediated);
+void Ac49xSetDefaultAdvancedChannelConfigurationAttr(Ac49xAdvancedChannelConfigurationAttr *attr);
+void Ac49xSetDefaultAtmChannelConfigurationAttr(Ac49xAtmChannelConfigurationAttr *attr);
+void Ac49xSetDefaultRtpChannelConfigurationAttr(Ac49xRtpChannelConfigurationAttr *attr);
+void Ac49xSetDefaultCloseRtpChannelConfigurationAttr(Ac49xCloseRtpChannelConfigurationAttr *attr);
+void Ac49xSetDefaultRtcpXrConfigurationAttr(Ac49xRtcpXrConfigurationAttr *attr);
+void Ac49xSetDefaultT38ConfigurationAttr(Ac49xT38ConfigurationAttr *attr);
+void Ac49xSetDefault3WayConferenceConfigurationAttr(Ac49x3WayConferenceConfigurationAttr *attr);
+void Ac49xSetDefault3GppUserPlaneInitializationConfigurationAttr(Ac49x3GppUserPlaneInitializationConfigurationAttr *attr,
+                                                                 int mediated);
+void Ac49xSetDefaultRfc3267AmrInitializationConfigurationAttr(Ac49xRfc3267AmrInitializationConfigurationAttr *attr);
+void Ac49xSetDefaultPacketCableProtectionConfigurationAttr(Ac49xPacketCableProtectionConfigurationAttr *attr);
+void Ac49xSetDefaultSrtpProtectionConfigurationAttr(Ac49xSrtpProtectionConfigurationAttr *attr, int direction);
+void Ac49xSetDefaultSrtpProtectionConfiguration_Format1Attr(Ac49xSrtpProtectionConfiguration_Format1Attr *attr,
+                                                            int direction);
+void Ac49xSetDefaultCodecConfigurationAttr(Ac49xCodecConfigurationAttr *attr);
+void Ac49xSetDefaultAcousticEchoCancelerConfigurationAttr(Ac49xAcousticEchoCancelerConfigurationAttr *attr);
+void Ac49xSetDefaultRfc3558InitializationConfigurationAttr(Ac49xRfc3558InitializationConfigurationAttr *attr);
+void Ac49xSetDefaultG729EvInitializationConfigurationAttr(Ac49xG729EvInitializationConfigurationAttr *attr);
+void Ac49xSetDefault3GppIubChannelConfigurationAttr(Ac49x3GppIubChannelConfigurationAttr *attr);
+void Ac49xSetDefaultUemClipInitializationConfigurationAttr(Ac49xUemClipInitializationConfigurationAttr *attr);
+void Ac49xSetDefaultG7111InitializationConfigurationAttr(Ac49xG7111InitializationConfigurationAttr *attr);
+void Ac49xSetDefaultMicrosoftRtaInitializationConfigurationAttr(Ac49xMicrosoftRtaInitializationConfigurationAttr *attr);
+void Ac49xSetDefaultDataRelayConfigurationAttr(Ac49xDataRelayConfigurationAttr *attr);
+void Ac49xSetDefaultAdvancedDataRelayConfigurationAttr(Ac49xAdvancedDataRelayConfigurationAttr *attr);
+void Ac49xSetDefaultNetworkAcousticEchoSuppressorConfigurationAttr(
+    Ac49xNetworkAcousticEchoSuppressorConfigurationAttr *attr);
+void Ac49xSetDefaultSpeexInitializationConfigurationAttr(Ac49xSpeexInitializationConfigurationAttr *attr);
+void Ac49xSetDefaultSetupChannelAttr(Ac49xSetupChannelAttr *attr);
+void Ac49xSetDefault4WayConferenceConfigurationAttr(Ac49x4WayConferenceConfigurationAttr *attr);
+void Ac49xSetDefaultSetup4WayConferenceAttr(Ac49xSetup4WayConferenceAttr *attr);
+void Ac49xSetDefault4WayConferenceLegConfigurationAttr(Ac49x4WayConferenceLegConfigurationAttr *attr);
+void Ac49xSetDefaultSetup4WayConferenceLegAttr(Ac49xSetup4WayConferenceLegAttr *attr);
+
+/* Channel configuration (category 1). */
+int Ac49xOpenChannelConfiguration(int device, int channel, const Ac49xChannelConfigurationAttr *attr);
+int Ac49xUpdateChannelConfiguration(int device, int channel, const Ac49xChannelConfigurationAttr *attr);
+int Ac49xMediatedChannelConfiguration(int device, int channel, const Ac49xChannelConfigurationAttr *attr);
+int Ac49xAdvancedChannelConfiguration(int device, int channel, const Ac49xAdvancedChannelConfigurationAttr *attr);
+int Ac49xCloseChannelConfiguration(int device, int channel);
+
+/* RTP and RTCP. */
+int Ac49xActivateRegularRtpChannelConfiguration(int device, int channel, const Ac49xRtpChannelConfigurationAttr *attr);
+int Ac49xUpdateRegularRtpChannelConfiguration(int device, int channel, const Ac49xRtpChannelConfigurationAttr *attr);
+int Ac49xCloseRegularRtpChannelConfiguration(int device, int channel,
+                                             const Ac49xCloseRtpChannelConfigurationAttr *attr);
+int Ac49xActivateMediatedRtpChannelConfiguration(int device, int channel, const Ac49xRtpChannelConfigurationAttr *attr);
+int Ac49xUpdateMediatedRtpChannelConfiguration(int device, int channel, const Ac49xRtpChannelConfigurationAttr *attr);
+int Ac49xCloseMediatedRtpChannelConfiguration(int device, int channel,
+                                              const Ac49xCloseRtpChannelConfigurationAttr *attr);
+int Ac49xRegularChannelRtcpXrConfiguration(int device, int channel, const Ac49xRtcpXrConfigurationAttr *attr);
+int Ac49xMediatedChannelRtcpXrConfiguration(int device, int channel, const Ac49xRtcpXrConfigurationAttr *attr);
+int Ac49xGetRegularRtcpParameters(int device, int channel);
+int Ac49xGetMediatedRtcpParameters(int device, int channel);
+int Ac49xSetRegularRtcpParameters(int device, int channel, const Ac49xRtcpParametersAttr *attr);
+int Ac49xSetMediatedRtcpParameters(int device, int channel, const Ac49xRtcpParametersAttr *attr);
+int Ac49xSendRegularRtcpAppCommand(int device, int channel, const Ac49xRtcpAppAttr *attr);
+int Ac49xSendMediatedRtcpAppCommand(int device, int channel, const Ac49xRtcpAppAttr *attr);
+int Ac49xGetRegularChannelRtcpXrMarkovModelStatisticsCommand(int device, int channel);
+int Ac49xGetMediatedChannelRtcpXrMarkovModelStatisticsCommand(int device, int channel);
+int Ac49xGetRegularChannelRtcpXrVoiceQualityStatisticsCommand(int device, int channel);
+int Ac49xGetMediatedChannelRtcpXrVoiceQualityStatisticsCommand(int device, int channel);
+
+/* Media protection. */
+int Ac49xRegularChannelSrtpProtectionConfiguration(int device, int channel,
+                                                   const Ac49xSrtpProtectionConfigurationAttr *attr);
+int Ac49xMediatedChannelSrtpProtectionConfiguration(int device, int channel,
+                                                    const Ac49xSrtpProtectionConfigurationAttr *attr);
+int Ac49xUpdateRegularChannelSrtpProtectionConfiguration(int device, int channel,
+                                                         const Ac49xSrtpProtectionConfigurationAttr *attr);
+int Ac49xUpdateMediatedChannelSrtpProtectionConfiguration(int device, int channel,
+                                                          const Ac49xSrtpProtectionConfigurationAttr *attr);
+int Ac49xRegularChannelSrtpProtectionConfiguration_Format1(int device, int channel,
+                                                           const Ac49xSrtpProtectionConfiguration_Format1Attr *attr);
+int Ac49xMediatedChannelSrtpProtectionConfiguration_Format1(int device, int channel,
+                                                            const Ac49xSrtpProtectionConfiguration_Format1Attr *attr);
+int Ac49xUpdateRegularChannelSrtpProtectionConfiguration_Format1(
+    int device, int channel, const Ac49xSrtpProtectionConfiguration_Format1Attr *attr);
+int Ac49xUpdateMediatedChannelSrtpProtectionConfiguration_Format1(
+    int device, int channel, const Ac49xSrtpProtectionConfiguration_Format1Attr *attr);
+int Ac49xRegularChannelPacketCableProtectionConfiguration(int device, int channel,
+                                                          const Ac49xPacketCableProtectionConfigurationAttr *attr);
+int Ac49xMediatedChannelPacketCableProtectionConfiguration(int device, int channel,
+                                                           const Ac49xPacketCableProtectionConfigurationAttr *attr);
+int Ac49xGetRegularChannelMediaProtectionInfo(int device, int channel, const Ac49xMediaProtectionInfoAttr *attr);
+int Ac49xGetMediatedChannelMediaProtectionInfo(int device, int channel, const Ac49xMediaProtectionInfoAttr *attr);
+int Ac49xProtectionTestCommand(int device, int channel, const Ac49xProtectionTestAttr *attr);
+
+/* Coders and voice enhancement. */
+int Ac49xCodecConfiguration(int device, int channel, const Ac49xCodecConfigurationAttr *attr);
+int Ac49xAcousticEchoCancelerConfiguration(int device, int channel,
+                                           const Ac49xAcousticEchoCancelerConfigurationAttr *attr);
+int Ac49xNetworkAcousticEchoSuppressorConfiguration(int device, int channel,
+                                                    const Ac49xNetworkAcousticEchoSuppressorConfigurationAttr *attr);
+int Ac49xRfc3558InitializationConfiguration(int device, int channel,
+                                            const Ac49xRfc3558InitializationConfigurationAttr *attr);
+int Ac49xG729EvInitializationConfiguration(int device, int channel,
+                                           const Ac49xG729EvInitializationConfigurationAttr *attr);
+int Ac49xG7111InitializationConfiguration(int device, int channel,
+                                          const Ac49xG7111InitializationConfigurationAttr *attr);
+int Ac49xMicrosoftRtaInitializationConfiguration(int device, int channel,
+                                                 const Ac49xMicrosoftRtaInitializationConfigurationAttr *attr);
+int Ac49xSpeexInitializationConfiguration(int device, int channel,
+                                          const Ac49xSpeexInitializationConfigurationAttr *attr);
+int Ac49xUemClipInitializationConfiguration(int device, int channel,
+                                            const Ac49xUemClipInitializationConfigurationAttr *attr);
+int Ac49xRfc3267AmrInitializationConfiguration(int device, int channel,
+                                               const Ac49xRfc3267AmrInitializationConfigurationAttr *attr);
+int Ac49xRegularChannel3GppUserPlaneInitializationConfiguration(
+    int device, int channel, const Ac49x3GppUserPlaneInitializationConfigurationAttr *attr);
+int Ac49xMediatedChannel3GppUserPlaneInitializationConfiguration(
+    int device, int channel, const Ac49x3GppUserPlaneInitializationConfigurationAttr *attr);
+int Ac49x3GppUserPlaneInitializationConfiguration(int device, int channel,
+                                                  const Ac49x3GppUserPlaneInitializationConfigurationAttr *attr);
+
+/* Conferences. */
+int Ac49xActivateOrDeactivate3WayConferenceConfiguration(int device, int channel,
+                                                         const Ac49x3WayConferenceConfigurationAttr *attr);
+int Ac49xOpen4WayConferenceConfiguration(int device, const Ac49x4WayConferenceConfigurationAttr *attr);
+int Ac49xUpdate4WayConferenceConfiguration(int device, const Ac49x4WayConferenceConfigurationAttr *attr);
+int Ac49xClose4WayConferenceConfiguration(int device, const Ac49x4WayConferenceConfigurationAttr *attr);
+int Ac49xAdd4WayConferenceLegConfiguration(int device, int channel,
+                                           const Ac49x4WayConferenceLegConfigurationAttr *attr);
+int Ac49xRemove4WayConferenceLegConfiguration(int device, int channel,
+                                              const Ac49x4WayConferenceLegConfigurationAttr *attr);
+
+/* ATM, 3GPP IuB, T.38 and data relay. */
+int Ac49xActivateRegularAtmChannelConfiguration(int device, int channel, const Ac49xAtmChannelConfigurationAttr *attr);
+int Ac49xUpdateRegularAtmChannelConfiguration(int device, int channel, const Ac49xAtmChannelConfigurationAttr *attr);
+int Ac49xCloseRegularAtmChannelConfiguration(int device, int channel);
+int Ac49xActivateMediatedAtmChannelConfiguration(int device, int channel, const Ac49xAtmChannelConfigurationAttr *attr);
+int Ac49xUpdateMediatedAtmChannelConfiguration(int device, int channel, const Ac49xAtmChannelConfigurationAttr *attr);
+int Ac49xCloseMediatedAtmChannelConfiguration(int device, int channel);
+int Ac49xActivateAtmChannelConfiguration(int device, int channel, const Ac49xAtmChannelConfigurationAttr *attr);
+int Ac49xUpdateAtmChannelConfiguration(int device, int channel, const Ac49xAtmChannelConfigurationAttr *attr);
+int Ac49xCloseAtmChannelConfiguration(int device, int channel);
+int Ac49xActivate3GppIubChannelConfiguration(int device, int channel, const Ac49x3GppIubChannelConfigurationAttr *attr);
+int Ac49xUpdate3GppIubChannelConfiguration(int device, int channel, const Ac49x3GppIubChannelConfigurationAttr *attr);
+int Ac49xClose3GppIubChannel(int device, int channel);
+int Ac49xT38ChannelConfiguration(int device, int channel, const Ac49xT38ConfigurationAttr *attr);
+int Ac49xMediatedT38ChannelConfiguration(int device, int channel, const Ac49xT38ConfigurationAttr *attr);
+int Ac49xActivateFaxRelayCommand(int device, int channel, const Ac49xFaxRelayAttr *attr);
+int Ac49xDeactivateFaxRelayCommand(int device, int channel);
+int Ac49xActivateT38Command(int device, int channel, const Ac49xFaxRelayAttr *attr);
+int Ac49xDeactivateT38Command(int device, int channel);
+int Ac49xActivateDataRelayConfiguration(int device, int channel, const Ac49xDataRelayConfigurationAttr *attr);
+int Ac49xUpdateDataRelayConfiguration(int device, int channel, const Ac49xDataRelayConfigurationAttr *attr);
+int Ac49xDeactivateDataRelayConfiguration(int device, int channel, const Ac49xDeactivateDataRelayAttr *attr);
+int Ac49xAdvancedDataRelayConfiguration(int device, int channel, const Ac49xAdvancedDataRelayConfigurationAttr *attr);
+
+/* Runtime commands (category 3 unless stated). */
+int Ac49xSendIbsString(int device, int channel, const Ac49xIbsStringAttr *attr);
+int Ac49xSendIbsStop(int device, int channel);
+int Ac49xSendExtendedIbsString(int device, int channel, const Ac49xExtendedIbsStringAttr *attr);
+int Ac49xSendExtendedIbsString_Format0(int device, int channel, const Ac49xExtendedIbsStringAttr *attr);
+int Ac49xSendExtendedIbsString_Format1(int device, int channel, const Ac49xExtendedIbsString_Format1Attr *attr);
+int Ac49xUpdateIbsGenerationLevelCommand(int device, int channel, const Ac49xIbsGenerationLevelAttr *attr);
+int Ac49xSendCallerIdMessage(int device, int channel, const Ac49xCallerIdAttr *attr,
+                             const Ac49xCallerIdMessage *message);
+int Ac49xSendCallerIdStop(int device, int channel);
+/* Playback and record go on the network ring. */
+int Ac49xPlaybackTdmStart(int device, int channel, int value, int flag);
+int Ac49xPlaybackNetworkStart(int device, int channel, int value, int flag);
+int Ac49xPlaybackPlaySilence(int device, int channel, int duration);
+int Ac49xPlaybackEnd(int device, int channel);
+int Ac49xPlaybackPlayVoice(int device, int channel, const u8 *data, int length);
+int Ac49xRecordCommand(int device, int channel, const Ac49xRecordAttr *attr);
+int Ac49xSendCasString(int device, int channel, const Ac49xCasStringAttr *attr);
+int Ac49xSendCas(int device, int channel, const Ac49xCasAttr *attr);
+/* Framer commands: the record, or with attr NULL the caller's prepared
+ * packet (length 14 + its data length) on the ring `network` names. */
+int Ac49xSendHdlcFramerMessage(int device, int channel, const Ac49xFramerMessageAttr *attr, u8 *prepared,
+                               int network);
+int Ac49xSs7Mtp1Command(int device, int channel, const Ac49xFramerMessageAttr *attr, u8 *prepared, int network);
+int Ac49xDuaFramerCommand(int device, int channel, const Ac49xFramerMessageAttr *attr, u8 *prepared, int network);
+int Ac49xStartTrunkTestingMeasurement(int device, int channel, const Ac49xTrunkTestingMeasurementAttr *attr);
+int Ac49xStartBerTest(int device, int channel, const Ac49xBerTestAttr *attr);
+int Ac49xTandemFreeOperationCommand(int device, int channel, const Ac49xTandemFreeOperationAttr *attr);
+int Ac49xResetSerialPort(int device);
+int Ac49xTimeSlotManipulationCommand(int device, const Ac49xTimeSlotManipulationAttr *attr);
+int Ac49xGetLastCasDetectionCommand(int device, int channel);
+int Ac49xSetRfc3267AmrRateControl(int device, int channel, const Ac49xRateControlAttr *attr);
+int Ac49xRegularChannelSet3GppUserPlaneRateControl(int device, int channel, const Ac49xRateControlAttr *attr);
+int Ac49xMediatedChannelSet3GppUserPlaneRateControl(int device, int channel, const Ac49xRateControlAttr *attr);
+int Ac49xSet3GppUserPlaneRateControl(int device, int channel, const Ac49xRateControlAttr *attr);
+int Ac49xRegularChannelGet3GppStatistics(int device, int channel);
+int Ac49xMediatedChannelGet3GppStatistics(int device, int channel);
+int Ac49xGet3GppStatistics(int device, int channel);
+int Ac49xSetRfc3558RateMode(int device, int channel, const Ac49xRfc3558RateModeAttr *attr);
+int Ac49xSetG729EvRateControl(int device, int channel, const Ac49xRateControlAttr *attr);
+int Ac49xSwitchToModemCommand(int device, int channel, const Ac49xSwitchToModemAttr *attr);
+int Ac49xModemRelayEndedCommand(int device, int channel, const Ac49xModemRelayEndedAttr *attr);
+int Ac49xModemRelaySseCommand(int device, int channel, const Ac49xModemRelaySseAttr *attr);
+int Ac49xAmdCommand(int device, int channel, const Ac49xAmdAttr *attr);
+int Ac49xMuteCngCommand(int device, int channel, const Ac49xMuteCngAttr *attr);
+int Ac49xProprietaryRecordCommand(int device, int channel, const Ac49xProprietaryRecordAttr *attr);
+int Ac49xUtopiaStatusRequest(int device, const Ac49xUtopiaStatusRequestAttr *attr);
+int Ac49xModuleStatusRequest(int device, int channel, const Ac49xModuleStatusRequestAttr *attr);
+int Ac49xEventsControlCommand(int device, const Ac49xEventsControlAttr *attr);
+int Ac49xNtpTimeStampCommand(int device, const Ac49xNtpTimeStampAttr *attr);
+/* The caller's whole 22-byte packet; only byte 5 is set. */
+int Ac49xVideoAudioSyncCommand(int device, int channel, u8 *packet);
+int Ac49xGet3GppIubStatus(int device, int channel);
+int Ac49xGet4WayConferenceStatusCommand(int device);
+int Ac49xGet4WayConferenceDetailsCommand(int device, const Ac49x4WayConferenceDetailsAttr *attr);
+int Ac49xGetRandomNumberCommand(int device);
+
 #ifdef __cplusplus
 }
 #endif
