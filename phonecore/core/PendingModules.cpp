@@ -61,18 +61,6 @@ PENDING void SendAllBuddyListInfo(void) {}
 PENDING void SendAddBlfListInfo(const uint8_t *) {}
 PENDING void SendRemoveBlfListInfo(const uint8_t *) {}
 
-PENDING int NW_Init(NwStateCallBack_t, const char *) { return 0; }
-PENDING int NW_SetInterfaceName(const char *) { return 0; }
-PENDING void NW_StopDiscovery(void) {}
-PENDING int NW_GetProductMacAddress(char *) { return 0; }
-PENDING int NW_GetHttpAddressCount(uint8_t *count)
-{
-    if (count)
-        *count = 0;
-    return 1;
-}
-PENDING int NW_GetHttpAddress(NwHttpServer_t *, uint8_t) { return 0; }
-
 PENDING void InitWiFiPort(void) {}
 PENDING void StartWiFiStatusTimer(void) {}
 PENDING uint8_t IsWiFiDongleConnected(void) { return 0; }

@@ -321,6 +321,7 @@ extern "C" void ProcRebootCountDown(void)
 extern "C" void ProcMainLoopPass(void)
 {
     ProcSysTimer();
+    NW_ProcLeaseEvents();
     ProcSipLibTask();
     ProcPhFsm();
     ProcCallFsm();

@@ -8,6 +8,7 @@
 #include "core/DebugLog.h"
 #include "core/KernelInfo.h"
 #include "core/PhoneMain.h"
+#include "phonesys/Path.h"
 #include "phonesys/SysLog.h"
 
 namespace {
@@ -19,6 +20,17 @@ void OnStop(int)
 {
     stopFlag = 1;
     stopLoop = 1;
+}
+
+// The daemon's pid for the scripts that signal it (DHCP events).
+void WritePidFile()
+{
+    SysMakeDirs("/var/run");
+    FILE *f = fopen(SysPath("/var/run/phonecore.pid").c_str(), "w");
+    if (!f)
+        return;
+    fprintf(f, "%ld\n", (long)getpid());
+    fclose(f);
 }
 
 void Usage()
@@ -40,6 +52,7 @@ int main(int argc, char **argv)
             Usage();
     }
     signal(SIGPIPE, SIG_IGN);
+    WritePidFile();
 
     PrepareProcess();
     InitDebug();

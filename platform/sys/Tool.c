@@ -54,6 +54,58 @@ static long NowMs(void)
     return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
+extern char **environ;
+
+/* The tool's environment: ours plus PHONE_DAEMON_PID, built before the fork
+ * (the child of a threaded process must not allocate). NULL on failure. */
+static char **ToolEnv(char *pidVar, size_t pidVarSize)
+{
+    size_t n = 0, keep = 0;
+    size_t nameLen = strlen(SYS_DAEMON_PID_ENV);
+    while (environ && environ[n])
+        n++;
+    char **env = malloc((n + 2) * sizeof *env);
+    if (!env)
+        return NULL;
+    for (size_t i = 0; i < n; i++) {
+        if (strncmp(environ[i], SYS_DAEMON_PID_ENV, nameLen) == 0 && environ[i][nameLen] == '=')
+            continue;
+        env[keep++] = environ[i];
+    }
+    snprintf(pidVar, pidVarSize, "%s=%ld", SYS_DAEMON_PID_ENV, (long)getpid());
+    env[keep++] = pidVar;
+    env[keep] = NULL;
+    return env;
+}
+
+int SysStopTool(pid_t pid, int waitMs)
+{
+    if (pid <= 0)
+        return 0;
+    /* The tool leads its own session (detach): its helpers go with it. */
+    if (kill(-pid, SIGTERM) < 0)
+        kill(pid, SIGTERM);
+    long deadline = NowMs() + (waitMs > 0 ? waitMs : 0);
+    for (;;) {
+        pid_t w = waitpid(pid, NULL, WNOHANG);
+        if (w == pid)
+            return 1;
+        if (w < 0 && errno != EINTR)
+            return 0;
+        if (NowMs() >= deadline)
+            break;
+        struct timespec ts = {0, 5 * 1000000L};
+        nanosleep(&ts, NULL);
+    }
+    if (kill(-pid, SIGKILL) < 0)
+        kill(pid, SIGKILL);
+    while (waitpid(pid, NULL, 0) < 0) {
+        if (errno != EINTR)
+            return 0;
+    }
+    return 1;
+}
+
 int SysRunTool(const char *const argv[], SysToolIo_t *io)
 {
     char exe[4096];
@@ -80,7 +132,17 @@ int SysRunTool(const char *const argv[], SysToolIo_t *io)
         return -1;
     }
 
+    char pidVar[48];
+    char **env = ToolEnv(pidVar, sizeof pidVar);
+    if (!env) {
+        SysLog("tool: no memory for %s", argv[0]);
+        if (inPipe[0] >= 0) { close(inPipe[0]); close(inPipe[1]); }
+        if (outPipe[0] >= 0) { close(outPipe[0]); close(outPipe[1]); }
+        return -1;
+    }
     pid_t pid = fork();
+    if (pid != 0)
+        free(env);
     if (pid < 0) {
         SysLog("tool: fork failed for %s: %s", argv[0], strerror(errno));
         if (inPipe[0] >= 0) { close(inPipe[0]); close(inPipe[1]); }
@@ -99,12 +161,14 @@ int SysRunTool(const char *const argv[], SysToolIo_t *io)
         /* The tool gets its standard streams only: no socket or file of the
          * daemon (a server connection, a transfer file) lives on in it. */
         closefrom(STDERR_FILENO + 1);
-        execv(exe, (char *const *)argv);
+        execve(exe, (char *const *)argv, env);
         _exit(127);
     }
 
-    if (io && io->detach)
+    if (io && io->detach) {
+        io->pid = pid;
         return 0;
+    }
 
     if (wantIn) close(inPipe[0]);
     if (wantOut) close(outPipe[1]);

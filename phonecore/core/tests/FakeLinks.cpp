@@ -79,6 +79,14 @@ void SendAllBuddyListInfo(void) { Note("SendAllBuddyListInfo"); }
 void SendAddBlfListInfo(const uint8_t *) { Note("SendAddBlfListInfo"); }
 void SendRemoveBlfListInfo(const uint8_t *) { Note("SendRemoveBlfListInfo"); }
 int NW_Init(NwStateCallBack_t, const char *host) { Note("NW_Init %s", host); return fakeLinks.nwInitOk; }
+int NW_SetInterfaceName(const char *) { return 1; }
+void NW_StopDiscovery(void) {}
+int NW_GetProductMacAddress(char *out)
+{
+    memset(out, 0, 18);
+    return 1;
+}
+void NW_ProcLeaseEvents(void) {}
 void ProcWiFiPortParaChng(uint8_t t, WiFiPortCnfg_t *) { Note("ProcWiFiPortParaChng %u", t); }
 void ProcWiFiScanReqest(void) { Note("ProcWiFiScanReqest"); }
 void ProcWiFiJoinRequest(const WifiNwCnfg_t *nw) { Note("ProcWiFiJoinRequest %s", nw->ssId); }

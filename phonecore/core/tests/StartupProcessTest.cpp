@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -130,18 +131,19 @@ TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
     ASSERT_EQ(daemonSide.size(), 2u);
     EXPECT_NE(daemonSide[1].find("timeout"), std::string::npos);
     std::vector<std::string> guiSide = Peer({ "--role", "gui", "drain" });
-    // The frame queued for the GUI, then the network library's failure.
-    ASSERT_EQ(guiSide.size(), 4u);
+    // The frame queued for the GUI; the network library starts, so no
+    // network failure follows.
+    ASSERT_EQ(guiSide.size(), 3u);
     EXPECT_NE(guiSide[1].find("\"ie\": 9"), std::string::npos);
-    EXPECT_NE(guiSide[2].find("\"ie\": 5, \"sub\": 255, \"len\": 4, \"data\": \"03000000\""), std::string::npos);
-    // Start-up order in the log (the media library and the network
-    // library are not there yet: start-up stops at the network library).
+    // Start-up order in the log (the media library is not there yet: start-up
+    // passes the network library and stops at the kernel date check).
     const char *order[] = {
         "SYS_INFO: Application Release Date: ",
         "SYS_INFO: Successfully Get Message Queue Id = ",
         "SYS_ERR: Failed INACTIVITY_TIMER_SET_IOCTL IOCTL\n",
         "SYS_ERR: Failed to Init Media Library\n",
-        "SYS_ERR: Failed to Init Network library\n",
+        "SYS_ERR: Kernel Miss Match for upgrade\n",
+        "SYS_ERR: Failed to Init Kernel\n",
         "SYS_ERR: Phone Init Failed\n",
     };
     std::string log = Log();
@@ -151,6 +153,11 @@ TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
         ASSERT_NE(f, std::string::npos) << line;
         at = f;
     }
+    EXPECT_EQ(log.find("Failed to Init Network library"), std::string::npos);
+    // The switch is set up; the daemon left its pid for the DHCP script.
+    std::vector<std::string> calls = root_.toolCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "configormelswitch setunkinfo 7 7 3 0"), calls.end());
+    EXPECT_FALSE(root_.readFile("/var/run/phonecore.pid").empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -121,6 +122,38 @@ TEST_F(ToolSeam, ExitStatusFailuresAndTimeout)
     io.timeoutMs = 200;
     const char *hang[] = {"hang", nullptr};
     EXPECT_EQ(SysRunTool(hang, &io), -1);
+}
+
+// A detached tool (and the helper it started) is stopped by its pid; it
+// learns the starter's pid from its environment.
+TEST_F(ToolSeam, DetachedToolStopsByItsPid)
+{
+    std::string mark = root.path("/daemon-pid");
+    write("daemonish", "#!/bin/sh\necho \"$PHONE_DAEMON_PID\" > \"$1\"\nsleep 30 &\necho $! > \"$1.child\"\nwait\n");
+    setenv("PHONE_DAEMON_PID", "1", 1);
+    SysToolIo_t io{};
+    io.detach = 1;
+    const char *argv[] = {"daemonish", mark.c_str(), nullptr};
+    ASSERT_EQ(SysRunTool(argv, &io), 0);
+    unsetenv("PHONE_DAEMON_PID");
+    ASSERT_GT(io.pid, 0);
+    std::string child;
+    for (int i = 0; i < 500 && child.empty(); i++) {
+        usleep(10000);
+        std::ifstream(mark + ".child") >> child;
+    }
+    ASSERT_FALSE(child.empty());
+    std::string daemonPid;
+    std::ifstream(mark) >> daemonPid;
+    EXPECT_EQ(daemonPid, std::to_string(getpid()));
+    EXPECT_EQ(SysStopTool(io.pid, 1000), 1);
+    EXPECT_NE(kill(io.pid, 0), 0);
+    // The helper went with it (at most a moment later, reaped by init).
+    pid_t helper = std::stoi(child);
+    for (int i = 0; i < 200 && kill(helper, 0) == 0; i++)
+        usleep(10000);
+    EXPECT_NE(kill(helper, 0), 0);
+    EXPECT_EQ(SysStopTool(io.pid, 0), 0);
 }
 
 TEST(StandInTools, RebootAndKillallOnlyRecord)

@@ -10,6 +10,7 @@
 #include "common/DeviceCnfg.h"
 #include "common/NwCnfg.h"
 #include "config/AutoCnfg.h"
+#include "nwlib/NwLib.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -105,13 +106,6 @@ void SendAllBuddyListInfo(void);
 void SendAddBlfListInfo(const uint8_t *rec);
 void SendRemoveBlfListInfo(const uint8_t *rec);
 
-/* Network library. */
-typedef void (*NwStateCallBack_t)(uint32_t state);
-int NW_Init(NwStateCallBack_t cb, const char *hostName);
-int NW_SetInterfaceName(const char *name);
-void NW_StopDiscovery(void);
-int NW_GetProductMacAddress(char *out);
-
 /* Wi-Fi port. */
 void InitWiFiPort(void);
 void StartWiFiStatusTimer(void);
@@ -126,15 +120,6 @@ void ProcWiFiCancelRequest(uint8_t what);
 
 /* Phone state machine inputs: a provisioning failure that needs a new run. */
 void HandleAutoCnfgErrResp(void);
-
-/* Provisioning servers offered by the network (DHCP lease). */
-typedef struct {
-    char addr[41];
-    uint8_t spare[3];
-    uint32_t port;
-} NwHttpServer_t;
-int NW_GetHttpAddressCount(uint8_t *count);
-int NW_GetHttpAddress(NwHttpServer_t *entry, uint8_t index);
 
 #ifdef __cplusplus
 }

@@ -20,6 +20,7 @@ typedef struct SysToolIo {
     size_t outLen;          /* bytes captured (set by the seam) */
     int timeoutMs;          /* 0: wait as long as the tool runs */
     int detach;             /* 1: start in the background, do not wait */
+    pid_t pid;              /* detach: the started tool's pid (set by the seam) */
 } SysToolIo_t;
 
 /* Runs argv[0] (a tool name or a board path such as "/sbin/reboot"; only its
@@ -28,6 +29,15 @@ typedef struct SysToolIo {
  * killed, or -1 when it could not be started or timed out. With detach the
  * result is 0 once the tool started. */
 int SysRunTool(const char *const argv[], SysToolIo_t *io);
+
+/* Stops a tool started with detach: SIGTERM to its process group, SIGKILL
+ * after waitMs, then reaps it. Returns 1 once reaped, 0 when pid is not a
+ * child of this process. */
+int SysStopTool(pid_t pid, int waitMs);
+
+/* Every tool finds the pid of the process that started it in
+ * PHONE_DAEMON_PID: the only process a tool or script may signal. */
+#define SYS_DAEMON_PID_ENV "PHONE_DAEMON_PID"
 
 /* Folder the stand-in tools are taken from (PHONE_TOOLS_DIR, or the one
  * built in). "" on the board, where tools are the system's own. */
