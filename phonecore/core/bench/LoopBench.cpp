@@ -17,9 +17,8 @@
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Process.h"
 
-// The media and network libraries start as if present.
+// The media library starts as if present.
 extern "C" int InitMediaLib(void) { return 1; }
-extern "C" int NW_Init(NwStateCallBack_t, const char *) { return 1; }
 
 namespace {
 

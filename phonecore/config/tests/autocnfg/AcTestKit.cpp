@@ -106,3 +106,14 @@ extern "C" int NW_GetHttpAddress(NwHttpServer_t *entry, uint8_t index)
     *entry = links.nwServers[index];
     return 1;
 }
+
+// The rest of the network library as start-up and the main loop call it.
+extern "C" int NW_Init(NwStateCallBack_t, const char *) { return 1; }
+extern "C" int NW_SetInterfaceName(const char *) { return 1; }
+extern "C" void NW_StopDiscovery(void) {}
+extern "C" int NW_GetProductMacAddress(char *out)
+{
+    memset(out, 0, NW_MAC_TEXT_LEN);
+    return 1;
+}
+extern "C" void NW_ProcLeaseEvents(void) {}
