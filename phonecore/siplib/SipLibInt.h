@@ -168,8 +168,46 @@ extern uint8_t trunkParaChngTimer[SIPLIB_MAX_TRUNK];
 extern TrunkSlot_t trunkInfo[SIPLIB_MAX_TRUNK_SLOT];
 extern void (*dateCmdCallback)(char *text);
 
+// Registration TCP connection object of the last TCP REGISTER.
+extern StkConn hRegTcpConn;
+
+// Call legs whose BYE was sent after their connection was freed: their
+// credentials stay for a challenge to that BYE.
+#define SIPLIB_MAX_BYE_SENT 2
+typedef struct {
+    StkCallLeg hCallLeg;
+    char authUser[41];
+    char authPassword[25];
+} ByeSentInfo_t;
+extern ByeSentInfo_t byeSentInfo[SIPLIB_MAX_BYE_SENT];
+// 1 with the record's index when leg is one of the BYE-sent records.
+int GetConnIdFromByeSentInfo(StkCallLeg leg, uint8_t *index);
+
 void InitTrunkPara(void);
 void InitTrunkInfo(uint8_t slot);
+void LoadTrunkParaChngTimer(uint8_t trunk);
+void SetTrunkStatus(uint8_t slot, uint32_t status);
+void SetTrunkState(uint8_t slot, uint32_t state);
+const char *GetTrunkStateName(uint32_t state);
+const char *GetTrunkStatusName(uint32_t status);
+int GetTransportInfo(uint8_t trunk, StkTransport_e *transport, uint16_t *port);
+int GetTrunkRvTransportType(uint8_t trunk, StkTransport_e *out);
+// Contact address (16 bytes) and port of a trunk over a transport (0-3).
+void DeriveContactIpPort(uint8_t trunk, uint32_t transport, char *addr, uint16_t *port);
+// Whether an incoming request (user, source address, transport) is trunk 0's.
+int DerivedTrunkIndex(const char *user, const char *srcAddr, StkTransport_e transport, uint8_t *index);
+void ActivateTrunk(uint8_t trunk);
+int SendRegRequest(uint8_t trunk, uint16_t expiry);
+// Sets a registration client's Contact from a slot (star: the unregister-all form).
+int SetTrunkContact(uint8_t trunk, uint8_t slot, StkRegClient rc, int star);
+void EnableAllTlsTrunk(void);
+void ProcTrunkParaChange(uint8_t trunk);
+void ProcMsgSendFail(uint8_t slot, uint32_t reason);
+void AssignDummyTrunk(uint8_t trunk);
+void ProcTrunkUnRegister(uint8_t trunk);
+void ProcTrunkReRegister(uint8_t trunk);
+void ProcRegTcpError(void);
+void regTcpConnStateChangedEv(StkConn conn, StkAppHandle app, StkConnState_e state, StkConnReason_e reason);
 void SetTrunkDefaults(TrunkCnfg_t *cnfg);
 int ValidateNatCnfg(uint8_t trunk);
 int IsTrunkResourceReleaseComplete(void);
@@ -316,6 +354,17 @@ void SetUserAgentHeader(StkMsg msg);
 void SetAcceptLanguageHeader(StkMsg msg);
 void SetAllowHeader(uint8_t connId, StkMsg msg);
 void SetReceivedTransportInVIAHeader(StkMsg msg, const char *addr, uint16_t port);
+
+// MD5 (RFC 1321) and its text form.
+typedef struct {
+    uint32_t state[4];
+    uint32_t count[2];  // message length in bits, low word first
+    uint8_t buffer[64];
+} SipMd5Ctx_t;
+void MD5Init(SipMd5Ctx_t *ctx);
+void MD5Update(SipMd5Ctx_t *ctx, const uint8_t *data, uint32_t length);
+void MD5Final(uint8_t digest[16], SipMd5Ctx_t *ctx);
+void MD5toString(const uint8_t digest[16], char text[33]);
 
 // Runs a platform tool from an argument vector (NULL-terminated) through
 // the tool seam; returns its exit status or -1.

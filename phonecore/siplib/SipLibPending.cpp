@@ -13,20 +13,13 @@ void InitKeepAlive(void) {}
 void SetTcpNatKeepAlive(uint8_t, uint8_t) {}
 void SetUdpNatKeepAlive(uint8_t, uint8_t, uint32_t) {}
 void ProcKeepAlive100msTimerTask(void) {}
-void ProcTrunk100MsSecTask(void) {}
 void ProcCallOneSecTask(void) {}
 void ProcTlsOneSecTask(void) {}
 void CreateTlsCertificat(void) {}
 void DistructTls(void) { tlsInitSuccessFlag = 0; }
 
-void ProcReleaseTrunkResource(void) {
-    SipDebugPrint(SIP_LOG_TRUNK_INFO, "Trunk Resources are releasing in ProcReleaseTrunkResource\n");
-}
-
-int SetTrunkClientCallBack(void) { return 1; }
 int SetCallLegCallBack(void) { return 1; }
 int SetTranscCallBack(void) { return 1; }
-int SetAuthCallBack(void) { return 1; }
 int SetTransportMgrCallBack(void) { return 1; }
 
 void DisconnectCall(uint8_t, uint16_t) {}

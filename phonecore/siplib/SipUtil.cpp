@@ -7,6 +7,8 @@
 #include "SipLibInt.h"
 #include "phonesys/Tool.h"
 
+#include <openssl/rand.h>
+
 namespace {
 
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -192,7 +194,12 @@ void RandString(char *out, uint8_t count) {
         return;
     }
     static const char chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    for (uint8_t i = 0; i < count; ++i) out[i] = chars[random() % 62];
+    uint8_t bytes[255];
+    if (RAND_bytes(bytes, count) != 1) abort();  // never a guessable value
+    for (uint8_t i = 0; i < count; ++i) {
+        while (bytes[i] >= 248) RAND_bytes(&bytes[i], 1);  // 248 = 4 x 62: every character as likely
+        out[i] = chars[bytes[i] % 62];
+    }
 }
 
 int ChkValidIP(const char *text) {

@@ -277,15 +277,16 @@ TEST_F(StackTest, DestructWithNothingHeldEndsOnTheNextTick) {
     EXPECT_EQ(nullptr, sipStackHandle.hMidLayerMgr);
 }
 
+// An unregistration under way holds the release until the toolkit reports its outcome.
 TEST_F(StackTest, DestructWaitsForTheRegistrationToEnd) {
     Construct();
-    trunkInfo[0].hTrunkClient = stkfake::NewRegClient(0);
+    trunkInfo[SIPLIB_DUMMY_SLOT].hTrunkClient = stkfake::NewRegClient(SIPLIB_DUMMY_SLOT);
     SIPLib_ProcStackDestruct();
     EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_DESTRUCTING), stackStatus);
     Tick(7);
     EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_DESTRUCTING), stackStatus);
     // The toolkit still runs while DESTRUCTING, so the outcome can arrive.
-    stkfake::Post([] { trunkInfo[0].hTrunkClient = nullptr; });
+    stkfake::Post([] { trunkInfo[SIPLIB_DUMMY_SLOT].hTrunkClient = nullptr; });
     EXPECT_EQ(1, SIPLib_ProcFreeRunningTask());
     Tick(1);
     EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_IDLE), stackStatus);
@@ -295,13 +296,13 @@ TEST_F(StackTest, DestructWaitsForTheRegistrationToEnd) {
 
 TEST_F(StackTest, DestructForcesARegistrationThatDoesNotEnd) {
     Construct();
-    trunkInfo[0].hTrunkClient = stkfake::NewRegClient(0);
+    trunkInfo[SIPLIB_DUMMY_SLOT].hTrunkClient = stkfake::NewRegClient(SIPLIB_DUMMY_SLOT);
     int rounds = DaemonDestruct();
     EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_IDLE), stackStatus);
     EXPECT_LE(rounds, 50);
     EXPECT_GE(rounds, 41) << "five one-second counts first";
     EXPECT_EQ(1u, stkfake::CallCount("stk_regc_terminate"));
-    EXPECT_EQ(nullptr, trunkInfo[0].hTrunkClient);
+    EXPECT_EQ(nullptr, trunkInfo[SIPLIB_DUMMY_SLOT].hTrunkClient);
     EXPECT_EQ(1u, Logged("All resurces are forcefully terminated in ForceTerminateAllResourceFn\n"));
     EXPECT_FALSE(stkfake::StackAlive());
     EXPECT_EQ(0u, stackDestructFlag);
@@ -320,7 +321,7 @@ TEST_F(StackTest, DestructReleasesTheCall) {
 
 TEST_F(StackTest, ReleaseResourceRebuildsWhenReleasedAndKeepsTheStackWhenForced) {
     Construct();
-    trunkInfo[0].hTrunkClient = stkfake::NewRegClient(0);
+    trunkInfo[SIPLIB_DUMMY_SLOT].hTrunkClient = stkfake::NewRegClient(SIPLIB_DUMMY_SLOT);
     SIPLib_ProcReleaseResource();
     EXPECT_EQ(static_cast<uint32_t>(SIP_STACK_CONSTRUCTED), stackStatus);
     Tick(60);
@@ -328,9 +329,9 @@ TEST_F(StackTest, ReleaseResourceRebuildsWhenReleasedAndKeepsTheStackWhenForced)
     EXPECT_EQ(0u, stkfake::CallCount("stk_stack_destruct")) << "the stack stays";
     EXPECT_EQ(0, resourceReleaseFlag);
 
-    trunkInfo[0].hTrunkClient = stkfake::NewRegClient(0);
+    trunkInfo[SIPLIB_DUMMY_SLOT].hTrunkClient = stkfake::NewRegClient(SIPLIB_DUMMY_SLOT);
     SIPLib_ProcReleaseResource();
-    trunkInfo[0].hTrunkClient = nullptr;  // released in time
+    trunkInfo[SIPLIB_DUMMY_SLOT].hTrunkClient = nullptr;  // released in time
     Tick(1);
     EXPECT_EQ(1u, stkfake::CallCount("stk_stack_destruct"));
     EXPECT_EQ(2u, Builds());

@@ -20,7 +20,7 @@
 namespace stk {
 
 enum class Kind { Stack, Msg, Hdr, Addr, Body, Part, CType, Transc, Trx, Conn, LocalAddr, DnsList,
-                  Sdp, SdpMedia, SdpCrypto, Pool, Runtime, Mgr };
+                  Sdp, SdpMedia, SdpCrypto, Pool, Runtime, Mgr, RegClient };
 
 // Handle registry: a handle is valid while it is registered.
 void Register(void *p, Kind k);
@@ -41,6 +41,9 @@ const char *TransportName(StkTransport_e t);
 StkTransport_e TransportFromName(const std::string &name);
 
 uint64_t NowMs();
+
+// Random text of n characters from [0-9a-z] (Call-IDs, tags, branches, cnonces).
+std::string RandomToken(size_t n);
 
 struct Stack;
 struct Msg;
@@ -114,8 +117,20 @@ struct DnsList {
     std::vector<StkTransportAddr_t> ips;
 };
 
+struct Transc;
+
+// An object of the toolkit that runs a client transaction for itself (a
+// registration client): its events go here instead of the application's
+// transaction handlers.
+struct TranscOwner {
+    std::function<void(Transc *, StkTranscState_e, StkTranscReason_e)> state;
+    std::function<void(Transc *)> resolved;  // destination chosen; may redirect the transmitter
+    std::function<void(Transc *)> toSend;    // the request is about to leave
+};
+
 struct Transc {
     Stack *stack = nullptr;
+    std::shared_ptr<TranscOwner> owner;
     StkAppHandle app = 0;
     bool server = false;
     bool appTakes = false;
@@ -194,6 +209,8 @@ struct Stack {
     StkTranscHandlers_t transcH{};
     StkTransportHandlers_t transportH{};
     StkAuthHandlers_t authH{};  // used by the digest of challenged requests
+    StkRegcHandlers_t regcH{};
+    std::vector<struct RegClient *> regcs;
     std::deque<std::function<void()>> events;
     std::vector<Transc *> transcs;
     std::vector<Conn *> conns;
@@ -233,6 +250,31 @@ void TranscInput(Stack *s, Msg *msg, const StkTransportAddr_t &from, Conn *conn)
 void TranscRunTimers(Stack *s);
 uint64_t TranscNextTimerMs(Stack *s);
 void TranscConnClosed(Stack *s, Conn *c);
+// A client transaction for an owner; the caller fills out, dest and method.
+Transc *NewClientTransc(Stack *s, StkAppHandle app);
+// Hands a prepared client request to its machine (after the owner's hooks).
+void TranscSend(Transc *tc);
+// Ends a transaction at once (its Terminated event follows).
+void TranscEnd(Transc *tc);
+
+// Registration clients.
+void RegcDestroyAll(Stack *s);
+
+// Digest authentication (RFC 2617/7616, MD5 only).
+struct DigestInput {
+    std::string user, password, realm, nonce, cnonce, qop, algorithm, method, uri;
+    uint32_t nc = 1;
+};
+// The response hash through the application's MD5 handler; empty on failure.
+std::string DigestResponse(Stack *s, const DigestInput &in);
+// Counts of the nonces a client has answered (nc).
+using NonceCounts = std::map<std::string, uint32_t>;
+// Builds the credentials header answering the 401/407 `challenge` of a
+// request (method, Request-URI text) sent by obj. STK_ERR_NOT_SUPPORTED when
+// no challenge can be answered (another algorithm, auth-int only, no handlers
+// or credentials).
+int DigestAnswer(Stack *s, void *obj, StkAuthObjKind_e kind, Msg *challenge, const std::string &method,
+                 const std::string &uri, NonceCounts *nc, std::string *name, std::string *value);
 
 // DNS.
 int DnsInit(Stack *s);

@@ -788,6 +788,20 @@ int stk_addr_get_transport(StkAddress h, StkTransport_e *out) {
     return STK_OK;
 }
 
+int stk_addr_get_other_params(StkAddress h, char *buf, size_t size, size_t *needed) {
+    Addr *a = LiveAddr(h);
+    if (!a || !a->uri) return STK_ERR_NOT_FOUND;
+    std::string out;
+    for (int i = 0; i < osip_list_size(&a->uri->url_params); i++) {
+        auto *p = (osip_uri_param_t *)osip_list_get(&a->uri->url_params, i);
+        if (!p->gname || IEquals(p->gname, "transport")) continue;
+        if (!out.empty()) out += ";";
+        out += p->gname;
+        if (p->gvalue) out += std::string("=") + p->gvalue;
+    }
+    return CopyOut(out, buf, size, needed);
+}
+
 /* Bodies and Content-Type. */
 
 static Body *LiveBody(StkBody h) { return Live<Body>(h, Kind::Body); }

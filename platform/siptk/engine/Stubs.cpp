@@ -5,32 +5,6 @@ int stk_conn_tls_handshake(StkConn, StkTlsEngine, StkTlsCertCheckFn) { return ST
 int stk_tls_engine_construct(StkTransportMgr, const StkTlsEngineCfg_t *, size_t, StkTlsEngine *) { return STK_ERR_NOT_SUPPORTED; }
 int stk_tls_engine_check_key(StkTlsEngine) { return STK_ERR_NOT_SUPPORTED; }
 int stk_tls_engine_add_trusted_ca(StkTlsEngine, const uint8_t *, uint32_t) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_mgr_set_handlers(StkRegcMgr, const StkRegcHandlers_t *, size_t) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_create(StkRegcMgr, StkAppHandle, StkRegClient *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_detach(StkRegClient) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_set_app_handle(StkRegClient, StkAppHandle) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_get_app_handle(StkRegClient, StkAppHandle *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_get_state(StkRegClient, StkRegcState_e *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_new_party_header(StkRegClient, StkHeader *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_set_to(StkRegClient, StkHeader) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_set_from(StkRegClient, StkHeader) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_new_contact(StkRegClient, StkHeader *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_set_contact(StkRegClient, StkHeader) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_new_expires(StkRegClient, StkHeader *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_get_expires(StkRegClient, StkHeader *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_set_expires(StkRegClient, StkHeader) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_new_address(StkRegClient, StkAddress *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_set_registrar(StkRegClient, StkAddress) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_set_outbound(StkRegClient, const StkOutboundDetails_t *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_set_local_addr(StkRegClient, StkTransport_e, StkAddrType_e, const char *, uint16_t) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_register(StkRegClient) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_authenticate(StkRegClient) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_terminate(StkRegClient) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_get_received_msg(StkRegClient, StkMsg *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_get_conn(StkRegClient, StkConn *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_get_dns_list(StkRegClient, StkDnsList *) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_dns_give_up(StkRegClient) { return STK_ERR_NOT_SUPPORTED; }
-int stk_regc_dns_continue(StkRegClient) { return STK_ERR_NOT_SUPPORTED; }
 int stk_leg_mgr_set_handlers(StkLegMgr, const StkLegHandlers_t *, size_t) { return STK_ERR_NOT_SUPPORTED; }
 int stk_leg_create(StkLegMgr, StkAppHandle, StkCallLeg *) { return STK_ERR_NOT_SUPPORTED; }
 int stk_leg_set_app_handle(StkCallLeg, StkAppHandle) { return STK_ERR_NOT_SUPPORTED; }

@@ -6,22 +6,32 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
+
+#include <openssl/rand.h>
 
 #include "Internal.h"
 #include "phonesys/SysLog.h"
 
 namespace stk {
 
-namespace {
-
 std::string RandomToken(size_t n) {
-    static std::mt19937_64 rng{std::random_device{}()};
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::vector<unsigned char> bytes(n);
+    if (n && RAND_bytes(bytes.data(), (int)n) != 1) {
+        SysLog("siptk: no random bytes");
+        abort();  // identifiers must never be guessable
+    }
     std::string s;
-    for (size_t i = 0; i < n; i++) s += digits[rng() % 36];
+    // 252 = 7 x 36: values above are drawn again so every digit is as likely.
+    for (size_t i = 0; i < n; i++) {
+        unsigned char b = bytes[i];
+        while (b >= 252) RAND_bytes(&b, 1);
+        s += digits[b % 36];
+    }
     return s;
 }
+
+namespace {
 
 Transc *TranscOf(osip_transaction_t *tr) {
     auto *tc = static_cast<Transc *>(osip_transaction_get_your_instance(tr));
@@ -74,7 +84,9 @@ void RaiseState(Transc *tc, StkTranscState_e st, StkTranscReason_e reason) {
     Post(s, [s, tc, st, reason]() {
         if (!IsLive(tc, Kind::Transc)) return;
         bool tell = !tc->server || tc->appTakes;
-        if (tell && s->transcH.stateChanged)
+        if (tc->owner) {
+            if (tc->owner->state) tc->owner->state(tc, st, reason);
+        } else if (tell && s->transcH.stateChanged)
             s->transcH.stateChanged(reinterpret_cast<StkTransc>(tc), tc->app, st, reason);
         if (st == STK_TRANSC_STATE_TERMINATED && IsLive(tc, Kind::Transc)) FreeTransc(tc);
     });
@@ -171,7 +183,7 @@ void OnMessage(int type, osip_transaction_t *tr, osip_message_t *sip) {
                                                              : STK_TRANSC_REASON_RESPONSE_FAILURE;
         Stack *s = tc->stack;
         Msg *msg = tc->received;
-        Post(s, [s, tc, msg]() {
+        if (!tc->owner) Post(s, [s, tc, msg]() {
             if (IsLive(tc, Kind::Transc) && IsLive(msg, Kind::Msg) && s->transcH.msgReceived)
                 s->transcH.msgReceived(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(msg));
         });
@@ -471,16 +483,36 @@ void TranscConnClosed(Stack *s, Conn *c) {
     }
 }
 
+Transc *NewClientTransc(Stack *s, StkAppHandle app) {
+    Transc *tc = NewTransc(s, app);
+    tc->createdMs = NowMs();
+    return tc;
+}
+
+void TranscEnd(Transc *tc) {
+    if (tc->dead) return;
+    DropMachine(tc);
+    RunLater(tc->stack);
+    RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NORMAL_TERMINATION);
+}
+
 // Client side: once the destination is known the request leaves.
-static void SendRequest(Transc *tc) {
+void TranscSend(Transc *tc) {
     Stack *s = tc->stack;
     if (!IsLive(tc, Kind::Transc) || tc->dead) return;
-    if (s->transcH.finalDestResolved)
+    std::shared_ptr<TranscOwner> owner = tc->owner;
+    if (owner) {
+        if (owner->resolved) owner->resolved(tc);
+    } else if (s->transcH.finalDestResolved) {
         s->transcH.finalDestResolved(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(tc->out));
+    }
     if (!IsLive(tc, Kind::Transc) || tc->dead) return;
     if (tc->trx->haveDest) tc->dest = tc->trx->dest;
-    if (s->transcH.msgToSend)
+    if (owner) {
+        if (owner->toSend) owner->toSend(tc);
+    } else if (s->transcH.msgToSend) {
         s->transcH.msgToSend(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(tc->out));
+    }
     if (!IsLive(tc, Kind::Transc) || tc->dead) return;
     tc->out->FlushBody();
     osip_message_force_update(tc->out->m);
@@ -785,7 +817,7 @@ int stk_transc_request(StkTransc h, const char *method, StkAddress requestUri) {
                               (t->dest.transport == STK_TRANSPORT_UDP ? "" : ";transport=tcp") + ">";
         if (osip_list_size(&m->contacts) == 0) osip_message_set_contact(m, contact.c_str());
         if (s->cfg.supported[0]) osip_message_set_supported(m, s->cfg.supported);
-        SendRequest(t);
+        TranscSend(t);
     });
     return STK_OK;
 }
@@ -803,9 +835,6 @@ int stk_transc_respond(StkTransc h, uint16_t code, const char *reason) {
 int stk_transc_terminate(StkTransc h) {
     Transc *tc = LiveTransc(h);
     if (!tc) return STK_ERR_NOT_FOUND;
-    if (tc->dead) return STK_OK;
-    DropMachine(tc);
-    RunLater(tc->stack);
-    RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NORMAL_TERMINATION);
+    TranscEnd(tc);
     return STK_OK;
 }

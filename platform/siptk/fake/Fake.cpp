@@ -1020,6 +1020,10 @@ int stk_addr_get_port(StkAddress a, int32_t *out) {
 }
 int stk_addr_set_transport(StkAddress a, StkTransport_e t) { ENTER(); return SetNum(a, "transport", t); }
 int stk_addr_get_transport(StkAddress a, StkTransport_e *out) { ENTER(); return GetNum(a, "transport", out); }
+int stk_addr_get_other_params(StkAddress a, char *buf, size_t size, size_t *needed) {
+    ENTER();
+    return GetText(a, "params", buf, size, needed);
+}
 
 /* Bodies, multipart, Content-Type */
 int stk_body_construct_in_msg(StkMsg m, StkBody *out) {

@@ -836,6 +836,9 @@ int stk_addr_get_host(StkAddress addr, char *buf, size_t size, size_t *needed);
 int stk_addr_get_port(StkAddress addr, int32_t *out);  /* -1: no port */
 int stk_addr_set_transport(StkAddress addr, StkTransport_e transport);
 int stk_addr_get_transport(StkAddress addr, StkTransport_e *out);  /* UNDEFINED: none */
+/* The URI's parameters other than transport, as written and joined by ";"
+ * ("rinstance=4f2a;ob"); "" when there are none. */
+int stk_addr_get_other_params(StkAddress addr, char *buf, size_t size, size_t *needed);
 
 /* ------------------------------------------------------------------ */
 /* Bodies, multipart, Content-Type                                     */

@@ -60,7 +60,8 @@ void RaiseTranscState(StkTransc t, StkTranscState_e state, StkTranscReason_e rea
 // Objects of any kind (handles as void*).
 // Attributes the getters read and the setters write, by name:
 //   texts: "method" (transactions, messages), "localAddr", "to", "from",
-//     "text" (parsed headers and addresses), "user", "host", "display",
+//     "text" (parsed headers and addresses), "user", "host", "params" (URI
+//     parameters other than transport), "display",
 //     "subtype", "boundary", "ip<N>" (DNS list entries from 0), "fromAddr"
 //     and "destAddr" (received-from and current destination);
 //   numbers: "response", "port", "transport", "modify", "100rel", "type",

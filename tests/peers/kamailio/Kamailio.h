@@ -1,0 +1,157 @@
+// Starts kamailio on 127.0.0.1 with the tests' registrar configuration, on
+// a free port, its run folder and control socket inside a test's folder;
+// stops it by its pid.
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace peers {
+
+// A port of 127.0.0.1 free for both UDP and TCP a moment ago.
+inline uint16_t FreeUdpTcpPort() {
+    for (int tries = 0; tries < 50; tries++) {
+        int u = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(u, (sockaddr *)&sa, sizeof sa);
+        socklen_t len = sizeof sa;
+        getsockname(u, (sockaddr *)&sa, &len);
+        int t = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(t, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        bool ok = bind(t, (sockaddr *)&sa, sizeof sa) == 0;
+        close(t);
+        close(u);
+        if (ok) return ntohs(sa.sin_port);
+    }
+    return 0;
+}
+
+// Runs a program; its standard output (and error) as text, exit status in *status.
+inline std::string RunCapture(const std::vector<std::string> &args, int *status = nullptr) {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        std::vector<char *> argv;
+        for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, (size_t)n);
+    close(fds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+class Kamailio {
+public:
+    struct Options {
+        bool tcp = false;
+        unsigned maxExpires = 3600;
+        unsigned minExpires = 0;
+        std::string password = "secret";
+        bool qop = true;
+        std::vector<std::string> defines;  // further -A defines
+    };
+
+    // Starts kamailio with its files in runDir (which must exist).
+    Kamailio(const std::string &runDir, const Options &o) : dir_(runDir) {
+        const char *src = getenv("PHONE_SOURCE_DIR");
+        std::string cfg = std::string(src ? src : ".") + "/tests/peers/kamailio/registrar.cfg";
+        port_ = FreeUdpTcpPort();
+        ctl_ = "unix:" + dir_ + "/kamailio.ctl";
+        std::vector<std::string> args = {"/usr/sbin/kamailio", "-f", cfg, "-DD", "-E", "-m", "32", "-M", "8",
+                                         "-P", dir_ + "/kamailio.pid", "-Y", dir_, "-w", dir_,
+                                         "-A", "SIP_PORT=" + std::to_string(port_),
+                                         "-A", "MAX_EXPIRES=" + std::to_string(o.maxExpires),
+                                         "-A", "MIN_EXPIRES=" + std::to_string(o.minExpires),
+                                         "-A", "AUTH_PASSWORD=\"" + o.password + "\"",
+                                         "-A", "CTL_SOCKET=\"" + ctl_ + "\""};
+        if (o.tcp) args.insert(args.end(), {"-A", "WITH_TCP"});
+        if (!o.qop) args.insert(args.end(), {"-A", "NO_QOP"});
+        for (auto &d : o.defines) args.insert(args.end(), {"-A", d});
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            int fd = open((dir_ + "/kamailio.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            std::vector<char *> argv;
+            for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        // Up once the control socket answers.
+        for (int i = 0; i < 300 && pid_ > 0; i++) {
+            int st = -1;
+            RunCapture({"/usr/sbin/kamcmd", "-s", ctl_, "core.version"}, &st);
+            if (st == 0) {
+                ok_ = true;
+                break;
+            }
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            usleep(20000);
+        }
+    }
+
+    ~Kamailio() {
+        if (pid_ <= 0) return;
+        kill(-pid_, SIGTERM);
+        for (int i = 0; i < 200; i++) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            usleep(10000);
+        }
+        kill(-pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    Kamailio(const Kamailio &) = delete;
+    Kamailio &operator=(const Kamailio &) = delete;
+
+    bool ok() const { return ok_; }
+    uint16_t port() const { return port_; }
+    // A kamcmd command's output ("ul.dump").
+    std::string Rpc(const std::string &cmd) const { return RunCapture({"/usr/sbin/kamcmd", "-s", ctl_, cmd}); }
+    std::string Log() const {
+        std::ifstream f(dir_ + "/kamailio.out");
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+private:
+    std::string dir_, ctl_;
+    uint16_t port_ = 0;
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+}  // namespace peers
