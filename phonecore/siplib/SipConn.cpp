@@ -47,8 +47,8 @@ void InitConnInfo(uint8_t connId) {
     SipCutText(c.localRtpAddr, sizeof c.localRtpAddr, sipStackCnfg.sysIp, "localRtpAddr");
     SipCutText(c.localRtcpAddr, sizeof c.localRtcpAddr, sipStackCnfg.sysIp, "localRtcpAddr");
     memcpy(c.sdpAddr, c.localRtpAddr, sizeof c.sdpAddr);
-    c.sdpSessionId = static_cast<uint32_t>(random());
-    c.sdpVersion = static_cast<uint32_t>(random());
+    c.sdpSessionId = SdpRandomNumber();
+    c.sdpVersion = SdpRandomNumber();
     c.ptime = 20;
     c.p2pPort = 5060;
     SipDebugPrint(SIP_LOG_CALL_INFO, "Free connId[%d] ", connId);

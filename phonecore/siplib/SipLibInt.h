@@ -15,6 +15,8 @@
 #define SIPLIB_MAX_CODEC 5
 #define SIPLIB_SDP_SIZE 1536
 
+#include "SipSdp.h"
+
 // ---- Stack (sipStackCnfg, sipStackHandle, status, control bytes) ----
 
 typedef struct {
@@ -288,6 +290,9 @@ typedef struct {
     uint32_t srtpSuite;
     uint32_t srtpSessionFlags;
     char localKeyB64[2][41];
+    uint32_t srtpOfferTag;  // tag of the accepted crypto line of an offer
+    uint32_t remoteSdpSessionId;
+    uint32_t remoteSdpVersion;
     uint32_t g723LowRate;
     uint8_t g729AnnexB;
     uint8_t reinviteRejected;

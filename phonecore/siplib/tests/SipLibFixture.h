@@ -7,41 +7,22 @@
 #include <vector>
 
 #include "SipLibInt.h"
+#include "SipLogLines.h"
 #include "phonetest/PhoneRoot.h"
 #include "siptk/Fake.h"
 
 namespace siplibtest {
-
-inline std::vector<std::string> &Lines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-inline int KeepLine(const char *line) {
-    Lines().emplace_back(line);
-    return 0;
-}
 
 class SipLibTest : public ::testing::Test {
 protected:
     void SetUp() override {
         stkfake::Reset();
         SIPLib_Init();
-        Lines().clear();
-        SipDebugHandler_t h = {KeepLine};
-        SIPLIb_SetDebugCallback(&h);
-        SipDebugLevel_t all = {1, 1, 1, 1, 1, 1, 1, 1};
-        ::testing::internal::CaptureStdout();  // the level echo
-        SIPLib_SetDebugLevel(&all);
-        ::testing::internal::GetCapturedStdout();
+        KeepAllLines();
     }
 
     // Lines that contain text.
-    static size_t Logged(const std::string &text) {
-        size_t n = 0;
-        for (const auto &l : Lines()) n += l.find(text) != std::string::npos;
-        return n;
-    }
+    static size_t Logged(const std::string &text) { return LinesWith(text); }
 
     static void Tick(int n) {
         for (int i = 0; i < n; ++i) SIPLib_Proc100msTask();

@@ -340,7 +340,12 @@ int stk_media_get_port(StkSdpMedia h, uint16_t *out) {
     NEED(out);
     SdpMedia *m = LiveMedia(h);
     if (!m) return STK_ERR_NOT_FOUND;
-    *out = (uint16_t)atoi(m->m->m_port ? m->m->m_port : "0");
+    // A port number, never wrapped into 16 bits.
+    const char *p = m->m->m_port ? m->m->m_port : "";
+    char *end = nullptr;
+    unsigned long v = strtoul(p, &end, 10);
+    if (*p < '0' || *p > '9' || *end || v > 65535) return STK_ERR_PARSE;
+    *out = (uint16_t)v;
     return STK_OK;
 }
 
@@ -609,7 +614,8 @@ int stk_media_get_crypto(StkSdpMedia h, uint32_t index, StkSdpCryptoInfo_t *out)
     snprintf(out->suite, sizeof(out->suite), "%s", words[1].c_str());
     snprintf(out->keyMethod, sizeof(out->keyMethod), "%s", method.c_str());
     snprintf(out->keyInfo, sizeof(out->keyInfo), "%s", key.c_str());
-    for (size_t i = 3; i < words.size() && out->sessionParamCount < 4; i++) {
+    if (words.size() > 3 + 4) return STK_ERR_PARSE;  // more session parameters than the record holds
+    for (size_t i = 3; i < words.size(); i++) {
         if (words[i].size() >= sizeof(out->sessionParams[0])) return STK_ERR_PARSE;
         snprintf(out->sessionParams[out->sessionParamCount++], sizeof(out->sessionParams[0]), "%s", words[i].c_str());
     }

@@ -885,6 +885,12 @@ int stk_msg_get_body_text(StkMsg m, char *buf, size_t size, size_t *needed) {
 int stk_msg_get_body(StkMsg m, StkBody *out) {
     ENTER();
     LIVE(m);
+    auto built = O(m)->links.find("body");
+    if (built != O(m)->links.end()) {
+        if (!out) return STK_ERR_NULL_PTR;
+        *out = Handle<StkBody>(built->second);
+        return STK_OK;
+    }
     if (O(m)->body.empty()) return STK_ERR_NOT_FOUND;
     int rv = Make("body", 0, out);
     if (rv == STK_OK) O(*out)->body = O(m)->body;
@@ -1030,7 +1036,10 @@ int stk_body_construct_in_msg(StkMsg m, StkBody *out) {
     ENTER();
     LIVE(m);
     int rv = Make("body", 0, out);
-    if (rv == STK_OK) O(*out)->children.push_back(O(m));
+    if (rv == STK_OK) {
+        O(*out)->children.push_back(O(m));
+        O(m)->links["body"] = O(*out);
+    }
     return rv;
 }
 int stk_body_set_text(StkBody b, const char *text) {
@@ -1048,7 +1057,13 @@ int stk_body_get_text(StkBody b, char *buf, size_t size, size_t *needed) {
 }
 int stk_body_get_content_type(StkBody b, StkContentType *out) { ENTER(); return Linked(b, "ctype", "ctype", out); }
 int stk_body_set_content_type(StkBody b, StkContentType ct) { ENTER(); LIVE(b); LIVE(ct); return STK_OK; }
-int stk_ctype_construct_in_body(StkBody b, StkContentType *out) { ENTER(); LIVE(b); return Make("ctype", 0, out); }
+int stk_ctype_construct_in_body(StkBody b, StkContentType *out) {
+    ENTER();
+    LIVE(b);
+    int rv = Make("ctype", 0, out);
+    if (rv == STK_OK) O(b)->links["ctype"] = O(*out);
+    return rv;
+}
 int stk_ctype_set_media_type(StkContentType ct, StkMediaType_e type, const char *) { ENTER(); return SetNum(ct, "type", type); }
 int stk_ctype_set_subtype(StkContentType ct, StkMediaSubtype_e st, const char *text) {
     ENTER();
@@ -1103,7 +1118,12 @@ int stk_part_get_text(StkBodyPart p, char *buf, size_t size, size_t *needed) {
     LIVE(p);
     return PutText(O(p)->body, buf, size, needed);
 }
-int stk_part_get_body(StkBodyPart p, StkBody *out) { ENTER(); LIVE(p); return Make("body", 0, out); }
+int stk_part_get_body(StkBodyPart p, StkBody *out) {
+    ENTER();
+    int rv = Linked(p, "body", "body", out);
+    if (rv == STK_OK) O(*out)->body = O(p)->body;
+    return rv;
+}
 int stk_part_set_disposition(StkBodyPart p, StkDisposition_e type, StkHandling_e handling) {
     ENTER();
     SetNum(p, "handling", handling);

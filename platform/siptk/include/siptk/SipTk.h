@@ -984,7 +984,7 @@ int stk_sdp_insert_media_copy(StkSdp sdp, StkSdpMedia from, StkSdpMedia *out);
 int stk_sdp_media_count(StkSdp sdp, uint32_t *out);
 int stk_sdp_get_media(StkSdp sdp, uint32_t index, StkSdpMedia *out);
 int stk_media_get_type(StkSdpMedia m, char *buf, size_t size, size_t *needed);  /* "audio" */
-int stk_media_get_port(StkSdpMedia m, uint16_t *out);
+int stk_media_get_port(StkSdpMedia m, uint16_t *out);  /* STK_ERR_PARSE: not a number 0-65535 */
 int stk_media_set_port(StkSdpMedia m, uint16_t port);
 int stk_media_get_proto(StkSdpMedia m, StkSdpProto_e *out);
 int stk_media_get_proto_text(StkSdpMedia m, char *buf, size_t size, size_t *needed);
@@ -1008,6 +1008,7 @@ int stk_media_add_crypto(StkSdpMedia m, uint32_t tag, const char *suite, StkSdpC
 int stk_crypto_add_key(StkSdpCrypto c, const char *method, const char *keyInfo);
 int stk_crypto_add_session_param(StkSdpCrypto c, const char *param);
 int stk_media_crypto_count(StkSdpMedia m, uint32_t *out);
+/* STK_ERR_PARSE: a malformed line, or more session parameters than the record holds. */
 int stk_media_get_crypto(StkSdpMedia m, uint32_t index, StkSdpCryptoInfo_t *out);
 
 /* ------------------------------------------------------------------ */

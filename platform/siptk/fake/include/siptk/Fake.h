@@ -69,7 +69,8 @@ void RaiseTranscState(StkTransc t, StkTranscState_e state, StkTranscReason_e rea
 //     "destTransport", "lastResponse" (1xx-6xx sent on a leg).
 // Related objects (made on first use, then the same one each time):
 //   "received", "outbound" (messages), "conn", "dns", "trx", "expires",
-//   "from", "to", "remoteContact", "uri", "addr", "ctype".
+//   "from", "to", "remoteContact", "uri", "addr", "ctype" (the last one
+//   constructed in a body), "body" (built in a message, or of a part).
 void SetAttr(const void *h, const std::string &key, const std::string &value);
 std::string Attr(const void *h, const std::string &key);
 void SetNumAttr(const void *h, const std::string &key, int64_t value);
