@@ -5,6 +5,12 @@ target_link_libraries(siplib PRIVATE OpenSSL::Crypto)
 
 # Builders and negotiation on the toolkit engine.
 phone_add_test(NAME siplib_sdp_tests
-  SOURCES tests/SdpOfferTest.cpp tests/SdpNegotiationTest.cpp
+  SOURCES tests/SdpOfferTest.cpp tests/SdpNegotiationTest.cpp tests/SdpStoreTest.cpp
   LIBS siplib siptk phonesys)
 target_include_directories(siplib_sdp_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+
+# The attach operations on the toolkit fake (the engine's call legs come later).
+phone_add_test(NAME siplib_sdp_attach_tests
+  SOURCES tests/SdpAttachTest.cpp
+  LIBS siplib siptk_fake phonesys)
+target_include_directories(siplib_sdp_attach_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
