@@ -2,6 +2,7 @@
 #include "AppController.h"
 #include "AppModel.h"
 #include "AppView.h"
+#include "CallSetup.h"
 #include "Debug.h"
 #include "StartUp.h"
 #include "UiConstants.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     UiRegisterFonts();
     AppModel model;
     AppView view;
+    InstallCallHandlers();
     AppController controller(&view, &model);
 
     QWidget *splash = ShowSplash();

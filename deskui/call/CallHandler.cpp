@@ -770,29 +770,26 @@ bool CallHandler::processRejectFacility(quint8 position)
         qWarning().noquote() << tag() + QStringLiteral("No callId is present to send reject facility");
         return true;
     }
-    int ringing = int(std::count_if(callList.begin(), callList.end(),
-                                    [](CallData *c) { return c->getCallState() == callStateRinging; }));
     RejectFacilityMsg_t msg = {};
-    msg.singleRinging = ringing < 2 ? 1 : 0;
+    msg.singleRinging = countInState(callStateRinging) < 2 ? 1 : 0;
     msg.callId = call->getCallId();
     quint8 result = 0;
-    emit sigSubmitCallData(Feature_e(95), SUB_IE_FEATURE_CALL, &msg, sizeof(msg), &result);
+    emit sigSubmitCallData(FEATURE_ID_REJECT, SUB_IE_FEATURE_CALL, &msg, sizeof(msg), &result);
+    if (result == 0) {
+        // The call still rings at the server: keep it.
+        WarningMsg(tag() + QStringLiteral("reject not sent, call kept"));
+        return false;
+    }
     qDebug().noquote() << tag() + QStringLiteral("process reject facility");
     call->setCallState(callStateAnswered);
     processCallLog(position, callStateRinging);
     removeCallFromList(position);
     updateCallView();
-    return result != 0;
+    return true;
 }
 
-bool CallHandler::dialIntoActiveCall(quint8 *result, QString number)
+quint8 CallHandler::countInState(CallState_e state) const
 {
-    CallData *active = callList.value(findlistIndexfromCallId(activeCallIdValue));
-    if (!active || (active->getCallState() != 18 && active->getCallState() != 20))
-        return false;
-    char record[callPartyTextSize] = {};
-    QByteArray text = number.toLatin1().left(callPartyTextSize - 1);
-    memcpy(record, text.constData(), size_t(text.size()));
-    emit sigSubmitCallData(Feature_e(97), SUB_IE_FEATURE_ACCESS, record, sizeof(record), result);
-    return true;
+    return quint8(std::count_if(callList.begin(), callList.end(),
+                                [state](CallData *c) { return c->getCallState() == state; }));
 }

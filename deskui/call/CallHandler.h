@@ -8,6 +8,8 @@
 #include "ConferenceCallModel.h"
 #include "PendingCallModel.h"
 
+#include "common/UiFeature.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,14 +24,6 @@ enum IeCall_e : quint8 {
     IE_CALL_PROCESSING = 2,
     IE_CALL_SERVER_CONNECTIVITY = 3,
 };
-
-// Reject request of a ringing call.
-struct RejectFacilityMsg_t {
-    quint32 singleRinging;  // 1 when at most one call is ringing
-    quint8 callId;
-    quint8 spare[3];
-};
-static_assert(sizeof(RejectFacilityMsg_t) == 8, "RejectFacilityMsg_t size");
 
 constexpr quint16 callErrorIdle = 3;
 constexpr int heldCallListSize = 20;
@@ -84,6 +78,8 @@ public:
     void removeCallFromList(quint8 position);
     void processCallLog(quint8 position, CallState_e previousState);
     bool processRejectFacility(quint8 position);
+    // Sends the number into an active call waiting for digits (states 18
+    // and 20); false when that does not apply.
     bool dialIntoActiveCall(quint8 *result, QString number);
     void fillCallLogEntry(quint8 position, CallLogCnfg_t *entry);
     void stopHeldCallSyncTimer();
@@ -110,6 +106,36 @@ public slots:
     void removeHeldCallInfo(const void *data);
     QString getErrorCauseString(quint32 index);
 
+    // Keys and calls the user places; true when the daemon link took the
+    // request.
+    bool procFixedKey(quint8 keyType, quint8 keyIndex, quint8 keyEvent);
+    bool procDssKey(quint8 keyIndex);
+    bool sendCallDataPinDialing(QString pin);
+    bool sendCallFromAccountCode(QString code, quint16 index);
+    bool sendCallFromSelectiveCallPickUp(QString refId, QString calledPartyNumber, QString callingPartyNumber);
+    bool sendCallFromSelectedPort(quint8 portType, QString portNumber);
+    bool sendCallJoinConference(quint8 conferenceNumber, QString password);
+    bool sendBlfCallFeature(quint8 featureId, QString number, QString callingNumber, quint8 channelNumber,
+                            quint16 portType, quint16 indexNumber);
+    bool sendCallFromCallLogRedial(quint8 featureId, QString name, QString number, quint8 numberType, QString code,
+                                   quint8 trunkPort, quint8 portRange, int numberIndex, quint8 keyEvent);
+    bool sendCallFromContact(quint8 contactType, QString name, QString number, int index, quint8 keyEvent);
+    bool sendCallEmergencyNo(QString number);
+
+    // Feature and facility requests.
+    bool sendCallFeature(quint8 featureId);
+    bool sendCallFeatureData(quint8 featureId, QString value);
+    bool sendFacility(quint8 facilityId);
+    bool sendFeatureRequest(quint8 callId, quint8 featureId);
+    // The daemon's one-touch-transfer response; the argument is not read.
+    void oneTouchTransferResponseReceived(bool received);
+
+public:
+    // One one-touch transfer at a time: sent only while the flag is set.
+    Q_INVOKABLE void sendoneTouchTransferRequest(QString number);
+    Q_INVOKABLE void setOneTouchTransferResponseFlag();
+    bool getOneTouchTransferResponseFlag() const { return oneTouchTransferResponseFlag; }
+
 signals:
     void sigCountChanged();
     void sigModelChanged(bool callProcessingFlag, bool isOnlyHoldCallPresent);
@@ -122,6 +148,11 @@ signals:
     void sigSubmitCallData(Feature_e featureId, SubIeFeature_e subIe, void *data, quint16 size, quint8 *voipApplFlag);
     void sigSendCallLogData(CallLogType_e type, CallLogCnfg_t entry);
     void sigSubmitSignalData(IeSignal_e ie, subIeSignal_e subIe, void *data, quint16 size, quint8 *voipApplFlag);
+    void sigSubmitDssKeyData(IeDssKey_e ie, void *data, quint16 size, quint8 *voipApplFlag);
+    void sigGetNameFromNumber(NumberType_e numbertype, char *pNumber, char *pName);
+    void sigGlobalContactSync(NumberType_e numbertype, quint32 index, char *pNumber, char *pName);
+    // True: a one-touch transfer may be requested; false: one is under way.
+    void sigResponseReceived(bool flag);
 
 private:
     CallData *at(quint8 index);
@@ -137,6 +168,11 @@ private:
     void resetCalls();
     bool activeCallHeld();
     void logRingingAsMissed(quint8 position);
+    // Emits one Feature request; a taken request ends the off-hook wait
+    // (hook status 0) and, with endHeldSync, the held-call sync timer.
+    bool submitRequest(Feature_e featureId, SubIeFeature_e subIe, void *data, quint16 size, bool endHeldSync);
+    bool sendCallId(Feature_e featureId, quint8 callId, quint8 *result);
+    quint8 countInState(CallState_e state) const;
 
     QList<CallData *> callList;
     quint16 errorInfoValue = callErrorIdle;
@@ -148,6 +184,7 @@ private:
     quint8 conferenceCallId = callIdNone;
     QTimer *heldCallSyncTimer = nullptr;
     quint8 serverConnectivity = 0;
+    bool oneTouchTransferResponseFlag = false;
     PendingCallModel *pendingCallModel;
     ConferenceCallModel *conferenceCallModel;
 

@@ -27,12 +27,12 @@ quint8 ConferenceCallModel::callId(quint8 index)
 
 QString ConferenceCallModel::name(quint8 index)
 {
-    return list.at(index).name;
+    return index < list.size() ? list.at(index).name : QString();
 }
 
 QString ConferenceCallModel::number(quint8 index)
 {
-    return list.at(index).number;
+    return index < list.size() ? list.at(index).number : QString();
 }
 
 bool ConferenceCallModel::isMultiPartyConf()
@@ -42,7 +42,7 @@ bool ConferenceCallModel::isMultiPartyConf()
 
 bool ConferenceCallModel::isCLIPresent(quint8 index)
 {
-    return list.at(index).cliPresent;
+    return index < list.size() && list.at(index).cliPresent;
 }
 
 void ConferenceCallModel::setMultiPartyConfEnable(bool on)

@@ -52,6 +52,7 @@ const char kController[] = "AppController";
 const char kMenu[] = "AppMenu";
 const char kCall[] = "CallHandler";
 const char kDigit[] = "DigitMsgHandler";
+const char kLink[] = "CommMgr";
 
 const Wire kWires[] = {
     // Name questions and class-of-service changes.
@@ -123,6 +124,51 @@ const Wire kWires[] = {
     {"Contact", "sigGetTrunkString(quint8,char*)", "BlfSubscription", "getTrunkString(quint8,char*)", false},
     {"Contact", "sigGetTrunkPortAndPortNumber(quint8,quint8*,quint8*)", "BlfSubscription", "getTrunkPortAndPortNumber(quint8,quint8*,quint8*)", false},
     {"Contact", "sigReomveGlobalContact(quint16)", "BlfSubscription", "removeGlobalContact(quint16)", false},
+    // The daemon link to the handlers.
+    {kLink, "sigUpdateCallView()", kCall, "updateCallView()", false},
+    {kLink, "sigVoipApplAttached()", kDigit, "resumeSending()", false},
+    {kCall, "sigSubmitSignalData(IeSignal_e,subIeSignal_e,void*,quint16,quint8*)", kController, "submitSignalData(IeSignal_e,subIeSignal_e,void*,quint16,quint8*)", false},
+};
+
+// Members the controller calls by name on objects of other parts.
+struct Call {
+    const char *object;
+    const char *member;
+};
+
+const Call kCalls[] = {
+    {kCall, "IECallHandler(unsigned char,unsigned char,const void*,quint16)"},
+    {kCall, "setHookStatus(unsigned char)"},
+    {kCall, "procRemoveAllCallData()"},
+    {kCall, "procByeEvent(DataSysDisConnectType_e)"},
+    {kCall, "removeHeldCallInfo(const void*)"},
+    {kCall, "oneTouchTransferResponseReceived(bool)"},
+    {kDigit, "update(quint8,quint8,const void*,quint16)"},
+    {kMenu, "setUpCount(quint8,quint8)"},
+    {kMenu, "updateAllLedIndication()"},
+    {kMenu, "featureCOSChanged(Feature_e*)"},
+    {"RingerControl", "procAlertTune()"},
+    {"Contact", "getNameByNumber(NumberType_e,char*,char*)"},
+    {"Contact", "updateContactDirFlag(bool,bool,bool)"},
+    {"Contact", "disableAllPresenceData()"},
+    {"Contact", "getPresenceResponse(unsigned short)"},
+    {"Contact", "updatePresenceData(PresenceStatusInfo_t)"},
+    {"WiFiSettings", "processResponseReceived()"},
+    {"WiFiSettings", "setCurrentSSID(QString)"},
+    {"WiFiSettings", "processTimeOut()"},
+    {"ScanNwList", "IEUpdateScanNwList(const void*,unsigned short)"},
+    {"SystemInfo", "setSignalStrength(const void*)"},
+    {"VolumeControl", "notifyVolumeChange(VolumeStatus_t*)"},
+    {"BlfSubscription", "receiveResponseCode(BlfResponseCode_e)"},
+    {"BlfSubscription", "updateBlfStatus(BlfStatusInfo_t,BlfType_e,bool)"},
+    {"BlfSubscription", "makeAllIdlleState()"},
+    {"BlfSubscription", "sendBlfSubscriptionForOpenEvent()"},
+    {"DisplayControl", "inActiveTimerExpire()"},
+    {"Phone", "getKeyIndexFromFeature(unsigned char)"},
+    {"StatusBar", "userWorkingStatus()"},
+    {"MissedCallLog", "addEntry(CallLogCnfg_t)"},
+    {"ReceivedCallLog", "addEntry(CallLogCnfg_t)"},
+    {"DialedCallLog", "addEntry(CallLogCnfg_t)"},
 };
 
 // Connects sender's signal to receiver's slot or signal by signature;
@@ -226,17 +272,14 @@ AppController::AppController(AppView *view, AppModel *model, QObject *parent)
                  << connect(mCommMgr, &CommMgr::sigUpdateDigitData, this, &AppController::updateDigitData, kUnique)
                  << connect(mCommMgr, &CommMgr::sigUpdateDigitAckData, this, &AppController::updateDigitAckData,
                             kUnique)
-                 << connect(mCommMgr, &CommMgr::sigUpdateDssKeyData, this, &AppController::updateDssKeyData, kUnique)
-                 << Connect(mCommMgr, "sigUpdateCallView()", mCallHandler, "updateCallView()", false);
+                 << connect(mCommMgr, &CommMgr::sigUpdateDssKeyData, this, &AppController::updateDssKeyData, kUnique);
 
     // Outbound senders.
     for (BaseConfig *m : AppModel::dbList) {
         mConnections << connect(m, &BaseConfig::sigSubmitSignalData, this, &AppController::submitSignalData, kUnique)
                      << connect(m, &BaseConfig::sigSubmitConfigData, this, &AppController::submitConfigData, kUnique);
     }
-    mConnections << connect(model, &AppModel::sigSubmitSignalData, this, &AppController::submitSignalData, kUnique)
-                 << Connect(mCallHandler, "sigSubmitSignalData(IeSignal_e,subIeSignal_e,void*,quint16,quint8*)", this,
-                            "submitSignalData(IeSignal_e,subIeSignal_e,void*,quint16,quint8*)", false);
+    mConnections << connect(model, &AppModel::sigSubmitSignalData, this, &AppController::submitSignalData, kUnique);
 
     // Models to the feature-menu model and to one another.
     for (BaseConfig *m : AppModel::dbList) {
@@ -245,6 +288,9 @@ AppController::AppController(AppView *view, AppModel *model, QObject *parent)
                                 false);
     }
     wireModels();
+    checkCalls();
+    for (const QString &end : mUnresolved)
+        qWarning().noquote() << "AppController: unresolved" << end;
 
     emit sigAppMenuReady();
     sInstance = this;
@@ -270,23 +316,65 @@ AppController *AppController::getInstant()
     return sInstance;
 }
 
+QObject *AppController::resolve(const char *name)
+{
+    if (std::strcmp(name, kController) == 0)
+        return this;
+    if (std::strcmp(name, kMenu) == 0)
+        return mAppMenu;
+    if (std::strcmp(name, kCall) == 0)
+        return mCallHandler;
+    if (std::strcmp(name, kDigit) == 0)
+        return mDigitHandler;
+    if (std::strcmp(name, kLink) == 0)
+        return mCommMgr;
+    return mModel->object(name);
+}
+
+QMetaObject::Connection AppController::wire(const char *senderName, const char *signal, const char *receiverName,
+                                            const char *member, bool relay)
+{
+    auto note = [this](QString end) {
+        if (!mUnresolved.contains(end))
+            mUnresolved << end;
+    };
+    QObject *sender = resolve(senderName);
+    QObject *receiver = resolve(receiverName);
+    const QByteArray sig = QMetaObject::normalizedSignature(signal);
+    const QByteArray mem = QMetaObject::normalizedSignature(member);
+    if (sender == nullptr)
+        note(QString::fromLatin1(senderName) + QStringLiteral(" (missing)"));
+    else if (sender->metaObject()->indexOfSignal(sig.constData()) < 0)
+        note(QString::fromLatin1(senderName) + QLatin1Char(' ') + QString::fromLatin1(signal));
+    if (receiver == nullptr)
+        note(QString::fromLatin1(receiverName) + QStringLiteral(" (missing)"));
+    else if ((relay ? receiver->metaObject()->indexOfSignal(mem.constData())
+                    : receiver->metaObject()->indexOfSlot(mem.constData())) < 0)
+        note(QString::fromLatin1(receiverName) + QLatin1Char(' ') + QString::fromLatin1(member));
+    return Connect(sender, signal, receiver, member, relay);
+}
+
 void AppController::wireModels()
 {
-    auto resolve = [this](const char *name) -> QObject * {
-        if (std::strcmp(name, kController) == 0)
-            return this;
-        if (std::strcmp(name, kMenu) == 0)
-            return mAppMenu;
-        if (std::strcmp(name, kCall) == 0)
-            return mCallHandler;
-        if (std::strcmp(name, kDigit) == 0)
-            return mDigitHandler;
-        return mModel->object(name);
-    };
     for (const Wire &w : kWires) {
-        const QMetaObject::Connection c = Connect(resolve(w.sender), w.signal, resolve(w.receiver), w.member, w.relay);
+        const QMetaObject::Connection c = wire(w.sender, w.signal, w.receiver, w.member, w.relay);
         if (c)
             mConnections << c;
+    }
+}
+
+void AppController::checkCalls()
+{
+    for (const Call &c : kCalls) {
+        QObject *obj = resolve(c.object);
+        const QByteArray sig = QMetaObject::normalizedSignature(c.member);
+        QString end;
+        if (obj == nullptr)
+            end = QString::fromLatin1(c.object) + QStringLiteral(" (missing)");
+        else if (obj->metaObject()->indexOfMethod(sig.constData()) < 0)
+            end = QString::fromLatin1(c.object) + QLatin1Char(' ') + QString::fromLatin1(c.member);
+        if (!end.isEmpty() && !mUnresolved.contains(end))
+            mUnresolved << end;
     }
 }
 

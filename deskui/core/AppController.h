@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -45,6 +46,9 @@ public:
     QObject *appMenu() const { return mAppMenu; }
     QObject *callHandler() const { return mCallHandler; }
     QObject *digitMsgHandler() const { return mDigitHandler; }
+    // The wire ends and by-name calls that did not resolve at start-up
+    // (a missing object, signal or member), one entry each.
+    const QStringList &unresolved() const { return mUnresolved; }
 
 signals:
     void updateLanguage();
@@ -100,6 +104,11 @@ private:
                        QGenericArgument a3 = QGenericArgument());
     static QString serverString(quint16 index);
     void publish(const QString &name, QObject *obj);
+    QObject *resolve(const char *name);
+    // Connects one wire; records an unresolved end.
+    QMetaObject::Connection wire(const char *senderName, const char *signal, const char *receiverName,
+                                 const char *member, bool relay);
+    void checkCalls();
     void wireModels();
     void sendKey(int key, const QString &text);
 
@@ -111,6 +120,7 @@ private:
     QObject *mDigitHandler = nullptr;
     QObject *mCallHandler = nullptr;
     QList<QMetaObject::Connection> mConnections;
+    QStringList mUnresolved;
 
     static AppController *sInstance;
 };

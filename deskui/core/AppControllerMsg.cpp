@@ -234,8 +234,8 @@ void AppController::updateDigitData(quint8 ie, quint8 subIe, const void *pIeData
         return;
     }
     const QByteArray data = Padded(pIeData, dataLen);
-    invoke(mDigitHandler, "update", Q_ARG(unsigned char, ie), Q_ARG(unsigned char, subIe),
-           Q_ARG(const void *, data.constData()));
+    invoke(mDigitHandler, "update", Q_ARG(quint8, ie), Q_ARG(quint8, subIe), Q_ARG(const void *, data.constData()),
+           Q_ARG(quint16, dataLen));
 }
 
 void AppController::updateCallData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)

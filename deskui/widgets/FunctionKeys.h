@@ -10,7 +10,7 @@
 
 struct FunctionKeyHandlers {
     // Call handler's fixed-key request; false when it could not be sent.
-    // Default: nothing installed, answers false.
+    // Installed by the program; uninstalled, the key answers false.
     std::function<bool(quint8 keyType, quint8 keyIndex, quint8 keyEvent)> procFixedKey;
     // Phone model's key mapping of the low byte of Qt::Key_F1..F19.
     // Default: 0x30 -> 1 .. 0x42 -> 19.

@@ -41,7 +41,7 @@ void LineEdit::keyPressEvent(QKeyEvent *event)
         if (keys.toastExists()) {
             bool ok = false;
             const int keyIndex = event->text().toInt(&ok, 10);
-            if (keys.procFixedKey(0, quint8(ok ? keyIndex : 0), 0) == false)
+            if (!keys.procFixedKey || keys.procFixedKey(0, quint8(ok ? keyIndex : 0), 0) == false)
                 keys.addNotification(uiMsgCantServe);
         }
     } else if (key >= Qt::Key_F1 && key <= Qt::Key_F19) {

@@ -5,6 +5,7 @@
 #include <sys/ipc.h>
 #include <sys/msg.h>
 
+#include "common/UiFeature.h"
 #include "config/DeviceCnfgStore.h"
 #include "config/NwCnfgStore.h"
 #include "core/CoreLinks.h"
@@ -280,16 +281,17 @@ bool HandleDigitIe(const Ie &ie)
         DebugPrint(DBG_COMM_ERR, "Failed to processDigitKeyMsg because Invalid ieType at Iecnt[%d]\n", ie.index);
         return false;
     }
-    if (ie.len != 128) {
+    if (ie.len != sizeof(DigitMsg_t)) {
         DebugPrint(DBG_COMM_ERR, "Failed to processDigitKeyMsg because Invalid ieLength at Iecnt[%d]\n", ie.index);
         return false;
     }
     uint8_t d[CALL_EV_DIGIT_COLUMN_AT + 1];
     memset(d, 0, sizeof d);
     /* The digits end at their NUL or at the column byte. */
-    size_t n = strnlen((const char *)ie.data + 4, CALL_EV_DIGIT_COLUMN_AT - 1);
-    memcpy(d, ie.data + 4, n);
-    d[CALL_EV_DIGIT_COLUMN_AT] = ie.data[2];
+    const char *digits = (const char *)ie.data + offsetof(DigitMsg_t, digits);
+    size_t n = strnlen(digits, CALL_EV_DIGIT_COLUMN_AT - 1);
+    memcpy(d, digits, n);
+    d[CALL_EV_DIGIT_COLUMN_AT] = ie.data[offsetof(DigitMsg_t, index)];
     PostCallEvent(CALL_EV_DTMF_KEY, d, sizeof d);
     return true;
 }

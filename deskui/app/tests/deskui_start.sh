@@ -1,6 +1,7 @@
 #!/bin/sh
 # deskui in a fresh PHONE_ROOT: start-up steps through the stand-ins, the
-# queue created, a frame from a daemon peer reaching the UI state record.
+# queue created, frames from a daemon peer reaching the UI state record and
+# the call handler.
 set -eu
 bin=$1
 src=$2
@@ -44,6 +45,17 @@ n=0
 until grep -q "Received autoCnfgState  3" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" 2>/dev/null; do
     n=$((n + 1))
     [ $n -lt 300 ] || fail "frame not taken"
+    kill -0 "$pid" 2>/dev/null || fail "deskui ended"
+    sleep 0.1
+done
+
+# A call from the daemon reaches the call handler.
+/usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 5 \
+    "send 6 0 255 02000000000000000503000000" >>"$PHONE_ROOT/peer.out" || fail "peer could not send the call"
+n=0
+until grep -q "Insert into CallHandler: 5" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" 2>/dev/null; do
+    n=$((n + 1))
+    [ $n -lt 300 ] || fail "call not inserted"
     kill -0 "$pid" 2>/dev/null || fail "deskui ended"
     sleep 0.1
 done

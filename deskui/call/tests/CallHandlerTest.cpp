@@ -489,16 +489,20 @@ TEST_F(Requests, RejectTellsWhetherItWasTheOnlyRingingCall)
     message({Incoming(1, 0), Incoming(2, 0)});
     EXPECT_TRUE(handler.processRejectFacility(pos(2)));
     message({});
+    // A reject the link refused leaves the call ringing.
     linkResult = 0;
     EXPECT_FALSE(handler.processRejectFacility(pos(1)));
-    ASSERT_EQ(features.size(), 2u);
+    EXPECT_EQ(handler.count(), 1);
+    linkResult = 1;
+    EXPECT_TRUE(handler.processRejectFacility(pos(1)));
+    ASSERT_EQ(features.size(), 3u);
     EXPECT_EQ(features[0].first, 95);
-    EXPECT_EQ(features[0].second.left(5), HexBytes("00000000 02"));
-    EXPECT_EQ(features[1].second.left(5), HexBytes("01000000 01"));
+    EXPECT_EQ(features[0].second, HexBytes("00000000 02 000000"));
+    EXPECT_EQ(features[1].second, HexBytes("01000000 01 000000"));
     EXPECT_EQ(handler.count(), 0);
     EXPECT_EQ(types(), (std::vector<int>{CALL_LOG_TYPE_RECEIVED, CALL_LOG_TYPE_RECEIVED}));
     EXPECT_TRUE(handler.processRejectFacility(callIdNone));
-    EXPECT_EQ(features.size(), 2u);
+    EXPECT_EQ(features.size(), 3u);
 }
 
 TEST_F(Requests, DialIntoADiallingCallOnly)
@@ -507,11 +511,15 @@ TEST_F(Requests, DialIntoADiallingCallOnly)
     message({Ie(1).state(4)});
     EXPECT_FALSE(handler.dialIntoActiveCall(&result, QStringLiteral("12")));
     message({Ie(1).state(18)});
-    linkResult = 0;
-    EXPECT_TRUE(handler.dialIntoActiveCall(&result, QString(30, QLatin1Char('5'))));
+    EXPECT_TRUE(handler.dialIntoActiveCall(&result, QString(24, QLatin1Char('5'))));
     ASSERT_EQ(features.size(), 1u);
     EXPECT_EQ(features[0].first, 97);
     EXPECT_EQ(features[0].second, QByteArray(24, '5') + QByteArray(1, '\0'));
+    EXPECT_EQ(result, 1);
+    // A number longer than the field is refused, not cut.
+    EXPECT_TRUE(handler.dialIntoActiveCall(&result, QString(25, QLatin1Char('5'))));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(features.size(), 1u);
 }
 
 } // namespace

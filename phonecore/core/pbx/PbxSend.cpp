@@ -3,14 +3,17 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "common/FeatureCnfg.h"
+#include "common/UiFeature.h"
 #include "common/UiMsg.h"
+#include "common/UiSignal.h"
 #include "config/PhoneCnfgStore.h"
 #include "pbx/PbxCmd.h"
 
 namespace {
 
 enum { DBG_ERR = 1, DBG_INFO = 256 };
-enum { FEATURE_BLF_KEY = 190, DIGITS_MAX = 100 };
+enum { DIGITS_MAX = 100 };
 
 struct Text {
     char *buf;
@@ -36,43 +39,43 @@ void NumberIndex(Text &t, uint32_t index)
     t.Add(PbxFourDigitIndex() ? "052%.4d\n" : "052%.3d\n", (int)index);
 }
 
-/* BLF key record offsets. */
-enum { BLF_NUMBER = 0, BLF_NAME = 17, BLF_NUMBER2 = 42, BLF_CHANNEL = 83, BLF_PORT = 84, BLF_PORT9 = 88,
-       BLF_INDEX = 92 };
+#define AT(type, field) offsetof(type, field)
+#define WIDTH(type, field) sizeof(((type *)0)->field)
 
 void BlfKeyBody(Text &t, const uint8_t *k, uint8_t kind)
 {
-    const uint8_t *number = k + BLF_NUMBER, *number2 = k + BLF_NUMBER2;
+    const uint8_t *number = k + AT(BlfCallInfo_t, number), *number2 = k + AT(BlfCallInfo_t, callingNumber);
+    const size_t numberLen = WIDTH(BlfCallInfo_t, number), number2Len = WIDTH(BlfCallInfo_t, callingNumber);
     switch (kind) {
     case 6: {
-        uint32_t index = UiMsgGetU32(k + BLF_INDEX);
+        uint32_t index = UiMsgGetU32(k + AT(BlfCallInfo_t, contactIndex));
         if (index == 0) {
             t.Add("0250\n");
         } else {
             t.Add("0251\n");
             NumberIndex(t, index);
         }
-        t.Field("016", number, 17);
-        if (k[BLF_NAME])
-            t.Field("017", k + BLF_NAME, 25);
+        t.Field("016", number, numberLen);
+        if (k[AT(BlfCallInfo_t, name)])
+            t.Field("017", k + AT(BlfCallInfo_t, name), WIDTH(BlfCallInfo_t, name));
         return;
     }
     case 48:
-        t.Field("016", number, 17);
+        t.Field("016", number, numberLen);
         return;
     case 103:
-        t.Field("016", number, 17);
-        t.Field("014", number2, 41);
+        t.Field("016", number, numberLen);
+        t.Field("014", number2, number2Len);
         return;
     case 104:
     case 105: {
         bool type9 = phoneCnfg.serverType == 9;
-        uint32_t port = UiMsgGetU32(k + (type9 ? BLF_PORT9 : BLF_PORT));
-        uint8_t channel = k[BLF_CHANNEL];
+        uint32_t port = UiMsgGetU32(k + (type9 ? AT(BlfCallInfo_t, qrbTrunkPort) : AT(BlfCallInfo_t, trunkPort)));
+        uint8_t channel = k[AT(BlfCallInfo_t, channelNumber)];
         t.Add("048%.2d\n", (int)port);
-        t.Field("055", number, 17);
+        t.Field("055", number, numberLen);
         if (kind == 104 && number2[0])
-            t.Field("014", number2, 41);
+            t.Field("014", number2, number2Len);
         PbxLog(DBG_INFO, "blfCallInfo.channelNumber [%d]\n", channel);
         bool withChannel = type9 ? (port == 15 && channel != 255)
                                  : (port == 4 || port == 5 || (port == 26 && channel != 255));
@@ -90,67 +93,70 @@ void FeatureBody(Text &t, uint32_t feature, const uint8_t *d)
     bool type9 = phoneCnfg.serverType == 9;
     switch (feature) {
     case 6:
-        t.Field("017", d + 2, 19);
-        t.Field("016", d + 21, 17);
-        if (d[1] == 0) {
+        t.Field("017", d + AT(ContactCallMsg_t, name), WIDTH(ContactCallMsg_t, name));
+        t.Field("016", d + AT(ContactCallMsg_t, number), WIDTH(ContactCallMsg_t, number));
+        if (d[AT(ContactCallMsg_t, contactType)] == 0) {
             t.Add("0250\n");
         } else {
-            NumberIndex(t, UiMsgGetU16(d + 38));
+            NumberIndex(t, UiMsgGetU16(d + AT(ContactCallMsg_t, index)));
             t.Add("0251\n");
         }
         return;
     case 7:
     case 8: {
-        t.Field("017", d + 2, 25);
-        t.Field("016", d + 27, 33);
-        uint32_t type = UiMsgGetU32(d + 85);
+        const uint8_t *r = d + 1; /* behind the key event */
+        t.Field("017", r + AT(CallLogRedialMsg_t, name), WIDTH(CallLogRedialMsg_t, name));
+        t.Field("016", r + AT(CallLogRedialMsg_t, number), WIDTH(CallLogRedialMsg_t, number));
+        uint32_t type = UiMsgGetU32(r + AT(CallLogRedialMsg_t, numberType));
         t.Add("025%.1d\n", (int)type);
         if (type == 3) {
-            t.Field("028", d + 67, 18);
+            t.Field("028", r + AT(CallLogRedialMsg_t, cugCode), WIDTH(CallLogRedialMsg_t, cugCode));
         } else if (type == 2) {
-            if (d[60])
-                t.Field("027", d + 60, 7);
+            if (r[AT(CallLogRedialMsg_t, tacCode)])
+                t.Field("027", r + AT(CallLogRedialMsg_t, tacCode), WIDTH(CallLogRedialMsg_t, tacCode));
             else
-                t.Add("026%.2d%.3d\n", (int)UiMsgGetU32(d + (type9 ? 93 : 89)), (int)UiMsgGetU16(d + 97));
+                t.Add("026%.2d%.3d\n",
+                      (int)UiMsgGetU32(r + (type9 ? AT(CallLogRedialMsg_t, qrbTrunkPort) : AT(CallLogRedialMsg_t, trunkPort))),
+                      (int)UiMsgGetU16(r + AT(CallLogRedialMsg_t, portRange)));
         } else if (type == 1) {
-            NumberIndex(t, UiMsgGetU16(d + 101));
+            NumberIndex(t, UiMsgGetU16(r + AT(CallLogRedialMsg_t, numberIndex)));
         }
         return;
     }
     case 11:
-        t.Field("016", d + 25, 66);
-        if (d[91])
-            t.Field("014", d + 91, 41);
-        if (d[132])
-            t.Field("072", d + 132, 100);
+        t.Field("016", d + AT(CallPickUpEntry_t, calledPartyNumber), WIDTH(CallPickUpEntry_t, calledPartyNumber));
+        if (d[AT(CallPickUpEntry_t, callingPartyNumber)])
+            t.Field("014", d + AT(CallPickUpEntry_t, callingPartyNumber), WIDTH(CallPickUpEntry_t, callingPartyNumber));
+        if (d[AT(CallPickUpEntry_t, referenceId)])
+            t.Field("072", d + AT(CallPickUpEntry_t, referenceId), WIDTH(CallPickUpEntry_t, referenceId));
         return;
     case 23:
         t.Add(phoneCnfg.serverType < 5 ? "056%.1d\n" : "056%.2d\n", d[0]);
-        t.Field("057", d + 1, 5);
+        t.Field("057", d + AT(ConferenceJoinMsg_t, password), WIDTH(ConferenceJoinMsg_t, password));
         return;
     case 27: t.Add("055%.1d\n", d[0]); return;
     case 34: t.Add("055%.2d\n", d[0]); return;
-    case 28: case 30: case 35: case 48: case 97: t.Field("016", d, 25); return;
+    case 28: case 30: case 35: case 48: case 97: t.Field("016", d, FEATURE_NUMBER_LEN); return;
     case 37:
-        t.Add("048%.2d\n", (int)UiMsgGetU32(d + (type9 ? 4 : 0)));
-        t.Field("055", d + 8, 4);
+        t.Add("048%.2d\n", (int)UiMsgGetU32(d + (type9 ? AT(SelectedPortMsg_t, qrbPortType) : AT(SelectedPortMsg_t, portType))));
+        t.Field("055", d + AT(SelectedPortMsg_t, portNumber), WIDTH(SelectedPortMsg_t, portNumber));
         return;
-    case 40: t.Add("041%.3d\n", UiMsgGetU16(d + 14)); return;
+    case 40: t.Add("041%.3d\n", UiMsgGetU16(d + AT(AccountCodeMsg_t, index))); return;
     case 41:
-        t.Field("040", d, 14);
-        t.Add("041%.3d\n", UiMsgGetU16(d + 14));
+        t.Field("040", d + AT(AccountCodeMsg_t, code), WIDTH(AccountCodeMsg_t, code));
+        t.Add("041%.3d\n", UiMsgGetU16(d + AT(AccountCodeMsg_t, index)));
         return;
-    case 50: t.Field("016", d, 11); return;
+    case 50: t.Field("016", d, FEATURE_EMERGENCY_LEN); return;
     case 61: case 83:
         if (d[0] != 255)
             t.Add("012%.2d\n", d[0]);
         return;
     case 63: t.Add("051%.2d\n", d[0]); return;
     case 66: case 67: case 91: case 92: case 93: case 99: case 101: t.Add("012%.2d\n", d[0]); return;
-    case 95: t.Add("012%.2d\n", d[4]); return;
-    case 108: t.Field("016", d, 7); return;
-    case 112: t.Field("055", d, 5); return;
-    case FEATURE_BLF_KEY: BlfKeyBody(t, d + 1, d[0]); return;
+    case 95: t.Add("012%.2d\n", d[AT(RejectFacilityMsg_t, callId)]); return;
+    case 108: t.Field("016", d, FEATURE_ONE_TOUCH_LEN); return;
+    case 112: t.Field("055", d, FEATURE_PIN_LEN); return;
+    case FEATURE_ID_BLF_KEY: BlfKeyBody(t, d + 1, d[0]); return;
     default: return;
     }
 }
@@ -219,7 +225,7 @@ void PrepareFeatureCmd(const FeatureEv_t *req, char *buf)
     if (!req)
         return;
     Text t{buf, 0};
-    uint32_t id = req->feature == FEATURE_BLF_KEY ? req->data[0] : req->feature;
+    uint32_t id = req->feature == FEATURE_ID_BLF_KEY ? req->data[0] : req->feature;
     if (req->subIe == 1)
         t.Add("%.3d\n%.3d%.3d\n", MS_MSG_TYPE_FEATURE, CMD_TYPE_FEATURE_ACCESS_SM, (int)id);
     else if (req->subIe == 0)
