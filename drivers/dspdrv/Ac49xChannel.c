@@ -796,3 +796,18 @@ void Ac49xSetDefaultPacketCableProtectionConfigurationAttr(Ac49xPacketCableProte
     memcpy(a->param09, keys, sizeof keys);
 }
 
+const Ac49xLayout ac49xChannelLayouts[] = {
+    AC49X_LAYOUT(channelConfigurationRows),
+    AC49X_LAYOUT(advancedChannelConfigurationRows),
+    AC49X_LAYOUT(rtpChannelRows),
+    AC49X_LAYOUT(rtpCloseRows),
+    AC49X_LAYOUT(rtcpXrRows),
+    AC49X_LAYOUT(rtcpParameterRows),
+    AC49X_LAYOUT(rtcpAppRows),
+    AC49X_LAYOUT(srtpRows),
+    AC49X_LAYOUT(srtpFormat1Rows),
+    AC49X_LAYOUT(packetCableRows),
+    AC49X_LAYOUT(protectionInfoRows),
+    AC49X_LAYOUT(protectionTestRows),
+    { NULL, NULL, 0, NULL },
+};

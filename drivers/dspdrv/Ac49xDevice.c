@@ -5,6 +5,7 @@
 
 #include "dspdrv/Ac49x.h"
 #include "Ac49xInternal.h"
+#include "Ac49xPack.h"
 
 #define CALL_PROGRESS_SIZE 908
 #define CALL_PROGRESS_ENTRY 28
@@ -84,91 +85,89 @@ int Ac49xCheckInitStateConfigurationEcho(int device, const u8 *sent, int length)
 
 /* ---- call progress and user-defined tones ---- */
 
+#define F(f, b, t, w) AC49X_ROW(REC, f, b, t, w)
+
+#define REC Ac49xCallProgressDeviceConfigurationAttr
+static const Ac49xFieldRow signalCountRows[] = { F(param00, 6, 5, 6), F(param01, 7, 5, 6) };
+#undef REC
+#define REC Ac49xUserDefinedTonesDeviceConfigurationAttr
+static const Ac49xFieldRow toneCountRows[] = { F(param00, 6, 5, 6), F(param01, 7, 5, 6) };
+#undef REC
+
+/* Signal entries of 28 bytes from byte 8. */
+#define REC Ac49xCallProgressSignalAttr
+static const Ac49xFieldRow callProgressSignalRows[] = {
+    F(param[0], 8, 6, 2),   F(param[1], 8, 3, 12),  F(param[2], 10, 3, 12), F(param[3], 10, 7, 4),
+    F(param[4], 12, 3, 12), F(param[5], 14, 5, 6),  F(param[6], 15, 5, 6),  F(param[7], 16, 6, 7),
+    F(param[8], 17, 5, 6),  F(param[9], 19, 5, 6),  F(param[10], 18, 5, 6), F(param[11], 20, 7, 6),
+    F(param[12], 20, 1, 10), F(param[13], 22, 1, 10), F(param[14], 24, 1, 10), F(param[15], 26, 1, 10),
+    F(param[16], 28, 1, 10), F(param[17], 30, 1, 10), F(param[18], 32, 1, 10), F(param[19], 34, 1, 10),
+    F(param[20], 22, 7, 1), F(param[21], 26, 7, 1), F(param[22], 30, 7, 1), F(param[23], 34, 7, 1),
+};
+#undef REC
+static const Ac49xEntryRows callProgressSignals = { AC49X_ROWS(callProgressSignalRows), CALL_PROGRESS_ENTRY,
+                                                    sizeof(Ac49xCallProgressSignalAttr) };
+
+/* Tone entries of 10 bytes from byte 8. */
+#define REC Ac49xUserDefinedToneAttr
+static const Ac49xFieldRow userToneRows[] = {
+    F(param[0], 8, 3, 12), F(param[1], 10, 3, 12), F(param[2], 10, 7, 4), F(param[3], 12, 5, 6), F(param[4], 13, 5, 6),
+    F(param[5], 14, 5, 6), F(param[6], 15, 5, 6),  F(param[7], 17, 5, 6), F(param[8], 16, 5, 6),
+};
+#undef REC
+static const Ac49xEntryRows userTones = { AC49X_ROWS(userToneRows), USER_TONE_ENTRY, sizeof(Ac49xUserDefinedToneAttr) };
+
 int Ac49xCallProgressDeviceConfiguration(int device, const Ac49xCallProgressDeviceConfigurationAttr *attr)
 {
     u8 *p = StartPacket(CALL_PROGRESS_SIZE, 0, AC49X_OPCODE_CALL_PROGRESS);
-    int i, j;
-    Ac49xPutBits(p, 6, 0, 6, attr->param00);
-    Ac49xPutBits(p, 7, 0, 6, attr->param01);
-    for (i = 0; i < AC49X_CALL_PROGRESS_SIGNALS; i++) {
-        const u32 *k = attr->Signal[i].param;
-        u8 *e = p + 8 + CALL_PROGRESS_ENTRY * i;
-        Ac49xPutBits(e, 0, 5, 2, k[0]);
-        Ac49xPutSplit(e, 0, 12, k[1]);
-        Ac49xPutSplit(e, 2, 12, k[2]);
-        Ac49xPutBits(e, 2, 4, 4, k[3]);
-        Ac49xPutSplit(e, 4, 12, k[4]);
-        Ac49xPutBits(e, 6, 0, 6, k[5]);
-        Ac49xPutBits(e, 7, 0, 6, k[6]);
-        Ac49xPutBits(e, 8, 0, 7, k[7]);
-        Ac49xPutBits(e, 9, 0, 6, k[8]);
-        Ac49xPutBits(e, 11, 0, 6, k[9]);
-        Ac49xPutBits(e, 10, 0, 6, k[10]);
-        Ac49xPutBits(e, 12, 2, 6, k[11]);
-        for (j = 0; j < 8; j++)
-            Ac49xPutSplit(e, 12 + 2 * j, 10, k[12 + j]);
-        for (j = 0; j < 4; j++)
-            Ac49xPutBits(e, 14 + 4 * j, 7, 1, k[20 + j]);
-    }
+    Ac49xPackRows(p, attr, AC49X_ROWS(signalCountRows));
+    Ac49xPackEntries(p, attr->Signal, &callProgressSignals, AC49X_CALL_PROGRESS_SIGNALS);
     return SendConfiguration(device, p, CALL_PROGRESS_SIZE);
 }
 
 int Ac49xUserDefinedTonesDeviceConfiguration(int device, const Ac49xUserDefinedTonesDeviceConfigurationAttr *attr)
 {
     u8 *p = StartPacket(USER_TONES_SIZE, 0, AC49X_OPCODE_USER_DEFINED_TONES);
-    int i;
-    Ac49xPutBits(p, 6, 0, 6, attr->param00);
-    Ac49xPutBits(p, 7, 0, 6, attr->param01);
-    for (i = 0; i < AC49X_USER_DEFINED_TONES; i++) {
-        const u32 *t = attr->Tone[i].param;
-        u8 *e = p + 8 + USER_TONE_ENTRY * i;
-        Ac49xPutSplit(e, 0, 12, t[0]);
-        Ac49xPutSplit(e, 2, 12, t[1]);
-        Ac49xPutBits(e, 2, 4, 4, t[2]);
-        Ac49xPutBits(e, 4, 0, 6, t[3]);
-        Ac49xPutBits(e, 5, 0, 6, t[4]);
-        Ac49xPutBits(e, 6, 0, 6, t[5]);
-        Ac49xPutBits(e, 7, 0, 6, t[6]);
-        Ac49xPutBits(e, 9, 0, 6, t[7]);
-        Ac49xPutBits(e, 8, 0, 6, t[8]);
-    }
+    Ac49xPackRows(p, attr, AC49X_ROWS(toneCountRows));
+    Ac49xPackEntries(p, attr->Tone, &userTones, AC49X_USER_DEFINED_TONES);
     return SendConfiguration(device, p, USER_TONES_SIZE);
 }
 
 /* ---- AGC and extended configuration ---- */
 
+#define REC Ac49xAgcDeviceConfigurationAttr
+static const Ac49xFieldRow agcRows[] = {
+    F(param[0], 6, 4, 5),   F(param[1], 7, 4, 5),   F(param[2], 9, 4, 5),  F(param[3], 10, 7, 16),
+    F(param[4], 12, 7, 16), F(param[5], 14, 7, 16), F(param[6], 16, 7, 16),
+};
+#undef REC
+
+/* Fields 7 to 30 fill bytes 9 to 11 from their top bit down. */
+#define REC Ac49xExtendedDeviceConfigurationAttr
+#define BYTE_DOWN(b, f)                                                                                        \
+    F(param[f], b, 7, 1), F(param[f + 1], b, 6, 1), F(param[f + 2], b, 5, 1), F(param[f + 3], b, 4, 1),        \
+        F(param[f + 4], b, 3, 1), F(param[f + 5], b, 2, 1), F(param[f + 6], b, 1, 1), F(param[f + 7], b, 0, 1)
+static const Ac49xFieldRow extendedRows[] = {
+    F(param[0], 6, 7, 1),  F(param[1], 6, 6, 1),  AC49X_ROW_CONSTANT(8, 7, 3, 7),
+    F(param[2], 8, 4, 1),  F(param[3], 8, 3, 1),  F(param[4], 8, 2, 1), F(param[5], 8, 1, 1), F(param[6], 8, 0, 1),
+    BYTE_DOWN(9, 7),       BYTE_DOWN(10, 15),     BYTE_DOWN(11, 23),
+    F(param[31], 12, 7, 1), F(param[32], 12, 4, 2), F(param[33], 12, 2, 3), F(param[34], 13, 7, 4),
+    F(param[35], 13, 3, 4), F(param[36], 12, 6, 1),
+};
+#undef REC
+#undef F
+
 int Ac49xAgcDeviceConfiguration(int device, const Ac49xAgcDeviceConfigurationAttr *attr)
 {
     u8 *p = StartPacket(AGC_SIZE, 0, AC49X_OPCODE_AGC);
-    Ac49xPutBits(p, 6, 0, 5, attr->param[0]);
-    Ac49xPutBits(p, 7, 0, 5, attr->param[1]);
-    Ac49xPutBits(p, 9, 0, 5, attr->param[2]);
-    Ac49xPut16(p, 10, attr->param[3]);
-    Ac49xPut16(p, 12, attr->param[4]);
-    Ac49xPut16(p, 14, attr->param[5]);
-    Ac49xPut16(p, 16, attr->param[6]);
+    Ac49xPackRows(p, attr, AC49X_ROWS(agcRows));
     return SendConfiguration(device, p, AGC_SIZE);
 }
 
 int Ac49xExtendedDeviceConfiguration(int device, const Ac49xExtendedDeviceConfigurationAttr *attr)
 {
     u8 *p = StartPacket(EXTENDED_SIZE, 0, AC49X_OPCODE_EXTENDED);
-    const u32 *f = attr->param;
-    int i;
-    Ac49xPutBits(p, 6, 7, 1, f[0]);
-    Ac49xPutBits(p, 6, 6, 1, f[1]);
-    p[8] = 0xE0;
-    for (i = 0; i < 5; i++)
-        Ac49xPutBits(p, 8, 4 - i, 1, f[2 + i]);
-    /* Fields 7 to 30 fill bytes 9 to 11 from their top bit down. */
-    for (i = 0; i < 24; i++)
-        Ac49xPutBits(p, 9 + i / 8, 7 - i % 8, 1, f[7 + i]);
-    Ac49xPutBits(p, 12, 7, 1, f[31]);
-    Ac49xPutBits(p, 12, 3, 2, f[32]);
-    Ac49xPutBits(p, 12, 0, 3, f[33]);
-    Ac49xPutBits(p, 13, 4, 4, f[34]);
-    Ac49xPutBits(p, 13, 0, 4, f[35]);
-    Ac49xPutBits(p, 12, 6, 1, f[36]);
+    Ac49xPackRows(p, attr, AC49X_ROWS(extendedRows));
     return SendConfiguration(device, p, EXTENDED_SIZE);
 }
 
@@ -177,25 +176,25 @@ int Ac49xExtendedDeviceConfiguration(int device, const Ac49xExtendedDeviceConfig
 enum { OD_PLAIN, OD_LOW_HALF, OD_HIGH_HALF };
 
 typedef struct {
-    u8 byte, shift, bits, kind;
+    u8 byte, top, bits, kind;
     s16 field0, field1; /* record field in format 0 and format 1, -1 none */
     u32 default0;       /* default of the field (both formats) */
 } OpenDeviceField_t;
 
 static const OpenDeviceField_t openDeviceFields[] = {
     { 6, 7, 1, OD_PLAIN, 4, 2, 0 },     { 6, 5, 1, OD_PLAIN, 5, 3, 0 },     { 6, 4, 1, OD_PLAIN, 6, 4, 1 },
-    { 6, 3, 1, OD_PLAIN, 7, 5, 0 },     { 6, 0, 3, OD_PLAIN, 24, 22, 0 },   { 7, 7, 1, OD_PLAIN, 25, 23, 1 },
-    { 7, 5, 1, OD_PLAIN, 33, 31, 0 },   { 7, 1, 3, OD_PLAIN, 17, 15, 1 },   { 7, 0, 1, OD_PLAIN, 23, 21, 0 },
-    { 8, 6, 2, OD_PLAIN, 26, 24, 0 },   { 8, 4, 2, OD_PLAIN, 2, 1, 0 },     { 8, 0, 4, OD_PLAIN, 8, 6, 0 },
-    { 9, 0, 8, OD_PLAIN, 9, 7, 213 },   { 10, 0, 8, OD_PLAIN, 27, 25, 0 },  { 11, 4, 4, OD_PLAIN, 28, 26, 3 },
-    { 11, 0, 4, OD_PLAIN, 10, 8, 5 },   { 12, 6, 2, OD_PLAIN, 29, 27, 1 },  { 12, 5, 1, OD_PLAIN, 35, 33, 0 },
-    { 12, 4, 1, OD_PLAIN, 11, 9, 0 },   { 12, 0, 4, OD_PLAIN, 12, 10, 0 },  { 13, 7, 1, OD_PLAIN, 30, 28, 1 },
-    { 13, 6, 1, OD_PLAIN, 15, 13, 0 },  { 13, 0, 6, OD_PLAIN, 31, 29, 0 },  { 14, 0, 8, OD_PLAIN, 14, 12, 10 },
-    { 15, 0, 8, OD_PLAIN, 13, 11, 10 }, { 18, 6, 2, OD_PLAIN, 20, 18, 0 },  { 18, 5, 1, OD_PLAIN, 22, 20, 0 },
-    { 18, 3, 2, OD_PLAIN, 21, 19, 1 },  { 18, 1, 2, OD_PLAIN, 18, 16, 0 },  { 20, 0, 8, OD_LOW_HALF, 34, 32, 29u << 16 },
-    { 21, 0, 8, OD_HIGH_HALF, 34, 32, 29u << 16 },                          { 22, 7, 1, OD_PLAIN, 16, 14, 0 },
-    { 22, 6, 1, OD_PLAIN, 19, 17, 0 },  { 22, 0, 5, OD_PLAIN, 32, 30, 0 },  { 23, 4, 4, OD_PLAIN, 38, 36, 0 },
-    { 23, 1, 2, OD_PLAIN, 37, 35, 0 },  { 23, 0, 1, OD_PLAIN, 36, 34, 0 },  { 32, 7, 1, OD_PLAIN, -1, 40, 0 },
+    { 6, 3, 1, OD_PLAIN, 7, 5, 0 },     { 6, 2, 3, OD_PLAIN, 24, 22, 0 },   { 7, 7, 1, OD_PLAIN, 25, 23, 1 },
+    { 7, 5, 1, OD_PLAIN, 33, 31, 0 },   { 7, 3, 3, OD_PLAIN, 17, 15, 1 },   { 7, 0, 1, OD_PLAIN, 23, 21, 0 },
+    { 8, 7, 2, OD_PLAIN, 26, 24, 0 },   { 8, 5, 2, OD_PLAIN, 2, 1, 0 },     { 8, 3, 4, OD_PLAIN, 8, 6, 0 },
+    { 9, 7, 8, OD_PLAIN, 9, 7, 213 },   { 10, 7, 8, OD_PLAIN, 27, 25, 0 },  { 11, 7, 4, OD_PLAIN, 28, 26, 3 },
+    { 11, 3, 4, OD_PLAIN, 10, 8, 5 },   { 12, 7, 2, OD_PLAIN, 29, 27, 1 },  { 12, 5, 1, OD_PLAIN, 35, 33, 0 },
+    { 12, 4, 1, OD_PLAIN, 11, 9, 0 },   { 12, 3, 4, OD_PLAIN, 12, 10, 0 },  { 13, 7, 1, OD_PLAIN, 30, 28, 1 },
+    { 13, 6, 1, OD_PLAIN, 15, 13, 0 },  { 13, 5, 6, OD_PLAIN, 31, 29, 0 },  { 14, 7, 8, OD_PLAIN, 14, 12, 10 },
+    { 15, 7, 8, OD_PLAIN, 13, 11, 10 }, { 18, 7, 2, OD_PLAIN, 20, 18, 0 },  { 18, 5, 1, OD_PLAIN, 22, 20, 0 },
+    { 18, 4, 2, OD_PLAIN, 21, 19, 1 },  { 18, 2, 2, OD_PLAIN, 18, 16, 0 },  { 20, 7, 8, OD_LOW_HALF, 34, 32, 29u << 16 },
+    { 21, 7, 8, OD_HIGH_HALF, 34, 32, 29u << 16 },                          { 22, 7, 1, OD_PLAIN, 16, 14, 0 },
+    { 22, 6, 1, OD_PLAIN, 19, 17, 0 },  { 22, 4, 5, OD_PLAIN, 32, 30, 0 },  { 23, 7, 4, OD_PLAIN, 38, 36, 0 },
+    { 23, 2, 2, OD_PLAIN, 37, 35, 0 },  { 23, 0, 1, OD_PLAIN, 36, 34, 0 },  { 32, 7, 1, OD_PLAIN, -1, 40, 0 },
     { 32, 6, 1, OD_PLAIN, -1, 39, 1 },  { 32, 5, 1, OD_PLAIN, -1, 38, 0 },  { 32, 4, 1, OD_PLAIN, -1, 37, 0 },
 };
 
@@ -216,10 +215,9 @@ static void PutOpenDeviceFields(u8 *p, const u32 *f, int format)
         v = f[field];
         if (d->kind == OD_HIGH_HALF)
             v >>= 16;
-        Ac49xPutBits(p, d->byte, d->shift, d->bits, v);
+        Ac49xPutField(p, d->byte, d->top, d->bits, v);
     }
-    Ac49xPutBits(p, 18, 0, 1, count >> 8);
-    p[19] = (u8)count;
+    Ac49xPutField(p, 18, 0, 9, count);
 }
 
 static void SetOpenDeviceDefaults(u32 *f, int format, size_t fields)
@@ -257,16 +255,16 @@ int Ac49xOpenDeviceConfiguration_Format0(int device, const Ac49xOpenDeviceConfig
         return -1;
     p = StartPacket(length, 0, AC49X_OPCODE_OPEN_DEVICE);
     PutOpenDeviceFields(p, f, 0);
-    Ac49xPutBits(p, 6, 6, 1, f[OD0_FIELD_BIT6]);
+    Ac49xPutField(p, 6, 6, 1, f[OD0_FIELD_BIT6]);
     if (f[OD0_FIELD_MODE] <= 3) {
-        Ac49xPutBits(p, 7, 6, 1, f[OD0_FIELD_MODE]);
-        Ac49xPutBits(p, 7, 4, 1, f[OD0_FIELD_MODE] >> 1);
+        Ac49xPutField(p, 7, 6, 1, f[OD0_FIELD_MODE]);
+        Ac49xPutField(p, 7, 4, 1, f[OD0_FIELD_MODE] >> 1);
         if (f[OD0_FIELD_MODE] & 2u)
             p[6] |= 0x40;
     }
     for (i = 0; i < n; i++) {
-        Ac49xPutSplit(p, 24 + 4 * (int)i, 9, f[OPEN_DEVICE_FORMAT0_CHANNEL_FIELD + 2 * i]);
-        Ac49xPutSplit(p, 26 + 4 * (int)i, 9, f[OPEN_DEVICE_FORMAT0_CHANNEL_FIELD + 2 * i + 1]);
+        Ac49xPutField(p, 24 + 4 * (int)i, 0, 9, f[OPEN_DEVICE_FORMAT0_CHANNEL_FIELD + 2 * i]);
+        Ac49xPutField(p, 26 + 4 * (int)i, 0, 9, f[OPEN_DEVICE_FORMAT0_CHANNEL_FIELD + 2 * i + 1]);
     }
     return SendConfiguration(device, p, length);
 }
@@ -289,7 +287,7 @@ int Ac49xOpenDeviceConfiguration_Format1(int device, const Ac49xOpenDeviceConfig
     PutOpenDeviceFields(p, f, 1);
     for (i = 0; i < n; i++)
         for (j = 0; j < 3; j++)
-            Ac49xPutSplit(p, 34 + 6 * (int)i + 2 * (int)j, 9, f[OPEN_DEVICE_FORMAT1_CHANNEL_FIELD + 3 * i + j]);
+            Ac49xPutField(p, 34 + 6 * (int)i + 2 * (int)j, 0, 9, f[OPEN_DEVICE_FORMAT1_CHANNEL_FIELD + 3 * i + j]);
     return SendConfiguration(device, p, length);
 }
 
@@ -304,12 +302,12 @@ int Ac49xEchoCancelerEqualizerConfiguration(int device, const Ac49xEchoCancelerE
         if (attr->Set[s].Count > AC49X_EQUALIZER_COEFFICIENTS)
             return -1;
     p = StartPacket(EQUALIZER_SIZE, 0, AC49X_OPCODE_ECHO_CANCELER_EQUALIZER);
-    Ac49xPutBits(p, 7, 0, 2, attr->param00);
+    Ac49xPutField(p, 7, 1, 2, attr->param00);
     for (s = 0; s < AC49X_EQUALIZER_SETS; s++) {
         const Ac49xEqualizerSetAttr *set = &attr->Set[s];
         p[9 + EQUALIZER_SET_STRIDE * s] = (u8)set->Count;
         for (c = 0; c < set->Count; c++)
-            Ac49xPut16(p, 10 + EQUALIZER_SET_STRIDE * s + 2 * (int)c, (u16)set->Coefficient[c]);
+            Ac49xPutField(p, 10 + EQUALIZER_SET_STRIDE * s + 2 * (int)c, 7, 16, (u16)set->Coefficient[c]);
     }
     return SendConfiguration(device, p, EQUALIZER_SIZE);
 }

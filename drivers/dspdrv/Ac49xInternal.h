@@ -27,27 +27,6 @@ int Ac49xWaitBootStatus(int device);
 /* Fills the packet-recording table (no observer). */
 void Ac49xInitPacketRecordingTable(void);
 
-/* Big-endian field helpers for packet building. */
-static inline void Ac49xPutBits(u8 *p, int byte, int shift, int bits, u32 value)
-{
-    u8 mask = (u8)(((1u << bits) - 1u) << shift);
-    p[byte] = (u8)((p[byte] & ~mask) | ((value << shift) & mask));
-}
-
-/* A field whose upper bits sit in the low bits of byte n and whose lower
- * 8 bits fill byte n + 1. */
-static inline void Ac49xPutSplit(u8 *p, int byte, int bits, u32 value)
-{
-    Ac49xPutBits(p, byte, 0, bits - 8, value >> 8);
-    p[byte + 1] = (u8)value;
-}
-
-static inline void Ac49xPut16(u8 *p, int byte, u32 value)
-{
-    p[byte] = (u8)(value >> 8);
-    p[byte + 1] = (u8)value;
-}
-
 /* Walks the program blocks of an image body. */
 typedef struct {
     u32 address;      /* word address, bits 30-0 */

@@ -59,6 +59,17 @@ typedef struct {
 
 #define AC49X_ROWS(t) (t), ARRAY_SIZE(t)
 
+/* The tables, by name, for readers of the packets (tests). */
+typedef struct {
+    const char *name;
+    const Ac49xFieldRow *rows;
+    size_t count;
+    const Ac49xEntryRows *entries;
+} Ac49xLayout;
+#define AC49X_LAYOUT(t) { #t, AC49X_ROWS(t), NULL }
+#define AC49X_LAYOUT_ENTRIES(t, e) { #t, AC49X_ROWS(t), &(e) }
+extern const Ac49xLayout ac49xChannelLayouts[], ac49xVoiceLayouts[], ac49xRuntimeLayouts[]; /* end: name NULL */
+
 /* Reads a record field of 1, 2 or 4 bytes. */
 u32 Ac49xFieldValue(const void *record, u16 offset, u8 size);
 /* Writes the low `width` bits of value into the packet from bit `top` of

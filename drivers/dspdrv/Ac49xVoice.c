@@ -884,3 +884,29 @@ void Ac49xSetDefaultSetupChannelAttr(Ac49xSetupChannelAttr *a)
     Ac49xSetDefaultSpeexInitializationConfigurationAttr(&a->SpeexInitializationConfiguration);
 }
 
+const Ac49xLayout ac49xVoiceLayouts[] = {
+    AC49X_LAYOUT(codecRows),
+    AC49X_LAYOUT(aecRows),
+    AC49X_LAYOUT(naesRows),
+    AC49X_LAYOUT(rfc3558Rows),
+    AC49X_LAYOUT(g729EvRows),
+    AC49X_LAYOUT(g7111Rows),
+    AC49X_LAYOUT(rtaRows),
+    AC49X_LAYOUT(speexRows),
+    AC49X_LAYOUT(uemClipRows),
+    AC49X_LAYOUT(amrRows),
+    AC49X_LAYOUT_ENTRIES(amrEntryRows, amrEntries),
+    AC49X_LAYOUT(userPlaneRows),
+    AC49X_LAYOUT(threeWayRows),
+    AC49X_LAYOUT(fourWayRows),
+    AC49X_LAYOUT(fourWayCloseRows),
+    AC49X_LAYOUT(legRows),
+    AC49X_LAYOUT(atmRows),
+    AC49X_LAYOUT(iubRows),
+    AC49X_LAYOUT(t38Rows),
+    AC49X_LAYOUT(faxRelayRows),
+    AC49X_LAYOUT(dataRelayRows),
+    AC49X_LAYOUT(deactivateDataRelayRows),
+    AC49X_LAYOUT(advancedDataRelayRows),
+    { NULL, NULL, 0, NULL },
+};

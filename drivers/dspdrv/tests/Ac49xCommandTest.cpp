@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dspdrv/Ac49x.h"
-#include "phonetest/PhoneRoot.h"
-#include "simboard/Board.h"
-#include "simdsp/Dsp.h"
-#include "simdsp/Firmware.h"
+#include "Ac49xBoardFixture.h"
 
 namespace {
 
@@ -45,43 +41,24 @@ bool ZeroFrom(const Bytes &p, size_t from)
     return true;
 }
 
-class Ac49xCommands : public ::testing::Test {
+class Ac49xCommands : public Ac49xBoardFixture {
 protected:
-    void SetUp() override
-    {
-        b_ = std::make_unique<simhw::Board>();
-        Ac49xInitDriver(0);
-        ASSERT_EQ(Ac49xUserDef_Boot(0, image_.data(), (u32)image_.size(), 0), 1);
-        Ac49xResetDeviceBufferDescriptors(0);
-        auto setup = std::make_unique<Ac49xSetupDeviceAttr>();
-        Ac49xSetDefaultSetupDeviceAttr(setup.get());
-        ASSERT_EQ(Ac49xSetupDevice(0, setup.get()), 0);
-    }
-    void TearDown() override { b_.reset(); }
-
-    simdsp::Dsp &dsp() { return b_->hw().dsp(); }
-    void letDspRun()
-    {
-        b_->stepMs(1);
-        dsp().service();
-    }
-
-    // Runs a builder; the one packet the DSP took from it, or none.
+    // Runs a builder; the one packet the DSP took (and read) from it, or
+    // none.
     Bytes sent(const std::function<int()> &build, int expect = 0)
     {
         size_t before = dsp().received().size();
+        unsigned refused = dsp().refusedCommands();
         int r = build();
         EXPECT_EQ(r, expect);
         letDspRun();
+        EXPECT_EQ(dsp().refusedCommands(), refused) << dsp().lastRefusal();
         if (dsp().received().size() == before)
             return {};
         EXPECT_EQ(dsp().received().size(), before + 1);
         return dsp().received().back().bytes;
     }
 
-    phonetest::TempPhoneRoot root_;
-    Bytes image_ = simdsp::firmware::MakeImage();
-    std::unique_ptr<simhw::Board> b_;
 };
 
 // ---- channel configuration ----
@@ -113,6 +90,22 @@ TEST_F(Ac49xCommands, ChannelConfigurationDefaults)
     Ac49xSetDefaultChannelConfigurationAttr(&other, 1);
     EXPECT_EQ(other.param24, 10);
     EXPECT_EQ(other.param19, 0);
+
+    // The setup record: each part by its own defaults, both kinds and
+    // directions; the close records are left alone.
+    auto setup = std::make_unique<Ac49xSetupChannelAttr>();
+    std::memset(setup.get(), 0x5A, sizeof *setup);
+    Ac49xSetDefaultSetupChannelAttr(setup.get());
+    EXPECT_EQ(setup->ChannelConfiguration.param19, 32);
+    EXPECT_EQ(setup->MediatedChannelConfiguration.param24, 10);
+    EXPECT_EQ(setup->SrtpProtectionConfiguration[1][1].param00, 1);
+    EXPECT_EQ(setup->SrtpProtectionConfiguration_Format1[0][1].param00, 1);
+    EXPECT_EQ(setup->ThreeGppUserPlaneInitializationConfiguration[0].param10, 7);
+    EXPECT_EQ(setup->ThreeGppUserPlaneInitializationConfiguration[1].param10, 16);
+    EXPECT_EQ(setup->ThreeGppUserPlaneInitializationConfiguration[1].param13, 0);
+    EXPECT_EQ(setup->Reserved0, 0);
+    EXPECT_EQ(setup->Reserved1, 5);
+    EXPECT_EQ(setup->CloseRtpChannelConfiguration[1].param00, 0x5A5A5A5A);
 }
 
 TEST_F(Ac49xCommands, ChannelConfigurationCutsSplitFieldToItsWidth)
@@ -340,6 +333,18 @@ TEST_F(Ac49xCommands, CoderConfigurationDefaults)
     Ac49xSetDefaultG7111InitializationConfigurationAttr(&g7111);
     p = sent([&] { return Ac49xG7111InitializationConfiguration(0, 0, &g7111); });
     EXPECT_EQ(Tail(p, 4), Hex("00 C9 01 04"));
+
+    // An AMR entry count above the record's eight writes eight entries.
+    Ac49xRfc3267AmrInitializationConfigurationAttr amr;
+    Ac49xSetDefaultRfc3267AmrInitializationConfigurationAttr(&amr);
+    for (int i = 0; i < 4 * AC49X_AMR_ENTRIES; i++)
+        amr.param12[i] = 0xFF;
+    amr.param10[0] = 31;
+    p = sent([&] { return Ac49xRfc3267AmrInitializationConfiguration(0, 0, &amr); });
+    ASSERT_EQ(p.size(), 52u);
+    EXPECT_EQ(Tail(p, 9, 3), (Bytes{ 0x00, 0x07, 0x07 }));
+    EXPECT_EQ(p[16], 31 << 3);
+    EXPECT_EQ(Tail(p, 48, 4), (Bytes{ 0xFF, 0xFF, 0xF0, 0x00 }));
 
     Ac49xNetworkAcousticEchoSuppressorConfigurationAttr naes;
     Ac49xSetDefaultNetworkAcousticEchoSuppressorConfigurationAttr(&naes);

@@ -509,14 +509,14 @@ TEST_F(Ac49x, MultiSlotPacketUsesMoreFlagAndWraps)
     const uint32_t ring = AC49X_HOST_TX_RING;
     for (int i = 0; i < AC49X_HOST_RING_SLOTS && ac49xHostBufferDescriptorCurrentIndex[0][0] != 32; i++) {
         Bytes cmd(6, 0);
-        cmd[5] = 3;
+        cmd[5] = 0x07;
         ASSERT_EQ(transmit(cmd), 0);
         letDspRun();
     }
     ASSERT_EQ(ac49xHostBufferDescriptorCurrentIndex[0][0], 32u);
 
     Bytes small(6, 0);
-    small[5] = 3;
+    small[5] = 0x07;
     ASSERT_EQ(transmit(small), 0);
     uint32_t d = dsp().word(ring + 4 * 32);
     EXPECT_EQ(d & (kEmpty | kMore), 0u);
@@ -706,7 +706,7 @@ void TimerSend(unsigned long data)
     t->fired++;
     Ac49xUserDef_CriticalSection_EnterCommand();
     std::memset(Packet, 0, 8);
-    Packet[5] = 3;
+    Packet[5] = 53 << 2 | 3;  // tone level
     Ac49xTxPacketParams tx{};
     tx.Protocol = PROTOCOL__PROPRIETARY;
     tx.pOutPacket = Packet;
@@ -733,7 +733,7 @@ TEST_F(Ac49x, TimerGetsThroughBothSectionsDuringSetupWaits)
     letDspRun();
     size_t fromTimer = 0;
     for (const auto &p : dsp().received())
-        fromTimer += p.bytes.size() == 8 && p.bytes[5] == 3;
+        fromTimer += p.bytes.size() == 8 && p.bytes[5] == (53 << 2 | 3);
     EXPECT_EQ(fromTimer, (size_t)t.sent);
 }
 

@@ -385,11 +385,41 @@ void Dsp::dispatch(std::vector<uint8_t> pkt, bool network)
         systemError(0);
         return;
     }
-    if (network)
-        return;  // media is not played here
     bool proprietary = (pkt[3] & 0x3Fu) == 0;
-    if (proprietary && pkt.size() >= 6 && (pkt[5] & 3u) == 0)
+    if (!network && proprietary && pkt.size() >= 6 && (pkt[5] & 3u) == 0)
         deviceConfiguration(pkt);
+    else
+        command(pkt, network);
+}
+
+void Dsp::command(const std::vector<uint8_t> &pkt, bool network)
+{
+    Command c;
+    std::string why = DecodeCommand(pkt, network, c);
+    if (!why.empty()) {
+        refused_++;
+        lastRefusal_ = why;
+        systemError(0);
+        return;
+    }
+    if (c.name.empty())
+        return;  // media is not played here
+    commands_[c.channel][c.name] = c;
+    lastCommand_ = std::move(c);
+}
+
+const std::map<std::string, Command> &Dsp::commands(int channel) const
+{
+    static const std::map<std::string, Command> none;
+    auto it = commands_.find(channel);
+    return it == commands_.end() ? none : it->second;
+}
+
+const Command *Dsp::command(int channel, const std::string &name) const
+{
+    const auto &all = commands(channel);
+    auto it = all.find(name);
+    return it == all.end() ? nullptr : &it->second;
 }
 
 void Dsp::deviceConfiguration(const std::vector<uint8_t> &pkt)

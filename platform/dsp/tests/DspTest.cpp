@@ -302,3 +302,110 @@ TEST_F(SimDsp, DroppedPacketsAreReportedAsOverrun)
 }
 
 }  // namespace
+
+namespace {
+
+Bytes Command(size_t size, uint8_t channel, int category, int opcode, int format = 0)
+{
+    Bytes p(size, 0);
+    p[0] = 0xA0;
+    p[1] = channel;
+    p[4] = (uint8_t)(format << 4);
+    p[5] = (uint8_t)(opcode << 2 | category);
+    return p;
+}
+
+TEST_F(SimDsp, ReadsCommandsPerChannelAndRefusesMalformedOnes)
+{
+    boot();
+    controlRegister(56, 44);
+    // Mute on channel 2: its fields are kept for the channel.
+    Bytes mute = Command(16, 2, 3, 55);
+    mute[6] = 0x12;
+    mute[7] = 1;
+    mute[14] = 0x0A;
+    mute[15] = 0x14;
+    Bytes openBits = Command(42, 2, 1, 15);
+    openBits[10] = 32;   // receive gain
+    openBits[32] = 0x60; // param69 bits 10-9
+    openBits[35] = 0x2C; // param69 bits 7-0
+    Bytes reserved = Command(16, 3, 3, 55);
+    reserved[7] = 0x02;  // byte 7 bits 7-1 are reserved
+    Bytes shortMute = Command(15, 3, 3, 55);
+    Bytes unknownOpcode = Command(6, 3, 3, 44);
+    Bytes wrongFormat = Command(42, 3, 1, 15, 1);
+    Bytes extended = Command(28, 3, 3, 15);
+    extended[7] = 2;     // two tones need 34 bytes
+    Bytes flagged = Command(6, 3, 3, 1);
+    flagged[2] = 0x80;   // network-packet flag on a command
+    struct Case {
+        const char *what;
+        Bytes pkt;
+        bool accepted;
+    } cases[] = {
+        { "mute", mute, true },
+        { "open channel", openBits, true },
+        { "reserved bit", reserved, false },
+        { "short", shortMute, false },
+        { "unknown opcode", unknownOpcode, false },
+        { "format the opcode has not", wrongFormat, false },
+        { "length against the count", extended, false },
+        { "network flag", flagged, false },
+    };
+    uint32_t tx = 0, rx = 0;
+    for (const Case &c : cases) {
+        unsigned refused = dsp.refusedCommands();
+        hostSend(map::kHostTxRing, tx++, c.pkt);
+        step(1);
+        if (c.accepted) {
+            EXPECT_EQ(dsp.refusedCommands(), refused) << c.what << ": " << dsp.lastRefusal();
+            EXPECT_TRUE(hostTake(rx).empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(dsp.refusedCommands(), refused + 1) << c.what;
+        Bytes answer = hostTake(rx++);
+        ASSERT_EQ(answer.size(), fw::kSystemErrorSize) << c.what;
+        EXPECT_EQ(answer[5], 0x03) << c.what;
+        EXPECT_EQ(answer[11], 0) << c.what;
+    }
+    const simdsp::Command *m = dsp.command(2, "MuteCngCommand");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->field("param00"), 0x12u);
+    EXPECT_EQ(m->field("param01"), 1u);
+    EXPECT_EQ(m->field("param05"), 2580u);
+    const simdsp::Command *o = dsp.command(2, "OpenChannelConfiguration");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->field("param19"), 32u);
+    EXPECT_EQ(o->field("param69"), 0x62Cu);
+    // Nothing refused was kept.
+    EXPECT_TRUE(dsp.commands(3).empty());
+}
+
+TEST_F(SimDsp, ReadsPlaybackOnTheNetworkRing)
+{
+    boot();
+    controlRegister(56, 44);
+    Bytes end(16, 0);
+    end[0] = 0xA0;
+    end[1] = 1;
+    end[3] = 11;
+    end[4] = 3;
+    Bytes voice(20, 0x55);
+    voice[0] = 0xA0;
+    voice[1] = 1;
+    voice[2] = 0;
+    voice[3] = 12;
+    Bytes badEnd = end;
+    badEnd[7] = 1;
+    hostSend(map::kNetTxRing, 0, end);
+    hostSend(map::kNetTxRing, 1, voice);
+    hostSend(map::kNetTxRing, 2, badEnd);
+    step(1);
+    ASSERT_NE(dsp.command(1, "PlaybackEnd"), nullptr);
+    const simdsp::Command *v = dsp.command(1, "PlaybackPlayVoice");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->data, Bytes(16, 0x55));
+    EXPECT_EQ(dsp.refusedCommands(), 1u);
+}
+
+}  // namespace

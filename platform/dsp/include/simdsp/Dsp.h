@@ -19,7 +19,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
+
+#include "simdsp/Commands.h"
 
 namespace simdsp {
 
@@ -98,6 +101,13 @@ public:
     const std::vector<Packet> &received() const { return received_; }
     // Device configuration packets applied, by opcode (last one wins).
     const std::map<int, std::vector<uint8_t>> &deviceConfig() const { return config_; }
+    // Commands read from the host, per channel the last one of each kind
+    // (by name); malformed ones are answered with a system error instead.
+    const std::map<std::string, Command> &commands(int channel) const;
+    const Command *command(int channel, const std::string &name) const;
+    const Command &lastCommand() const { return lastCommand_; }
+    unsigned refusedCommands() const { return refused_; }
+    const std::string &lastRefusal() const { return lastRefusal_; }
     // Queues a packet for the host (host ring or network ring).
     void send(const Packet &p);
     // Sync packets sent, and the channels of the running firmware.
@@ -150,6 +160,11 @@ private:
     Ring rings_[4];                          // host tx, host rx, net tx, net rx
     std::vector<Packet> received_;
     std::map<int, std::vector<uint8_t>> config_;
+    std::map<int, std::map<std::string, Command>> commands_;
+    Command lastCommand_;
+    unsigned refused_ = 0;
+    std::string lastRefusal_;
+    void command(const std::vector<uint8_t> &pkt, bool network);
     unsigned syncSent_ = 0;
     unsigned interrupts_ = 0;
     uint16_t channels_ = 0;

@@ -1,0 +1,2 @@
+# Reading of the channel configuration and runtime commands.
+target_sources(simdsp PRIVATE ${CMAKE_CURRENT_LIST_DIR}/src/Commands.cpp)
