@@ -15,6 +15,7 @@ PENDING void HandleAutoCnfgErrResp(void) {}
 PENDING void UsbDeviceEventHandler(int) {}
 PENDING void IpConflictEventHandler(int) {}
 PENDING void LocalNetworkMenuExit(NwCnfg_t *) {}
+PENDING void LocalWiFiMenuExit(uint32_t) {}
 PENDING uint8_t IsPhoneHandSetOffHook(void) { return 0; }
 
 PENDING void InitCallFsm(void) {}
@@ -61,13 +62,3 @@ PENDING void SendAllBuddyListInfo(void) {}
 PENDING void SendAddBlfListInfo(const uint8_t *) {}
 PENDING void SendRemoveBlfListInfo(const uint8_t *) {}
 
-PENDING void InitWiFiPort(void) {}
-PENDING void StartWiFiStatusTimer(void) {}
-PENDING uint8_t IsWiFiDongleConnected(void) { return 0; }
-PENDING void SetWiFiPendingNw(const WifiNwCnfg_t *) {}
-PENDING void ProcWiFiPortParaChng(uint8_t, WiFiPortCnfg_t *) {}
-PENDING void ProcWiFiScanReqest(void) {}
-PENDING void ProcWiFiJoinRequest(const WifiNwCnfg_t *) {}
-PENDING void ProcWiFiDisConnectRequest(void) {}
-PENDING void ProcWiFiConnectRequest(void) {}
-PENDING void ProcWiFiCancelRequest(uint8_t) {}

@@ -87,6 +87,10 @@ int NW_GetProductMacAddress(char *out)
     return 1;
 }
 void NW_ProcLeaseEvents(void) {}
+void InitWiFiPort(void) {}
+void StartWiFiStatusTimer(void) {}
+uint8_t IsWiFiDongleConnected(void) { return 0; }
+void SetWiFiPendingNw(const WifiNwCnfg_t *) {}
 void ProcWiFiPortParaChng(uint8_t t, WiFiPortCnfg_t *) { Note("ProcWiFiPortParaChng %u", t); }
 void ProcWiFiScanReqest(void) { Note("ProcWiFiScanReqest"); }
 void ProcWiFiJoinRequest(const WifiNwCnfg_t *nw) { Note("ProcWiFiJoinRequest %s", nw->ssId); }

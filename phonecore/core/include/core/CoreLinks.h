@@ -17,8 +17,8 @@ extern "C" {
 #endif
 
 /* Phone state machine. */
-enum { PH_STATE_WIFI_DONGLE_NOT_CONNECTED = 0, PH_STATE_WIFI_NOT_CNFG = 1, PH_STATE_WIFI_CONNECTING = 4,
-       PH_STATE_NW_CNFG = 8, PH_STATE_RUNNING = 13 };
+enum { PH_STATE_WIFI_DONGLE_NOT_CONNECTED = 0, PH_STATE_WIFI_NOT_CNFG = 1, PH_STATE_WIFI_DISCONNECTING = 3,
+       PH_STATE_WIFI_CONNECTING = 4, PH_STATE_WIFI_SCAN_COMP_WAIT = 6, PH_STATE_NW_CNFG = 8, PH_STATE_RUNNING = 13 };
 void InitPhoneInfo(void);
 uint32_t GetPhoneState(void);
 void ProcPhStateChange(uint32_t state);
@@ -28,6 +28,8 @@ void SetPhoneCnfgRefreshed(void);
 void UsbDeviceEventHandler(int sig);
 void IpConflictEventHandler(int sig);
 void LocalNetworkMenuExit(NwCnfg_t *rec);
+/* The Wi-Fi port took new settings (types 0-2) or leaves its network (3). */
+void LocalWiFiMenuExit(uint32_t type);
 uint8_t IsPhoneHandSetOffHook(void);
 
 /* Call state machine. */
