@@ -214,7 +214,10 @@ extern "C" int NwParseRouteText(const char *text, char *gateway)
             NwErr("NwLibErr: ReadSysGateway, Unsuported kernel route format for GateWay Read");
             return 0;
         }
-        lastGw = gw;
+        // The default route's gateway: where the kernel lists it last (2.6)
+        // or first (later kernels).
+        if (dest == 0)
+            lastGw = gw;
         found = 1;
     }
     if (!found)

@@ -86,9 +86,9 @@ int NwReadLeaseFile(DhcpAttr_t *rec);
 int NetIfReadAddr(const char *ifName, char *addr, char *mask);
 int NetIfReadMac(const char *ifName, char *mac);
 int NetIfLinkStatus(const char *ifName);
-/* Gateway of the last route line; gateway unchanged when unreadable. */
+/* Gateway of the default route; gateway unchanged when unreadable. */
 void NwReadSysGateway(char *gateway);
-/* Parses route table text; 1 with the gateway of the last line. */
+/* Parses route table text; 1 with the default route's gateway. */
 int NwParseRouteText(const char *text, char *gateway);
 void NwReadSysDns(WanPortInfo_t *wan);
 

@@ -228,3 +228,32 @@ TEST_F(NwLibTest, PppoeSignalsReadPppInterface)
 
 }  // namespace
 }  // namespace nwtest
+
+namespace nwtest {
+namespace {
+
+TEST(NwRoute, DefaultRouteGatewayInEitherOrderAndBadFormat)
+{
+    const std::string head = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const std::string def = "esw0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+    const std::string net = "esw0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+    struct Row {
+        std::string text;
+        int ok;
+        const char *gateway;
+    } rows[] = {
+        { head + net + def, 1, "192.0.2.1" },
+        { head + def + net, 1, "192.0.2.1" },
+        { head + net, 1, "" },
+        { head + def + "esw0 bad line\n", 0, "unchanged" },
+        { head, 0, "unchanged" },
+    };
+    for (const Row &r : rows) {
+        char gw[NW_ADDR_TEXT_LEN] = "unchanged";
+        EXPECT_EQ(NwParseRouteText(r.text.c_str(), gw), r.ok) << r.text;
+        EXPECT_STREQ(gw, r.gateway) << r.text;
+    }
+}
+
+}  // namespace
+}  // namespace nwtest
