@@ -8,3 +8,6 @@ target_link_libraries(siplib PRIVATE OpenSSL::Crypto)
 phone_add_test(NAME siplib_kamailio_tests SOURCES tests/TrunkKamailioTest.cpp
   LIBS siplib siptk phonesys LABELS integration TIMEOUT 120)
 target_include_directories(siplib_kamailio_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/tests/peers)
+
+phone_add_test(NAME siplib_trunk_tests SOURCES tests/SipTrunkTest.cpp LIBS siplib siptk_fake phonesys)
+target_include_directories(siplib_trunk_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -600,23 +600,39 @@ int stk_regc_get_state(StkRegClient rc, StkRegcState_e *out) {
     return STK_OK;
 }
 int stk_regc_new_party_header(StkRegClient rc, StkHeader *out) { ENTER(); LIVE(rc); return Make("party", 0, out); }
-int stk_regc_set_to(StkRegClient rc, StkHeader p) { ENTER(); LIVE(rc); LIVE(p); O(rc)->children.push_back(O(p)); return STK_OK; }
-int stk_regc_set_from(StkRegClient rc, StkHeader p) { ENTER(); LIVE(rc); LIVE(p); O(rc)->children.push_back(O(p)); return STK_OK; }
+static int SetLink(const void *h, const char *key, const void *target) {
+    LIVE(h);
+    LIVE(target);
+    O(h)->links[key] = O(target);
+    return STK_OK;
+}
+int stk_regc_set_to(StkRegClient rc, StkHeader p) { ENTER(); return SetLink(rc, "to", p); }
+int stk_regc_set_from(StkRegClient rc, StkHeader p) { ENTER(); return SetLink(rc, "from", p); }
 int stk_regc_new_contact(StkRegClient rc, StkHeader *out) { ENTER(); LIVE(rc); return Make("contact", 0, out); }
-int stk_regc_set_contact(StkRegClient rc, StkHeader c) { ENTER(); LIVE(rc); LIVE(c); return STK_OK; }
+int stk_regc_set_contact(StkRegClient rc, StkHeader c) { ENTER(); return SetLink(rc, "contact", c); }
 int stk_regc_new_expires(StkRegClient rc, StkHeader *out) { ENTER(); LIVE(rc); return Make("expires", 0, out); }
 int stk_regc_get_expires(StkRegClient rc, StkHeader *out) { ENTER(); return Linked(rc, "expires", "expires", out); }
-int stk_regc_set_expires(StkRegClient rc, StkHeader e) { ENTER(); LIVE(rc); LIVE(e); return STK_OK; }
+int stk_regc_set_expires(StkRegClient rc, StkHeader e) { ENTER(); return SetLink(rc, "expires", e); }
 int stk_regc_new_address(StkRegClient rc, StkAddress *out) { ENTER(); LIVE(rc); return Make("addr", 0, out); }
-int stk_regc_set_registrar(StkRegClient rc, StkAddress a) { ENTER(); LIVE(rc); LIVE(a); return STK_OK; }
+int stk_regc_set_registrar(StkRegClient rc, StkAddress a) { ENTER(); return SetLink(rc, "registrar", a); }
 int stk_regc_set_outbound(StkRegClient rc, const StkOutboundDetails_t *d) {
     ENTER();
     LIVE(rc);
-    return d ? STK_OK : STK_ERR_NULL_PTR;
+    if (!d) return STK_ERR_NULL_PTR;
+    O(rc)->text["outIp"] = d->ipAddr ? d->ipAddr : "";
+    O(rc)->text["outHost"] = d->hostName ? d->hostName : "";
+    O(rc)->num["outPort"] = d->port;
+    O(rc)->num["outTransport"] = d->transport;
+    return STK_OK;
 }
-int stk_regc_set_local_addr(StkRegClient rc, StkTransport_e, StkAddrType_e, const char *addr, uint16_t) {
+int stk_regc_set_local_addr(StkRegClient rc, StkTransport_e t, StkAddrType_e, const char *addr, uint16_t port) {
     ENTER();
-    return SetText(rc, "localAddr", addr);
+    int rv = SetText(rc, "localAddr", addr);
+    if (rv == STK_OK) {
+        O(rc)->num["localPort"] = port;
+        O(rc)->num["localTransport"] = t;
+    }
+    return rv;
 }
 int stk_regc_register(StkRegClient rc) { ENTER(); LIVE(rc); O(rc)->state = STK_REGC_STATE_REGISTERING; return STK_OK; }
 int stk_regc_authenticate(StkRegClient rc) { ENTER(); LIVE(rc); return STK_OK; }
@@ -1001,7 +1017,8 @@ int stk_contact_get_expires(StkHeader c, int32_t *out) {
     ENTER();
     LIVE(c);
     if (!out) return STK_ERR_NULL_PTR;
-    *out = -1;
+    auto it = O(c)->num.find("expires");
+    *out = it == O(c)->num.end() ? -1 : static_cast<int32_t>(it->second);
     return STK_OK;
 }
 int stk_expires_parse(StkHeader e, const char *text) { ENTER(); return SetText(e, "text", text); }

@@ -4,7 +4,9 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -212,6 +214,43 @@ public:
     std::vector<std::string> bodies;
     std::map<std::string, uint16_t> take;  // methods the application takes, and its answer (0: none)
     StkTransportAddr_t redirect{};         // port set: requests leave for this address instead
+};
+
+// A DNS server on 127.0.0.1 answering from a table (tests/peers/dns_peer.py).
+class DnsPeer {
+public:
+    explicit DnsPeer(const std::vector<std::string> &records) {
+        std::string src = getenv("PHONE_SOURCE_DIR") ? getenv("PHONE_SOURCE_DIR") : ".";
+        std::vector<std::string> args = {"/usr/bin/python3", src + "/tests/peers/dns_peer.py"};
+        args.insert(args.end(), records.begin(), records.end());
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            std::vector<char *> argv;
+            for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        char buf[16] = {0};
+        ssize_t n = read(out[0], buf, sizeof(buf) - 1);  // the port, once it is bound
+        close(out[0]);
+        port_ = n > 0 ? (uint16_t)atoi(buf) : 0;
+    }
+    ~DnsPeer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    uint16_t port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    uint16_t port_ = 0;
 };
 
 // Polls two stacks in turn until pred holds.

@@ -64,9 +64,12 @@ void RaiseTranscState(StkTransc t, StkTranscState_e state, StkTranscReason_e rea
 //     parameters other than transport), "display",
 //     "subtype", "boundary", "ip<N>" (DNS list entries from 0), "fromAddr"
 //     and "destAddr" (received-from and current destination);
-//   numbers: "response", "port", "transport", "modify", "100rel", "type",
+//   numbers: "response", "port", "transport", "expires" (Contact parameter), "modify", "100rel", "type",
 //     "subtype", "seconds", "fromPort", "fromTransport", "destPort",
 //     "destTransport", "lastResponse" (1xx-6xx sent on a leg).
+// Registration clients keep what they were given: links "to", "from",
+// "contact", "expires", "registrar"; texts "localAddr", "outIp", "outHost";
+// numbers "localPort", "localTransport", "outPort", "outTransport".
 // Related objects (made on first use, then the same one each time):
 //   "received", "outbound" (messages), "conn", "dns", "trx", "expires",
 //   "from", "to", "remoteContact", "uri", "addr", "ctype" (the last one
