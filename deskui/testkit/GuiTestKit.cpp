@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -43,7 +44,7 @@ void Finger::send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::Mou
         QWidget *child = top->childAt(pos);
         target = child != nullptr ? child : top;
     }
-    QWidget *receiver = target;
+    QWidget *receiver = target.data();
     const QPoint global = top->mapToGlobal(pos);
     const QPoint local = receiver->mapFromGlobal(global);
     QMouseEvent event(type, QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
@@ -103,18 +104,80 @@ void Finger::releaseButton(QPoint pos, Qt::MouseButton button)
     send(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
 }
 
+namespace {
+
+// Timers under root, watched: a timer's receiver may delete others.
+QList<QPointer<QTimer>> TimersUnder(QObject *root)
+{
+    QList<QPointer<QTimer>> out;
+    for (QTimer *t : root->findChildren<QTimer *>())
+        out << t;
+    return out;
+}
+
+void Fire(QTimer *t)
+{
+    QTimerEvent ev(t->timerId());
+    QCoreApplication::sendEvent(t, &ev);
+}
+
+}  // namespace
+
 int ExpireTimers(QObject *root, int intervalMs)
 {
     int fired = 0;
-    const QList<QTimer *> timers = root->findChildren<QTimer *>();
-    for (QTimer *t : timers) {
-        if (t->isActive() && t->isSingleShot() && t->interval() == intervalMs) {
-            QTimerEvent ev(t->timerId());
-            QCoreApplication::sendEvent(t, &ev);
+    for (const QPointer<QTimer> &t : TimersUnder(root)) {
+        if (t && t->isActive() && t->isSingleShot() && t->interval() == intervalMs) {
+            Fire(t);
             ++fired;
         }
     }
     return fired;
+}
+
+int TickTimers(QObject *root, int intervalMs, int times)
+{
+    int ticks = 0;
+    for (int i = 0; i < times; ++i) {
+        for (const QPointer<QTimer> &t : TimersUnder(root)) {
+            if (t && t->isActive() && t->isSingleShot() == false && t->interval() == intervalMs) {
+                Fire(t);
+                ++ticks;
+            }
+        }
+    }
+    return ticks;
+}
+
+bool FireTimer(QObject *root, const QString &objectName)
+{
+    for (const QPointer<QTimer> &t : TimersUnder(root)) {
+        if (t && t->isActive() && t->objectName() == objectName) {
+            Fire(t);
+            return true;
+        }
+    }
+    return false;
+}
+
+int KeypadKeyCode(QChar key)
+{
+    if (key == QLatin1Char('*'))
+        return Qt::Key_Asterisk;
+    if (key == QLatin1Char('#'))
+        return Qt::Key_NumberSign;
+    if (key >= QLatin1Char('0') && key <= QLatin1Char('9'))
+        return Qt::Key_0 + (key.unicode() - '0');
+    return Qt::Key_unknown;
+}
+
+void PressKeypadKey(QWidget *target, QChar key)
+{
+    const int code = KeypadKeyCode(key);
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(key));
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(key));
+    QCoreApplication::sendEvent(target, &release);
 }
 
 int ExpireHoldTimers(QObject *root)

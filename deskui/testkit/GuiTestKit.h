@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -76,7 +77,8 @@ private:
     void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
 
     QWidget *top;
-    QWidget *target = nullptr;
+    // The widget under the press; a receiver may delete it mid-touch.
+    QPointer<QWidget> target;
     QPoint last;
 };
 
@@ -85,6 +87,19 @@ private:
 int ExpireHoldTimers(QObject *root);
 // Fires every running single-shot timer of that interval under root.
 int ExpireTimers(QObject *root, int intervalMs);
+// Lets every running repeating timer of that interval under root tick the
+// given number of times (a held spin arrow's 100 ms repeat). Returns the
+// ticks delivered; a timer stopped by a tick gets no more.
+int TickTimers(QObject *root, int intervalMs, int times);
+// Fires the running timer called objectName under root once; false when
+// none runs.
+bool FireTimer(QObject *root, const QString &objectName);
+
+// Sends one keypad key to the widget as the board's keypad delivers it: a
+// press and a release with the key code and the text ("0".."9", "*", "#").
+void PressKeypadKey(QWidget *target, QChar key);
+// Key code of a keypad key: Qt::Key_0..Key_9, Key_Asterisk, Key_NumberSign.
+int KeypadKeyCode(QChar key);
 
 // Stepped millisecond clock for the kinetic scrolling; installed while it
 // lives. tick() delivers one ticker period to a filter.

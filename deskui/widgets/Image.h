@@ -43,6 +43,8 @@ public:
     void setOpacity(float value);
     void setEnableState(bool enabled) override;
     QPixmap getPixmap() const { return pixmap; }
+    // Opacity set through setOpacity (1.0 before any).
+    float getOpacity() const { return float(opacityEffect->opacity()); }
 
 signals:
     void sigImagePressed(int indexInPage);

@@ -92,6 +92,7 @@ bool Rectangle::eventFilter(QObject *watched, QEvent *event)
 void Rectangle::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && contentsRect().contains(event->position().toPoint())) {
+        pressPos = event->position().toPoint();
         holdTimer.start(800);
         isPressed = true;
         emit sigPressed();
@@ -126,6 +127,7 @@ void Rectangle::mouseDoubleClickEvent(QMouseEvent *event)
 void Rectangle::mouseMoveEvent(QMouseEvent *event)
 {
     if (contentsRect().contains(event->position().toPoint())) {
+        movePos = event->position().toPoint();
         isPressed = true;
         emit sigMouseMove();
     } else {

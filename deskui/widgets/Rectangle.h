@@ -30,6 +30,10 @@ public:
     float getOpacity() const { return opacity; }
     QRect getOuterRect() const { return outerRect; }
     QRect getInnerRect() const { return innerRect; }
+    // Last accepted press and last move inside, in widget coordinates.
+    QPoint getPressPos() const { return pressPos; }
+    QPoint getMovePos() const { return movePos; }
+    bool getIsPressed() const { return isPressed; }
 
 signals:
     void sigRectClicked();
@@ -66,4 +70,6 @@ private:
     QTimer holdTimer{this};
     QRect outerRect;
     QRect innerRect;
+    QPoint movePos;
+    QPoint pressPos;
 };

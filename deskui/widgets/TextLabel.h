@@ -71,6 +71,8 @@ public:
     QString getText() const { return text; }
     QFont getFont() const { return font; }
     QRect getTextRect() const { return textRect; }
+    QString getTextColor() const { return textColor; }
+    float getOpacity() const { return float(opacityEffect->opacity()); }
     void changeText(QString newText);
     void changeColor(QString color, int factor);
     void setOpacity(float value);

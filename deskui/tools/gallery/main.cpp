@@ -1,7 +1,9 @@
 // Widget gallery: shows the basic elements on the 480 x 272 panel.
-//   gallery [--screenshot <file.png>] [--pictures <file.png>]
+//   gallery [--page <name>] [--screenshot <file.png>] [--pictures <file.png>]
+// --page shows one of the registered pages instead of the default window;
 // --pictures writes a contact sheet of the whole picture set.
 #include "Flickable.h"
+#include "GalleryPages.h"
 #include "PictureTable.h"
 #include "Image.h"
 #include "LineEdit.h"
@@ -19,6 +21,8 @@
 #include <QPainter>
 #include <QStringListModel>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -140,13 +144,25 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     UiRegisterFonts();
     WidgetPicturesInit();
+    const QStringList args = app.arguments();
     QWidget window;
-    window.setFixedSize(480, 272);
-    window.setWindowTitle(QStringLiteral("gallery"));
-    BuildGallery(&window);
+    const int pageArg = args.indexOf(QStringLiteral("--page"));
+    if (pageArg >= 0) {
+        const GalleryPage *page = pageArg + 1 < args.size() ? FindGalleryPage(args.at(pageArg + 1)) : nullptr;
+        if (page == nullptr) {
+            fprintf(stderr, "gallery: pages: %s\n", qPrintable(GalleryPageNames().join(QStringLiteral(", "))));
+            return 2;
+        }
+        window.setFixedSize(page->size);
+        window.setWindowTitle(QStringLiteral("gallery: ") + page->name);
+        page->build(&window);
+    } else {
+        window.setFixedSize(480, 272);
+        window.setWindowTitle(QStringLiteral("gallery"));
+        BuildGallery(&window);
+    }
     window.show();
 
-    const QStringList args = app.arguments();
     const int shot = args.indexOf(QStringLiteral("--screenshot"));
     const int sheet = args.indexOf(QStringLiteral("--pictures"));
     bool ok = true;

@@ -169,8 +169,9 @@ QVector<PictureSpec> BuildTable()
         {"Scroll_Bar_Up_Arrow.png", 50, 40, PIC_GLYPH, "keyboard_arrow_up", cWhite, ""},
         {"Scroll_Bar_Down_Button.png", 50, 40, PIC_GLYPH, "keyboard_arrow_down", cWhite, ""},
         // Switch and slider
-        {"Switch_On.png", 56, 28, PIC_SWITCH_ON, "", cWhite, cBlue},
-        {"Switch_Off.png", 56, 28, PIC_SWITCH_OFF, "", cMuted, cThumb},
+        // The switch's 70 x 32, so that "ON" and "OFF" clear the knob.
+        {"Switch_On.png", 70, 32, PIC_SWITCH_ON, "", cWhite, cBlue},
+        {"Switch_Off.png", 70, 32, PIC_SWITCH_OFF, "", cMuted, cThumb},
         {"Slider_Empty.png", 220, 8, PIC_TRACK, "", cThumb, cThumb},
         {"Slider_Fill.png", 220, 8, PIC_TRACK, "", cBlue, cBlue},
         {"Slider_thumb.png", 28, 28, PIC_KNOB, "", cBlue, cWhite},
@@ -233,6 +234,9 @@ QVector<PictureSpec> BuildTable()
         const int side = facility ? 32 : 48;
         t.append({QStringLiteral("Feature_Id_%1.png").arg(f.id), side, side, PIC_GLYPH, f.glyph, cWhite, ""});
     }
+    // The box icons' pictures: the same pictograms, small, for a 44 px box.
+    for (const FeatureGlyph &f : featureGlyphs)
+        t.append({QStringLiteral("Feature_Shortcut_Id_%1.png").arg(f.id), 28, 28, PIC_GLYPH, f.glyph, cWhite, ""});
     return t;
 }
 

@@ -1,0 +1,1 @@
+gallery_add_page(NAME buttons SOURCES ButtonsPage.cpp)

@@ -1,0 +1,1 @@
+gallery_add_page(NAME icons SOURCES IconsPage.cpp)

@@ -1,0 +1,1 @@
+gallery_add_page(NAME keys SOURCES KeysPage.cpp)

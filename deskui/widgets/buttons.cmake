@@ -1,0 +1,28 @@
+# Buttons, icons, spin button, switch, slider, soft DSS key and title bar.
+target_sources(deskwidgets PRIVATE
+  WidgetParts.cpp
+  FeatureLayers.cpp
+  SpinButton.cpp
+  Button.cpp
+  IconButton.cpp
+  IconButtonPlainBg.cpp
+  FeatureIcon.cpp
+  MenuBarIcon.cpp
+  FeatureIconType1.cpp
+  OptionButton.cpp
+  Switch.cpp
+  Slider.cpp
+  SoftDsskeyButton.cpp
+  TitleBar.cpp
+)
+target_link_libraries(deskwidgets PUBLIC deskhelpers)
+
+phone_add_test(NAME deskwidgets_buttons_tests
+  SOURCES
+    tests/ClickTableTest.cpp
+    tests/ButtonsTest.cpp
+    tests/IconsTest.cpp
+    tests/KeysTest.cpp
+    tests/TestKitTest.cpp
+  LIBS deskwidgets guitestkit
+  LABELS gui)
