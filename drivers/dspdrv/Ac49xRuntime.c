@@ -25,7 +25,6 @@
 #define VIDEO_AUDIO_SYNC_SIZE 22
 
 Ac49xMuteCngAttr muteCngCmdAttr;
-Ac49x3WayConferenceConfigurationAttr acStartStopConf;
 
 /* ---- in-band signals ---- */
 

@@ -875,7 +875,6 @@ typedef struct {
 } Ac49xDeactivateDataRelayAttr;
 
 extern Ac49xMuteCngAttr muteCngCmdAttr;
-extern Ac49x3WayConferenceConfigurationAttr acStartStopConf;
 
 /* Defaults. */
 void Ac49xSetDefaultChannelConfigurationAttr(Ac49xChannelConfigurationAttr *attr, int mediated);
