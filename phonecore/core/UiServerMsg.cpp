@@ -1,5 +1,6 @@
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/CoreLinks.h"
@@ -237,21 +238,42 @@ void PutCallIe(Packer &pk, uint8_t *at, uint32_t a, uint32_t b, uint8_t callId, 
 void PackCall(Packer &pk, const CallMsgInfo_t &c)
 {
     std::vector<Field> fields = CallFields(c);
+    /* The GUI clears the redirect texts on a part without them: every part
+     * repeats them. */
+    const uint32_t redirectBits = CALL_A_REDIRECT_NAME | CALL_A_REDIRECT_NUM;
+    std::vector<size_t> redirect;
+    for (size_t k = 0; k < fields.size(); k++)
+        if (fields[k].a & redirectBits)
+            redirect.push_back(k);
     const size_t room = Packer::MaxIeData() - 9;
     size_t i = 0;
     do {
         /* As many fields as fit one IE; the rest follow in another IE of
          * the same call. */
         uint32_t a = CALL_A_NAMED, b = 0;
-        Bytes data;
+        size_t used = 0;
+        std::vector<size_t> part(redirect);
+        for (size_t k : redirect) {
+            a |= fields[k].a;
+            used += fields[k].bytes.size();
+        }
+        bool empty = true;
         for (; i < fields.size(); i++) {
+            if (fields[i].a & redirectBits)
+                continue;
             /* One field of a kind per IE (a member list may come in parts). */
-            if (!data.empty() && (data.size() + fields[i].bytes.size() > room || (a & fields[i].a) || (b & fields[i].b)))
+            if (!empty && (used + fields[i].bytes.size() > room || (a & fields[i].a) || (b & fields[i].b)))
                 break;
-            data.insert(data.end(), fields[i].bytes.begin(), fields[i].bytes.end());
+            part.push_back(i);
+            used += fields[i].bytes.size();
             a |= fields[i].a;
             b |= fields[i].b;
+            empty = false;
         }
+        std::sort(part.begin(), part.end()); /* wire order */
+        Bytes data;
+        for (size_t k : part)
+            data.insert(data.end(), fields[k].bytes.begin(), fields[k].bytes.end());
         uint8_t *at = pk.BeginIe(MSG_TYPE_CALL, 0, UI_IE_NO_SUB, 9 + data.size());
         PutCallIe(pk, at, a, b, c.callId, data);
     } while (i < fields.size());

@@ -181,6 +181,8 @@ TEST_F(UiBridgeTest, OversizedStoresAreSplitAcrossQueueMessages)
                 const uint8_t *d = &p[ie + 4];
                 uint32_t a = d[0] | d[1] << 8 | d[2] << 16 | (uint32_t)d[3] << 24;
                 EXPECT_TRUE(a & CALL_A_NAMED);
+                // Every part repeats the redirect texts.
+                EXPECT_EQ(a & (CALL_A_REDIRECT_NAME | CALL_A_REDIRECT_NUM), CALL_A_REDIRECT_NAME | CALL_A_REDIRECT_NUM);
                 seenA[d[8]] |= a;
                 if (a & CALL_A_MEMBERS_ADD)
                     members[d[8]]++;
