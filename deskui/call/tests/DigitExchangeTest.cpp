@@ -14,16 +14,6 @@
 namespace {
 
 // Hex of one outbound digit record as the daemon finds it on the queue.
-std::string Rec(int index, const std::string &digits)
-{
-    QByteArray b(4, '\0');
-    b[2] = char(index);
-    QByteArray text(digits.data(), int(digits.size()));
-    text.resize(DIGIT_TEXT_FIELD, '\0');
-    b += text;
-    b += QByteArray::fromHex("060000");
-    return "0400ff" + b.toHex().toStdString();
-}
 
 // One inbound digit IE's data in the daemon's packing.
 QByteArray In(quint8 flags, int del, int index, const char *text)
@@ -102,70 +92,70 @@ TEST_F(Digits, StateMachine)
 {
     const std::string long130(130, '1');
     run("keys typed before the acknowledge go in one record", {
-        {"1", set("1"), {Rec(0, "1")}, "1", 1, true},
+        {"1", set("1"), {DigitRecord(0, "1")}, "1", 1, true},
         {"12", set("12"), {}, "12", 1, true},
         {"123", set("123"), {}, "123", 1, true},
-        {"ack", ack(), {Rec(1, "23")}, "123", 3, true},
+        {"ack", ack(), {DigitRecord(1, "23")}, "123", 3, true},
         {"ack", ack(), {}, "123", 3, false},
         {"same text again", set("123"), {}, "123", 3, false},
     });
     run("a replaced character goes out again", {
-        {"12345", set("12345"), {Rec(0, "12345")}, "12345", 5, true},
+        {"12345", set("12345"), {DigitRecord(0, "12345")}, "12345", 5, true},
         {"ack", ack(), {}, "12345", 5, false},
         {"cursor at 2", [this] { digits->setAckIndex(2); }, {}, "12345", 2, false},
-        {"12945", set("12945"), {Rec(2, "945")}, "12945", 5, true},
+        {"12945", set("12945"), {DigitRecord(2, "945")}, "12945", 5, true},
         {"cursor past the end", [this] { digits->setAckIndex(7); }, {}, "12945", 5, true},
     });
     run("the daemon deletes from the front", {
-        {"12345", set("12345"), {Rec(0, "12345")}, "12345", 5, true},
+        {"12345", set("12345"), {DigitRecord(0, "12345")}, "12345", 5, true},
         {"delete 6 ignored", remove(6), {}, "12345", 5, true},
         {"delete 3", remove(3), {}, "45", 2, true},
     });
     run("the daemon rewrites from a position; a later key goes out", {
-        {"12345", set("12345"), {Rec(0, "12345")}, "12345", 5, true},
+        {"12345", set("12345"), {DigitRecord(0, "12345")}, "12345", 5, true},
         {"ack", ack(), {}, "12345", 5, false},
         {"99 from 2", update(2, "99"), {}, "1299", 4, false},
         {"position past the end ignored", update(5, "7"), {}, "1299", 4, false},
-        {"5 typed", set("12995"), {Rec(4, "5")}, "12995", 5, true},
+        {"5 typed", set("12995"), {DigitRecord(4, "5")}, "12995", 5, true},
     });
     run("the daemon's number on an idle empty buffer goes back", {
-        {"0812 from 0", update(0, "0812"), {Rec(0, "0812")}, "0812", 4, true},
+        {"0812 from 0", update(0, "0812"), {DigitRecord(0, "0812")}, "0812", 4, true},
     });
     run("an acknowledge while nothing is pending sends the rest", {
-        {"12", set("12"), {Rec(0, "12")}, "12", 2, true},
+        {"12", set("12"), {DigitRecord(0, "12")}, "12", 2, true},
         {"123", set("123"), {}, "123", 2, true},
         {"reset pending", [this] { digits->setAckPendingStatus(false); }, {}, "123", 2, false},
-        {"ack", ack(), {Rec(2, "3")}, "123", 3, true},
+        {"ack", ack(), {DigitRecord(2, "3")}, "123", 3, true},
     });
     run("none mode leaves the buffer alone", {
-        {"1", set("1"), {Rec(0, "1")}, "1", 1, true},
-        {"5 in none mode", [this] { digits->sendDigitInNoneMode("5"); }, {Rec(255, "5")}, "1", 1, true},
+        {"1", set("1"), {DigitRecord(0, "1")}, "1", 1, true},
+        {"5 in none mode", [this] { digits->sendDigitInNoneMode("5"); }, {DigitRecord(255, "5")}, "1", 1, true},
         {"empty text resets", set(""), {}, "", 0, false},
     });
     run("digits the link refused go later", {
         {"link down", link(false), {}, "", 0, false},
         {"12", set("12"), {}, "12", 0, false},
-        {"link up, 123", [this] { link(true)(); digits->setDigitBuffer("123"); }, {Rec(0, "123")}, "123", 3, true},
+        {"link up, 123", [this] { link(true)(); digits->setDigitBuffer("123"); }, {DigitRecord(0, "123")}, "123", 3, true},
         {"ack", ack(), {}, "123", 3, false},
         {"link down, 1234", [this] { link(false)(); digits->setDigitBuffer("1234"); }, {}, "1234", 3, false},
-        {"daemon attached", [this] { link(true)(); emit ctl->commMgr()->sigVoipApplAttached(); }, {Rec(3, "4")},
+        {"daemon attached", [this] { link(true)(); emit ctl->commMgr()->sigVoipApplAttached(); }, {DigitRecord(3, "4")},
          "1234", 4, true},
     });
     run("a long text goes in parts, one per acknowledge", {
-        {"130 digits", set(long130.c_str()), {Rec(0, std::string(120, '1'))}, long130, 120, true},
-        {"ack", ack(), {Rec(120, std::string(10, '1'))}, long130, 130, true},
+        {"130 digits", set(long130.c_str()), {DigitRecord(0, std::string(120, '1'))}, long130, 120, true},
+        {"ack", ack(), {DigitRecord(120, std::string(10, '1'))}, long130, 130, true},
         {"300 digits kept to 255", [this] { digits->setDigitBuffer(QString(300, QLatin1Char('2'))); }, {},
          std::string(255, '2'), 130, true},
     });
     run("delete, rewrite and acknowledge in one IE", {
-        {"12345", set("12345"), {Rec(0, "12345")}, "12345", 5, true},
+        {"12345", set("12345"), {DigitRecord(0, "12345")}, "12345", 5, true},
         {"delete 1, 777 from 2, ack",
          fromDaemon(IE_DIGIT_DELETE, In(DIGIT_PRESENT_DELETE | DIGIT_PRESENT_INDEX | DIGIT_PRESENT_DIGITS |
                                             DIGIT_PRESENT_ACK, 1, 2, "777")),
-         {Rec(4, "7")}, "23777", 5, true},
+         {DigitRecord(4, "7")}, "23777", 5, true},
     });
     run("an IE shorter than its flags is dropped", {
-        {"12", set("12"), {Rec(0, "12")}, "12", 2, true},
+        {"12", set("12"), {DigitRecord(0, "12")}, "12", 2, true},
         {"short update", fromDaemon(IE_DIGIT_DIGITS, In(DIGIT_PRESENT_INDEX | DIGIT_PRESENT_DIGITS, 0, 0, "9").left(60)),
          {}, "12", 2, true},
         {"flags only", fromDaemon(IE_DIGIT_DELETE, QByteArray(1, char(DIGIT_PRESENT_DELETE))), {}, "12", 2, true},

@@ -3,6 +3,7 @@
 #include "CallBytes.h"
 
 #include "common/CnfgFiles.h"
+#include "common/UiFeature.h"
 #include "common/UiMsg.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,15 @@ void EnsureApp()
 }
 
 }  // namespace
+
+std::string DigitRecord(int index, const std::string &digits)
+{
+    QByteArray b(4, '\0');
+    b[2] = char(index);
+    QByteArray text(digits.data(), int(digits.size()));
+    text.resize(DIGIT_TEXT_FIELD, '\0');
+    return "0400ff" + (b + text + QByteArray::fromHex("060000")).toHex().toStdString();
+}
 
 void GuiLink::SetUp()
 {

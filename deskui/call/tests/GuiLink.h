@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// Hex of one digit record to the daemon as sent() shows it.
+std::string DigitRecord(int index, const std::string &digits);
+
 class GuiLink : public ::testing::Test {
 protected:
     void SetUp() override;
