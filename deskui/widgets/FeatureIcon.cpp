@@ -55,10 +55,7 @@ void FeatureIcon::setBagdeTextFlag(bool set)
 
 void FeatureIcon::updateParameters(int id, bool setFlag, int badge, bool visible, bool enabled)
 {
-    featureId = id;
-    bagdeSetFlag = setFlag;
-    bagdeText = badge;
-    enable = enabled;
+    storeParameters(id, setFlag, badge, enabled);
     setVisible(visible);
     rebuild();
 }

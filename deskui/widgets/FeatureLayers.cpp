@@ -32,6 +32,14 @@ void FeatureLayers::buildOverlays(QWidget *self, QSize size, const QString &proc
     processingImage->hide();
 }
 
+void FeatureLayers::storeParameters(int id, bool setFlag, int badge, bool enabled)
+{
+    featureId = id;
+    bagdeSetFlag = setFlag;
+    bagdeText = badge;
+    enable = enabled;
+}
+
 void FeatureLayers::refreshContent()
 {
     imagePath = FeaturePicturePath(featureId);

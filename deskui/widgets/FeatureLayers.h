@@ -36,6 +36,8 @@ protected:
                       QPoint setAt);
     // The overlays above everything built so far, hidden.
     void buildOverlays(QWidget *self, QSize size, const QString &processingPicture);
+    // The values of updateParameters, the badge without a cap.
+    void storeParameters(int id, bool setFlag, int badge, bool enabled);
     // Picture of the feature id, badge and set indicator from the values.
     void refreshContent();
     void dimContent(float opacity);

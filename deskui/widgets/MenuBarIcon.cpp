@@ -64,10 +64,7 @@ void MenuBarIcon::setBagdeSetFlag(bool set)
 
 void MenuBarIcon::updateParameters(int id, bool setFlag, int badge, bool visible, bool enabled)
 {
-    featureId = id;
-    bagdeSetFlag = setFlag;
-    bagdeText = badge;
-    enable = enabled;
+    storeParameters(id, setFlag, badge, enabled);
     setVisible(visible);
     rebuild();
 }

@@ -158,6 +158,22 @@ TEST_F(SliderTest, ThumbPlacesPerPosition)
     }
 }
 
+TEST_F(SliderTest, Parts)
+{
+    Slider s(screen, "Ringer volume", 1, 8, 1);
+    EXPECT_EQ(s.size(), QSize(480, 50));
+    const QRect title = s.titleLabel()->geometry();
+    EXPECT_EQ(QPoint(title.x(), title.y() + title.height() / 2), QPoint(15, 25));
+    EXPECT_EQ(s.track()->geometry(), QRect(245, 0, 230, 50));
+    EXPECT_EQ(s.fill()->geometry(), QRect(3, 21, 210, 8));
+    EXPECT_EQ(s.empty()->geometry(), QRect(24, 21, 188, 8));
+    EXPECT_EQ(s.thumb()->geometry(), QRect(0, 11, 28, 28));
+    EXPECT_FALSE(s.thumb()->isEnabled()) << "touches on the bar reach the track";
+    const QRect value = s.valueLabel()->geometry();
+    EXPECT_EQ(QPoint(value.x() + value.width() / 2, value.y() + value.height() / 2), QPoint(14, 14));
+    EXPECT_TRUE(s.valueLabel()->getFont().bold());
+}
+
 TEST_F(SliderTest, PositionForX)
 {
     Slider s(screen, "Ringer", 1, 8, 1);
