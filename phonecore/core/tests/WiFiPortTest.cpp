@@ -200,7 +200,8 @@ protected:
         for (const char *t : { "standin-lib.sh", "standin-wifi.sh", "read_ssid.sh", "iwpriv_survey_kill.sh" })
             std::filesystem::copy(src + "/" + t, dir + "/" + t);
         std::ofstream(dir + "/iwpriv_survey.sh")
-            << "#!/bin/sh\nwhile [ ! -e \"$PHONE_ROOT/release\" ]; do sleep 0.02; done\n"
+            << "#!/bin/sh\n: > \"$PHONE_ROOT/started\"\n"
+            << "while [ ! -e \"$PHONE_ROOT/release\" ]; do sleep 0.02; done\n"
             << "exec \"" << src << "/iwpriv_survey.sh\"\n";
         std::filesystem::permissions(dir + "/iwpriv_survey.sh", std::filesystem::perms::owner_all);
         oldTools = getenv("PHONE_TOOLS_DIR");
@@ -217,6 +218,13 @@ protected:
         setenv("PHONE_TOOLS_DIR", oldTools.c_str(), 1);
     }
     void Release() { root.writeFile("/release", ""); }
+    // Waits (bounded) until the worker runs the survey.
+    void SurveyStarted()
+    {
+        for (int w = 0; w < 500 && !root.exists("/started"); w++)
+            usleep(10000);
+        ASSERT_TRUE(root.exists("/started"));
+    }
 
     std::string dir, oldTools;
 };
@@ -224,6 +232,7 @@ protected:
 TEST_F(SlowSurveyTest, TimeOutAfter60SecondsThenLateResultsAreNotSent)
 {
     ProcWiFiScanReqest();
+    SurveyStarted();
     Ticks(59);
     Take();
     EXPECT_TRUE(sent.empty());
@@ -243,6 +252,7 @@ TEST_F(SlowSurveyTest, TimeOutAfter60SecondsThenLateResultsAreNotSent)
 TEST_F(SlowSurveyTest, CancelDuringSurveySendsNothing)
 {
     ProcWiFiScanReqest();
+    SurveyStarted();
     Ticks(2);
     ProcWiFiCancelRequest(WIFI_CANCEL_SCAN);
     EXPECT_EQ(wifiPortInfo.scanFlag, 0);
@@ -336,6 +346,136 @@ TEST_F(WiFiPortTest, AssociationReportsStrengthAtOnceAndEvery30Seconds)
     Ticks(60);
     Take();
     EXPECT_EQ(sent.size(), 2u);
+}
+
+}  // namespace
+
+// The phone state machine as the port sees it: recorded.
+namespace {
+std::vector<std::string> machine;
+uint32_t phoneState = 13;
+}  // namespace
+
+extern "C" void ProcPhStateChange(uint32_t s)
+{
+    machine.push_back("state " + std::to_string(s));
+}
+extern "C" uint32_t GetPhoneState(void)
+{
+    return phoneState;
+}
+extern "C" void LocalWiFiMenuExit(uint32_t type)
+{
+    machine.push_back("exit " + std::to_string(type) + " pending " + wifiPortInfo.pendingNw.ssId);
+}
+
+namespace {
+
+class WiFiRequestTest : public WiFiPortTest {
+protected:
+    void SetUp() override
+    {
+        WiFiPortTest::SetUp();
+        machine.clear();
+        phoneState = 13;
+        strcpy(wifiPortCnfg.wifiNw.ssId, "stored");
+        strcpy(wifiPortInfo.pendingNw.ssId, "old");
+    }
+    WifiNwCnfg_t Nw(const char *ssid)
+    {
+        WifiNwCnfg_t nw{};
+        strcpy(nw.ssId, ssid);
+        return nw;
+    }
+};
+
+TEST_F(WiFiRequestTest, WithoutAdapterEveryRequestAsksForTheAdapter)
+{
+    wifiPortInfo.adapterPresent = 0;
+    wiFiSipDistructRequiredFlag = 0;
+    WifiNwCnfg_t nw = Nw("new");
+    ProcWiFiScanReqest();
+    ProcWiFiJoinRequest(&nw);
+    ProcWiFiConnectRequest();
+    ProcWiFiDisConnectRequest();
+    EXPECT_EQ(machine, std::vector<std::string>(4, "state 0"));
+    EXPECT_EQ(wiFiSipDistructRequiredFlag, 1);
+    EXPECT_STREQ(wifiPortInfo.pendingNw.ssId, "old");
+    EXPECT_EQ(wifiPortInfo.scanFlag, 0);
+}
+
+TEST_F(WiFiRequestTest, JoinLeavesTheCurrentNetworkBeforeTakingTheNewOne)
+{
+    WifiNwCnfg_t nw = Nw("new");
+    ProcWiFiJoinRequest(&nw);
+    EXPECT_EQ(machine, std::vector<std::string>{ "exit 3 pending old" });
+    EXPECT_EQ(wifiPortInfo.joinPending, 1);
+    EXPECT_STREQ(wifiPortInfo.pendingNw.ssId, "new");
+    // Cancel of the join: the stored network again, to disconnecting.
+    machine.clear();
+    ProcWiFiCancelRequest(WIFI_CANCEL_JOIN);
+    EXPECT_EQ(machine, std::vector<std::string>{ "state 3" });
+    EXPECT_EQ(wifiPortInfo.joinPending, 0);
+    EXPECT_STREQ(wifiPortInfo.pendingNw.ssId, "stored");
+    machine.clear();
+    strcpy(wifiPortInfo.pendingNw.ssId, "other");
+    ProcWiFiConnectRequest();
+    EXPECT_EQ(machine, std::vector<std::string>{ "state 4" });
+    EXPECT_STREQ(wifiPortInfo.pendingNw.ssId, "stored");
+    machine.clear();
+    ProcWiFiDisConnectRequest();
+    EXPECT_EQ(machine, std::vector<std::string>{ "exit 3 pending stored" });
+}
+
+TEST_F(WiFiRequestTest, ScanWhileRunningWaitsInScanState)
+{
+    Networks(1);
+    ProcWiFiScanReqest();
+    EXPECT_EQ(machine, std::vector<std::string>{ "state 6" });
+    EXPECT_EQ(wifiPortInfo.scanFlag, 1);
+    phoneState = 9;
+    machine.clear();
+    ProcWiFiScanReqest();
+    EXPECT_TRUE(machine.empty());
+}
+
+TEST_F(WiFiRequestTest, SettingsStoredEchoedAndApplied)
+{
+    struct Row {
+        uint8_t type;
+        uint8_t enable;
+        bool addressChanged;
+        std::vector<std::string> machine;
+        uint8_t sipFlag;
+    } rows[] = {
+        { 0, 0, false, { "exit 0 pending old" }, 0 },
+        { 1, 0, true, {}, 1 },
+        { 1, 1, false, { "exit 1 pending old" }, 0 },
+        { 2, 1, true, { "exit 2 pending old" }, 1 },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(int(r.type));
+        machine.clear();
+        sent.clear();
+        WiFiPortCnfg_t rec = wifiPortCnfg;
+        rec.wifiEnableFlag = r.enable;
+        strcpy(rec.wifiNw.ssId, "joined"); // the network bytes do not count
+        if (r.addressChanged)
+            snprintf(rec.ipAddr, sizeof rec.ipAddr, "10.0.0.%d", r.type);
+        ProcWiFiPortParaChng(r.type, &rec);
+        EXPECT_EQ(machine, r.machine);
+        EXPECT_EQ(wiFiSipDistructRequiredFlag, r.sipFlag);
+        EXPECT_EQ(memcmp(&wifiPortCnfg, &rec, sizeof rec), 0);
+        Take();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].type, MSG_TYPE_CONFIG);
+        EXPECT_EQ(sent[0].ie, 36);
+        EXPECT_EQ(sent[0].sub, 10);
+        EXPECT_EQ(sent[0].data.size(), sizeof(WiFiPortCnfg_t));
+        EXPECT_NE(root.readFile("/kolven/config/BoundSipPhone/WiFiPort.xml").find("joined"), std::string::npos);
+        std::vector<std::string> calls = root.toolCalls();
+        EXPECT_EQ(calls.back(), "iwpriv_survey_kill.sh");
+    }
 }
 
 }  // namespace

@@ -157,6 +157,16 @@ TEST_F(NwLibTest, StartBeforeInitAndWithoutConfigFail)
     EXPECT_EQ(NW_Init(nullptr, "x"), 0);
 }
 
+// On a PC the link state is the stand-in's; a test pulls the cable there.
+TEST_F(NwLibTest, LinkStatusFollowsTheStandInState)
+{
+    EXPECT_EQ(NW_GetLinkStatus(), 1);
+    root.writeFile("/.standin/net/esw0/link", "0\n");
+    EXPECT_EQ(NW_GetLinkStatus(), 0);
+    root.writeFile("/.standin/net/esw0/link", "1\n");
+    EXPECT_EQ(NW_GetLinkStatus(), 1);
+}
+
 std::string Mode(const phonetest::TempPhoneRoot &root, const char *sysPath)
 {
     struct stat st;
