@@ -254,6 +254,7 @@ extern "C" int PhoneInit(void)
     InitLed();
     SetAllLedOff();
     InitSipLib();
+    InitPbxHooks();
     InitCallFsm();
     InitAutoCnfg();
     SetMediaLibHeadSetFlag(accessoriesCnfg.headsetConnectivity);

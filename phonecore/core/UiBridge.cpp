@@ -337,9 +337,9 @@ bool HandleSignalIe(const Ie &ie)
         } else if (ie.sub == SUB_IE_SIGNAL_VOLUME_STEP) {
             if (ShortIe(kSignal, ie, 1))
                 return false;
-            uint32_t path = 0;
-            if (GetMediaLibAudioPath(&path)) {
-                if (GetMediaLibVolume() < ie.data[0])
+            uint8_t rx = 0;
+            if (GetMediaLibAudioPath(nullptr, nullptr, &rx)) {
+                if (rx < ie.data[0])
                     IncrementMediaLibVolume();
                 else
                     DecrementMediaLibVolume();

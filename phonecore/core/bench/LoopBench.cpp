@@ -17,9 +17,6 @@
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Process.h"
 
-// The media library starts as if present.
-extern "C" int InitMediaLib(void) { return 1; }
-
 namespace {
 
 std::vector<double> stepAt;
@@ -63,10 +60,10 @@ int main(int argc, char **argv)
     }
     freopen("/dev/null", "w", stdout);
     InitDebug();
-    if (!PhoneInit()) {
-        fprintf(stderr, "PhoneInit failed\n");
-        return 1;
-    }
+    // Without the DSP driver the media library does not start and start-up
+    // stops after the timer table is up: the loop is measured all the same.
+    if (!PhoneInit())
+        fprintf(stderr, "PhoneInit failed; measuring the loop as it is\n");
     uint32_t idx;
     StartTimer(TimerConf_t{ 1, 0, TIMER_PERIODIC, OnStep }, &idx);
     double cpu0 = CpuSeconds();

@@ -58,6 +58,11 @@ void ProcMenuAccessRequest(void) { Note("ProcMenuAccessRequest"); }
 void PlayAlertTone(void) { Note("PlayAlertTone"); }
 void ProcDialToneSignal(uint8_t v) { Note("ProcDialToneSignal %u", v); }
 int InitMediaLib(void) { return fakeLinks.mediaInitOk; }
+int InitSipLib(void) { return 1; }
+void ProcSipLibTask(void) {}
+void InitCallFsm(void) {}
+void ProcCallFsm(void) {}
+void InitPbxHooks(void) {}
 void ProcMediaLibTask(void) {}
 void SetMediaLibHeadSetFlag(uint8_t f) { Note("SetMediaLibHeadSetFlag %u", f); }
 void SetMediaLibDebugPara(const char *, uint16_t port, uint8_t vopp, uint8_t en)
@@ -65,8 +70,12 @@ void SetMediaLibDebugPara(const char *, uint16_t port, uint8_t vopp, uint8_t en)
     Note("SetMediaLibDebugPara %u %u %u", port, vopp, en);
 }
 void SetMediaLibVolume(uint32_t p, uint8_t t, uint8_t r) { Note("SetMediaLibVolume %u %u %u", p, t, r); }
-int GetMediaLibAudioPath(uint32_t *) { return fakeLinks.audioPathActive; }
-uint8_t GetMediaLibVolume(void) { return fakeLinks.mediaVolume; }
+int GetMediaLibAudioPath(uint32_t *, uint8_t *, uint8_t *rx)
+{
+    if (rx)
+        *rx = fakeLinks.mediaVolume;
+    return fakeLinks.audioPathActive;
+}
 void IncrementMediaLibVolume(void) { Note("IncrementMediaLibVolume"); }
 void DecrementMediaLibVolume(void) { Note("DecrementMediaLibVolume"); }
 void SetMediaDtmfTonePlayFlag(uint8_t f) { Note("SetMediaDtmfTonePlayFlag %u", f); }

@@ -41,7 +41,8 @@ std::vector<std::string> Peer(const std::vector<std::string> &args)
 
 class Daemon {
 public:
-    explicit Daemon(const std::vector<std::string> &args)
+    // The daemon's standard output goes to stdoutPath (none: discarded).
+    explicit Daemon(const std::vector<std::string> &args, const std::string &stdoutPath = "/dev/null")
     {
         pid_ = fork();
         if (pid_ == 0) {
@@ -52,7 +53,7 @@ public:
             for (auto &a : copy)
                 argv.push_back(a.data());
             argv.push_back(nullptr);
-            freopen("/dev/null", "w", stdout);
+            freopen(stdoutPath.c_str(), "w", stdout);
             execv(prog.c_str(), argv.data());
             _exit(127);
         }
@@ -124,7 +125,7 @@ TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
     // Queued before the daemon came: one frame each way.
     Peer({ "--role", "gui", "--create", "send 8 10 0" });
     Peer({ "--role", "daemon", "send 2 9 255" });
-    Daemon d({ "--attach-interval-ms", "20" });
+    Daemon d({ "--attach-interval-ms", "20" }, root_.path("/daemon.out"));
     ASSERT_TRUE(WaitLog("Phone Init Failed"));
     // The GUI's frame is gone; the one for the GUI is still there.
     std::vector<std::string> daemonSide = Peer({ "--role", "daemon", "drain" });
@@ -135,13 +136,17 @@ TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
     // network failure follows.
     ASSERT_EQ(guiSide.size(), 3u);
     EXPECT_NE(guiSide[1].find("\"ie\": 9"), std::string::npos);
-    // Start-up order in the log (the media library is not there yet: start-up
-    // passes the network library and stops at the kernel date check).
+    // Start-up order in the log: the media library finds no DSP device (its
+    // driver is not loaded), the debug settings reach the media library,
+    // which cannot hand them to the DSP; start-up passes the network library
+    // and stops at the kernel date check.
     const char *order[] = {
         "SYS_INFO: Application Release Date: ",
         "SYS_INFO: Successfully Get Message Queue Id = ",
         "SYS_ERR: Failed INACTIVITY_TIMER_SET_IOCTL IOCTL\n",
         "SYS_ERR: Failed to Init Media Library\n",
+        "SYS_INFO: MEDIA_LIB:- Debug: error: 1, info: 1, Cnfg: 1, pktRecFlag: 1\n",
+        "MEDIA_ERR: AC_DEBUG_CMD failed in AcSetDebugFn\n",
         "SYS_ERR: Kernel Miss Match for upgrade\n",
         "SYS_ERR: Failed to Init Kernel\n",
         "SYS_ERR: Phone Init Failed\n",
@@ -158,6 +163,10 @@ TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
     std::vector<std::string> calls = root_.toolCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "configormelswitch setunkinfo 7 7 3 0"), calls.end());
     EXPECT_FALSE(root_.readFile("/var/run/phonecore.pid").empty());
+    // The SIP library was initialised and took the debug settings, which it
+    // echoes on standard output.
+    std::string out = root_.readFile("/daemon.out");
+    EXPECT_NE(out.find("SIP_LIB:- Debug: error: 1, Stack: 1, Call: 1, CallAdd: 1\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "common/DeviceCnfg.h"
 #include "common/NwCnfg.h"
 #include "config/AutoCnfg.h"
+#include "core/CallCtl.h"
 #include "nwlib/NwLib.h"
 
 #ifdef __cplusplus
@@ -30,71 +31,7 @@ void IpConflictEventHandler(int sig);
 void LocalNetworkMenuExit(NwCnfg_t *rec);
 /* The Wi-Fi port took new settings (types 0-2) or leaves its network (3). */
 void LocalWiFiMenuExit(uint32_t type);
-uint8_t IsPhoneHandSetOffHook(void);
-
-/* Call state machine. */
-typedef enum {
-    CALL_EV_NONE = 0,
-    CALL_EV_ACK_KEY = 8,
-    CALL_EV_KEY = 7,
-    CALL_EV_DTMF_KEY = 9,
-    CALL_EV_FEATURE_KEY = 10,
-    CALL_EV_VOL_INC_KEY = 11,
-    CALL_EV_VOL_DER_KEY = 12,
-    CALL_EV_HELD_CALL_INFO = 14,
-} CallEvType_e;
-
-typedef struct {
-    uint32_t feature;   /* Feature_e */
-    uint8_t subIe;
-    uint8_t data[1023]; /* the GUI feature IE's data */
-} FeatureEv_t;
-
-typedef struct {
-    uint32_t type; /* CallEvType_e */
-    uint32_t pad;
-    union {
-        uint8_t raw[1536];
-        FeatureEv_t featureEv;
-    } data;
-} CallEv_t;
-
-#define CALL_EV_DIGIT_COLUMN_AT 121
-
-void InitCallFsm(void);
-void ProcCallFsm(void);
-int PostEvCallFsm(CallEv_t *ev);
-uint32_t GetCallFsmState(void);
-uint32_t GetCallFsmCallType(void);
-void SetCallFsmDigitAck(uint8_t flag);
-
-/* Tones, ringing and audio paths. */
-void StopRingTest(uint8_t arg);
-void DisConnectRoomMointerCall(void);
-void SetPhAudioPath(uint32_t path);
-void DispatchHookEvent(uint8_t event, uint8_t key, uint8_t device);
-void ProcessRingerPara(RingerCnfg_t *rec, uint8_t play, uint8_t fromSignal);
-void ProcMenuAccessRequest(void);
-void PlayAlertTone(void);
-void ProcDialToneSignal(uint8_t value);
-extern uint8_t ringMuteFlag;
-
-/* Media glue. */
-int InitMediaLib(void);
-void ProcMediaLibTask(void);
-void SetMediaLibHeadSetFlag(uint8_t flag);
-void SetMediaLibDebugPara(const char *addr, uint16_t port, uint8_t vopp, uint8_t enable);
-void SetMediaLibVolume(uint32_t path, uint8_t txLevel, uint8_t rxVolume);
-int GetMediaLibAudioPath(uint32_t *path);
-uint8_t GetMediaLibVolume(void);
-void IncrementMediaLibVolume(void);
-void DecrementMediaLibVolume(void);
-void SetMediaDtmfTonePlayFlag(uint8_t flag);
-
-/* SIP glue. */
-int InitSipLib(void);
-void ProcSipLibTask(void);
-void SetSipLibDebugPara(uint8_t on);
+void ProcRecnfgMsgType(uint8_t cmd);
 
 /* Packet capture. */
 void ProcPcapRunmodeTask(void);

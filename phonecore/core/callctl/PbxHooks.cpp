@@ -1,0 +1,55 @@
+/* What the PBX command texts do in the daemon. */
+#include "config/AutoCnfg.h"
+#include "core/CoreLinks.h"
+#include "core/DebugLog.h"
+#include "core/Led.h"
+#include "core/UiBridge.h"
+#include "pbx/PbxCmd.h"
+
+namespace {
+
+void PbxLogLine(uint32_t mask, const char *line)
+{
+    DebugPrint(mask, "%s", line);
+}
+
+void StartTone(uint8_t tone)
+{
+    StartMediaLibTone(tone);
+}
+
+void SetMuteMode(uint8_t on)
+{
+    if (on)
+        SetMediaMuteMode();
+    else
+        CancelMediaMuteMode();
+}
+
+void SendSipInfo(uint8_t kind, const char *text)
+{
+    SendSipLibInfoMsg(kind, 0, text, nullptr);
+}
+
+}  // namespace
+
+extern "C" void InitPbxHooks(void)
+{
+    pbxHooks.log = PbxLogLine;
+    pbxHooks.sendToUi = SendLocalItemToUI;
+    pbxHooks.getCallFsmState = GetCallFsmState;
+    pbxHooks.setCallFsmProgressTone = SetCallFsmProgressTone;
+    pbxHooks.setCallFsmCallType = SetCallFsmCallType;
+    pbxHooks.startTone = StartTone;
+    pbxHooks.stopTone = StopMediaLibTone;
+    pbxHooks.setMuteMode = SetMuteMode;
+    pbxHooks.setLedCadence = SetLedCadense;
+    pbxHooks.procRecnfg = ProcRecnfgMsgType;
+    pbxHooks.setFileRequestFlag = SetFileRequestFlag;
+    pbxHooks.getAutoCnfgState = GetAutoCnfgState;
+    pbxHooks.changeAutoCnfgState = ChangeAutoCnfgState;
+    pbxHooks.procAnswerMode = ProcAnswerModeCmd;
+    pbxHooks.updateRingerLed = UpdateRingerLed;
+    pbxHooks.updateWaitingTone = UpdateWaitingTone;
+    pbxHooks.sendSipInfo = SendSipInfo;
+}
