@@ -8,8 +8,7 @@ target_link_libraries(autocnfg PUBLIC cfgstore phonecorelib CURL::libcurl OpenSS
 # the network library, for the provisioning tests.
 add_library(autocnfg_testkit OBJECT tests/autocnfg/AcTestKit.cpp)
 target_include_directories(autocnfg_testkit PUBLIC tests/autocnfg)
-# The daemon's call control, as phonecore links it.
-target_link_libraries(autocnfg_testkit PUBLIC autocnfg coreuiqueue "$<LINK_GROUP:RESCAN,phonecorelib,callctl>" pbxcmd siplib siptk medialib)
+target_link_libraries(autocnfg_testkit PUBLIC autocnfg coreuiqueue callctl_linked)
 
 phone_add_test(NAME autocnfg_common_tests
   SOURCES tests/autocnfg/AutoCnfgCommonTest.cpp

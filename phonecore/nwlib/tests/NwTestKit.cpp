@@ -75,3 +75,8 @@ void NwLibTest::Signal(int sig)
 }
 
 }  // namespace nwtest
+
+// The debug log of the core hands its settings to the SIP and media
+// libraries, which these tests leave out.
+extern "C" void SetSipLibDebugPara(uint8_t) {}
+extern "C" void SetMediaLibDebugPara(const char *, uint16_t, uint8_t, uint8_t) {}

@@ -107,7 +107,8 @@ extern "C" int NW_GetHttpAddress(NwHttpServer_t *entry, uint8_t index)
     return 1;
 }
 
-// The rest of the network library as start-up and the main loop call it.
+// The rest of the network library as start-up, the main loop and the call
+// control call it.
 extern "C" int NW_Init(NwStateCallBack_t, const char *) { return 1; }
 extern "C" int NW_SetInterfaceName(const char *) { return 1; }
 extern "C" void NW_StopDiscovery(void) {}
@@ -117,3 +118,9 @@ extern "C" int NW_GetProductMacAddress(char *out)
     return 1;
 }
 extern "C" void NW_ProcLeaseEvents(void) {}
+// The SIP glue's read of the phone's address.
+extern "C" int NW_GetWanPortInfo(WanPortInfo_t *info)
+{
+    memset(info, 0, sizeof *info);
+    return 1;
+}
