@@ -48,40 +48,10 @@ void GetRemoteNumber(uint8_t connId, char *out, size_t size) {
     SipCutText(out, size, sipConnInfo[connId].remoteAddress, "remoteNumber");
 }
 
-// The daemon-facing trunk and re-INVITE operations, weak until the
-// registration and mid-call code define them: the trunk stays disabled and
-// a re-INVITE is neither sent nor answered.
+// The daemon-facing re-INVITE operations, weak until the mid-call code
+// defines them: a re-INVITE is neither sent nor answered.
 #define SIPLIB_PENDING extern "C" __attribute__((weak))
 
-SIPLIB_PENDING void SIPLib_SetTrunkEnableFlag(uint8_t, uint8_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkRegistrar(uint8_t, const char *, const char *, uint16_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkAuth(uint8_t, const char *, const char *) {}
-SIPLIB_PENDING void SIPLib_SetTrunkTimer(uint8_t, uint16_t, uint16_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkP2PFlag(uint8_t, uint8_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkTransport(uint8_t, uint32_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkSrcAddrType(uint8_t, uint32_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkRinstanceFlag(uint8_t, uint8_t) {}
-SIPLIB_PENDING void SIPLib_SetOtherHeader(uint8_t, const char *, const char *) {}
-SIPLIB_PENDING void SIPLib_SetTrunkCodecList(uint8_t, uint8_t, uint32_t, uint8_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkDtmfType(uint8_t, uint32_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkSymmetricRTPFlag(uint8_t, uint8_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkHoldMethod(uint8_t, uint32_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkSendCliOption(uint8_t, uint8_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkSrtpMode(uint8_t, uint32_t) {}
-SIPLIB_PENDING void SIPLib_SetTrunkSrtpMediaType(uint8_t, uint32_t) {}
-SIPLIB_PENDING void SIPLib_ProcTrunkParaChange(uint8_t) {}
-SIPLIB_PENDING int SIPLib_GetTrunkStatus(uint8_t, SipTrunkStatus_t *status) {
-    if (status) memset(status, 0, sizeof *status);
-    return 0;
-}
-SIPLIB_PENDING int SIPLib_IsTrunkActive(uint8_t, uint8_t *reRegistered) {
-    if (reRegistered) *reRegistered = 0;
-    return 0;
-}
-SIPLIB_PENDING uint16_t SIPLib_GetTrunkFinalDestAddr(uint8_t, SipTransportAddr_t *addr) {
-    if (addr) memset(addr, 0, sizeof *addr);
-    return 0;
-}
 SIPLIB_PENDING void SIPLib_SendReinvite(uint8_t, uint32_t) {}
 SIPLIB_PENDING void SIPLib_ReinviteAccept(uint8_t, SIPLib_ConnMode_e) {}
 SIPLIB_PENDING void SIPLib_ReinviteReject(uint8_t) {}
