@@ -8,7 +8,7 @@ target_link_libraries(autocnfg PUBLIC cfgstore phonecorelib CURL::libcurl OpenSS
 # the network library, for the provisioning tests.
 add_library(autocnfg_testkit OBJECT tests/autocnfg/AcTestKit.cpp)
 target_include_directories(autocnfg_testkit PUBLIC tests/autocnfg)
-target_link_libraries(autocnfg_testkit PUBLIC autocnfg coreuiqueue callctl_linked)
+target_link_libraries(autocnfg_testkit PUBLIC autocnfg coreuiqueue)
 
 phone_add_test(NAME autocnfg_common_tests
   SOURCES tests/autocnfg/AutoCnfgCommonTest.cpp

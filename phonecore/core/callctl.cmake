@@ -11,11 +11,9 @@ add_library(callctl STATIC
 target_link_libraries(callctl PUBLIC phonecorelib pbxcmd cfgstore)
 list(APPEND PHONECORE_MODULES callctl pbxcmd siplib siptk medialib)
 
-# The core library with the call control and the libraries it drives, for
-# tests of other parts that link the core (the two call each other).
-add_library(callctl_linked INTERFACE)
-target_link_libraries(callctl_linked INTERFACE
-  "$<LINK_GROUP:RESCAN,phonecorelib,callctl,pbxcmd,siplib,siptk,medialib>")
+# The core calls the call control (start-up, main loop, GUI bridge), which
+# drives the SIP and media libraries.
+target_link_libraries(phonecorelib INTERFACE callctl pbxcmd siplib siptk medialib)
 
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/callctl/tests/CMakeLists.txt)
   add_subdirectory(callctl/tests)
