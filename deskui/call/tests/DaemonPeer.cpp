@@ -22,12 +22,11 @@
 #include <unistd.h>
 #include <vector>
 
-extern "C" int PostEvCallFsm(CallEv_t *ev)
+// The phone is in service, so the GUI's events reach the call machine's
+// queue, where "recv" reads them back.
+extern "C" uint32_t GetPhoneState(void)
 {
-    if (ev->type == CALL_EV_DTMF_KEY)
-        std::printf("digits column %u text %s\n", unsigned(ev->data.raw[CALL_EV_DIGIT_COLUMN_AT]),
-                    reinterpret_cast<const char *>(ev->data.raw));
-    return 1;
+    return PH_STATE_RUNNING;
 }
 
 namespace {
@@ -67,6 +66,11 @@ bool ReceiveOne()
         const ssize_t n = msgrcv(ipcMsgId, &m, UI_MSG_MAX_TEXT, MSTR_SEND_MSG, IPC_NOWAIT);
         if (n > 1) {
             DispatchUiMsg(m.text + 1, size_t(n) - 1);
+            static CallEv_t ev;
+            while (GetCallEvQ(&callEvQueue, &ev))
+                if (ev.type == CALL_EV_DTMF_KEY)
+                    std::printf("digits column %u text %s\n", unsigned(ev.data.raw[CALL_EV_DIGIT_COLUMN_AT]),
+                                reinterpret_cast<const char *>(ev.data.raw));
             return true;
         }
         usleep(10000);

@@ -686,6 +686,13 @@ void FreeStores()
     FreeDigitMsg();
 }
 
+/* The slot after index; a queue not cleared yet counts as full size. */
+uint16_t NextIndex(const CallEvQueue_t *q, uint16_t index)
+{
+    uint16_t size = q->size && q->size <= CALL_EVQ_SIZE ? q->size : CALL_EVQ_SIZE;
+    return (uint16_t)((index + 1) % size);
+}
+
 }  // namespace
 
 extern "C" {
@@ -699,15 +706,14 @@ void ClearCallEvQ(CallEvQueue_t *q)
 
 int CallEvQHasRoom(const CallEvQueue_t *q)
 {
-    uint16_t next = (uint16_t)((q->writeIndex + 1) % q->size);
-    return next != q->readIndex;
+    return NextIndex(q, q->writeIndex) != q->readIndex;
 }
 
 int PutCallEvQ(CallEvQueue_t *q, const CallEv_t *ev)
 {
     if (!CallEvQHasRoom(q))
         return 0;
-    uint16_t next = (uint16_t)((q->writeIndex + 1) % q->size);
+    uint16_t next = NextIndex(q, q->writeIndex);
     q->ev[next] = *ev;
     q->writeIndex = next;
     return 1;
@@ -717,7 +723,7 @@ int GetCallEvQ(CallEvQueue_t *q, CallEv_t *out)
 {
     if (q->readIndex == q->writeIndex)
         return 0;
-    uint16_t next = (uint16_t)((q->readIndex + 1) % q->size);
+    uint16_t next = NextIndex(q, q->readIndex);
     *out = q->ev[next];
     q->readIndex = next;
     return 1;
