@@ -1,38 +1,18 @@
 // The library on the real toolkit registers trunk 0 at kamailio on
 // 127.0.0.1: digest, refresh at half the granted time, registrar change,
 // wrong password, TCP and the fall-back from TCP to UDP.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <memory>
 
-#include "SipLibInt.h"
-#include "kamailio/Kamailio.h"
-#include "phonetest/PhoneRoot.h"
+#include "TrunkPeerFixture.h"
 
 namespace {
 
 using peers::Kamailio;
 
-int Quiet(const char *) { return 0; }
-
-class TrunkKamailioTest : public ::testing::Test {
+class TrunkKamailioTest : public trunkpeer::TrunkPeerTest {
 protected:
-    void SetUp() override {
-        SIPLib_Init();
-        SipDebugHandler_t h = {Quiet};
-        SIPLIb_SetDebugCallback(&h);
-        SIPLib_SetSysIP("127.0.0.1", "255.0.0.0");
-        SIPLib_SetListenPort(peers::FreeUdpTcpPort(), peers::FreeUdpTcpPort());
-        SIPLib_SetTcpEnableFlag(1);
-        SIPLib_PowerOnConstructStack();
-        ASSERT_EQ(uint32_t(SIP_STACK_CONSTRUCTED), stackStatus);
-    }
-    void TearDown() override {
-        SIPLib_ProcTerminateSipTrunk(0);
-        SIPLib_PowerOnConstructStack();  // a fresh stack drops every object of the test
-    }
-
     std::unique_ptr<Kamailio> StartKamailio(Kamailio::Options o = {}, const char *name = "kam") {
         std::string dir = root.root() + "/" + name;
         mkdir(dir.c_str(), 0755);
@@ -40,40 +20,6 @@ protected:
         EXPECT_TRUE(k->ok()) << k->Log();
         return k;
     }
-
-    static void Stage(uint16_t port, const char *password = "secret", uint32_t transport = 0,
-                      const char *user = "100") {
-        SIPLib_SetTrunkRegistrar(0, user, "127.0.0.1", port);
-        SIPLib_SetTrunkTimer(0, 3600, 10);
-        SIPLib_SetTrunkP2PFlag(0, 0);
-        SIPLib_SetTrunkAuth(0, user, password);
-        SIPLib_SetTrunkTransport(0, transport);
-        SIPLib_SetOtherHeader(0, "X-Phone-MAC", "00-11-22-33-44-55");
-        SIPLib_SetTrunkEnableFlag(0, 1);
-        SIPLib_ProcTrunkParaChange(0);
-    }
-
-    // Polls the stack (and runs the 100 ms task every tenth pass) until
-    // pred holds or about `ms` of wall time passed.
-    template <class F>
-    static bool RunUntil(F pred, int ms = 5000) {
-        for (int i = 0; i < ms; i += 2) {
-            SIPLib_ProcFreeRunningTask();
-            if (pred()) return true;
-            if (i % 20 == 0) SIPLib_Proc100msTask();
-            usleep(2000);
-        }
-        return false;
-    }
-
-    static SipTrunkStatus_t Status() {
-        SipTrunkStatus_t s{};
-        SIPLib_GetTrunkStatus(0, &s);
-        return s;
-    }
-    static bool Active() { return SIPLib_IsTrunkActive(0, nullptr) == 1; }
-
-    phonetest::TempPhoneRoot root;
 };
 
 std::string Contact(uint32_t transport) {

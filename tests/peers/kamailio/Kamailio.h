@@ -67,6 +67,35 @@ inline std::string RunCapture(const std::vector<std::string> &args, int *status 
     return out;
 }
 
+// Starts a program in its own process group, output to dir/<name>.out.
+inline pid_t Spawn(const std::vector<std::string> &args, const std::string &dir, const std::string &name) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        int fd = open((dir + "/" + name + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        std::vector<char *> argv;
+        for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Stops a process group started by Spawn: TERM, then KILL after 2 s.
+inline void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(-pid, SIGTERM);
+    for (int i = 0; i < 200; i++) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        usleep(10000);
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 class Kamailio {
 public:
     struct Options {
@@ -94,18 +123,7 @@ public:
         if (o.tcp) args.insert(args.end(), {"-A", "WITH_TCP"});
         if (!o.qop) args.insert(args.end(), {"-A", "NO_QOP"});
         for (auto &d : o.defines) args.insert(args.end(), {"-A", d});
-        pid_ = fork();
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            int fd = open((dir_ + "/kamailio.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            std::vector<char *> argv;
-            for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        pid_ = Spawn(args, dir_, "kamailio");
         // Up once the control socket answers.
         for (int i = 0; i < 300 && pid_ > 0; i++) {
             int st = -1;
@@ -122,16 +140,7 @@ public:
         }
     }
 
-    ~Kamailio() {
-        if (pid_ <= 0) return;
-        kill(-pid_, SIGTERM);
-        for (int i = 0; i < 200; i++) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            usleep(10000);
-        }
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    ~Kamailio() { Stop(pid_); }
 
     Kamailio(const Kamailio &) = delete;
     Kamailio &operator=(const Kamailio &) = delete;
