@@ -3,7 +3,10 @@
 // wrong password, TCP and the fall-back from TCP to UDP.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <memory>
+#include <regex>
+#include <set>
 
 #include "TrunkPeerFixture.h"
 
@@ -111,6 +114,76 @@ TEST_F(TrunkKamailioTest, TcpWithFallbackEndsRegisteredOverUdpWithoutATcpListene
     EXPECT_EQ(2u, newTrunkCnfg[0].transport) << "the staged record keeps transport 2";
     std::string dump = kam->Rpc("ul.dump");
     EXPECT_NE(std::string::npos, dump.find(Contact(0) + ";transport=udp")) << dump;
+}
+
+std::string Shell(const std::string &cmd) {
+    std::string out;
+    FILE *f = popen(cmd.c_str(), "r");
+    if (!f) return out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, f)) out += buf;
+    pclose(f);
+    return out;
+}
+
+// The REGISTERs of a registration, a refresh and the unregistration,
+// captured on loopback and dissected by tshark.
+TEST_F(TrunkKamailioTest, CapturedRegistersCarryTheirHeaders) {
+    Kamailio::Options o;
+    o.maxExpires = 120;
+    auto kam = StartKamailio(o);
+    std::string pcap = root.root() + "/register.pcap";
+    pid_t dump = peers::Spawn({"/usr/bin/tcpdump", "-i", "lo", "--immediate-mode", "-U", "-s", "0", "-w", pcap,
+                               "udp port " + std::to_string(kam->port())},
+                              root.root(), "tcpdump");
+    bool listening = false;
+    for (int i = 0; i < 300 && !listening; i++) {
+        listening = root.readFile("/tcpdump.out").find("listening on") != std::string::npos;
+        if (waitpid(dump, nullptr, WNOHANG) == dump) break;
+        if (!listening) usleep(10000);
+    }
+    if (!listening) {
+        peers::Stop(dump);
+        GTEST_SKIP() << "tcpdump cannot capture on lo here";
+    }
+    SIPLib_SetTrunkRinstanceFlag(0, 1);
+    Stage(kam->port());
+    ASSERT_TRUE(RunUntil(Active)) << kam->Log();
+    trunkInfo[0].timer = 1;  // refresh now
+    ASSERT_TRUE(RunUntil([] { return trunkInfo[0].state == TRUNK_STATE_REFRESH_SEND; }));
+    ASSERT_TRUE(RunUntil([] { return trunkInfo[0].state == TRUNK_STATE_REFRESH_TMR_WAIT; }));
+    SIPLib_SetTrunkEnableFlag(0, 0);
+    SIPLib_ProcTrunkParaChange(0);
+    ASSERT_TRUE(RunUntil([] { return trunkInfo[SIPLIB_DUMMY_SLOT].state == TRUNK_STATE_IDLE; }));
+    usleep(200000);
+    kill(dump, SIGINT);
+    waitpid(dump, nullptr, 0);
+
+    std::string regs = Shell("/usr/bin/tshark -r " + pcap +
+                             " -Y 'sip.Method == \"REGISTER\"' -T fields -E separator='|' -e sip.msg_hdr 2>/dev/null");
+    std::vector<std::string> lines;
+    for (size_t pos = 0, eol; (eol = regs.find('\n', pos)) != std::string::npos; pos = eol + 1)
+        lines.push_back(regs.substr(pos, eol - pos));
+    ASSERT_GE(lines.size(), 5u) << regs;  // register, its answer, refresh (and answer), unregister (and answer)
+    std::set<std::string> rinstances;
+    size_t withQop = 0;
+    for (const std::string &l : lines) {
+        // The extra header goes with trunk 0's own REGISTERs, not the unregistration.
+        bool unregister = l.find("Expires: 0") != std::string::npos;
+        EXPECT_EQ(!unregister, l.find("X-Phone-MAC: 00-11-22-33-44-55") != std::string::npos) << l;
+        EXPECT_NE(std::string::npos, l.find("User-Agent: TK430")) << l;
+        EXPECT_NE(std::string::npos, l.find("Allow: INVITE")) << l;
+        EXPECT_NE(std::string::npos, l.find("Allow: INFO")) << l;
+        std::smatch m;
+        if (std::regex_search(l, m, std::regex("rinstance=([0-9A-Za-z]+)"))) rinstances.insert(m[1]);
+        withQop += l.find("qop=auth") != std::string::npos && l.find("Authorization: Digest") != std::string::npos;
+    }
+    EXPECT_EQ(1u, rinstances.size()) << "one rinstance across refreshes and the unregistration";
+    EXPECT_GE(withQop, 2u);
+    EXPECT_NE(std::string::npos, lines.back().find("Expires: 0")) << lines.back();
+    EXPECT_EQ(std::string::npos, lines.front().find("Expires: 0"));
+    EXPECT_EQ("", Shell("/usr/bin/tshark -r " + pcap + " -Y _ws.malformed 2>/dev/null")) << "malformed packets";
+    EXPECT_EQ(std::string::npos, kam->Rpc("ul.dump").find(Contact(0))) << "unregistered";
 }
 
 }  // namespace
