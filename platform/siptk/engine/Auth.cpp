@@ -157,6 +157,10 @@ int DigestAnswer(Stack *s, void *obj, StkAuthObjKind_e kind, Msg *challenge, con
             SysLog("siptk: no credentials for the challenge");
             return STK_ERR_NOT_SUPPORTED;
         }
+        if (in.user.find_first_of("\r\n") != std::string::npos) {
+            SysLog("siptk: user name with a line break refused");
+            return STK_ERR_BAD_PARAM;
+        }
     }
     in.realm = c.realm;
     in.nonce = c.nonce;

@@ -103,7 +103,8 @@ osip_message_t *BuildRegister(RegClient *rc, const StkTransportAddr_t &dest) {
     osip_from_clone((osip_from_t *)rc->to->p, &m->to);
     osip_from_clone((osip_from_t *)(rc->from ? rc->from : rc->to)->p, &m->from);
     osip_generic_param_t *tag = nullptr;
-    if (osip_from_get_tag(m->from, &tag) != 0) osip_from_set_tag(m->from, osip_strdup(rc->fromTag.c_str()));
+    if (osip_generic_param_get_byname(&m->from->gen_params, (char *)"tag", &tag) != 0 || !tag)
+        osip_from_set_tag(m->from, osip_strdup(rc->fromTag.c_str()));
 
     std::string ip = LocalIp(rc);
     const LocalAddr &own = dest.transport == STK_TRANSPORT_TCP ? s->tcp : s->udp;
