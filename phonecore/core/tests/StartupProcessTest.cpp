@@ -14,6 +14,7 @@
 
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Process.h"
+#include "simdsp/Firmware.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ protected:
         rec[21] = (char)0xff;
         rec[22] = 0x01;
         root_.writeFile("/kolven/config/BoundSipPhone/debug.cnfg", rec);
+        // The DSP image the media start-up downloads.
+        std::vector<uint8_t> image = simdsp::firmware::MakeImage();
+        root_.writeFile("/kolven/vopp/494E003ce4.680.00", std::string(image.begin(), image.end()));
         ASSERT_TRUE(board_.start());
     }
     void TearDown() override { Peer({ "--role", "gui", "--wait", "0", "remove" }); }

@@ -37,7 +37,7 @@ KernelHw_t hwOps;
 
 const std::vector<std::string> &BoardModules()
 {
-    static const std::vector<std::string> order = { "keypad", "touchdev", "hookdev", "tickdev", "leddev", "dacdev" };
+    static const std::vector<std::string> order = { "keypad", "touchdev", "hookdev", "tickdev", "leddev", "dacdev", "dspdrv" };
     return order;
 }
 
@@ -85,7 +85,10 @@ void Board::makeNodes()
         if (major > 0)
             KernelMknod((std::string("/dev/") + name).c_str(), (unsigned)major, 0);
     }
-    int major = KernelChrdevMajor("keypad");
+    int major = KernelChrdevMajor("kvAcDrv");
+    if (major > 0)
+        KernelMknod("/dev/kvAcDrv", (unsigned)major, 0);
+    major = KernelChrdevMajor("keypad");
     if (major > 0)
         KernelMknod("/dev/keypad/0", (unsigned)major, 0);
 }

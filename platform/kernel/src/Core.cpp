@@ -131,6 +131,7 @@ void RunTimers()
         k.timerDepth--;
     }
     RunTasklets();
+    RunWork();
 }
 
 void RunTasklets()
@@ -458,6 +459,7 @@ static pid_t UserPid()
 
 unsigned long copy_from_user(void *to, const void __user *from, unsigned long n)
 {
+    MightSleep("copy_from_user");
     if (n == 0)
         return 0;
     if (!from || !to)
@@ -472,6 +474,7 @@ unsigned long copy_from_user(void *to, const void __user *from, unsigned long n)
 
 unsigned long copy_to_user(void __user *to, const void *from, unsigned long n)
 {
+    MightSleep("copy_to_user");
     if (n == 0)
         return 0;
     if (!from || !to)
@@ -515,6 +518,7 @@ void __kspin_lock(volatile int *l, const char *what)
     if (*l)
         panic("%s: lock already held (deadlock)", what);
     *l = 1;
+    K().spinDepth++;
 }
 
 void __kspin_unlock(volatile int *l, const char *what)
@@ -522,6 +526,8 @@ void __kspin_unlock(volatile int *l, const char *what)
     if (!*l)
         panic("%s: lock not held", what);
     *l = 0;
+    if (K().spinDepth > 0)
+        K().spinDepth--;
 }
 
 void __klocal_bh_disable(void) { K().bhDisabled++; }
@@ -541,6 +547,7 @@ void sema_init(struct semaphore *sem, int val) { sem->count = val; }
 
 void down(struct semaphore *sem)
 {
+    MightSleep("down");
     if (sem->count <= 0)
         Logf("<3>down: semaphore %p would sleep; going on\n", (void *)sem);
     sem->count--;
@@ -548,6 +555,7 @@ void down(struct semaphore *sem)
 
 int down_interruptible(struct semaphore *sem)
 {
+    MightSleep("down_interruptible");
     if (sem->count <= 0)
         return -ERESTARTSYS;
     sem->count--;
@@ -576,6 +584,7 @@ void ndelay(unsigned long ns) { KernelAdvanceUs((ns + 999) / 1000); }
 
 void msleep(unsigned int ms)
 {
+    MightSleep("msleep");
     if (K().timerDepth > 0)
         panic("msleep in timer context");
     KernelAdvanceUs((uint64_t)ms * 1000);
@@ -589,6 +598,7 @@ unsigned long msleep_interruptible(unsigned int ms)
 
 signed long schedule_timeout(signed long timeout)
 {
+    MightSleep("schedule_timeout");
     if (timeout > 0)
         KernelAdvanceJiffies((unsigned long)timeout);
     return 0;

@@ -170,6 +170,15 @@ void ReapModule(Module *m)
             ++it;
         }
     }
+    for (auto it = k.work.begin(); it != k.work.end();) {
+        if (mine((const void *)(*it)->func) || mine(*it)) {
+            Logf("<3>%s: work still queued at unload, cancelled\n", m->name.c_str());
+            (*it)->pending = 0;
+            it = k.work.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = k.tasklets.begin(); it != k.tasklets.end();) {
         if (mine((const void *)(*it)->func)) {
             Logf("<3>%s: tasklet still scheduled at unload, killed\n", m->name.c_str());
@@ -874,6 +883,7 @@ void KernelReset(void)
     jiffies = 0;
     k.timerDepth = 0;
     k.bhDisabled = 0;
+    ResetWork();
     k.curPid = 0;
     k.failAllocSkip = -1;
     k.wakeups = 0;

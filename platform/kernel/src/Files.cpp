@@ -345,6 +345,7 @@ unsigned long KernelWakeups(void) { return K().wakeups; }
 
 int KernelOpen(const char *path, int flags)
 {
+    FileOp op;
     Kernel &k = K();
     if (!path)
         return -EFAULT;
@@ -417,6 +418,7 @@ int KernelOpen(const char *path, int flags)
 
 ssize_t KernelRead(int hid, void *buf, size_t len)
 {
+    FileOp op;
     Kernel &k = K();
     Handle *h = Get(hid);
     if (!h)
@@ -465,6 +467,7 @@ ssize_t KernelRead(int hid, void *buf, size_t len)
 
 ssize_t KernelWrite(int hid, const void *buf, size_t len)
 {
+    FileOp op;
     Kernel &k = K();
     Handle *h = Get(hid);
     if (!h)
@@ -506,6 +509,7 @@ ssize_t KernelWrite(int hid, const void *buf, size_t len)
 
 int KernelIoctl(int hid, unsigned int cmd, unsigned long arg)
 {
+    FileOp op;
     Kernel &k = K();
     Handle *h = Get(hid);
     if (!h)
@@ -521,6 +525,7 @@ int KernelIoctl(int hid, unsigned int cmd, unsigned long arg)
 
 int KernelPoll(int hid, short events, int *waits)
 {
+    FileOp op;
     Kernel &k = K();
     if (waits)
         *waits = 0;
@@ -549,6 +554,7 @@ int KernelPoll(int hid, short events, int *waits)
 
 int KernelClose(int hid)
 {
+    FileOp op;
     Kernel &k = K();
     auto it = k.handles.find(hid);
     if (it == k.handles.end())

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@ extern "C" {
 #include <linux/proc_fs.h>
 #include <linux/sched.h>
 #include <linux/timer.h>
+#include <linux/workqueue.h>
 #include <asm/io.h>
 }
 #undef private
@@ -115,6 +117,12 @@ struct Kernel {
     struct timer_list *runningTimer = nullptr;
     bool runningTimerDeleted = false;
     std::vector<struct tasklet_struct *> tasklets;
+    std::deque<struct work_struct *> work;
+    int fileOpDepth = 0;    // > 0 while a file operation runs
+    bool workRunning = false;
+    int spinDepth = 0;      // spin locks held
+    unsigned long contextViolations = 0;
+    std::set<int> sockets;  // host sockets behind kernel sockets
 
     std::map<unsigned, Chrdev> chrdevs;
     std::map<std::string, dev_t> nodes;
@@ -161,6 +169,17 @@ bool AllocShouldFail();
 Module *ModuleAt(const void *addr);
 void RunTimers();
 void RunTasklets();
+// Runs queued work items unless a timer, a file operation or a work item
+// is running.
+void RunWork();
+// Logs a sleeping call made in timer, tasklet or spin-lock context.
+void MightSleep(const char *what);
+void ResetWork();
+// A file operation in progress (work waits until it ends).
+struct FileOp {
+    FileOp() { K().fileOpDepth++; }
+    ~FileOp();
+};
 void ResetDevices();
 void ResetFiles();
 // Removes what a module left registered (timers, devices, entries), with a

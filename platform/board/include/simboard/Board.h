@@ -56,7 +56,7 @@ public:
     // log line) and makes the device nodes; returns the first failure.
     int boot();
     // Makes the nodes the system's start-up makes: /dev/<name> for leddev,
-    // dacdev, tickdev (minor 0) and /dev/keypad/0, from the majors
+    // dacdev, tickdev (minor 0), /dev/kvAcDrv and /dev/keypad/0, from the majors
     // registered now. Existing nodes are kept.
     void makeNodes();
     // Address of a symbol a loaded module exports.

@@ -117,6 +117,12 @@ const char *KernelInputNode(const char *name);
  * last reset. */
 void KernelRootfsMarks(int *clean, int *updated);
 
+/* ---- context check ---- */
+/* Sleeping calls (semaphore, sleep, socket send, user copy) made in timer,
+ * tasklet or spin-lock context since the last reset; each also writes a
+ * "sleeping function called from invalid context" log line. */
+unsigned long KernelContextViolations(void);
+
 /* ---- interrupts and faults ---- */
 void KernelRaiseIrq(unsigned int irq);
 /* The allocation (kmalloc, vmalloc, input_allocate_device) after `skip`
