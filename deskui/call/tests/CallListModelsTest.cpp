@@ -167,7 +167,11 @@ TEST(ConferenceCallModel, MembersAndRefresh)
     EXPECT_EQ(m.number(0), QStringLiteral("101"));
     EXPECT_TRUE(m.isCLIPresent(1));
     EXPECT_TRUE(m.isMultiPartyConf());
+    // Past the end: the empty values.
     EXPECT_EQ(m.callId(2), callIdNone);
+    EXPECT_EQ(m.name(2), QString());
+    EXPECT_EQ(m.number(255), QString());
+    EXPECT_FALSE(m.isCLIPresent(2));
 
     m.removeCallData(7);
     m.removeCallData(1);
