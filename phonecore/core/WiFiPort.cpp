@@ -317,8 +317,9 @@ bool AllHex(const char *text)
 // text key as hex, so no value can add a line.
 std::string NetworkLines(const char *ssid, const WifiNwCnfg_t &nw)
 {
+    // The GUI's texts may fill their fields without a terminating zero.
     char key[WIFI_KEY_LEN];
-    snprintf(key, sizeof key, "%s", nw.password);
+    snprintf(key, sizeof key, "%.*s", (int)sizeof nw.password, nw.password);
     std::string ssidLine = "\tssid=" + Hex(ssid, strlen(ssid)) + "\n";
     std::string t;
     auto pskLine = [&]() {
@@ -488,9 +489,9 @@ extern "C" void InitWiFiPort(void)
 
 extern "C" void StartWiFiNw(void)
 {
-    const char *ssid = wifiPortInfo.pendingNw.ssId;
+    const WifiNwCnfg_t &nw = wifiPortInfo.pendingNw;
     char ssidBuf[WIFI_SSID_LEN];
-    snprintf(ssidBuf, sizeof ssidBuf, "%s", ssid);
+    snprintf(ssidBuf, sizeof ssidBuf, "%.*s", (int)sizeof nw.ssId, nw.ssId);
     if (ssidBuf[0] == 0) {
         DebugPrint(DBG_SYS_ERR, "using the default ssid [%s]\n", kDefaultSsid);
         snprintf(ssidBuf, sizeof ssidBuf, "%s", kDefaultSsid);

@@ -317,6 +317,24 @@ TEST_F(WiFiPortTest, SupplicantFilePerAuthMode)
     }
 }
 
+// The GUI may fill the SSID and key fields to the last byte.
+TEST_F(WiFiPortTest, FullFieldsWithoutTerminatorStayInTheirFields)
+{
+    WifiNwCnfg_t nw;
+    memset(&nw, 'A', sizeof nw);
+    nw.authMode = WIFI_AUTH_WPA2_PSK;
+    SetWiFiPendingNw(&nw);
+    StartWiFiNw();
+    std::string conf = ConfFile(root);
+    std::string ssidHex;
+    for (int i = 0; i < 32; i++)
+        ssidHex += "41";
+    EXPECT_NE(conf.find("\tssid=" + ssidHex + "\n"), std::string::npos) << conf;
+    char psk[65];
+    ASSERT_EQ(WiFiComputePsk(std::string(64, 'A').c_str(), std::string(32, 'A').c_str(), psk), 1);
+    EXPECT_NE(conf.find(std::string("\tpsk=") + psk + "\n"), std::string::npos);
+}
+
 TEST_F(WiFiPortTest, AssociationReportsStrengthAtOnceAndEvery30Seconds)
 {
     Networks(1);
