@@ -3,7 +3,6 @@
 // address only.
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -20,8 +19,8 @@ namespace {
 std::vector<uint32_t> phoneStates;
 
 // One phone: leases its address, binds a UDP port there, reports the port
-// (or 0) on out, then writes what it received within 5 s.
-[[noreturn]] void Phone(const std::string &root, const char *addr, int out)
+// (or 0) on out, then, once the test closes done, writes what it received.
+[[noreturn]] void Phone(const std::string &root, const char *addr, int out, int done)
 {
     setenv("PHONE_ROOT", root.c_str(), 1);
     std::filesystem::create_directories(root + "/.standin");
@@ -52,13 +51,14 @@ std::vector<uint32_t> phoneStates;
     }
     write(out, &port, sizeof port);
     std::string got;
-    pollfd p{ s, POLLIN, 0 };
-    while (port && poll(&p, 1, 1000) > 0) {
-        char buf[64];
-        ssize_t n = recv(s, buf, sizeof buf, 0);
-        if (n > 0)
-            got += std::string(buf, (size_t)n) + ";";
+    char c;
+    while (read(done, &c, 1) > 0) {
     }
+    // Loopback datagrams are queued by the time the sender is done.
+    char buf[64];
+    ssize_t n;
+    while (port && (n = recv(s, buf, sizeof buf, MSG_DONTWAIT)) > 0)
+        got += std::string(buf, (size_t)n) + ";";
     write(out, got.data(), got.size());
     NW_StopDiscovery();
     _exit(0);
@@ -68,7 +68,8 @@ TEST(NwTwoPhones, EachLeasesItsOwnLoopbackAddress)
 {
     phonetest::TempPhoneRoot root;
     const char *addrs[2] = { "127.0.0.2", "127.0.0.3" };
-    int pipes[2][2];
+    int pipes[2][2], done[2];
+    ASSERT_EQ(pipe(done), 0);
     pid_t pids[2];
     uint16_t ports[2];
     for (int i = 0; i < 2; i++) {
@@ -76,13 +77,14 @@ TEST(NwTwoPhones, EachLeasesItsOwnLoopbackAddress)
         pids[i] = fork();
         if (pids[i] == 0) {
             close(pipes[i][0]);
-            Phone(root.path("/phone" + std::to_string(i)), addrs[i], pipes[i][1]);
+            close(done[1]);
+            Phone(root.path("/phone" + std::to_string(i)), addrs[i], pipes[i][1], done[0]);
         }
         close(pipes[i][1]);
     }
     for (int i = 0; i < 2; i++) {
         ASSERT_EQ(read(pipes[i][0], &ports[i], sizeof ports[i]), (ssize_t)sizeof ports[i]);
-        ASSERT_NE(ports[i], 0) << addrs[i] << " got no lease";
+        EXPECT_NE(ports[i], 0) << addrs[i] << " got no lease";
     }
     // Each phone's port at both addresses: only its own address reaches it.
     int s = socket(AF_INET, SOCK_DGRAM, 0);
@@ -97,6 +99,8 @@ TEST(NwTwoPhones, EachLeasesItsOwnLoopbackAddress)
         }
     }
     close(s);
+    close(done[0]);
+    close(done[1]);
     for (int i = 0; i < 2; i++) {
         std::string got;
         char buf[256];
