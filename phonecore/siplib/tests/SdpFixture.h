@@ -1,5 +1,5 @@
 // Test fixture for the SDP code on the toolkit engine: the daemon's trunk,
-// a fresh connection, every log line kept, and the offer handler's steps.
+// a fresh connection and every log line kept.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SipLibInt.h"
+#include "SdpSteps.h"
 #include "SipLogLines.h"
 
 namespace sdptest {
@@ -69,31 +70,8 @@ protected:
             Trunk().codecList[i] = i < static_cast<int>(codecs.size()) ? codecs[i] : TrunkCodec_t{SIPLIB_CODEC_NONE, 0};
     }
 
-    // The steps of the offer handler of an initial INVITE; the answer text
-    // lands in localSdp. 0 when a step refused the offer.
-    static int NegotiateOffer(const std::string &offer) {
-        SipConnInfo_t &c = Conn();
-        c.g723LowRate = Trunk().g723LowRate;
-        c.g729AnnexB = Trunk().g729AnnexB;
-        StkSdp sdp = nullptr, answer = nullptr;
-        if (stk_sdp_parse(offer.c_str(), offer.size(), &sdp) != STK_OK) return 0;
-        int ok = stk_sdp_new(&answer) == STK_OK && SetSdpLocalPara(0, answer) && IsSdpFieldValid(sdp) == 0 &&
-                 ProcSdpMediaNegotiation(0, answer, sdp) && GetSdpRemotePara(0, sdp) && GetSdpRemoteRtcpPara(0, sdp);
-        if (ok) {
-            CopyRemoteSdpPara(0);
-            if (ProcDtmfType(0, sdp, 0)) SetSdpDTMFPayload(0, answer, c.localDtmfPayload);
-            ok = stk_sdp_encode(answer, c.localSdp, sizeof c.localSdp, nullptr) == STK_OK;
-        }
-        stk_sdp_free(sdp);
-        if (answer) stk_sdp_free(answer);
-        return ok;
-    }
-
-    // The peer's answer to this phone's offer.
-    static int CheckAnswer(const std::string &answer) {
-        snprintf(Conn().remoteSdp, sizeof Conn().remoteSdp, "%s", answer.c_str());
-        return ProcSdpAnswer(0);
-    }
+    static int NegotiateOffer(const std::string &offer) { return sdptest::NegotiateOffer(0, offer); }
+    static int CheckAnswer(const std::string &answer) { return sdptest::CheckAnswer(0, answer); }
 
     static std::vector<std::string> LocalLines() { return SplitLines(Conn().localSdp); }
 
