@@ -58,6 +58,15 @@ protected:
         return text;
     }
 
+public:
+    // The checks, each from a fresh connection.
+    void BaresipG711OfferTakesThePhonesFirstCodec();
+    void BaresipSrtpOffersBySrtpMode();
+    void SippUacOffer();
+    void BaresipAnswersToThePhonesOffer();
+    void PhoneBodiesDissectCleanly();
+
+protected:
     // What an offer leaves in the connection, checked against the offer text.
     void ExpectRemote(const std::string &offer) {
         EXPECT_STREQ(Find(offer, "c=IN IP4 ([0-9.]+)").c_str(), Conn().remoteRtpAddr);
@@ -66,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(CaptureTest, BaresipG711OfferTakesThePhonesFirstCodec) {
+void CaptureTest::BaresipG711OfferTakesThePhonesFirstCodec() {
     const std::string offer = Body("baresip_offer_g711");
     ASSERT_EQ(1, NegotiateOffer(offer));
     EXPECT_EQ(SIPLIB_CODEC_PCMA, Conn().vocoder);
@@ -86,7 +95,7 @@ struct SrtpFixture {
     const char *answerProto;
 };
 
-TEST_F(CaptureTest, BaresipSrtpOffersBySrtpMode) {
+void CaptureTest::BaresipSrtpOffersBySrtpMode() {
     const SrtpFixture cases[] = {
         {"baresip_offer_srtp", 0, 3, "RTP/AVP"},       {"baresip_offer_srtp", 1, 1, "RTP/AVP"},
         {"baresip_offer_srtp", 2, 1, "RTP/SAVP"},      {"baresip_offer_srtp_mand", 0, 3, "RTP/AVP"},
@@ -113,14 +122,14 @@ TEST_F(CaptureTest, BaresipSrtpOffersBySrtpMode) {
     }
 }
 
-TEST_F(CaptureTest, SippUacOffer) {
+void CaptureTest::SippUacOffer() {
     const std::string offer = Body("sipp_uac_offer");
     ASSERT_EQ(1, NegotiateOffer(offer));
     EXPECT_EQ(SIPLIB_CODEC_PCMU, Conn().vocoder);
     ExpectRemote(offer);
 }
 
-TEST_F(CaptureTest, BaresipAnswersToThePhonesOffer) {
+void CaptureTest::BaresipAnswersToThePhonesOffer() {
     const std::string plain = Body("baresip_answer_golden");
     ASSERT_EQ(1, ConstructSdpOffer(0));
     ASSERT_EQ(1, CheckAnswer(plain));
@@ -146,7 +155,7 @@ TEST_F(CaptureTest, BaresipAnswersToThePhonesOffer) {
 
 #ifdef SDP_FRESH_CAPTURE
 // The phone's offers and answers inside SIP messages, as tshark reads them.
-TEST_F(CaptureTest, PhoneBodiesDissectCleanly) {
+void CaptureTest::PhoneBodiesDissectCleanly() {
     Trunk().srtpMode = 1;
     Trunk().srtpMediaType = 1;
     Trunk().dtmfType = SIPLIB_DTMF_RFC2833;
@@ -188,6 +197,25 @@ TEST_F(CaptureTest, PhoneBodiesDissectCleanly) {
     EXPECT_NE(std::string::npos, rows[0].find("rtpmap:101 telephone-event/8000")) << rows[0];
     EXPECT_NE(std::string::npos, rows[0].find("|IN IP4 192.168.1.20")) << rows[0];
     EXPECT_EQ(0u, rows[1].find("|audio 40000 RTP/SAVP 8 101|crypto:1 AES_CM_128_HMAC_SHA1_80 inline:")) << rows[1];
+}
+#endif
+
+#ifndef SDP_FRESH_CAPTURE
+TEST_F(CaptureTest, BaresipG711OfferTakesThePhonesFirstCodec) { BaresipG711OfferTakesThePhonesFirstCodec(); }
+TEST_F(CaptureTest, BaresipSrtpOffersBySrtpMode) { BaresipSrtpOffersBySrtpMode(); }
+TEST_F(CaptureTest, SippUacOffer) { SippUacOffer(); }
+TEST_F(CaptureTest, BaresipAnswersToThePhonesOffer) { BaresipAnswersToThePhonesOffer(); }
+#else
+// One capture, every check on its bodies.
+TEST_F(CaptureTest, FreshBodiesNegotiateAndPhoneBodiesDissect) {
+    ASSERT_FALSE(Dir().empty()) << "tests/peers/sdp_capture.sh failed";
+    for (void (CaptureTest::*check)() :
+         {&CaptureTest::BaresipG711OfferTakesThePhonesFirstCodec, &CaptureTest::BaresipSrtpOffersBySrtpMode,
+          &CaptureTest::SippUacOffer, &CaptureTest::BaresipAnswersToThePhonesOffer,
+          &CaptureTest::PhoneBodiesDissectCleanly}) {
+        SetUp();
+        (this->*check)();
+    }
 }
 #endif
 
