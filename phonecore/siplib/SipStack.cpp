@@ -277,6 +277,7 @@ void DestructSipStack(void) {
         SipDebugPrint(SIP_LOG_STACK_INFO, "Sip Stack destructed SuccessFully \n");
         StkRuntime mid = sipStackHandle.hMidLayerMgr;
         memset(&sipStackHandle, 0, sizeof sipStackHandle);  // managers go with the stack
+        hRegTcpConn = nullptr;                              // and so do its connections
         sipStackHandle.hMidLayerMgr = mid;
     }
     if (!sipStackHandle.hMidLayerMgr) {

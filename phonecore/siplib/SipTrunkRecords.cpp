@@ -42,6 +42,7 @@ void InitTrunkInfo(uint8_t slot) {
 
 void InitTrunkPara(void) {
     dateCmdCallback = nullptr;
+    hRegTcpConn = nullptr;
     memset(trunkParaChngTimer, 0, sizeof trunkParaChngTimer);
     for (uint8_t i = 0; i < SIPLIB_MAX_TRUNK; ++i) {
         SetTrunkDefaults(&trunkCnfg[i]);

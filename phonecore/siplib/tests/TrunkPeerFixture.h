@@ -27,7 +27,8 @@ protected:
     }
     void TearDown() override {
         SIPLib_ProcTerminateSipTrunk(0);
-        SIPLib_PowerOnConstructStack();  // a fresh stack drops every object of the test
+        ForceTerminateAllResource();
+        DestructSipStack();
     }
 
     static void Stage(uint16_t port, const char *password = "secret", uint32_t transport = 0,
