@@ -115,6 +115,7 @@ extern "C" void NW_StopDiscovery(void) {}
 extern "C" int NW_GetProductMacAddress(char *out)
 {
     memset(out, 0, NW_MAC_TEXT_LEN);
+    strncpy(out, links.productMac.c_str(), NW_MAC_TEXT_LEN - 1);
     return 1;
 }
 extern "C" void NW_ProcLeaseEvents(void) {}

@@ -36,6 +36,7 @@ struct Links {
     uint32_t phoneState = 13;             // GetPhoneState
     int errRespCalls = 0;                 // HandleAutoCnfgErrResp
     std::vector<NwHttpServer_t> nwServers; // NW_GetHttpAddress
+    std::string productMac;               // NW_GetProductMacAddress
     void Reset() { *this = Links(); }
 };
 extern Links links;
