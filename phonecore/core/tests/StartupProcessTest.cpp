@@ -130,30 +130,28 @@ TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
     Peer({ "--role", "gui", "--create", "send 8 10 0" });
     Peer({ "--role", "daemon", "send 2 9 255" });
     Daemon d({ "--attach-interval-ms", "20" }, root_.path("/daemon.out"));
-    ASSERT_TRUE(WaitLog("Phone Init Failed"));
+    ASSERT_TRUE(WaitLog("Kernel Version Read File Fail"));
     // The GUI's frame is gone; the one for the GUI is still there.
     std::vector<std::string> daemonSide = Peer({ "--role", "daemon", "drain" });
     ASSERT_EQ(daemonSide.size(), 2u);
     EXPECT_NE(daemonSide[1].find("timeout"), std::string::npos);
     std::vector<std::string> guiSide = Peer({ "--role", "gui", "drain" });
-    // The frame queued for the GUI; the network library starts, so no
-    // network failure follows.
-    ASSERT_EQ(guiSide.size(), 3u);
+    // The frame queued for the GUI, then start-up's version block (the
+    // kernel date unreadable: 1/1/1970) and the network items.
+    ASSERT_EQ(guiSide.size(), 5u);
     EXPECT_NE(guiSide[1].find("\"ie\": 9"), std::string::npos);
-    // Start-up order in the log: the media library finds no DSP device (its
-    // driver is not loaded), the debug settings reach the media library,
-    // which cannot hand them to the DSP; start-up passes the network library
-    // and stops at the kernel date check.
+    EXPECT_NE(guiSide[2].find("\"ie\": 38, \"sub\": 10, \"len\": 7, \"data\": \"01"), std::string::npos);
+    EXPECT_NE(guiSide[2].find("0101b207\""), std::string::npos);
+    EXPECT_NE(guiSide[3].find("\"count\": 3"), std::string::npos);
+    // Start-up order in the log: the media library opens the DSP, downloads
+    // its image and takes the debug settings, the network library starts,
+    // and start-up ends after the kernel date.
     const char *order[] = {
         "SYS_INFO: Application Release Date: ",
         "SYS_INFO: Successfully Get Message Queue Id = ",
         "SYS_ERR: Failed INACTIVITY_TIMER_SET_IOCTL IOCTL\n",
-        "SYS_ERR: Failed to Init Media Library\n",
         "SYS_INFO: MEDIA_LIB:- Debug: error: 1, info: 1, Cnfg: 1, pktRecFlag: 1\n",
-        "MEDIA_ERR: AC_DEBUG_CMD failed in AcSetDebugFn\n",
-        "SYS_ERR: Kernel Miss Match for upgrade\n",
-        "SYS_ERR: Failed to Init Kernel\n",
-        "SYS_ERR: Phone Init Failed\n",
+        "SYS_ERR: Kernel Version Read File Fail",
     };
     std::string log = Log();
     size_t at = 0;
@@ -162,7 +160,9 @@ TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
         ASSERT_NE(f, std::string::npos) << line;
         at = f;
     }
-    EXPECT_EQ(log.find("Failed to Init Network library"), std::string::npos);
+    for (const char *never : { "Failed to Init Media Library", "AC_DEBUG_CMD failed", "Failed to Init Network library",
+                               "Phone Init Failed" })
+        EXPECT_EQ(log.find(never), std::string::npos) << never;
     // The switch is set up; the daemon left its pid for the DHCP script.
     std::vector<std::string> calls = root_.toolCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "configormelswitch setunkinfo 7 7 3 0"), calls.end());
