@@ -9,5 +9,6 @@
 #include "common/ListCnfg.h"
 #include "common/NwCnfg.h"
 #include "common/PhoneCnfg.h"
+#include "common/StatusCnfg.h"
 
 int CnfgHeadersCheckC(void) { return (int)sizeof(NwCnfg_t); }

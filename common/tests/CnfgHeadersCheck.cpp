@@ -8,5 +8,6 @@
 #include "common/ListCnfg.h"
 #include "common/NwCnfg.h"
 #include "common/PhoneCnfg.h"
+#include "common/StatusCnfg.h"
 
 int CnfgHeadersCheckCxx() { return static_cast<int>(sizeof(PhoneCnfg_t)); }

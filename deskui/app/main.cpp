@@ -4,6 +4,7 @@
 #include "AppView.h"
 #include "CallSetup.h"
 #include "Debug.h"
+#include "ModelSetup.h"
 #include "StartUp.h"
 #include "UiConstants.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     UiRegisterFonts();
+    InstallDeskModels();
     AppModel model;
     AppView view;
     InstallCallHandlers();

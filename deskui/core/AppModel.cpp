@@ -1,5 +1,6 @@
 #include "AppModel.h"
 
+#include "CnfgKit.h"
 #include "DebugCnfg.h"
 
 #include "common/UiMsg.h"
@@ -216,7 +217,17 @@ void AppModel::runWriteDb(BaseConfig *model, SubIeCnfg_e subIe, const void *data
 
 void AppModel::updateObjectData()
 {
-    for (BaseConfig *model : dbList)
+    // The phone model first: the models that ask for the server type load
+    // after it; then the creation order.
+    QList<BaseConfig *> order;
+    if (BaseConfig *phone = dbList.value(IE_CNFG_PHONE, nullptr))
+        order << phone;
+    for (QObject *obj : mCreated) {
+        BaseConfig *model = qobject_cast<BaseConfig *>(obj);
+        if (model != nullptr && !order.contains(model) && dbList.value(quint8(model->getIeCnfg())) == model)
+            order << model;
+    }
+    for (BaseConfig *model : order)
         runWriteDb(model, SUB_IE_CNFG_READ_FILE, nullptr, 0);
     quint8 flag = 0;
     emit sigSubmitSignalData(IE_SIGNAL_TYPE_MODELS_REFRESHED, SUB_IE_SIGNAL_TYPE_GENERAL, nullptr, 0, &flag);
@@ -225,6 +236,8 @@ void AppModel::updateObjectData()
 void AppModel::UpdateConfigData(quint8 ie, quint8 subIe, const void *data, quint16 dataLen)
 {
     if (ie == IE_CNFG_ALL_FILES) {
+        // The daemon (re)started: no request waits for an answer any more.
+        RequestGate::endAll();
         mScheduler(kReReadDelayMs, [this] { updateObjectData(); });
         return;
     }

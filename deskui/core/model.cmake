@@ -9,7 +9,7 @@ add_library(deskmodel STATIC
   DebugCnfg.cpp
 )
 target_include_directories(deskmodel PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(deskmodel PUBLIC deskcore deskhelpers phonecommon Qt6::Core Qt6::Gui Qt6::Qml)
+target_link_libraries(deskmodel PUBLIC deskcore deskhelpers deskkit phonecommon Qt6::Core Qt6::Gui Qt6::Qml)
 
 phone_add_test(NAME deskmodel_tests
   SOURCES

@@ -5,7 +5,6 @@ namespace {
 FunctionKeyHandlers Defaults()
 {
     FunctionKeyHandlers h;
-    h.hwKeyToKeyValue = [](quint8 hwKey) { return int(hwKey) - 0x2f; };
     h.accessDssKeyFeature = [](int) {};
     h.toastExists = [] { return false; };
     h.addNotification = [](QString) {};

@@ -12,8 +12,8 @@ struct FunctionKeyHandlers {
     // Call handler's fixed-key request; false when it could not be sent.
     // Installed by the program; uninstalled, the key answers false.
     std::function<bool(quint8 keyType, quint8 keyIndex, quint8 keyEvent)> procFixedKey;
-    // Phone model's key mapping of the low byte of Qt::Key_F1..F19.
-    // Default: 0x30 -> 1 .. 0x42 -> 19.
+    // Phone model's key mapping of the low byte of Qt::Key_F1..F19;
+    // installed with the models. Without it every key is unknown (86).
     std::function<int(quint8 hwKey)> hwKeyToKeyValue;
     // Menu screen's programmable-key feature access. Default: nothing.
     std::function<void(int keyValue)> accessDssKeyFeature;

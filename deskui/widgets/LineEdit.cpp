@@ -7,6 +7,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace {
+
+// Key value of a key no model maps.
+const int kUnknownKey = 86;
+
+}  // namespace
+
 LineEdit::LineEdit(unsigned int x, unsigned int y, unsigned int width, unsigned int height, QWidget *parent,
                    unsigned char index)
     : QLineEdit(parent), index(index)
@@ -45,7 +52,7 @@ void LineEdit::keyPressEvent(QKeyEvent *event)
                 keys.addNotification(uiMsgCantServe);
         }
     } else if (key >= Qt::Key_F1 && key <= Qt::Key_F19) {
-        const int keyValue = keys.hwKeyToKeyValue(quint8(key & 0xff));
+        const int keyValue = keys.hwKeyToKeyValue ? keys.hwKeyToKeyValue(quint8(key & 0xff)) : kUnknownKey;
         DebugMsg(QStringLiteral("Pressed keyIndex:") + QString::number(keyValue));
         keys.accessDssKeyFeature(keyValue);
     } else {

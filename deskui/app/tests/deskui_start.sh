@@ -60,6 +60,10 @@ until grep -q "Insert into CallHandler: 5" "$PHONE_ROOT/kolven/ramdisk/UIDebugLo
     sleep 0.1
 done
 
+# The phone model keeps its local settings: version 1, 12-hour clock, page 1.
+[ "$(od -An -tx1 "$PHONE_ROOT/kolven/config/BoundSipPhone/uiConfig.cnfg" | tr -d ' \n')" = "010001" ] ||
+    fail "uiConfig.cnfg"
+
 grep -q "^killall bootsplash$" "$PHONE_ROOT/.standin/tools.log" || fail "boot splash not stopped"
 grep -q "^tee -a /proc/sys/kernel/core_pattern$" "$PHONE_ROOT/.standin/tools.log" || fail "core pattern"
 [ "$(cat "$PHONE_ROOT/proc/sys/kernel/core_pattern")" = "/kolven/ramdisk/core" ] || fail "core pattern file"

@@ -7,6 +7,7 @@
 #include "DebugCnfg.h"
 #include "LogCapture.h"
 #include "ModelFixture.h"
+#include "TestModels.h"
 
 #include "common/UiMsg.h"
 

@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "ModelFixture.h"
+#include "TestModels.h"
 
 #include <gtest/gtest.h>
 

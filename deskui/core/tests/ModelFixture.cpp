@@ -16,38 +16,15 @@ void EnsureTestApp()
         new QCoreApplication(argc, argv);
 }
 
-namespace {
-
-template <class T>
-BaseConfig *MakeModel()
+std::vector<std::string> &TestCalls()
 {
-    return new T;
+    static std::vector<std::string> calls;
+    return calls;
 }
 
-const struct {
-    const char *name;
-    BaseConfig *(*make)();
-} kTestModels[] = {
-    {"VolumeControl", MakeModel<VolumeControl>}, {"Hotline", MakeModel<Hotline>},
-    {"Phone", MakeModel<Phone>},                 {"AccountCode", MakeModel<AccountCode>},
-    {"Alarm", MakeModel<Alarm>},                 {"Contact", MakeModel<Contact>},
-    {"TolvaDoor", MakeModel<TolvaDoor>},         {"RingerControl", MakeModel<RingerControl>},
-    {"LocalConfig", MakeModel<LocalConfig>},
-};
-
-}  // namespace
-
-void UseTestModels(const std::vector<const char *> &classes)
+void TestCall(const std::string &line)
 {
-    for (const char *name : classes) {
-        AppModel::ModelFactory f;
-        for (const auto &m : kTestModels)
-            if (std::strcmp(m.name, name) == 0)
-                f = m.make;
-        if (!f)
-            ADD_FAILURE() << "no test model " << name;
-        AppModel::setModelFactory(name, f);
-    }
+    TestCalls().push_back(line);
 }
 
 bool Logged(const LogCapture &log, const std::string &text)

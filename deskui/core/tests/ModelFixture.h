@@ -1,11 +1,10 @@
-// Fixture of the application model tests: a fresh PHONE_ROOT, the test
-// models' factories and a stepped clock for the model's timers.
+// Fixture of the application model and model tests: a fresh PHONE_ROOT,
+// a recorder of what test objects saw and a stepped clock for the timers.
 #pragma once
 
 #include "AppController.h"
 #include "AppModel.h"
 #include "LogCapture.h"
-#include "TestModels.h"
 
 #include "common/CnfgFiles.h"
 #include "phonetest/PhoneRoot.h"
@@ -46,9 +45,9 @@ private:
     std::vector<std::pair<long, std::function<void()>>> pending;
 };
 
-// Installs the factories of the given test classes (the debug settings
-// model stays built in).
-void UseTestModels(const std::vector<const char *> &classes);
+// Everything the test objects saw, in order.
+std::vector<std::string> &TestCalls();
+void TestCall(const std::string &line);
 
 // The application object of the test program, made on first use.
 void EnsureTestApp();

@@ -2,16 +2,8 @@
 
 #include <QByteArray>
 
-std::vector<std::string> &TestCalls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
+#include <cstring>
 
-void TestCall(const std::string &line)
-{
-    TestCalls().push_back(line);
-}
 
 namespace {
 
@@ -78,4 +70,38 @@ void CallHandler::removeHeldCallInfo(const void *data)
 void AppMenu::featureCOSChanged(Feature_e *list)
 {
     TestCall("AppMenu featureCOSChanged " + Hex(list, 4));
+}
+
+namespace {
+
+template <class T>
+BaseConfig *MakeModel()
+{
+    return new T;
+}
+
+const struct {
+    const char *name;
+    BaseConfig *(*make)();
+} kTestModels[] = {
+    {"VolumeControl", MakeModel<VolumeControl>}, {"Hotline", MakeModel<Hotline>},
+    {"Phone", MakeModel<Phone>},                 {"AccountCode", MakeModel<AccountCode>},
+    {"Alarm", MakeModel<Alarm>},                 {"Contact", MakeModel<Contact>},
+    {"TolvaDoor", MakeModel<TolvaDoor>},         {"RingerControl", MakeModel<RingerControl>},
+    {"LocalConfig", MakeModel<LocalConfig>},
+};
+
+}  // namespace
+
+void UseTestModels(const std::vector<const char *> &classes)
+{
+    for (const char *name : classes) {
+        AppModel::ModelFactory f;
+        for (const auto &m : kTestModels)
+            if (std::strcmp(m.name, name) == 0)
+                f = m.make;
+        if (!f)
+            ADD_FAILURE() << "no test model " << name;
+        AppModel::setModelFactory(name, f);
+    }
 }

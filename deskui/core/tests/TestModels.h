@@ -5,6 +5,7 @@
 #include "AppModel.h"
 #include "BaseConfig.h"
 #include "GuiTypes.h"
+#include "ModelFixture.h"
 
 #include <QObject>
 #include <QString>
@@ -26,9 +27,9 @@ struct CallLogCnfg_t {
     quint8 bytes[104];
 };
 
-// Everything the test objects saw, in order.
-std::vector<std::string> &TestCalls();
-void TestCall(const std::string &line);
+// Installs the factories of the given test classes (the debug settings
+// model stays built in).
+void UseTestModels(const std::vector<const char *> &classes);
 
 // A model that keeps every default handler.
 class VolumeControl : public BaseConfig {

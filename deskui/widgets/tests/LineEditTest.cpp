@@ -21,6 +21,8 @@ protected:
             calls << QStringLiteral("procFixedKey(%1,%2,%3)").arg(type).arg(index).arg(event);
             return fixedKeyResult;
         };
+        // The phone model's mapping: F1..F19 are keys 1..19.
+        k.hwKeyToKeyValue = [](quint8 hwKey) { return int(hwKey) - 47; };
         k.accessDssKeyFeature = [this](int key) { calls << QStringLiteral("accessDssKeyFeature(%1)").arg(key); };
         k.toastExists = [this] { return toast; };
         k.addNotification = [this](QString text) { calls << "toast:" + text; };

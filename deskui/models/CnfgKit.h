@@ -1,0 +1,98 @@
+// What every configuration model does with its files and records: versioned
+// GUI files, daemon-written images, staged copies, fixed-width texts, TX
+// lines with secrets masked, and the one-outstanding-request rule. Files go
+// through the configuration store (temporary file + rename, folder made).
+#pragma once
+
+#include <QByteArray>
+#include <QDebug>
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace CnfgKit {
+
+// Accepts or refuses a record read from a file (a scratch copy).
+using Validator = std::function<bool(const void *record)>;
+
+// System path of fileName in the configuration folder, or in the staging
+// folder when staging is set.
+std::string FilePath(const char *fileName, bool staging = false);
+
+// Versioned GUI file: one version byte, then the record. A read fills rec
+// only when the file is there, has the version, holds the whole record and
+// the validator accepts it; else rec is left alone.
+bool ReadGuiFile(const char *fileName, quint8 version, void *rec, size_t size, const Validator &validate = {});
+bool WriteGuiFile(const char *fileName, quint8 version, const void *rec, size_t size);
+// Reads the file; when that fails writes rec (the defaults) back. True when
+// the file was read.
+bool LoadGuiFile(const char *fileName, quint8 version, void *rec, size_t size, const Validator &validate = {});
+
+// Daemon-written image without version byte: read whole and accepted, or
+// rec is left alone.
+bool ReadDaemonImage(const char *fileName, bool staging, void *rec, size_t size, const Validator &validate = {});
+// Writes rec over the daemon's file in the configuration folder; a missing
+// file is never created.
+bool WriteDaemonImage(const char *fileName, const void *rec, size_t size);
+// Takes the staged copy: read whole and accepted, then copied into rec and
+// written to the configuration folder. A refused copy changes nothing.
+bool AdoptStagedImage(const char *fileName, void *rec, size_t size, const Validator &validate = {});
+
+// Fixed-width texts of records: at most width - 1 Latin-1 characters plus
+// the terminator. SetText refuses a longer text and leaves field alone.
+bool SetText(char *field, size_t width, const QString &text);
+// The text up to the first NUL, never reading past width.
+QString Text(const char *field, size_t width);
+template <size_t N>
+QString Text(const char (&field)[N])
+{
+    return Text(field, N);
+}
+template <size_t N>
+bool SetText(char (&field)[N], const QString &text)
+{
+    return SetText(field, N, text);
+}
+
+// Shown in place of a secret in logs and dumps.
+extern const char kSecretMask[];
+QString Masked(const QString &secret);
+
+// "TX: " line of a value a model sends.
+template <class T>
+void LogTx(const QString &model, const char *label, const T &value)
+{
+    qDebug().noquote() << model << "TX:" << label << value;
+}
+
+}  // namespace CnfgKit
+
+// One outstanding request per model: a second submit is refused while one
+// waits, a send the link refused leaves the state as it was, an answer with
+// nothing outstanding is ignored; the daemon's start (Config IE 0) ends
+// every outstanding request.
+class RequestGate {
+public:
+    explicit RequestGate(const char *what);
+    ~RequestGate();
+    RequestGate(const RequestGate &) = delete;
+    RequestGate &operator=(const RequestGate &) = delete;
+
+    // Runs send unless a request is outstanding; the request is outstanding
+    // when send returns true. Returns what send returned (false if refused).
+    bool submit(const std::function<bool()> &send);
+    // An answer came: true when it matches an outstanding request (which
+    // ends), false (logged) when nothing was outstanding.
+    bool answer();
+    bool pending() const { return mPending; }
+    void end() { mPending = false; }
+
+    // Ends every gate's request (the daemon restarted).
+    static void endAll();
+
+private:
+    const char *mWhat;
+    bool mPending = false;
+};

@@ -1,0 +1,36 @@
+#include "DeskModels.h"
+
+#include "AppModel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+namespace {
+
+QList<QPair<QByteArray, std::function<BaseConfig *()>>> &Registry()
+{
+    static QList<QPair<QByteArray, std::function<BaseConfig *()>>> registry;
+    return registry;
+}
+
+}  // namespace
+
+void AddDeskModel(const char *className, std::function<BaseConfig *()> factory)
+{
+    Registry().append({QByteArray(className), std::move(factory)});
+}
+
+void RegisterDeskModels()
+{
+    for (const auto &entry : Registry())
+        AppModel::setModelFactory(entry.first.constData(), entry.second);
+}
+
+QStringList RegisteredDeskModels()
+{
+    QStringList names;
+    for (const auto &entry : Registry())
+        names << QString::fromLatin1(entry.first);
+    return names;
+}

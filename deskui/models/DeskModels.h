@@ -1,0 +1,25 @@
+// The models of deskui register themselves here under their names in the
+// application model's creation table; RegisterDeskModels() hands every
+// factory to AppModel before it is built.
+#pragma once
+
+#include "BaseConfig.h"
+
+#include <QStringList>
+
+#include <functional>
+
+void AddDeskModel(const char *className, std::function<BaseConfig *()> factory);
+void RegisterDeskModels();
+// Names of every registered model.
+QStringList RegisteredDeskModels();
+
+template <class Model>
+struct DeskModelRegistrar {
+    explicit DeskModelRegistrar(const char *className)
+    {
+        AddDeskModel(className, [] { return static_cast<BaseConfig *>(new Model); });
+    }
+};
+
+#define DESK_MODEL(Class) static const DeskModelRegistrar<Class> deskModelRegistrar##Class(#Class)
