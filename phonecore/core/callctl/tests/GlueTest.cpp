@@ -8,6 +8,7 @@
 #include "config/AutoCnfg.h"
 #include "config/DeviceCnfgStore.h"
 #include "config/PhoneCnfgStore.h"
+#include "core/Led.h"
 #include "core/PbxStore.h"
 #include "pbx/PbxCmd.h"
 
@@ -384,6 +385,18 @@ TEST_F(ConnectedTest, PbxProgressToneAndDialToneSignal)
     EXPECT_TRUE(libs.With("Media_PlayTone").empty()) << "dial tone 1 plays already";
     ProcDialToneSignal(0);
     EXPECT_TRUE(libs.Has("Media_StopTone 0"));
+}
+
+TEST_F(ConnectedTest, PbxMuteAndLedCommandsReachTheMediaAndTheLeds)
+{
+    Info("100\n01201\n029081\n");
+    EXPECT_TRUE(libs.Has("Media_SetMuteMode 0"));
+    Info("100\n01201\n029080\n");
+    EXPECT_TRUE(libs.Has("Media_CancelMuteMode 0"));
+    LedInfo_t before[MAX_LEDS];
+    memcpy(before, ledInfo, sizeof before);
+    Info("107\n0010521\n");
+    EXPECT_NE(memcmp(before, ledInfo, sizeof before), 0) << "the key's LED took the cadence";
 }
 
 TEST_F(MediaGlueTest, AudioPathTableEveryCell)
