@@ -502,7 +502,13 @@ static int Dispatch(unsigned code)
         SetChnlState(chnl, AC_CHNL_PCM);
         return 0;
     case AC_WRITE_NETWORK_PKT_CMD:
-        return ProcWriteVoPPNw(&acReadWriteNetwork) ? 0 : -1;
+        /* A payload that does not fit behind the header is refused. */
+        if (acReadWriteNetwork.length > AC_MAX_NETWORK_PKT_LEN) {
+            printk(KERN_ERR "AcDrvErr: network packet of %u bytes refused\n", acReadWriteNetwork.length);
+            return -1;
+        }
+        ProcWriteVoPPNw(&acReadWriteNetwork);
+        return 0;
     case AC_PLAY_TONE_CMD:
         switch (acStartStopTone.toneType) {
         case 2: case 3: case 7: case 9: case 10:

@@ -112,6 +112,14 @@ protected:
         LetDspRun();
         return dsp().command(chnl, name);
     }
+    std::vector<std::string> LogStarting(const std::string &prefix) const
+    {
+        std::vector<std::string> out;
+        for (const std::string &l : b.log())
+            if (l.compare(0, prefix.size(), prefix) == 0)
+                out.push_back(l);
+        return out;
+    }
     size_t LogCount(const std::string &line) const
     {
         size_t n = 0;
