@@ -65,6 +65,7 @@ protected:
         ASSERT_EQ(Write(SetupRecord()), 0);
     }
 
+public:
     static AcRtpCmd_t Rtp(uint8_t chnl, uint32_t coder = 0, uint8_t srtp = 0)
     {
         AcRtpCmd_t r{};
@@ -92,6 +93,7 @@ protected:
         return r;
     }
 
+protected:
     template <class T> static T Chnl(uint8_t cmd, uint8_t chnl)
     {
         T r{};
