@@ -7,6 +7,7 @@
 QString ssId;
 QString passContactToFeature;
 bool isContactViewOpen = false;
+quint8 gPrintFuncDebug = 0;
 
 namespace {
 

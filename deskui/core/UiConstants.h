@@ -67,6 +67,9 @@ extern QString ssId;                 // current Wi-Fi network name
 extern QString passContactToFeature; // number picked from the directory
 extern bool isContactViewOpen;       // directory view is open
 
+// Function trace switch: non-zero writes the trace lines of the GUI.
+extern quint8 gPrintFuncDebug;
+
 // The GUI's own log lines: one debug-level message each, quoted and
 // prefixed "[VIEW_DEBUG] ", "[VIEW_WARNING] " or "[VIEW_CRITICAL] ".
 void CriticalMsg(QString text);

@@ -1,0 +1,5 @@
+gallery_add_page(NAME qwerty SOURCES KeyboardsPage.cpp)
+gallery_add_page(NAME qwertysymbols)
+gallery_add_page(NAME qwertysymbols2)
+gallery_add_page(NAME qwertypassword)
+gallery_add_page(NAME keypad)
