@@ -418,6 +418,18 @@ std::string Server::command(const std::string &line)
         snprintf(buf, sizeof buf, "ok 0x%08x", hw.pinMux(strtoul(a.c_str(), nullptr, 0)));
         return buf;
     }
+    if (cmd == "dsp") {
+        // dsp <channel> <command name>: the DSP kept that command.
+        int ch = -1;
+        std::string name;
+        in >> ch >> name;
+        hw.dsp().service();
+        const simdsp::Command *c = ch >= 0 ? hw.dsp().command(ch, name) : nullptr;
+        if (!c)
+            return "err none";
+        out << "ok " << c->name;
+        return out.str();
+    }
     if (cmd == "log") {
         for (const auto &l : board_.log())
             out << l << "\n";
