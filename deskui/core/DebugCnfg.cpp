@@ -1,5 +1,6 @@
 #include "DebugCnfg.h"
 
+#include "CnfgKit.h"
 #include "Debug.h"
 #include "FileHandler.h"
 
@@ -78,10 +79,7 @@ bool DebugCnfg::readCnfgFile()
 
 void DebugCnfg::writeCnfgFile()
 {
-    FileHandler file(kPath, true);
-    file.Write(&fileVersion, 1, 0);
-    if (file.Write(&mCnfg, sizeof(mCnfg), 1) != int(sizeof(mCnfg)))
-        qWarning() << "Failed to write data to file" << QStringLiteral(DEBUG_CNFG_FILE);
+    CnfgKit::WriteGuiFile(DEBUG_CNFG_FILE, fileVersion, &mCnfg, sizeof(mCnfg));
 }
 
 void DebugCnfg::applyToDebug()

@@ -18,3 +18,16 @@ phone_add_test(NAME deskmodels_phone_tests
   LABELS unit
   ENV QT_QPA_PLATFORM=offscreen)
 target_include_directories(deskmodels_phone_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/core/tests)
+
+# Translation catalogues, compiled into the program's resources under
+# :/Languages_TK430/.
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+set(PHONE_CATALOGUES)
+foreach(lang en fr gr sp pr it)
+  list(APPEND PHONE_CATALOGUES ${CMAKE_CURRENT_SOURCE_DIR}/translations/Lang_${lang}.ts)
+endforeach()
+qt_add_translations(deskmodels TS_FILES ${PHONE_CATALOGUES} RESOURCE_PREFIX /Languages_TK430 LUPDATE_OPTIONS -no-obsolete)
+
+phone_add_script_test(NAME phone_catalogues_finished
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/catalogues_finished.sh ${CMAKE_CURRENT_SOURCE_DIR}/translations
+  LABELS unit)

@@ -35,6 +35,14 @@ mkdir -p "$PHONE_ROOT/kolven/config/BoundSipPhone"
 printf '\002\001\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\002\002\337\000' \
     >"$PHONE_ROOT/kolven/config/BoundSipPhone/debug.cnfg"
 
+# A phone record as the daemon writes it: English, server type 0, empty
+# class of service and key map, time zone 50.
+/usr/bin/python3 -c '
+import struct, sys
+rec = struct.pack("<ii", 0, 0) + struct.pack("<150i", *[200] * 150) + struct.pack("<86i", *[200] * 86)
+rec += bytes(1064 - len(rec)) + struct.pack("<I", 50)
+sys.stdout.buffer.write(rec + bytes(1140 - len(rec)))' >"$PHONE_ROOT/kolven/config/BoundSipPhone/phone.cnfg"
+
 "$bin" >"$PHONE_ROOT/deskui.out" 2>"$PHONE_ROOT/deskui.err" &
 pid=$!
 /usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 30 \
@@ -59,6 +67,18 @@ until grep -q "Insert into CallHandler: 5" "$PHONE_ROOT/kolven/ramdisk/UIDebugLo
     kill -0 "$pid" 2>/dev/null || fail "deskui ended"
     sleep 0.1
 done
+
+# The daemon's start (Config IE 0) makes every model re-read its file; the
+# GUI then reports the models refreshed (signal IE 6).
+/usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 5 "drain" "send 0 0 0" \
+    >>"$PHONE_ROOT/peer.out" || fail "peer could not send Config IE 0"
+n=0
+until grep -q '"name": "Signal".*"ie": 6,' "$PHONE_ROOT/peer.out"; do
+    n=$((n + 1))
+    [ $n -lt 15 ] || fail "no models-refreshed signal"
+    /usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 1 "recv 1" >>"$PHONE_ROOT/peer.out" || true
+done
+grep -q "PhoneCnfg Start" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" || fail "phone record not dumped"
 
 # The phone model keeps its local settings: version 1, 12-hour clock, page 1.
 [ "$(od -An -tx1 "$PHONE_ROOT/kolven/config/BoundSipPhone/uiConfig.cnfg" | tr -d ' \n')" = "010001" ] ||

@@ -2,6 +2,7 @@
 // fields, the one-request rule and the list-model base; the registrars.
 #include "AppModel.h"
 #include "CnfgKit.h"
+#include "DebugCnfg.h"
 #include "DeskModels.h"
 #include "ListModelBase.h"
 #include "ModelFixture.h"
@@ -59,6 +60,13 @@ TEST_F(KitTest, VersionedGuiFile)
         // A failed load writes the defaults back.
         EXPECT_EQ(fresh.readFile(kPath), c.read ? c.bytes : std::string("\x01\x09\x09", 3));
     }
+}
+
+TEST_F(KitTest, DebugSettingsMakeTheirFolder)
+{
+    phonetest::TempPhoneRoot bare;
+    DebugCnfg model;
+    EXPECT_EQ(bare.readFile(std::string(CNFG_DIR) + DEBUG_CNFG_FILE).size(), 1 + sizeof(DebugCnfg_t));
 }
 
 TEST_F(KitTest, DaemonImageIsNeverCreatedAndReadWholeOnly)

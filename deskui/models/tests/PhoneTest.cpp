@@ -12,6 +12,7 @@
 #include "config/LanguageStrStore.h"
 #include "config/PhoneCnfgStore.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -215,6 +216,8 @@ protected:
 
 TEST_F(PhoneLanguageTest, SubmitSendsTheLanguageAndSuccessSwitches)
 {
+    // English came with the first read: the language names are native.
+    EXPECT_EQ(QCoreApplication::translate("PhoneSetting", "French"), QString::fromUtf8("Français"));
     QSignalSpy enable(phone, &BaseConfig::sigEnableFlagChanged);
     EXPECT_TRUE(phone->submitSelectedLanguage(LANGUAGE_FRENCH));
     ASSERT_EQ(sent.size(), 1u);
@@ -227,6 +230,7 @@ TEST_F(PhoneLanguageTest, SubmitSendsTheLanguageAndSuccessSwitches)
     answer(SUB_IE_CNFG_SUCCESS_RESP);
     EXPECT_EQ(phone->currentLanguage(), LANGUAGE_FRENCH);
     EXPECT_EQ(languageStringObj.language(), LANGUAGE_FRENCH);
+    EXPECT_EQ(QCoreApplication::translate("QObject", "Jan"), QString::fromUtf8("janv."));
     PhoneCnfg_t onDisk;
     const std::string file = root.readFile(kPhoneFile);
     ASSERT_EQ(file.size(), sizeof(onDisk));
