@@ -12,7 +12,7 @@ struct FeatureCase {
     uint32_t feature;
     uint8_t subIe;
     std::vector<std::pair<size_t, std::string>> data; /* bytes at offsets */
-    const char *want;
+    std::string want;
 };
 
 class PbxSend : public ::testing::Test {
@@ -72,6 +72,31 @@ TEST_F(PbxSend, FeatureRequests)
          "101\n029105\n04804\n0555\n07102\n"},
         {"BLF key contact with index", 0, 190, 1, {{0, "\x06"}, {1, "201"}, {18, "Ann"}, {93, "\x05"}},
          "101\n030006\n0251\n052005\n016201\n017Ann\n"},
+        {"selective pickup with all parts", 0, 11, 1, {{25, "201"}, {91, "305"}, {132, "R9"}},
+         "101\n030011\n016201\n014305\n072R9\n"},
+        {"selective pickup number only", 0, 11, 1, {{25, "201"}}, "101\n030011\n016201\n"},
+        {"one digit", 0, 27, 1, {{0, "\x03"}}, "101\n030027\n0553\n"},
+        {"room monitoring number filling its bytes", 0, 28, 1, {{0, std::string(25, '9') + "8"}},
+         "101\n030028\n016" + std::string(25, '9') + "\n"},
+        {"call supervision", 0, 30, 1, {{0, "204"}}, "101\n030030\n016204\n"},
+        {"meet me paging", 0, 35, 1, {{0, "7"}}, "101\n030035\n0167\n"},
+        {"intercom", 0, 48, 1, {{0, "305"}}, "101\n030048\n016305\n"},
+        {"feature 97", 0, 97, 1, {{0, "12"}}, "101\n030097\n01612\n"},
+        {"selective port", 0, 37, 1, {{0, u32Four}, {4, u32Nine}, {8, "1234X"}}, "101\n030037\n04804\n0551234\n"},
+        {"selective port on server type 9", 9, 37, 1, {{0, u32Four}, {4, u32Nine}, {8, "12"}},
+         "101\n030037\n04809\n05512\n"},
+        {"account code number", 0, 40, 1, {{14, "\x2a"}}, "101\n030040\n041042\n"},
+        {"feature 50 number", 0, 50, 1, {{0, "12345678901X"}}, "101\n030050\n01612345678901\n"},
+        {"party id", 0, 63, 1, {{0, "\x07"}}, "101\n030063\n05107\n"},
+        {"feature 108 number", 0, 108, 1, {{0, "12345678"}}, "101\n030108\n0161234567\n"},
+        {"PIN dialling", 0, 112, 1, {{0, "1234567"}}, "101\n030112\n05512345\n"},
+        {"BLF key two numbers", 0, 190, 1, {{0, "\x67"}, {1, "305"}, {1 + 42, "201"}},
+         "101\n030103\n016305\n014201\n"},
+        {"BLF key port without channel", 0, 190, 1,
+         {{0, "\x68"}, {1, "5"}, {1 + 42, "0999"}, {1 + 83, "\xff"}, {1 + 84, std::string("\x1a\0\0\0", 4)}},
+         "101\n030104\n04826\n0555\n0140999\n"},
+        {"BLF key port with channel", 0, 190, 1,
+         {{0, "\x68"}, {1, "5"}, {1 + 83, "\x03"}, {1 + 84, u32Four}}, "101\n030104\n04804\n0555\n07103\n"},
     };
     for (const FeatureCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +109,7 @@ TEST_F(PbxSend, FeatureRequests)
             memcpy(ev.data + d.first, d.second.data(), d.second.size());
         char buf[PBX_TEXT_MAX] = "";
         PrepareFeatureCmd(&ev, buf);
-        EXPECT_STREQ(buf, c.want);
+        EXPECT_EQ(std::string(buf), c.want);
     }
 }
 
