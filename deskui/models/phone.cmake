@@ -31,3 +31,13 @@ qt_add_translations(deskmodels TS_FILES ${PHONE_CATALOGUES} RESOURCE_PREFIX /Lan
 phone_add_script_test(NAME phone_catalogues_finished
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/catalogues_finished.sh ${CMAKE_CURRENT_SOURCE_DIR}/translations
   LABELS unit)
+
+phone_add_test(NAME deskmodels_phone_peer_tests
+  SOURCES
+    tests/PhonePeerTest.cpp
+    ${CMAKE_SOURCE_DIR}/deskui/core/tests/ModelFixture.cpp
+  LIBS deskmodels Qt6::Test
+  LABELS integration)
+target_include_directories(deskmodels_phone_peer_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/core/tests)
+target_compile_definitions(deskmodels_phone_peer_tests PRIVATE
+  UIQUEUE_PEER="${CMAKE_SOURCE_DIR}/tests/peers/uiqueue_peer.py")
