@@ -6,7 +6,8 @@ target_link_libraries(autocnfg PUBLIC cfgstore phonecorelib CURL::libcurl OpenSS
 
 # GUI queue reader and recording stand-ins of the phone state machine and
 # the network library, for the provisioning tests.
-add_library(autocnfg_testkit OBJECT tests/autocnfg/AcTestKit.cpp)
+add_library(autocnfg_testkit OBJECT tests/autocnfg/AcTestKit.cpp
+  ${CMAKE_SOURCE_DIR}/phonecore/core/tests/PhoneFsmStandIns.cpp)
 target_include_directories(autocnfg_testkit PUBLIC tests/autocnfg)
 target_link_libraries(autocnfg_testkit PUBLIC autocnfg coreuiqueue)
 

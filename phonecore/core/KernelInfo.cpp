@@ -131,7 +131,8 @@ extern "C" int ParseKernelBuildDate(const char *line, uint8_t *day, uint8_t *mon
         while (*p && *p != ' ' && *p != '\n')
             p++;
         len[w] = (size_t)(p - word[w]);
-        if (*p == ' ')
+        /* Words are apart by blanks; a one-digit day is padded with one. */
+        while (*p == ' ')
             p++;
     }
     char m[4] = {}, d[3] = {}, y[5] = {};

@@ -8,9 +8,10 @@ list(APPEND PHONECORE_MODULES wifiport)
 target_link_libraries(phonecorelib INTERFACE wifiport)
 
 phone_add_test(NAME wifiport_tests
-  SOURCES tests/WiFiPortTest.cpp
+  SOURCES tests/WiFiPortTest.cpp tests/PhoneFsmStandIns.cpp
   LIBS wifiport coreuiqueue nwlib autocnfg
   LABELS unit threads)
 
 phone_add_fuzzer(NAME wifiparse_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/WiFiParseFuzz.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PhoneFsmStandIns.cpp
   LIBS wifiport nwlib autocnfg CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/wifi-corpus)

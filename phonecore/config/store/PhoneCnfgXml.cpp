@@ -22,7 +22,8 @@ static void ParseStatusFlags(ezxml_t root, const char *tag, uint8_t *flags)
     CnfgLog(CNFG_LOG_INFO, "\t TEST_CnfgXml:: %s WH[%d] BH[%d] NH[%d]\n", tag, flags[0], flags[1], flags[2]);
 }
 
-// ID children with id (low byte) below max into entries[id]; stops after max stored.
+// ID children with id (low byte) below max into entries[id]; stops after max
+// stored, an error only when more follow.
 static void ParseIdValues(ezxml_t parent, int32_t *entries, int max, const char *invalidLine, const char *countLine)
 {
     int stored = 0;
@@ -38,7 +39,9 @@ static void ParseIdValues(ezxml_t parent, int32_t *entries, int max, const char 
         entries[idx] = EzXml_GetHndlDataValue(el);
         CnfgLog(CNFG_LOG_INFO, "\t TEST_CnfgXml:: ID[%d] = [%d]\n", idx, entries[idx]);
         if (++stored == max) {
-            CnfgLog(CNFG_LOG_ERR, countLine, stored);
+            /* Only entries beyond a full list are an error. */
+            if (EzXml_GetNextSimlilarChildHndl(el) != nullptr)
+                CnfgLog(CNFG_LOG_ERR, countLine, stored);
             break;
         }
     }

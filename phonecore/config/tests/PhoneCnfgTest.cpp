@@ -284,6 +284,36 @@ TEST(PhoneCnfg, PhoneParser)
     EXPECT_EQ(XmlParse_PhoneCnfg("/no/such/file.xml", &r), 0);
 }
 
+TEST(PhoneCnfg, FullListsAreNoCountError)
+{
+    auto ids = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; i++)
+            out += "<ID id=\"" + std::to_string(i) + "\">1</ID>";
+        return out;
+    };
+    phonetest::TempPhoneRoot root;
+    struct Case {
+        int keys, cos;
+        bool keyError, cosError;
+    } cases[] = {
+        { PHONE_KEY_MAP_PROVISIONED, PHONE_MENU_COS_MAX, false, false },
+        { PHONE_KEY_MAP_PROVISIONED + 1, PHONE_MENU_COS_MAX + 1, true, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::string body = "<IP_PHONE_CNFG><KEYMAP>" + ids(c.keys) + "</KEYMAP><COS><WH>" + ids(c.cos) +
+                           "</WH></COS><SERVER_TYPE>1</SERVER_TYPE></IP_PHONE_CNFG>";
+        PhoneCnfg_t p;
+        PreparePhoneCnfg(&p);
+        LogCapture log;
+        ASSERT_EQ(XmlParse_PhoneCnfg(XmlFile(root, body.c_str()).c_str(), &p), 1);
+        EXPECT_EQ(log.Has("invalid count for Key Map [22]"), c.keyError) << log.All();
+        EXPECT_EQ(log.Has("invalid count for Cos [50]"), c.cosError) << log.All();
+        EXPECT_EQ(p.keyMap[PHONE_KEY_MAP_PROVISIONED - 1], 1);
+    }
+}
+
 TEST(PhoneCnfg, SipParser)
 {
     SipCnfg_t r{};

@@ -20,7 +20,7 @@ namespace {
 MediaHandler_t mediaHandler;
 
 enum { DBG_VOCODER = 16, DBG_MEDIA_ERR = 32 };
-enum { SYS_FAIL_DSP = 2, PH_STATE_ERROR = 16 };
+enum { SYS_FAIL_DSP = 2 };
 
 bool HaveSession()
 {

@@ -11,25 +11,9 @@
 
 FakeLinks fakeLinks;
 
-namespace {
-
-template <class... A> void Note(const char *fmt, A... a)
-{
-    char line[256];
-    snprintf(line, sizeof line, fmt, a...);
-    fakeLinks.calls.push_back(line);
-}
-
-}  // namespace
-
 uint8_t ringMuteFlag;
 
 extern "C" {
-void InitPhoneInfo(void) { Note("InitPhoneInfo"); }
-uint32_t GetPhoneState(void) { return fakeLinks.phoneState; }
-void ProcPhStateChange(uint32_t s) { Note("ProcPhStateChange %u", s); }
-void SetPhoneCnfgRefreshed(void) { Note("SetPhoneCnfgRefreshed"); }
-void LocalNetworkMenuExit(NwCnfg_t *) { Note("LocalNetworkMenuExit"); }
 uint8_t IsPhoneHandSetOffHook(void) { return 0; }
 int PostEvCallFsm(CallEv_t *ev)
 {
@@ -80,24 +64,27 @@ void IncrementMediaLibVolume(void) { Note("IncrementMediaLibVolume"); }
 void DecrementMediaLibVolume(void) { Note("DecrementMediaLibVolume"); }
 void SetMediaDtmfTonePlayFlag(uint8_t f) { Note("SetMediaDtmfTonePlayFlag %u", f); }
 void SetSipLibDebugPara(uint8_t on) { Note("SetSipLibDebugPara %u", on); }
-void StartPcap(void) { Note("StartPcap"); }
-void StopPcap(void) { Note("StopPcap"); }
 void SendAddBuddyListInfo(const uint8_t *) { Note("SendAddBuddyListInfo"); }
 void SendRemoveBuddyListInfo(const uint8_t *) { Note("SendRemoveBuddyListInfo"); }
 void SendAllBuddyListInfo(void) { Note("SendAllBuddyListInfo"); }
 void SendAddBlfListInfo(const uint8_t *) { Note("SendAddBlfListInfo"); }
 void SendRemoveBlfListInfo(const uint8_t *) { Note("SendRemoveBlfListInfo"); }
 int NW_Init(NwStateCallBack_t, const char *host) { Note("NW_Init %s", host); return fakeLinks.nwInitOk; }
-int NW_SetInterfaceName(const char *) { return 1; }
-void NW_StopDiscovery(void) {}
+int NW_SetInterfaceName(const char *n)
+{
+    Note("NW_SetInterfaceName %s", n);
+    return 1;
+}
+void NW_StopDiscovery(void) { Note("NW_StopDiscovery"); }
 int NW_GetProductMacAddress(char *out)
 {
     memset(out, 0, 18);
+    snprintf(out, 18, "%s", fakeLinks.productMac.c_str());
     return 1;
 }
 void NW_ProcLeaseEvents(void) {}
 void InitWiFiPort(void) {}
-void StartWiFiStatusTimer(void) {}
+void StartWiFiStatusTimer(void) { Note("StartWiFiStatusTimer"); }
 uint8_t IsWiFiDongleConnected(void) { return 0; }
 void SetWiFiPendingNw(const WifiNwCnfg_t *) {}
 void ProcWiFiPortParaChng(uint8_t t, WiFiPortCnfg_t *) { Note("ProcWiFiPortParaChng %u", t); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,19 @@ struct FakeLinks {
     uint8_t mediaVolume = 0;
     int mediaInitOk = 1;
     int nwInitOk = 1;
+    std::string productMac;
     void Reset() { *this = FakeLinks(); }
 };
 
 extern FakeLinks fakeLinks;
+
+// Records one call as a text line.
+template <class... A> void Note(const char *fmt, A... a)
+{
+    char line[300];
+    snprintf(line, sizeof line, fmt, a...);
+    fakeLinks.calls.push_back(line);
+}
 
 
 std::vector<uint8_t> Hex(const std::string &hex);

@@ -21,6 +21,8 @@ TEST(KernelBuildDate, VersionLines)
     } cases[] = {
         { "#1 Thu Jun 12 14:31:51 UTC 2014\n", 1, 12, 6, 2014 },
         { "#7 Mon jan 3 01:00:00 UTC 2022", 1, 3, 1, 2022 },
+        // The board's kernel pads a one-digit day with a blank.
+        { "#1 Tue Jun  2 09:05:00 UTC 2015\n", 1, 2, 6, 2015 },
         { "#1 PREEMPT Fri Jun 12 10:00:00 UTC 2014", 1, 0, 12, 0 },
         { "#1 Thu Xyz 12 14:31:51 UTC 2014", 1, 12, 12, 2014 },
         { "#1 Thu Jun 12 14:31:51 UTC", 0, 0, 0, 0 },

@@ -164,5 +164,20 @@ int BoardProcText(const char *name, const char *text)
     char *copy = texts[used % 4];
     used++;
     snprintf(copy, sizeof texts[0], "%s", text);
-    return create_proc_read_entry(name, 0444, NULL, BoardProcRead, copy) ? 0 : -EEXIST;
+    /* Folders on the way ("sys/kernel/version") are made here. */
+    struct proc_dir_entry *dir = NULL;
+    char part[64];
+    const char *slash;
+    while ((slash = strchr(name, '/')) != NULL) {
+        size_t n = (size_t)(slash - name);
+        if (n == 0 || n >= sizeof part)
+            return -EINVAL;
+        memcpy(part, name, n);
+        part[n] = 0;
+        dir = proc_mkdir(part, dir);
+        if (!dir)
+            return -EEXIST;
+        name = slash + 1;
+    }
+    return create_proc_read_entry(name, 0444, dir, BoardProcRead, copy) ? 0 : -EEXIST;
 }

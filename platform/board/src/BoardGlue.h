@@ -29,7 +29,8 @@ uint32_t BoardI2cDefaultFunctionality(void);
 /* Registers /dev/fb0 (major 29) over the given memory. */
 int BoardFbAdd(uint16_t *mem, unsigned int width, unsigned int height);
 
-/* /proc/<name>: a read-only entry with fixed text (copied). */
+/* /proc/<name>: a read-only entry with fixed text (copied); the folders
+ * of a name with slashes are made with it (they must be new). */
 int BoardProcText(const char *name, const char *text);
 
 #ifdef __cplusplus

@@ -64,5 +64,9 @@ private:
 // Makes the board's flash partitions as files under PHONE_ROOT (/dev/mtd0
 // to /dev/mtd5) and the /proc/mtd entry.
 void MakeFlash();
+// /proc/sys/kernel/version: the simulated kernel's version line, built when
+// simboard was built.
+void MakeKernelVersion();
+std::string KernelVersionText(const char *date, const char *clock);
 
 }  // namespace simhw

@@ -78,6 +78,35 @@ void MakeFlash()
     BoardProcText("mtd", table.str().c_str());
 }
 
+std::string KernelVersionText(const char *date, const char *clock)
+{
+    char mon[4] = {};
+    int day = 0, year = 0, h = 0, m = 0, sec = 0;
+    sscanf(date, "%3s %d %d", mon, &day, &year);
+    sscanf(clock, "%d:%d:%d", &h, &m, &sec);
+    static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const char *at = strstr(months, mon);
+    struct tm t = {};
+    t.tm_year = year - 1900;
+    t.tm_mon = at ? (int)(at - months) / 3 : 0;
+    t.tm_mday = day;
+    t.tm_hour = h;
+    t.tm_min = m;
+    t.tm_sec = sec;
+    time_t when = timegm(&t);
+    gmtime_r(&when, &t);
+    // As the board's kernel build writes it: date's format, one-digit days
+    // padded with a blank.
+    char text[64];
+    strftime(text, sizeof text, "#1 %a %b %e %H:%M:%S UTC %Y\n", &t);
+    return text;
+}
+
+void MakeKernelVersion()
+{
+    BoardProcText("sys/kernel/version", KernelVersionText(__DATE__, __TIME__).c_str());
+}
+
 }  // namespace simhw
 
 int main(int argc, char **argv)
@@ -107,6 +136,7 @@ int main(int argc, char **argv)
 
     simhw::Board board;
     simhw::MakeFlash();
+    simhw::MakeKernelVersion();
     if (modules) {
         if (only.empty()) {
             board.boot();

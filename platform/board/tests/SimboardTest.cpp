@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <regex>
 #include <thread>
 
 #include "devio/DevIo.h"
@@ -185,3 +186,17 @@ TEST_F(SimboardTest, KeypadEventsThroughDevio)
 }
 
 }  // namespace
+
+TEST_F(SimboardTest, KernelVersionLineCarriesTheBuildDateAsTheBoardWritesIt)
+{
+    int fd = DevOpen("/proc/sys/kernel/version", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char text[80] = {};
+    ASSERT_GT(DevRead(fd, text, sizeof text - 1), 0);
+    DevClose(fd);
+    // "#1 Sun Dec 13 21:29:37 UTC 2026": single blanks, a one-digit day
+    // padded with a second blank.
+    std::regex line("#1 (Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                    "( [1-9]|[12][0-9]|3[01]) [0-2][0-9]:[0-5][0-9]:[0-5][0-9] UTC 20[0-9][0-9]\n");
+    EXPECT_TRUE(std::regex_match(text, line)) << text;
+}

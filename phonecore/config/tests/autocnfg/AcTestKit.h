@@ -13,14 +13,8 @@
 
 namespace actest {
 
-struct UiItem {
-    uint8_t msgType;
-    uint8_t ie;
-    uint8_t subIe;
-    std::vector<uint8_t> data;
-};
-// The items of one PrepareAndSendLocalMsgToUI call.
-using UiCall = std::vector<UiItem>;
+using ::UiItem;
+using ::UiCall;
 
 // A private queue attached as the daemon's ipcMsgId for the test's life.
 class UiQueue {
