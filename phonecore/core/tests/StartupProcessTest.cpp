@@ -130,28 +130,29 @@ TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
     Peer({ "--role", "gui", "--create", "send 8 10 0" });
     Peer({ "--role", "daemon", "send 2 9 255" });
     Daemon d({ "--attach-interval-ms", "20" }, root_.path("/daemon.out"));
-    ASSERT_TRUE(WaitLog("Kernel Version Read File Fail"));
+    ASSERT_TRUE(WaitLog("PhState changed NoState to NwCnfg"));
     // The GUI's frame is gone; the one for the GUI is still there.
     std::vector<std::string> daemonSide = Peer({ "--role", "daemon", "drain" });
     ASSERT_EQ(daemonSide.size(), 2u);
     EXPECT_NE(daemonSide[1].find("timeout"), std::string::npos);
     std::vector<std::string> guiSide = Peer({ "--role", "gui", "drain" });
     // The frame queued for the GUI, then start-up's version block (the
-    // kernel date unreadable: 1/1/1970) and the network items.
-    ASSERT_EQ(guiSide.size(), 5u);
+    // simulated kernel's date, not the 1/1/1970 of an unreadable one), the
+    // network items and the phone state machine's first steps.
+    ASSERT_GE(guiSide.size(), 5u);
     EXPECT_NE(guiSide[1].find("\"ie\": 9"), std::string::npos);
     EXPECT_NE(guiSide[2].find("\"ie\": 38, \"sub\": 10, \"len\": 7, \"data\": \"01"), std::string::npos);
-    EXPECT_NE(guiSide[2].find("0101b207\""), std::string::npos);
+    EXPECT_EQ(guiSide[2].find("0101b207\""), std::string::npos);
     EXPECT_NE(guiSide[3].find("\"count\": 3"), std::string::npos);
     // Start-up order in the log: the media library opens the DSP, downloads
     // its image and takes the debug settings, the network library starts,
-    // and start-up ends after the kernel date.
+    // and start-up ends entering the first phone state.
     const char *order[] = {
         "SYS_INFO: Application Release Date: ",
         "SYS_INFO: Successfully Get Message Queue Id = ",
         "SYS_ERR: Failed INACTIVITY_TIMER_SET_IOCTL IOCTL\n",
         "SYS_INFO: MEDIA_LIB:- Debug: error: 1, info: 1, Cnfg: 1, pktRecFlag: 1\n",
-        "SYS_ERR: Kernel Version Read File Fail",
+        "SYS_INFO: PhState changed NoState to NwCnfg",
     };
     std::string log = Log();
     size_t at = 0;
@@ -161,7 +162,7 @@ TEST_F(StartupProcessTest, DiscardsStaleGuiMessagesAndStartsInOrder)
         at = f;
     }
     for (const char *never : { "Failed to Init Media Library", "AC_DEBUG_CMD failed", "Failed to Init Network library",
-                               "Phone Init Failed" })
+                               "Phone Init Failed", "Kernel Version Read File Fail" })
         EXPECT_EQ(log.find(never), std::string::npos) << never;
     // The switch is set up; the daemon left its pid for the DHCP script.
     std::vector<std::string> calls = root_.toolCalls();
