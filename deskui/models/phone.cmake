@@ -41,3 +41,12 @@ phone_add_test(NAME deskmodels_phone_peer_tests
 target_include_directories(deskmodels_phone_peer_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/core/tests)
 target_compile_definitions(deskmodels_phone_peer_tests PRIVATE
   UIQUEUE_PEER="${CMAKE_SOURCE_DIR}/tests/peers/uiqueue_peer.py")
+
+phone_add_test(NAME deskmodels_glue_tests
+  SOURCES
+    tests/GlueTest.cpp
+    ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
+    ${CMAKE_SOURCE_DIR}/deskui/core/tests/ModelFixture.cpp
+  LIBS deskmodels deskapp
+  LABELS unit)
+target_include_directories(deskmodels_glue_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/core/tests)
