@@ -6,6 +6,8 @@
 #include "LogCapture.h"
 #include "ModelFixture.h"
 #include "Phone.h"
+#include "StatusBar.h"
+#include "SystemInfo.h"
 
 #include "common/CnfgFiles.h"
 #include "config/PhoneCnfgStore.h"
@@ -89,6 +91,55 @@ TEST_F(PhonePeerTest, ReReadAndLanguageRoundTrip)
     EXPECT_EQ(request["ie"].toInt(), 9);
     EXPECT_EQ(request["sub"].toInt(), 10);
     EXPECT_EQ(request["data"].toString(), "01000000");
+}
+
+TEST_F(PhonePeerTest, StatusAndSystemInformationFromTheDaemon)
+{
+    RegisterDeskModels();
+    AppController::clearFactories();
+    AppModel model;
+    AppController ctl(nullptr, &model);
+    ctl.registerCommMgr();
+    struct Remover {
+        int id;
+        ~Remover() { msgctl(id, IPC_RMID, nullptr); }
+    } remover{ctl.commMgr()->queueId()};
+    StatusBar *statusBar = qobject_cast<StatusBar *>(model.object("StatusBar"));
+    SystemInfo *systemInfo = qobject_cast<SystemInfo *>(model.object("SystemInfo"));
+    ASSERT_NE(statusBar, nullptr);
+    ASSERT_NE(systemInfo, nullptr);
+
+    StatusBarCnfg_t user;
+    std::memset(&user, 0, sizeof(user));
+    std::strcpy(user.userId, "201");
+    std::strcpy(user.name, "Alice");
+    user.updateMask = STATUS_BAR_MASK_USER_ID | STATUS_BAR_MASK_NAME;
+    StatusBarCnfg_t working = user;
+    working.userWorkingStatus = USER_WORKING_STATUS_NON_WORKING_HOURS;
+    working.updateMask = STATUS_BAR_MASK_WORKING_STATUS;
+    StatusBarCnfg_t shortBreak = working;  // sent one byte short: dropped
+    shortBreak.userWorkingStatus = USER_WORKING_STATUS_BREAK_HOURS;
+    const QByteArray kind4 = QByteArray::fromHex("04") + QByteArray(41, '\x02');
+    const auto hex = [](const void *p, int n) { return QByteArray(static_cast<const char *>(p), n).toHex(); };
+    QProcess peer;
+    peer.start("/usr/bin/python3",
+               {QStringLiteral(UIQUEUE_PEER), "--role", "daemon",
+                "send 0 20 10 " + hex(&user, sizeof(user)), "send 0 20 10 " + hex(&working, sizeof(working)),
+                "send 0 20 10 " + hex(&shortBreak, 59), "send 0 38 10 " + kind4.toHex()});
+    ASSERT_TRUE(peer.waitForStarted(10000));
+    QElapsedTimer waited;
+    waited.start();
+    while (systemInfo->activeServerType().isEmpty() && waited.elapsed() < 30000) {
+        ctl.msgHandler();
+        peer.waitForReadyRead(20);
+    }
+    EXPECT_EQ(systemInfo->activeServerType(), "(S)");
+    EXPECT_EQ(statusBar->name(), "Alice");
+    EXPECT_EQ(statusBar->userId(), "201");
+    EXPECT_EQ(statusBar->userWorkingStatus(), USER_WORKING_STATUS_NON_WORKING_HOURS);
+    if (peer.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(peer.waitForFinished(30000));
+    }
 }
 
 }  // namespace
