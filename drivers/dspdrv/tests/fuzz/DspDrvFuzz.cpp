@@ -38,10 +38,12 @@ struct Rig {
     }
 };
 
+// Kept for the whole run: never torn down at exit, after the simulated
+// DSP's own tables.
 Rig &TheRig()
 {
-    static Rig rig;
-    return rig;
+    static Rig *rig = new Rig;
+    return *rig;
 }
 
 // Address fields point into the rig's buffer (or at an unmapped page), so
