@@ -31,6 +31,17 @@ TEST_F(DspDrvTest, DownloadSetupOpensChannelZeroInPcmWithTheSpeakerCodec)
     EXPECT_EQ(KernelContextViolations(), 0u);
 }
 
+TEST_F(DspDrvTest, ASetUpWhoseEchoNeverComesFails)
+{
+    ASSERT_EQ(Download(simdsp::firmware::MakeImage()), 0);
+    dsp().faults.dropEchoOpcode = 6;  // open device
+    EXPECT_EQ(Write(SetupRecord()), -1);
+    EXPECT_EQ(LogStarting("AcDrvErr: AC_SETUP_DSP_CMD Failed ret = ").size(), 1u);
+    // Not running: channel commands are refused by the channel layer.
+    EXPECT_EQ(Write(Chnl<AcChnlCmd_t>(AC_OPEN_CHANNEL_CMD, 1)), -1);
+    EXPECT_TRUE(b.logHas("AcDrvErr: voppChnl[1]- Invalid runFlag in OpenVoPPDefaultPcmChnlFn"));
+}
+
 TEST_F(DspDrvTest, BrokenAndEmptyImagesAreRefused)
 {
     std::vector<uint8_t> none;
@@ -131,7 +142,9 @@ TEST_F(DspDrvTest, KeyPressesPlayOnOpenChannelsUnlessABusyToneBlocks)
     unsigned char *keyTone = b.symbol<unsigned char>("keyTone");
     ASSERT_NE(keyTone, nullptr);
     ASSERT_EQ(Write(Rtp(1)), 0);
-    *keyTone = 5;
+    b.pressKey('5');
+    b.releaseKey('5');
+    EXPECT_EQ(*keyTone, 5);
     b.stepMs(10);
     EXPECT_EQ(*keyTone, 0xFF);
     const simdsp::Command *d0 = Cmd(0, "SendIbsString");
