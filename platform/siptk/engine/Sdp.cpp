@@ -118,6 +118,9 @@ int stk_sdp_parse(const char *text, size_t len, StkSdp *out) {
     NEED(text);
     NEED(out);
     std::string t(text, strnlen(text, len));
+    // The parser can step past the terminating NUL on a broken last line;
+    // spare NULs keep those reads inside the buffer.
+    t.append(16, '\0');
     sdp_message_t *m = nullptr;
     sdp_message_init(&m);
     if (sdp_message_parse(m, t.c_str()) != 0) {

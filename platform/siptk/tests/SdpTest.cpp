@@ -191,4 +191,19 @@ TEST(Sdp, MalformedTextsAreRefused) {
     }
 }
 
+// A body cut anywhere, even inside a line, and one whose last media line is
+// short and ends in a bare LF, is read or refused without the parser reading
+// past its end (the sanitizer build watches the reads).
+TEST(Sdp, TextCutAnywhereStaysInsideItsBuffer) {
+    const std::string lf = "v=0\r\no=- 1 2 IN IP4 192.0.2.1\r\ns=-\r\nc=IN IP4 192.0.2.2\r\nt=0 0\r\n"
+                           "a=tool:x 1.0.0\r\nm=audio 16264 R\n";
+    for (const std::string &text : {std::string(kOffer), lf}) {
+        for (size_t n = 0; n <= text.size(); ++n) {
+            std::vector<char> cut(text.begin(), text.begin() + n);
+            StkSdp sdp = nullptr;
+            if (stk_sdp_parse(cut.data(), cut.size(), &sdp) == STK_OK) stk_sdp_free(sdp);
+        }
+    }
+}
+
 }  // namespace
