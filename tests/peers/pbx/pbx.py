@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""Local PBX stand-in: the provisioning web server and kamailio as registrar,
+on free ports of 127.0.0.1, with their files under PHONE_ROOT/pbx.
+
+  pbx.py --root PHONE_ROOT [--lease [IP]] [--mac MAC] [--watch-pid PID]
+
+The provisioning password is the prefix setting /kolven/config/autocnfg.key
+(made with a random prefix when absent) followed by the phone's MAC (--mac,
+else the lease setting's MAC:, else 02:00:00:00:00:01). The web server serves
+the configuration made from templates/ (SIP record encrypted with that
+password, the trunk at the local kamailio). kamailio knows the phone's user
+and a second user for a plain SIP phone. Passwords live only in 0600 files
+under PHONE_ROOT/pbx; none is put on a command line or printed.
+
+With --lease the lease setting (.standin/dhcp-lease) names the address, the
+MAC and the web server. When everything is up, PHONE_ROOT/pbx/pbx.json holds
+the ports, users and file names and one line "PBX READY" is printed. SIGTERM
+or SIGINT (or the end of --watch-pid) stops both servers.
+"""
+import argparse
+import importlib.util
+import json
+import os
+import secrets
+import signal
+import socket
+import string
+import subprocess
+import sys
+import time
+from xml.sax.saxutils import escape
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SRC = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+KEY_SETTING = "kolven/config/autocnfg.key"
+LEASE_SETTING = ".standin/dhcp-lease"
+PREFIX_LEN = 9
+DEFAULT_MAC = "02:00:00:00:00:01"
+PHONE_USER = "201"
+PEER_USER = "202"
+PROV_USER = "SE"
+# Features the class of service grants in every working status: the main
+# menu's entries, the settings and maintenance groups, and the DSS kinds.
+COS = [6, 7, 8, 12, 13, 9, 21, 47, 17, 19, 15, 42, 22, 25, 16, 43, 30, 45, 34, 35, 28, 14, 32, 112,
+       131, 132, 33, 37, 198, 103, 104, 48, 39, 31]
+# Files of templates/: served as they are, or encrypted with the phone's
+# provisioning password under the second name.
+PLAIN = ["FileList.xml", "PhoneCnfg.xml", "AlarmCnfg.xml", "ReminderCnfg.xml", "StationContactCnfg.xml",
+         "GlobalContactCnfg.xml", "AccountCodeCnfg.xml", "TrunkNames.xml", "PageZoneNames.xml",
+         "MsgWaitSetCnfg.xml"]
+ENCRYPTED = {"SipCnfg.xml": "SipCnfg.aes", "FeatureCnfg.xml": "FeatureCnfg.aes"}
+
+
+def write_private(path, data):
+    """A file of mode 0600 (replaced whole)."""
+    if isinstance(data, str):
+        data = data.encode()
+    tmp = path + ".tmp"
+    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, "wb") as f:
+        f.write(data)
+    os.chmod(tmp, 0o600)
+    os.replace(tmp, path)
+
+
+def free_port(kind):
+    """A port of 127.0.0.1 free a moment ago (UDP and TCP for SIP)."""
+    for _ in range(50):
+        u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        u.bind(("127.0.0.1", 0))
+        port = u.getsockname()[1]
+        t = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        try:
+            t.bind(("127.0.0.1", port))
+            return port
+        except OSError:
+            continue
+        finally:
+            t.close()
+            u.close()
+    raise SystemExit("pbx: no free %s port" % kind)
+
+
+def setting_value(path, key):
+    try:
+        with open(path) as f:
+            value = None
+            for line in f:
+                k, sep, v = line.rstrip("\r\n").partition(":")
+                if sep and k.strip().lower() == key.lower():
+                    value = v.strip()
+            return value
+    except OSError:
+        return None
+
+
+def normalize_mac(mac):
+    parts = mac.split(":")
+    if len(parts) != 6 or not all(len(p) == 2 and all(c in string.hexdigits for c in p) for p in parts):
+        raise SystemExit("pbx: %s is not a MAC address" % mac)
+    return mac.lower()
+
+
+def password_prefix(root):
+    """The prefix setting; a random one is made when it is absent or unusable."""
+    path = os.path.join(root, KEY_SETTING)
+    try:
+        with open(path) as f:
+            prefix = f.readline().rstrip("\r\n")
+        if len(prefix) == PREFIX_LEN:
+            return prefix
+    except OSError:
+        pass
+    alphabet = string.ascii_letters + string.digits
+    prefix = "".join(secrets.choice(alphabet) for _ in range(PREFIX_LEN))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    write_private(path, prefix + "\n")
+    return prefix
+
+
+def aescrypt():
+    path = os.path.join(SRC, "phonecore", "config", "tests", "aescrypt_ref.py")
+    spec = importlib.util.spec_from_file_location("aescrypt_ref", path)
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    return mod
+
+
+def render(name, values):
+    with open(os.path.join(HERE, "templates", name)) as f:
+        return string.Template(f.read()).substitute(values)
+
+
+def make_site(www, values, password):
+    os.makedirs(www, mode=0o700, exist_ok=True)
+    for name in PLAIN:
+        with open(os.path.join(www, name), "w") as f:
+            f.write(render(name, values))
+    crypt = aescrypt()
+    for name, served in ENCRYPTED.items():
+        blob = crypt.encrypt(2, render(name, values).encode("latin-1"), password.encode())
+        write_private(os.path.join(www, served), blob)
+
+
+def kamailio_config(path, users):
+    """Top configuration: the tests' registrar with one password per user."""
+    lines = ["#!KAMAILIO", "#!define WITH_USERS",
+             'include_file "%s"' % os.path.join(SRC, "tests", "peers", "kamailio", "registrar.cfg"),
+             "", "route[USER_PASSWORD] {", '    $var(pass) = "";']
+    for user, pw in users.items():
+        lines.append('    if ($au == "%s") {\n        $var(pass) = "%s";\n    }' % (user, pw))
+    lines += ["}", ""]
+    write_private(path, "\n".join(lines))
+
+
+class Pbx:
+    def __init__(self, opts):
+        self.root = os.path.abspath(opts.root)
+        self.dir = os.path.join(self.root, "pbx")
+        os.makedirs(self.dir, mode=0o700, exist_ok=True)
+        os.chmod(self.dir, 0o700)
+        self.opts = opts
+        self.procs = []
+
+    def start(self, args, name):
+        out = open(os.path.join(self.dir, name + ".log"), "w")
+        p = subprocess.Popen(args, stdout=subprocess.PIPE if name == "http" else out, stderr=out,
+                             stdin=subprocess.DEVNULL, start_new_session=True)
+        self.procs.append(p)
+        return p
+
+    def stop(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except OSError:
+                    pass
+        for p in reversed(self.procs):
+            try:
+                p.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                try:
+                    os.killpg(p.pid, signal.SIGKILL)
+                except OSError:
+                    pass
+                p.wait()
+        self.procs = []
+
+    def run(self):
+        opts = self.opts
+        lease = os.path.join(self.root, LEASE_SETTING)
+        mac = normalize_mac(opts.mac or setting_value(lease, "MAC") or DEFAULT_MAC)
+        prefix = password_prefix(self.root)
+        prov_password = prefix + mac.replace(":", "")
+        pw_file = os.path.join(self.dir, "prov.pw")
+        write_private(pw_file, prov_password + "\n")
+
+        sip_port = free_port("SIP")
+        users = {PHONE_USER: secrets.token_hex(8), PEER_USER: secrets.token_hex(8)}
+        # The phone's system and user (keypad lock) passwords.
+        system_pw, user_pw = secrets.token_hex(8), "%04d" % secrets.randbelow(10000)
+        write_private(os.path.join(self.dir, "user.pw"), user_pw + "\n")
+        values = {
+            "SYSTEM_PASSWORD": system_pw, "USER_PASSWORD": user_pw,
+            "SERVER_MAC": "02:00:00:00:00:fe", "SIP_NAME": "Desk " + PHONE_USER, "SIP_USER": PHONE_USER,
+            "SIP_PASSWORD": escape(users[PHONE_USER]), "SIP_ADDR": "127.0.0.1", "SIP_PORT": str(sip_port),
+            "RTP_PORT": str(opts.rtp_port), "PEER_NAME": "Softphone " + PEER_USER, "PEER_USER": PEER_USER,
+            "COS": "".join('<ID id="%d">%d</ID>' % (i, f) for i, f in enumerate(COS)),
+        }
+        www = os.path.join(self.dir, "www")
+        make_site(www, values, prov_password)
+        write_private(os.path.join(self.dir, "peer.pw"), users[PEER_USER] + "\n")
+
+        cfg = os.path.join(self.dir, "kamailio.cfg")
+        kamailio_config(cfg, users)
+        ctl = "unix:" + os.path.join(self.dir, "kamailio.ctl")
+        self.start(["/usr/sbin/kamailio", "-f", cfg, "-DD", "-E", "-m", "32", "-M", "8",
+                    "-P", os.path.join(self.dir, "kamailio.pid"), "-Y", self.dir, "-w", self.dir,
+                    "-A", "SIP_PORT=%d" % sip_port, "-A", 'CTL_SOCKET="%s"' % ctl], "kamailio")
+        record = os.path.join(self.dir, "requests.jsonl")
+        http = self.start(["/usr/bin/python3", os.path.join(SRC, "tests", "peers", "prov_http_server.py"),
+                           "--port", "0", "--root", www, "--record", record, "--auth", "digest",
+                           "--user", PROV_USER, "--password-file", pw_file], "http")
+        line = http.stdout.readline().decode().split()
+        if len(line) != 2 or line[0] != "PORT":
+            raise SystemExit("pbx: the provisioning web server did not start (%s/http.log)" % self.dir)
+        http_port = int(line[1])
+        if not self.wait_kamailio(ctl):
+            raise SystemExit("pbx: kamailio did not start (%s/kamailio.log)" % self.dir)
+
+        if opts.lease is not None:
+            os.makedirs(os.path.dirname(lease), exist_ok=True)
+            with open(lease, "w") as f:
+                f.write("IP:%s\nMAC:%s\nHttp Server Addr:127.0.0.1:%d\n" % (opts.lease, mac, http_port))
+        info = {
+            "http_port": http_port, "sip_port": sip_port, "kamailio_ctl": ctl, "record": record,
+            "phone_user": PHONE_USER, "peer_user": PEER_USER, "peer_password_file": os.path.join(self.dir, "peer.pw"),
+            "mac": mac, "www": www,
+        }
+        with open(os.path.join(self.dir, "pbx.json"), "w") as f:
+            json.dump(info, f, indent=1)
+        print("PBX READY http=%d sip=%d" % (http_port, sip_port), flush=True)
+
+    def wait_kamailio(self, ctl):
+        for _ in range(300):
+            if self.procs[0].poll() is not None:
+                return False
+            if subprocess.run(["/usr/sbin/kamcmd", "-s", ctl, "core.version"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                return True
+            time.sleep(0.02)
+        return False
+
+    def alive(self):
+        if any(p.poll() is not None for p in self.procs):
+            return False
+        if self.opts.watch_pid:
+            try:
+                os.kill(self.opts.watch_pid, 0)
+            except ProcessLookupError:
+                return False
+            except PermissionError:
+                pass
+        return True
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--root", default=os.environ.get("PHONE_ROOT"))
+    p.add_argument("--lease", nargs="?", const="127.0.0.1", help="write the lease setting for this address")
+    p.add_argument("--mac")
+    p.add_argument("--rtp-port", type=int, default=10000)
+    p.add_argument("--watch-pid", type=int, help="stop when this process is gone")
+    opts = p.parse_args()
+    if not opts.root:
+        raise SystemExit("pbx: no PHONE_ROOT (--root)")
+    stopping = []
+    signal.signal(signal.SIGTERM, lambda *_: stopping.append(1))
+    signal.signal(signal.SIGINT, lambda *_: stopping.append(1))
+    pbx = Pbx(opts)
+    try:
+        pbx.run()
+        while not stopping and pbx.alive():
+            time.sleep(0.2)
+    finally:
+        pbx.stop()
+
+
+if __name__ == "__main__":
+    main()
