@@ -5,6 +5,7 @@
 #include "DebugCnfg.h"
 
 #include "common/DateTimeInfo.h"
+#include "common/DeviceCnfg.h"
 #include "common/UiMsg.h"
 
 #include <QDebug>
@@ -24,7 +25,7 @@ const int kSsidLen = 33;
 const int kHeldCallLen = 20;
 const int kPresenceStatusLen = 116;
 const int kBlfStatusLen = 88;
-const int kVolumeStatusLen = 8;
+const int kVolumeStatusLen = int(sizeof(VolumeStatus_t));
 const quint8 kSubIeRemoveAllCalls = 8;
 const quint8 kUiStateNetworkFailed = 6;
 const quint8 kFeatureNoLed = 1;

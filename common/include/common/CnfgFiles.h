@@ -46,6 +46,7 @@
 #define AUTO_ANSWER_CNFG_FILE      "autoAnswer.cnfg"
 #define BUDDY_LIST_CNFG_FILE       "buddyList.cnfg"
 #define UI_CONFIG_CNFG_FILE        "uiConfig.cnfg"   /* GUI only */
+#define THEME_CNFG_FILE            "theme.cnfg"      /* GUI only */
 
 #define DEBUG_CNFG_VERSION        2
 #define RINGER_CNFG_VERSION       2
@@ -56,6 +57,7 @@
 #define PAGE_ZONE_CNFG_VERSION    1
 #define BUDDY_LIST_CNFG_VERSION   1
 #define UI_CONFIG_CNFG_VERSION    1
+#define THEME_CNFG_VERSION        1
 
 /* XML files. */
 #define NW_CNFG_XML_FILE           "NwCnfg.xml"

@@ -75,6 +75,16 @@ typedef struct {
 } VolumeCnfg_t;
 CNFG_SIZE(VolumeCnfg_t, 6);
 
+/* The daemon's report of a receive level changed by the volume keys
+ * (signal IE 0, sub-IE 255). */
+typedef struct {
+    uint8_t volume;                         /* new receive level, 0-based */
+    uint8_t reserved[3];
+    uint32_t path;                          /* 0 handset, 1 speaker, 2 headset */
+} VolumeStatus_t;
+CNFG_SIZE(VolumeStatus_t, 8);
+CNFG_OFFSET(VolumeStatus_t, path, 4);
+
 typedef struct {
     uint8_t headsetConnectivity;
 } AccessoriesCnfg_t;

@@ -84,6 +84,13 @@ grep -q "PhoneCnfg Start" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" || fail "phone
 [ "$(od -An -tx1 "$PHONE_ROOT/kolven/config/BoundSipPhone/uiConfig.cnfg" | tr -d ' \n')" = "010001" ] ||
     fail "uiConfig.cnfg"
 
+# The device models keep their settings: the defaults when none were there.
+for f in volume:01040504050405 ringer:0200000000010000000200000003000000040000000500000000000000010000000000000003030000000000000a000000 \
+    display:02030000000300 accessories:0100; do
+    [ "$(od -An -tx1 "$PHONE_ROOT/kolven/config/BoundSipPhone/${f%%:*}.cnfg" | tr -d ' \n')" = "${f#*:}" ] ||
+        fail "${f%%:*}.cnfg"
+done
+
 grep -q "^killall bootsplash$" "$PHONE_ROOT/.standin/tools.log" || fail "boot splash not stopped"
 grep -q "^tee -a /proc/sys/kernel/core_pattern$" "$PHONE_ROOT/.standin/tools.log" || fail "core pattern"
 [ "$(cat "$PHONE_ROOT/proc/sys/kernel/core_pattern")" = "/kolven/ramdisk/core" ] || fail "core pattern file"

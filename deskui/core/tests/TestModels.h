@@ -7,6 +7,8 @@
 #include "GuiTypes.h"
 #include "ModelFixture.h"
 
+#include "common/DeviceCnfg.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringListModel>
@@ -16,11 +18,6 @@
 #include <vector>
 
 // Records of other parts, as far as the tests fill them.
-struct VolumeStatus_t {
-    quint8 volume;
-    quint8 spare[3];
-    quint32 path;
-};
 enum DataSysDisConnectType_e : int { DISCONNECT_TYPE_NONE = 0 };
 enum CallLogType_e : int { CALL_LOG_MISSED = 0, CALL_LOG_RECEIVED = 1, CALL_LOG_DIALED = 2 };
 struct CallLogCnfg_t {
