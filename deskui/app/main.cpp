@@ -5,6 +5,7 @@
 #include "CallSetup.h"
 #include "Debug.h"
 #include "ModelSetup.h"
+#include "PopupSetup.h"
 #include "StartUp.h"
 #include "UiConstants.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     AppController controller(&view, &model);
 
     QWidget *splash = ShowSplash();
+    CreateStartUpToast(splash, &controller);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     StopBootSplash();
     QApplication::setStartDragDistance(16);

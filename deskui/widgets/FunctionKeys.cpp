@@ -6,8 +6,6 @@ FunctionKeyHandlers Defaults()
 {
     FunctionKeyHandlers h;
     h.accessDssKeyFeature = [](int) {};
-    h.toastExists = [] { return false; };
-    h.addNotification = [](QString) {};
     return h;
 }
 

@@ -1,10 +1,11 @@
 // Where a focused line edit sends the phone's function keys: the hook
 // switch to the call handler, the programmable keys to the menu screen.
-// The call handler, phone model, menu screen and toast box install their
-// handlers here when they are built; until then the defaults below hold.
+// The call handler, phone model and menu screen install their handlers
+// here when they are built; until then the defaults below hold. Refusals
+// go to the toast box (ToastNotification::toastNoti).
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -17,9 +18,6 @@ struct FunctionKeyHandlers {
     std::function<int(quint8 hwKey)> hwKeyToKeyValue;
     // Menu screen's programmable-key feature access. Default: nothing.
     std::function<void(int keyValue)> accessDssKeyFeature;
-    // Toast box: exists once the main window is built. Default: absent.
-    std::function<bool()> toastExists;
-    std::function<void(QString text)> addNotification;
 };
 
 // The installed handlers (defaults until replaced).

@@ -1,6 +1,7 @@
 #include "LineEdit.h"
 
 #include "FunctionKeys.h"
+#include "ToastNotification.h"
 #include "UiConstants.h"
 
 #include <QFocusEvent>
@@ -45,11 +46,13 @@ void LineEdit::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     FunctionKeyHandlers &keys = FunctionKeys();
     if (key == Qt::Key_F20) {
-        if (keys.toastExists()) {
+        if (ToastNotification::toastNoti != nullptr) {
             bool ok = false;
             const int keyIndex = event->text().toInt(&ok, 10);
-            if (!keys.procFixedKey || keys.procFixedKey(0, quint8(ok ? keyIndex : 0), 0) == false)
-                keys.addNotification(uiMsgCantServe);
+            const bool sent = keys.procFixedKey && keys.procFixedKey(0, quint8(ok ? keyIndex : 0), 0);
+            // The call handler's receivers may have taken the box away.
+            if (sent == false && ToastNotification::toastNoti != nullptr)
+                ToastNotification::toastNoti->addNotification(uiMsgCantServe);
         }
     } else if (key >= Qt::Key_F1 && key <= Qt::Key_F19) {
         const int keyValue = keys.hwKeyToKeyValue ? keys.hwKeyToKeyValue(quint8(key & 0xff)) : kUnknownKey;

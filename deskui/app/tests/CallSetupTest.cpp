@@ -5,6 +5,8 @@
 #include "CallSetup.h"
 #include "FunctionKeys.h"
 #include "LineEdit.h"
+#include "TextLabel.h"
+#include "ToastNotification.h"
 
 #include "GuiTestKit.h"
 #include "UiConstants.h"
@@ -28,11 +30,11 @@ protected:
         root.writeFile(std::string(CNFG_DIR) + ".keep", "");
         AppController::clearFactories();
         ResetFunctionKeys();
-        FunctionKeys().toastExists = [] { return true; };
-        FunctionKeys().addNotification = [this](QString text) { toasts << text; };
+        toast = new ToastNotification(screen, 116, 272, 248, 20, 1, "#1D2E3D", "#6A7986", 3, "default");
     }
     void TearDown() override
     {
+        delete toast;
         AppController::clearFactories();
         ResetFunctionKeys();
         GuiTest::TearDown();
@@ -43,8 +45,14 @@ protected:
         QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
     }
 
+    // The message on the toast box, as one line; empty while hidden.
+    QString shown() const
+    {
+        return toast->isVisible() ? toast->label()->getText().remove(QLatin1Char('\n')) : QString();
+    }
+
     phonetest::TempPhoneRoot root;
-    QStringList toasts;
+    ToastNotification *toast = nullptr;
 };
 
 TEST_F(CallKeys, HookSwitchOnAFocusedLineEditReachesTheQueue)
@@ -55,15 +63,15 @@ TEST_F(CallKeys, HookSwitchOnAFocusedLineEditReachesTheQueue)
 
     // Nothing installed: the key cannot be served.
     hookSwitch();
-    EXPECT_EQ(toasts, QStringList{uiMsgCantServe});
+    EXPECT_EQ(shown(), uiMsgCantServe);
 
-    toasts.clear();
+    toast->removeNotifiaction();
     InstallCallHandlers();
     AppModel model;
     AppController ctl(nullptr, &model);
     ctl.registerCommMgr();
     hookSwitch();
-    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(shown(), QString());
     struct {
         long mtype;
         char mtext[UI_MSG_MAX_TEXT];

@@ -174,7 +174,7 @@ QVector<PictureSpec> BuildTable()
         {"Switch_Off.png", 70, 32, PIC_SWITCH_OFF, "", cMuted, cThumb},
         {"Slider_Empty.png", 220, 8, PIC_TRACK, "", cThumb, cThumb},
         {"Slider_Fill.png", 220, 8, PIC_TRACK, "", cBlue, cBlue},
-        {"Slider_thumb.png", 28, 28, PIC_KNOB, "", cBlue, cWhite},
+        {"Slider_thumb.png", 28, 28, PIC_KNOB, "", cWhite, cBlue},
         {"slider_icon0.png", 26, 26, PIC_GLYPH, "phone", cWhite, ""},
         {"slider_icon1.png", 26, 26, PIC_GLYPH, "speaker_phone", cWhite, ""},
         {"slider_icon2.png", 26, 26, PIC_GLYPH, "headset_mic", cWhite, ""},

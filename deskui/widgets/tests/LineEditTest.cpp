@@ -1,5 +1,7 @@
 #include "FunctionKeys.h"
 #include "LineEdit.h"
+#include "TextLabel.h"
+#include "ToastNotification.h"
 
 #include "GuiTestKit.h"
 #include "UiConstants.h"
@@ -24,8 +26,11 @@ protected:
         // The phone model's mapping: F1..F19 are keys 1..19.
         k.hwKeyToKeyValue = [](quint8 hwKey) { return int(hwKey) - 47; };
         k.accessDssKeyFeature = [this](int key) { calls << QStringLiteral("accessDssKeyFeature(%1)").arg(key); };
-        k.toastExists = [this] { return toast; };
-        k.addNotification = [this](QString text) { calls << "toast:" + text; };
+    }
+    // The shown message of the box, as one line.
+    static QString Shown(ToastNotification *box)
+    {
+        return box->isVisible() ? box->label()->getText().remove(QLatin1Char('\n')) : QString();
     }
     void TearDown() override
     {
@@ -35,7 +40,6 @@ protected:
 
     QStringList calls;
     bool fixedKeyResult = true;
-    bool toast = true;
 };
 
 // Records the keys that reach the parent.
@@ -60,6 +64,7 @@ TEST_F(LineEditTest, FunctionKeysAreRouted)
     } cases[] = {
         {"hook switch with text 1, link down: toast", Qt::Key_F20, "1", false, true,
          {"procFixedKey(0,1,0)", "toast:" + uiMsgCantServe}},
+        {"hook switch, link up: no toast", Qt::Key_F20, "1", true, true, {"procFixedKey(0,1,0)"}},
         {"hook switch, text no number: key index 0", Qt::Key_F20, "x", true, true, {"procFixedKey(0,0,0)"}},
         {"hook switch before the toast box exists: nothing", Qt::Key_F20, "1", false, false, {}},
         {"programmable key 5", Qt::Key_F5, "", true, true, {"accessDssKeyFeature(5)"}},
@@ -71,13 +76,41 @@ TEST_F(LineEditTest, FunctionKeysAreRouted)
         edit.setText("12");
         calls.clear();
         fixedKeyResult = c.linkUp;
-        toast = c.toastBox;
+        ToastNotification *toast = nullptr;
+        if (c.toastBox)
+            toast = new ToastNotification(screen, 116, 272, 248, 20, 1, "#1D2E3D", "#6A7986", 3, "default");
         QKeyEvent ev(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
         QCoreApplication::sendEvent(&edit, &ev);
+        if (toast != nullptr && toast->isVisible())
+            calls << "toast:" + Shown(toast);
+        delete toast;
         EXPECT_EQ(calls, c.expected) << c.what;
         EXPECT_EQ(edit.text(), "12") << c.what;
         EXPECT_TRUE(box.keys.isEmpty()) << c.what;
     }
+}
+
+TEST_F(LineEditTest, RefusalAfterTheToastBoxIsGoneShowsNothing)
+{
+    auto *box = new ToastNotification(screen, 116, 272, 248, 20, 1, "#1D2E3D", "#6A7986", 3, "default");
+    ASSERT_EQ(ToastNotification::toastNoti, box);
+    delete box;
+    EXPECT_EQ(ToastNotification::toastNoti, nullptr);
+    LineEdit edit(2, 2, 100, 20, screen, 1);
+    fixedKeyResult = false;
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_F20, Qt::NoModifier, "1");
+    QCoreApplication::sendEvent(&edit, &ev);
+    EXPECT_TRUE(calls.isEmpty());
+
+    // A call handler whose receivers take the box away mid-key.
+    box = new ToastNotification(screen, 116, 272, 248, 20, 1, "#1D2E3D", "#6A7986", 3, "default");
+    FunctionKeys().procFixedKey = [&box](quint8, quint8, quint8) {
+        delete box;
+        box = nullptr;
+        return false;
+    };
+    QCoreApplication::sendEvent(&edit, &ev);
+    EXPECT_EQ(ToastNotification::toastNoti, nullptr);
 }
 
 TEST_F(LineEditTest, OtherKeysGoToTheParentAndTypeOnlyThroughTheOwner)

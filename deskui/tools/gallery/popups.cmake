@@ -1,0 +1,5 @@
+gallery_add_page(NAME toast SOURCES PopupsPage.cpp SampleScreen.cpp)
+gallery_add_page(NAME confirm)
+gallery_add_page(NAME notice)
+gallery_add_page(NAME processing)
+gallery_add_page(NAME volume)
