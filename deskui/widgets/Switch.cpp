@@ -20,8 +20,9 @@ Switch::Switch(int x, int y, bool enabled, bool on, QWidget *parent) : QWidget(p
                         captionColour, TEXT_RIGHT_CENTER);
     offImage->setVisible(isOn == false);
     for (Image *picture : {onImage, offImage}) {
-        connect(picture, &Image::sigImageClicked, this, &Switch::slotchangeSwitchState);
-        connect(picture, QOverload<int>::of(&Image::sigImagePressAndHold), this, &Switch::slotchangeSwitchState);
+        connect(picture, &Image::sigImagePressed, this, [this] { touch.press(this); });
+        connect(picture, &Image::sigImageClicked, this, &Switch::touchToggle);
+        connect(picture, QOverload<int>::of(&Image::sigImagePressAndHold), this, &Switch::touchToggle);
     }
     setVisible(true);
 }
@@ -47,6 +48,12 @@ void Switch::changeSwitchState(bool on)
     isOn = on;
     showState();
     emit sigOnChanged();
+}
+
+void Switch::touchToggle()
+{
+    if (touch.scrolled(this) == false)
+        slotchangeSwitchState();
 }
 
 void Switch::slotchangeSwitchState()

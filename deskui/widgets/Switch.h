@@ -2,6 +2,8 @@
 // A tap or a press-and-hold flips it; every change emits sigOnChanged().
 #pragma once
 
+#include "RowParts.h"
+
 #include <QWidget>
 
 class Image;
@@ -31,10 +33,13 @@ public slots:
 
 private:
     void showState();
+    // A tap or hold on a picture; nothing when a list scrolled the switch.
+    void touchToggle();
 
     bool enable;
     Image *onImage = nullptr;
     Image *offImage = nullptr;
     TextLabel *onLabel = nullptr;
     TextLabel *offLabel = nullptr;
+    TouchPlace touch;
 };

@@ -1,0 +1,2 @@
+gallery_add_page(NAME fields SOURCES FieldsPage.cpp)
+gallery_add_page(NAME search)
