@@ -14,8 +14,10 @@ Commands (each one argument; fields separated by blanks or commas):
   "sendraw HEX"           a frame's text as it stands
   "recv [S]"              wait up to S seconds (default 5) for one frame
                           for this role and print it
-  "serve-config N [S]"    (daemon) answer the next N Config IEs from the
-                          GUI with sub-IE 3 (success) and the same IE
+  "serve-config N [S [SUB [HEX]]]"
+                          (daemon) answer the next N Config IEs from the
+                          GUI with the same IE, sub-IE SUB (default 3,
+                          success) and the data HEX (default none)
   "drain"                 receive and print what waits for this role
   "remove"                remove the queue
 With --stdin the commands are read one a line from standard input.
@@ -144,7 +146,7 @@ class Peer:
             self.emit(frame)
             return frame
 
-    def serve_config(self, count, timeout):
+    def serve_config(self, count, timeout, sub=SUCCESS_RESP, data=b""):
         served = 0
         while served < count:
             frame = self.recv(timeout)
@@ -154,7 +156,7 @@ class Peer:
                 if msg["type"] != CONFIG:
                     continue
                 for ie in msg["ies"]:
-                    self.send(CONFIG, ie["ie"], SUCCESS_RESP, b"")
+                    self.send(CONFIG, ie["ie"], sub, data)
                     served += 1
         return 0
 
@@ -171,7 +173,9 @@ class Peer:
         elif op == "recv":
             return 0 if self.recv(float(args[0]) if args else 5.0) else 1
         elif op == "serve-config":
-            return self.serve_config(int(args[0]), float(args[1]) if len(args) > 1 else 5.0)
+            return self.serve_config(int(args[0]), float(args[1]) if len(args) > 1 else 5.0,
+                                     int(args[2], 0) if len(args) > 2 else SUCCESS_RESP,
+                                     bytes.fromhex(args[3]) if len(args) > 3 else b"")
         elif op == "drain":
             while self.recv(0) is not None:
                 pass

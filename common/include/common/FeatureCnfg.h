@@ -3,6 +3,7 @@
 #define COMMON_FEATURECNFG_H
 
 #include "common/CnfgLayout.h"
+#include "common/PhoneCnfg.h"
 
 #define FEATURE_DEST_NUM_LEN 17   /* up to 16 characters */
 
@@ -50,6 +51,79 @@ typedef struct {
     CallFwdNotRegisterEntry_t entry[CALL_FWD_NOT_REGISTER_MAX];
 } CallFwdNotRegisterCnfg_t;
 CNFG_SIZE(CallFwdNotRegisterCnfg_t, 112);
+
+/* Requests of the forward models (Config IE 12 and 33, sub-IE 10): the
+ * schedule or case index, then one entry. Packed: the board sends them
+ * without padding after the index. */
+#define CALL_FWD_SCHEDULE_ALL     4   /* cancel all: the index byte alone */
+#define CALL_FWD_NOT_REGISTER_ALL 5   /* cancel all: the index, then a zero entry */
+
+typedef struct __attribute__((packed)) {
+    uint8_t scheduleIndex;        /* 0 working, 1 break, 2 non-working hours */
+    CallFwdCnfg_t entry;
+} CallFwdScheduledReq_t;
+CNFG_SIZE(CallFwdScheduledReq_t, 37);
+CNFG_OFFSET(CallFwdScheduledReq_t, entry, 1);
+
+typedef struct __attribute__((packed)) {
+    uint8_t caseIndex;            /* 0 always, 1-3 by working status */
+    CallFwdNotRegisterEntry_t entry;
+} CallFwdNotRegisterReq_t;
+CNFG_SIZE(CallFwdNotRegisterReq_t, 29);
+CNFG_OFFSET(CallFwdNotRegisterReq_t, entry, 1);
+
+/* General-feature operations (Config IE 30), each led by its
+ * ChildIeCnfg_e code. Passwords and numbers are NUL-terminated texts. */
+#define GEN_REQ_PSWD_LEN    5     /* 4 characters */
+#define GEN_REQ_STATION_LEN 7     /* 6 digits */
+
+typedef struct {
+    uint8_t childIe;              /* CHILD_IE_CNFG_ACB, sub-IE 9 */
+    char acbNumber[GEN_ACB_NUMBER_LEN];
+    char acbName[GEN_ACB_NAME_LEN];
+} GenAcbReq_t;
+CNFG_SIZE(GenAcbReq_t, 27);
+CNFG_OFFSET(GenAcbReq_t, acbName, 8);
+
+typedef struct {
+    uint8_t childIe;              /* CHILD_IE_CNFG_FOLLOW_ME */
+    char stationNumber[GEN_REQ_STATION_LEN];
+    char stationPassword[GEN_REQ_PSWD_LEN];
+} GenFollowMeReq_t;
+CNFG_SIZE(GenFollowMeReq_t, 13);
+CNFG_OFFSET(GenFollowMeReq_t, stationPassword, 8);
+
+typedef struct {
+    uint8_t childIe;              /* CHILD_IE_CNFG_KEYPAD_LOCK */
+    uint8_t status;               /* 1 lock, 0 unlock */
+    char userPassword[GEN_REQ_PSWD_LEN];
+} GenKeypadLockReq_t;
+CNFG_SIZE(GenKeypadLockReq_t, 7);
+CNFG_OFFSET(GenKeypadLockReq_t, userPassword, 2);
+
+typedef struct {
+    uint8_t childIe;              /* CHILD_IE_CNFG_LCS, CHILD_IE_CNFG_CLIR, or walk-in off */
+    uint8_t status;
+} GenStatusReq_t;
+CNFG_SIZE(GenStatusReq_t, 2);
+
+typedef struct {
+    uint8_t childIe;              /* CHILD_IE_CNFG_USER_PASSWORD */
+    char oldPassword[GEN_REQ_PSWD_LEN];
+    char newPassword[GEN_REQ_PSWD_LEN];
+} GenUserPasswordReq_t;
+CNFG_SIZE(GenUserPasswordReq_t, 11);
+CNFG_OFFSET(GenUserPasswordReq_t, newPassword, 6);
+
+typedef struct {
+    uint8_t childIe;              /* CHILD_IE_CNFG_WALKIN */
+    uint8_t status;
+    char stationNumber[GEN_REQ_STATION_LEN];
+    char stationPassword[GEN_REQ_PSWD_LEN];
+} GenWalkInReq_t;
+CNFG_SIZE(GenWalkInReq_t, 14);
+CNFG_OFFSET(GenWalkInReq_t, stationNumber, 2);
+CNFG_OFFSET(GenWalkInReq_t, stationPassword, 9);
 
 #define FEATURE_MSG_MAX 10
 #define FEATURE_MSG_LEN 17

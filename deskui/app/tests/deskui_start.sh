@@ -79,6 +79,11 @@ until grep -q '"name": "Signal".*"ie": 6,' "$PHONE_ROOT/peer.out"; do
     /usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 1 "recv 1" >>"$PHONE_ROOT/peer.out" || true
 done
 grep -q "PhoneCnfg Start" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" || fail "phone record not dumped"
+# The feature models read their files on the same pass (none exist here).
+for dump in "CallFwdCnfg Start" "CallFwdScheduledCnfg Start" "CallFwdNotRegisterCnfg Start" "GenCnfg Start" \
+    'iEReadFileHandler() not handled in "CancelAllFeaturesDb"'; do
+    grep -qF "$dump" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" || fail "no read of the feature file: $dump"
+done
 
 # The phone model keeps its local settings: version 1, 12-hour clock, page 1.
 [ "$(od -An -tx1 "$PHONE_ROOT/kolven/config/BoundSipPhone/uiConfig.cnfg" | tr -d ' \n')" = "010001" ] ||

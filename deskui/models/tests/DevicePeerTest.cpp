@@ -1,27 +1,22 @@
 // Device models against the python daemon peer on the real queue: the
 // volume report, the inactivity expiry and the network record.
-#include "AppController.h"
-#include "AppModel.h"
-#include "DeskModels.h"
 #include "DisplayControl.h"
 #include "LogCapture.h"
 #include "ModelFixture.h"
 #include "NetworkSettings.h"
+#include "PeerHarness.h"
 #include "VolumeControl.h"
 
 #include "common/CnfgFiles.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-#include <sys/msg.h>
 
 namespace {
 
@@ -29,18 +24,10 @@ using DevicePeerTest = ModelTest;
 
 TEST_F(DevicePeerTest, ReportsExpiryAndNetworkRecordFromTheDaemon)
 {
-    RegisterDeskModels();
-    AppController::clearFactories();
-    AppModel model;
-    AppController ctl(nullptr, &model);
-    ctl.registerCommMgr();
-    struct Remover {
-        int id;
-        ~Remover() { msgctl(id, IPC_RMID, nullptr); }
-    } remover{ctl.commMgr()->queueId()};
-    VolumeControl *volume = qobject_cast<VolumeControl *>(model.object("VolumeControl"));
-    DisplayControl *display = qobject_cast<DisplayControl *>(model.object("DisplayControl"));
-    NetworkSettings *network = qobject_cast<NetworkSettings *>(model.object("NetworkSettings"));
+    PeerHarness h;
+    VolumeControl *volume = h.get<VolumeControl>("VolumeControl");
+    DisplayControl *display = h.get<DisplayControl>("DisplayControl");
+    NetworkSettings *network = h.get<NetworkSettings>("NetworkSettings");
     ASSERT_TRUE(volume && display && network);
     QSignalSpy notified(volume, &VolumeControl::sigVolumeNotification);
     QSignalSpy expired(display, &DisplayControl::sigInactiveTimerExpire);
@@ -62,24 +49,12 @@ TEST_F(DevicePeerTest, ReportsExpiryAndNetworkRecordFromTheDaemon)
     daemonRec.phoneVlanId = 1;
     const QByteArray rec(reinterpret_cast<const char *>(&daemonRec), int(sizeof(daemonRec)));
 
-    QProcess peer;
-    peer.start("/usr/bin/python3", {QStringLiteral(UIQUEUE_PEER), "--role", "daemon",
-                                     "send 8 0 255 0300000001000000",   // speaker level 3
-                                     "send 8 0 255 0500000003000000",   // path 3
-                                     "send 8 20 30", "send 8 20 29",
-                                     "send 0 34 10 " + rec.left(331).toHex(),  // short: dropped
-                                     "send 0 34 10 " + rec.toHex(), "recv 20"});
-    ASSERT_TRUE(peer.waitForStarted(10000));
-    const auto pollUntil = [&](const std::function<bool()> &done) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 30000) {
-            ctl.msgHandler();
-            peer.waitForReadyRead(20);
-        }
-        return done();
-    };
-    ASSERT_TRUE(pollUntil([&] { return network->httpServerPort() == 8080; }));
+    h.start({"send 8 0 255 0300000001000000",  // speaker level 3
+             "send 8 0 255 0500000003000000",  // path 3
+             "send 8 20 30", "send 8 20 29",
+             "send 0 34 10 " + rec.left(331).toHex(),  // short: dropped
+             "send 0 34 10 " + rec.toHex(), "recv 20"});
+    ASSERT_TRUE(h.pollUntil([&] { return network->httpServerPort() == 8080; }));
 
     // Volume report: path 1 is the speaker; path 3 stores nothing.
     ASSERT_EQ(notified.count(), 2);
@@ -100,11 +75,7 @@ TEST_F(DevicePeerTest, ReportsExpiryAndNetworkRecordFromTheDaemon)
     // Saving unchanged sends nothing; a new connection type sends it all.
     EXPECT_TRUE(network->submitViewData(NW_CONN_DHCP));
     EXPECT_TRUE(network->submitViewData(NW_CONN_PPPOE));
-    if (peer.state() != QProcess::NotRunning) {
-        ASSERT_TRUE(peer.waitForFinished(30000));
-    }
-    const QByteArray out = peer.readAllStandardOutput();
-    EXPECT_EQ(peer.exitCode(), 0) << out.toStdString();
+    const QByteArray out = h.finish();
     QJsonArray ies;
     for (const QByteArray &line : out.split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();

@@ -214,10 +214,11 @@ const ReqField_t kCallFwd[] = {
     U8("STATUS", CF(enableFlag)), FldGroup(kCallFwdTarget, 0, WHEN_ON), kEnd,
 };
 const char *const kScheduleNames[] = { "WH", "BH", "NH" };
-/* Byte 0 the schedule, then one CallFwdCnfg_t. */
+#define SR(f) (offsetof(CallFwdScheduledReq_t, entry) + offsetof(CallFwdCnfg_t, f))
+/* The schedule, then one CallFwdCnfg_t. */
 const ReqField_t kCallFwdSchedule[] = {
-    U8("STATUS", 1 + CF(enableFlag)), FldName("SCH_TYPE", 0, kScheduleNames),
-    FldGroup(kCallFwdTarget, 1, WHEN_ON), kEnd,
+    U8("STATUS", SR(enableFlag)), FldName("SCH_TYPE", offsetof(CallFwdScheduledReq_t, scheduleIndex), kScheduleNames),
+    FldGroup(kCallFwdTarget, offsetof(CallFwdScheduledReq_t, entry), WHEN_ON), kEnd,
 };
 #undef CF
 
@@ -232,13 +233,13 @@ const ReqField_t kHotline[] = {
 };
 #undef HL
 
-#define NR(f) (1 + offsetof(CallFwdNotRegisterEntry_t, f))
+#define NR(f) (offsetof(CallFwdNotRegisterReq_t, entry) + offsetof(CallFwdNotRegisterEntry_t, f))
 const char *const kNotRegCaseNames[] = { "ALWAYS", "WH", "BH", "NH", nullptr, "ALL" };
 /* Byte 0 the case, then one CallFwdNotRegisterEntry_t; STATUS is written
  * before the case is checked. */
 const ReqField_t kNotRegStatus[] = { U8("STATUS", NR(enableFlag)), kEnd };
 const ReqField_t kNotRegTarget[] = {
-    FldName("SCH_TYPE", 0, kNotRegCaseNames), U32("DESTINATION_TYPE", NR(destType), WHEN_ON),
+    FldName("SCH_TYPE", offsetof(CallFwdNotRegisterReq_t, caseIndex), kNotRegCaseNames), U32("DESTINATION_TYPE", NR(destType), WHEN_ON),
     FldTac(NR(trunkAccCode), WHEN_ON), FldText("DEST_NUM", NR(destNumber), FEATURE_DEST_NUM_LEN, WHEN_ON), kEnd,
 };
 
@@ -256,13 +257,28 @@ const ReqField_t kDeptCallFwd[] = {
 const ReqField_t kDynLock[] = { U32("LEVEL", 0), U8("TIMER", 4), FldText("USER_PASSWD", 5, 27), kEnd };
 const ReqField_t kConference[] = { U8("NUMBER", 0), FldText("PASSWORD", 1, 5), kEnd };
 
-const ReqField_t kAcb[] = { FldText("NUMBER", 0, 7), FldText("NAME", 7, 19), kEnd };
-const ReqField_t kFollowMe[] = { FldText("NUMBER", 0, 7), FldText("PASSWD", 7, 5), kEnd };
-const ReqField_t kKeyPadLock[] = { U8("STATUS", 0), FldText("USER_PASSWD", 1, 5), kEnd };
-const ReqField_t kStatus[] = { U8("STATUS", 0), kEnd };
-const ReqField_t kUserPassword[] = { FldText("OLD", 0, 5), FldText("NEW", 5, 5), kEnd };
+/* IE 30 operations: offsets in the data after the child byte. */
+#define CH(type, f) (offsetof(type, f) - 1)
+#define CH_TEXT(tag, type, f, cond) FldText(tag, CH(type, f), sizeof(type::f), cond)
+const ReqField_t kAcb[] = {
+    CH_TEXT("NUMBER", GenAcbReq_t, acbNumber, WHEN_ALWAYS), CH_TEXT("NAME", GenAcbReq_t, acbName, WHEN_ALWAYS), kEnd,
+};
+const ReqField_t kFollowMe[] = {
+    CH_TEXT("NUMBER", GenFollowMeReq_t, stationNumber, WHEN_ALWAYS),
+    CH_TEXT("PASSWD", GenFollowMeReq_t, stationPassword, WHEN_ALWAYS), kEnd,
+};
+const ReqField_t kKeyPadLock[] = {
+    U8("STATUS", CH(GenKeypadLockReq_t, status)),
+    CH_TEXT("USER_PASSWD", GenKeypadLockReq_t, userPassword, WHEN_ALWAYS), kEnd,
+};
+const ReqField_t kStatus[] = { U8("STATUS", CH(GenStatusReq_t, status)), kEnd };
+const ReqField_t kUserPassword[] = {
+    CH_TEXT("OLD", GenUserPasswordReq_t, oldPassword, WHEN_ALWAYS),
+    CH_TEXT("NEW", GenUserPasswordReq_t, newPassword, WHEN_ALWAYS), kEnd,
+};
 const ReqField_t kWalkIn[] = {
-    U8("STATUS", 0), FldText("NUMBER", 1, 7, WHEN_ON), FldText("PASSWD", 8, 5, WHEN_ON), kEnd,
+    U8("STATUS", CH(GenWalkInReq_t, status)), CH_TEXT("NUMBER", GenWalkInReq_t, stationNumber, WHEN_ON),
+    CH_TEXT("PASSWD", GenWalkInReq_t, stationPassword, WHEN_ON), kEnd,
 };
 
 const ReqField_t kSaPassword[] = { FldText("SA_PSWD", 0, 13), kEnd };
@@ -283,7 +299,7 @@ uint8_t EnableOf(const uint8_t *rec, const ReqBuilder_t *row)
 /* Schedule 4 stands for every schedule and carries no entry. */
 int WriteCallFwdSchedule(FILE *fp, const uint8_t *rec, uint32_t, const ReqBuilder_t *row)
 {
-    if (rec[0] == 4) {
+    if (rec[offsetof(CallFwdScheduledReq_t, scheduleIndex)] == CALL_FWD_SCHEDULE_ALL) {
         fputs("<STATUS>0</STATUS>\n<SCH_TYPE>ALL</SCH_TYPE>\n", fp);
         return 1;
     }
@@ -310,7 +326,8 @@ int WriteCallFwdNotRegister(FILE *fp, const uint8_t *rec, uint32_t, const ReqBui
 {
     uint8_t enable = EnableOf(rec, row);
     WriteFields(fp, rec, kNotRegStatus, enable);
-    if (rec[0] == 4 || rec[0] >= 6) {
+    uint8_t caseIndex = rec[offsetof(CallFwdNotRegisterReq_t, caseIndex)];
+    if (caseIndex == 4 || caseIndex > CALL_FWD_NOT_REGISTER_ALL) {
         DebugPrint(DBG_SYS_ERR, "Invalid  type in prepareCallFwdNotRegisterCnfgfileFn \n");
         return 0;
     }
@@ -342,7 +359,7 @@ const ReqBuilder_t kIeRows[] = {
     { IE_CNFG_PHONE, kSubIeAny, -1, 0, 4, -1, "prepareLanguageCnfgfileFn", "LANGUAGE", nullptr, kLanguage, nullptr },
     { IE_CNFG_CALL_FWD, kSubIeAny, -1, 0, sizeof(CallFwdCnfg_t), 0, "prepareCallFwdCnfgfileFn", "CALL_FWD", nullptr,
       kCallFwd, nullptr },
-    { IE_CNFG_CALL_FWD_SCHEDULED, kSubIeAny, -1, 0, 1 + sizeof(CallFwdCnfg_t), 1, "prepareCallFwdSchCnfgfileFn",
+    { IE_CNFG_CALL_FWD_SCHEDULED, kSubIeAny, -1, 0, sizeof(CallFwdScheduledReq_t), SR(enableFlag), "prepareCallFwdSchCnfgfileFn",
       "CALL_FWD_SCHEDULE", nullptr, kCallFwdSchedule, WriteCallFwdSchedule },
     { IE_CNFG_CANCEL_ALL_FEATURES, SUB_IE_CNFG_SET, 1, 0, 0, -1, "prepareAllFeatureCnfgfileFn", "CANCEL_ALL_FEATURE",
       "Invalid ieSubType %d in prepareAllFeatureCnfgfileFn \n", kNone, nullptr },
@@ -368,26 +385,30 @@ const ReqBuilder_t kIeRows[] = {
       CONF_REFUSED, kConference, nullptr },
     { IE_CNFG_CONF_DIAL_IN, SUB_IE_CNFG_DELETE, 0, REQ_ENCRYPT, 6, -1, "prepareConferenceCnfgfileFn", "CONFERENCE",
       CONF_REFUSED, kConference, nullptr },
-    { IE_CNFG_CALL_FWD_NOT_REGISTER, kSubIeAny, -1, 0, 1 + sizeof(CallFwdNotRegisterEntry_t), NR(enableFlag),
+    { IE_CNFG_CALL_FWD_NOT_REGISTER, kSubIeAny, -1, 0, sizeof(CallFwdNotRegisterReq_t), NR(enableFlag),
       "prepareCallFwdNotRegisterCnfgfileFn", "CALL_FORWARD_NOT_REGISTERED", nullptr, kNone, WriteCallFwdNotRegister },
 };
 #undef NR
+#undef SR
 
 /* IE 30: keyed by the child IE, data after the child byte. */
 const ReqBuilder_t kChildRows[] = {
-    { CHILD_IE_CNFG_ACB, SUB_IE_CNFG_DELETE, 0, 0, 26, -1, "prepareAcbCnfgfileFn", "ACB",
+    { CHILD_IE_CNFG_ACB, SUB_IE_CNFG_DELETE, 0, 0, sizeof(GenAcbReq_t) - 1, -1, "prepareAcbCnfgfileFn", "ACB",
       "Invalid ieSubType %d in prepareAcbCnfgfileFn \n", kAcb, nullptr },
-    { CHILD_IE_CNFG_FOLLOW_ME, kSubIeAny, -1, REQ_ENCRYPT, 12, -1, "prepareFollowMeCnfgfileFn", "FOLLOW_ME", nullptr,
+    { CHILD_IE_CNFG_FOLLOW_ME, kSubIeAny, -1, REQ_ENCRYPT, sizeof(GenFollowMeReq_t) - 1, -1, "prepareFollowMeCnfgfileFn", "FOLLOW_ME", nullptr,
       kFollowMe, nullptr },
-    { CHILD_IE_CNFG_KEYPAD_LOCK, kSubIeAny, -1, REQ_ENCRYPT, 6, -1, "prepareKeyPadLockCnfgfileFn", "KEYPAD_LOCK",
+    { CHILD_IE_CNFG_KEYPAD_LOCK, kSubIeAny, -1, REQ_ENCRYPT, sizeof(GenKeypadLockReq_t) - 1, -1, "prepareKeyPadLockCnfgfileFn", "KEYPAD_LOCK",
       nullptr, kKeyPadLock, nullptr },
-    { CHILD_IE_CNFG_LCS, kSubIeAny, -1, 0, 1, -1, "prepareLCSCnfgfileFn", "LCS", nullptr, kStatus, nullptr },
-    { CHILD_IE_CNFG_CLIR, kSubIeAny, -1, 0, 1, -1, "prepareCLIRCnfgfileFn", "CLIR", nullptr, kStatus, nullptr },
-    { CHILD_IE_CNFG_USER_PASSWORD, kSubIeAny, -1, REQ_ENCRYPT, 10, -1, "prepareUserPasswordCnfgfileFn",
+    { CHILD_IE_CNFG_LCS, kSubIeAny, -1, 0, sizeof(GenStatusReq_t) - 1, -1, "prepareLCSCnfgfileFn", "LCS", nullptr, kStatus, nullptr },
+    { CHILD_IE_CNFG_CLIR, kSubIeAny, -1, 0, sizeof(GenStatusReq_t) - 1, -1, "prepareCLIRCnfgfileFn", "CLIR", nullptr, kStatus, nullptr },
+    { CHILD_IE_CNFG_USER_PASSWORD, kSubIeAny, -1, REQ_ENCRYPT, sizeof(GenUserPasswordReq_t) - 1, -1, "prepareUserPasswordCnfgfileFn",
       "CHANGE_PASSWD", nullptr, kUserPassword, nullptr },
-    { CHILD_IE_CNFG_WALKIN, kSubIeAny, -1, REQ_ENCRYPT, 13, 0, "prepareWalkInCosCnfgfileFn", "WALK_IN", nullptr,
+    { CHILD_IE_CNFG_WALKIN, kSubIeAny, -1, REQ_ENCRYPT, sizeof(GenWalkInReq_t) - 1, CH(GenWalkInReq_t, status), "prepareWalkInCosCnfgfileFn", "WALK_IN", nullptr,
       kWalkIn, nullptr },
 };
+
+#undef CH_TEXT
+#undef CH
 
 /* IE 28: keyed by the SA feature, data after the feature byte. */
 #define SA_REFUSED "Invalid SUB_IE recieved from GUI application - [%d]\n"

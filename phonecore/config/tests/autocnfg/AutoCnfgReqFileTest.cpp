@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../OracleRun.h"
+#include "FeatureRequests.h"
 #include "common/ContactCnfg.h"
 #include "common/FeatureCnfg.h"
 #include "common/IeCnfg.h"
@@ -428,6 +429,30 @@ TEST_F(ReqFile, PlainRequestRemovesAnEarlierEncryptedFile)
     ASSERT_TRUE(root_.exists(AUTO_CNFG_POST_AES_FILE));
     ASSERT_EQ(Prepare(Req(IE_CNFG_GENERAL, SUB_IE_CNFG_SET).U8(CHILD_IE_CNFG_LCS).U8(1)), 1);
     EXPECT_FALSE(root_.exists(AUTO_CNFG_POST_AES_FILE));
+}
+
+// The requests the GUI's feature models send (the same file their tests
+// check on the queue) give these request files.
+TEST_F(ReqFile, FeatureModelRequestsGiveTheirRequestFiles)
+{
+    const std::vector<FeatureRequest> rows = ReadFeatureRequests(FEATURE_REQUESTS);
+    ASSERT_FALSE(rows.empty()) << FEATURE_REQUESTS;
+    for (const FeatureRequest &r : rows) {
+        SCOPED_TRACE(r.call);
+        if (!r.sent())
+            continue;
+        Req req((uint8_t)r.ie, (uint8_t)r.subIe);
+        for (size_t i = 0; i + 1 < r.hex.size(); i += 2)
+            req.U8((uint8_t)std::stoi(r.hex.substr(i, 2), nullptr, 16));
+        std::string expected = "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<" + r.root + ">\n";
+        for (const std::string &e : r.elements)
+            expected += e + "\n";
+        expected += "</" + r.root + ">\n";
+        ASSERT_EQ(Prepare(req), 1);
+        uint32_t child = req.b.size() > 2 ? req.b[2] : 0;
+        const bool encrypted = IsAutoCnfgPostEncrypted(req.b[0], child) == 1;
+        EXPECT_EQ(encrypted ? PostedEncrypted() : Posted(), expected);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "CallFeatureKit.h"
+
+#include <QDebug>
+
+namespace CallFeatureKit {
+
+qint32 AnsweredDestType(const void *data, quint16 len, qint32 keep)
+{
+    if (data == nullptr || len < 4) {
+        qWarning() << "Success answer without a destination type, length" << len;
+        return keep;
+    }
+    const quint8 *b = static_cast<const quint8 *>(data);
+    return qint32(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24);
+}
+
+bool SetNumber(char *field, size_t width, const QString &number)
+{
+    const QByteArray bytes = number.toLatin1();
+    if (size_t(bytes.size()) + 1 > width) {
+        qWarning() << "Destination number of" << bytes.size() << "characters refused";
+        return false;
+    }
+    std::memcpy(field, bytes.constData(), size_t(bytes.size()) + 1);
+    return true;
+}
+
+}  // namespace CallFeatureKit
