@@ -202,7 +202,9 @@ sockaddr_in LoopbackAddr(uint16_t port)
     return a;
 }
 
-uint16_t MediaTest::freePortPair()
+uint16_t MediaTest::freePortPair() { return FreePortPair(); }
+
+uint16_t FreePortPair()
 {
     // An even port whose odd neighbour is free too, on loopback.
     for (int tries = 0; tries < 50; tries++) {

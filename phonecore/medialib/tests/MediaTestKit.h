@@ -46,6 +46,9 @@ struct FakeDsp {
     static void uninstall();
 };
 
+// An even loopback UDP port whose odd neighbour is free too.
+uint16_t FreePortPair();
+
 class MediaTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -390,6 +390,7 @@ std::string Server::command(const std::string &line)
         if (!stepped_)
             return "err the clock runs in real time";
         board_.stepMs(ms);
+        hw.dsp().service();  // its media runs on the board clock
         retryParked(false);
         out << "ok jiffies " << board_.jiffies();
         return out.str();
@@ -507,6 +508,7 @@ void Server::run(volatile sig_atomic_t *stopFlag)
         if (n < 0 && errno != EINTR)
             break;
         advanceRealTime();
+        board_.hw().dsp().service();
         if (n > 0) {
             if (fds[0].revents & POLLIN)
                 accept(devFd_, false);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "simdsp/Firmware.h"
+#include "phonesys/Path.h"
 #include "simkernel/Kernel.h"
 
 namespace simdsp {
@@ -63,6 +64,9 @@ Dsp::Dsp()
     setRing(kNetTx, map::kNetTxRing, map::kNetTxArea, map::kNetAreaSize, map::kNetSlots, true);
     setRing(kNetRx, map::kNetRxRing, map::kNetRxArea, map::kNetAreaSize, map::kNetSlots, true);
     lastUs_ = clock_();
+    // Audio files live in the stand-in folder of a PHONE_ROOT only.
+    if (SysRoot()[0] && SysMakeDirs("/.standin/audio"))
+        media_.setAudioDir(SysPath("/.standin/audio"));
 }
 
 void Dsp::setClock(Clock clock)
@@ -198,6 +202,9 @@ void Dsp::step(uint64_t now)
     controlRegister();
     drainTx(rings_[kHostTx]);
     drainTx(rings_[kNetTx]);
+    media_.run(now);
+    for (const Packet &p : media_.takeOutput())
+        send(p);
     if (nextSyncUs_ && now >= nextSyncUs_) {
         uint64_t missed = (now - nextSyncUs_) / syncPeriodUs_ + 1;
         for (uint64_t i = 0; i < std::min<uint64_t>(missed, 3); i++) {
@@ -249,6 +256,7 @@ void Dsp::startFirmware()
     }
     state_ = DspState::Running;
     nextSyncUs_ = 0;
+    media_.reset();
     layoutRings(0, 0);
     pokeWord(map::kBootStatus, (uint32_t)firmware::kBootStarted << 16);
 }
@@ -402,8 +410,12 @@ void Dsp::command(const std::vector<uint8_t> &pkt, bool network)
         systemError(0);
         return;
     }
-    if (c.name.empty())
-        return;  // media is not played here
+    if (c.name.empty()) {
+        if (network && pkt.size() > 4)
+            media_.network(c.channel, c.protocol, std::vector<uint8_t>(pkt.begin() + 4, pkt.end()));
+        return;
+    }
+    media_.command(c);
     commands_[c.channel][c.name] = c;
     lastCommand_ = std::move(c);
 }
@@ -461,6 +473,8 @@ void Dsp::deviceConfiguration(const std::vector<uint8_t> &pkt)
         return;
     }
     config_[opcode] = pkt;
+    if (opcode == 0)
+        media_.setCallProgress(pkt);
     auto echo = pkt;
     if (faults.alterEchoOpcode == opcode)
         echo.back() ^= 0xFF;

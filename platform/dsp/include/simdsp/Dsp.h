@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "simdsp/Commands.h"
+#include "simdsp/Media.h"
+#include "simdsp/Packet.h"
 
 namespace simdsp {
 
@@ -52,11 +54,6 @@ constexpr unsigned long kPdcr = 0x08610A00UL;
 constexpr unsigned long kPrcr = 0x08611600UL;          // watched, owned by the SoC
 }  // namespace regs
 
-// Packets as they cross the rings, header included.
-struct Packet {
-    std::vector<uint8_t> bytes;
-    bool network = false;
-};
 
 enum class DspState { Reset, Booting, Running, Halted, Crashed, BootFailed };
 
@@ -116,6 +113,10 @@ public:
     // Sync period of the running firmware.
     void setSyncPeriodUs(uint64_t us) { syncPeriodUs_ = us; }
 
+    // The channels' media work (audio files, RTP, tones, digits).
+    Media &media() { return media_; }
+    const Media &media() const { return media_; }
+
     DspFaults faults;
 
 private:
@@ -171,6 +172,7 @@ private:
     uint16_t overruns_[2] = {};  // host, network receive: packets dropped
     bool overrunPending_ = false;
     void reportOverrun();
+    Media media_;
 };
 
 }  // namespace simdsp

@@ -62,6 +62,44 @@ constexpr int kReloadFailed = 9;
 // refused with system error 0 (packet error); so is a packet from the host
 // without the header marker or whose buffer lies outside the ring's area.
 
+// Media. Every 10 ms the firmware moves one frame (80 samples) through
+// each open channel; RTP goes out every 20 ms (160 samples), RTCP sender
+// reports every 5 s. Audio in and out lives per speech path as WAV files
+// (8 kHz, 16-bit, mono) under PHONE_ROOT/.standin/audio/: microphone
+// "<path>-mic.wav" (read in a loop; silence when absent) and the path's
+// sink "earpiece.wav", "speaker.wav" or "headset.wav" (written while a
+// channel plays to it). The path comes from the codec configuration:
+// output bits param19 handset, param20 speaker, param18 headset; input
+// bits param14 handset, param13 speaker, param15 headset.
+constexpr uint64_t kFrameUs = 10000;
+constexpr int kFrameSamples = 80;
+constexpr int kPacketSamples = 160;
+constexpr uint64_t kRtcpPeriodUs = 5000000;
+// Frames caught up at most in one go; a longer gap is skipped.
+constexpr uint64_t kMaxCatchUpFrames = 1000;
+// Coder codes the firmware plays (others are silence).
+constexpr int kCoderAlaw = 3, kCoderUlaw = 4;
+// In-band signal generator codes (IBS strings and call progress tones).
+enum Generator { kGenLocal = 0, kGenRfc2833 = 1, kGenInband = 2, kGenLocalRfc2833 = 3, kGenLocalInband = 4 };
+// IBS string: param03 tone on time and param04 pause after it, in ms.
+// Extended IBS entry: second field the call-progress table row, third its
+// duration in ms. In-band signal events (status opcode 2) are 16 bytes;
+// digit durations in them are in ms. Detection points: 0 the local input
+// (microphone), 1 network RFC 2833 events, 2 the decoded network audio
+// (DTMF transport in-band only).
+constexpr size_t kIbsEventSize = 16;
+// Tone and digit amplitude of a level of 0 (dBm0 steps below it).
+constexpr double kFullLevelAmplitude = 22000;
+constexpr double kDtmfAmplitude = 6000;
+// Playback voice is A-law; the firmware asks for 20 ms (20 units of 8
+// bytes) while less than 40 ms wait, with a playback request packet of
+// 16 bytes (byte 4 bits 2-0 = 0, bytes 8-9 the units).
+constexpr int kPlayRequestUnits = 20;
+constexpr size_t kPlayRequestSize = 16;
+// Received RTP waits in a buffer of at most this many samples; playing
+// starts once two packets are there.
+constexpr size_t kJitterMax = 1600;
+
 // One program block of an image. Bit 21 of the word address selects the
 // external memory; `last` marks the final block.
 struct Block {

@@ -1,0 +1,99 @@
+// Sound of the simulated DSP: G.711 coding, WAV files (8 kHz, 16-bit,
+// mono), tone synthesis and DTMF detection.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace simdsp {
+
+constexpr int kSampleRate = 8000;
+
+// G.711. The encoders round to the law's resolution before coding.
+uint8_t AlawEncode(int16_t v);
+int16_t AlawDecode(uint8_t a);
+uint8_t UlawEncode(int16_t v);
+int16_t UlawDecode(uint8_t u);
+
+// WAV reading: the samples of an 8 kHz 16-bit mono PCM file; false (and
+// `why`) for anything else.
+bool ReadWav(const std::string &path, std::vector<int16_t> &samples, std::string *why = nullptr);
+
+// A WAV file written as samples come; the header is kept valid after every
+// write so that the file can be read while it grows. Past `maxSamples` the
+// file starts over.
+class WavWriter {
+public:
+    explicit WavWriter(std::string path, uint64_t maxSamples = 8000ULL * 3600);
+    ~WavWriter();
+    WavWriter(const WavWriter &) = delete;
+    WavWriter &operator=(const WavWriter &) = delete;
+    void write(const int16_t *s, size_t n);
+    const std::string &path() const { return path_; }
+    uint64_t samples() const { return count_; }
+
+private:
+    bool start();
+    std::string path_;
+    uint64_t max_;
+    uint64_t count_ = 0;
+    FILE *f_ = nullptr;
+    bool failed_ = false;
+};
+
+// A microphone: a WAV file read in a loop; silence while it is missing or
+// unreadable. The file is looked at again every second of audio, so a test
+// may put it in place while the DSP runs.
+class WavLoop {
+public:
+    explicit WavLoop(std::string path) : path_(std::move(path)) {}
+    void read(int16_t *out, size_t n);
+
+private:
+    void reload();
+    std::string path_;
+    std::vector<int16_t> data_;
+    size_t pos_ = 0;
+    size_t sinceCheck_ = 0;
+    bool checked_ = false;
+    int64_t mtime_ = -1;
+    int64_t size_ = -1;
+};
+
+// Sine oscillator (phase kept across calls).
+struct Oscillator {
+    double freq = 0, amp = 0, phase = 0;
+    double next();
+};
+
+// DTMF detector (Goertzel over 205-sample blocks). feed() returns the
+// digit code (0-15) while a digit is present, -1 otherwise; a digit counts
+// as present after two blocks agree and as gone after two blocks without.
+class DtmfDetector {
+public:
+    void feed(const int16_t *s, size_t n);
+    int digit() const { return digit_; }
+    // Edges since the last call: started (code) / ended (code, ms).
+    struct Edge {
+        int code;
+        bool start;
+        unsigned ms;
+    };
+    std::vector<Edge> takeEdges();
+
+private:
+    int block();
+    std::vector<int16_t> buf_;
+    int digit_ = -1;
+    int candidate_ = -1, agree_ = 0, missing_ = 0;
+    uint64_t samples_ = 0, startAt_ = 0;
+    std::vector<Edge> edges_;
+};
+
+// DTMF pair of a digit code (0-9, 10 '*', 11 '#', 12-15 'A'-'D').
+bool DtmfPair(int code, double &low, double &high);
+
+}  // namespace simdsp

@@ -1,0 +1,686 @@
+#include "simdsp/Media.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "simdsp/Dsp.h"
+#include "simdsp/Firmware.h"
+
+namespace simdsp {
+
+namespace fw = firmware;
+
+namespace {
+
+constexpr int kPaths = 3;
+constexpr uint32_t kForever = 0xFFFFFFFFu;
+constexpr int kProtoRtp = 1, kProtoRtcp = 2, kProtoPlayback = 11;
+
+struct Tone {
+    double f1 = 0, f2 = 0, a1 = 0, a2 = 0;
+    double depth = 0;  // amplitude modulation of f1 by f2 when not 0
+};
+
+struct Step {
+    Tone tone;
+    uint32_t samples = 0;
+    bool on = false;
+    int digit = -1;
+};
+
+void Be16(std::vector<uint8_t> &p, uint16_t v)
+{
+    p.push_back((uint8_t)(v >> 8));
+    p.push_back((uint8_t)v);
+}
+
+void Be32(std::vector<uint8_t> &p, uint32_t v)
+{
+    Be16(p, (uint16_t)(v >> 16));
+    Be16(p, (uint16_t)v);
+}
+
+std::vector<uint8_t> Header(int ch, int protocol)
+{
+    return { 0xA0, (uint8_t)ch, 0, (uint8_t)protocol };
+}
+
+double Amplitude(unsigned level) { return fw::kFullLevelAmplitude * std::pow(10.0, -(double)level / 20.0); }
+
+int16_t Clip(int32_t v) { return (int16_t)std::max(-32768, std::min(32767, v)); }
+
+SpeechPath PathOf(const Command &c, const char *handset, const char *speaker, const char *headset)
+{
+    if (c.field(speaker))
+        return SpeechPath::Speaker;
+    if (c.field(headset))
+        return SpeechPath::Headset;
+    if (c.field(handset))
+        return SpeechPath::Handset;
+    return SpeechPath::None;
+}
+
+}  // namespace
+
+// A running in-band signal: a list of steps, played once or in a loop.
+struct Signal {
+    bool active = false;
+    bool local = false, inband = false, rfc2833 = false;
+    std::vector<Step> steps;
+    size_t index = 0;
+    uint32_t pos = 0;
+    bool loop = false;
+    uint64_t remaining = UINT64_MAX;
+    Oscillator o1, o2, mod;
+
+    void start(int generator)
+    {
+        active = !steps.empty();
+        index = 0;
+        pos = 0;
+        local = generator == fw::kGenLocal || generator == fw::kGenLocalRfc2833 || generator == fw::kGenLocalInband;
+        inband = generator == fw::kGenInband || generator == fw::kGenLocalInband;
+        rfc2833 = generator == fw::kGenRfc2833 || generator == fw::kGenLocalRfc2833;
+    }
+    const Step *current() const { return active && index < steps.size() ? &steps[index] : nullptr; }
+    int16_t next()
+    {
+        const Step *s = current();
+        if (!s)
+            return 0;
+        double v = 0;
+        if (s->on) {
+            o1.freq = s->tone.f1;
+            o1.amp = s->tone.a1;
+            o2.freq = s->tone.f2;
+            o2.amp = s->tone.a2;
+            if (s->tone.depth > 0) {
+                mod.freq = s->tone.f2;
+                mod.amp = s->tone.depth;
+                v = o1.next() * (1.0 + mod.next());
+            } else {
+                v = o1.next() + (s->tone.f2 > 0 ? o2.next() : 0);
+            }
+        }
+        if (remaining != UINT64_MAX && --remaining == 0)
+            active = false;
+        if (s->samples != kForever && ++pos >= s->samples) {
+            pos = 0;
+            if (++index >= steps.size()) {
+                index = 0;
+                if (!loop)
+                    active = false;
+            }
+        }
+        return Clip((int32_t)std::lround(v));
+    }
+};
+
+struct Media::Channel {
+    bool open = false;
+    SpeechPath out = SpeechPath::None, mic = SpeechPath::None;
+    int dtmfMode = 1;  // 0 in-band, 1 RFC 2833, 2 out of band
+    bool mute = false;
+    // RTP
+    bool rtp = false;
+    uint8_t txPt = 8, rxPt = 8, txEventPt = 0, rxEventPt = 0;
+    int txCoder = fw::kCoderAlaw, rxCoder = fw::kCoderAlaw;
+    uint32_t ssrc = 0, ts = 0;
+    uint16_t seq = 0;
+    std::vector<int16_t> pending;  // samples of the packet being filled
+    uint32_t sent = 0, octets = 0, received = 0;
+    uint64_t nextRtcpFrame = 0;
+    std::string cname;
+    std::deque<int16_t> jitter;
+    bool primed = false;
+    // RFC 2833 out
+    bool eventOn = false;
+    int eventDigit = -1;
+    uint32_t eventTs = 0, eventDuration = 0;
+    // RFC 2833 in
+    bool rxEventOn = false, rxEventSeen = false;
+    uint32_t rxEventTs = 0;
+    int rxEventCode = 0;
+    // generation, playback, detection
+    Signal signal;
+    bool playing = false, playToNetwork = false, playPending = false;
+    uint64_t playAskedFrame = 0;
+    std::deque<uint8_t> play;
+    DtmfDetector localDetect, networkDetect;
+};
+
+struct Media::Paths {
+    std::vector<std::unique_ptr<WavLoop>> mic;
+    std::vector<std::unique_ptr<WavWriter>> out;
+};
+
+Media::Media() = default;
+Media::~Media() = default;
+Media::Media(Media &&) = default;
+Media &Media::operator=(Media &&) = default;
+
+const char *Media::PathName(SpeechPath p)
+{
+    switch (p) {
+    case SpeechPath::Handset: return "handset";
+    case SpeechPath::Speaker: return "speaker";
+    case SpeechPath::Headset: return "headset";
+    default: return "none";
+    }
+}
+
+std::string Media::sinkPath(SpeechPath p) const
+{
+    static const char *const names[kPaths] = { "earpiece.wav", "speaker.wav", "headset.wav" };
+    if (dir_.empty() || p == SpeechPath::None)
+        return "";
+    return dir_ + "/" + names[(int)p];
+}
+
+std::string Media::micPath(SpeechPath p) const
+{
+    if (dir_.empty() || p == SpeechPath::None)
+        return "";
+    return dir_ + "/" + PathName(p) + "-mic.wav";
+}
+
+void Media::setAudioDir(const std::string &dir)
+{
+    dir_ = dir;
+    paths_.reset();
+    if (dir_.empty())
+        return;
+    paths_ = std::make_unique<Paths>();
+    for (int p = 0; p < kPaths; p++) {
+        paths_->mic.push_back(std::make_unique<WavLoop>(micPath((SpeechPath)p)));
+        paths_->out.push_back(nullptr);
+    }
+}
+
+void Media::emit(const Packet &p) { out_.push_back(p); }
+
+std::vector<Packet> Media::takeOutput()
+{
+    std::vector<Packet> out;
+    out.swap(out_);
+    return out;
+}
+
+void Media::reset()
+{
+    channels_.clear();
+    nextFrameUs_ = 0;
+}
+
+Media::Channel &Media::chan(int ch)
+{
+    auto &c = channels_[ch];
+    if (!c)
+        c = std::make_unique<Channel>();
+    return *c;
+}
+
+Media::ChannelView Media::channel(int ch) const
+{
+    ChannelView v;
+    auto it = channels_.find(ch);
+    if (it == channels_.end())
+        return v;
+    const Channel &c = *it->second;
+    v.open = c.open;
+    v.rtp = c.rtp;
+    v.mute = c.mute;
+    v.out = c.out;
+    v.mic = c.mic;
+    v.ssrc = c.ssrc;
+    v.seq = c.seq;
+    v.timestamp = c.ts;
+    v.sent = c.sent;
+    v.received = c.received;
+    v.dtmfMode = c.dtmfMode;
+    return v;
+}
+
+void Media::activate(Channel &c, const Command &cmd, bool update)
+{
+    uint32_t ssrc = (uint32_t)cmd.field("param12");
+    if (!update || !c.rtp || ssrc != c.ssrc) {
+        c.ssrc = ssrc;
+        c.seq = (uint16_t)cmd.field("param11");
+        c.ts = (uint32_t)cmd.field("param13");
+        c.pending.clear();
+        c.sent = c.octets = 0;
+        c.nextRtcpFrame = frames_ + fw::kRtcpPeriodUs / fw::kFrameUs;
+        c.jitter.clear();
+        c.primed = false;
+        c.eventOn = false;
+        c.rxEventSeen = c.rxEventOn = false;
+    }
+    c.rtp = true;
+    c.txPt = (uint8_t)cmd.field("param07");
+    c.rxPt = (uint8_t)cmd.field("param08");
+    c.txCoder = (int)cmd.field("param15");
+    c.rxCoder = (int)cmd.field("param16");
+    c.txEventPt = (uint8_t)cmd.field("param32[0]");
+    c.rxEventPt = (uint8_t)cmd.field("param32[1]");
+    size_t n = std::min<size_t>(cmd.field("param31") & 0xFF, 64);
+    c.cname.clear();
+    for (size_t i = 0; i < n; i++) {
+        char ch = (char)cmd.field("param86[" + std::to_string(i) + "]");
+        if (!ch)
+            break;
+        c.cname += ch;
+    }
+    if (c.cname.empty())
+        c.cname = "simdsp";
+}
+
+void Media::startTone(Channel &c, const Command &cmd)
+{
+    c.signal = Signal();
+    int row = (int)cmd.field("param08");
+    size_t e = 8 + 28 * (size_t)row;
+    if (row < 0 || row >= 32 || cpt_.size() < e + 28)
+        return;
+    const uint8_t *s = &cpt_[e];
+    Tone t;
+    t.f1 = (s[0] & 0xF) << 8 | s[1];
+    t.f2 = (s[2] & 0xF) << 8 | s[3];
+    t.a1 = Amplitude(s[11] & 0x3F);
+    t.a2 = Amplitude(s[10] & 0x3F);
+    unsigned depth = s[12] >> 2;
+    if (depth) {
+        t.depth = depth / 100.0;
+        t.a2 = 0;
+    }
+    for (int n = 0; n < 4; n++) {
+        uint32_t on = (uint32_t)(s[12 + 4 * n] & 3) << 8 | s[13 + 4 * n];
+        uint32_t off = (uint32_t)(s[14 + 4 * n] & 3) << 8 | s[15 + 4 * n];
+        if (!on)
+            break;
+        if (!off) {
+            c.signal.steps.push_back({ t, kForever, true, -1 });
+            break;
+        }
+        c.signal.steps.push_back({ t, on * 80, true, -1 });
+        c.signal.steps.push_back({ Tone(), off * 80, false, -1 });
+    }
+    if (c.signal.steps.empty())
+        c.signal.steps.push_back({ t, kForever, true, -1 });
+    c.signal.loop = true;
+    uint64_t ms = cmd.field("param09");
+    if (ms)
+        c.signal.remaining = ms * (fw::kFrameSamples / 10);
+    c.signal.start((int)cmd.field("param00"));
+}
+
+void Media::startDigits(Channel &c, const Command &cmd)
+{
+    c.signal = Signal();
+    int count = (int)std::min<uint64_t>(cmd.field("param01"), 30);
+    uint32_t on = (uint32_t)cmd.field("param03") * 8, off = (uint32_t)cmd.field("param04") * 8;
+    for (int k = 0; k < count; k++) {
+        char name[16];
+        snprintf(name, sizeof name, "param%02d", 6 + 3 * k);
+        int code = (int)cmd.field(name);
+        Tone t;
+        if (!DtmfPair(code, t.f1, t.f2))
+            continue;
+        t.a1 = t.a2 = fw::kDtmfAmplitude;
+        if (on)
+            c.signal.steps.push_back({ t, on, true, code });
+        if (off)
+            c.signal.steps.push_back({ Tone(), off, false, -1 });
+    }
+    c.signal.start((int)cmd.field("param00"));
+}
+
+void Media::command(const Command &cmd)
+{
+    const std::string &n = cmd.name;
+    if (n == "OpenChannelConfiguration" || n == "UpdateChannelConfiguration") {
+        Channel &c = chan(cmd.channel);
+        c.open = true;
+        uint64_t relay = cmd.field("param06");
+        c.dtmfMode = relay == 2 ? 0 : relay == 1 ? 1 : 2;
+    } else if (n == "CloseChannelConfiguration") {
+        channels_.erase(cmd.channel);
+    } else if (n == "CodecConfiguration") {
+        Channel &c = chan(cmd.channel);
+        c.out = PathOf(cmd, "param19", "param20", "param18");
+        c.mic = PathOf(cmd, "param14", "param13", "param15");
+    } else if (n == "ActivateRegularRtpChannelConfiguration" || n == "UpdateRegularRtpChannelConfiguration") {
+        activate(chan(cmd.channel), cmd, n[0] == 'U');
+    } else if (n == "CloseRegularRtpChannelConfiguration") {
+        Channel &c = chan(cmd.channel);
+        c.rtp = false;
+        c.jitter.clear();
+        c.primed = false;
+    } else if (n == "SendIbsString") {
+        startDigits(chan(cmd.channel), cmd);
+    } else if (n == "SendExtendedIbsString_Format0") {
+        startTone(chan(cmd.channel), cmd);
+    } else if (n == "SendIbsStop") {
+        chan(cmd.channel).signal = Signal();
+    } else if (n == "MuteCngCommand") {
+        chan(cmd.channel).mute = cmd.field("param01") != 0;
+    } else if (n == "PlaybackTdmStart" || n == "PlaybackNetworkStart") {
+        Channel &c = chan(cmd.channel);
+        c.playing = true;
+        c.playToNetwork = n == "PlaybackNetworkStart";
+        c.playPending = false;
+        c.play.clear();
+    } else if (n == "PlaybackPlayVoice") {
+        Channel &c = chan(cmd.channel);
+        c.playPending = false;
+        if (c.playing)
+            c.play.insert(c.play.end(), cmd.data.begin(), cmd.data.end());
+    } else if (n == "PlaybackPlaySilence") {
+        Channel &c = chan(cmd.channel);
+        uint64_t ms = std::min<uint64_t>(cmd.field("duration"), 60000);
+        if (c.playing)
+            c.play.insert(c.play.end(), (size_t)ms * 8, AlawEncode(0));
+    } else if (n == "PlaybackEnd") {
+        Channel &c = chan(cmd.channel);
+        c.playing = false;
+        c.play.clear();
+    }
+}
+
+void Media::network(int ch, int protocol, const std::vector<uint8_t> &payload)
+{
+    auto it = channels_.find(ch);
+    if (it == channels_.end() || !it->second->rtp)
+        return;
+    if (protocol == kProtoRtp)
+        rtpIn(ch, *it->second, payload);
+}
+
+void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p)
+{
+    if (p.size() < 12 || (p[0] >> 6) != 2)
+        return;
+    size_t at = 12 + 4 * (size_t)(p[0] & 0xF);
+    size_t end = p.size();
+    if (p[0] & 0x10) {
+        if (end < at + 4)
+            return;
+        at += 4 + 4 * (size_t)(p[at + 2] << 8 | p[at + 3]);
+    }
+    if ((p[0] & 0x20) && end > 0) {
+        size_t pad = p[end - 1];
+        if (pad > end)
+            return;
+        end -= pad;
+    }
+    if (at > end)
+        return;
+    c.received++;
+    int pt = p[1] & 0x7F;
+    uint32_t ts = (uint32_t)p[4] << 24 | (uint32_t)p[5] << 16 | (uint32_t)p[6] << 8 | p[7];
+    if (c.dtmfMode == 1 && c.rxEventPt && pt == c.rxEventPt) {
+        if (end - at < 4)
+            return;
+        int code = p[at];
+        bool last = (p[at + 1] & 0x80) != 0;
+        unsigned duration = (unsigned)(p[at + 2] << 8 | p[at + 3]);
+        if (code > 15)
+            return;
+        bool fresh = !c.rxEventSeen || ts != c.rxEventTs;
+        if (fresh) {
+            if (c.rxEventOn)
+                ibsEvent(ch, 1, c.rxEventCode, 0, 0);
+            c.rxEventSeen = true;
+            c.rxEventTs = ts;
+            c.rxEventCode = code;
+            c.rxEventOn = true;
+            ibsEvent(ch, 1, code, 1, 0);
+        }
+        if (last && c.rxEventOn) {
+            c.rxEventOn = false;
+            ibsEvent(ch, 1, code, 0, duration * 1000 / kSampleRate);
+        }
+        return;
+    }
+    int coder = pt == 0 ? fw::kCoderUlaw : pt == 8 ? fw::kCoderAlaw : c.rxCoder;
+    for (size_t i = at; i < end; i++) {
+        if (coder == fw::kCoderUlaw)
+            c.jitter.push_back(UlawDecode(p[i]));
+        else if (coder == fw::kCoderAlaw)
+            c.jitter.push_back(AlawDecode(p[i]));
+        else
+            c.jitter.push_back(0);
+    }
+    while (c.jitter.size() > fw::kJitterMax)
+        c.jitter.pop_front();
+}
+
+void Media::ibsEvent(int ch, int point, int code, int edge, unsigned ms)
+{
+    std::vector<uint8_t> p(fw::kIbsEventSize, 0);
+    p[0] = 0xA0;
+    p[1] = (uint8_t)ch;
+    p[5] = 2 << 2 | 3;
+    ms = std::min(ms, 0xFFFFu);
+    p[10] = (uint8_t)(ms >> 8);
+    p[11] = (uint8_t)ms;
+    p[12] = (uint8_t)(point << 4);
+    p[13] = (uint8_t)(code << 4 | edge);
+    emit({ p, false });
+}
+
+void Media::playRequest(int ch)
+{
+    std::vector<uint8_t> p = Header(ch, kProtoPlayback);
+    p.resize(fw::kPlayRequestSize, 0);
+    p[8] = (uint8_t)(fw::kPlayRequestUnits >> 8);
+    p[9] = (uint8_t)fw::kPlayRequestUnits;
+    emit({ p, true });
+}
+
+void Media::sendRtp(int ch, Channel &c, const int16_t *s)
+{
+    std::vector<uint8_t> p = Header(ch, kProtoRtp);
+    p.push_back(0x80);
+    p.push_back(c.txPt & 0x7F);
+    Be16(p, c.seq++);
+    Be32(p, c.ts);
+    Be32(p, c.ssrc);
+    for (int i = 0; i < fw::kPacketSamples; i++)
+        p.push_back(c.txCoder == fw::kCoderUlaw ? UlawEncode(s[i]) : AlawEncode(s[i]));
+    c.sent++;
+    c.octets += fw::kPacketSamples;
+    emit({ p, true });
+}
+
+void Media::sendEvent(int ch, Channel &c, bool end)
+{
+    for (int n = 0; n < (end ? 3 : 1); n++) {
+        std::vector<uint8_t> p = Header(ch, kProtoRtp);
+        p.push_back(0x80);
+        bool marker = !end && c.eventDuration == fw::kPacketSamples;
+        p.push_back((uint8_t)((marker ? 0x80 : 0) | (c.txEventPt & 0x7F)));
+        Be16(p, c.seq++);
+        Be32(p, c.eventTs);
+        Be32(p, c.ssrc);
+        p.push_back((uint8_t)c.eventDigit);
+        p.push_back((uint8_t)((end ? 0x80 : 0) | 10));
+        Be16(p, (uint16_t)std::min<uint32_t>(c.eventDuration, 0xFFFF));
+        c.sent++;
+        c.octets += 4;
+        emit({ p, true });
+    }
+}
+
+void Media::sendRtcp(int ch, Channel &c)
+{
+    std::vector<uint8_t> p = Header(ch, kProtoRtcp);
+    uint64_t us = frames_ * fw::kFrameUs;
+    p.push_back(0x80);
+    p.push_back(200);
+    Be16(p, 6);
+    Be32(p, c.ssrc);
+    Be32(p, (uint32_t)(us / 1000000 + 2208988800ULL));
+    Be32(p, (uint32_t)(((us % 1000000) << 32) / 1000000));
+    Be32(p, c.ts);
+    Be32(p, c.sent);
+    Be32(p, c.octets);
+    std::string name = c.cname.substr(0, 255);
+    size_t chunk = (4 + 2 + name.size() + 1 + 3) / 4 * 4;  // SSRC, CNAME item, end, padding
+    p.push_back(0x81);
+    p.push_back(202);
+    Be16(p, (uint16_t)(chunk / 4));
+    Be32(p, c.ssrc);
+    p.push_back(1);
+    p.push_back((uint8_t)name.size());
+    p.insert(p.end(), name.begin(), name.end());
+    p.resize(p.size() + chunk - (4 + 2 + name.size()), 0);
+    emit({ p, true });
+}
+
+void Media::frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, int16_t *out)
+{
+    constexpr int N = fw::kFrameSamples;
+    int16_t fromNet[N] = {}, tx[N] = {}, micIn[N] = {};
+    if (mic)
+        std::copy(mic->begin(), mic->end(), micIn);
+    if (c.rtp) {
+        if (!c.primed && c.jitter.size() >= 2 * fw::kPacketSamples)
+            c.primed = true;
+        if (c.primed) {
+            for (int i = 0; i < N; i++) {
+                if (c.jitter.empty()) {
+                    c.primed = false;
+                    break;
+                }
+                fromNet[i] = c.jitter.front();
+                c.jitter.pop_front();
+            }
+        }
+    }
+    const Step *step = c.signal.current();
+    bool digitOn = step && step->on && step->digit >= 0;
+    int digit = digitOn ? step->digit : -1;
+    int16_t gen[N];
+    for (int i = 0; i < N; i++)
+        gen[i] = c.signal.next();
+    int16_t played[N] = {};
+    if (c.playing) {
+        for (int i = 0; i < N && !c.play.empty(); i++) {
+            played[i] = AlawDecode(c.play.front());
+            c.play.pop_front();
+        }
+        if (c.play.size() < 4 * N && (!c.playPending || frames_ - c.playAskedFrame >= 10)) {
+            c.playPending = true;
+            c.playAskedFrame = frames_;
+            playRequest(ch);
+        }
+    }
+    for (int i = 0; i < N; i++) {
+        int32_t o = fromNet[i];
+        if (step && c.signal.local)
+            o += gen[i];
+        if (c.playing && !c.playToNetwork)
+            o += played[i];
+        out[i] = Clip(out[i] + o);
+        int32_t t = c.mute ? 0 : micIn[i];
+        if (step && c.signal.inband)
+            t = gen[i];
+        if (c.playing && c.playToNetwork)
+            t += played[i];
+        tx[i] = Clip(t);
+    }
+    c.localDetect.feed(micIn, N);
+    for (const auto &e : c.localDetect.takeEdges())
+        ibsEvent(ch, 0, e.code, e.start ? 1 : 0, e.ms);
+    if (c.rtp && c.dtmfMode == 0) {
+        c.networkDetect.feed(fromNet, N);
+        for (const auto &e : c.networkDetect.takeEdges())
+            ibsEvent(ch, 2, e.code, e.start ? 1 : 0, e.ms);
+    }
+    if (!c.rtp)
+        return;
+    c.pending.insert(c.pending.end(), tx, tx + N);
+    if ((int)c.pending.size() >= fw::kPacketSamples) {
+        bool relay = c.signal.rfc2833 && c.txEventPt;
+        if (relay && digit >= 0 && (!c.eventOn || c.eventDigit == digit)) {
+            if (!c.eventOn) {
+                c.eventOn = true;
+                c.eventDigit = digit;
+                c.eventTs = c.ts;
+                c.eventDuration = 0;
+            }
+            c.eventDuration += fw::kPacketSamples;
+            sendEvent(ch, c, false);
+        } else if (c.eventOn) {
+            sendEvent(ch, c, true);
+            c.eventOn = false;
+        } else {
+            sendRtp(ch, c, c.pending.data());
+        }
+        c.pending.clear();
+        c.ts += fw::kPacketSamples;
+    }
+    if (frames_ >= c.nextRtcpFrame) {
+        c.nextRtcpFrame = frames_ + fw::kRtcpPeriodUs / fw::kFrameUs;
+        sendRtcp(ch, c);
+    }
+}
+
+void Media::frame()
+{
+    constexpr int N = fw::kFrameSamples;
+    std::vector<int16_t> mic[kPaths];
+    int16_t out[kPaths + 1][N] = {};
+    bool used[kPaths] = {};
+    for (auto &kv : channels_) {
+        Channel &c = *kv.second;
+        if (!c.open)
+            continue;
+        const std::vector<int16_t> *m = nullptr;
+        if (c.mic != SpeechPath::None) {
+            int p = (int)c.mic;
+            if (mic[p].empty()) {
+                mic[p].assign(N, 0);
+                if (paths_)
+                    paths_->mic[p]->read(mic[p].data(), N);
+            }
+            m = &mic[p];
+        }
+        int o = c.out == SpeechPath::None ? kPaths : (int)c.out;
+        if (o < kPaths)
+            used[o] = true;
+        frameChannel(kv.first, c, m, out[o]);
+    }
+    if (!paths_)
+        return;
+    for (int p = 0; p < kPaths; p++) {
+        if (!used[p])
+            continue;
+        if (!paths_->out[p])
+            paths_->out[p] = std::make_unique<WavWriter>(sinkPath((SpeechPath)p));
+        paths_->out[p]->write(out[p], N);
+    }
+}
+
+void Media::run(uint64_t nowUs)
+{
+    if (nextFrameUs_ == 0)
+        nextFrameUs_ = nowUs + fw::kFrameUs;
+    if (nowUs < nextFrameUs_)
+        return;
+    uint64_t due = (nowUs - nextFrameUs_) / fw::kFrameUs + 1;
+    if (due > fw::kMaxCatchUpFrames) {
+        nextFrameUs_ += (due - fw::kMaxCatchUpFrames) * fw::kFrameUs;
+        due = fw::kMaxCatchUpFrames;
+    }
+    for (uint64_t i = 0; i < due; i++) {
+        frame();
+        frames_++;
+        nextFrameUs_ += fw::kFrameUs;
+    }
+}
+
+}  // namespace simdsp

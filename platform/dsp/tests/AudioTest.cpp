@@ -1,0 +1,144 @@
+// The simulated DSP's sound: G.711 against sox, WAV files, DTMF detection.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "phonetest/PhoneRoot.h"
+#include "simdsp/Audio.h"
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string &path)
+{
+    std::vector<uint8_t> d;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return d;
+    int c;
+    while ((c = fgetc(f)) != EOF)
+        d.push_back((uint8_t)c);
+    fclose(f);
+    return d;
+}
+
+struct Law {
+    const char *sox;
+    uint8_t (*encode)(int16_t);
+    int16_t (*decode)(uint8_t);
+};
+
+TEST(Audio, G711MatchesSoxByteForByte)
+{
+    phonetest::TempPhoneRoot root;
+    // Every 16-bit value once, then a loud sine, as a WAV.
+    std::vector<int16_t> s;
+    for (int v = -32768; v <= 32767; v++)
+        s.push_back((int16_t)v);
+    for (int i = 0; i < 8000; i++)
+        s.push_back((int16_t)std::lround(30000 * std::sin(2 * M_PI * 1013 * i / 8000.0)));
+    std::string wav = root.root() + "/in.wav";
+    {
+        simdsp::WavWriter w(wav);
+        w.write(s.data(), s.size());
+    }
+    for (const Law &law : { Law{ "a-law", simdsp::AlawEncode, simdsp::AlawDecode },
+                            Law{ "u-law", simdsp::UlawEncode, simdsp::UlawDecode } }) {
+        std::string raw = root.root() + "/out.raw";
+        std::string cmd = "sox -D " + wav + " -t raw -e " + law.sox + " -b 8 " + raw;
+        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        std::vector<uint8_t> theirs = ReadAll(raw);
+        ASSERT_EQ(theirs.size(), s.size()) << law.sox;
+        size_t diff = 0;
+        for (size_t i = 0; i < s.size(); i++)
+            if (law.encode(s[i]) != theirs[i] && diff++ < 5)
+                ADD_FAILURE() << law.sox << " sample " << s[i] << ": ours " << (int)law.encode(s[i]) << " sox "
+                              << (int)theirs[i];
+        EXPECT_EQ(diff, 0u) << law.sox;
+        // Decoding a code and coding it again gives the code back.
+        for (int c = 0; c < 256; c++) {
+            uint8_t back = law.encode(law.decode((uint8_t)c));
+            if (law.decode(back) != law.decode((uint8_t)c))
+                ADD_FAILURE() << law.sox << " code " << c;
+        }
+    }
+}
+
+TEST(Audio, WavWrittenInPiecesReadsBackWhole)
+{
+    phonetest::TempPhoneRoot root;
+    std::string wav = root.root() + "/x.wav";
+    simdsp::WavWriter w(wav);
+    std::vector<int16_t> a = { 1, -2, 3 }, b(500, 7), got;
+    w.write(a.data(), a.size());
+    ASSERT_TRUE(simdsp::ReadWav(wav, got)) << "valid while still open";
+    EXPECT_EQ(got, a);
+    w.write(b.data(), b.size());
+    ASSERT_TRUE(simdsp::ReadWav(wav, got));
+    EXPECT_EQ(got.size(), 503u);
+    // Another format is refused, not misread.
+    ASSERT_EQ(system(("sox -n -r 16000 -b 16 -c 1 " + root.root() + "/w.wav synth 0.1 sin 440").c_str()), 0);
+    std::string why;
+    EXPECT_FALSE(simdsp::ReadWav(root.root() + "/w.wav", got, &why));
+    EXPECT_NE(why.find("8 kHz"), std::string::npos) << why;
+}
+
+TEST(Audio, WavLoopRepeatsAndIsSilentWithoutFile)
+{
+    phonetest::TempPhoneRoot root;
+    std::string wav = root.root() + "/mic.wav";
+    simdsp::WavLoop mic(wav);
+    int16_t buf[5];
+    mic.read(buf, 5);
+    EXPECT_EQ(buf[0], 0);
+    {
+        simdsp::WavWriter w(wav);
+        std::vector<int16_t> v = { 10, 20, 30 };
+        w.write(v.data(), v.size());
+    }
+    simdsp::WavLoop mic2(wav);
+    mic2.read(buf, 5);
+    EXPECT_EQ(std::vector<int16_t>(buf, buf + 5), (std::vector<int16_t>{ 10, 20, 30, 10, 20 }));
+}
+
+// Digits of two lengths, with noise, at a low level; speech-like single
+// tones are no digit.
+TEST(Audio, DtmfDetectorFindsDigitsWithTheirDuration)
+{
+    struct Case {
+        int code;
+        double ms, amp;
+    } cases[] = { { 1, 80, 3000 }, { 11, 200, 1500 }, { 15, 120, 8000 }, { 0, 400, 600 } };
+    for (const Case &c : cases) {
+        simdsp::DtmfDetector d;
+        double lo = 0, hi = 0;
+        ASSERT_TRUE(simdsp::DtmfPair(c.code, lo, hi));
+        std::vector<int16_t> s(8000, 0);
+        size_t on = (size_t)(c.ms * 8);
+        unsigned seed = 1;
+        for (size_t i = 0; i < s.size(); i++) {
+            double v = i >= 800 && i < 800 + on ? c.amp * (std::sin(2 * M_PI * lo * i / 8000) + std::sin(2 * M_PI * hi * i / 8000)) : 0;
+            seed = seed * 1103515245 + 12345;
+            v += (int)((seed >> 16) % 200) - 100;
+            s[i] = (int16_t)std::lround(v);
+        }
+        for (size_t i = 0; i < s.size(); i += 80)
+            d.feed(&s[i], 80);
+        auto edges = d.takeEdges();
+        ASSERT_EQ(edges.size(), 2u) << "code " << c.code;
+        EXPECT_EQ(edges[0].code, c.code);
+        EXPECT_TRUE(edges[0].start);
+        EXPECT_FALSE(edges[1].start);
+        EXPECT_NEAR(edges[1].ms, c.ms, 60) << "code " << c.code;
+    }
+    simdsp::DtmfDetector d;
+    std::vector<int16_t> s(8000);
+    for (size_t i = 0; i < s.size(); i++)
+        s[i] = (int16_t)std::lround(8000 * std::sin(2 * M_PI * 770 * i / 8000));
+    d.feed(s.data(), s.size());
+    EXPECT_TRUE(d.takeEdges().empty()) << "one frequency is no digit";
+}
+
+}  // namespace
