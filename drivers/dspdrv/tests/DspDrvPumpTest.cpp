@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         DspDrvTest::SetUp();
+        // The tests play the DSP's part of the packet flow themselves.
+        dsp().faults.noMedia = true;
         Start();
     }
     // A no-wait network read into buf.

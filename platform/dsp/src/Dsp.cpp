@@ -202,7 +202,8 @@ void Dsp::step(uint64_t now)
     controlRegister();
     drainTx(rings_[kHostTx]);
     drainTx(rings_[kNetTx]);
-    media_.run(now);
+    if (!faults.noMedia)
+        media_.run(now);
     for (const Packet &p : media_.takeOutput())
         send(p);
     if (nextSyncUs_ && now >= nextSyncUs_) {

@@ -65,6 +65,7 @@ struct DspFaults {
     int rejectCode = 0;          //   ... carrying this code
     bool ignoreControlRegister = false;  // never acknowledges the register
     int hcrfResponse[16] = {};   // non-zero: answer host command n with this
+    bool noMedia = false;        // channels make no sound, packets or requests
 };
 
 class Dsp {
