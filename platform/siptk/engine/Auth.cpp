@@ -76,18 +76,6 @@ std::string Quote(const std::string &v) {
     return out + "\"";
 }
 
-bool HasToken(const std::string &list, const char *token) {
-    size_t pos = 0;
-    while (pos <= list.size()) {
-        size_t end = list.find(',', pos);
-        if (end == std::string::npos) end = list.size();
-        std::string t = list.substr(pos, end - pos);
-        size_t b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
-        if (b != std::string::npos && IEquals(t.substr(b, e - b + 1), token)) return true;
-        pos = end + 1;
-    }
-    return false;
-}
 
 struct Challenge {
     std::string realm, nonce, opaque, algorithm, qop;
@@ -119,6 +107,19 @@ bool PickChallenge(osip_list_t *list, Challenge *out) {
 }
 
 }  // namespace
+
+bool HasToken(const std::string &list, const char *token) {
+    size_t pos = 0;
+    while (pos <= list.size()) {
+        size_t end = list.find(',', pos);
+        if (end == std::string::npos) end = list.size();
+        std::string t = list.substr(pos, end - pos);
+        size_t b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+        if (b != std::string::npos && IEquals(t.substr(b, e - b + 1), token)) return true;
+        pos = end + 1;
+    }
+    return false;
+}
 
 std::string DigestResponse(Stack *s, const DigestInput &in) {
     Scratch scratch;

@@ -20,7 +20,7 @@
 namespace stk {
 
 enum class Kind { Stack, Msg, Hdr, Addr, Body, Part, CType, Transc, Trx, Conn, LocalAddr, DnsList,
-                  Sdp, SdpMedia, SdpCrypto, Pool, Runtime, Mgr, RegClient };
+                  Sdp, SdpMedia, SdpCrypto, Pool, Runtime, Mgr, RegClient, Leg };
 
 // Handle registry: a handle is valid while it is registered.
 void Register(void *p, Kind k);
@@ -125,7 +125,10 @@ struct Transc;
 struct TranscOwner {
     std::function<void(Transc *, StkTranscState_e, StkTranscReason_e)> state;
     std::function<void(Transc *)> resolved;  // destination chosen; may redirect the transmitter
-    std::function<void(Transc *)> toSend;    // the request is about to leave
+    std::function<void(Transc *)> toSend;    // the request (or response) is about to leave
+    // Every message the machine reports (osip callback type), before the
+    // engine's own handling.
+    std::function<void(Transc *, int, osip_message_t *)> message;
 };
 
 struct Transc {
@@ -211,6 +214,8 @@ struct Stack {
     StkAuthHandlers_t authH{};  // used by the digest of challenged requests
     StkRegcHandlers_t regcH{};
     std::vector<struct RegClient *> regcs;
+    StkLegHandlers_t legH{};
+    std::vector<struct Leg *> legs;
     std::deque<std::function<void()>> events;
     std::vector<Transc *> transcs;
     std::vector<Conn *> conns;
@@ -218,6 +223,7 @@ struct Stack {
     StkResourceCount_t res[5]{};
     void *dns = nullptr;  // ares channel
     std::vector<std::function<void()>> later;  // work run after osip's callbacks
+    StkTransportAddr_t inputFrom{};            // source of the message being handled
 };
 
 // A live manager handle of the given kind (&Stack::transcMgr ...).
@@ -256,6 +262,27 @@ Transc *NewClientTransc(Stack *s, StkAppHandle app);
 void TranscSend(Transc *tc);
 // Ends a transaction at once (its Terminated event follows).
 void TranscEnd(Transc *tc);
+// Ends a client transaction whose request could not leave.
+void TranscFail(Transc *tc, StkTranscReason_e reason);
+// Sends a response built by the caller on a server transaction (from poll).
+void TranscRespondWith(Transc *tc, osip_message_t *resp);
+// A response to req with the request's Via, From, To, Call-ID and CSeq;
+// tag goes into a To without one (not for 100).
+osip_message_t *BuildResponse(const osip_message_t *req, uint16_t code, const char *reason, const std::string &tag);
+bool HasTag(osip_to_t *to);
+// The local IP that reaches dest (local's own when it names one).
+std::string LocalIpFor(const StkTransportAddr_t &dest, const StkTransportAddr_t &local);
+
+// Call legs.
+// A new server transaction: true when it belongs to the call legs.
+bool LegTakesRequest(Stack *s, Transc *tc);
+// An ACK no transaction matched (ACK of a 2xx).
+void LegInputAck(Stack *s, osip_message_t *m, const StkTransportAddr_t &from, Conn *conn);
+// A response no transaction matched (a retransmitted 2xx to INVITE).
+void LegInputStrayResponse(Stack *s, osip_message_t *m, const StkTransportAddr_t &from);
+void LegRunTimers(Stack *s);
+uint64_t LegNextTimerMs(Stack *s);
+void LegDestroyAll(Stack *s);
 
 // Registration clients.
 void RegcDestroyAll(Stack *s);
@@ -267,6 +294,8 @@ struct DigestInput {
 };
 // The response hash through the application's MD5 handler; empty on failure.
 std::string DigestResponse(Stack *s, const DigestInput &in);
+// True when a comma-separated list holds the token (any letter case).
+bool HasToken(const std::string &list, const char *token);
 // Counts of the nonces a client has answered (nc).
 using NonceCounts = std::map<std::string, uint32_t>;
 // Builds the credentials header answering the 401/407 `challenge` of a

@@ -252,6 +252,7 @@ int stk_stack_destruct(StkStack h) {
     Stack *s = LiveStack(h);
     if (!s) return STK_ERR_NOT_FOUND;
     Unregister(s);
+    LegDestroyAll(s);
     RegcDestroyAll(s);
     TranscDestroyAll(s);
     for (Trx *t : s->trxs) {

@@ -167,6 +167,11 @@ int SendCb(osip_transaction_t *tr, osip_message_t *sip, char *, int, int) {
 void OnMessage(int type, osip_transaction_t *tr, osip_message_t *sip) {
     Transc *tc = TranscOf(tr);
     if (!tc || tc->dead) return;
+    if (tc->owner && tc->owner->message) {
+        std::shared_ptr<TranscOwner> owner = tc->owner;
+        owner->message(tc, type, sip);
+        if (!IsLive(tc, Kind::Transc) || tc->dead) return;
+    }
     if (type == OSIP_NICT_STATUS_1XX_RECEIVED) {
         RaiseState(tc, STK_TRANSC_STATE_GENERAL_PROCEEDING, STK_TRANSC_REASON_UNDEFINED);
         return;
@@ -189,7 +194,7 @@ void OnMessage(int type, osip_transaction_t *tr, osip_message_t *sip) {
         });
         RaiseState(tc, STK_TRANSC_STATE_GENERAL_FINAL_RESPONSE_RCVD, reason);
     }
-    if (type == OSIP_NICT_STATUS_TIMEOUT) tc->code = 408;
+    if (type == OSIP_NICT_STATUS_TIMEOUT || type == OSIP_ICT_STATUS_TIMEOUT) tc->code = 408;
 }
 
 void OnKill(int, osip_transaction_t *tr) {
@@ -208,6 +213,8 @@ void OnTransportError(int, osip_transaction_t *tr, int) {
     if (!tc->server) RaiseState(tc, STK_TRANSC_STATE_MSG_SEND_FAILURE, STK_TRANSC_REASON_NETWORK_ERROR);
     RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NETWORK_ERROR);
 }
+
+}  // namespace
 
 std::string LocalIpFor(const StkTransportAddr_t &dest, const StkTransportAddr_t &local) {
     if (local.addr[0] && strcmp(local.addr, "0.0.0.0") != 0) return local.addr;
@@ -229,6 +236,8 @@ std::string LocalIpFor(const StkTransportAddr_t &dest, const StkTransportAddr_t 
     return ip;
 }
 
+namespace {
+
 Transc *NewTransc(Stack *s, StkAppHandle app) {
     auto *tc = new Transc;
     tc->stack = s;
@@ -243,6 +252,8 @@ Transc *NewTransc(Stack *s, StkAppHandle app) {
     CountUse(s, STK_RES_TRANSACTIONS, 1);
     return tc;
 }
+
+}  // namespace
 
 bool HasTag(osip_to_t *to) {
     osip_generic_param_t *t = nullptr;
@@ -269,6 +280,8 @@ osip_message_t *BuildResponse(const osip_message_t *req, uint16_t code, const ch
     return r;
 }
 
+namespace {
+
 // Hands a message to the machine and runs it.
 void SendOnMachine(Transc *tc, Msg *msg) {
     msg->FlushBody();
@@ -286,15 +299,35 @@ void SendOnMachine(Transc *tc, Msg *msg) {
 void DefaultAnswer(Transc *tc);
 
 void RespondNow(Transc *tc, uint16_t code, const std::string &reason) {
-    Stack *s = tc->stack;
     if (!tc->tr || !tc->received) return;
-    if (tc->out) FreeMsg(tc->out);
-    tc->out = NewMsg(s, BuildResponse(tc->received->m, code, reason.c_str(), RandomToken(10)));
+    TranscRespondWith(tc, BuildResponse(tc->received->m, code, reason.c_str(), RandomToken(10)));
+}
+
+}  // namespace
+
+void TranscRespondWith(Transc *tc, osip_message_t *resp) {
+    Stack *s = tc->stack;
+    if (!tc->tr) {
+        osip_message_free(resp);
+        return;
+    }
+    // Responses queued one after another (a 180 and then the 200) each leave.
+    Msg *out = NewMsg(s, resp);
+    uint16_t code = (uint16_t)resp->status_code;
     if (code >= 200) tc->code = code;
-    Post(s, [s, tc, code]() {
-        if (!IsLive(tc, Kind::Transc) || tc->dead || !tc->tr) return;
-        if (tc->appTakes && s->transcH.msgToSend)
+    Post(s, [s, tc, code, out]() {
+        if (!IsLive(tc, Kind::Transc) || tc->dead || !tc->tr) {
+            FreeMsg(out);
+            return;
+        }
+        if (tc->out) FreeMsg(tc->out);
+        tc->out = out;
+        std::shared_ptr<TranscOwner> owner = tc->owner;
+        if (owner) {
+            if (owner->toSend) owner->toSend(tc);
+        } else if (tc->appTakes && s->transcH.msgToSend) {
             s->transcH.msgToSend(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(tc->out));
+        }
         if (!IsLive(tc, Kind::Transc) || tc->dead || !tc->tr) return;
         SendOnMachine(tc, tc->out);
         if (code >= 200 && IsLive(tc, Kind::Transc))
@@ -302,13 +335,17 @@ void RespondNow(Transc *tc, uint16_t code, const std::string &reason) {
     });
 }
 
+namespace {
+
 void DefaultAnswer(Transc *tc) {
     const char *m = tc->method.c_str();
     bool inDialog = tc->received->m->to && HasTag(tc->received->m->to);
     if (strcmp(m, "OPTIONS") == 0 && !inDialog) {
-        RespondNow(tc, 200, "");
-        osip_message_set_allow(tc->out->m, "INVITE, ACK, CANCEL, BYE, OPTIONS, INFO, NOTIFY, REFER, MESSAGE");
-        if (tc->stack->cfg.supported[0]) osip_message_set_supported(tc->out->m, tc->stack->cfg.supported);
+        if (!tc->tr) return;
+        osip_message_t *r = BuildResponse(tc->received->m, 200, nullptr, RandomToken(10));
+        osip_message_set_allow(r, "INVITE, ACK, CANCEL, BYE, OPTIONS, INFO, NOTIFY, REFER, MESSAGE");
+        if (tc->stack->cfg.supported[0]) osip_message_set_supported(r, tc->stack->cfg.supported);
+        TranscRespondWith(tc, r);
     } else if (inDialog || strcmp(m, "BYE") == 0 || strcmp(m, "CANCEL") == 0) {
         RespondNow(tc, 481, "");
     } else {
@@ -332,7 +369,11 @@ void StartServer(Stack *s, osip_event_t *evt, const std::string &raw, const StkT
     tc->method = evt->sip->sip_method;
     osip_transaction_set_your_instance(tr, tc);
     if (tr->nist_context) tr->nist_context->timer_j_length = Reliable(from) ? 0 : (int)(64 * s->cfg.t1Ms);
-    if (tr->ist_context) tr->ist_context->timer_i_length = Reliable(from) ? 0 : (int)s->cfg.t4Ms;
+    if (tr->ist_context) {
+        tr->ist_context->timer_i_length = Reliable(from) ? 0 : (int)s->cfg.t4Ms;
+        if (!Reliable(from)) tr->ist_context->timer_g_length = (int)s->cfg.t1Ms;
+        tr->ist_context->timer_h_length = (int)(64 * s->cfg.t1Ms);
+    }
     osip_message_t *copy = nullptr;
     osip_message_clone(evt->sip, &copy);
     tc->received = NewMsg(s, copy);
@@ -343,6 +384,7 @@ void StartServer(Stack *s, osip_event_t *evt, const std::string &raw, const StkT
         RespondNow(tc, 503, "");
         return;
     }
+    if (LegTakesRequest(s, tc)) return;
     Post(s, [s, tc]() {
         if (!IsLive(tc, Kind::Transc) || tc->dead) return;
         int32_t takes = 0;
@@ -410,8 +452,12 @@ void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr
         }
     }
     if (MSG_IS_REQUEST(m)) osip_message_fix_last_via_header(m, from.addr, from.port);
+    s->inputFrom = from;
     if (MSG_IS_RESPONSE(m)) {
-        if (osip_find_transaction_and_add_event(s->osip, evt) != 0) osip_event_free(evt);
+        if (osip_find_transaction_and_add_event(s->osip, evt) != 0) {
+            LegInputStrayResponse(s, m, from);
+            osip_event_free(evt);
+        }
         RunMachines(s);
         return;
     }
@@ -420,6 +466,7 @@ void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr
         return;
     }
     if (MSG_IS_ACK(m)) {  // ACK of a 2xx belongs to a call leg
+        LegInputAck(s, m, from, conn);
         osip_event_free(evt);
         return;
     }
@@ -433,7 +480,7 @@ static void EndUnanswered(Stack *s) {
     uint32_t limit = GeneralTimeoutMs(s);
     std::vector<Transc *> all = s->transcs;
     for (Transc *tc : all)
-        if (tc->server && tc->code == 0 && !tc->dead && tc->tr && now - tc->createdMs >= limit) {
+        if (tc->server && tc->code == 0 && !tc->dead && tc->tr && tc->method != "INVITE" && now - tc->createdMs >= limit) {
             SysLog("siptk: %s request left unanswered; transaction ended", tc->method.c_str());
             DropMachine(tc);
             RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_TIME_OUT);
@@ -448,6 +495,7 @@ void TranscRunTimers(Stack *s) {
     osip_timers_ist_execute(s->osip);
     RunMachines(s);
     FixTimers(s);
+    LegRunTimers(s);
 }
 
 uint64_t TranscNextTimerMs(Stack *s) {
@@ -463,11 +511,21 @@ uint64_t TranscNextTimerMs(Stack *s) {
             if (tr->state == NICT_COMPLETED) next = std::min(next, TimerMs(c->timer_k_start));
         }
         if (tr->nist_context && tr->state == NIST_COMPLETED) next = std::min(next, TimerMs(tr->nist_context->timer_j_start));
-        if (tc->server && tc->code == 0) {
-            next = std::min(next, tc->createdMs + GeneralTimeoutMs(s));
+        if (tc->server && tc->code == 0 && tc->method != "INVITE") next = std::min(next, tc->createdMs + GeneralTimeoutMs(s));
+        if (tr->ict_context) {
+            auto *c = tr->ict_context;
+            if (tr->state == ICT_CALLING && c->timer_a_length > 0) next = std::min(next, TimerMs(c->timer_a_start));
+            if (tr->state == ICT_CALLING) next = std::min(next, TimerMs(c->timer_b_start));
+            if (tr->state == ICT_COMPLETED) next = std::min(next, TimerMs(c->timer_d_start));
         }
+        if (tr->ist_context && tr->state == IST_COMPLETED) {
+            auto *c = tr->ist_context;
+            if (c->timer_g_length > 0) next = std::min(next, TimerMs(c->timer_g_start));
+            next = std::min(next, TimerMs(c->timer_h_start));
+        }
+        if (tr->ist_context && tr->state == IST_CONFIRMED) next = std::min(next, TimerMs(tr->ist_context->timer_i_start));
     }
-    return next;
+    return std::min(next, LegNextTimerMs(s));
 }
 
 void TranscConnClosed(Stack *s, Conn *c) {
@@ -487,6 +545,13 @@ Transc *NewClientTransc(Stack *s, StkAppHandle app) {
     Transc *tc = NewTransc(s, app);
     tc->createdMs = NowMs();
     return tc;
+}
+
+void TranscFail(Transc *tc, StkTranscReason_e reason) {
+    if (tc->dead) return;
+    DropMachine(tc);
+    RaiseState(tc, STK_TRANSC_STATE_MSG_SEND_FAILURE, reason);
+    RaiseState(tc, STK_TRANSC_STATE_TERMINATED, reason);
 }
 
 void TranscEnd(Transc *tc) {
@@ -517,7 +582,8 @@ void TranscSend(Transc *tc) {
     tc->out->FlushBody();
     osip_message_force_update(tc->out->m);
     osip_transaction_t *tr = nullptr;
-    if (osip_transaction_init(&tr, NICT, s->osip, tc->out->m) != 0) {
+    bool invite = tc->method == "INVITE";
+    if (osip_transaction_init(&tr, invite ? ICT : NICT, s->osip, tc->out->m) != 0) {
         RaiseState(tc, STK_TRANSC_STATE_MSG_SEND_FAILURE, STK_TRANSC_REASON_LOCAL_FAILURE);
         RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_LOCAL_FAILURE);
         return;
@@ -525,6 +591,23 @@ void TranscSend(Transc *tc) {
     tc->tr = tr;
     osip_transaction_set_your_instance(tr, tc);
     uint64_t now = NowMs();
+    if (invite) {
+        // Timer A from T1 (doubling in the machine), B at 64 x T1, D 32 s.
+        auto *ic = tr->ict_context;
+        auto armInvite = [&]() {
+            ic->timer_a_length = Reliable(tc->dest) ? -1 : (int)s->cfg.t1Ms;
+            if (ic->timer_a_length > 0) SetTimer(&ic->timer_a_start, now + s->cfg.t1Ms);
+            else memset(&ic->timer_a_start, 0, sizeof(ic->timer_a_start));
+            ic->timer_b_length = (int)(64 * s->cfg.t1Ms);
+            SetTimer(&ic->timer_b_start, now + 64 * s->cfg.t1Ms);
+            ic->timer_d_length = Reliable(tc->dest) ? 0 : 32000;
+        };
+        armInvite();
+        RaiseState(tc, STK_TRANSC_STATE_GENERAL_REQUEST_SENT, STK_TRANSC_REASON_UNDEFINED);
+        SendOnMachine(tc, tc->out);
+        if (tc->tr && tr->ict_context) armInvite();
+        return;
+    }
     auto *c = tr->nict_context;
     uint32_t timeout = GeneralTimeoutMs(s);
     auto arm = [&]() {

@@ -70,7 +70,7 @@ inline uint16_t FreePort(int type) {
 class Peer {
 public:
     explicit Peer(uint32_t t1 = 500, uint32_t t2 = 4000, bool tcp = true, uint32_t maxTransactions = 100,
-                  uint16_t dnsPort = 9) {
+                  uint16_t dnsPort = 9, uint32_t provisionalMs = 0, const char *supported = "") {
         StkStackCfg_t cfg;
         stk_stack_cfg_defaults(&cfg, sizeof(cfg));
         strcpy(cfg.udpAddr, "127.0.0.1");
@@ -82,6 +82,8 @@ public:
         cfg.t2Ms = t2;
         cfg.generalRequestTimeoutMs = 64 * t1;
         cfg.maxTransactions = maxTransactions;
+        if (provisionalMs) cfg.provisionalTimerMs = provisionalMs;
+        snprintf(cfg.supported, sizeof cfg.supported, "%s", supported);
         // Name look-ups never leave the host: the only DNS server is local
         // (by default a closed port).
         cfg.dnsServerCount = 1;
