@@ -1,6 +1,5 @@
 #include "CallFwdNotRegister.h"
 
-#include "CallFeatureKit.h"
 #include "DeskModels.h"
 
 #include <cstring>
@@ -14,7 +13,8 @@ const int kNameMax = 30;
 
 }  // namespace
 
-CallFwdNotRegister::CallFwdNotRegister() : BaseConfig(nullptr)
+CallFwdNotRegister::CallFwdNotRegister()
+    : ForwardTableModel(CALL_FWD_NOT_REGISTER_CNFG_FILE, "CallFwdNotRegister", kFeatureId)
 {
     registerDbObj(true);
 }
@@ -24,14 +24,7 @@ void CallFwdNotRegister::setDefaultDb()
     CallFwdNotRegisterEntry_t e;
     std::memset(&e, 0, sizeof(e));
     e.destType = kDestDefault;
-    mRec.pending.entry = e;
-    for (CallFwdNotRegisterEntry_t &slot : mRec.current.entry)
-        slot = e;
-}
-
-const CallFwdNotRegisterEntry_t *CallFwdNotRegister::entry(quint8 index) const
-{
-    return index < CALL_FWD_NOT_REGISTER_MAX ? &mRec.current.entry[index] : nullptr;
+    setDefaultEntry(e);
 }
 
 bool CallFwdNotRegister::callFwdNotRegisterSetFlag(quint8 index) const
@@ -49,42 +42,22 @@ quint8 CallFwdNotRegister::tacId(quint8 index) const
     return entry(index) != nullptr ? entry(index)->trunkAccCode : 0;
 }
 
-QString CallFwdNotRegister::destinationNumber(quint8 index) const
-{
-    return entry(index) != nullptr ? CnfgKit::Text(entry(index)->destNumber) : QString();
-}
-
 QString CallFwdNotRegister::destinationNumberOrName(quint8 index)
 {
     if (entry(index) == nullptr)
         return QString();
-    return CallFeatureKit::NumberOrName(destinationNumber(index), CallFeatureKit::LookupType(entry(index)->destType),
-                                        kNameMax, [this](NumberType_e t, char *number, char *name) {
-                                            emit sigGetNameFromNumber(t, number, name);
+    return CallFeatureKit::NumberOrName(number(index), CallFeatureKit::LookupType(entry(index)->destType), kNameMax,
+                                        [this](NumberType_e t, char *n, char *name) {
+                                            emit sigGetNameFromNumber(t, n, name);
                                         });
 }
 
-void CallFwdNotRegister::dump(const CallFwdNotRegisterEntry_t &e) const
+void CallFwdNotRegister::dumpEntry(const CallFwdNotRegisterEntry_t &e) const
 {
     qDebug() << "** CallFwdNotRegisterCnfg Start **";
     qDebug() << "enableFlag" << e.enableFlag << "trunkAccCode " << e.trunkAccCode << "destNumber"
              << CnfgKit::Text(e.destNumber);
     qDebug() << "** CallFwdNotRegisterCnfg End **";
-}
-
-void CallFwdNotRegister::dumpTable() const
-{
-    for (const CallFwdNotRegisterEntry_t &e : mRec.current.entry)
-        dump(e);
-}
-
-bool CallFwdNotRegister::send(quint8 index, const CallFwdNotRegisterEntry_t &e)
-{
-    return mRec.submit([&] {
-        mRec.pending.caseIndex = index;
-        mRec.pending.entry = e;
-        return submitDbObj(SUB_IE_CNFG_SET, &mRec.pending, sizeof(mRec.pending));
-    });
 }
 
 bool CallFwdNotRegister::submitViewData(quint8 type, quint8 tacId, quint8 destType, QString destNumber)
@@ -99,7 +72,7 @@ bool CallFwdNotRegister::submitViewData(quint8 type, quint8 tacId, quint8 destTy
     e.destType = destType;
     if (!CallFeatureKit::SetNumber(e.destNumber, sizeof(e.destNumber), destNumber))
         return false;
-    dump(e);
+    dumpEntry(e);
     return send(type, e);
 }
 
@@ -121,64 +94,8 @@ bool CallFwdNotRegister::submitCancelAll()
     return send(CALL_FWD_NOT_REGISTER_ALL, zero);
 }
 
-void CallFwdNotRegister::cancelAll()
-{
-    for (CallFwdNotRegisterEntry_t &e : mRec.current.entry)
-        e.enableFlag = 0;
-    emit sigEnableFlagChanged(kFeatureId, false);
-    mRec.write();
-}
-
 void CallFwdNotRegister::generateEnableFlag()
 {
-    const CallFwdNotRegisterEntry_t *t = mRec.current.entry;
-    emit sigEnableFlagChanged(kFeatureId, t[0].enableFlag != 0 || t[1].enableFlag != 0 || t[2].enableFlag != 0 ||
-                                              t[3].enableFlag != 0);
-    emit sigCallFwdNotRegRespReceived(t[0].enableFlag != 0, t[1].enableFlag != 0, t[2].enableFlag != 0,
-                                      t[3].enableFlag != 0);
-}
-
-void CallFwdNotRegister::iEReadFileHandler()
-{
-    mRec.load(true);
-    dumpTable();
-    generateEnableFlag();
-}
-
-bool CallFwdNotRegister::iEUpdateFileHandler(const void *)
-{
-    mRec.adoptStaged();
-    dumpTable();
-    generateEnableFlag();
-    return true;
-}
-
-bool CallFwdNotRegister::iESuccessRespHandler(const void *data)
-{
-    if (!mRec.answer())
-        return true;
-    if (mRec.pending.caseIndex == CALL_FWD_NOT_REGISTER_ALL) {
-        for (CallFwdNotRegisterEntry_t &e : mRec.current.entry)
-            e.enableFlag = 0;
-    } else if (mRec.pending.caseIndex < CALL_FWD_NOT_REGISTER_MAX) {
-        CallFwdNotRegisterEntry_t e = mRec.pending.entry;
-        e.destType = CallFeatureKit::AnsweredDestType(data, inboundDataLen(), e.destType);
-        mRec.pending.entry = e;
-        mRec.current.entry[mRec.pending.caseIndex] = e;
-    }
-    mRec.write();
-    generateEnableFlag();
-    return true;
-}
-
-bool CallFwdNotRegister::iERejectRespHandler(const void *)
-{
-    if (mRec.answer())
-        generateEnableFlag();
-    return true;
-}
-
-bool CallFwdNotRegister::iELocalErrorRespHandler(const void *data)
-{
-    return iERejectRespHandler(data);
+    emit sigEnableFlagChanged(kFeatureId, anyOn());
+    emit sigCallFwdNotRegRespReceived(on(0), on(1), on(2), on(3));
 }
