@@ -18,6 +18,9 @@ Commands (each one argument; fields separated by blanks or commas):
                           (daemon) answer the next N Config IEs from the
                           GUI with the same IE, sub-IE SUB (default 3,
                           success) and the data HEX (default none)
+  "serve-gui S"           (gui) print every frame for S seconds, and answer
+                          each reload request (Config IE 0, sub-IE 0) with
+                          Signal IE 6 (models refreshed), as deskui does
   "drain"                 receive and print what waits for this role
   "remove"                remove the queue
 With --stdin the commands are read one a line from standard input.
@@ -39,7 +42,10 @@ DAEMON_TO_GUI = 2
 TYPE_NAMES = ["Config", "Notification", "SysInfo", "DSSKey", "Digit", "DigitAck", "Call",
               "Feature", "Signal"]
 CONFIG = 0
+SIGNAL = 8
 SUCCESS_RESP = 3
+IE_RELOAD = 0
+IE_MODELS_REFRESHED = 6
 
 
 def type_name(t):
@@ -160,6 +166,17 @@ class Peer:
                     served += 1
         return 0
 
+    def serve_gui(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            frame = self.recv(min(1.0, max(0.0, deadline - time.monotonic())))
+            if frame is None:
+                continue
+            for msg in frame.get("messages", []):
+                if msg["type"] == CONFIG and any(ie["ie"] == IE_RELOAD and ie["sub"] == 0 for ie in msg["ies"]):
+                    self.send(SIGNAL, IE_MODELS_REFRESHED, 0, b"")
+        return 0
+
     def run(self, command):
         words = command.replace(",", " ").split()
         if not words:
@@ -176,6 +193,8 @@ class Peer:
             return self.serve_config(int(args[0]), float(args[1]) if len(args) > 1 else 5.0,
                                      int(args[2], 0) if len(args) > 2 else SUCCESS_RESP,
                                      bytes.fromhex(args[3]) if len(args) > 3 else b"")
+        elif op == "serve-gui":
+            return self.serve_gui(float(args[0]))
         elif op == "drain":
             while self.recv(0) is not None:
                 pass

@@ -14,7 +14,11 @@ under PHONE_ROOT/pbx; none is put on a command line or printed.
 
 With --lease the lease setting (.standin/dhcp-lease) names the address, the
 MAC and the web server. When everything is up, PHONE_ROOT/pbx/pbx.json holds
-the ports, users and file names and one line "PBX READY" is printed. SIGTERM
+the ports, users and file names and one line "PBX READY" is printed.
+kamailio puts the shared variable reg_body (kamcmd pv.shvSet reg_body str
+TEXT) once into a 200 OK to a REGISTER: the way to send the phone a PBX
+command text. PHONE_ROOT/pbx/rules.json holds the web server's rules
+(prov_http_server.py --help), absent at first. SIGTERM
 or SIGINT (or the end of --watch-pid) stops both servers.
 """
 import argparse
@@ -144,7 +148,7 @@ def make_site(www, values, password):
 
 def kamailio_config(path, users):
     """Top configuration: the tests' registrar with one password per user."""
-    lines = ["#!KAMAILIO", "#!define WITH_USERS",
+    lines = ["#!KAMAILIO", "#!define WITH_USERS", "#!define WITH_REG_BODY",
              'include_file "%s"' % os.path.join(SRC, "tests", "peers", "kamailio", "registrar.cfg"),
              "", "route[USER_PASSWORD] {", '    $var(pass) = "";']
     for user, pw in users.items():
@@ -217,10 +221,12 @@ class Pbx:
         ctl = "unix:" + os.path.join(self.dir, "kamailio.ctl")
         self.start(["/usr/sbin/kamailio", "-f", cfg, "-DD", "-E", "-m", "32", "-M", "8",
                     "-P", os.path.join(self.dir, "kamailio.pid"), "-Y", self.dir, "-w", self.dir,
-                    "-A", "SIP_PORT=%d" % sip_port, "-A", 'CTL_SOCKET="%s"' % ctl], "kamailio")
+                    "-A", "SIP_PORT=%d" % sip_port, "-A", "MAX_EXPIRES=%d" % opts.max_expires,
+                    "-A", 'CTL_SOCKET="%s"' % ctl], "kamailio")
         record = os.path.join(self.dir, "requests.jsonl")
         http = self.start(["/usr/bin/python3", os.path.join(SRC, "tests", "peers", "prov_http_server.py"),
                            "--port", "0", "--root", www, "--record", record, "--auth", "digest",
+                           "--rules", os.path.join(self.dir, "rules.json"),
                            "--user", PROV_USER, "--password-file", pw_file], "http")
         line = http.stdout.readline().decode().split()
         if len(line) != 2 or line[0] != "PORT":
@@ -234,12 +240,15 @@ class Pbx:
             with open(lease, "w") as f:
                 f.write("IP:%s\nMAC:%s\nHttp Server Addr:127.0.0.1:%d\n" % (opts.lease, mac, http_port))
         info = {
+            "rules": os.path.join(self.dir, "rules.json"),
             "http_port": http_port, "sip_port": sip_port, "kamailio_ctl": ctl, "record": record,
             "phone_user": PHONE_USER, "peer_user": PEER_USER, "peer_password_file": os.path.join(self.dir, "peer.pw"),
             "mac": mac, "www": www,
         }
-        with open(os.path.join(self.dir, "pbx.json"), "w") as f:
+        tmp = os.path.join(self.dir, "pbx.json.tmp")
+        with open(tmp, "w") as f:
             json.dump(info, f, indent=1)
+        os.replace(tmp, os.path.join(self.dir, "pbx.json"))
         print("PBX READY http=%d sip=%d" % (http_port, sip_port), flush=True)
 
     def wait_kamailio(self, ctl):
@@ -271,6 +280,7 @@ def main():
     p.add_argument("--lease", nargs="?", const="127.0.0.1", help="write the lease setting for this address")
     p.add_argument("--mac")
     p.add_argument("--rtp-port", type=int, default=10000)
+    p.add_argument("--max-expires", type=int, default=3600, help="longest registration kamailio grants")
     p.add_argument("--watch-pid", type=int, help="stop when this process is gone")
     opts = p.parse_args()
     if not opts.root:

@@ -1,0 +1,106 @@
+// Starts the local PBX stand-in (pbx.py: provisioning web server and
+// kamailio on free ports of 127.0.0.1) for a test's PHONE_ROOT, writes the
+// lease setting that names its web server, and stops it by its pid.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kamailio/Kamailio.h"
+
+namespace peers {
+
+class Pbx {
+public:
+    struct Options {
+        std::string mac = "02:00:00:00:00:01";
+        unsigned maxExpires = 3600;
+    };
+
+    Pbx(const std::string &root, const Options &o) : dir_(root + "/pbx")
+    {
+        const char *src = getenv("PHONE_SOURCE_DIR");
+        std::string script = std::string(src ? src : ".") + "/tests/peers/pbx/pbx.py";
+        pid_ = Spawn({ "/usr/bin/python3", script, "--root", root, "--lease", "127.0.0.1", "--mac", o.mac,
+                       "--max-expires", std::to_string(o.maxExpires), "--watch-pid", std::to_string(getpid()) },
+                     root, "pbx");
+        for (int i = 0; i < 500 && pid_ > 0; i++) {
+            std::string info = Read(dir_ + "/pbx.json");
+            if (!info.empty() && info.find('}') != std::string::npos) {
+                httpPort_ = Number(info, "http_port");
+                sipPort_ = Number(info, "sip_port");
+                ctl_ = "unix:" + dir_ + "/kamailio.ctl";
+                break;
+            }
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            usleep(20000);
+        }
+    }
+    ~Pbx() { Stop(pid_); }
+    Pbx(const Pbx &) = delete;
+    Pbx &operator=(const Pbx &) = delete;
+
+    bool ok() const { return httpPort_ > 0 && sipPort_ > 0; }
+    int httpPort() const { return httpPort_; }
+    int sipPort() const { return sipPort_; }
+    // A kamcmd command's output ("ul.dump"), its words as arguments.
+    std::string Rpc(const std::vector<std::string> &words) const
+    {
+        std::vector<std::string> args = { "/usr/sbin/kamcmd", "-s", ctl_ };
+        args.insert(args.end(), words.begin(), words.end());
+        return RunCapture(args);
+    }
+    // The next 200 OK to a REGISTER carries this text.
+    void SetRegisterReplyBody(const std::string &text) const { Rpc({ "pv.shvSet", "reg_body", "str", text }); }
+    // File names the phone asked for with valid credentials, in order.
+    std::vector<std::string> AuthorizedRequests() const
+    {
+        std::vector<std::string> names;
+        std::istringstream in(Read(dir_ + "/requests.jsonl"));
+        static const std::regex file("\"fileName\": \"([^\"]*)\"");
+        std::string line;
+        std::smatch m;
+        while (std::getline(in, line))
+            if (line.find("\"authorized\": true") != std::string::npos && std::regex_search(line, m, file))
+                names.push_back(m[1]);
+        return names;
+    }
+    // Rules of the web server (prov_http_server.py): {"NAME": {"status": 500}}.
+    void SetRules(const std::string &json) const
+    {
+        std::ofstream(dir_ + "/rules.json.tmp") << json;
+        rename((dir_ + "/rules.json.tmp").c_str(), (dir_ + "/rules.json").c_str());
+    }
+    std::string KamailioLog() const { return Read(dir_ + "/kamailio.log"); }
+
+    static std::string Read(const std::string &path)
+    {
+        std::ifstream f(path);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+private:
+    static int Number(const std::string &json, const std::string &key)
+    {
+        std::smatch m;
+        std::regex re("\"" + key + "\": ([0-9]+)");
+        return std::regex_search(json, m, re) ? std::stoi(m[1]) : 0;
+    }
+
+    std::string dir_, ctl_;
+    pid_t pid_ = -1;
+    int httpPort_ = 0, sipPort_ = 0;
+};
+
+}  // namespace peers
