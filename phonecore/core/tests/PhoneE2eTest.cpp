@@ -100,12 +100,22 @@ protected:
             fprintf(stderr, "queue already gone\n");
     }
 
+    // A loopback address of this process alone: the phone's SIP port
+    // (5060) is then free whatever else runs beside it.
+    static std::string OwnAddress()
+    {
+        unsigned pid = (unsigned)getpid();
+        return "127." + std::to_string((pid >> 16) & 0xff) + "." + std::to_string((pid >> 8) & 0xff) + "." +
+               std::to_string(pid & 0xff);
+    }
+
     // The local PBX, the GUI peer (it answers reload requests), then the
     // daemon, which must reach Running. Registrations last 2 s: the phone
     // refreshes every second, so a PBX command in a 200 OK reaches it soon.
     void StartToRunning()
     {
         peers::Pbx::Options o;
+        o.ip = ip_;
         o.maxExpires = 2;
         pbx_ = std::make_unique<peers::Pbx>(root_.root(), o);
         ASSERT_TRUE(pbx_->ok());
@@ -156,6 +166,7 @@ protected:
     phonetest::TempPhoneRoot root_;
     simhw::SimboardProcess board_;
     std::unique_ptr<peers::Pbx> pbx_;
+    const std::string ip_ = OwnAddress();
     pid_t gui_ = -1, daemon_ = -1;
 };
 
@@ -175,7 +186,7 @@ TEST_F(PhoneE2eTest, ProvisionsRegistersAndProvisionsAgainOnReconfiguration)
     EXPECT_EQ(pbx.AuthorizedRequests(), kChain);
     std::string ul = pbx.Rpc({ "ul.dump" });
     EXPECT_NE(ul.find("AoR: 201"), std::string::npos) << ul;
-    EXPECT_TRUE(std::regex_search(ul, std::regex("Address: sip:201@127\\.0\\.0\\.1:[0-9]+"))) << ul;
+    EXPECT_NE(ul.find("Address: sip:201@" + ip_ + ":5060"), std::string::npos) << ul;
     std::string log = Log();
     for (const char *line : { "PhState changed NwCnfg to NwDiscocovery", "PhState changed NwDiscocovery to IpConflict",
                               "PhState changed IpConflict to AutoCnfg", "ACFsmInfo: AutoConfig Completed Successfully",

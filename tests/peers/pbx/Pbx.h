@@ -19,6 +19,7 @@ namespace peers {
 class Pbx {
 public:
     struct Options {
+        std::string ip = "127.0.0.1";  // the leased address
         std::string mac = "02:00:00:00:00:01";
         unsigned maxExpires = 3600;
     };
@@ -27,7 +28,7 @@ public:
     {
         const char *src = getenv("PHONE_SOURCE_DIR");
         std::string script = std::string(src ? src : ".") + "/tests/peers/pbx/pbx.py";
-        pid_ = Spawn({ "/usr/bin/python3", script, "--root", root, "--lease", "127.0.0.1", "--mac", o.mac,
+        pid_ = Spawn({ "/usr/bin/python3", script, "--root", root, "--lease", o.ip, "--mac", o.mac,
                        "--max-expires", std::to_string(o.maxExpires), "--watch-pid", std::to_string(getpid()) },
                      root, "pbx");
         for (int i = 0; i < 500 && pid_ > 0; i++) {
