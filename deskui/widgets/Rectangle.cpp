@@ -143,10 +143,11 @@ void Rectangle::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     painter.setBackgroundMode(Qt::TransparentMode);
+    // The opacity scales the colours' own alpha ("transparent" stays so).
     QColor border(borderColor);
-    border.setAlphaF(opacity);
+    border.setAlphaF(border.alphaF() * opacity);
     QColor fill(fillColor);
-    fill.setAlphaF(opacity);
+    fill.setAlphaF(fill.alphaF() * opacity);
 
     painter.setBrush(borderWidth != 0 ? border : fill);
     if (radius != 0)

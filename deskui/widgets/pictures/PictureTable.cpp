@@ -73,7 +73,8 @@ QVector<PictureSpec> BuildTable()
         {"Back_Button_Normal.png", 30, 44, PIC_GLYPH, "arrow_back_ios_new", cWhite, ""},
         {"Button_Press.png", 96, 50, PIC_PANEL, "", cBlue, cSlate},
         {"Button_Separator.png", 2, 44, PIC_LINE, "", cLine, cLine},
-        {"Row_Press.png", 480, 50, PIC_LINE, "", cSlate, cSlate},
+        // Translucent: a pressed row keeps its texts readable.
+        {"Row_Press.png", 480, 50, PIC_LINE, "", cSlate, QStringLiteral("#8c678099")},
         {"Set_Indication.png", 12, 12, PIC_CIRCLE, "", cGreen, cGreen},
         {"Set_Indication_Tab.png", 12, 12, PIC_CIRCLE, "", cOrange, cOrange},
         {"Badge_Count.png", 22, 22, PIC_CIRCLE, "", cWhite, cRed},

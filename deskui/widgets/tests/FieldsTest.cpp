@@ -10,6 +10,7 @@
 #include "TextLabel.h"
 
 #include "GuiTestKit.h"
+#include "ScrolledList.h"
 #include "UiConstants.h"
 
 #include <QGraphicsOpacityEffect>
@@ -357,21 +358,14 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        clock = new SteppedClock;
-        area = new QScrollArea(screen);
-        area->setGeometry(0, 46, 480, 200);
-        area->setFrameShape(QFrame::NoFrame);
-        content = new QWidget;
-        content->resize(480, 800);
-        area->setWidget(content);
-        area->show();
-        flick = new Flickable(screen);
-        flick->activateOn(area);
+        list = new ScrolledList(screen);
+        area = list->area;
+        content = list->content;
         area->verticalScrollBar()->setValue(100);
     }
     void TearDown() override
     {
-        delete clock;
+        delete list;
         GuiTest::TearDown();
     }
     // A touch at the point: dragged 40 px up first when drag is set.
@@ -386,10 +380,9 @@ protected:
         DeliverPosted();
     }
 
-    SteppedClock *clock = nullptr;
+    ScrolledList *list = nullptr;
     QScrollArea *area = nullptr;
     QWidget *content = nullptr;
-    Flickable *flick = nullptr;
 };
 
 TEST_F(FieldScrollTest, DragScrollsTapClicks)
