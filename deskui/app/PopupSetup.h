@@ -1,11 +1,11 @@
-// The pop-ups of the program: until the main window exists, the toast over
-// the start-up window, showing every notification from the daemon.
+// The pop-ups of the program: the main window's shared processing dialog,
+// toast, alert, confirmation dialogs and volume pop-up, made through its
+// creation seam; the toast shows every notification from the daemon.
 #pragma once
 
 class AppController;
-class QWidget;
-class ToastNotification;
 
-// The toast box on a 480 x 272 window: 248 px wide, centred, bottom at 270;
-// connected to the controller's notifications when there is a controller.
-ToastNotification *CreateStartUpToast(QWidget *window, AppController *controller);
+// Sets the main window's factories of the five pop-ups.
+void InstallPopups();
+// Connects the controller's notifications to the main window's toast.
+void ConnectToast(AppController *controller);

@@ -1,14 +1,10 @@
 #include "StartUp.h"
 
+#include "Image.h"
+#include "TextLabel.h"
 #include "UiConstants.h"
 #include "WidgetPictures.h"
 #include "phonesys/Tool.h"
-
-#include <QColor>
-#include <QFont>
-#include <QLabel>
-#include <QPalette>
-#include <QPixmap>
 
 #include <cstdio>
 #include <cstring>
@@ -17,26 +13,11 @@
 
 namespace {
 
-const int kScreenWidth = 480;
-const int kScreenHeight = 272;
-
 void PrintCoreLimit()
 {
     struct rlimit lim;
     const int r = getrlimit(RLIMIT_CORE, &lim);
     printf("RLIMIT_CORE returned% d (% d,% d)\n", r, (int)lim.rlim_cur, (int)lim.rlim_max);
-}
-
-// A picture from the resources; a plain panel of the given size and colour
-// when the resource is missing.
-QPixmap Picture(const QString &name, int w, int h, const char *colour)
-{
-    QPixmap pm(imagePathPrefix + name);
-    if (pm.isNull() && w > 0) {
-        pm = QPixmap(w, h);
-        pm.fill(QColor(colour));
-    }
-    return pm;
 }
 
 }  // namespace
@@ -78,34 +59,19 @@ void StopBootSplash()
 QWidget *ShowSplash()
 {
     WidgetPicturesInit();
-    QLabel *background = new QLabel(nullptr, Qt::FramelessWindowHint);
-    const QPixmap bgPicture = Picture(QStringLiteral("App_Background.png"), kScreenWidth, kScreenHeight, "#000000");
-    background->setPixmap(bgPicture);
-    background->setGeometry(0, 0, bgPicture.width(), bgPicture.height());
-    const int width = bgPicture.width();
-    const int height = bgPicture.height();
-
+    Image *background = new Image(0, 0, imagePathPrefix + QStringLiteral("App_Background.png"), nullptr,
+                                  IMAGE_TOP_LEFT, 0, true, true, true, false);
+    background->setWindowFlags(Qt::FramelessWindowHint);
+    const int width = background->width();
+    const int height = background->height();
     // Logo anchored at its top centre, 50 px below the top edge.
-    const QPixmap logoPicture = Picture(QStringLiteral("Kolven_Logo.png"), 0, 0, nullptr);
-    if (!logoPicture.isNull()) {
-        QLabel *logo = new QLabel(background);
-        logo->setPixmap(logoPicture);
-        logo->setGeometry(width / 2 - logoPicture.width() / 2, 50, logoPicture.width(), logoPicture.height());
-    }
-
+    new Image(width / 2, 50, imagePathPrefix + QStringLiteral("Kolven_Logo.png"), background, IMAGE_TOP_CENTER, 0,
+              true, true, true, false);
     // Text anchored by its left edge's vertical centre, 25 px above the
     // bottom edge.
-    QLabel *text = new QLabel(QStringLiteral("Starting DORVAN TK420..."), background);
-    QFont font(uiFontFamily);
-    font.setPixelSize(13);
-    text->setFont(font);
-    QPalette pal = text->palette();
-    pal.setColor(QPalette::WindowText, QColor("#FFFFFF"));
-    text->setPalette(pal);
-    text->setAlignment(Qt::AlignJustify | Qt::AlignVCenter);
-    text->adjustSize();
-    text->move(22, (height - 25) - text->height() / 2);
-
+    new TextLabel(22, height - 25, 13, QStringLiteral("Starting DORVAN TK420..."), background,
+                  QStringLiteral("#FFFFFF"), uiFontFamily, TEXT_LEFT_CENTER, 0, false, 0, 0, true, 1, false,
+                  Qt::ElideRight, Qt::AlignJustify);
     background->show();
     return background;
 }

@@ -4,15 +4,18 @@
 #include "AppView.h"
 #include "CallSetup.h"
 #include "Debug.h"
+#include "KeypadReader.h"
+#include "MainWindow.h"
 #include "ModelSetup.h"
 #include "PopupSetup.h"
+#include "ScreenSetup.h"
+#include "ScreenshotHook.h"
 #include "StartUp.h"
 #include "UiConstants.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <QTimer>
-
 
 namespace {
 
@@ -34,20 +37,30 @@ int main(int argc, char *argv[])
     AppModel model;
     AppView view;
     InstallCallHandlers();
+    InstallScreens();
     AppController controller(&view, &model);
 
     QWidget *splash = ShowSplash();
-    CreateStartUpToast(splash, &controller);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     StopBootSplash();
+    MainWindow *window = new MainWindow(&model);
+    window->show();
+    ConnectToast(&controller);
     QApplication::setStartDragDistance(16);
+    ScreenshotHook::install(window);
 
     controller.registerCommMgr();
 
+    KeypadReader keypad;
+    keypad.open();
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &controller, &AppController::msgHandler);
+    QObject::connect(&poll, &QTimer::timeout, &controller, [&controller, &keypad] {
+        keypad.poll();
+        controller.msgHandler();
+    });
     poll.start(kPollMs);
     const int rc = app.exec();
+    delete window;
     delete splash;
     return rc;
 }

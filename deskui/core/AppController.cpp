@@ -1,13 +1,13 @@
 #include "AppController.h"
 
+#include "KeyDelivery.h"
+
 #include "Clock.h"
 
 #include "common/UiMsg.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
-#include <QKeyEvent>
 #include <QQmlContext>
 
 #include <cstdio>
@@ -171,25 +171,6 @@ const Call kCalls[] = {
     {"DialedCallLog", "addEntry(CallLogCnfg_t)"},
 };
 
-// Connects sender's signal to receiver's slot or signal by signature;
-// false when an end or the member is missing.
-QMetaObject::Connection Connect(QObject *sender, const char *signal, QObject *receiver, const char *member,
-                                bool relay)
-{
-    if (sender == nullptr || receiver == nullptr)
-        return {};
-    const QByteArray sig = QMetaObject::normalizedSignature(signal);
-    const QByteArray mem = QMetaObject::normalizedSignature(member);
-    if (sender->metaObject()->indexOfSignal(sig.constData()) < 0)
-        return {};
-    const int index = relay ? receiver->metaObject()->indexOfSignal(mem.constData())
-                            : receiver->metaObject()->indexOfSlot(mem.constData());
-    if (index < 0)
-        return {};
-    return QObject::connect(sender, QByteArray("2" + sig).constData(), receiver,
-                            QByteArray((relay ? "2" : "1") + mem).constData(), kUnique);
-}
-
 const int kPhoneRecordLen = 1140;
 const int kCosListOffset = 8;
 const int kCosListLen = 200;
@@ -197,14 +178,6 @@ const int kDirFlagOffsets[3] = {1128, 1131, 1134};
 const quint8 kWorkingStatusMax = 2;
 
 }  // namespace
-
-bool AppController::invoke(QObject *obj, const char *method, QGenericArgument a0, QGenericArgument a1,
-                           QGenericArgument a2, QGenericArgument a3)
-{
-    if (obj == nullptr)
-        return false;
-    return QMetaObject::invokeMethod(obj, method, Qt::DirectConnection, a0, a1, a2, a3);
-}
 
 QString AppController::serverString(quint16 index)
 {
@@ -283,13 +256,13 @@ AppController::AppController(AppView *view, AppModel *model, QObject *parent)
 
     // Models to the feature-menu model and to one another.
     for (BaseConfig *m : AppModel::dbList) {
-        mConnections << Connect(m, "sigLocalErrorReceived()", mAppMenu, "sigLocalErrorReceived()", true)
-                     << Connect(m, "sigEnableFlagChanged(quint8,bool)", mAppMenu, "setSetEnableFlag(quint8,bool)",
-                                false);
+        mConnections << ConnectByName(m, "sigLocalErrorReceived()", mAppMenu, "sigLocalErrorReceived()", true)
+                     << ConnectByName(m, "sigEnableFlagChanged(quint8,bool)", mAppMenu,
+                                      "setSetEnableFlag(quint8,bool)");
     }
     wireModels();
     checkCalls();
-    for (const QString &end : mUnresolved)
+    for (const QString &end : mUnresolved.entries())
         qWarning().noquote() << "AppController: unresolved" << end;
 
     emit sigAppMenuReady();
@@ -334,24 +307,8 @@ QObject *AppController::resolve(const char *name)
 QMetaObject::Connection AppController::wire(const char *senderName, const char *signal, const char *receiverName,
                                             const char *member, bool relay)
 {
-    auto note = [this](QString end) {
-        if (!mUnresolved.contains(end))
-            mUnresolved << end;
-    };
-    QObject *sender = resolve(senderName);
-    QObject *receiver = resolve(receiverName);
-    const QByteArray sig = QMetaObject::normalizedSignature(signal);
-    const QByteArray mem = QMetaObject::normalizedSignature(member);
-    if (sender == nullptr)
-        note(QString::fromLatin1(senderName) + QStringLiteral(" (missing)"));
-    else if (sender->metaObject()->indexOfSignal(sig.constData()) < 0)
-        note(QString::fromLatin1(senderName) + QLatin1Char(' ') + QString::fromLatin1(signal));
-    if (receiver == nullptr)
-        note(QString::fromLatin1(receiverName) + QStringLiteral(" (missing)"));
-    else if ((relay ? receiver->metaObject()->indexOfSignal(mem.constData())
-                    : receiver->metaObject()->indexOfSlot(mem.constData())) < 0)
-        note(QString::fromLatin1(receiverName) + QLatin1Char(' ') + QString::fromLatin1(member));
-    return Connect(sender, signal, receiver, member, relay);
+    return mUnresolved.wire(senderName, resolve(senderName), signal, receiverName, resolve(receiverName), member,
+                            relay);
 }
 
 void AppController::wireModels()
@@ -365,17 +322,8 @@ void AppController::wireModels()
 
 void AppController::checkCalls()
 {
-    for (const Call &c : kCalls) {
-        QObject *obj = resolve(c.object);
-        const QByteArray sig = QMetaObject::normalizedSignature(c.member);
-        QString end;
-        if (obj == nullptr)
-            end = QString::fromLatin1(c.object) + QStringLiteral(" (missing)");
-        else if (obj->metaObject()->indexOfMethod(sig.constData()) < 0)
-            end = QString::fromLatin1(c.object) + QLatin1Char(' ') + QString::fromLatin1(c.member);
-        if (!end.isEmpty() && !mUnresolved.contains(end))
-            mUnresolved << end;
-    }
+    for (const Call &c : kCalls)
+        mUnresolved.checkMethod(c.object, resolve(c.object), c.member);
 }
 
 void AppController::publish(const QString &name, QObject *obj)
@@ -420,16 +368,16 @@ void AppController::processUiStateChanged(quint8 state)
 
 void AppController::badgeCountChange(quint8 featureId, quint8 badgeCount, bool isTonePlay)
 {
-    invoke(mAppMenu, "setUpCount", Q_ARG(quint8, featureId), Q_ARG(quint8, badgeCount));
+    InvokeByName(mAppMenu, "setUpCount", Q_ARG(quint8, featureId), Q_ARG(quint8, badgeCount));
     if (isTonePlay && mUiState->state() == UiStateInfo::StateSystemIdle)
-        invoke(mModel->object("RingerControl"), "procAlertTune");
+        InvokeByName(mModel->object("RingerControl"), "procAlertTune");
 }
 
 void AppController::getNameFromContact(NumberType_e numbertype, char *pNumber, char *pName)
 {
     if (pNumber == nullptr || pNumber[0] == '\0')
         return;
-    invoke(mModel->object("Contact"), "getNameByNumber", QGenericArgument("NumberType_e", &numbertype),
+    InvokeByName(mModel->object("Contact"), "getNameByNumber", QGenericArgument("NumberType_e", &numbertype),
            Q_ARG(char *, pNumber), Q_ARG(char *, pName));
 }
 
@@ -446,11 +394,11 @@ void AppController::menuCosChanged()
     if (status > kWorkingStatusMax)
         return;
     void *cos = record.data() + kCosListOffset + kCosListLen * status;
-    invoke(mAppMenu, "featureCOSChanged", QGenericArgument("Feature_e*", &cos));
+    InvokeByName(mAppMenu, "featureCOSChanged", QGenericArgument("Feature_e*", &cos));
     bool flags[3];
     for (int i = 0; i < 3; ++i)
         flags[i] = record.at(kDirFlagOffsets[i] + status) != 0;
-    invoke(mModel->object("Contact"), "updateContactDirFlag", Q_ARG(bool, flags[0]), Q_ARG(bool, flags[1]),
+    InvokeByName(mModel->object("Contact"), "updateContactDirFlag", Q_ARG(bool, flags[0]), Q_ARG(bool, flags[1]),
            Q_ARG(bool, flags[2]));
 }
 
@@ -463,10 +411,7 @@ void AppController::processScreenChanged()
 
 void AppController::sendKey(int key, const QString &text)
 {
-    if (mView == nullptr)
-        return;
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
-    QCoreApplication::sendEvent(mView, &event);
+    DeliverKey(QEvent::KeyPress, key, text);
 }
 
 void AppController::sendCharKey(QString text)

@@ -11,6 +11,7 @@
 #include "AppModel.h"
 #include "AppView.h"
 #include "BaseConfig.h"
+#include "ByName.h"
 #include "CommMgr.h"
 #include "GuiTypes.h"
 #include "UiStateInfo.h"
@@ -48,7 +49,7 @@ public:
     QObject *digitMsgHandler() const { return mDigitHandler; }
     // The wire ends and by-name calls that did not resolve at start-up
     // (a missing object, signal or member), one entry each.
-    const QStringList &unresolved() const { return mUnresolved; }
+    const QStringList &unresolved() const { return mUnresolved.entries(); }
 
 signals:
     void updateLanguage();
@@ -97,11 +98,6 @@ private:
     // goes to the flag byte when there is one.
     bool sendOneIe(quint8 type, quint8 ie, quint8 subIe, const void *data, quint16 size, quint8 *flag,
                    const char *refusal, bool checkReady);
-    // Calls a member of another part's object by name; false when the
-    // object is missing.
-    static bool invoke(QObject *obj, const char *method, QGenericArgument a0 = QGenericArgument(),
-                       QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument(),
-                       QGenericArgument a3 = QGenericArgument());
     static QString serverString(quint16 index);
     void publish(const QString &name, QObject *obj);
     QObject *resolve(const char *name);
@@ -120,7 +116,7 @@ private:
     QObject *mDigitHandler = nullptr;
     QObject *mCallHandler = nullptr;
     QList<QMetaObject::Connection> mConnections;
-    QStringList mUnresolved;
+    UnresolvedList mUnresolved;
 
     static AppController *sInstance;
 };

@@ -157,7 +157,7 @@ void AppController::sendCallLogData(CallLogType_e calllogtype, const CallLogCnfg
         qDebug() << "Invalid calllogtype in sendCallLogDataFn" << type;
         return;
     }
-    invoke(mModel->object(logs[type]), "addEntry", QGenericArgument("CallLogCnfg_t", &callLogData));
+    InvokeByName(mModel->object(logs[type]), "addEntry", QGenericArgument("CallLogCnfg_t", &callLogData));
 }
 
 void AppController::updateConfigData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
@@ -193,10 +193,10 @@ void AppController::updateSysInfoData(quint8 ie, quint8 subIe, const void *pIeDa
         QObject *wifi = mModel->object("WiFiSettings");
         const bool setsName = subIe == 3 || subIe == 5 || subIe == 6 || subIe == 7;
         if (subIe != 3)
-            invoke(wifi, "processResponseReceived");
+            InvokeByName(wifi, "processResponseReceived");
         if (setsName) {
             const QByteArray name = Bounded(pIeData, dataLen, kSsidLen);
-            invoke(wifi, "setCurrentSSID", Q_ARG(QString, FieldText(name.constData(), kSsidLen - 1)));
+            InvokeByName(wifi, "setCurrentSSID", Q_ARG(QString, FieldText(name.constData(), kSsidLen - 1)));
         }
         mUiState->update(IE_SYSINFO_WIFI, subIe, pIeData, dataLen);
         return;
@@ -205,17 +205,17 @@ void AppController::updateSysInfoData(quint8 ie, quint8 subIe, const void *pIeDa
     if (ie != IE_SYSINFO_CALL_CLEANUP)
         return;
     qDebug() << " In Appcpntroller old_Uistate " << int(oldState);
-    invoke(mCallHandler, "setHookStatus", Q_ARG(unsigned char, 1));
+    InvokeByName(mCallHandler, "setHookStatus", Q_ARG(unsigned char, 1));
     if (subIe == kSubIeRemoveAllCalls) {
-        invoke(mCallHandler, "procRemoveAllCallData");
+        InvokeByName(mCallHandler, "procRemoveAllCallData");
     } else {
         int type = 0;
         if (pIeData != nullptr && dataLen >= 1)
             type = *static_cast<const quint8 *>(pIeData);
-        invoke(mCallHandler, "procByeEvent", QGenericArgument("DataSysDisConnectType_e", &type));
+        InvokeByName(mCallHandler, "procByeEvent", QGenericArgument("DataSysDisConnectType_e", &type));
     }
     if (oldState != kUiStateNetworkFailed)
-        invoke(mAppMenu, "updateAllLedIndication");
+        InvokeByName(mAppMenu, "updateAllLedIndication");
 }
 
 void AppController::updateDssKeyData(quint8 ie, quint8, const void *, quint16)
@@ -235,7 +235,7 @@ void AppController::updateDigitData(quint8 ie, quint8 subIe, const void *pIeData
         return;
     }
     const QByteArray data = Padded(pIeData, dataLen);
-    invoke(mDigitHandler, "update", Q_ARG(quint8, ie), Q_ARG(quint8, subIe), Q_ARG(const void *, data.constData()),
+    InvokeByName(mDigitHandler, "update", Q_ARG(quint8, ie), Q_ARG(quint8, subIe), Q_ARG(const void *, data.constData()),
            Q_ARG(quint16, dataLen));
 }
 
@@ -246,7 +246,7 @@ void AppController::updateCallData(quint8 ie, quint8 subIe, const void *pIeData,
         return;
     }
     const QByteArray data = Padded(pIeData, dataLen);
-    invoke(mCallHandler, "IECallHandler", Q_ARG(unsigned char, ie), Q_ARG(unsigned char, subIe),
+    InvokeByName(mCallHandler, "IECallHandler", Q_ARG(unsigned char, ie), Q_ARG(unsigned char, subIe),
            Q_ARG(const void *, data.constData()), Q_ARG(quint16, dataLen));
 }
 
@@ -269,7 +269,7 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
         if (subIe == SUB_IE_SIGNAL_TYPE_NONE && Holds(pIeData, dataLen, kVolumeStatusLen, "Signal", ie)) {
             QByteArray status = Bounded(pIeData, dataLen, kVolumeStatusLen);
             void *p = status.data();
-            invoke(mModel->object("VolumeControl"), "notifyVolumeChange", QGenericArgument("VolumeStatus_t*", &p));
+            InvokeByName(mModel->object("VolumeControl"), "notifyVolumeChange", QGenericArgument("VolumeStatus_t*", &p));
         }
         break;
     case IE_SIGNAL_TYPE_PCAP:
@@ -281,51 +281,51 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
         break;
     case IE_SIGNAL_TYPE_WIFI:
         if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_TIMEOUT) {
-            invoke(mModel->object("WiFiSettings"), "processTimeOut");
+            InvokeByName(mModel->object("WiFiSettings"), "processTimeOut");
         } else if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_SCAN_RESULT) {
             const QByteArray list = Padded(pIeData, dataLen);
             const void *p = list.constData();
-            invoke(mModel->object("ScanNwList"), "IEUpdateScanNwList", Q_ARG(const void *, p),
+            InvokeByName(mModel->object("ScanNwList"), "IEUpdateScanNwList", Q_ARG(const void *, p),
                    Q_ARG(unsigned short, dataLen));
-            invoke(mModel->object("WiFiSettings"), "processResponseReceived");
+            InvokeByName(mModel->object("WiFiSettings"), "processResponseReceived");
         } else if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_SIGNAL_STRENGTH && Holds(pIeData, dataLen, 1, "Signal", ie)) {
             const QByteArray strength = Padded(pIeData, dataLen);
             const void *p = strength.constData();
-            invoke(mModel->object("SystemInfo"), "setSignalStrength", Q_ARG(const void *, p));
+            InvokeByName(mModel->object("SystemInfo"), "setSignalStrength", Q_ARG(const void *, p));
         }
         break;
     case IE_SIGNAL_TYPE_HELD_CALL_SYNC: {
         const QByteArray held = Bounded(pIeData, dataLen, kHeldCallLen);
         const void *p = held.constData();
-        invoke(mCallHandler, "removeHeldCallInfo", Q_ARG(const void *, p));
+        InvokeByName(mCallHandler, "removeHeldCallInfo", Q_ARG(const void *, p));
         break;
     }
     case IE_SIGNAL_TYPE_PRESENCE_CNFG:
         if (subIe == SUB_IE_SIGNAL_TYPE_PRESENCE_DISABLE_ALL)
-            invoke(mModel->object("Contact"), "disableAllPresenceData");
+            InvokeByName(mModel->object("Contact"), "disableAllPresenceData");
         break;
     case IE_SIGNAL_TYPE_PRESENCE_RESPONSE:
         if (Holds(pIeData, dataLen, 2, "Signal", ie)) {
             const unsigned short code = UiMsgGetU16(static_cast<const std::uint8_t *>(pIeData));
-            invoke(mModel->object("Contact"), "getPresenceResponse", Q_ARG(unsigned short, code));
+            InvokeByName(mModel->object("Contact"), "getPresenceResponse", Q_ARG(unsigned short, code));
         }
         break;
     case IE_SIGNAL_TYPE_PRESENCE_STATUS:
         if (Holds(pIeData, dataLen, kPresenceStatusLen, "Signal", ie)) {
             QByteArray rec = Bounded(pIeData, dataLen, kPresenceStatusLen);
-            invoke(mModel->object("Contact"), "updatePresenceData",
+            InvokeByName(mModel->object("Contact"), "updatePresenceData",
                    QGenericArgument("PresenceStatusInfo_t", rec.constData()));
         }
         break;
     case IE_SIGNAL_TYPE_ONE_TOUCH_TRANSFER:
         if (Holds(pIeData, dataLen, 1, "Signal", ie))
-            invoke(mCallHandler, "oneTouchTransferResponseReceived",
+            InvokeByName(mCallHandler, "oneTouchTransferResponseReceived",
                    Q_ARG(bool, *static_cast<const quint8 *>(pIeData) != 0));
         break;
     case IE_SIGNAL_TYPE_BLF_RESPONSE:
         if (Holds(pIeData, dataLen, 4, "Signal", ie)) {
             const quint32 code = UiMsgGetU32(static_cast<const std::uint8_t *>(pIeData));
-            invoke(mModel->object("BlfSubscription"), "receiveResponseCode",
+            InvokeByName(mModel->object("BlfSubscription"), "receiveResponseCode",
                    QGenericArgument("BlfResponseCode_e", &code));
         }
         break;
@@ -335,19 +335,19 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
             QObject *blf = mModel->object("BlfSubscription");
             const int types[] = {kBlfTypeExtension, kBlfTypeTrunk};
             for (const int &type : types)
-                invoke(blf, "updateBlfStatus", QGenericArgument("BlfStatusInfo_t", rec.constData()),
+                InvokeByName(blf, "updateBlfStatus", QGenericArgument("BlfStatusInfo_t", rec.constData()),
                        QGenericArgument("BlfType_e", &type), Q_ARG(bool, false));
         }
         break;
     case IE_SIGNAL_TYPE_BLF_CNFG:
         if (subIe == SUB_IE_SIGNAL_TYPE_BLF_ALL_IDLE)
-            invoke(mModel->object("BlfSubscription"), "makeAllIdlleState");
+            InvokeByName(mModel->object("BlfSubscription"), "makeAllIdlleState");
         else if (subIe == SUB_IE_SIGNAL_TYPE_BLF_OPEN_EVENT)
-            invoke(mModel->object("BlfSubscription"), "sendBlfSubscriptionForOpenEvent");
+            InvokeByName(mModel->object("BlfSubscription"), "sendBlfSubscriptionForOpenEvent");
         break;
     case IE_SIGNAL_TYPE_INACTIVE_TIMER:
         if (subIe == SUB_IE_SIGNAL_TYPE_INACTIVE_TIMER_EXPIRED)
-            invoke(mModel->object("DisplayControl"), "inActiveTimerExpire");
+            InvokeByName(mModel->object("DisplayControl"), "inActiveTimerExpire");
         else
             qDebug() << " Invalid subIe received in IE_SIGNAL_TYPE_INACTIVE_TIMER " << int(subIe);
         break;

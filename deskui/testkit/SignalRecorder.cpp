@@ -38,6 +38,9 @@ QString ArgText(const QByteArray &type, void *arg)
     }
     if (type == "QMouseEvent*")
         return MouseEventText(*static_cast<QMouseEvent **>(arg));
+    // The system's enumerations (Feature_e, ...) are int-sized.
+    if (type.endsWith("_e"))
+        return QString::number(*static_cast<int *>(arg));
     return QStringLiteral("?");
 }
 

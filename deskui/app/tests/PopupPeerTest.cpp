@@ -2,8 +2,8 @@
 // toast: one with its own text, one by the index of a server string.
 #include "AppController.h"
 #include "AppModel.h"
+#include "MainWindow.h"
 #include "PopupSetup.h"
-#include "StartUp.h"
 #include "TextLabel.h"
 #include "ToastNotification.h"
 
@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        MainWindow::clearScreenFactories();
         AppController::clearFactories();
         GuiTest::TearDown();
     }
@@ -61,9 +62,13 @@ TEST_F(ToastFromDaemon, TextAndServerStringShowInTheToast)
         ~Remover() { msgctl(id, IPC_RMID, nullptr); }
     } remover{ctl.commMgr()->queueId()};
 
-    // The program's start-up window with its toast.
-    std::unique_ptr<QWidget> splash(ShowSplash());
-    ToastNotification *toast = CreateStartUpToast(splash.get(), &ctl);
+    // The program's main window with its toast.
+    MainWindow::clearScreenFactories();
+    InstallPopups();
+    MainWindow window(&model);
+    ConnectToast(&ctl);
+    ToastNotification *toast = qobject_cast<ToastNotification *>(gToastNotification);
+    ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->geometry().x(), 116);
     EXPECT_FALSE(toast->isVisible());
 
@@ -91,7 +96,7 @@ TEST_F(ToastFromDaemon, TextAndServerStringShowInTheToast)
     EXPECT_EQ(shown, QStringList({"Transfer refused by the PBX", "Call Park slot 17 taken"}));
     EXPECT_TRUE(toast->isVisible());
     EXPECT_EQ(toast->geometry().bottom() + 1, 270);
-    EXPECT_FALSE(GrabToPng(splash.get(), "toast_from_daemon").isEmpty());
+    EXPECT_FALSE(GrabToPng(&window, "toast_from_daemon").isEmpty());
     EXPECT_TRUE(FireTimer(toast, "hideTimer"));
     EXPECT_FALSE(toast->isVisible());
 }

@@ -1,12 +1,13 @@
 #include "StartUp.h"
 
+#include "Image.h"
+#include "TextLabel.h"
 #include "UiConstants.h"
 #include "phonetest/PhoneRoot.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QLabel>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -37,15 +38,23 @@ TEST(StartUp, SplashIsPaintedWithItsTextAboveTheLowerEdge)
     QWidget *splash = ShowSplash();
     QCoreApplication::processEvents();
 
-    QLabel *text = nullptr;
-    for (QLabel *l : splash->findChildren<QLabel *>())
-        if (l->text() == "Starting DORVAN TK420...")
+    TextLabel *text = nullptr;
+    for (TextLabel *l : splash->findChildren<TextLabel *>())
+        if (l->getText() == "Starting DORVAN TK420...")
             text = l;
     ASSERT_NE(text, nullptr);
     const QRect g = text->geometry();
     EXPECT_EQ(g.left(), 22);
     EXPECT_LE(std::abs((g.top() + g.height() / 2) - (splash->height() - 25)), 1);
-    EXPECT_EQ(text->font().pixelSize(), 13);
+    EXPECT_EQ(text->getFont().pixelSize(), 13);
+    // The logo's top centre lies 50 px below the top, in the middle.
+    Image *logo = nullptr;
+    for (Image *i : splash->findChildren<Image *>())
+        if (i->getImageSource().endsWith("Kolven_Logo.png"))
+            logo = i;
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->y(), 50);
+    EXPECT_LE(std::abs(logo->x() + logo->width() / 2 - splash->width() / 2), 1);
 
     const QImage shot = splash->grab().toImage();
     const QString dir = QStringLiteral(SCREENSHOT_DIR);

@@ -2,6 +2,7 @@
 // to the daemon (read back from the real queue) and the dispatch of the
 // daemon's messages.
 #include "AppController.h"
+#include "KeyDelivery.h"
 
 #include "Clock.h"
 #include "DebugCnfg.h"
@@ -388,15 +389,21 @@ public:
     std::vector<std::string> keys;
 };
 
-TEST_F(ControllerTest, KeySlotsDeliverAtOnce)
+TEST_F(ControllerTest, KeySlotsDeliverAtOnceToTheKeyTargetNeverTheView)
 {
     KeyRecorder rec;
-    view->installEventFilter(&rec);
+    KeyRecorder viewRec;
+    QObject target;
+    target.installEventFilter(&rec);
+    view->installEventFilter(&viewRec);
+    SetKeyTargetResolver([&target] { return &target; });
     ctl->sendCharKey("a");
     ctl->sendBackSpaceKey();
     ctl->sendEnterKey();
     ctl->sendSpaceKey();
+    SetKeyTargetResolver(nullptr);
     EXPECT_EQ(rec.keys, (std::vector<std::string>{"97 'a'", "16777219 ''", "16777221 ''", "32 ' '"}));
+    EXPECT_TRUE(viewRec.keys.empty());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "phonesys/Path.h"
 #include "phonesys/SysLog.h"
-#include "simboard/Keys.h"
+#include "common/Keys.h"
 #include "simkernel/Kernel.h"
 
 namespace simhw {
@@ -322,9 +322,9 @@ std::string Server::command(const std::string &line)
         bool up = how == "up";
         hw.setHook(up);
         if (up)
-            board_.pressKey(keys::kHook);
+            board_.pressKey(KEYPAD_HOOK);
         else
-            board_.releaseKey(keys::kHook);
+            board_.releaseKey(KEYPAD_HOOK);
         return "ok";
     }
     if (cmd == "key") {

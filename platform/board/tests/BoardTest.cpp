@@ -8,7 +8,7 @@
 
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Board.h"
-#include "simboard/Keys.h"
+#include "common/Keys.h"
 #include "simkernel/Kernel.h"
 
 extern "C" {
@@ -130,7 +130,7 @@ TEST(Board, KeypadEventsAndActivityFlag)
     auto *keyTone = b.symbol<unsigned char>("keyTone");
     ASSERT_NE(keyTone, nullptr);
     EXPECT_EQ(*keyTone, 0xFF);
-    for (auto [code, tone] : std::vector<std::pair<uint32_t, int>>{ { '#', 11 }, { '*', 10 }, { simhw::keys::kHook, 10 } }) {
+    for (auto [code, tone] : std::vector<std::pair<uint32_t, int>>{ { '#', 11 }, { '*', 10 }, { KEYPAD_HOOK, 10 } }) {
         b.pressKey(code);
         b.releaseKey(code);
         EXPECT_EQ(*keyTone, tone) << code;

@@ -1,0 +1,119 @@
+// The program's own set-up: what the main window could not reach after it
+// was built, and the feature-menu model's LEDs reaching the daemon's queue.
+#include "AppController.h"
+#include "AppMenu.h"
+#include "AppModel.h"
+#include "CallSetup.h"
+#include "GuiTestKit.h"
+#include "MainWindow.h"
+#include "ModelSetup.h"
+#include "ScreenSetup.h"
+
+#include "common/CnfgFiles.h"
+#include "common/UiMsg.h"
+#include "phonetest/PhoneRoot.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstring>
+#include <sys/msg.h>
+
+namespace {
+
+// Screens, pop-ups and models not built yet. Each issue that builds one
+// takes its line out.
+const QStringList kUnbuilt = {
+    "AlertNotification (missing)",
+    "CallScreen (missing)",
+    "ComboBoxList (missing)",
+    "ConfirmationDialog (missing)",
+    "DisplayControl (missing)",
+    "HomeScreen (missing)",
+    "KeypadLockScreen (missing)",
+    "LocalConfig (missing)",
+    "MenuScreen (missing)",
+    "MenuView (missing)",
+    "ProcessingDialog (missing)",
+    "RingerControl (missing)",
+    "SAMode (missing)",
+    "SliderNotification (missing)",
+    "Startup (missing)",
+    "ToastNotification (missing)",
+    "VolumeControl (missing)",
+};
+
+class Wiring : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GuiApp();
+        root.writeFile(std::string(CNFG_DIR) + ".keep", "");
+        AppModel::clearFactories();
+        AppController::clearFactories();
+        MainWindow::clearScreenFactories();
+        InstallDeskModels();
+        InstallCallHandlers();
+        InstallScreens();
+    }
+    void TearDown() override
+    {
+        MainWindow::clearScreenFactories();
+        AppController::clearFactories();
+        AppModel::clearFactories();
+    }
+    phonetest::TempPhoneRoot root;
+};
+
+TEST_F(Wiring, OnlyUnbuiltScreensStayUnresolved)
+{
+    AppModel model;
+    AppController ctl(nullptr, &model);
+    MainWindow window(&model);
+    QStringList seen = window.unresolved();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, kUnbuilt) << seen.join("\n").toStdString();
+    EXPECT_EQ(gAppMenuDb, ctl.appMenu());
+    EXPECT_NE(gPhoneDb, nullptr);
+}
+
+TEST_F(Wiring, MenuLedsReachTheQueueAsDssKeyMessages)
+{
+    // Phone record: working-status 0 allows DND (21); key 7 carries it.
+    std::string rec(1140, '\0');
+    const auto putInt = [&rec](size_t offset, qint32 v) { std::memcpy(&rec[offset], &v, 4); };
+    for (int i = 0; i < 150 + 86; ++i)
+        putInt(8 + 4 * size_t(i), 200);
+    putInt(8, 21);
+    putInt(8 + 600 + 4 * 7, 21);
+    root.writeFile(std::string(CNFG_DIR) + PHONE_CNFG_FILE, rec);
+
+    AppModel model;
+    AppController ctl(nullptr, &model);
+    ctl.registerCommMgr();
+    struct Remover {
+        int id;
+        ~Remover() { msgctl(id, IPC_RMID, nullptr); }
+    } remover{ctl.commMgr()->queueId()};
+    ctl.uiStateInfo()->setState(34);
+    ctl.menuCosChanged();
+    AppMenu *menu = qobject_cast<AppMenu *>(ctl.appMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->getCosEnableFlag(21));
+    menu->setSetEnableFlag(21, true);
+    menu->setSetEnableFlag(21, false);
+
+    struct {
+        long mtype;
+        char mtext[UI_MSG_MAX_TEXT];
+    } m;
+    QStringList frames;
+    ssize_t n;
+    while ((n = msgrcv(ctl.commMgr()->queueId(), &m, sizeof(m.mtext), MSTR_SEND_MSG, IPC_NOWAIT)) >= 0)
+        frames << QByteArray(m.mtext, int(n)).toHex();
+    // LED on (key type 6) and off (7) for key 7, event 2.
+    EXPECT_TRUE(frames.contains("0103150000" "0100ff0c00" "06000000" "07000000" "02000000")) << frames.join(" ").toStdString();
+    EXPECT_TRUE(frames.contains("0103150000" "0100ff0c00" "07000000" "07000000" "02000000"));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The one top-level window of the GUI: builds every screen, keyboard and
+// shared pop-up once, keeps the screen state, routes the shared dialogs'
+// answers to the feature-window host and turns the phone's keys into hook,
+// volume and dial actions.
+//
+// Screens and pop-ups of other parts come from factories set before the
+// window is built (setScreenFactory); a class without one stays null and
+// every use of it is skipped. Objects this library does not link are
+// called and connected by exact signature; the ends that did not resolve
+// are listed in unresolved().
+#pragma once
+
+#include "ByName.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <QWidget>
+
+#include <functional>
+
+class AppController;
+class AppMenu;
+class AppModel;
+class BaseConfig;
+class CallHandler;
+class DigitMsgHandler;
+class Image;
+class PendingCallModel;
+class QKeyEvent;
+class QwertyAlphaNumeric;
+class QwertyPureNumeric;
+class Rectangle;
+class Time;
+class TitleBar;
+class UiStateInfo;
+
+// ScreenState_e
+enum {
+    ScreenStartUp = 0,
+    ScreenHome = 1,
+    ScreenMenuView = 2,
+    ScreenFeatureWindow = 3,
+    ScreenCall = 4,
+};
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Builds one screen or pop-up under parent from the constructor
+    // arguments the window passes for it (after the parent, in order).
+    using ScreenFactory = std::function<QWidget *(QWidget *parent, const QVariantList &args)>;
+    static void setScreenFactory(const char *className, ScreenFactory factory);
+    static void clearScreenFactories();
+
+    explicit MainWindow(AppModel *model, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    int getCurrentScreenState() const { return currentScreenState; }
+    void setCurrentScreenState(int state);
+    int getPreviousScreenState() const { return previousScreenState; }
+    void setPreviousScreenState(int state) { previousScreenState = state; }
+    bool getPowerOnCompleted() const { return powerOnCompleted; }
+    int getUiState() const { return uiState; }
+    int getCurrentQwertytype() const { return currentQwertyType; }
+    void changeCurrentQwertyType(int type);
+    void setViewZChanged(int z);
+
+    // Ends that did not resolve while the window was built.
+    const QStringList &unresolved() const { return unresolvedEnds.entries(); }
+
+    // The window has put the call screen up.
+    bool callScreenShown = false;
+
+    // The screens and pop-ups (null where no factory was set).
+    QWidget *startupScreen() const { return startup; }
+    QWidget *homeScreenWidget() const { return homeScreen; }
+    QWidget *menuViewWidget() const { return menuView; }
+    QWidget *menuScreenWidget() const { return menuScreen; }
+    QWidget *callScreenWidget() const { return callScreen; }
+    QWidget *screenLayerWidget() const { return screenLayer; }
+    QWidget *menuLayerWidget() const { return menuLayer; }
+    QWidget *menuBackdropWidget() const { return menuBackdrop; }
+    QWidget *volumePopUp() const { return sliderNotification; }
+    QWidget *keypadLockOverlay() const { return keypadLockScreen; }
+    QWidget *busyBox() const { return processingDialog; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+public slots:
+    void slotOnPrintFlagChange();
+    void inactiveTimerExpire();
+    void currentScreenStateChanged();
+    void powerOnCompletedChanged();
+    void volumeNotificationChanged(quint8 speechPath, quint8 value);
+    void slotComboBoxListVisibility();
+    void startUpSettingClicked();
+    void backLightProcess();
+    void startUpVisibilityChanged(bool visible);
+    void slotSigBackClicked();
+    void slotNoClicked();
+    void slotYesClicked();
+    void slotOptionClicked();
+    void slotClosePopUpList();
+    void slotItemDoubleClicked();
+    void slotStateChanged(quint8 state);
+    void slotOnFeatureClicked(int featureId);
+    void slotMakeCallScreenVisible();
+    void slotHomeScreenVisibilityChanged(bool visible);
+    void slotBlockingFeatureChanged();
+    void slotCallScreenVisibilityChanged(bool visible);
+    void slotMenuViewVisibilityChanged(bool visible);
+    void slotMenuScreenVisibilityChanged(bool visible);
+    void slotIsKeypadLockedChanged(bool locked);
+    void slotLanguageChange();
+
+private:
+    void loadGlobalVariable();
+    void connectSignalSlot();
+    void disconnectSignalSlot();
+    void checkCalls();
+    void setMenuBackdropVisible(bool visible);
+    void setPowerOnCompleted(bool completed);
+    QWidget *create(const char *className, QWidget *parent, const QVariantList &args);
+    QObject *model(const char *className) const;
+    bool keypadLocked() const;
+    void sendFixedKey(quint8 keyType, const QString &text, quint8 keyEvent);
+    void ringerVolumeStep(int step);
+    void showToast(const QString &text);
+    void setComboMark(const char *name, bool value);
+
+    QWidget *menuBackdrop = nullptr;
+    QWidget *screenLayer = nullptr;
+    QWidget *menuLayer = nullptr;
+    QWidget *startup = nullptr;
+    QWidget *menuView = nullptr;
+    QWidget *homeScreen = nullptr;
+    QWidget *menuScreen = nullptr;
+    QWidget *callScreen = nullptr;
+    TitleBar *menuTitleBar = nullptr;
+    QwertyAlphaNumeric *alphaNumQwerty = nullptr;
+    QwertyPureNumeric *pureNumQwerty = nullptr;
+    QWidget *singleButtonDialog = nullptr;
+    QWidget *confirmationDialog = nullptr;
+    QWidget *processingDialog = nullptr;
+    QWidget *comboBoxList = nullptr;
+    QWidget *keypadLockScreen = nullptr;
+    QWidget *sliderNotification = nullptr;
+    Rectangle *screenLockLayer = nullptr;
+    QWidget *toastNotification = nullptr;
+    QWidget *alertNotification = nullptr;
+    int currentScreenState = ScreenStartUp;
+    int previousScreenState = ScreenStartUp;
+    int uiState = 0;
+    bool powerOnCompleted = false;
+    int currentQwertyType = 3;
+    int optionListFeature = 200;
+    int viewZ = -1;
+    AppModel *appModel = nullptr;
+    Image *backgroundImage = nullptr;
+    Image *menuBackdropImage = nullptr;
+
+    UnresolvedList unresolvedEnds;
+    QList<QMetaObject::Connection> connections;
+};
+
+// Published once while the window is built.
+extern MainWindow *gMainWindow;
+extern QWidget *gHomeScreen;
+extern QWidget *gMenuView;
+extern QWidget *gMenuScreen;
+extern TitleBar *gMenuTitleBar;
+extern QWidget *gConfirmationDialog;
+extern QWidget *gComboBoxList;
+extern QWidget *gCallScreen;
+extern Rectangle *gScreenLockLayer;
+extern QWidget *gSingleButtonConfirmDialog;
+extern QWidget *gToastNotification;
+extern QWidget *gAlertNotification;
+
+// Filled by the window's loadGlobalVariable.
+extern AppController *grootItem;
+extern AppMenu *gAppMenuDb;
+extern UiStateInfo *gUiStateInfoDb;
+extern CallHandler *gCallHandlerDb;
+extern PendingCallModel *gPendingCallModelDb;
+extern DigitMsgHandler *gDigitMsgHandlerDb;
+extern Time *gTimeDb;
+// Directory hand-over: the feature waiting for a picked number (200 none)
+// and the directory's contact-type filter (2 default).
+extern quint8 fidOfRedirectedContact;
+extern quint8 typeFilterInContact;
+extern QObject *gDialedCallLogDb;
+extern QObject *gMissedCallLogDb;
+extern QObject *gReceivedCallLogDb;
+extern QObject *gScaNwListDb;
+// The configuration models, by their class names (null when not built).
+extern BaseConfig *gAccountCodeDb, *gAlarmDb, *gContactDb, *gReminderDb, *gPhoneDb, *gCallFwdDb,
+    *gCallFwdScheduledDb, *gDoNotDisturbDb, *gHotlineDb, *gPresenceDb, *gAutoRedialDb, *gTrunkResDb, *gStatusBarDb,
+    *gPageZoneDb, *gCallPickUpDb, *gMessageWaitDb, *gTrunkNameDb, *gBlfSubscriptionDb, *gTolvaDoorDb,
+    *gDepGrpCallFwdDb, *gSAModeDb, *gLocalConfigDb, *gGeneralCnfgDb, *gDynamicLockDb, *gConferenceDialInDb,
+    *gCallFwdNotRegisterDb, *gNetworkSettingsDb, *gDebugCnfgDb, *gWiFiSettingsDb, *gSystemInfoDb,
+    *gCallAnswerTypeDb, *gDisplayControlDb, *gAccessoriesDb, *gRingerControlDb, *gVolumeControlDb,
+    *gOneTouchTransferDb;
