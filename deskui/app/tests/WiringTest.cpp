@@ -24,23 +24,15 @@ namespace {
 // Screens, pop-ups and models not built yet. Each issue that builds one
 // takes its line out.
 const QStringList kUnbuilt = {
-    "AlertNotification (missing)",
     "CallScreen (missing)",
     "ComboBoxList (missing)",
-    "ConfirmationDialog (missing)",
-    "DisplayControl (missing)",
     "HomeScreen (missing)",
     "KeypadLockScreen (missing)",
     "LocalConfig (missing)",
     "MenuScreen (missing)",
     "MenuView (missing)",
-    "ProcessingDialog (missing)",
-    "RingerControl (missing)",
     "SAMode (missing)",
-    "SliderNotification (missing)",
     "Startup (missing)",
-    "ToastNotification (missing)",
-    "VolumeControl (missing)",
 };
 
 class Wiring : public ::testing::Test {
