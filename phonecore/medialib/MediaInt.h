@@ -12,7 +12,6 @@
 #define MEDIA_MAX_LEVEL 7
 #define MEDIA_MAX_PORTS 4
 #define MEDIA_MAX_POLL 8
-#define MEDIA_PKT_BUF_LEN 400
 #define MEDIA_PKT_COUNT_MAX 60000
 #define MEDIA_MAX_READS_PER_TICK 250
 #define MEDIA_CNG_LEVEL 63
@@ -192,6 +191,8 @@ void Poll_RemoveSession(uint8_t sessionId);
 void Port_CloseSessionSockets(uint8_t sessionId, const char *fnName);
 void Port_Proc10ms(uint32_t tick);
 void Port_PollDspNwPkt(void);
+// Datagrams dropped for being longer than the DSP takes.
+uint32_t Port_OversizeDrops(void);
 // Logs a tick's driver read count against the limit and its high-water mark.
 void MediaNoteReadCount(uint32_t count, uint32_t *max, const char *countName, const char *fnName);
 
@@ -203,6 +204,10 @@ int Srtp_ProtectRtp(uint8_t chnl, uint8_t *pkt, uint32_t *len);
 int Srtp_ProtectRtcp(uint8_t chnl, uint8_t *pkt, uint32_t *len);
 int Srtp_UnProtectRtp(uint8_t chnl, uint8_t *pkt, uint32_t *len);
 int Srtp_UnProtectRtcp(uint8_t chnl, uint8_t *pkt, uint32_t *len);
+// Name of a libsrtp status code ("Undefined error" for unknown codes).
+const char *Srtp_ErrorName(int code);
+// Contexts that exist now, all channels together.
+int Srtp_LiveContexts(void);
 
 // Whether the host protects this session's packets (never in the build
 // where the DSP does SRTP).

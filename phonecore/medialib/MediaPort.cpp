@@ -37,9 +37,10 @@ typedef struct {
 MediaPortInfo_t mediaPortInfo[MEDIA_MAX_PORTS];
 static MediaPollInfo_t rtpPollInfo;
 static struct pollfd pollFds[MEDIA_MAX_POLL];
-static uint8_t packetBuf[MEDIA_PKT_BUF_LEN];
+static uint8_t packetBuf[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
 static uint8_t chnlPacketBuf[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
 static uint32_t nwPollCount;
+static uint32_t oversizeDrops;
 static uint32_t maxNwPacketReceiveCount;
 
 static void ClearPollSet(void)
@@ -60,6 +61,7 @@ void Port_InitAll(void)
     ClearPollSet();
     nwPollCount = 0;
     maxNwPacketReceiveCount = 0;
+    oversizeDrops = 0;
 }
 
 static int OpenSocket(uint16_t port, int *fd, const char *kind)
@@ -236,14 +238,49 @@ static void LearnSource(MediaSessionInfo_t *s, struct sockaddr_in *dest, char *r
     (void)s;
 }
 
+// One datagram into packetBuf: its length, 0 for none. A datagram longer
+// than the DSP takes (with an SRTP trailer when protected) is dropped and
+// counted, never cut.
+static uint32_t ReadDatagram(int fd, const MediaSessionInfo_t *s, struct sockaddr_in *from, uint8_t sessionId)
+{
+    socklen_t fromLen = sizeof(*from);
+    ssize_t len = recvfrom(fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT | MSG_TRUNC, (struct sockaddr *)from,
+                           &fromLen);
+    if (len <= 0)
+        return 0;
+    uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
+    if ((size_t)len > limit) {
+        oversizeDrops++;
+        MediaDebugPrint(MEDIA_LOG_ERR, "sessionId[%d]- packet of %d bytes dropped, %u so far\n", sessionId, (int)len,
+                        (unsigned)oversizeDrops);
+        return 0;
+    }
+    return (uint32_t)len;
+}
+
+uint32_t Port_OversizeDrops(void)
+{
+    return oversizeDrops;
+}
+
+// After unprotecting, the packet must fit the DSP.
+static int FitsDsp(uint32_t len, uint8_t sessionId)
+{
+    if (len <= AC_MAX_NETWORK_PKT_LEN)
+        return 1;
+    oversizeDrops++;
+    MediaDebugPrint(MEDIA_LOG_ERR, "sessionId[%d]- packet of %u bytes dropped, %u so far\n", sessionId,
+                    (unsigned)len, (unsigned)oversizeDrops);
+    return 0;
+}
+
 static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
 {
     MediaSessionInfo_t *s = &sessionInfo[sessionId];
     for (int n = 0; n < reads; n++) {
         struct sockaddr_in from;
-        socklen_t fromLen = sizeof(from);
-        ssize_t len = recvfrom(e->fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT, (struct sockaddr *)&from, &fromLen);
-        if (len <= 0)
+        uint32_t len = ReadDatagram(e->fd, s, &from, sessionId);
+        if (len == 0)
             continue;
         if (e->learn == 1 && ++e->learnCount >= LEARN_EVERY) {
             e->learnCount = 0;
@@ -271,11 +308,13 @@ static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
                             sessionId);
             continue;
         }
-        uint32_t pktLen = (uint32_t)len;
+        uint32_t pktLen = len;
         if (MediaHostSrtp(s) && !Srtp_UnProtectRtp(s->chnlId, packetBuf, &pktLen)) {
             MediaDebugPrint(MEDIA_LOG_ERR, "Fail to UnProtect RTP Channel[%d]  \n", s->chnlId);
             continue;
         }
+        if (!FitsDsp(pktLen, sessionId))
+            continue;
         if (mediaChnlInfo[s->chnlId].state == CHNL_STATE_NETWORK)
             AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTP);
     }
@@ -285,9 +324,8 @@ static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)
 {
     MediaSessionInfo_t *s = &sessionInfo[sessionId];
     struct sockaddr_in from;
-    socklen_t fromLen = sizeof(from);
-    ssize_t len = recvfrom(e->fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT, (struct sockaddr *)&from, &fromLen);
-    if (len <= 0)
+    uint32_t len = ReadDatagram(e->fd, s, &from, sessionId);
+    if (len == 0)
         return;
     if (e->learn == 1)
         LearnSource(s, &s->rtcpDest, s->remoteRtcpIp, &s->remoteRtcpPort, &from, 0, sessionId);
@@ -297,11 +335,13 @@ static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)
                         sessionId);
         return;
     }
-    uint32_t pktLen = (uint32_t)len;
+    uint32_t pktLen = len;
     if (MediaHostSrtp(s) && !Srtp_UnProtectRtcp(s->chnlId, packetBuf, &pktLen)) {
         MediaDebugPrint(MEDIA_LOG_ERR, "Fail to UnProtect RTCP Channel[%d]  \n", s->chnlId);
         return;
     }
+    if (!FitsDsp(pktLen, sessionId))
+        return;
     if (mediaChnlInfo[s->chnlId].state == CHNL_STATE_NETWORK)
         AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTCP);
 }

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <openssl/rand.h>
+
 #include "MediaInt.h"
 
 MediaSessionInfo_t sessionInfo[MEDIA_MAX_SESSIONS];
@@ -11,21 +13,21 @@ MediaChnlInfo_t mediaChnlInfo[MEDIA_MAX_CHANNELS];
 uint8_t tonePlayFlag;
 uint8_t intrusionPlayFlag;
 
-// Three generators of RTP identifiers, each seeded by its own counter.
-static unsigned ssrcSeed = 1, seqSeed = 1, tsSeed = 1;
-
-static uint32_t DrawRandom(unsigned *seed)
+// RTP identifiers come from the system's random source, so that no two
+// phones (or calls) start with the same SSRC, sequence and timestamp.
+static uint32_t DrawRandom(void)
 {
-    srand(*seed);
-    (*seed)++;
-    return (uint32_t)rand();
+    uint32_t v = 0;
+    if (RAND_bytes((unsigned char *)&v, sizeof(v)) != 1)
+        MediaDebugPrint(MEDIA_LOG_ERR, "Failed to draw RTP identifiers\n");
+    return v;
 }
 
 static void Session_DrawRtpIds(MediaSessionInfo_t *s)
 {
-    s->ssrc = DrawRandom(&ssrcSeed);
-    s->seqNum = (uint16_t)DrawRandom(&seqSeed);
-    s->timeStamp = DrawRandom(&tsSeed);
+    s->ssrc = DrawRandom();
+    s->seqNum = (uint16_t)DrawRandom();
+    s->timeStamp = DrawRandom();
 }
 
 static const char *DtmfName(uint32_t v)
@@ -62,7 +64,6 @@ void Session_InitAll(void)
         Session_Clear(i);
     tonePlayFlag = 0;
     intrusionPlayFlag = 0;
-    ssrcSeed = seqSeed = tsSeed = 1;
 }
 
 int Session_FindByChannel(uint8_t chnl)

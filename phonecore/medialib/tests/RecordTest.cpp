@@ -156,10 +156,18 @@ Bytes ExpectedRtp(uint8_t code, uint8_t chnl, uint32_t ssrc, uint16_t seq, uint3
     return b;
 }
 
-uint32_t FirstDraw()
+// SSRC, sequence and timestamp of an RTP record.
+struct RtpIds {
+    uint32_t ssrc, ts;
+    uint16_t seq;
+};
+
+RtpIds IdsOf(const Bytes &rec)
 {
-    srand(1);
-    return (uint32_t)rand();
+    auto get32 = [&](size_t o) {
+        return (uint32_t)rec[o] | (uint32_t)rec[o + 1] << 8 | (uint32_t)rec[o + 2] << 16 | (uint32_t)rec[o + 3] << 24;
+    };
+    return {get32(4), get32(12), (uint16_t)(rec[8] | rec[9] << 8)};
 }
 
 } // namespace
@@ -190,13 +198,36 @@ TEST_F(RecordTest, ConnectWritesRtpRecordThenMute)
         r.localCoderPayloadNum = 96;
         dsp.clear();
         ASSERT_EQ(Media_ConnectRtp(sid, &r), 1);
-        uint32_t v = FirstDraw();
         ASSERT_EQ(dsp.writes.size(), 2u);
-        EXPECT_EQ(dsp.writes[0].rec, ExpectedRtp(5, 0, v, (uint16_t)v, v, r, c.expectSilence, 40, 28, 0));
+        RtpIds v = IdsOf(dsp.writes[0].rec);
+        EXPECT_EQ(dsp.writes[0].rec, ExpectedRtp(5, 0, v.ssrc, v.seq, v.ts, r, c.expectSilence, 40, 28, 0));
         EXPECT_EQ(dsp.writes[1].rec, Rec({21, 0, 0, 0, 63, 0}));
         TearDown();
         SetUp();
     }
+}
+
+// Each start of the library (a phone's first call) draws its own RTP
+// identifiers, and the C library's shared generator is left alone.
+TEST_F(RecordTest, RtpIdentifiersAreFreshAndLeaveTheCGeneratorAlone)
+{
+    srand(7);
+    int next = rand();
+    std::vector<uint32_t> ssrcs;
+    for (int run = 0; run < 2; run++) {
+        startLib();
+        uint8_t sid = sessionWithChannel();
+        MediaRtpInfo_t r = openedRequest(freePortPair());
+        dsp.clear();
+        srand(7);
+        ASSERT_EQ(Media_ConnectRtp(sid, &r), 1);
+        EXPECT_EQ(rand(), next) << "nothing drew from rand()";
+        ASSERT_FALSE(dsp.ofCode(5).empty());
+        ssrcs.push_back(IdsOf(dsp.ofCode(5)[0].rec).ssrc);
+        TearDown();
+        SetUp();
+    }
+    EXPECT_NE(ssrcs[0], ssrcs[1]);
 }
 
 TEST_F(RecordTest, NetworkStateRecordsAndDisconnect)
@@ -207,14 +238,16 @@ TEST_F(RecordTest, NetworkStateRecordsAndDisconnect)
     MediaRtpInfo_t r = openedRequest(freePortPair());
     r.coder = MEDIA_CODER_G729;
     r.silenceSuppFlag = 1;
+    dsp.clear();
     ASSERT_EQ(Media_ConnectRtp(sid, &r), 1);
-    uint32_t v = FirstDraw();
+    ASSERT_FALSE(dsp.ofCode(5).empty());
+    RtpIds v = IdsOf(dsp.ofCode(5)[0].rec);
 
     // A volume change in network mode: command 6 with new codes, no silence suppression.
     dsp.clear();
     Media_SetVolume(MEDIA_SPEECH_SPEAKER, 7, 0);
     ASSERT_EQ(dsp.writes.size(), 1u);
-    EXPECT_EQ(dsp.writes[0].rec, ExpectedRtp(6, 0, v, (uint16_t)v, v, r, 0, 44, 24, 0));
+    EXPECT_EQ(dsp.writes[0].rec, ExpectedRtp(6, 0, v.ssrc, v.seq, v.ts, r, 0, 44, 24, 0));
 
     dsp.clear();
     MediaDtmfInfo_t d = {'5', 0x01020304, 0x0A0B};

@@ -18,6 +18,13 @@ extern "C" {
 #define MEDIA_NO_SESSION 255       /* event for a channel without session */
 #define MEDIA_IP_LEN 16
 #define MEDIA_SRTP_KEY_LEN 30
+
+/* SRTP suites of MediaRtpInfo_t (cipher and authentication types). */
+#define MEDIA_SRTP_CIPHER_NULL 0
+#define MEDIA_SRTP_CIPHER_AES_CM_128 1
+#define MEDIA_SRTP_AUTH_NULL 0
+#define MEDIA_SRTP_AUTH_SHA1_80 1
+#define MEDIA_SRTP_AUTH_SHA1_32 2
 #define MEDIA_NUM_CPT_TYPES 40
 
 typedef enum {

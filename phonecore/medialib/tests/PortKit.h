@@ -1,0 +1,82 @@
+// Test kit of the port tests: a far-end socket and a fixture with one call
+// connected to it.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "MediaTestKit.h"
+
+namespace mediatest {
+
+// A UDP socket on 127.0.0.1 standing for the far end.
+struct Peer {
+    int fd = -1;
+    uint16_t port = 0;
+    Peer()
+    {
+        fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a = LoopbackAddr(0);
+        bind(fd, (sockaddr *)&a, sizeof(a));
+        socklen_t l = sizeof(a);
+        getsockname(fd, (sockaddr *)&a, &l);
+        port = ntohs(a.sin_port);
+    }
+    ~Peer() { close(fd); }
+    void sendTo(uint16_t to, const Bytes &b) const
+    {
+        sockaddr_in a = LoopbackAddr(to);
+        sendto(fd, b.data(), b.size(), 0, (sockaddr *)&a, sizeof(a));
+    }
+    std::vector<Bytes> drain() const
+    {
+        std::vector<Bytes> out;
+        uint8_t buf[2000];
+        ssize_t n;
+        while ((n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT)) > 0)
+            out.emplace_back(buf, buf + n);
+        return out;
+    }
+};
+
+inline Bytes RtpPkt(uint16_t seq)
+{
+    return Bytes({0x80, 8, (uint8_t)(seq >> 8), (uint8_t)seq, 0, 0, 0, 0, 1, 2, 3, 4});
+}
+
+class PortTest : public MediaTest {
+protected:
+    uint8_t sid = 0;
+    uint16_t local = 0;
+    Peer rtp, rtcp;
+    MediaRtpInfo_t request{};
+
+    // Changes the request before it connects.
+    virtual void shape(MediaRtpInfo_t &) {}
+    void connect(uint32_t mode, uint8_t learn = 0, uint8_t waitRemote = 0)
+    {
+        startLib();
+        Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
+        sid = sessionWithChannel();
+        local = freePortPair();
+        MediaRtpInfo_t r = openedRequest(local);
+        r.connMode = mode;
+        r.remoteRtpPort = rtp.port;
+        r.remoteRtcpPort = rtcp.port;
+        r.learnRemoteAddr = learn;
+        r.waitForRemoteMedia = waitRemote;
+        shape(r);
+        request = r;
+        ASSERT_EQ(Media_ConnectRtp(sid, &r), 1);
+        dsp.clear();
+    }
+    void dspSends(int n, uint32_t kind = AC_PKT_KIND_RTP)
+    {
+        for (int i = 0; i < n; i++)
+            dsp.nwPackets.push_back({0, kind, RtpPkt((uint16_t)i)});
+    }
+};
+
+} // namespace mediatest
