@@ -1,0 +1,6 @@
+#include "BootSplash.h"
+
+int main()
+{
+    return BootSplashMain();
+}
