@@ -10,6 +10,15 @@ standin_syspath() {
     esac
 }
 
+# Refuses a host path whose links lead outside PHONE_ROOT.
+standin_inside() {
+    real=$(realpath -m -- "$1") && top=$(realpath -m -- "$PHONE_ROOT") || exit 1
+    case "$real/" in
+        "$top"/*) ;;
+        *) echo "$(basename "$0"): $1: path leaves the root" >&2; exit 1 ;;
+    esac
+}
+
 # Refuses a device that is not a flash partition /dev/mtdN.
 standin_mtd() {
     case "$1" in

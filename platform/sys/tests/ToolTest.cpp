@@ -165,6 +165,7 @@ TEST(StandInTools, RebootAndKillallOnlyRecord)
     EXPECT_EQ(SysRunTool(killall, nullptr), 0);
     EXPECT_EQ(root.toolCalls(), (std::vector<std::string>{"reboot", "killall bootsplash"}));
     EXPECT_TRUE(root.exists("/.standin/reboot-requested"));
+    EXPECT_EQ(root.readFile("/.standin/killall-requested"), "bootsplash\n");
 }
 
 TEST(StandInTools, RefuseWithoutPhoneRoot)

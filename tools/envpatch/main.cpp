@@ -1,0 +1,6 @@
+#include "EnvPatch.h"
+
+int main()
+{
+    return EnvPatchMain();
+}
