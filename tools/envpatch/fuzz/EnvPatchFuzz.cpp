@@ -7,6 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    if (size == 0)
+        return EnvPatchBuffer(nullptr, 0, "") == -1 ? 0 : (__builtin_trap(), 0);
     if (size > kEnvImageMax)
         size = kEnvImageMax;
     std::vector<uint8_t> buf(data, data + size);
