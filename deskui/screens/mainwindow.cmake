@@ -6,3 +6,10 @@ phone_add_test(NAME deskscreens_mainwindow_tests
   SOURCES tests/MainWindowFixture.cpp tests/MainWindowTest.cpp
   LIBS deskscreens deskapp guitestkit
   LABELS gui)
+
+phone_add_test(NAME deskscreens_mainwindow_peer_tests
+  SOURCES tests/MainWindowFixture.cpp tests/MainWindowPeerTest.cpp
+  LIBS deskscreens deskapp deskmodels guitestkit simboardproc
+  LABELS integration)
+target_compile_definitions(deskscreens_mainwindow_peer_tests PRIVATE
+  UIQUEUE_PEER="${CMAKE_SOURCE_DIR}/tests/peers/uiqueue_peer.py")

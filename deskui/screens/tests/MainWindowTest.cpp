@@ -318,6 +318,7 @@ TEST_F(WindowTest, VolumeReportShowsThePathIcon)
     EXPECT_EQ(volume()->currentValue, 5);
     EXPECT_TRUE(volume()->isRingerMode);
     EXPECT_EQ(volume()->iconImage->getImageSource(), imagePathPrefix + "slider_icon1.png");
+    GrabToPng(window, "mainwindow_volume");
 }
 
 TEST_F(WindowTest, KeyboardsFollowTheRequestedTypeThroughTheHost)
