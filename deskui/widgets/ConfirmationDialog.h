@@ -13,6 +13,8 @@ class TextLabel;
 
 class ConfirmationDialog : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool showYes MEMBER showYes)
+    Q_PROPERTY(bool showNo MEMBER showNo)
 public:
     ConfirmationDialog(QWidget *parent, bool showYes, bool showNo, QString message, QString yesText, QString noText);
     ~ConfirmationDialog() override;
@@ -21,9 +23,9 @@ public:
     bool showYes;
     bool showNo;
 
-    void changeMessage(QString message);
-    void changeNoButtonText(QString text);
-    QString getMessageText() const;
+    Q_INVOKABLE void changeMessage(QString message);
+    Q_INVOKABLE void changeNoButtonText(QString text);
+    Q_INVOKABLE QString getMessageText() const;
 
     Rectangle *box() const { return boxRect; }
     Rectangle *buttonBar() const { return bar; }

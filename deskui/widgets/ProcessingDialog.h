@@ -3,14 +3,17 @@
 // is being changed). Takes no input; touches go on to the parent.
 #pragma once
 
+#include "TextLabel.h"
+
 #include <QString>
 #include <QWidget>
 
 class Rectangle;
-class TextLabel;
 
 class ProcessingDialog : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(TextLabel *textLabel MEMBER textLabel)
+    Q_PROPERTY(bool storedFlag MEMBER storedFlag)
 public:
     ProcessingDialog(QWidget *parent, int labelIndex, QString text, bool storedFlag, bool focusFlag);
     ~ProcessingDialog() override;

@@ -4,16 +4,24 @@
 // writes the level members and the icon directly.
 #pragma once
 
+#include "Image.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
-class Image;
 class Rectangle;
 class TextLabel;
 
 class SliderNotification : public QWidget {
     Q_OBJECT
+    // The members the owner reaches by name.
+    Q_PROPERTY(int minValue MEMBER minValue)
+    Q_PROPERTY(int maxValue MEMBER maxValue)
+    Q_PROPERTY(int currentValue MEMBER currentValue)
+    Q_PROPERTY(int lastValidValue MEMBER lastValidValue)
+    Q_PROPERTY(bool isRingerMode MEMBER isRingerMode)
+    Q_PROPERTY(Image *iconImage MEMBER iconImage)
 public:
     SliderNotification(QWidget *parent, int minValue, int maxValue, int value, QString iconPath, int width,
                        int height, bool isRingerMode);
@@ -21,7 +29,7 @@ public:
 
     // Range check, shows the level, shows the pop-up and restarts the
     // 2000 ms. A level outside the range falls back to the last valid one.
-    void makeVisible();
+    Q_INVOKABLE void makeVisible();
 
     int minValue;
     int maxValue;

@@ -422,6 +422,18 @@ TEST_F(VolumeTest, TouchesChangeNothing)
     EXPECT_EQ(v->fillBar()->width(), 54);
 }
 
+TEST_F(VolumeTest, OwnerReachesTheLevelsByName)
+{
+    SliderNotification *v = NewVolume(screen);
+    EXPECT_TRUE(v->setProperty("isRingerMode", true));
+    EXPECT_TRUE(v->setProperty("lastValidValue", 4));
+    EXPECT_TRUE(v->setProperty("currentValue", 5));
+    QMetaObject::invokeMethod(v, "makeVisible");
+    EXPECT_EQ(v->property("lastValidValue").toInt(), 5);
+    EXPECT_TRUE(v->isRingerMode);
+    EXPECT_EQ(v->property("iconImage").value<Image *>(), v->iconImage);
+}
+
 TEST_F(VolumeTest, AnEmptyRangeDividesByNothing)
 {
     for (int max : {1, 0}) {
