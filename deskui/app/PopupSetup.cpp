@@ -2,12 +2,14 @@
 
 #include "AlertNotification.h"
 #include "AppController.h"
+#include "ComboBoxList.h"
 #include "ConfirmationDialog.h"
 #include "MainWindow.h"
 #include "ProcessingDialog.h"
 #include "SliderNotification.h"
 #include "ToastNotification.h"
 
+#include <QAbstractListModel>
 #include <QVariantList>
 
 void InstallPopups()
@@ -30,6 +32,12 @@ void InstallPopups()
     MainWindow::setScreenFactory("ConfirmationDialog", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new ConfirmationDialog(parent, a.value(0).toBool(), a.value(1).toBool(), a.value(2).toString(),
                                       a.value(3).toString(), a.value(4).toString());
+    });
+    MainWindow::setScreenFactory("ComboBoxList", [](QWidget *parent, const QVariantList &a) -> QWidget * {
+        return new ComboBoxList(parent, a.value(0).toString(),
+                                qobject_cast<QAbstractListModel *>(a.value(1).value<QObject *>()), a.value(2).toBool(),
+                                a.value(3).toBool(), a.value(4).toBool(), a.value(5).toBool(), a.value(6).toBool(),
+                                a.value(7).toBool(), a.value(8).toBool());
     });
     MainWindow::setScreenFactory("SliderNotification", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new SliderNotification(parent, a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt(),

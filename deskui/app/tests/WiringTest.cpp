@@ -4,6 +4,8 @@
 #include "AppMenu.h"
 #include "AppModel.h"
 #include "CallSetup.h"
+#include "ComboBoxList.h"
+#include "ComboBoxListModel.h"
 #include "GuiTestKit.h"
 #include "MainWindow.h"
 #include "ModelSetup.h"
@@ -25,7 +27,6 @@ namespace {
 // takes its line out.
 const QStringList kUnbuilt = {
     "CallScreen (missing)",
-    "ComboBoxList (missing)",
     "HomeScreen (missing)",
     "KeypadLockScreen (missing)",
     "LocalConfig (missing)",
@@ -67,6 +68,36 @@ TEST_F(Wiring, OnlyUnbuiltScreensStayUnresolved)
     EXPECT_EQ(seen, kUnbuilt) << seen.join("\n").toStdString();
     EXPECT_EQ(gAppMenuDb, ctl.appMenu());
     EXPECT_NE(gPhoneDb, nullptr);
+}
+
+TEST_F(Wiring, TheSharedDropDownListAnswersTheMainWindow)
+{
+    AppModel model;
+    AppController ctl(nullptr, &model);
+    MainWindow window(&model);
+    window.show();
+    window.setCurrentScreenState(ScreenHome);
+    ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 480, 272));
+
+    // An opener shows it with its own model; a press outside the box asks
+    // to close, and the main window hides it.
+    ComboBoxListModel options;
+    options.addModelData("Static", 0);
+    options.addModelData("DHCP", 1);
+    list->visibleChanged(false);
+    list->SetModel(&options);
+    list->setSelectedOptionIndex(1);
+    list->m_isPreviewPlaying = true;
+    list->visibleChanged(true);
+    ASSERT_TRUE(list->isVisible());
+    Finger finger(&window);
+    finger.tap({20, 20});
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(list->m_isPreviewPlaying);
+    EXPECT_EQ(list->m_selectedOptionIndex, -1);
 }
 
 TEST_F(Wiring, MenuLedsReachTheQueueAsDssKeyMessages)
