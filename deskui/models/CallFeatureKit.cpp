@@ -1,6 +1,10 @@
 #include "CallFeatureKit.h"
 
+#include "config/PswdCodec.h"
+
 #include <QDebug>
+
+#include <vector>
 
 namespace CallFeatureKit {
 
@@ -23,6 +27,27 @@ bool SetNumber(char *field, size_t width, const QString &number)
     }
     std::memcpy(field, bytes.constData(), size_t(bytes.size()) + 1);
     return true;
+}
+
+namespace {
+
+const int8_t kCodecSize = 25;
+
+}  // namespace
+
+void DecodePassword(char *field, size_t width, const char *fileName)
+{
+    field[width - 1] = '\0';
+    if (DecodeStr(field, field, kCodecSize) != 0)
+        qWarning() << fileName << ": password not decoded";
+}
+
+void EncodePassword(char *field, size_t width, const char *fileName)
+{
+    std::vector<char> encoded(width, '\0');
+    if (EncodeStr(field, encoded.data(), kCodecSize) != 0)
+        qWarning() << fileName << ": password not encoded";
+    std::memcpy(field, encoded.data(), width);
 }
 
 }  // namespace CallFeatureKit

@@ -21,6 +21,13 @@ inline NumberType_e LookupType(qint32 destType) { return NumberType_e(destType =
 // refused (false, field unchanged). The bytes behind the NUL stay.
 bool SetNumber(char *field, size_t width, const QString &number);
 
+// Password fields held encoded in their file (the codec's size 25):
+// decoded in place after a read, encoded in place before a write. A
+// failure is logged with the file's name and leaves the field as the
+// codec does.
+void DecodePassword(char *field, size_t width, const char *fileName);
+void EncodePassword(char *field, size_t width, const char *fileName);
+
 // The name the directory gives a number (asked through lookup, which
 // fills a buffer sized for the longest name), cut to maxChars; the number
 // itself when the directory has none.

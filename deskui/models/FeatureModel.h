@@ -32,13 +32,20 @@ public:
         mToMemory = std::move(toMemory);
         mToFile = std::move(toFile);
     }
+    // Accepts or refuses a file image before it is taken (unset: any).
+    void setValidator(std::function<bool(const Current &)> validate)
+    {
+        mValidate = [validate = std::move(validate)](const void *rec) {
+            return validate(*static_cast<const Current *>(rec));
+        };
+    }
 
     // The whole record from the configuration file (or the staged copy)
-    // into current; a missing or short file leaves current alone.
+    // into current; a missing, short or refused file leaves current alone.
     bool read(bool fromConfigDir)
     {
         Current image;
-        if (!CnfgKit::ReadDaemonImage(mFile, !fromConfigDir, &image, sizeof(image))) {
+        if (!CnfgKit::ReadDaemonImage(mFile, !fromConfigDir, &image, sizeof(image), mValidate)) {
             if (access(SysPath(CnfgKit::FilePath(mFile, !fromConfigDir).c_str()).c_str(), F_OK) != 0)
                 qWarning() << "Failed to open file in read mode " << mFile;
             else
@@ -74,7 +81,7 @@ public:
     bool adoptStaged()
     {
         Current image;
-        if (!CnfgKit::AdoptStagedImage(mFile, &image, sizeof(image))) {
+        if (!CnfgKit::AdoptStagedImage(mFile, &image, sizeof(image), mValidate)) {
             qWarning() << "Staged copy of" << mFile << "not taken";
             return false;
         }
@@ -105,4 +112,5 @@ private:
     RequestGate mGate;
     Codec mToMemory;
     Codec mToFile;
+    CnfgKit::Validator mValidate;
 };

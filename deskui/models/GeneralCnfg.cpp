@@ -1,9 +1,9 @@
 #include "GeneralCnfg.h"
 
+#include "CallFeatureKit.h"
 #include "DeskModels.h"
 #include "InputValidators.h"
 
-#include "config/PswdCodec.h"
 #include "phonesys/Path.h"
 
 #include <QFile>
@@ -18,7 +18,6 @@ int GeneralCnfg::sLastMsgTotal = 0;
 namespace {
 
 const char kPhoneDefaultUserPassword[] = "7046";
-const int8_t kCodecSize = 25;
 const unsigned kPasswordLen = 4;
 const unsigned kStationMax = 6;
 
@@ -51,17 +50,12 @@ void PutText(char (&field)[N], const QString &text)
 
 void DecodeUserPassword(GenCnfg_t &rec)
 {
-    rec.userPassword[GEN_PASSWORD_LEN - 1] = '\0';
-    if (DecodeStr(rec.userPassword, rec.userPassword, kCodecSize) != 0)
-        qWarning() << "general.cnfg: user password not decoded";
+    CallFeatureKit::DecodePassword(rec.userPassword, sizeof(rec.userPassword), GEN_CNFG_FILE);
 }
 
 void EncodeUserPassword(GenCnfg_t &rec)
 {
-    char encoded[GEN_PASSWORD_LEN] = {0};
-    if (EncodeStr(rec.userPassword, encoded, kCodecSize) != 0)
-        qWarning() << "general.cnfg: user password not encoded";
-    std::memcpy(rec.userPassword, encoded, sizeof(encoded));
+    CallFeatureKit::EncodePassword(rec.userPassword, sizeof(rec.userPassword), GEN_CNFG_FILE);
 }
 
 }  // namespace

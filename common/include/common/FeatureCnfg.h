@@ -148,6 +148,16 @@ typedef struct {
 CNFG_SIZE(PresenceCnfg_t, 171);
 CNFG_OFFSET(PresenceCnfg_t, presenceStr, 1);
 
+/* Do-not-disturb request (Config IE 14, sub-IE 10). */
+typedef struct {
+    uint8_t enableFlag;           /* 1 on, 0 off */
+    uint8_t selectedMsgIndex;     /* 0-9; sent only with DND on */
+    uint8_t dndFor;               /* 0 all, 1 internal, 2 external calls */
+} DndStatusReq_t;
+CNFG_SIZE(DndStatusReq_t, 3);
+CNFG_OFFSET(DndStatusReq_t, selectedMsgIndex, 1);
+CNFG_OFFSET(DndStatusReq_t, dndFor, 2);
+
 #define DYN_LOCK_LEVEL_MAX 6
 #define DYN_LOCK_PSWD_LEN  27
 
@@ -163,6 +173,28 @@ CNFG_SIZE(DynamicLockCnfg_t, 56);
 CNFG_OFFSET(DynamicLockCnfg_t, selectedLockLevel, 24);
 CNFG_OFFSET(DynamicLockCnfg_t, lockTimer, 28);
 CNFG_OFFSET(DynamicLockCnfg_t, userPassword, 29);
+
+/* Dynamic-lock request (Config IE 31, sub-IE 10): the record from its
+ * selected level on, the password in plain text. */
+typedef struct {
+    int32_t selectedLockLevel;
+    uint8_t lockTimer;
+    char userPassword[DYN_LOCK_PSWD_LEN];
+} DynamicLockReq_t;
+CNFG_SIZE(DynamicLockReq_t, 32);
+CNFG_OFFSET(DynamicLockReq_t, lockTimer, 4);
+CNFG_OFFSET(DynamicLockReq_t, userPassword, 5);
+CNFG_ASSERT(offsetof(DynamicLockCnfg_t, selectedLockLevel) + sizeof(DynamicLockReq_t) == sizeof(DynamicLockCnfg_t),
+            "DynamicLockReq_t is the tail of DynamicLockCnfg_t");
+
+/* Dial-in conference request (Config IE 32, sub-IE 7 schedule, 9 cancel). */
+#define CONF_PSWD_LEN 5           /* 4 characters */
+typedef struct {
+    uint8_t conferenceNumber;
+    char conferencePassword[CONF_PSWD_LEN];
+} ConferenceDialInReq_t;
+CNFG_SIZE(ConferenceDialInReq_t, 6);
+CNFG_OFFSET(ConferenceDialInReq_t, conferencePassword, 1);
 
 typedef struct {
     uint8_t enableFlag;

@@ -81,7 +81,9 @@ done
 grep -q "PhoneCnfg Start" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" || fail "phone record not dumped"
 # The feature models read their files on the same pass (none exist here).
 for dump in "CallFwdCnfg Start" "CallFwdScheduledCnfg Start" "CallFwdNotRegisterCnfg Start" "GenCnfg Start" \
-    'iEReadFileHandler() not handled in "CancelAllFeaturesDb"'; do
+    'iEReadFileHandler() not handled in "CancelAllFeaturesDb"' "HotlineCnfg Start" "Dynamic Lock Start" \
+    'iEReadFileHandler() not handled in "ConferenceDialInDb"' "DndCnfg Start" "PresenceCnfg Start" \
+    'iEReadFileHandler() not handled in "CallAnswerTypeDb"'; do
     grep -qF "$dump" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" || fail "no read of the feature file: $dump"
 done
 
@@ -91,7 +93,7 @@ done
 
 # The device models keep their settings: the defaults when none were there.
 for f in volume:01040504050405 ringer:0200000000010000000200000003000000040000000500000000000000010000000000000003030000000000000a000000 \
-    display:02030000000300 accessories:0100; do
+    display:02030000000300 accessories:0100 autoAnswer:0100010101; do
     [ "$(od -An -tx1 "$PHONE_ROOT/kolven/config/BoundSipPhone/${f%%:*}.cnfg" | tr -d ' \n')" = "${f#*:}" ] ||
         fail "${f%%:*}.cnfg"
 done

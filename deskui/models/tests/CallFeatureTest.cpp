@@ -28,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,15 +55,6 @@ namespace {
 std::string Hex(const void *p, size_t n)
 {
     return QByteArray(static_cast<const char *>(p), int(n)).toHex().toStdString();
-}
-
-std::string Frame(int ie, int sub, const std::string &dataHex)
-{
-    const int len = int(dataHex.size() / 2);
-    char head[32];
-    std::snprintf(head, sizeof(head), "0100%02x%02x0001%02x%02x%02x%02x", (9 + len) & 0xff, (9 + len) >> 8, ie, sub,
-                  len & 0xff, len >> 8);
-    return head + dataHex;
 }
 
 CallFwdCnfg_t Fwd(quint8 enable, qint32 type, quint8 tac, qint32 destType, const char *number, quint8 dual)
@@ -157,6 +149,10 @@ TEST_F(FeatureQueueTest, RequestsOnTheQueueMatchTheSharedFile)
     bool linked = false;
     for (const FeatureRequest &r : rows) {
         SCOPED_TRACE(r.call);
+        if (!std::set<int>{IE_CNFG_CALL_FWD, IE_CNFG_CALL_FWD_SCHEDULED, IE_CNFG_CALL_FWD_NOT_REGISTER,
+                           IE_CNFG_CANCEL_ALL_FEATURES, IE_CNFG_GENERAL}
+                 .count(r.ie))
+            continue;  // another model group's rows
         auto call = calls.find(r.call);
         ASSERT_NE(call, calls.end());
         const bool linkDown = r.call.find("link down") != std::string::npos;
@@ -166,7 +162,7 @@ TEST_F(FeatureQueueTest, RequestsOnTheQueueMatchTheSharedFile)
         }
         const bool sent = call->second();
         EXPECT_EQ(sent, r.sent());
-        EXPECT_EQ(received(), r.sent() ? std::vector<std::string>{Frame(r.ie, r.subIe, r.hex)}
+        EXPECT_EQ(received(), r.sent() ? std::vector<std::string>{ConfigFrameHex(r.ie, r.subIe, r.hex)}
                                        : std::vector<std::string>{});
         if (sent)  // ends the request; nothing changes on a reject
             deliver(IeCnfg_e(r.ie), SUB_IE_CNFG_REJECT_RESP);

@@ -223,7 +223,9 @@ const ReqField_t kCallFwdSchedule[] = {
 #undef CF
 
 const ReqField_t kDnd[] = {
-    U8("STATUS", 0), U8("MESSAGE_INDEX", 1, WHEN_ON), U8("DND_TYPE", 2), kEnd,
+    U8("STATUS", offsetof(DndStatusReq_t, enableFlag)),
+    U8("MESSAGE_INDEX", offsetof(DndStatusReq_t, selectedMsgIndex), WHEN_ON),
+    U8("DND_TYPE", offsetof(DndStatusReq_t, dndFor)), kEnd,
 };
 
 #define HL(f) offsetof(HotlineCnfg_t, f)
@@ -254,8 +256,14 @@ const ReqField_t kDeptCallFwd[] = {
     FldText("NUMBER", 0, 7), U8("FWD_STATUS", 7), U32("TYPE", 8, WHEN_NOT_OFF),
     U32("DESTINATION_TYPE", 12, WHEN_NOT_OFF), FldText("DEST_NUM", 16, 7, WHEN_NOT_OFF), kEnd,
 };
-const ReqField_t kDynLock[] = { U32("LEVEL", 0), U8("TIMER", 4), FldText("USER_PASSWD", 5, 27), kEnd };
-const ReqField_t kConference[] = { U8("NUMBER", 0), FldText("PASSWORD", 1, 5), kEnd };
+const ReqField_t kDynLock[] = {
+    U32("LEVEL", offsetof(DynamicLockReq_t, selectedLockLevel)), U8("TIMER", offsetof(DynamicLockReq_t, lockTimer)),
+    FldText("USER_PASSWD", offsetof(DynamicLockReq_t, userPassword), DYN_LOCK_PSWD_LEN), kEnd,
+};
+const ReqField_t kConference[] = {
+    U8("NUMBER", offsetof(ConferenceDialInReq_t, conferenceNumber)),
+    FldText("PASSWORD", offsetof(ConferenceDialInReq_t, conferencePassword), CONF_PSWD_LEN), kEnd,
+};
 
 /* IE 30 operations: offsets in the data after the child byte. */
 #define CH(type, f) (offsetof(type, f) - 1)
@@ -363,7 +371,7 @@ const ReqBuilder_t kIeRows[] = {
       "CALL_FWD_SCHEDULE", nullptr, kCallFwdSchedule, WriteCallFwdSchedule },
     { IE_CNFG_CANCEL_ALL_FEATURES, SUB_IE_CNFG_SET, 1, 0, 0, -1, "prepareAllFeatureCnfgfileFn", "CANCEL_ALL_FEATURE",
       "Invalid ieSubType %d in prepareAllFeatureCnfgfileFn \n", kNone, nullptr },
-    { IE_CNFG_DND, kSubIeAny, -1, 0, 3, 0, "prepareDndCnfgfileFn", "DND", nullptr, kDnd, nullptr },
+    { IE_CNFG_DND, kSubIeAny, -1, 0, sizeof(DndStatusReq_t), offsetof(DndStatusReq_t, enableFlag), "prepareDndCnfgfileFn", "DND", nullptr, kDnd, nullptr },
     { IE_CNFG_HOTLINE, kSubIeAny, -1, 0, sizeof(HotlineCnfg_t), 0, "prepareHotlineCnfgfileFn", "HOTLINE", nullptr,
       kHotline, nullptr },
     { IE_CNFG_PRESENCE, kSubIeAny, -1, 0, 1, -1, "preparePresenceCnfgfileFn", "PRESENCE", nullptr, kMessageIndex,
@@ -379,11 +387,11 @@ const ReqBuilder_t kIeRows[] = {
       "DEPT_NUMBER", DEPT_REFUSED, kDeptNumber, nullptr },
     { IE_CNFG_DEPT_GROUP_CALL_FWD, SUB_IE_CNFG_SET, -1, REQ_ECHO, 24, 7, "prepareDeptGrpCallFrwdCnfgfile",
       "DEPT_CALL_FWD", DEPT_REFUSED, kDeptCallFwd, nullptr },
-    { IE_CNFG_DYNAMIC_LOCK, kSubIeAny, -1, REQ_ENCRYPT, 32, -1, "prepareDynLockCnfgfileFn", "DYN_LOCK", nullptr,
+    { IE_CNFG_DYNAMIC_LOCK, kSubIeAny, -1, REQ_ENCRYPT, sizeof(DynamicLockReq_t), -1, "prepareDynLockCnfgfileFn", "DYN_LOCK", nullptr,
       kDynLock, nullptr },
-    { IE_CNFG_CONF_DIAL_IN, SUB_IE_CNFG_ADD, 1, REQ_ENCRYPT, 6, -1, "prepareConferenceCnfgfileFn", "CONFERENCE",
+    { IE_CNFG_CONF_DIAL_IN, SUB_IE_CNFG_ADD, 1, REQ_ENCRYPT, sizeof(ConferenceDialInReq_t), -1, "prepareConferenceCnfgfileFn", "CONFERENCE",
       CONF_REFUSED, kConference, nullptr },
-    { IE_CNFG_CONF_DIAL_IN, SUB_IE_CNFG_DELETE, 0, REQ_ENCRYPT, 6, -1, "prepareConferenceCnfgfileFn", "CONFERENCE",
+    { IE_CNFG_CONF_DIAL_IN, SUB_IE_CNFG_DELETE, 0, REQ_ENCRYPT, sizeof(ConferenceDialInReq_t), -1, "prepareConferenceCnfgfileFn", "CONFERENCE",
       CONF_REFUSED, kConference, nullptr },
     { IE_CNFG_CALL_FWD_NOT_REGISTER, kSubIeAny, -1, 0, sizeof(CallFwdNotRegisterReq_t), NR(enableFlag),
       "prepareCallFwdNotRegisterCnfgfileFn", "CALL_FORWARD_NOT_REGISTERED", nullptr, kNone, WriteCallFwdNotRegister },

@@ -448,6 +448,12 @@ TEST_F(ReqFile, FeatureModelRequestsGiveTheirRequestFiles)
         for (const std::string &e : r.elements)
             expected += e + "\n";
         expected += "</" + r.root + ">\n";
+        if (r.root.empty()) {  // taken by the daemon itself, no request file
+            std::remove(root_.path(AUTO_CNFG_POST_XML_FILE).c_str());
+            EXPECT_EQ(Prepare(req), 0);
+            EXPECT_FALSE(root_.exists(AUTO_CNFG_POST_XML_FILE));
+            continue;
+        }
         ASSERT_EQ(Prepare(req), 1);
         uint32_t child = req.b.size() > 2 ? req.b[2] : 0;
         const bool encrypted = IsAutoCnfgPostEncrypted(req.b[0], child) == 1;
