@@ -2,7 +2,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,10 +28,10 @@ void OnEvent(MediaEvent_t *e) { events.push_back(*e); }
 
 }  // namespace
 
-std::string Shell(const std::string &cmd)
+std::string Shell(const std::string &cmd, bool withErrors)
 {
     std::string out;
-    FILE *p = popen((cmd + " 2>&1").c_str(), "r");
+    FILE *p = popen((cmd + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
     if (!p)
         return out;
     char buf[4096];
@@ -221,12 +225,70 @@ uint8_t Voice::callOn(uint32_t path, uint32_t coder, uint32_t dtmf)
     return call(localPort, remotePort, coder, dtmf);
 }
 
-void Voice::run(int ms)
+void Voice::run(int ms, bool paced)
 {
     for (int t = 0; t < ms; t += 10) {
         board.command("step 10");
         Media_Proc10msTask();
+        if (paced)
+            usleep(1000);
     }
+}
+
+Process::Process(const std::vector<std::string> &argv)
+{
+    std::vector<char *> args;
+    for (const auto &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+}
+
+void Process::stop()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 200; i++) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
+        usleep(10000);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+Capture::Capture(const std::string &filter, const std::string &path) : path_(path)
+{
+    dumpcap_ = std::make_unique<Process>(std::vector<std::string>{ "dumpcap", "-q", "-i", "lo", "-f", filter, "-w", path });
+    // dumpcap writes its file header once it listens.
+    for (int i = 0; i < 300 && !ok_; i++) {
+        struct stat st;
+        ok_ = stat(path.c_str(), &st) == 0 && st.st_size > 0;
+        if (!ok_)
+            usleep(10000);
+    }
+    if (ok_)
+        usleep(200000);
+}
+
+void Capture::stop()
+{
+    if (!dumpcap_)
+        return;
+    usleep(100000);
+    dumpcap_.reset();
 }
 
 uint8_t Voice::call(uint16_t local, uint16_t remote, uint32_t coder, uint32_t dtmf, MediaRtpInfo_t *out)

@@ -50,15 +50,42 @@ private:
 // RTP packet: version 2, the payload after a 12-byte header.
 std::vector<uint8_t> RtpPacket(uint8_t pt, uint16_t seq, uint32_t ts, uint32_t ssrc, const std::vector<uint8_t> &payload,
                                bool marker = false);
-// Runs a command, returns its output (stderr included).
-std::string Shell(const std::string &cmd);
+// Runs a command, returns its output (stderr too when asked).
+std::string Shell(const std::string &cmd, bool withErrors = true);
+
+// A program run in the background, stopped (SIGTERM, then SIGKILL) when
+// asked or destroyed.
+class Process {
+public:
+    explicit Process(const std::vector<std::string> &argv);
+    ~Process() { stop(); }
+    void stop();
+
+private:
+    int pid_ = -1;
+};
+
+// A capture on lo with dumpcap; ok() once it ran and wrote its file.
+class Capture {
+public:
+    Capture(const std::string &filter, const std::string &path);
+    ~Capture() { stop(); }
+    void stop();
+    bool ok() const { return ok_; }
+
+private:
+    std::unique_ptr<Process> dumpcap_;
+    std::string path_;
+    bool ok_ = false;
+};
 
 class Voice : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
     // Board time passes in 10 ms ticks, the library's task runs after each.
-    void run(int ms);
+    // With `paced`, each tick also leaves a real peer a moment to answer.
+    void run(int ms, bool paced = false);
     std::string audio(const std::string &name) const { return root.root() + "/.standin/audio/" + name; }
     // A session with a channel on a speech path (after 50 ms).
     uint8_t session(uint32_t path);
