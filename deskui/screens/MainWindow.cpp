@@ -518,6 +518,15 @@ void MainWindow::checkCalls()
     objects.insert("AlertNotification", alertNotification);
     for (const char *name : {"DisplayControl", "RingerControl", "VolumeControl", "LocalConfig", "SAMode"})
         objects.insert(name, model(name));
+    // The directory window the host owns.
+    if (menuScreen != nullptr) {
+        QObject *contacts = nullptr;
+        for (QObject *child : menuScreen->findChildren<QObject *>())
+            if (qstrcmp(child->metaObject()->className(), "Contacts") == 0)
+                contacts = child;
+        unresolvedEnds.checkMethod("Contacts", contacts, "connectSignalSlots()");
+        unresolvedEnds.checkMethod("Contacts", contacts, "disConnectSignalSlots()");
+    }
     for (const Use &use : kUses) {
         QObject *obj = objects.value(use.object);
         if (use.member[0] == '.')

@@ -165,6 +165,17 @@ void WindowTest::TearDown()
     ResetFunctionKeys();
 }
 
+void WindowTest::remakeModels()
+{
+    if (ctl->commMgr()->queueId() >= 0)
+        msgctl(ctl->commMgr()->queueId(), IPC_RMID, nullptr);
+    delete ctl;
+    delete model;
+    model = new AppModel;
+    ctl = new AppController(nullptr, model);
+    ctl->registerCommMgr();
+}
+
 void WindowTest::build()
 {
     window = new MainWindow(model);

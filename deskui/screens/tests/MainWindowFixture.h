@@ -245,6 +245,9 @@ protected:
     void TearDown() override;
     // The window over the controller; the UI state is taken as it is.
     void build();
+    // The application model and the controller again (after the test put
+    // files in place or changed the factories).
+    void remakeModels();
     void setUiState(quint8 state);
     // Frames the GUI put on the queue since the last call, as hex.
     std::vector<std::string> frames();

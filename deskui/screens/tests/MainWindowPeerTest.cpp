@@ -24,12 +24,8 @@ protected:
         WindowTest::SetUp();
         // The device models themselves (the display model takes the
         // daemon's inactivity report).
-        delete ctl;
-        delete model;
         RegisterDeskModels();
-        model = new AppModel;
-        ctl = new AppController(nullptr, model);
-        ctl->registerCommMgr();
+        remakeModels();
     }
     void TearDown() override
     {

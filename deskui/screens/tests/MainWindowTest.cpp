@@ -12,6 +12,8 @@
 #include "Image.h"
 #include "UiConstants.h"
 
+#include "common/CnfgFiles.h"
+
 #include <QApplication>
 
 namespace {
@@ -336,6 +338,30 @@ TEST_F(WindowTest, KeyboardsFollowTheRequestedTypeThroughTheHost)
     EXPECT_EQ(window->getCurrentQwertytype(), 5);
     EXPECT_FALSE(gAlphaNumQwertyComp->isVisible());
     EXPECT_FALSE(gPureNumQwertyComp->isVisible());
+}
+
+// The function-trace switch follows the debug settings: print flag, remote
+// debugging and the user-interface category all on.
+TEST_F(WindowTest, PrintFlagFollowsTheDebugSettings)
+{
+    struct Row {
+        int enable;
+        int categories;
+        quint8 expected;
+    };
+    for (const Row &r : {Row{1, 0x011f, 1}, Row{0, 0x011f, 0}, Row{1, 0x001f, 0}, Row{1, 0x0101, 0}}) {
+        std::string rec = {2, char(r.enable)};
+        rec += std::string(17, '\0');
+        rec += {2, 2, char(r.categories & 0xff), char(r.categories >> 8)};
+        root.writeFile(std::string(CNFG_DIR) + "debug.cnfg", rec);
+        delete window;
+        window = nullptr;
+        remakeModels();
+        gPrintFuncDebug = 7;
+        build();
+        EXPECT_EQ(gPrintFuncDebug, r.expected) << r.enable << " " << r.categories;
+    }
+    gPrintFuncDebug = 0;
 }
 
 TEST_F(WindowTest, BackOnTheMenuTitleBar)
