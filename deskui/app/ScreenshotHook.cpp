@@ -52,7 +52,8 @@ ScreenshotHook::ScreenshotHook(QWidget *window, const QString &path) : QObject(w
 
 ScreenshotHook::~ScreenshotHook()
 {
-    signal(SIGUSR1, SIG_DFL);
+    // A late signal must not end the program.
+    signal(SIGUSR1, SIG_IGN);
 }
 
 void ScreenshotHook::onSignal()

@@ -98,6 +98,20 @@ for f in volume:01040504050405 ringer:020000000001000000020000000300000004000000
         fail "${f%%:*}.cnfg"
 done
 
+# SIGUSR1 writes a screenshot of the main window, a PNG, without a
+# temporary file left behind.
+kill -USR1 "$pid"
+n=0
+until [ -s "$PHONE_ROOT/screenshots/deskui.png" ]; do
+    n=$((n + 1))
+    [ $n -lt 100 ] || fail "no screenshot"
+    sleep 0.1
+done
+[ "$(head -c 8 "$PHONE_ROOT/screenshots/deskui.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
+    fail "screenshot is no PNG"
+[ ! -e "$PHONE_ROOT/screenshots/deskui.png.tmp" ] || fail "temporary screenshot left"
+kill -0 "$pid" 2>/dev/null || fail "deskui ended on SIGUSR1"
+
 grep -q "^killall bootsplash$" "$PHONE_ROOT/.standin/tools.log" || fail "boot splash not stopped"
 grep -q "^tee -a /proc/sys/kernel/core_pattern$" "$PHONE_ROOT/.standin/tools.log" || fail "core pattern"
 [ "$(cat "$PHONE_ROOT/proc/sys/kernel/core_pattern")" = "/kolven/ramdisk/core" ] || fail "core pattern file"
