@@ -77,7 +77,8 @@ public:
             stk_transc_get_response_code(t, &code);
             char m[32] = "";
             stk_transc_get_method(t, m, sizeof m, nullptr);
-            p->log[leg].push_back(std::string("t") + m + ":" + std::to_string(st) + (code ? "/" + std::to_string(code) : ""));
+            if (st != STK_TRANSC_STATE_TERMINATED)  // comes later over UDP (timer K)
+                p->log[leg].push_back(std::string("t") + m + ":" + std::to_string(st) + (code ? "/" + std::to_string(code) : ""));
             if (st == STK_TRANSC_STATE_GENERAL_REQUEST_RCVD) {
                 auto it = p->takeInDialog.find(m);
                 if (it != p->takeInDialog.end() && it->second) stk_leg_transc_respond(leg, t, it->second);
@@ -189,6 +190,11 @@ public:
         return false;
     }
     StkCallLeg Incoming(size_t i = 0) { return i < incoming.size() ? incoming[i] : nullptr; }
+    StkMsg LastReceived(StkCallLeg leg) {
+        StkMsg m = nullptr;
+        stk_leg_get_received_msg(leg, &m);
+        return m;
+    }
     static bool Gone(StkCallLeg leg) {
         StkAppHandle app;
         return stk_leg_get_app_handle(leg, &app) == STK_ERR_NOT_FOUND;

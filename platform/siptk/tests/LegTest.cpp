@@ -379,3 +379,291 @@ TEST(LegRelease, WithoutHandlersAnInviteGets501) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flows inside a connected call; the logs start after the set-up.
+struct DialogFlow {
+    const char *name;
+    std::function<void(LegPeer &a, LegPeer &b, StkCallLeg out, StkCallLeg in)> run;
+    std::string caller, callee;
+};
+
+struct DialogCase {
+    DialogFlow flow;
+    StkTransport_e transport;
+};
+
+void PrintTo(const DialogCase &c, std::ostream *os) { *os << c.flow.name; }
+
+std::string DialogName(const ::testing::TestParamInfo<DialogCase> &i) {
+    return std::string(i.param.flow.name) + (i.param.transport == STK_TRANSPORT_TCP ? "Tcp" : "Udp");
+}
+
+class DialogTest : public ::testing::TestWithParam<DialogCase> {};
+
+// An in-dialog request of the application with a body.
+StkTransc SendInDialog(StkCallLeg leg, const char *method, const char *body = nullptr) {
+    StkTransc t = nullptr;
+    if (stk_leg_transc_create(leg, 5, &t) != STK_OK) return nullptr;
+    if (body) {
+        StkMsg msg;
+        StkBody b;
+        StkContentType ct;
+        stk_transc_get_outbound_msg(t, &msg);
+        stk_body_construct_in_msg(msg, &b);
+        stk_body_set_text(b, body);
+        stk_ctype_construct_in_body(b, &ct);
+        stk_ctype_set_media_type(ct, STK_MEDIA_APPLICATION, nullptr);
+        stk_ctype_set_subtype(ct, STK_SUBTYPE_OTHER, "dtmf-relay");
+    }
+    return stk_leg_transc_request(leg, t, method) == STK_OK ? t : nullptr;
+}
+
+// Accepts every re-INVITE with a body.
+void AcceptReinvites(LegPeer &p) {
+    p.onModify = [](StkCallLeg leg, StkModifyState_e st, StkLegReason_e) {
+        if (st != STK_MODIFY_STATE_REINVITE_RCVD) return;
+        LegPeer::Attach(leg, "v=0 held answer");
+        stk_leg_accept(leg);
+    };
+}
+
+const DialogFlow kDialogFlows[] = {
+    {"ReinviteFromCaller",
+     [](LegPeer &a, LegPeer &b, StkCallLeg out, StkCallLeg in) {
+         AcceptReinvites(b);
+         LegPeer::Attach(out, "v=0 hold");
+         ASSERT_EQ(stk_leg_modify(out), STK_OK);
+         EXPECT_EQ(stk_leg_modify(out), STK_ERR_BAD_STATE) << "a second re-INVITE while one runs";
+         Until(a, b, [&] { return a.Saw(out, "m0/24") && b.Saw(in, "m0/8"); });
+         EXPECT_EQ(b.bodies[in].back(), "v=0 hold");
+         EXPECT_EQ(a.bodies[out].back(), "v=0 held answer");
+     },
+     "m3/0 m5/7 m0/24", "m1/1 m2/6 m0/8"},
+    {"ReinviteFromCallee",
+     [](LegPeer &a, LegPeer &b, StkCallLeg out, StkCallLeg in) {
+         AcceptReinvites(a);
+         LegPeer::Attach(in, "v=0 hold");
+         ASSERT_EQ(stk_leg_modify(in), STK_OK);
+         Until(a, b, [&] { return b.Saw(in, "m0/24") && a.Saw(out, "m0/8"); });
+     },
+     "m1/1 m2/6 m0/8", "m3/0 m5/7 m0/24"},
+    {"Glare",
+     [](LegPeer &a, LegPeer &b, StkCallLeg out, StkCallLeg in) {
+         ASSERT_EQ(stk_leg_modify(out), STK_OK);
+         ASSERT_EQ(stk_leg_modify(in), STK_OK);
+         Until(a, b, [&] { return a.Saw(out, "m0/11") && b.Saw(in, "m0/11"); });
+         EXPECT_NE(a.Msgs(out).find(">491"), std::string::npos);
+         EXPECT_NE(b.Msgs(in).find(">491"), std::string::npos);
+     },
+     "m3/0 m4/11 m0/11", "m3/0 m4/11 m0/11"},
+    {"ChallengedReinvite",
+     [](LegPeer &a, LegPeer &b, StkCallLeg out, StkCallLeg in) {
+         static std::string second;
+         second.clear();
+         b.onModify = [&b](StkCallLeg leg, StkModifyState_e st, StkLegReason_e) {
+             if (st != STK_MODIFY_STATE_REINVITE_RCVD) return;
+             if (!b.Saw(leg, "m0/10")) {
+                 LegPeer::AddHeader(leg, "WWW-Authenticate", "Digest realm=\"pbx\", nonce=\"r1\"");
+                 stk_leg_reject(leg, 401);
+             } else {
+                 second = Raw(b.LastReceived(leg));
+                 stk_leg_accept(leg);
+             }
+         };
+         a.onModify = [](StkCallLeg leg, StkModifyState_e st, StkLegReason_e r) {
+             if (st == STK_MODIFY_STATE_IDLE && r == STK_LEG_REASON_AUTH_NEEDED) {
+                 LegPeer::Attach(leg, "v=0 hold");
+                 stk_leg_modify(leg);
+             }
+         };
+         LegPeer::Attach(out, "v=0 hold");
+         ASSERT_EQ(stk_leg_modify(out), STK_OK);
+         Until(a, b, [&] { return a.Saw(out, "m0/24") && b.Saw(in, "m0/8"); });
+         EXPECT_EQ(b.bodies[in].back(), "v=0 hold") << "the resent re-INVITE lost its body";
+         EXPECT_NE(second.find("Authorization: Digest username=\"100\""), std::string::npos) << second;
+     },
+     "m3/0 m4/20 m0/20 m3/0 m5/7 m0/24", "m1/1 m2/10 m0/10 m1/1 m2/6 m0/8"},
+    {"InfoTakenByTheApplication",
+     [](LegPeer &a, LegPeer &b, StkCallLeg out, StkCallLeg in) {
+         b.takeInDialog["INFO"] = 200;
+         ASSERT_NE(SendInDialog(out, "INFO", "Signal=5\r\nDuration=160"), nullptr);
+         Until(a, b, [&] { return a.Saw(out, "tINFO:23/200") && b.Saw(in, "tINFO:2/200"); });
+         EXPECT_EQ(b.bodies[in].back(), "Signal=5\r\nDuration=160");
+     },
+     "tINFO:5 tINFO:23/200", "tINFO:1 tINFO:2/200"},
+    {"UpdateIsNotImplemented",
+     [](LegPeer &a, LegPeer &b, StkCallLeg out, StkCallLeg in) {
+         ASSERT_NE(SendInDialog(out, "UPDATE"), nullptr);
+         Until(a, b, [&] { return a.Saw(out, "tUPDATE:23/501"); });
+         EXPECT_NE(b.Msgs(in).find("<UPDATE >501"), std::string::npos) << b.Msgs(in);
+     },
+     "tUPDATE:5 tUPDATE:23/501", ""},
+    {"OptionsAnsweredByTheLeg",
+     [](LegPeer &a, LegPeer &b, StkCallLeg out, StkCallLeg) {
+         ASSERT_NE(SendInDialog(out, "OPTIONS"), nullptr);
+         Until(a, b, [&] { return a.Saw(out, "tOPTIONS:23/200"); });
+     },
+     "tOPTIONS:5 tOPTIONS:23/200", ""},
+};
+
+TEST_P(DialogTest, BothLegsGoThroughTheirStates) {
+    const DialogCase &c = GetParam();
+    LegPeer a, b;
+    ASSERT_TRUE(a.ok && b.ok);
+    StkCallLeg out = Connected(a, b, Uri(b, c.transport));
+    StkCallLeg in = b.Incoming();
+    ASSERT_TRUE(in && a.Saw(out, "6/25") && b.Saw(in, "6/8"));
+    a.log.clear();
+    b.log.clear();
+    c.flow.run(a, b, out, in);
+    EXPECT_EQ(a.States(out), c.flow.caller) << a.Msgs(out);
+    EXPECT_EQ(b.States(in), c.flow.callee) << b.Msgs(in);
+    // The call is still up and ends normally.
+    ASSERT_EQ(stk_leg_disconnect(out), STK_OK);
+    Until(a, b, [&] { return LegPeer::Gone(out) && LegPeer::Gone(in); });
+    EXPECT_TRUE(a.Saw(out, "9/15") && b.Saw(in, "9/16"));
+}
+
+std::vector<DialogCase> AllDialogFlows() {
+    std::vector<DialogCase> out;
+    for (auto &f : kDialogFlows)
+        for (StkTransport_e t : {STK_TRANSPORT_UDP, STK_TRANSPORT_TCP}) out.push_back({f, t});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Legs, DialogTest, ::testing::ValuesIn(AllDialogFlows()), DialogName);
+
+// Reliable 180 and 183: PRACK both ways, then the 200.
+class ReliableTest : public ::testing::TestWithParam<uint16_t> {};
+
+TEST_P(ReliableTest, ProvisionalIsAcknowledgedByPrack) {
+    uint16_t code = GetParam();
+    LegPeer a, b;
+    ASSERT_TRUE(a.ok && b.ok);
+    b.onState = [code](StkCallLeg leg, StkLegState_e st, StkLegReason_e) {
+        if (st != STK_LEG_STATE_OFFERING) return;
+        Stk100Rel_e rel;
+        stk_leg_get_100rel_status(leg, &rel);
+        EXPECT_EQ(rel, STK_100REL_SUPPORTED);
+        EXPECT_EQ(stk_leg_provisional_reliable(leg, code), STK_OK);
+        EXPECT_EQ(stk_leg_provisional_reliable(leg, code), STK_ERR_BAD_STATE) << "one unacknowledged at a time";
+    };
+    StkCallLeg out = a.Call(Uri(b, STK_TRANSPORT_UDP), "v=0 offer");
+    Until(a, b, [&] { return b.Incoming() && b.Saw(b.Incoming(), "p4/200") && a.Saw(out, "p2/200"); });
+    ASSERT_NE(b.Incoming(), nullptr);
+    ASSERT_EQ(stk_leg_accept(b.Incoming()), STK_OK);
+    Until(a, b, [&] { return a.Saw(out, "6/25") && b.Saw(b.Incoming(), "6/8"); });
+    std::string c = std::to_string(code);
+    EXPECT_EQ(a.States(out), "1/0 13/26 p0/" + c + " p1 p2/200 10/7 6/25");
+    EXPECT_EQ(b.States(b.Incoming()), "4/1 p3 p4/200 5/6 6/8");
+    ASSERT_EQ(a.rseqs.size(), 3u);
+    ASSERT_EQ(b.rseqs.size(), 2u);
+    EXPECT_EQ(a.rseqs[0], b.rseqs[0]) << "RSeq of the PRACK and of the response differ";
+    EXPECT_GT(a.rseqs[0], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Legs, ReliableTest, ::testing::Values(180, 183));
+
+// The same nonce challenged again (not stale): the credentials are wrong, and
+// the leg refuses to send them once more.
+TEST(LegAuth, SecondChallengeOfOneNonceIsNotAnswered) {
+    LegPeer a, b;
+    ASSERT_TRUE(a.ok && b.ok);
+    b.onState = [](StkCallLeg leg, StkLegState_e st, StkLegReason_e) {
+        if (st != STK_LEG_STATE_OFFERING) return;
+        LegPeer::AddHeader(leg, "Proxy-Authenticate", "Digest realm=\"pbx\", nonce=\"same\"");
+        stk_leg_reject(leg, 407);
+    };
+    std::vector<int> results;
+    a.onState = [&results](StkCallLeg leg, StkLegState_e st, StkLegReason_e) {
+        if (st != STK_LEG_STATE_UNAUTHENTICATED) return;
+        int rv = stk_leg_authenticate(leg);
+        results.push_back(rv);
+        if (rv != STK_OK) stk_leg_terminate(leg);
+    };
+    StkCallLeg out = a.Call(Uri(b, STK_TRANSPORT_UDP), "v=0 offer");
+    Until(a, b, [&] { return LegPeer::Gone(out); });
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0], STK_OK);
+    EXPECT_NE(results[1], STK_OK);
+    EXPECT_EQ(a.States(out), "1/0 3/20 1/0 3/20 9/19");
+    EXPECT_EQ(b.incoming.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A reliable 183 goes again after T1, 2T1, 4T1 ... until its PRACK; without
+// one the INVITE is refused with a 5xx at 64 x T1.
+TEST_F(SteppedClock, MissingPrackRejectsTheCall) {
+    LegPeer b(100, 400, false);
+    ASSERT_TRUE(b.ok);
+    b.onState = [](StkCallLeg leg, StkLegState_e st, StkLegReason_e) {
+        if (st == STK_LEG_STATE_OFFERING) {
+            EXPECT_EQ(stk_leg_provisional_reliable(leg, 183), STK_OK);
+        }
+    };
+    RawUac raw;
+    raw.Send(b.udpPort, raw.Invite(b.udpPort, "Supported: 100rel\r\n"));
+    auto got = Run(b, raw, 7000, stk_engine_clock_ms());
+    std::vector<uint32_t> times;
+    uint32_t rejectedAt = 0;
+    std::string first;
+    for (auto &g : got) {
+        std::string line = RawUac::FirstLine(g.second);
+        if (line.rfind("SIP/2.0 183", 0) == 0) {
+            times.push_back(g.first);
+            if (first.empty()) first = g.second;
+            EXPECT_EQ(g.second, first);
+        }
+        if (line.rfind("SIP/2.0 5", 0) == 0 && !rejectedAt) rejectedAt = g.first;
+    }
+    EXPECT_EQ(RawUac::Header(first, "Require"), "100rel");
+    EXPECT_FALSE(RawUac::Header(first, "RSeq").empty());
+    ASSERT_FALSE(times.empty());
+    std::vector<uint32_t> gaps;
+    for (size_t i = 1; i < times.size(); i++) gaps.push_back(times[i] - times[i - 1]);
+    EXPECT_EQ(gaps, (std::vector<uint32_t>{100, 200, 400, 800, 1600, 3200}));
+    EXPECT_GE(rejectedAt, times[0] + 6400);
+    EXPECT_LE(rejectedAt, times[0] + 6410);
+    ASSERT_NE(b.Incoming(), nullptr);
+    EXPECT_EQ(b.States(b.Incoming()), "4/1 7/18 9/18");
+}
+
+// Requests of a known call with other tags, or an old CSeq, are refused and
+// leave the call alone.
+TEST(LegMatching, ForeignTagsAndOldCSeqAreRefused) {
+    LegPeer b;
+    ASSERT_TRUE(b.ok);
+    b.onState = [](StkCallLeg leg, StkLegState_e st, StkLegReason_e) {
+        if (st == STK_LEG_STATE_OFFERING) stk_leg_accept(leg);
+    };
+    RawUac raw;
+    auto exchange = [&](const std::string &text, const char *expect) {
+        raw.Send(b.udpPort, text);
+        std::string answer;
+        b.PollUntil([&] {
+            for (auto &m : raw.Drain())
+                if (RawUac::FirstLine(m).rfind(expect, 0) == 0) answer = m;
+            return !answer.empty();
+        }, 100, 5);
+        return answer;
+    };
+    LegPeer::Current() = &b;
+    std::string ok = exchange(raw.Invite(b.udpPort, "", 5), "SIP/2.0 200");
+    ASSERT_FALSE(ok.empty());
+    std::string tag = RawUac::ToTag(ok);
+    raw.Send(b.udpPort, raw.InDialog("ACK", b.udpPort, tag, 5));
+    b.PollUntil([&] { return b.Saw(b.Incoming(), "6/8"); }, 100, 5);
+    EXPECT_FALSE(exchange(raw.InDialog("BYE", b.udpPort, "other", 6), "SIP/2.0 481").empty());
+    EXPECT_FALSE(exchange(raw.InDialog("INFO", b.udpPort, tag, 4), "SIP/2.0 500").empty());
+    EXPECT_EQ(b.States(b.Incoming()), "4/1 5/6 6/8");
+    EXPECT_FALSE(exchange(raw.InDialog("BYE", b.udpPort, tag, 6), "SIP/2.0 200").empty());
+    b.PollUntil([&] { return LegPeer::Gone(b.Incoming()); }, 100, 5);
+    EXPECT_EQ(b.States(b.Incoming()), "4/1 5/6 6/8 7/16 9/16");
+}
+
+}  // namespace
