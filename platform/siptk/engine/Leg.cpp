@@ -402,8 +402,19 @@ bool TakeReliable(Leg *leg, const osip_message_t *sip) {
     return true;
 }
 
+// A 2xx to our INVITE again: so is its ACK (RFC 3261 13.2.2.4).
+void AckAgain(Leg *leg, const osip_message_t *sip) {
+    if (leg->ackData.empty() || CseqNum(sip) != leg->ackCseq) return;
+    Conn *c = leg->conn;
+    TransportSend(leg->stack, leg->ackData, leg->ackDest, &c);
+}
+
 void OnInviteResponse(Leg *leg, Transc *tc, int type, osip_message_t *sip) {
     Stack *s = leg->stack;
+    if (type == OSIP_ICT_STATUS_2XX_RECEIVED_AGAIN) {
+        AckAgain(leg, sip);
+        return;
+    }
     if (leg->dead) return;
     if (tc != leg->invite) {
         OnReinviteResponse(leg, tc, type, sip);
@@ -1179,9 +1190,7 @@ void LegInputAck(Stack *s, osip_message_t *m, const StkTransportAddr_t &from, Co
 void LegInputStrayResponse(Stack *s, osip_message_t *m, const StkTransportAddr_t &) {
     if (m->status_code < 200 || m->status_code >= 300 || !CseqIs(m, "INVITE")) return;
     Leg *leg = FindDialog(s, m, false);
-    if (!leg || leg->ackData.empty() || CseqNum(m) != leg->ackCseq) return;
-    Conn *c = leg->conn;
-    TransportSend(s, leg->ackData, leg->ackDest, &c);  // the 2xx again: so is its ACK
+    if (leg) AckAgain(leg, m);
 }
 
 void LegRunTimers(Stack *s) {

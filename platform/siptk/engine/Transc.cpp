@@ -597,7 +597,7 @@ void TranscSend(Transc *tc) {
         auto armInvite = [&]() {
             ic->timer_a_length = Reliable(tc->dest) ? -1 : (int)s->cfg.t1Ms;
             if (ic->timer_a_length > 0) SetTimer(&ic->timer_a_start, now + s->cfg.t1Ms);
-            else memset(&ic->timer_a_start, 0, sizeof(ic->timer_a_start));
+            else ic->timer_a_start.tv_sec = -1;  // the machine's mark for "no timer A"
             ic->timer_b_length = (int)(64 * s->cfg.t1Ms);
             SetTimer(&ic->timer_b_start, now + 64 * s->cfg.t1Ms);
             ic->timer_d_length = Reliable(tc->dest) ? 0 : 32000;
@@ -618,7 +618,7 @@ void TranscSend(Transc *tc) {
     };
     tc->interval = s->cfg.t1Ms;
     arm();
-    if (c->timer_e_length <= 0) memset(&c->timer_e_start, 0, sizeof(c->timer_e_start));
+    if (c->timer_e_length <= 0) c->timer_e_start.tv_sec = -1;  // the machine's mark for "no timer E"
     c->timer_k_length = Reliable(tc->dest) ? 0 : (int)s->cfg.t4Ms;
     RaiseState(tc, STK_TRANSC_STATE_GENERAL_REQUEST_SENT, STK_TRANSC_REASON_UNDEFINED);
     SendOnMachine(tc, tc->out);

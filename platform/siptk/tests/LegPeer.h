@@ -55,6 +55,7 @@ public:
         };
         h.msgToSend = [](StkCallLeg leg, StkAppHandle, StkMsg msg) {
             Me()->msgs[leg].push_back(">" + Describe(msg));
+            if (Me()->onSend) Me()->onSend(leg, msg);
             StkHeader hd;
             if (stk_other_header_construct_in_msg(msg, &hd) == STK_OK) {
                 stk_other_header_set_name(hd, "User-Agent");
@@ -217,6 +218,7 @@ public:
     bool autoAck = true, autoPrack = true;
     std::function<void(StkCallLeg, StkLegState_e, StkLegReason_e)> onState;
     std::function<void(StkCallLeg, StkModifyState_e, StkLegReason_e)> onModify;
+    std::function<void(StkCallLeg, StkMsg)> onSend;
     std::map<std::string, uint16_t> takeInDialog;  // methods the application takes, and its answer
     std::vector<StkCallLeg> legs, incoming;
     std::map<StkCallLeg, std::vector<std::string>> log, msgs, bodies;

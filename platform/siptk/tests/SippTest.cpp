@@ -14,51 +14,13 @@
 #include <sstream>
 
 #include "Peer.h"
+#include "SippRun.h"
 
 using stktest::FreePort;
 using stktest::Peer;
+using namespace stktest::sipp;
 
 namespace {
-
-std::string Scenario(const char *name) {
-    const char *src = getenv("PHONE_SOURCE_DIR");
-    return std::string(src ? src : ".") + "/tests/peers/sipp/" + name;
-}
-
-// True once something listens on 127.0.0.1:port (TCP accepts; the UDP port is taken).
-bool WaitListening(uint16_t port, StkTransport_e t) {
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    sa.sin_port = htons(port);
-    for (int i = 0; i < 500; i++) {
-        int fd = socket(AF_INET, t == STK_TRANSPORT_TCP ? SOCK_STREAM : SOCK_DGRAM, 0);
-        bool up = t == STK_TRANSPORT_TCP ? connect(fd, (sockaddr *)&sa, sizeof(sa)) == 0
-                                         : bind(fd, (sockaddr *)&sa, sizeof(sa)) != 0;
-        close(fd);
-        if (up) return true;
-        usleep(10000);
-    }
-    return false;
-}
-
-// Polls the stack until the peer exits; its exit status, or -1 when it had to be stopped.
-int PollUntilExit(Peer &p, pid_t pid, int maxPolls = 2000) {
-    for (int i = 0; i < maxPolls; i++) {
-        stk_stack_poll(p.stack, 10);
-        int st = 0;
-        if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-std::vector<std::string> SippArgs(const char *scenario, uint16_t port, StkTransport_e t) {
-    return {"/usr/bin/sipp", "-sf", Scenario(scenario), "-i", "127.0.0.1", "-p", std::to_string(port), "-m",
-            "1", "-t", t == STK_TRANSPORT_TCP ? "t1" : "u1", "-timeout", "15s", "-timeout_error", "-nostdin",
-            "-trace_err"};
-}
 
 // The phone calls sipp: an OPTIONS and an INFO, each answered 200.
 void PhoneToSipp(Peer &phone, StkTransport_e t) {
@@ -123,16 +85,6 @@ INSTANTIATE_TEST_SUITE_P(Sipp, SippTest,
                                            Case{"SippToPhoneTcp", STK_TRANSPORT_TCP, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-std::string Capture(const std::string &cmd) {
-    std::string out;
-    FILE *f = popen(cmd.c_str(), "r");
-    if (!f) return out;
-    char buf[512];
-    while (fgets(buf, sizeof(buf), f)) out += buf;
-    pclose(f);
-    return out;
-}
-
 // Every exchange above, captured on loopback: tshark finds SIP and nothing
 // malformed, and the phone's packets carry the type-of-service byte.
 TEST(Pcap, ExchangesDissectCleanly) {
@@ -144,41 +96,16 @@ TEST(Pcap, ExchangesDissectCleanly) {
     ASSERT_EQ(stk_transport_get_local_addr(tm, STK_TRANSPORT_UDP, 0, &udp), STK_OK);
     ASSERT_EQ(stk_local_addr_set_tos(udp, 0xb8), STK_OK);
     KvSetTcpQos(0xb8);
-    std::string pcap = phone.root.root() + "/sip.pcap";
     std::string filter = "host 127.0.0.1 and (port " + std::to_string(phone.udpPort) + " or port " +
                          std::to_string(phone.tcpPort) + ")";
-    pid_t dump = stktest::Spawn({"/usr/bin/tcpdump", "-i", "lo", "--immediate-mode", "-U", "-s", "0", "-w", pcap, filter}, phone.root.root(), "tcpdump");
-    ASSERT_GT(dump, 0);
-    bool listening = false;
-    for (int i = 0; i < 300 && !listening; i++) {
-        std::ifstream f(phone.root.root() + "/tcpdump.out");
-        std::stringstream ss;
-        ss << f.rdbuf();
-        listening = ss.str().find("listening on") != std::string::npos;
-        int st;
-        if (waitpid(dump, &st, WNOHANG) == dump) break;
-        if (!listening) usleep(10000);
-    }
-    if (!listening) {
-        kill(dump, SIGTERM);
-        waitpid(dump, nullptr, 0);
-        GTEST_SKIP() << "tcpdump cannot capture on lo here";
-    }
+    LoopCapture cap(phone.root.root(), filter);
+    if (!cap.ok()) GTEST_SKIP() << "tcpdump cannot capture on lo here";
+    const std::string &pcap = cap.file();
     PhoneToSipp(phone, STK_TRANSPORT_UDP);
     phone.events.clear();
     phone.bodies.clear();
     SippToPhone(phone, STK_TRANSPORT_TCP);
-    // Stop once tcpdump has written what it saw (its file stops growing).
-    off_t last = -1;
-    for (int i = 0; i < 100; i++) {
-        usleep(20000);
-        std::ifstream f(pcap, std::ios::binary | std::ios::ate);
-        off_t size = f ? (off_t)f.tellg() : 0;
-        if (size > 24 && size == last) break;
-        last = size;
-    }
-    kill(dump, SIGINT);
-    waitpid(dump, nullptr, 0);
+    cap.Stop();
     std::string sip = Capture("/usr/bin/tshark -r " + pcap + " -Y sip -T fields -e sip.Method -e sip.Status-Code 2>/dev/null");
     std::string bad = Capture("/usr/bin/tshark -r " + pcap + " -Y _ws.malformed 2>/dev/null");
     EXPECT_NE(sip.find("OPTIONS"), std::string::npos) << sip;
