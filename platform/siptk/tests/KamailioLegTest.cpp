@@ -66,24 +66,10 @@ TEST_P(ProxyTest, AckAndByeFollowTheRouteSet) {
     ASSERT_TRUE(WaitListening(sippPort, STK_TRANSPORT_UDP));
 
     LegPeer::Current() = &phone;
-    StkCallLeg leg = nullptr;
-    ASSERT_EQ(stk_leg_create(phone.legMgr, 0, &leg), STK_OK);
-    StkHeader from, to;
-    stk_leg_new_party_header(leg, &from);
-    stk_party_header_parse(from, STK_PARTY_FROM, "From:<sip:100@127.0.0.1>");
-    stk_leg_set_from(leg, from);
-    stk_leg_new_party_header(leg, &to);
-    std::string target = "sip:sipp@127.0.0.1:" + std::to_string(sippPort);
-    stk_party_header_parse(to, STK_PARTY_TO, ("To:<" + target + ">").c_str());
-    stk_leg_set_to(leg, to);
-    StkAddress ru;
-    stk_leg_new_address(leg, &ru);
-    stk_addr_parse(ru, target.c_str());
-    stk_leg_set_remote_contact(leg, ru);
+    StkCallLeg leg = phone.NewCall("sip:sipp@127.0.0.1:" + std::to_string(sippPort), "v=0 offer");
+    ASSERT_NE(leg, nullptr);
     StkOutboundDetails_t proxy{"127.0.0.1", nullptr, kam.port(), t};
     ASSERT_EQ(stk_leg_set_outbound(leg, &proxy), STK_OK);
-    LegPeer::Attach(leg, "v=0 offer");
-    phone.legs.push_back(leg);
     ASSERT_EQ(stk_leg_connect(leg), STK_OK);
 
     int status = -1;

@@ -132,6 +132,13 @@ public:
 
     // An outgoing call to uri with an optional text body.
     StkCallLeg Call(const std::string &uri, const std::string &body = "", StkAppHandle app = 0) {
+        StkCallLeg leg = NewCall(uri, body, app);
+        if (!leg || stk_leg_connect(leg) != STK_OK) return nullptr;
+        return leg;
+    }
+
+    // The same, set up but not yet connected.
+    StkCallLeg NewCall(const std::string &uri, const std::string &body = "", StkAppHandle app = 0) {
         StkCallLeg leg = nullptr;
         if (stk_leg_create(legMgr, app, &leg) != STK_OK) return nullptr;
         StkHeader from, to;
@@ -146,7 +153,6 @@ public:
         stk_addr_parse(ru, uri.c_str());
         stk_leg_set_remote_contact(leg, ru);
         if (!body.empty()) Attach(leg, body);
-        if (stk_leg_connect(leg) != STK_OK) return nullptr;
         legs.push_back(leg);
         return leg;
     }
