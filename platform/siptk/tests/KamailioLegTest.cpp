@@ -72,10 +72,11 @@ TEST_P(ProxyTest, AckAndByeFollowTheRouteSet) {
     ASSERT_EQ(stk_leg_set_outbound(leg, &proxy), STK_OK);
     ASSERT_EQ(stk_leg_connect(leg), STK_OK);
 
-    int status = -1;
+    int status = -1, connected = 0;
     for (int i = 0; i < 1000 && status < 0; i++) {
         stk_stack_poll(phone.stack, 10);
-        if (phone.Saw(leg, "6/25") && !phone.Saw(leg, "8/14")) stk_leg_disconnect(leg);
+        // The proxy's workers may pass an ACK and a BYE sent at once in either order.
+        if (phone.Saw(leg, "6/25") && ++connected == 20) stk_leg_disconnect(leg);
         int st = 0;
         if (waitpid(pid, &st, WNOHANG) == pid) status = WIFEXITED(st) ? WEXITSTATUS(st) : 1;
     }
