@@ -15,8 +15,11 @@
 
 #include "siptk/Engine.h"
 #include "siptk/SipTk.h"
+#include "FuzzKit.h"
 
 namespace {
+
+using fuzzkit::HeaderOf;
 
 void Read(StkTransc t) {
     StkMsg msg;
@@ -67,13 +70,6 @@ Registrar &Reg() {
     return r;
 }
 
-std::string HeaderOf(const std::string &msg, const char *name) {
-    size_t at = msg.find(std::string("\r\n") + name + ": ");
-    if (at == std::string::npos) return "";
-    at += strlen(name) + 4;
-    return msg.substr(at, msg.find("\r\n", at) - at);
-}
-
 // Reads what the client sent; the last REGISTER's headers are kept.
 void Drain() {
     char buf[8192];
@@ -109,14 +105,7 @@ void ReadAnswer(StkRegClient rc) {
 
 void StartRegistrar(StkStack s) {
     Registrar &r = Reg();
-    r.fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(r.fd, (sockaddr *)&sa, sizeof sa);
-    socklen_t len = sizeof sa;
-    getsockname(r.fd, (sockaddr *)&sa, &len);
-    r.port = ntohs(sa.sin_port);
+    r.fd = fuzzkit::LoopbackUdp(&r.port);
     StkRegcMgr mgr;
     stk_stack_get_regc_mgr(s, &mgr);
     StkRegcHandlers_t h{};
@@ -128,17 +117,7 @@ void StartRegistrar(StkStack s) {
         if (st == STK_REGC_STATE_MSG_SEND_FAILURE && stk_regc_dns_continue(rc) != STK_OK) stk_regc_dns_give_up(rc);
     };
     stk_regc_mgr_set_handlers(mgr, &h, sizeof h);
-    StkAuthMgr auth;
-    stk_stack_get_auth_mgr(s, &auth);
-    StkAuthHandlers_t ah{};
-    ah.getSharedSecret = [](StkAuthMgr, void *, StkAuthObjKind_e, const StkPoolRef *, StkPoolRef *u, StkPoolRef *p) {
-        stk_pool_append(u, "100", 4);
-        stk_pool_append(p, "pw", 3);
-    };
-    ah.md5 = [](StkAuthMgr, const StkPoolRef *, uint32_t, StkPoolRef *out) {
-        stk_pool_append(out, "0123456789abcdef0123456789abcdef", 33);
-    };
-    stk_auth_set_handlers(auth, &ah, sizeof ah);
+    fuzzkit::FixedCredentials(s);
     stk_regc_create(mgr, 0, &r.rc);
     StkHeader to, contact, expires;
     StkAddress ru;
@@ -166,13 +145,7 @@ void Arm(StkStack s) {
 
 StkStack Stack() {
     static StkStack stack = [] {
-        stk_engine_clock_stepped(1);
-        StkStackCfg_t cfg;
-        stk_stack_cfg_defaults(&cfg, sizeof(cfg));
-        strcpy(cfg.udpAddr, "127.0.0.1");
-        cfg.udpPort = 0;
-        StkStack s = nullptr;
-        if (stk_stack_construct(&cfg, sizeof(cfg), &s) != STK_OK) abort();
+        StkStack s = fuzzkit::SteppedStack();
         StkTranscMgr mgr;
         stk_stack_get_transc_mgr(s, &mgr);
         StkTranscHandlers_t h{};
@@ -190,10 +163,6 @@ StkStack Stack() {
 }
 
 }  // namespace
-
-// libosip2 leaks the first Content-Type of a body part that carries two;
-// nothing outside the library can free it.
-extern "C" const char *__lsan_default_suppressions() { return "leak:osip_content_type_init\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     StkStack s = Stack();
