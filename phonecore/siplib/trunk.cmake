@@ -16,7 +16,3 @@ target_include_directories(siplib_trunk_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 phone_add_test(NAME siplib_sipp_tests SOURCES tests/TrunkSippTest.cpp
   LIBS siplib siptk phonesys LABELS integration TIMEOUT 120 LOCK sipp)
 target_include_directories(siplib_sipp_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/tests/peers)
-
-# Figures for bench/sip_register.sh (not a test).
-add_executable(siplib_register_bench bench/RegisterBench.cpp)
-target_link_libraries(siplib_register_bench PRIVATE siplib siptk phonesys)
