@@ -31,6 +31,10 @@ int DefaultClock(struct timeval *tv)
 
 TimerClock_t timerClock = DefaultClock;
 
+/* Starts per slot: a callback that stops its own timer and starts another
+ * in the same slot is told apart from its own timer. */
+uint32_t slotStarts[MAX_SYS_TIMERS];
+
 void FreeSlot(SysTimer_t &t)
 {
     t.callBack = nullptr;
@@ -67,6 +71,7 @@ extern "C" int StartTimer(TimerConf_t conf, uint32_t *index)
         t.elapsed = 0;
         t.callBack = conf.callBack;
         t.mode = conf.mode;
+        slotStarts[i]++;
         if (index)
             *index = i;
         return 1;
@@ -96,11 +101,15 @@ extern "C" void StepSysTimerTable(void)
     for (SysTimer_t &t : sysTimer)
         if (t.inUse)
             t.elapsed++;
-    for (SysTimer_t &t : sysTimer) {
+    for (uint32_t i = 0; i < MAX_SYS_TIMERS; i++) {
+        SysTimer_t &t = sysTimer[i];
         if (!t.inUse || t.elapsed < t.count)
             continue;
+        uint32_t starts = slotStarts[i];
         if (t.callBack)
             t.callBack(t.arg);
+        if (!t.inUse || slotStarts[i] != starts)
+            continue; /* stopped, or the slot holds a timer the callback started */
         if (t.mode == TIMER_PERIODIC)
             t.elapsed = 0;
         else

@@ -125,7 +125,7 @@ TEST_F(SysTimerTest, TableCases)
               };
           },
           4, { "5", "6" } },
-        { "stop then start a one-shot in its own slot: freed on return",
+        { "stop then start a one-shot in its own slot: the new one survives",
           [] {
               StartTimer(Conf(1, 7, 1), &idx);
               onFire = [](uint32_t a) {
@@ -135,7 +135,18 @@ TEST_F(SysTimerTest, TableCases)
                   }
               };
           },
-          4, { "7" } },
+          4, { "7", "8" } },
+        { "one-shot restarting itself in its own slot fires again",
+          [] {
+              StartTimer(Conf(2, 12, 0), &idx);
+              onFire = [](uint32_t a) {
+                  static int again = 1;
+                  StopTimer(idx);
+                  if (a == 12 && again-- > 0)
+                      StartTimer(Conf(2, 12, 0), &idx);
+              };
+          },
+          8, { "12", "12" } },
         { "count 0 started in a higher slot fires in the same step",
           [] {
               StartTimer(Conf(1, 9, 0), &idx);
