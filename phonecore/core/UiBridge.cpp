@@ -594,6 +594,15 @@ extern "C" void ProcessMsgQueue(void)
     UiQueueMsg_t m;
     memset(&m, 0, sizeof m);
     ssize_t n = msgrcv(ipcMsgId, &m, UI_MSG_MAX_TEXT, MSTR_SEND_MSG, IPC_NOWAIT);
+    while (n < 0 && errno == E2BIG) {
+        // Too long for any frame: take it off the queue so it cannot hold
+        // up the messages behind it, drop it and read the next one.
+        n = msgrcv(ipcMsgId, &m, UI_MSG_MAX_TEXT, MSTR_SEND_MSG, IPC_NOWAIT | MSG_NOERROR);
+        if (n >= 0)
+            DebugPrint(DBG_COMM_ERR, "GUI message longer than %d bytes dropped\n", (int)UI_MSG_MAX_TEXT);
+        memset(&m, 0, sizeof m);
+        n = msgrcv(ipcMsgId, &m, UI_MSG_MAX_TEXT, MSTR_SEND_MSG, IPC_NOWAIT);
+    }
     if (n < 0) {
         int err = errno;
         if (err != ENOMSG) {

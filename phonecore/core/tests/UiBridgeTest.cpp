@@ -2,6 +2,8 @@
 // and does.
 #include <gtest/gtest.h>
 
+#include <sys/msg.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -373,6 +375,29 @@ TEST_F(UiBridgeTest, FrameChecksBoundEveryRead)
         ProcessMsgQueue();
         EXPECT_EQ(fakeLinks.calls.size(), c.calls);
     }
+}
+
+// A frame too long for the daemon's buffer is taken off the queue and
+// dropped; the message behind it is handled on the same pass.
+TEST_F(UiBridgeTest, OverLongFrameIsDroppedAndTheNextHandled)
+{
+    fakeLinks.Reset();
+    struct {
+        long mtype;
+        uint8_t text[2000];
+    } big;
+    big.mtype = MSTR_SEND_MSG;
+    memset(big.text, 1, sizeof big.text);
+    ASSERT_EQ(msgsnd(q_.id(), &big, sizeof big.text, IPC_NOWAIT), 0);
+    std::vector<uint8_t> frame{ 1 };
+    const auto dial = Msg(8, 16, 0, { 1 });
+    frame.insert(frame.end(), dial.begin(), dial.end());
+    q_.SendFromGui(frame);
+    ProcessMsgQueue();
+    EXPECT_EQ(fakeLinks.calls, (std::vector<std::string>{ "ProcDialToneSignal 1" }));
+    struct msqid_ds st;
+    ASSERT_EQ(msgctl(q_.id(), IPC_STAT, &st), 0);
+    EXPECT_EQ(st.msg_qnum, 0u);
 }
 
 }  // namespace
