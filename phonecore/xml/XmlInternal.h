@@ -16,9 +16,13 @@ enum XmlDecodeMode_e {
 // Shared empty attribute list.
 extern char *XML_NIL[];
 
-char *XmlDecode(char *s, char **ent, char mode);
+struct XmlParseCtx;
+// Decodes s in place when the result fits, else into a new allocation.
+// ctx (may be NULL: no budget, linear lookup) counts the expansion and
+// indexes the entity list ent.
+char *XmlDecode(char *s, char **ent, char mode, XmlParseCtx *ctx);
 size_t XmlUtf8(unsigned long c, char *out);
 void XmlFreeAttr(char **attr);
-ezxml_t XmlAddChild(ezxml_t parent, char *name, size_t off);
+ezxml_t XmlAddChild(ezxml_t parent, char *name, size_t off, XmlParseCtx *ctx);
 void *XmlAllocMem(size_t n);
 void *XmlReallocMem(void *p, size_t n);

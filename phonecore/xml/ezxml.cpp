@@ -12,16 +12,69 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #define XML_WS "\t\r\n "
 
-// Bounds on entity expansion inside one decoded string: nesting depth,
-// bytes produced and bytes scanned. Past them references stay as written.
-enum {
-    XML_ENT_DEPTH = 64,
-    XML_ENT_MAX_OUT = 1 << 20,
-    XML_ENT_MAX_SCAN = 4 << 20,
+static const ezxml_budget_t xmlDefaultBudget = {4u << 20, 16u << 20, 64};
+static ezxml_budget_t xmlBudget = xmlDefaultBudget;
+static std::atomic<size_t> xmlAllocTotal{0};
+
+void ezxml_set_budget(const ezxml_budget_t *budget)
+{
+    xmlBudget = budget ? *budget : xmlDefaultBudget;
+}
+
+ezxml_budget_t ezxml_get_budget(void)
+{
+    return xmlBudget;
+}
+
+size_t ezxml_alloc_total(void)
+{
+    return xmlAllocTotal.load();
+}
+
+// Entity names ("name;") to replacements, first declaration winning; kept
+// up to date with the list it indexes.
+struct XmlEntIndex {
+    std::unordered_map<std::string_view, const char *> map;
+    size_t indexed = 0;
+    void Sync(char **list)
+    {
+        for (size_t i = indexed * 2; list && list[i]; i += 2, indexed++)
+            map.emplace(std::string_view(list[i]), list[i + 1]);
+    }
+};
+
+// State of one parse: the expansion budget used so far, entity indexes
+// and the tails of the element lists being built.
+struct XmlParseCtx {
+    ezxml_budget_t lim = xmlBudget;
+    size_t out = 0, scan = 0;
+    bool over = false;
+    XmlEntIndex general, param;
+    struct Kids {
+        ezxml_t lastOrdered = nullptr;  // last child in document order
+        ezxml_t lastHead = nullptr;     // last first-of-its-tag child
+        size_t txtLen = 0, txtCap = 0;  // the element's own text while parsing
+    };
+    std::unordered_map<ezxml_t, Kids> kids;
+    struct TagKey {
+        ezxml_t parent;
+        std::string_view name;
+        bool operator==(const TagKey &o) const { return parent == o.parent && name == o.name; }
+    };
+    struct TagHash {
+        size_t operator()(const TagKey &k) const
+        {
+            return std::hash<std::string_view>()(k.name) ^ (std::hash<const void *>()(k.parent) << 1);
+        }
+    };
+    std::unordered_map<TagKey, ezxml_t, TagHash> tagTail;  // last element of each tag
 };
 
 char *XML_NIL[] = {NULL};
@@ -43,6 +96,7 @@ static int XmlInBuf(ezxml_root_t root, const char *p)
 
 static void *XmlAlloc(size_t n)
 {
+    xmlAllocTotal += n;
     void *p = malloc(n ? n : 1);
     if (!p)
         abort();
@@ -51,6 +105,7 @@ static void *XmlAlloc(size_t n)
 
 static void *XmlRealloc(void *p, size_t n)
 {
+    xmlAllocTotal += n;
     p = realloc(p, n ? n : 1);
     if (!p)
         abort();
@@ -148,36 +203,44 @@ static size_t XmlCharRef(const char *s, unsigned long *val)
     return (size_t)(p + 1 - s);
 }
 
-// Finds the replacement of the reference whose name starts at s (after the
-// '&' or '%'), or NULL. *len gets the name's length including the ';'.
-static const char *XmlEntLookup(const char *s, char **ent, size_t *len)
+// The replacement of entity name[0..n) (n counts the ';'), or NULL.
+static const char *XmlEntFind(const char *name, size_t n, char **ent, XmlEntIndex *idx)
 {
-    const char *semi = strchr(s, ';');
-    if (!semi || semi == s)
-        return NULL;
-    size_t n = (size_t)(semi - s) + 1;
+    if (idx) {
+        auto it = idx->map.find(std::string_view(name, n));
+        return it == idx->map.end() ? NULL : it->second;
+    }
     for (size_t i = 0; ent && ent[i]; i += 2)
-        if (strlen(ent[i]) == n && !strncmp(ent[i], s, n)) {
-            *len = n;
+        if (strlen(ent[i]) == n && !strncmp(ent[i], name, n))
             return ent[i + 1];
-        }
     return NULL;
 }
 
 // Decodes a text or value in place (see XmlDecodeMode_e). Returns s when
-// the result fits in place, otherwise a new allocation.
-char *XmlDecode(char *s, char **ent, char mode)
+// the result fits in place, otherwise a new allocation. Expansion counts
+// against the parse's budget; past it the decode stops and ctx->over is set.
+char *XmlDecode(char *s, char **ent, char mode, XmlParseCtx *ctx)
 {
+    XmlParseCtx local;
+    if (!ctx)
+        ctx = &local;
+    XmlEntIndex *idx = mode == XML_DEC_ENTITY ? &ctx->param : &ctx->general;
+    idx->Sync(ent);
+    const int maxDepth = ctx->lim.maxDepth < 0 ? 0 : ctx->lim.maxDepth;
     XmlOut_t o = {NULL, 0, 0};
-    const char *stack[XML_ENT_DEPTH + 1];
+    // Per nesting level: where decoding stands, and the next ';' after the
+    // last reference looked at (each byte is searched once per level).
+    std::vector<const char *> stack(1, s), semis(1, nullptr);
     int depth = 0;
-    size_t scanned = 0, origLen = strlen(s);
-    stack[0] = s;
+    size_t origLen = strlen(s);
     char refChar = mode == XML_DEC_ENTITY ? '%' : '&';
 
-    while (depth >= 0) {
+    while (depth >= 0 && !ctx->over) {
         const char *p = stack[depth];
+        size_t before = o.len;
         if (!*p) {
+            stack.pop_back();
+            semis.pop_back();
             depth--;
             continue;
         }
@@ -199,12 +262,23 @@ char *XmlDecode(char *s, char **ent, char mode)
                 p++;
             }
         } else if (*p == refChar) {
-            size_t n = 0;
-            const char *rep = XmlEntLookup(p + 1, ent, &n);
-            if (rep && depth < XML_ENT_DEPTH && o.len < XML_ENT_MAX_OUT && scanned < XML_ENT_MAX_SCAN) {
-                scanned += strlen(rep);
-                stack[depth] = p + 1 + n;
-                stack[++depth] = rep;
+            const char *&semi = semis[depth];
+            if (!semi || semi <= p) {
+                semi = strchr(p + 1, ';');
+                if (!semi)
+                    semi = p + 1 + strlen(p + 1);
+            }
+            const char *rep = *semi == ';' && semi > p + 1 ? XmlEntFind(p + 1, (size_t)(semi - p), ent, idx) : NULL;
+            if (rep) {
+                ctx->scan += strlen(rep);
+                if (depth >= maxDepth || ctx->scan > ctx->lim.maxScan) {
+                    ctx->over = true;
+                    break;
+                }
+                stack[depth] = semi + 1;
+                stack.push_back(rep);
+                semis.push_back(nullptr);
+                depth++;
                 continue;
             }
             XmlOutPut(&o, p, 1);
@@ -218,6 +292,11 @@ char *XmlDecode(char *s, char **ent, char mode)
                 n++;
             XmlOutPut(&o, p, n);
             p += n;
+        }
+        if (depth > 0) {
+            ctx->out += o.len - before;
+            if (ctx->out > ctx->lim.maxOut)
+                ctx->over = true;
         }
         stack[depth] = p;
     }
@@ -244,19 +323,21 @@ char *XmlDecode(char *s, char **ent, char mode)
 }
 
 // Appends a decoded text piece s[0..len) to the current element's text.
-static void XmlCharContent(ezxml_root_t root, char *s, size_t len, char mode)
+static void XmlCharContent(ezxml_root_t root, char *s, size_t len, char mode, XmlParseCtx *ctx)
 {
     ezxml_t xml = root->cur;
     if (!xml || !xml->name || !len)
         return;
     s[len] = '\0';
-    char *d = XmlDecode(s, root->ent, mode);
+    char *d = XmlDecode(s, root->ent, mode, ctx);
     int owned = d != s;
-    if (!*d) {
+    size_t m = strlen(d);
+    if (!m || ctx->over) {
         if (owned)
             free(d);
         return;
     }
+    XmlParseCtx::Kids &k = ctx->kids[xml];
     if (!*xml->txt) {
         if (xml->flags & EZXML_TXTM)
             free(xml->txt);
@@ -265,25 +346,37 @@ static void XmlCharContent(ezxml_root_t root, char *s, size_t len, char mode)
             xml->flags |= EZXML_TXTM;
         else
             xml->flags &= ~EZXML_TXTM;
+        k.txtLen = m;
+        k.txtCap = owned ? m + 1 : 0;
         return;
     }
-    size_t l = strlen(xml->txt), m = strlen(d);
-    char *t;
-    if (xml->flags & EZXML_TXTM) {
-        t = (char *)XmlRealloc(xml->txt, l + m + 1);
-    } else {
-        t = (char *)XmlAlloc(l + m + 1);
-        memcpy(t, xml->txt, l);
+    // Text in many pieces: the length is kept and the buffer grows by
+    // doubling, so each piece costs its own length only.
+    size_t l = k.txtLen, need = l + m + 1;
+    char *t = xml->txt;
+    if (!(xml->flags & EZXML_TXTM) || k.txtCap < need) {
+        size_t cap = k.txtCap ? k.txtCap : 64;
+        while (cap < need)
+            cap *= 2;
+        if (xml->flags & EZXML_TXTM) {
+            t = (char *)XmlRealloc(xml->txt, cap);
+        } else {
+            t = (char *)XmlAlloc(cap);
+            memcpy(t, xml->txt, l);
+        }
+        k.txtCap = cap;
     }
     memcpy(t + l, d, m + 1);
     if (owned)
         free(d);
     xml->txt = t;
     xml->flags |= EZXML_TXTM;
+    k.txtLen = l + m;
 }
 
-// Appends a new element under parent (parsing only ever appends).
-ezxml_t XmlAddChild(ezxml_t parent, char *name, size_t off)
+// Appends a new element under parent (parsing only ever appends); the
+// parse keeps the list tails, so an append never walks the siblings.
+ezxml_t XmlAddChild(ezxml_t parent, char *name, size_t off, XmlParseCtx *ctx)
 {
     ezxml_t xml = (ezxml_t)XmlAlloc(sizeof(struct ezxml));
     memset(xml, 0, sizeof(*xml));
@@ -292,36 +385,34 @@ ezxml_t XmlAddChild(ezxml_t parent, char *name, size_t off)
     xml->txt = (char *)"";
     xml->off = off;
     xml->parent = parent;
+    XmlParseCtx::Kids &k = ctx->kids[parent];
+    ezxml_t &tail = ctx->tagTail[XmlParseCtx::TagKey{parent, std::string_view(name)}];
     if (!parent->child) {
         parent->child = xml;
-        return xml;
-    }
-    ezxml_t last = parent->child;
-    while (last->ordered)
-        last = last->ordered;
-    last->ordered = xml;
-    ezxml_t head = parent->child, prev = NULL;
-    while (head && strcmp(head->name, name)) {
-        prev = head;
-        head = head->sibling;
-    }
-    if (head) {
-        while (head->next)
-            head = head->next;
-        head->next = xml;
+        k.lastHead = xml;
     } else {
-        prev->sibling = xml;
+        k.lastOrdered->ordered = xml;
+        if (tail) {
+            tail->next = xml;
+        } else {
+            k.lastHead->sibling = xml;
+            k.lastHead = xml;
+        }
     }
+    k.lastOrdered = xml;
+    tail = xml;
     return xml;
 }
 
-static void XmlOpenTag(ezxml_root_t root, char *name, char **attr)
+static void XmlOpenTag(ezxml_root_t root, char *name, char **attr, XmlParseCtx *ctx)
 {
     ezxml_t xml = root->cur;
-    if (xml->name)
-        xml = XmlAddChild(xml, name, strlen(xml->txt));
-    else
+    if (xml->name) {
+        auto it = ctx->kids.find(xml);
+        xml = XmlAddChild(xml, name, it == ctx->kids.end() ? strlen(xml->txt) : it->second.txtLen, ctx);
+    } else {
         xml->name = name;
+    }
     xml->attr = attr;
     root->cur = xml;
 }
@@ -353,26 +444,65 @@ void XmlFreeAttr(char **attr)
     free(attr);
 }
 
-// Does entity value s lead back to the entity called name (with ';')?
-// seen marks entities already walked, so shared references cost nothing.
-static int XmlEntLoops(const char *name, const char *s, char **ent, unsigned char *seen)
+// Slots allocated for an entity list of n pointers (its terminator
+// included): lists grow by doubling.
+static size_t XmlListCap(size_t n)
 {
-    for (s = strchr(s, '&'); s; s = strchr(s + 1, '&')) {
-        const char *semi = strchr(s + 1, ';');
-        if (!semi)
-            break;
-        size_t n = (size_t)(semi - s);
-        if (strlen(name) == n && !strncmp(name, s + 1, n))
-            return 1;
-        for (size_t i = 0; ent[i]; i += 2) {
-            if (strlen(ent[i]) != n || strncmp(ent[i], s + 1, n) || seen[i / 2])
+    size_t c = 4;
+    while (c < n)
+        c *= 2;
+    return c;
+}
+
+// Looks for a reference cycle among the general entities with one walk
+// over all of them. Returns the position in ent of the latest-declared
+// entity on the first cycle found, or -1.
+static long XmlEntCycle(char **ent)
+{
+    std::unordered_map<std::string_view, size_t> id;  // first declaration wins
+    std::vector<const char *> value;
+    std::vector<size_t> pos;
+    for (size_t i = 0; ent[i]; i += 2)
+        if (id.emplace(std::string_view(ent[i]), value.size()).second) {
+            value.push_back(ent[i + 1]);
+            pos.push_back(i);
+        }
+    // 0 unvisited, 1 on the walk's path, 2 done.
+    std::vector<unsigned char> colour(value.size(), 0);
+    struct Frame {
+        size_t node;
+        const char *at;  // where the search for the next reference goes on
+    };
+    std::vector<Frame> path;
+    for (size_t start = 0; start < value.size(); start++) {
+        if (colour[start])
+            continue;
+        colour[start] = 1;
+        path.push_back({start, value[start]});
+        while (!path.empty()) {
+            Frame &f = path.back();
+            const char *amp = strchr(f.at, '&');
+            const char *semi = amp ? strchr(amp + 1, ';') : NULL;
+            if (!semi) {
+                colour[f.node] = 2;
+                path.pop_back();
                 continue;
-            seen[i / 2] = 1;
-            if (XmlEntLoops(name, ent[i + 1], ent, seen))
-                return 1;
+            }
+            f.at = semi + 1;
+            auto it = id.find(std::string_view(amp + 1, (size_t)(semi - amp)));
+            if (amp[1] == '#' || it == id.end() || colour[it->second] == 2)
+                continue;
+            if (colour[it->second] == 1) {
+                size_t last = it->second;
+                for (size_t j = path.size(); j-- > 0 && path[j].node != it->second;)
+                    last = path[j].node > last ? path[j].node : last;
+                return (long)pos[last];
+            }
+            colour[it->second] = 1;
+            path.push_back({it->second, value[it->second]});
         }
     }
-    return 0;
+    return -1;
 }
 
 static void XmlAddPi(ezxml_root_t root, char *s, size_t len)
@@ -443,10 +573,13 @@ static void XmlAddDefault(ezxml_root_t root, char *elem, char *name, char *value
 }
 
 // Scans the internal subset s[0..len). Returns 0 when an error was recorded.
-static int XmlInternalDtd(ezxml_root_t root, char *s, size_t len)
+static int XmlInternalDtd(ezxml_root_t root, char *s, size_t len, XmlParseCtx *ctx)
 {
-    char **pe = (char **)XmlAlloc(sizeof(char *));
+    char **pe = (char **)XmlAlloc(sizeof(char *) * XmlListCap(1));
     pe[0] = NULL;
+    size_t peCount = 0, entCount = 0;
+    while (root->ent[entCount])
+        entCount += 2;
     int ok = 1;
     s[len] = '\0';
 
@@ -481,27 +614,19 @@ static int XmlInternalDtd(ezxml_root_t root, char *s, size_t len)
             name[nl] = ';';
             name[nl + 1] = '\0';
             s = end + 1;
-            char *val = XmlDecode(v, pe, XML_DEC_ENTITY);
-            char ***list = param ? &pe : &root->ent;
-            size_t i = 0;
-            while ((*list)[i])
-                i += 2;
-            if (!param) {
-                unsigned char *seen = (unsigned char *)XmlAlloc(i / 2 + 1);
-                memset(seen, 0, i / 2 + 1);
-                int loops = XmlEntLoops(name, val, root->ent, seen);
-                free(seen);
-                if (loops) {
-                    name[nl] = '\0';
-                    XmlErr(root, v, "circular entity declaration &%s", name);
-                    ok = 0;
-                    free(name);
-                    if (val != v)
-                        free(val);
-                    continue;
-                }
+            char *val = XmlDecode(v, pe, XML_DEC_ENTITY, ctx);
+            if (ctx->over) {
+                free(name);
+                if (val != v)
+                    free(val);
+                break;
             }
-            *list = (char **)XmlRealloc(*list, sizeof(char *) * (i + 3));
+            char ***list = param ? &pe : &root->ent;
+            size_t &count = param ? peCount : entCount;
+            size_t i = count;
+            count += 2;
+            if (XmlListCap(i + 3) != XmlListCap(i + 1))
+                *list = (char **)XmlRealloc(*list, sizeof(char *) * XmlListCap(i + 3));
             (*list)[i] = name;
             (*list)[i + 1] = val;
             (*list)[i + 2] = NULL;
@@ -563,7 +688,7 @@ static int XmlInternalDtd(ezxml_root_t root, char *s, size_t len)
                     v = s + 1;
                     s = strchr(v, *s);
                     *s++ = '\0';
-                    v = XmlDecode(v, root->ent, *kind == ' ' ? XML_DEC_ATTR : XML_DEC_ATTR_NORM);
+                    v = XmlDecode(v, root->ent, *kind == ' ' ? XML_DEC_ATTR : XML_DEC_ATTR_NORM, ctx);
                 } else {
                     bad = 1;
                     break;
@@ -601,6 +726,17 @@ static int XmlInternalDtd(ezxml_root_t root, char *s, size_t len)
             free(pe[i + 1]);
     }
     free(pe);
+    ctx->param = XmlEntIndex();
+    if (ctx->over) {
+        XmlErr(root, s, "entity expansion limit exceeded");
+        return 0;
+    }
+    long cycle = ok ? XmlEntCycle(root->ent) : -1;
+    if (cycle >= 0) {
+        std::string_view name(root->ent[cycle]);
+        XmlErr(root, s, "circular entity declaration &%.*s", (int)name.size() - 1, name.data());
+        return 0;
+    }
     return ok;
 }
 
@@ -640,7 +776,7 @@ static ezxml_root_t XmlNewRoot(void)
     root->xml.txt = (char *)"";
     root->cur = &root->xml;
     size_t n = sizeof(xmlBuiltinEnt) / sizeof(xmlBuiltinEnt[0]);
-    root->ent = (char **)XmlAlloc(sizeof(char *) * n);
+    root->ent = (char **)XmlAlloc(sizeof(char *) * XmlListCap(n));
     for (size_t i = 0; i < n; i++)
         root->ent[i] = (char *)xmlBuiltinEnt[i];
     root->attr = (char ***)XmlAlloc(sizeof(char **));
@@ -658,6 +794,7 @@ static int XmlGtAt(const char *p, const char *end, char last)
 
 ezxml_t ezxml_parse_str(char *s, size_t len)
 {
+    XmlParseCtx ctx;
     ezxml_root_t root = XmlNewRoot();
     root->m = s;
     root->len = (ssize_t)len;
@@ -730,9 +867,13 @@ ezxml_t ezxml_parse_str(char *s, size_t len)
                         while (a && a[j] && strcmp(a[j], attr[l]))
                             j += 3;
                         char kind = (a && a[j] && *a[j + 2] == '*') ? XML_DEC_ATTR_NORM : XML_DEC_ATTR;
-                        attr[l + 1] = XmlDecode(v, root->ent, kind);
+                        attr[l + 1] = XmlDecode(v, root->ent, kind, &ctx);
                         if (attr[l + 1] != v)
                             attr[l + 3][l / 2] |= EZXML_TXTM;
+                        if (ctx.over) {
+                            XmlFreeAttr(attr);
+                            return XmlErr(root, d, "entity expansion limit exceeded");
+                        }
                         s += strspn(s, XML_WS);
                         c = *s;
                     }
@@ -748,10 +889,10 @@ ezxml_t ezxml_parse_str(char *s, size_t len)
                     return XmlErr(root, d, "missing >");
                 }
                 s++;
-                XmlOpenTag(root, d, attr);
+                XmlOpenTag(root, d, attr, &ctx);
                 XmlCloseTag(root, d, s);
             } else if (c == '>' || (s == end && last == '>')) {
-                XmlOpenTag(root, d, attr);
+                XmlOpenTag(root, d, attr, &ctx);
             } else {
                 XmlFreeAttr(attr);
                 return XmlErr(root, d, "missing >");
@@ -777,7 +918,7 @@ ezxml_t ezxml_parse_str(char *s, size_t len)
             char *c = strstr(s, "]]>");
             if (!c)
                 return XmlErr(root, d, "unclosed <![CDATA[");
-            XmlCharContent(root, d + 8, (size_t)(c - (d + 8)), XML_DEC_CDATA);
+            XmlCharContent(root, d + 8, (size_t)(c - (d + 8)), XML_DEC_CDATA, &ctx);
             s = c + 2;
         } else if (!strncmp(s, "!DOCTYPE", 8)) {
             char *t = s + strcspn(s, "[>");
@@ -796,7 +937,7 @@ ezxml_t ezxml_parse_str(char *s, size_t len)
                 if (!r)
                     return XmlErr(root, d, "unclosed <!DOCTYPE");
                 char *g = r + 1 + strspn(r + 1, XML_WS);
-                if (!XmlInternalDtd(root, sub, (size_t)(r - sub)))
+                if (!XmlInternalDtd(root, sub, (size_t)(r - sub), &ctx))
                     return &root->xml;
                 s = g;
             } else if (*t == '>' || (t == end && last == '>')) {
@@ -827,7 +968,9 @@ ezxml_t ezxml_parse_str(char *s, size_t len)
             s++;
         if (!*s)
             break;  // text with no '<' after it is dropped
-        XmlCharContent(root, d, (size_t)(s - d), XML_DEC_TEXT);
+        XmlCharContent(root, d, (size_t)(s - d), XML_DEC_TEXT, &ctx);
+        if (ctx.over)
+            return XmlErr(root, d, "entity expansion limit exceeded");
     }
 
     if (!root->cur)

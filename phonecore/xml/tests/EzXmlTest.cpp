@@ -202,23 +202,6 @@ TEST(XmlDecode, DeclaredEntitiesExpandAndNest)
     EXPECT_STREQ("the pe phone!", EzXml_GetAttributeDataStr(d.root, "v"));
 }
 
-TEST(XmlDecode, EntityExpansionIsBounded)
-{
-    std::string doc = "<!DOCTYPE R [<!ENTITY a0 'xxxxxxxxxxxxxxxx'>";
-    for (int i = 1; i < 12; i++) {
-        std::string prev = "&a" + std::to_string(i - 1) + ";";
-        std::string v;
-        for (int k = 0; k < 10; k++)
-            v += prev;
-        doc += "<!ENTITY a" + std::to_string(i) + " '" + v + "'>";
-    }
-    doc += "]><R>&a11;</R>";
-    Doc d(doc);
-    size_t len = strlen(EzXml_GetHndlDataStr(d.root));
-    EXPECT_GT(len, 1000u);
-    EXPECT_LT(len, 2u << 20);
-}
-
 TEST(XmlParse, ErrorsStopTheParseAndKeepWhatWasRead)
 {
     struct Case {

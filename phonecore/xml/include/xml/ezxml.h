@@ -21,6 +21,24 @@ extern "C" {
 
 typedef struct ezxml *ezxml_t;
 
+/* Entity expansion one document may use, shared by all its texts and
+ * attribute values: bytes produced by references, bytes of replacement text
+ * scanned, nesting depth. Past any of them the parse fails with
+ * "entity expansion limit exceeded". */
+typedef struct ezxml_budget {
+    size_t maxOut;
+    size_t maxScan;
+    int maxDepth;
+} ezxml_budget_t;
+
+/* The reader's setting (all documents parsed afterwards); NULL restores
+ * the defaults (4 MiB produced, 16 MiB scanned, depth 64). */
+void ezxml_set_budget(const ezxml_budget_t *budget);
+ezxml_budget_t ezxml_get_budget(void);
+/* Bytes the reader has asked its allocator for since the program started
+ * (every allocation and reallocation counted at its new size). */
+size_t ezxml_alloc_total(void);
+
 /* One element. A handle is a pointer to one of these. */
 struct ezxml {
     char *name;     /* tag name; NULL only for a document without any element */
