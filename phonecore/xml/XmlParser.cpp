@@ -12,10 +12,22 @@ static const char *XmlTag(ezxml_t xml)
     return xml && xml->name ? xml->name : "(null)";
 }
 
+// A document past the expansion budget is not read at all: what was
+// parsed before the limit may stand for a different file.
+static int XmlOverBudget(ezxml_t *root)
+{
+    if (!*root || !strstr(ezxml_error(*root), XML_ERR_BUDGET))
+        return 0;
+    SysLog("XmlParserErr: %s", ezxml_error(*root));
+    ezxml_free(*root);
+    *root = NULL;
+    return 1;
+}
+
 int EzXml_ParseXmlFile(ezxml_t *root, const char *path)
 {
     *root = path ? ezxml_parse_file(path) : NULL;
-    if (!*root) {
+    if (!*root || XmlOverBudget(root)) {
         SysLog("XmlParserErr: Failed to Parse Xml File '%s'", path ? path : "(null)");
         return 0;
     }
@@ -25,7 +37,7 @@ int EzXml_ParseXmlFile(ezxml_t *root, const char *path)
 int EzXml_ParseXmlStr(ezxml_t *root, char *buf, size_t len)
 {
     *root = buf ? ezxml_parse_str(buf, len) : NULL;
-    if (!*root) {
+    if (!*root || XmlOverBudget(root)) {
         SysLog("XmlParserErr: Failed to Parse Xml String ");
         return 0;
     }

@@ -728,7 +728,7 @@ static int XmlInternalDtd(ezxml_root_t root, char *s, size_t len, XmlParseCtx *c
     free(pe);
     ctx->param = XmlEntIndex();
     if (ctx->over) {
-        XmlErr(root, s, "entity expansion limit exceeded");
+        XmlErr(root, s, XML_ERR_BUDGET);
         return 0;
     }
     long cycle = ok ? XmlEntCycle(root->ent) : -1;
@@ -872,7 +872,7 @@ ezxml_t ezxml_parse_str(char *s, size_t len)
                             attr[l + 3][l / 2] |= EZXML_TXTM;
                         if (ctx.over) {
                             XmlFreeAttr(attr);
-                            return XmlErr(root, d, "entity expansion limit exceeded");
+                            return XmlErr(root, d, XML_ERR_BUDGET);
                         }
                         s += strspn(s, XML_WS);
                         c = *s;
@@ -970,7 +970,7 @@ ezxml_t ezxml_parse_str(char *s, size_t len)
             break;  // text with no '<' after it is dropped
         XmlCharContent(root, d, (size_t)(s - d), XML_DEC_TEXT, &ctx);
         if (ctx.over)
-            return XmlErr(root, d, "entity expansion limit exceeded");
+            return XmlErr(root, d, XML_ERR_BUDGET);
     }
 
     if (!root->cur)

@@ -11,6 +11,8 @@ and follows per-file rules from --rules (re-read on every request):
                                                  byte, then silence for 5 s
   {"NAME": {"close": true}}                      close without an answer
   {"NAME": {"file": "OTHER"}}                    answer with OTHER from --root
+  {"NAME": {"nolength": true}}                   answer without Content-Length
+                                                 (the body ends with the connection)
   {"*": {...}}                                   rule for every other name
 
 Authentication (--auth): none, basic or digest (MD5, qop=auth); the
@@ -186,7 +188,11 @@ class Handler(BaseHTTPRequestHandler):
         else:
             self.send_response(status)
             self.send_header("Content-Type", "application/octet-stream")
-            self.send_header("Content-Length", str(len(payload)))
+            if rule.get("nolength"):
+                self.send_header("Connection", "close")
+                self.close_connection = True
+            else:
+                self.send_header("Content-Length", str(len(payload)))
             self.end_headers()
             self.wfile.write(payload)
 

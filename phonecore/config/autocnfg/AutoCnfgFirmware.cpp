@@ -23,7 +23,7 @@
 #define FIRMWARE_MTD           "/dev/mtd5"
 #define FIRMWARE_MTD_BLOCK     "/dev/mtdblock5"
 #define FIRMWARE_ERASE_BLOCKS  "160"
-#define FIRMWARE_PART_SIZE     (160ULL * 131072ULL)
+#define FIRMWARE_PART_SIZE     AUTO_CNFG_MAX_IMAGE_BYTES
 #define FIRMWARE_MD5_LEN       32
 #define FIRMWARE_LIST_MAX      (1024 * 1024)
 

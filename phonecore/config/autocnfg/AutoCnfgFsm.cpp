@@ -202,7 +202,8 @@ void SendFileAnswerToUI(uint32_t file, uint8_t subIe)
 
 /* ---- requests -------------------------------------------------------- */
 
-void RaiseRequest(const char *page, const char *fileName, uint32_t method, const char *body, uint16_t length)
+void RaiseRequest(const char *page, const char *fileName, uint32_t method, const char *body, uint16_t length,
+                  uint64_t maxBytes = AUTO_CNFG_MAX_FILE_BYTES)
 {
     InitAutoCnfgThrdPara();
     char url[AUTO_CNFG_URL_LEN];
@@ -212,7 +213,7 @@ void RaiseRequest(const char *page, const char *fileName, uint32_t method, const
         return;
     }
     localFailPending = 0;
-    RaiseAutoCnfgRequest(url, method, body, length);
+    RaiseAutoCnfgRequestMax(url, method, body, length, maxBytes);
 }
 
 void SendGetRequest(const char *fileName)
@@ -432,7 +433,7 @@ int EnterFirmware()
     FSM_INFO("ACFsmInfo: Sending Application GET Req \n");
     char name[sizeof autoCnfgUpdateInfo.applFileName];
     CnfgCopyText(name, sizeof name, sizeof name - 1, autoCnfgUpdateInfo.applFileName);
-    SendGetRequest(name);
+    RaiseRequest(kGetPage, name, HTTP_METHOD_GET, nullptr, 0, AUTO_CNFG_MAX_IMAGE_BYTES);
     return kStates[AUTO_CNFG_FIRMWARE_WAIT].reqCode;
 }
 

@@ -48,7 +48,31 @@ struct Request {
     uint16_t length;
     uint32_t method;
     uint32_t seq;
+    uint64_t maxBytes;
 };
+
+/* Where a transfer's answer goes: the staged file, up to its limit. */
+struct Sink {
+    FILE *out;
+    uint64_t max;
+    uint64_t written;
+    bool over;
+};
+
+/* Stops the transfer (a short count) once the answer passes its limit,
+ * for servers that announce no length or send more than announced. */
+size_t WriteLimited(char *data, size_t size, size_t count, void *userp)
+{
+    Sink *s = static_cast<Sink *>(userp);
+    size_t len = size * count;
+    if (s->written + len > s->max) {
+        s->over = true;
+        return 0;
+    }
+    size_t n = fwrite(data, 1, len, s->out);
+    s->written += n;
+    return n;
+}
 
 /* Statically initialised, never destroyed: the worker lives as long as
  * the process and may still wait here while it exits. */
@@ -147,13 +171,16 @@ curl_socket_t OpenSocket(void *, curlsocktype, struct curl_sockaddr *a)
             return rc_;                                \
     } while (0)
 
-CURLcode SetTransferOptions(CURL *h, FILE *out)
+CURLcode SetTransferOptions(CURL *h, Sink *out)
 {
     if (GetAutoCnfgTcpConnTimeout() > 0)
         CURL_SET(h, CURLOPT_CONNECTTIMEOUT, (long)GetAutoCnfgTcpConnTimeout());
     CURL_SET(h, CURLOPT_LOW_SPEED_LIMIT, (long)GetAutoCnfgTcpLowSpeedLimit());
     CURL_SET(h, CURLOPT_LOW_SPEED_TIME, (long)GetAutoCnfgTcpLowSpeedTime());
+    CURL_SET(h, CURLOPT_WRITEFUNCTION, WriteLimited);
     CURL_SET(h, CURLOPT_WRITEDATA, out);
+    /* An announced length past the limit fails before any byte is staged. */
+    CURL_SET(h, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)out->max);
     CURL_SET(h, CURLOPT_FAILONERROR, 1L);
     CURL_SET(h, CURLOPT_VERBOSE, 1L);
     /* A worker thread: no signals for time-outs. */
@@ -200,6 +227,7 @@ int TakeRequest(Request *r)
     memcpy(r->body, p->postBody, r->length);
     r->body[r->length] = 0;
     r->method = p->method;
+    r->maxBytes = p->maxBytes ? p->maxBytes : AUTO_CNFG_MAX_FILE_BYTES;
     int raised = AutoCnfgFlagGet(&p->startFlag) == 1;
     pthread_mutex_unlock(&requestLock);
     return raised;
@@ -218,7 +246,7 @@ void *AutoCnfgThrd(void *)
             continue;
         AutoCnfgFlagSet(&p->doneFlag, 0);
         DebugPrint(DBG_SYS_INFO, "ACThrdInfo: @---- %s() Task Start ----@\n", kThrdName);
-        int code = Curl_Execute(req.url, req.body, req.length, req.method) & 0xFF;
+        int code = Curl_ExecuteMax(req.url, req.body, req.length, req.method, req.maxBytes) & 0xFF;
         DebugPrint(DBG_SYS_INFO, "ACThrdInfo: %s() Curl Exited with %d, %s \n", kThrdName, code,
                    GetAutoCnfgCurlErrName(code));
         /* Aborted, or reset and raised again meanwhile: the result belongs
@@ -283,6 +311,11 @@ uint8_t InitAutoCnfgThrdPara(void)
 
 int Curl_Execute(char *url, char *body, unsigned short bodyLength, uint32_t method)
 {
+    return Curl_ExecuteMax(url, body, bodyLength, method, AUTO_CNFG_MAX_FILE_BYTES);
+}
+
+int Curl_ExecuteMax(char *url, char *body, unsigned short bodyLength, uint32_t method, uint64_t maxBytes)
+{
     CURLcode rc = curl_global_init(CURL_GLOBAL_ALL);
     if (rc != CURLE_OK) {
         DebugPrint(DBG_SYS_ERR, "CurlErr: curl_global_init() failed, err %d\n", (int)rc);
@@ -303,7 +336,8 @@ int Curl_Execute(char *url, char *body, unsigned short bodyLength, uint32_t meth
     }
     FILE *log = nullptr;
     int result;
-    rc = SetTransferOptions(h, out);
+    Sink sink = { out, maxBytes, 0, false };
+    rc = SetTransferOptions(h, &sink);
     if (rc == CURLE_OK) {
         log = fopen(SysPath(AUTO_CNFG_LOG_FILE).c_str(), "we");
         if (!log) {
@@ -326,6 +360,11 @@ int Curl_Execute(char *url, char *body, unsigned short bodyLength, uint32_t meth
     fclose(out);
     if (log)
         fclose(log);
+    if (rc == CURLE_FILESIZE_EXCEEDED || (rc == CURLE_WRITE_ERROR && sink.over)) {
+        DebugPrint(DBG_SYS_ERR, "CurlErr: answer to %s exceeds %llu bytes\n", url, (unsigned long long)maxBytes);
+        unlink(SysPath(AUTO_CNFG_OUTPUT_FILE).c_str());
+        result = AUTO_CNFG_RESULT_TOO_LARGE;
+    }
     DebugPrint(DBG_SYS_INFO, "CurlInfo: [%d] Curl Exited\n", result);
     return result;
 }
@@ -383,6 +422,7 @@ const char *GetAutoCnfgCurlErrName(int code)
     case 28: return "Operation Timed-Out";
     case 52: return "Server Did Not Replied";
     case 68: return "TFTP File not found";
+    case AUTO_CNFG_RESULT_TOO_LARGE: return "File Too Large";
     default: return "Unknown Error";
     }
 }
@@ -451,8 +491,15 @@ int BuildAutoCnfgUrl(char *url, const char *page, const char *fileName)
 
 void RaiseAutoCnfgRequest(const char *url, uint32_t method, const char *body, uint16_t bodyLength)
 {
+    RaiseAutoCnfgRequestMax(url, method, body, bodyLength, AUTO_CNFG_MAX_FILE_BYTES);
+}
+
+void RaiseAutoCnfgRequestMax(const char *url, uint32_t method, const char *body, uint16_t bodyLength,
+                             uint64_t maxBytes)
+{
     AutoCnfgDaemonPara_t *p = &autoCnfgDaemonPara;
     pthread_mutex_lock(&requestLock);
+    p->maxBytes = maxBytes;
     snprintf(p->url, sizeof p->url, "%s", url);
     if (bodyLength > AUTO_CNFG_POST_MAX)
         bodyLength = AUTO_CNFG_POST_MAX;

@@ -25,6 +25,9 @@ static void Walk(ezxml_t xml, int depth)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     SysSetLogHook(NoLog);
+    // A small expansion budget keeps entity bombs quick to refuse.
+    static const ezxml_budget_t budget = { 1u << 16, 1u << 18, 64 };
+    ezxml_set_budget(&budget);
     std::vector<char> buf(data, data + size);
     ezxml_t root = ezxml_parse_str(buf.data(), buf.size());
     if (!root)

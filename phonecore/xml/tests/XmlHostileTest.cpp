@@ -34,6 +34,17 @@ TEST(XmlHostile, ParsedOrRefusedWithinTheBudget)
     }
 }
 
+// The access layer refuses a document past the budget as unreadable.
+TEST(XmlHostile, AccessLayerRefusesTheDocument)
+{
+    std::string text = xmlhostile::BombDtd() + "<R><a>1</a><b>&e6;</b></R>";
+    xmltest::LogCapture log;
+    ezxml_t root = reinterpret_cast<ezxml_t>(1);
+    EXPECT_EQ(EzXml_ParseXmlStr(&root, text.data(), text.size()), 0);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_EQ(log.count("entity expansion limit exceeded"), 1u);
+}
+
 TEST(XmlHostile, BudgetIsASetting)
 {
     const std::string doc = "<!DOCTYPE R [<!ENTITY a 'xxxxxxxxxx'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>]>"

@@ -224,6 +224,11 @@ typedef enum { HTTP_METHOD_POST = 0, HTTP_METHOD_GET = 1 } HttpMethod_e;
 #define AUTO_CNFG_POST_MAX 1024
 #define AUTO_CNFG_RESULT_RESET 76
 #define AUTO_CNFG_RESULT_LOCAL_FAIL 100
+#define AUTO_CNFG_RESULT_TOO_LARGE 101   /* the transfer passed its size limit */
+/* Largest transfer of each kind: configuration and contact files, and the
+ * application image (the size of its flash partition). */
+#define AUTO_CNFG_MAX_FILE_BYTES (4ULL << 20)
+#define AUTO_CNFG_MAX_IMAGE_BYTES (160ULL * 131072ULL)
 
 /* Each flag has one writer side; both sides read and write the flags and
  * sequence numbers with AutoCnfgFlagGet/AutoCnfgFlagSet. */
@@ -238,6 +243,7 @@ typedef struct {
     uint32_t method;           /* HttpMethod_e */
     uint32_t reqSeq;           /* main loop: number of the raised request */
     uint32_t doneSeq;          /* worker: number of the request that ended */
+    uint64_t maxBytes;         /* main loop: size limit of the raised request */
 } AutoCnfgDaemonPara_t;
 
 static inline uint8_t AutoCnfgFlagGet(const uint8_t *f) { return __atomic_load_n(f, __ATOMIC_ACQUIRE); }
@@ -293,6 +299,9 @@ const char *GetAutoCnfgPasswordPrefix(void);
 unsigned long CreateAutoCnfgThrd(void);
 uint8_t InitAutoCnfgThrdPara(void);
 int Curl_Execute(char *url, char *body, unsigned short bodyLength, uint32_t method);
+/* The same with a size limit: a larger answer stops the transfer, removes
+ * the staged file and gives AUTO_CNFG_RESULT_TOO_LARGE. */
+int Curl_ExecuteMax(char *url, char *body, unsigned short bodyLength, uint32_t method, uint64_t maxBytes);
 /* Loads configUpdate.aes (encrypted 1) or configUpdate.xml; 1 when the
  * whole file fits the buffer (AUTO_CNFG_POST_MAX bytes), 0 otherwise. */
 int ReadPostFileData(char *buffer, unsigned short *length, unsigned char encrypted);
@@ -313,6 +322,9 @@ int BuildAutoCnfgUrl(char *url, const char *page, const char *fileName);
 /* Main-loop side: stores the request (after InitAutoCnfgThrdPara), gives it
  * the next sequence number and raises the start flag last. */
 void RaiseAutoCnfgRequest(const char *url, uint32_t method, const char *body, uint16_t bodyLength);
+/* The same with the transfer's size limit (RaiseAutoCnfgRequest: a file's). */
+void RaiseAutoCnfgRequestMax(const char *url, uint32_t method, const char *body, uint16_t bodyLength,
+                             uint64_t maxBytes);
 /* Main-loop side, once a pass: acknowledges a finished transfer; returns 1
  * and the result code once the raised request's own result is final, 0
  * while it is pending. A result of an older request is never returned. */

@@ -237,6 +237,48 @@ TEST_F(AutoCnfgServerTest, MasterResponseCases)
 }
 
 
+// A master response past the reader's expansion budget is refused whole:
+// what was read before and the records stay as they were.
+TEST_F(AutoCnfgServerTest, HostileMasterResponseIsRefused)
+{
+    std::string bomb = "<!DOCTYPE FILELIST [<!ENTITY e0 '" + std::string(100, 'x') + "'>";
+    for (int i = 1; i <= 6; i++) {
+        std::string v;
+        for (int k = 0; k < 10; k++)
+            v += "&e" + std::to_string(i - 1) + ";";
+        bomb += "<!ENTITY e" + std::to_string(i) + " '" + v + "'>";
+    }
+    bomb += "]>";
+    std::string chain = "<!DOCTYPE FILELIST [<!ENTITY c0 '1'>";
+    for (int i = 1; i < 500; i++)
+        chain += "<!ENTITY c" + std::to_string(i) + " '&c" + std::to_string(i - 1) + ";'>";
+    chain += "]>";
+    const std::string head = "<FILELIST><APPL>deskphone_V09R09.tar.gz</APPL><ID>0</ID>";
+    struct Case {
+        const char *name;
+        std::string xml;
+    } cases[] = {
+        { "bomb in a text", bomb + head + "<CHKSUM>&e6;</CHKSUM></FILELIST>" },
+        { "bomb in an attribute", bomb + head + "<SERVER_LIST><ID id='&e6;'/></SERVER_LIST></FILELIST>" },
+        { "bomb split across texts", bomb + head + "<SERVER_MAC>&e3;<b/>&e3;<b/>&e3;<b/>&e3;<b/>&e3;<b/>&e3;</SERVER_MAC>" +
+                                         "<SERVER_MAC>&e4;&e4;&e4;&e4;&e4;</SERVER_MAC></FILELIST>" },
+        { "long chain", chain + head + "<ID>&c499;</ID></FILELIST>" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        root_.writeFile(kBody, c.xml);
+        AutoCnfgUpdateInfo_t info;
+        memset(&info, 0x5a, sizeof info);
+        const AutoCnfgUpdateInfo_t before = info;
+        AutoCnfgServerList_t list;
+        memset(&list, 0x33, sizeof list);
+        const AutoCnfgServerList_t listBefore = list;
+        EXPECT_EQ(XmlParse_AutoCnfgMstrResp(kBody, &info, &list), 0);
+        EXPECT_EQ(memcmp(&info, &before, sizeof info), 0);
+        EXPECT_EQ(memcmp(&list, &listBefore, sizeof list), 0);
+    }
+}
+
 TEST_F(AutoCnfgServerTest, MasterResponseFixtureFillsInfoListAndResetsServerMac)
 {
     root_.writeFile(kServerMacFile, std::string("00:1A:2B:3C:4D:00") + '\0');

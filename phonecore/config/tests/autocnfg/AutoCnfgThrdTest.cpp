@@ -190,6 +190,47 @@ TEST_F(AutoCnfgThrdTest, GetSendsTheQueryInOrderAndStoresTheBody)
     EXPECT_NE(Log().find("CurlInfo: curl_url: " + url + "\n"), std::string::npos);
 }
 
+// A server sending more than a transfer kind may hold is stopped at the
+// limit, announced or not; the staged file goes and the result is the
+// limit's own code.
+TEST_F(AutoCnfgThrdTest, OversizedAnswersStopAtTheLimit)
+{
+    actest::AcHttpServer srv;
+    ASSERT_NE(srv.Port(), 0);
+    srv.WriteFile("big.xml", std::string(AUTO_CNFG_MAX_FILE_BYTES + 1, 'x'));
+    srv.WriteFile("image.tgz", std::string(AUTO_CNFG_MAX_IMAGE_BYTES, 'i'));
+    srv.WriteRules(R"({"unannounced.xml": {"file": "big.xml", "nolength": true},
+                       "image-unannounced.tgz": {"file": "image.tgz", "nolength": true}})");
+    struct Case {
+        const char *file;
+        uint64_t max;
+        int code;
+    } cases[] = {
+        { "big.xml", AUTO_CNFG_MAX_FILE_BYTES, AUTO_CNFG_RESULT_TOO_LARGE },
+        { "unannounced.xml", AUTO_CNFG_MAX_FILE_BYTES, AUTO_CNFG_RESULT_TOO_LARGE },
+        { "image.tgz", AUTO_CNFG_MAX_FILE_BYTES, AUTO_CNFG_RESULT_TOO_LARGE },
+        { "image.tgz", AUTO_CNFG_MAX_IMAGE_BYTES, 0 },
+        { "image-unannounced.tgz", AUTO_CNFG_MAX_IMAGE_BYTES, 0 },
+        { "image.tgz", AUTO_CNFG_MAX_IMAGE_BYTES - 1, AUTO_CNFG_RESULT_TOO_LARGE },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.max));
+        root_.writeFile(AUTO_CNFG_OUTPUT_FILE, "stale");
+        std::string url = Url(srv, c.file);
+        EXPECT_EQ(Curl_ExecuteMax(const_cast<char *>(url.c_str()), nullptr, 0, HTTP_METHOD_GET, c.max), c.code);
+        if (c.code) {
+            EXPECT_FALSE(root_.exists(AUTO_CNFG_OUTPUT_FILE));
+            EXPECT_NE(Log().find("exceeds " + std::to_string(c.max) + " bytes"), std::string::npos);
+        } else {
+            EXPECT_EQ(Output().size(), AUTO_CNFG_MAX_IMAGE_BYTES);
+        }
+    }
+    // Through the worker a file's limit applies, and the code names itself.
+    ASSERT_NE(CreateAutoCnfgThrd(), 0u);
+    EXPECT_EQ(RunRequest(Url(srv, "unannounced.xml")), AUTO_CNFG_RESULT_TOO_LARGE);
+    EXPECT_STREQ(GetAutoCnfgCurlErrName(AUTO_CNFG_RESULT_TOO_LARGE), "File Too Large");
+}
+
 TEST_F(AutoCnfgThrdTest, UrlThatDoesNotFitIsRefused)
 {
     strcpy(autoCnfg.server, "10.0.0.1:80");

@@ -13,7 +13,8 @@ extern "C" {
 
 /* Parses a file (a host path: callers resolve system paths with SysPath()
  * first). 1 when it opened (the root is stored in *root), 0 when it
- * could not be opened or read (*root is set to NULL). */
+ * could not be opened or read, or went past the entity expansion budget
+ * (*root is set to NULL). */
 int EzXml_ParseXmlFile(ezxml_t *root, const char *path);
 /* Parses a caller's buffer in place (it must outlive the document). */
 int EzXml_ParseXmlStr(ezxml_t *root, char *buf, size_t len);

@@ -25,6 +25,7 @@ typedef struct ezxml *ezxml_t;
  * attribute values: bytes produced by references, bytes of replacement text
  * scanned, nesting depth. Past any of them the parse fails with
  * "entity expansion limit exceeded". */
+#define XML_ERR_BUDGET "entity expansion limit exceeded"
 typedef struct ezxml_budget {
     size_t maxOut;
     size_t maxScan;
