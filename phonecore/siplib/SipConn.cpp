@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "SipLibInt.h"
+#include "SipCallInt.h"
 
 SipConnInfo_t sipConnInfo[SIPLIB_MAX_CONN];
 SipStunHandler_t stunHandler;
@@ -26,6 +26,8 @@ void InitCallInfo(void) {
         c.contactPort = sipStackCnfg.udpPort;
     }
     memset(&stunHandler, 0, sizeof stunHandler);
+    memset(canceledCallLegInfo, 0, sizeof canceledCallLegInfo);
+    InitByeSentInfo();
     SipClearCallEvQ(&sipCallEvQueue);
 }
 
@@ -91,7 +93,7 @@ void ProcSipStunResponseFail(uint8_t connId) {
     char number[82] = "";
     if (c.direction == 0) {
         RejectCallLeg(connId, 488);
-        GetRemoteNumber(connId, number, sizeof number);
+        GetRemoteNumber(c.hCallLeg, number, sizeof number);
     } else if (c.direction != 1) {
         return;
     }

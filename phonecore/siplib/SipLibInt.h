@@ -178,8 +178,11 @@ extern StkConn hRegTcpConn;
 #define SIPLIB_MAX_BYE_SENT 2
 typedef struct {
     StkCallLeg hCallLeg;
+    char contactAddr[16];
+    uint16_t contactPort;
     char authUser[41];
     char authPassword[25];
+    uint8_t authTries;  // challenges answered for this BYE
 } ByeSentInfo_t;
 extern ByeSentInfo_t byeSentInfo[SIPLIB_MAX_BYE_SENT];
 // 1 with the record's index when leg is one of the BYE-sent records.
@@ -403,7 +406,7 @@ void SendEarlyMediaResp(uint8_t connId);
 void SendDtmfInfo(uint8_t connId, char digit);
 void ProcStunResponse(const SipStunResponse_t *response);
 void RejectCallLeg(uint8_t connId, uint16_t code);
-// The From address of the connection's incoming INVITE, in callerAddress form.
-void GetRemoteNumber(uint8_t connId, char *out, size_t size);
+// The From address of an incoming INVITE's leg: user@host:port.
+void GetRemoteNumber(StkCallLeg leg, char *out, size_t size);
 void SendInfoMsg(const SIPLib_InfoMsg_t *msg);
 extern uint8_t tlsInitSuccessFlag;

@@ -13,40 +13,17 @@ void InitKeepAlive(void) {}
 void SetTcpNatKeepAlive(uint8_t, uint8_t) {}
 void SetUdpNatKeepAlive(uint8_t, uint8_t, uint32_t) {}
 void ProcKeepAlive100msTimerTask(void) {}
-void ProcCallOneSecTask(void) {}
 void ProcTlsOneSecTask(void) {}
 void CreateTlsCertificat(void) {}
 void DistructTls(void) { tlsInitSuccessFlag = 0; }
 
-int SetCallLegCallBack(void) { return 1; }
 int SetTranscCallBack(void) { return 1; }
 int SetTransportMgrCallBack(void) { return 1; }
 
-void DisconnectCall(uint8_t, uint16_t) {}
-void SipMakeOgCall(uint8_t, const SIPLib_OgCallPara_t *) {}
-void SendRingingResp(uint8_t) {}
-void SendCallAcceptResp(uint8_t, const char *) {}
 void SendCallDivertResp(uint8_t, const char *) {}
 void SendEarlyMediaResp(uint8_t) {}
 void SendDtmfInfo(uint8_t, char) {}
-void ProcStunResponse(const SipStunResponse_t *) {}
 void SendInfoMsg(const SIPLib_InfoMsg_t *) {}
-
-void RejectCallLeg(uint8_t connId, uint16_t code) {
-    if (connId >= SIPLIB_MAX_CONN || !sipConnInfo[connId].hCallLeg) return;
-    StkCallLeg leg = sipConnInfo[connId].hCallLeg;
-    stk_leg_set_app_handle(leg, 255);
-    int rv = stk_leg_reject(leg, code);
-    if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to REJECT the call,rv = %d \n", rv);
-        stk_leg_terminate(leg);
-    }
-}
-
-void GetRemoteNumber(uint8_t connId, char *out, size_t size) {
-    if (connId >= SIPLIB_MAX_CONN || !out || size == 0) return;
-    SipCutText(out, size, sipConnInfo[connId].remoteAddress, "remoteNumber");
-}
 
 // The daemon-facing re-INVITE operations, weak until the mid-call code
 // defines them: a re-INVITE is neither sent nor answered.
