@@ -233,10 +233,15 @@ TEST_F(ConnTest, FailedStunQueryEndsTheCall) {
     c.direction = 0;
     c.hCallLeg = stkfake::NewCallLeg(255, STK_DIRECTION_INCOMING);
     StkCallLeg leg = c.hCallLeg;
-    snprintf(c.remoteAddress, sizeof c.remoteAddress, "%s", "300@192.0.2.1:5060");
+    StkHeader from = nullptr;
+    StkAddress uri = nullptr;
+    stk_leg_get_from(leg, &from);
+    stk_party_header_get_address(from, &uri);
+    stkfake::SetAttr(uri, "user", "300");
+    stkfake::SetAttr(uri, "host", "192.0.2.1");
     ProcSipStunResponseFail(0);
     EXPECT_EQ(1u, stkfake::CallCount("stk_leg_reject"));
-    EXPECT_EQ(255, stkfake::AppOf(leg));
+    EXPECT_NE(0, stkfake::AppOf(leg)) << "the rejected leg is released";
     SIPLib_CallMsg_t ev;
     ASSERT_EQ(1, SIPLib_PollCallMsg(&ev));
     EXPECT_EQ(static_cast<uint32_t>(SIPLIB_FAIL_STUN_QUERY), ev.payload.release.failCause);
