@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -225,13 +227,23 @@ uint8_t Voice::callOn(uint32_t path, uint32_t coder, uint32_t dtmf)
     return call(localPort, remotePort, coder, dtmf);
 }
 
-void Voice::run(int ms, bool paced)
+void Voice::run(int ms, bool paced, bool realTime)
 {
+    timespec next;
+    clock_gettime(CLOCK_MONOTONIC, &next);
     for (int t = 0; t < ms; t += 10) {
         board.command("step 10");
         Media_Proc10msTask();
-        if (paced)
+        if (realTime) {
+            next.tv_nsec += 10000000L;
+            if (next.tv_nsec >= 1000000000L) {
+                next.tv_nsec -= 1000000000L;
+                next.tv_sec++;
+            }
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        } else if (paced) {
             usleep(1000);
+        }
     }
 }
 

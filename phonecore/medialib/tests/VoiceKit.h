@@ -84,8 +84,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Board time passes in 10 ms ticks, the library's task runs after each.
-    // With `paced`, each tick also leaves a real peer a moment to answer.
-    void run(int ms, bool paced = false);
+    // With `paced`, each tick also leaves a real peer a moment to answer;
+    // with `realTime` the board clock keeps pace with the wall clock.
+    void run(int ms, bool paced = false, bool realTime = false);
     std::string audio(const std::string &name) const { return root.root() + "/.standin/audio/" + name; }
     // A session with a channel on a speech path (after 50 ms).
     uint8_t session(uint32_t path);
