@@ -51,3 +51,17 @@ void ListModelBase::resetWith(const std::function<void()> &clear)
     clear();
     endResetModel();
 }
+
+void ListModelBase::insertWith(int row, const std::function<void()> &add)
+{
+    beginInsertRows(QModelIndex(), row, row);
+    add();
+    endInsertRows();
+}
+
+void ListModelBase::removeWith(int row, const std::function<void()> &remove)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+    remove();
+    endRemoveRows();
+}

@@ -33,6 +33,9 @@ protected:
     // notifications of one row at the end; clear between a model reset.
     void appendWith(const std::function<void()> &add);
     void resetWith(const std::function<void()> &clear);
+    // One row at position row: add inserts it, remove takes it out.
+    void insertWith(int row, const std::function<void()> &add);
+    void removeWith(int row, const std::function<void()> &remove);
 
 private:
     QList<QByteArray> mRoles;
@@ -55,6 +58,14 @@ public:
     void clear()
     {
         resetWith([&] { mRows.clear(); });
+    }
+    void insertAt(int at, const Row &row)
+    {
+        insertWith(at, [&] { mRows.insert(at, row); });
+    }
+    void removeAt(int at)
+    {
+        removeWith(at, [&] { mRows.remove(at); });
     }
     const QVector<Row> &items() const { return mRows; }
     // Direct access for bulk changes; call refresh() afterwards.

@@ -48,6 +48,7 @@
 #define UI_CONFIG_CNFG_FILE        "uiConfig.cnfg"   /* GUI only */
 #define THEME_CNFG_FILE            "theme.cnfg"      /* GUI only */
 #define HOME_FEATURE_CNFG_FILE     "HomeScreenFeature.cnfg" /* GUI only */
+#define CALL_COST_CNFG_FILE        "callCost.cnfg"   /* GUI only */
 
 #define DEBUG_CNFG_VERSION        2
 #define RINGER_CNFG_VERSION       2
@@ -58,6 +59,7 @@
 #define PAGE_ZONE_CNFG_VERSION    1
 #define BUDDY_LIST_CNFG_VERSION   1
 #define UI_CONFIG_CNFG_VERSION    1
+#define CALL_COST_CNFG_VERSION    1
 #define THEME_CNFG_VERSION        1
 #define HOME_FEATURE_CNFG_VERSION 2
 

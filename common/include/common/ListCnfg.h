@@ -55,6 +55,18 @@ typedef struct {
 CNFG_SIZE(AccountCodeCnfg_t, 16);
 CNFG_OFFSET(AccountCodeCnfg_t, number, 14);
 
+/* Charge of one call: pushed by the daemon (Config IE 10, sub-IE 10) with
+ * the name empty; the GUI keeps the last ten. */
+#define CALL_COST_CNFG_MAX 10
+typedef struct {
+    char name[13];                  /* up to 12 characters */
+    char number[17];                /* up to 16 characters */
+    char cost[10];                  /* up to 9 characters, as the PBX gave it */
+} CallCostCnfg_t;
+CNFG_SIZE(CallCostCnfg_t, 40);
+CNFG_OFFSET(CallCostCnfg_t, number, 13);
+CNFG_OFFSET(CallCostCnfg_t, cost, 30);
+
 typedef struct {
     char number[7];
 } MessageWaitCnfg_t;

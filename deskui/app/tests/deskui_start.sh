@@ -43,6 +43,15 @@ rec = struct.pack("<ii", 0, 0) + struct.pack("<150i", *[200] * 150) + struct.pac
 rec += bytes(1064 - len(rec)) + struct.pack("<I", 50)
 sys.stdout.buffer.write(rec + bytes(1140 - len(rec)))' >"$PHONE_ROOT/kolven/config/BoundSipPhone/phone.cnfg"
 
+# A staged alarm table as the daemon writes it: alarms in slots 0 and 2,
+# slot 1 free between them.
+mkdir -p "$PHONE_ROOT/kolven/ramdisk/auto_config"
+/usr/bin/python3 -c '
+import struct, sys
+free = struct.pack("<BB2xii", 0, 0, 3, 3)
+table = [struct.pack("<BB2xii", 7, 0, 1, 2), free, struct.pack("<BB2xii", 8, 30, 2, 1)] + [free] * 996
+sys.stdout.buffer.write(b"".join(table))' >"$PHONE_ROOT/kolven/ramdisk/auto_config/alarm.cnfg"
+
 "$bin" >"$PHONE_ROOT/deskui.out" 2>"$PHONE_ROOT/deskui.err" &
 pid=$!
 /usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 30 \
@@ -87,6 +96,17 @@ for dump in "CallFwdCnfg Start" "CallFwdScheduledCnfg Start" "CallFwdNotRegister
     grep -qF "$dump" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" || fail "no read of the feature file: $dump"
 done
 
+# The daemon's update-file IE for the alarms: both alarms listed.
+/usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 5 "send 0 2 1" \
+    >>"$PHONE_ROOT/peer.out" || fail "peer could not send the alarm update"
+n=0
+until grep -q "Alarm data with entry \[ 2 \]" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog"; do
+    n=$((n + 1))
+    [ $n -lt 50 ] || fail "staged alarms not shown"
+    sleep 0.1
+done
+grep -q "Alarm data with entry \[ 0 \]" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" || fail "first alarm not shown"
+
 # The phone model keeps its local settings: version 1, 12-hour clock, page 1.
 [ "$(od -An -tx1 "$PHONE_ROOT/kolven/config/BoundSipPhone/uiConfig.cnfg" | tr -d ' \n')" = "010001" ] ||
     fail "uiConfig.cnfg"
@@ -111,6 +131,10 @@ done
     fail "screenshot is no PNG"
 [ ! -e "$PHONE_ROOT/screenshots/deskui.png.tmp" ] || fail "temporary screenshot left"
 kill -0 "$pid" 2>/dev/null || fail "deskui ended on SIGUSR1"
+
+# The call costs: version 1, ten empty entries.
+[ "$(od -An -v -tx1 "$PHONE_ROOT/kolven/config/BoundSipPhone/callCost.cnfg" | tr -d ' \n')" = "01$(printf '0%.0s' $(seq 800))" ] ||
+    fail "callCost.cnfg"
 
 grep -q "^killall bootsplash$" "$PHONE_ROOT/.standin/tools.log" || fail "boot splash not stopped"
 grep -q "^tee -a /proc/sys/kernel/core_pattern$" "$PHONE_ROOT/.standin/tools.log" || fail "core pattern"

@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include "common/IeCnfg.h"
+#include "common/ListCnfg.h"
 #include "common/UiMsg.h"
 #include "common/UiSignal.h"
 #include "config/PhoneCnfgStore.h"
@@ -159,13 +160,7 @@ void StoreIndex(char *dst, uint16_t index)
 }
 
 /* Call-cost entry, kept between texts until both halves arrived. */
-struct CallCost_t {
-    char name[13];
-    char number[17];
-    char cost[10];
-};
-static_assert(sizeof(CallCost_t) == 40, "call cost record");
-CallCost_t callCost;
+CallCostCnfg_t callCost;
 
 void ReportCallCostToUi(void)
 {
