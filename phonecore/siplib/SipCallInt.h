@@ -51,6 +51,10 @@ int ProcSipRemoteAcceptedResp(uint8_t connId);
 // Contact address and port of a call inside the phone's subnet.
 void SetLocalContact(uint8_t connId);
 
+// A body with content (a Content-Length of 0 is no body); msg NULL: the
+// leg's last received message.
+int CallBodyPresent(StkCallLeg leg, StkMsg msg);
+
 // ---- Release ----
 void SetAppCallLegOgTerm(uint8_t connId);
 void DisconnectCallLeg(uint8_t connId);

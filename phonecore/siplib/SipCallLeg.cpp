@@ -74,7 +74,7 @@ void MarkNoConn(StkCallLeg leg) { stk_leg_set_app_handle(leg, SIPLIB_APP_NO_CONN
 void ProcAckReceived(StkCallLeg leg) {
     SipConnInfo_t &c = sipConnInfo[kConnId];
     bool ok = true;
-    if (IsMsgBodyPresent(leg, nullptr)) {
+    if (CallBodyPresent(leg, nullptr)) {
         StkMsg msg = nullptr;
         int rv = STK_OK;
         if (!StoreSdpMsg(kConnId, nullptr)) {
@@ -112,7 +112,7 @@ void ProcRemoteAccepted(StkCallLeg leg) {
     StkMsg msg = nullptr;
     int rv = STK_OK;
     const char *fail = nullptr;
-    if (!IsMsgBodyPresent(leg, nullptr))
+    if (!CallBodyPresent(leg, nullptr))
         fail = "connId[%d]- 200OK rcvd without Message Body in Remote accepted\n";
     else if (!StoreSdpMsg(kConnId, nullptr))
         fail = "connId[%d]- Failed to store sdp in remote accepted\n";
@@ -319,7 +319,7 @@ void ProcProvisional(StkCallLeg leg, StkMsg msg, uint16_t status) {
         return;
     }
     CheckRequire100rel(msg, status);
-    if (!IsMsgBodyPresent(leg, msg)) {
+    if (!CallBodyPresent(leg, msg)) {
         PostEvent(kConnId, SIPLIB_CALLMSG_RINGING, 0);
         return;
     }
@@ -343,7 +343,12 @@ int CallLegMsgReceivedEv(StkCallLeg leg, StkAppHandle app, StkMsg msg) {
     StkLegState_e state = STK_LEG_STATE_UNDEFINED;
     StkMsgType_e type = STK_MSG_REQUEST;
     if (stk_leg_get_state(leg, &state) != STK_OK || stk_msg_get_type(msg, &type) != STK_OK) return STK_OK;
-    if ((state == STK_LEG_STATE_INVITING || state == STK_LEG_STATE_PROCEEDING) && type == STK_MSG_RESPONSE) {
+    // The toolkit may already be in the state of a later response while
+    // this one is delivered: a provisional response counts until the
+    // answer to the phone's offer came.
+    const bool early = state == STK_LEG_STATE_INVITING || state == STK_LEG_STATE_PROCEEDING ||
+                       (c.direction == 1 && c.offerAnswerState == 0);
+    if (early && type == STK_MSG_RESPONSE) {
         uint16_t status = 0;
         if (stk_msg_get_status(msg, &status) == STK_OK && status >= 101 && status <= 198)
             ProcProvisional(leg, msg, status);

@@ -126,6 +126,12 @@ void CheckTcpConnChanged(const StkTransportAddr_t &from, const char *user) {
 
 CanceledCallLeg_t canceledCallLegInfo[SIPLIB_MAX_CANCELED];
 
+int CallBodyPresent(StkCallLeg leg, StkMsg msg) {
+    if (!msg && stk_leg_get_received_msg(leg, &msg) != STK_OK) return 0;
+    int32_t length = -1;
+    return IsMsgBodyPresent(leg, msg) && stk_msg_get_content_length(msg, &length) == STK_OK && length > 0;
+}
+
 int ValidateConnId(uint8_t) { return sipConnInfo[0].callState == 0; }
 
 void SetLocalContact(uint8_t connId) {
@@ -296,7 +302,7 @@ int ProcInviting(uint8_t connId, uint16_t *rejectCode) {
         c.failCause = cause;
         return 0;
     };
-    if (IsMsgBodyPresent(c.hCallLeg, nullptr)) {
+    if (CallBodyPresent(c.hCallLeg, nullptr)) {
         if (!StoreSdpMsg(connId, nullptr)) {
             SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to ConstructSdpOffer in ProcInvitingFn\n", connId);
             return refuse(SIPLIB_FAIL_SDP);

@@ -224,6 +224,7 @@ struct Stack {
     void *dns = nullptr;  // ares channel
     std::vector<std::function<void()>> later;  // work run after osip's callbacks
     StkTransportAddr_t inputFrom{};            // source of the message being handled
+    std::string inputRaw;                      // its text as received
 };
 
 // A live manager handle of the given kind (&Stack::transcMgr ...).

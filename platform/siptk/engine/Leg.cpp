@@ -78,6 +78,7 @@ Msg *Keep(Leg *leg, const osip_message_t *m, const StkTransportAddr_t &from, con
     Msg *msg = NewMsg(leg->stack, copy);
     if (!raw.empty()) msg->raw = raw;
     else if (m->message && m->message_length) msg->raw.assign(m->message, m->message_length);
+    else if (&from == &leg->stack->inputFrom) msg->raw = leg->stack->inputRaw;  // a response being handled
     leg->inbox.push_back({msg, from});
     while (leg->inbox.size() > 8) {
         Msg *old = leg->inbox.front().msg;

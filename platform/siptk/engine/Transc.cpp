@@ -453,6 +453,7 @@ void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr
     }
     if (MSG_IS_REQUEST(m)) osip_message_fix_last_via_header(m, from.addr, from.port);
     s->inputFrom = from;
+    s->inputRaw.assign(data, len);
     if (MSG_IS_RESPONSE(m)) {
         if (osip_find_transaction_and_add_event(s->osip, evt) != 0) {
             LegInputStrayResponse(s, m, from);
