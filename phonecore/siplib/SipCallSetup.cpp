@@ -259,16 +259,16 @@ void ProcOffering(StkCallLeg leg, StkLegReason_e reason) {
     if (!GetSipTrunk(leg, &trunk, &from, user)) {
         CheckTcpConnChanged(from, user);
         SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get trunkIndex in OFFERING\n");
-        RejectLeg(leg, 404);
         GetRemoteNumber(leg, number, sizeof number);
+        RejectLeg(leg, 404);
         SendCallRelease(SIPLIB_RELEASE_CONN_NONE, SIPLIB_FAIL_NO_TRUNK, number);
         return;
     }
     SipConnInfo_t &c = sipConnInfo[connId];
     if (c.inUse == 1) {
         SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get free connId in OFFERING\n");
-        RejectLeg(leg, 487);
         GetRemoteNumber(leg, number, sizeof number);
+        RejectLeg(leg, 487);
         SendCallRelease(SIPLIB_RELEASE_CONN_NONE, SIPLIB_FAIL_BUSY, number);
         return;
     }

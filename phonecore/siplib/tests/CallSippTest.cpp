@@ -1,38 +1,117 @@
-// The call on the real toolkit with sipp as the PBX on 127.0.0.1.
+// The call on the real toolkit with sipp as the PBX on 127.0.0.1: calls in
+// and out over UDP and TCP, the ways a call ends, refusals and failures.
 #include <string.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "TrunkPeerFixture.h"
 
+extern "C" void stk_engine_clock_stepped(int on);
+extern "C" void stk_engine_clock_advance(uint32_t ms);
+
 namespace {
 
+const char *Name(uint32_t transport) { return transport == 0 ? "Udp" : "Tcp"; }
+
+// True once a peer listens on 127.0.0.1:port (TCP accepts; the UDP port is taken).
+bool Listening(uint16_t port, uint32_t transport) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_port = htons(port);
+    for (int i = 0; i < 500; i++) {
+        int fd = socket(AF_INET, transport == 0 ? SOCK_DGRAM : SOCK_STREAM, 0);
+        bool up = transport == 0 ? bind(fd, (sockaddr *)&sa, sizeof sa) != 0 : connect(fd, (sockaddr *)&sa, sizeof sa) == 0;
+        close(fd);
+        if (up) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+int Print(const char *l) { fprintf(stderr, "%s", l); return 0; }
 class CallSippTest : public trunkpeer::TrunkPeerTest {
 protected:
+    void SetUp() override {
+        TrunkPeerTest::SetUp();
+        if (getenv("SIPLIB_TEST_LOG")) {
+            SipDebugHandler_t h = {Print};
+            SIPLIb_SetDebugCallback(&h);
+            SipDebugLevel_t all = {1, 1, 1, 1, 1, 1, 1, 1};
+            SIPLib_SetDebugLevel(&all);
+        }
+    }
     void TearDown() override {
+        stk_engine_clock_stepped(0);
         for (pid_t p : sipps_) peers::Stop(p);
         TrunkPeerTest::TearDown();
     }
 
-    pid_t Sipp(const char *scenario, const std::vector<std::string> &extra, const char *name) {
+    // Starts sipp with a scenario; its log actions go to <name>.log and the
+    // messages it saw to <name>.msg in the test's folder.
+    pid_t Sipp(const char *scenario, std::vector<std::string> extra, const char *name, uint32_t transport = 0,
+               const char *ip = "127.0.0.1") {
         const char *src = getenv("PHONE_SOURCE_DIR");
-        std::vector<std::string> args = {"/usr/bin/sipp", "-sf",
-                                         std::string(src ? src : ".") + "/tests/peers/sipp/" + scenario, "-i",
-                                         "127.0.0.1", "-m", "1", "-timeout", "20s", "-timeout_error", "-nostdin"};
+        const std::string dir = root.root() + "/";
+        const std::string file = scenario[0] == '/' ? scenario : std::string(src ? src : ".") + "/tests/peers/sipp/" + scenario;
+        std::vector<std::string> args = {"/usr/bin/sipp", "-sf", file,
+                                         "-i", ip, "-t", transport == 0 ? "u1" : "t1", "-timeout", "20s",
+                                         "-timeout_error", "-nostdin", "-trace_logs", "-log_file",
+                                         dir + name + ".log", "-trace_msg", "-message_file", dir + name + ".msg"};
+        if (std::find(extra.begin(), extra.end(), "-m") == extra.end()) extra.insert(extra.end(), {"-m", "1"});
         args.insert(args.end(), extra.begin(), extra.end());
         sipps_.push_back(peers::Spawn(args, root.root(), name));
         return sipps_.back();
     }
 
-    // Registers trunk 0 at a sipp registrar.
-    void Register() {
+    std::string Log(const char *name) { return root.readFile(std::string("/") + name + ".log"); }
+    std::string Out(const char *name) {
+        return root.readFile(std::string("/") + name + ".out") + Log(name) +
+               root.readFile(std::string("/") + name + ".msg");
+    }
+
+    // Registers trunk 0 over the transport at a sipp registrar that
+    // answers every REGISTER and logs its expiry.
+    void Register(uint32_t transport = 0) {
         uint16_t port = peers::FreeUdpTcpPort();
-        Sipp("reg_body.xml", {"-p", std::to_string(port)}, "sipp-reg");
+        Sipp("reg_stay.xml", {"-p", std::to_string(port), "-m", "100"}, "registrar", transport);
+        ASSERT_TRUE(Listening(port, transport));
         SIPLib_SetTrunkCodecList(0, 0, SIPLIB_CODEC_PCMU, 0);
-        Stage(port);
-        ASSERT_TRUE(RunUntil(Active));
+        Stage(port, "secret", transport);
+        ASSERT_TRUE(RunUntil(Active)) << Out("registrar");
+    }
+
+    // sipp calls the phone (user 100 unless service is given).
+    pid_t CallIn(const char *scenario, std::vector<std::string> extra, const char *name = "pbx",
+                 uint32_t transport = 0, const char *ip = "127.0.0.1") {
+        uint16_t phone = transport == 0 ? sipStackCnfg.udpPort : sipStackCnfg.tcpPort;
+        extra.insert(extra.end(), {"-p", std::to_string(peers::FreeUdpTcpPort()),
+                                   "127.0.0.1:" + std::to_string(phone)});
+        if (std::find(extra.begin(), extra.end(), "-s") == extra.end()) extra.insert(extra.end(), {"-s", "100"});
+        return Sipp(scenario, extra, name, transport, ip);
+    }
+
+    // sipp takes the phone's calls: the trunk's calls go to its port.
+    pid_t Pbx(const char *scenario, std::vector<std::string> extra = {}, uint32_t transport = 0) {
+        uint16_t port = peers::FreeUdpTcpPort();
+        extra.insert(extra.end(), {"-p", std::to_string(port)});
+        pid_t pid = Sipp(scenario, extra, "pbx", transport);
+        EXPECT_TRUE(Listening(port, transport));
+        trunkCnfg[0].registrarPort = port;
+        return pid;
+    }
+
+    static void Dial(const char *user = "201") {
+        SIPLib_OgCallPara_t p{};
+        strcpy(p.calledUser, user);
+        strcpy(p.displayName, "Ann");
+        snprintf(p.body, sizeof p.body, "PBX-DIAL %s", user);
+        p.connMode = SIPLIB_CONN_SENDRECV;
+        SIPLib_MakeOgCall(0, &p);
     }
 
     int Exit(pid_t pid) {
@@ -50,65 +129,272 @@ protected:
         return -2;
     }
 
-    // Waits for the next call event.
-    static bool Next(SIPLib_CallMsg_t *m) {
-        return RunUntil([m] { return SIPLib_PollCallMsg(m) == 1; });
+    // The next call event, which must be of the type.
+    static const SIPLib_CallMsg_t &Expect(SIPLib_CallMsgType_e type) {
+        static SIPLib_CallMsg_t m;
+        memset(&m, 0, sizeof m);
+        bool got = RunUntil([] { return SIPLib_PollCallMsg(&m) == 1; });
+        EXPECT_TRUE(got) << "no event, expected " << type;
+        EXPECT_EQ(uint32_t(type), m.type);
+        return m;
+    }
+
+    // Messages sipp received whose first line starts with text.
+    size_t Received(const char *name, const std::string &start) {
+        const std::string msgs = root.readFile(std::string("/") + name + ".msg");
+        size_t n = 0;
+        for (size_t pos = 0; (pos = msgs.find("message received", pos)) != std::string::npos; ++pos) {
+            size_t body = msgs.find("\n\n", pos);
+            if (body != std::string::npos && msgs.compare(body + 2, start.size(), start) == 0) ++n;
+        }
+        return n;
     }
 
     std::vector<pid_t> sipps_;
 };
 
-TEST_F(CallSippTest, PbxCallIsAnsweredConnectedAndHungUp) {
-    Register();
-    pid_t pbx = Sipp("pbx_call_in_bye.xml",
-                     {"-s", "100", "127.0.0.1:" + std::to_string(sipStackCnfg.udpPort), "-p",
-                      std::to_string(peers::FreeUdpTcpPort())},
-                     "sipp-pbx");
-    static SIPLib_CallMsg_t m;
-    ASSERT_TRUE(Next(&m));
-    ASSERT_EQ(uint32_t(SIPLIB_CALLMSG_INVITE), m.type);
-    EXPECT_STREQ("PBX-CALL 7", m.payload.icCall.body);
-    EXPECT_STREQ("200", m.payload.icCall.callerUser);
+class CallSippTransportTest : public CallSippTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(CallSippTransportTest, PbxCallIsRungAnsweredConnectedAndHungUp) {
+    const uint32_t transport = GetParam();
+    Register(transport);
+    pid_t pbx = CallIn("pbx_call_in_bye.xml", {"-d", "300"}, "pbx", transport);
+    const SIPLib_CallMsg_t &in = Expect(SIPLIB_CALLMSG_INVITE);
+    EXPECT_STREQ("PBX-CALL 7", in.payload.icCall.body);
+    EXPECT_STREQ("200", in.payload.icCall.callerUser);
+    EXPECT_STREQ("Bob", in.payload.icCall.callerName);
     SIPLib_SendRinging(0);
     SIPLib_AcceptCall(0, "PBX-ANSWER");
-    ASSERT_TRUE(Next(&m));
-    ASSERT_EQ(uint32_t(SIPLIB_CALLMSG_MEDIA_CONNECT), m.type);
-    EXPECT_EQ(40000u, m.payload.media.remoteRtpPort);
-    EXPECT_EQ(uint32_t(SIPLIB_CODEC_PCMU), m.payload.media.vocoder);
-    ASSERT_TRUE(Next(&m));
-    ASSERT_EQ(uint32_t(SIPLIB_CALLMSG_RELEASE), m.type);
-    EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_BYE), m.payload.release.releaseReason);
-    EXPECT_EQ(0, Exit(pbx)) << root.readFile("/sipp-pbx.out");
+    const SIPLib_CallMsg_t &media = Expect(SIPLIB_CALLMSG_MEDIA_CONNECT);
+    EXPECT_EQ(40000u, media.payload.media.remoteRtpPort);
+    EXPECT_EQ(uint32_t(SIPLIB_CODEC_PCMU), media.payload.media.vocoder);
+    const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_BYE), rel.payload.release.releaseReason);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    EXPECT_EQ(transport == 0 ? 4u : 1u, Received("pbx", "SIP/2.0 180 ")) << "180 four times on UDP, once on TCP";
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
 }
 
-TEST_F(CallSippTest, PhoneCallIsRungAnsweredAndHungUp) {
-    uint16_t port = peers::FreeUdpTcpPort();
-    pid_t pbx = Sipp("pbx_call_out_answer.xml", {"-p", std::to_string(port)}, "sipp-pbx");
-    // The registrar and the PBX are one address; the INVITE goes to the
-    // registered server.
-    SIPLib_SetTrunkCodecList(0, 0, SIPLIB_CODEC_PCMU, 0);
-    uint16_t regPort = peers::FreeUdpTcpPort();
-    Sipp("reg_body.xml", {"-p", std::to_string(regPort)}, "sipp-reg");
-    Stage(regPort);
-    ASSERT_TRUE(RunUntil(Active));
-    // Calls go to the registrar's address; point the trunk at the PBX port.
-    trunkCnfg[0].registrarPort = port;
-    SIPLib_OgCallPara_t p{};
-    strcpy(p.calledUser, "201");
-    strcpy(p.displayName, "Ann");
-    strcpy(p.body, "PBX-DIAL 201");
-    p.connMode = SIPLIB_CONN_SENDRECV;
-    SIPLib_MakeOgCall(0, &p);
-    static SIPLib_CallMsg_t m;
-    ASSERT_TRUE(Next(&m));
-    ASSERT_EQ(uint32_t(SIPLIB_CALLMSG_RINGING), m.type);
-    ASSERT_TRUE(Next(&m));
-    ASSERT_EQ(uint32_t(SIPLIB_CALLMSG_ACCEPT), m.type);
-    EXPECT_STREQ("PBX-CONNECTED 201", m.payload.media.body);
-    EXPECT_EQ(40002u, m.payload.media.remoteRtpPort);
+TEST_P(CallSippTransportTest, PhoneCallIsRungAnsweredAndHungUp) {
+    const uint32_t transport = GetParam();
+    Register(transport);
+    pid_t pbx = Pbx("pbx_call_out_answer.xml", {}, transport);
+    Dial();
+    Expect(SIPLIB_CALLMSG_RINGING);
+    const SIPLib_CallMsg_t &early = Expect(SIPLIB_CALLMSG_EARLY_MEDIA);
+    EXPECT_EQ(40002u, early.payload.media.remoteRtpPort);
+    const SIPLib_CallMsg_t &acc = Expect(SIPLIB_CALLMSG_ACCEPT);
+    EXPECT_STREQ("PBX-CONNECTED 201", acc.payload.media.body);
+    EXPECT_EQ(40002u, acc.payload.media.remoteRtpPort);
     SIPLib_ReleaseCall(0, 0);
-    EXPECT_EQ(0, Exit(pbx)) << root.readFile("/sipp-pbx.out");
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    static SIPLib_CallMsg_t m;
     EXPECT_EQ(0, SIPLib_PollCallMsg(&m)) << "a local release posts nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, CallSippTransportTest, ::testing::Values(0u, 1u),
+                         [](const auto &info) { return std::string(Name(info.param)); });
+
+// Incoming INVITEs the phone refuses: the final status on the wire and the
+// release event.
+struct Refusal {
+    const char *name;
+    std::vector<std::string> keys;
+    const char *service;
+    unsigned status;
+    uint8_t connId;
+    uint32_t failCause;
+};
+
+class CallSippRefusalTest : public CallSippTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(CallSippRefusalTest, IsRefusedAndReported) {
+    const Refusal &r = GetParam();
+    Register();
+    std::vector<std::string> keys = {"-key", "require", "Subject: call", "-key", "codec", "0",
+                                     "-key", "codecname", "PCMU", "-key", "texttype", "text/plain",
+                                     "-s", r.service};
+    for (size_t i = 0; i + 1 < r.keys.size(); i += 2) {
+        auto at = std::find(keys.begin(), keys.end(), r.keys[i]);
+        at[1] = r.keys[i + 1];
+    }
+    pid_t pbx = CallIn("pbx_call_in_refused.xml", keys);
+    const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(r.connId, rel.payload.release.connId);
+    EXPECT_EQ(r.failCause, rel.payload.release.failCause);
+    EXPECT_EQ(0, strncmp("300@127.0.0.1:", rel.payload.release.remoteNumber, 14)) << rel.payload.release.remoteNumber;
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    EXPECT_NE(std::string::npos, Log("pbx").find("final " + std::to_string(r.status))) << Out("pbx");
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
+    static SIPLib_CallMsg_t m;
+    EXPECT_EQ(0, SIPLib_PollCallMsg(&m)) << "one event";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CallSippRefusalTest,
+    ::testing::Values(Refusal{"NoTrunk", {}, "999", 404, SIPLIB_RELEASE_CONN_NONE, SIPLIB_FAIL_NO_TRUNK},
+                      Refusal{"NoTextPart", {"texttype", "text/html"}, "100", 487, 0, SIPLIB_FAIL_SDP},
+                      Refusal{"Requires100rel", {"require", "Require: 100rel"}, "100", 420, 0,
+                              SIPLIB_FAIL_100REL_REQUIRED},
+                      Refusal{"SdpWithoutCommonCodec", {"codec", "18", "codecname", "G729"}, "100", 488, 0,
+                              SIPLIB_FAIL_SDP}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The PBX cancels its call: while the phone rings, and after the phone's
+// 200 before the ACK.
+struct Cancel {
+    const char *name;
+    const char *scenario;
+    bool accept;
+};
+
+class CallSippCancelTest : public CallSippTest, public ::testing::WithParamInterface<Cancel> {};
+
+TEST_P(CallSippCancelTest, EndsTheCallWithReasonCancelled) {
+    Register();
+    pid_t pbx = CallIn(GetParam().scenario, {});
+    Expect(SIPLIB_CALLMSG_INVITE);
+    SIPLib_SendRinging(0);
+    if (GetParam().accept) SIPLib_AcceptCall(0, "PBX-ANSWER");
+    const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_CANCEL), rel.payload.release.releaseReason);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cancels, CallSippCancelTest,
+                         ::testing::Values(Cancel{"WhileRinging", "pbx_call_in_cancel.xml", false},
+                                           Cancel{"AfterTheAnswer", "pbx_call_in_cancel_late.xml", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CallSippTest, SecondCallWhileBusyIsRefusedAndTheFirstGoesOn) {
+    Register();
+    pid_t first = CallIn("pbx_call_in_bye.xml", {"-d", "1500"}, "first");
+    Expect(SIPLIB_CALLMSG_INVITE);
+    SIPLib_AcceptCall(0, "PBX-ANSWER");
+    Expect(SIPLIB_CALLMSG_MEDIA_CONNECT);
+    pid_t second = CallIn("pbx_call_in_refused.xml",
+                          {"-key", "require", "Subject: call", "-key", "codec", "0", "-key", "codecname", "PCMU",
+                           "-key", "texttype", "text/plain"},
+                          "second");
+    const SIPLib_CallMsg_t &busy = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(SIPLIB_RELEASE_CONN_NONE, busy.payload.release.connId);
+    EXPECT_EQ(uint32_t(SIPLIB_FAIL_BUSY), busy.payload.release.failCause);
+    EXPECT_EQ(0, strncmp("300@127.0.0.1:", busy.payload.release.remoteNumber, 14));
+    EXPECT_EQ(0, Exit(second)) << Out("second");
+    EXPECT_NE(std::string::npos, Log("second").find("final 487"));
+    EXPECT_EQ(1u, sipConnInfo[0].callState) << "the first call is untouched";
+    const SIPLib_CallMsg_t &bye = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(0u, bye.payload.release.connId);
+    EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_BYE), bye.payload.release.releaseReason);
+    EXPECT_EQ(0, Exit(first)) << Out("first");
+}
+
+// An INVITE for the trunk's user over a TCP connection from another
+// address than the registration's: refused, and the trunk unregistered (the
+// daemon registers it anew).
+TEST_F(CallSippTest, InviteOverAChangedTcpConnectionUnregisters) {
+    Register(1);
+    pid_t pbx = CallIn("pbx_call_in_refused.xml",
+                       {"-key", "require", "Subject: call", "-key", "codec", "0", "-key", "codecname", "PCMU",
+                        "-key", "texttype", "text/plain"},
+                       "pbx", 1, "127.0.0.2");
+    const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(SIPLIB_RELEASE_CONN_NONE, rel.payload.release.connId);
+    EXPECT_EQ(uint32_t(SIPLIB_FAIL_NO_TRUNK), rel.payload.release.failCause);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    EXPECT_NE(std::string::npos, Log("pbx").find("final 404"));
+    EXPECT_TRUE(RunUntil([this] { return Log("registrar").find("expires 0") != std::string::npos; }))
+        << Out("registrar");
+    EXPECT_FALSE(Active());
+}
+
+// Final failures to the phone's INVITE.
+struct Failure {
+    const char *name;
+    const char *code;
+    const char *reason;
+    uint16_t errorCode;
+};
+
+class CallSippFailureTest : public CallSippTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(CallSippFailureTest, ReleasesWithTheStatus) {
+    const Failure &f = GetParam();
+    Register();
+    // sipp reads a response's status when it loads the scenario: no key for it.
+    std::ifstream in(std::string(getenv("PHONE_SOURCE_DIR")) + "/tests/peers/sipp/pbx_call_out_refused.xml");
+    std::string scenario((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    scenario.replace(scenario.find("SIP/2.0 [code]"), 14, std::string("SIP/2.0 ") + f.code);
+    root.writeFile("/refused.xml", scenario);
+    pid_t pbx = Pbx(root.path("/refused.xml").c_str(), {"-key", "reason", f.reason});
+    Dial();
+    const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(uint32_t(SIPLIB_REL_REJECTED), rel.payload.release.releaseReason);
+    EXPECT_EQ(atoi(f.code), rel.payload.release.statusCode);
+    EXPECT_EQ(f.errorCode, rel.payload.release.errorCode) << Out("pbx");
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
+    // 499: the trunk's TCP connection changed; the trunk registers anew.
+    const bool unregistered = RunUntil([this] { return Log("registrar").find("expires 0") != std::string::npos; },
+                                       strcmp(f.code, "499") == 0 ? 5000 : 300);
+    EXPECT_EQ(strcmp(f.code, "499") == 0, unregistered) << Out("registrar");
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, CallSippFailureTest,
+                         ::testing::Values(Failure{"Busy486WithXError", "486", "Reason: x-error=23 ", 23},
+                                           Failure{"NotFound404", "404", "Subject: no", 0},
+                                           Failure{"BadExtension420", "420", "Subject: no", 0},
+                                           Failure{"Terminated487", "487", "Subject: no", 0},
+                                           Failure{"NotAcceptable488", "488", "Subject: no", 0},
+                                           Failure{"ConnectionChanged499", "499", "Subject: no", 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CallSippTest, PhoneCancelsItsRingingCall) {
+    Register();
+    pid_t pbx = Pbx("pbx_call_out_cancel.xml");
+    Dial();
+    Expect(SIPLIB_CALLMSG_RINGING);
+    SIPLib_ReleaseCall(0, 0);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    static SIPLib_CallMsg_t m;
+    EXPECT_EQ(0, SIPLib_PollCallMsg(&m)) << "a local release posts nothing";
+}
+
+// No answer within the provisional timer (30 s, on the toolkit's stepped
+// clock): the phone cancels and releases with reason 1.
+TEST_F(CallSippTest, ProceedingTimeOutCancelsTheCall) {
+    Register();
+    pid_t pbx = Pbx("pbx_call_out_cancel.xml");
+    stk_engine_clock_stepped(1);
+    Dial();
+    Expect(SIPLIB_CALLMSG_RINGING);
+    stk_engine_clock_advance(29900);
+    static SIPLib_CallMsg_t m;
+    EXPECT_FALSE(RunUntil([] { return SIPLib_PollCallMsg(&m) == 1; }, 100));
+    stk_engine_clock_advance(100);
+    const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(uint32_t(SIPLIB_REL_PROCEEDING_TIMEOUT), rel.payload.release.releaseReason);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+}
+
+// The PBX challenges the BYE of a call the phone already released: the
+// BYE goes again with the trunk's credentials from its BYE-sent record.
+TEST_F(CallSippTest, ChallengedByeOfAReleasedCallIsAnswered) {
+    Register();
+    pid_t pbx = Pbx("pbx_call_out_bye_auth.xml");
+    Dial();
+    Expect(SIPLIB_CALLMSG_RINGING);
+    Expect(SIPLIB_CALLMSG_EARLY_MEDIA);
+    Expect(SIPLIB_CALLMSG_ACCEPT);
+    StkCallLeg leg = sipConnInfo[0].hCallLeg;
+    SIPLib_ReleaseCall(0, 0);
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    EXPECT_NE(std::string::npos, Log("pbx").find("bye auth true")) << Out("pbx");
+    uint8_t entry = 0;
+    EXPECT_TRUE(RunUntil([leg, &entry] { return GetConnIdFromByeSentInfo(leg, &entry) == 0; }))
+        << "the record is freed when the leg ends";
 }
 
 }  // namespace

@@ -425,10 +425,40 @@ int stk_other_header_get_name(StkHeader h, char *buf, size_t size, size_t *neede
     return CopyOut(hd->hname ? hd->hname : "", buf, size, needed);
 }
 
+// A received header's value as it stood on its line: the parser drops
+// trailing blanks, which some peers' values end with.
+static std::string ReceivedValue(const Msg *msg, const osip_header_t *hd) {
+    std::string value = hd->hvalue ? hd->hvalue : "";
+    if (!msg || msg->raw.empty() || !hd->hname) return value;
+    uint32_t index = 0;
+    for (int i = 0; i < osip_list_size(&msg->m->headers); i++) {
+        auto *other = (osip_header_t *)osip_list_get(&msg->m->headers, i);
+        if (other == hd) break;
+        index += other->hname && IEquals(other->hname, hd->hname);
+    }
+    const std::string name = hd->hname;
+    size_t end = msg->raw.find("\r\n\r\n");
+    for (size_t pos = msg->raw.find("\r\n"); pos < end; pos = msg->raw.find("\r\n", pos + 2)) {
+        const size_t start = pos + 2, eol = std::min(msg->raw.find("\r\n", start), end);
+        const std::string line = msg->raw.substr(start, eol - start);
+        size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        size_t nameEnd = line.find_last_not_of(" \t", colon - 1);
+        if (nameEnd == std::string::npos || !IEquals(line.substr(0, nameEnd + 1), name) || index-- != 0) continue;
+        size_t v = line.find_first_not_of(" \t", colon + 1);
+        std::string raw = v == std::string::npos ? "" : line.substr(v);
+        // Only the trailing blanks may differ from what the parser kept.
+        return raw.compare(0, value.size(), value) == 0 && raw.find_first_not_of(" \t", value.size()) == std::string::npos
+                   ? raw
+                   : value;
+    }
+    return value;
+}
+
 int stk_other_header_get_value(StkHeader h, char *buf, size_t size, size_t *needed) {
     osip_header_t *hd = OtherOf(h);
     if (!hd) return STK_ERR_NOT_FOUND;
-    return CopyOut(hd->hvalue ? hd->hvalue : "", buf, size, needed);
+    return CopyOut(ReceivedValue(LiveHdr(h)->msg, hd), buf, size, needed);
 }
 
 /* Allow. */
