@@ -80,11 +80,16 @@ bool WriteDaemonImage(const char *fileName, const void *rec, size_t size)
 
 bool AdoptStagedImage(const char *fileName, void *rec, size_t size, const Validator &validate)
 {
+    return AdoptStagedFile(fileName, CNFG_NO_VERSION, rec, size, validate);
+}
+
+bool AdoptStagedFile(const char *fileName, int version, void *rec, size_t size, const Validator &validate)
+{
     std::vector<unsigned char> staged(size);
-    if (!ReadDaemonImage(fileName, true, staged.data(), size, validate))
+    if (!ReadImage(FilePath(fileName, true), version, staged.data(), size, validate))
         return false;
     std::memcpy(rec, staged.data(), size);
-    if (!CnfgWriteImage(FilePath(fileName).c_str(), CNFG_NO_VERSION, rec, size))
+    if (!CnfgWriteImage(FilePath(fileName).c_str(), version, rec, size))
         qWarning() << "Failed to write data to file " << fileName;
     return true;
 }

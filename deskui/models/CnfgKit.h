@@ -39,6 +39,9 @@ bool WriteDaemonImage(const char *fileName, const void *rec, size_t size);
 // Takes the staged copy: read whole and accepted, then copied into rec and
 // written to the configuration folder. A refused copy changes nothing.
 bool AdoptStagedImage(const char *fileName, void *rec, size_t size, const Validator &validate = {});
+// The same for a file led by a version byte (version: the byte it must
+// hold, or -1 for none).
+bool AdoptStagedFile(const char *fileName, int version, void *rec, size_t size, const Validator &validate = {});
 
 // Fixed-width texts of records: at most width - 1 Latin-1 characters plus
 // the terminator. SetText refuses a longer text and leaves field alone.

@@ -72,6 +72,15 @@ typedef struct {
 } MessageWaitCnfg_t;
 CNFG_SIZE(MessageWaitCnfg_t, 7);
 
+/* Set or cancel of one station's message-waiting indication (Config IE
+ * 23, sub-IE 10). */
+typedef struct {
+    uint8_t setFlag;                /* 1 set, 0 cancel */
+    char stationNumber[26];         /* up to 6 characters, zero-filled */
+} MessageWaitSetCnfg_t;
+CNFG_SIZE(MessageWaitSetCnfg_t, 27);
+CNFG_OFFSET(MessageWaitSetCnfg_t, stationNumber, 1);
+
 typedef struct {
     char name[17];
     uint8_t number;                 /* 1-99 in a used entry */

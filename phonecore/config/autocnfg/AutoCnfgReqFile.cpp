@@ -10,6 +10,7 @@
 #include "common/ContactCnfg.h"
 #include "common/FeatureCnfg.h"
 #include "common/IeCnfg.h"
+#include "common/ListCnfg.h"
 #include "config/AutoCnfg.h"
 #include "config/PhoneCnfgStore.h"
 #include "core/DebugLog.h"
@@ -249,7 +250,11 @@ const ReqField_t kLanguage[] = { U32("SELECTED_LANG", 0), kEnd };
 const ReqField_t kNone[] = { kEnd };
 const ReqField_t kMessageIndex[] = { U8("MESSAGE_INDEX", 0), kEnd };
 const ReqField_t kAutoRedial[] = { FldText("NUMBER", 13, 17), FldText("NAME", 0, 13), kEnd };
-const ReqField_t kMwi[] = { U8("STATUS", 0), FldText("NUMBER", 1, 26), kEnd };
+const ReqField_t kMwi[] = {
+    U8("STATUS", offsetof(MessageWaitSetCnfg_t, setFlag)),
+    FldText("NUMBER", offsetof(MessageWaitSetCnfg_t, stationNumber), sizeof(MessageWaitSetCnfg_t::stationNumber)),
+    kEnd,
+};
 const ReqField_t kDoor[] = { FldTag(FLD_LINE, "<STATUS>1</STATUS>"), kEnd };
 const ReqField_t kDeptNumber[] = { FldText("NUMBER", 0, 7), kEnd };
 const ReqField_t kDeptCallFwd[] = {
@@ -380,7 +385,7 @@ const ReqBuilder_t kIeRows[] = {
       "Invalid ieSubType %d in prepareAutoRedialCnfgfileFn \n", kAutoRedial, nullptr },
     { IE_CNFG_TRUNK_RES, kSubIeAny, -1, 0, sizeof(TrunkResEntry_t), -1, "prepareTrunkReservationCnfgfileFn",
       "TRUNK_RES", nullptr, kNone, WriteTrunkReservation },
-    { IE_CNFG_MESSAGE_WAIT, kSubIeAny, -1, 0, 27, -1, "prepareMWICnfgfileFn", "MWI", nullptr, kMwi, nullptr },
+    { IE_CNFG_MESSAGE_WAIT, kSubIeAny, -1, 0, sizeof(MessageWaitSetCnfg_t), -1, "prepareMWICnfgfileFn", "MWI", nullptr, kMwi, nullptr },
     { IE_CNFG_DOOR_CONTROLLER, kSubIeAny, -1, 0, 0, -1, "prepareTolvaDoorCnfgfile", "TOLVA_DOOR", nullptr, kDoor,
       nullptr },
     { IE_CNFG_DEPT_GROUP_CALL_FWD, SUB_IE_CNFG_GET_DATA, -1, REQ_ECHO, 7, -1, "prepareDeptGrpCallFrwdCnfgfile",

@@ -1,0 +1,37 @@
+/* Ids of the provisioned files: the daemon's file list and the file ids
+ * the GUI sends with a file get request (Config sub-IE 6). */
+#ifndef COMMON_CNFGFILENAME_H
+#define COMMON_CNFGFILENAME_H
+
+typedef enum {
+    CNFG_FILE_PHONE = 0,
+    CNFG_FILE_LANGUAGE = 1,
+    CNFG_FILE_ALARM = 2,
+    CNFG_FILE_REMINDER = 3,
+    CNFG_FILE_SIP = 4,
+    CNFG_FILE_STATION_CONTACT = 5,
+    CNFG_FILE_GLOBAL_CONTACT = 6,
+    CNFG_FILE_AUTO_REDIAL = 7,
+    CNFG_FILE_ACCOUNT_CODE = 8,
+    CNFG_FILE_FEATURE = 9,
+    CNFG_FILE_GENERAL = 10,
+    CNFG_FILE_CALL_FWD = 11,
+    CNFG_FILE_CALL_FWD_SCHEDULED = 12,
+    CNFG_FILE_DND = 13,
+    CNFG_FILE_DYNAMIC_LOCK = 14,
+    CNFG_FILE_HOTLINE = 15,
+    CNFG_FILE_PRESENCE = 16,
+    CNFG_FILE_TRUNK_RES = 17,
+    CNFG_FILE_CALL_FWD_NOT_REGISTER = 18,
+    CNFG_FILE_CALL_PICKUP = 19,
+    CNFG_FILE_TRUNK_NAME = 20,
+    CNFG_FILE_PAGE_ZONE = 21,
+    CNFG_FILE_MESSAGE_WAIT = 22,
+    CNFG_FILE_GLOBAL_CONTACT2 = 23,
+    CNFG_FILE_GLOBAL_CONTACT3 = 24,
+    CNFG_FILE_UNUSED = 25,
+    CNFG_FILE_SERVER_LIST = 26,
+    CNFG_FILE_NONE = 27 /* GetNextRequestedCnfgFile: nothing requested */
+} CnfgFileName_e;
+
+#endif
