@@ -69,3 +69,36 @@ void ClearCanceledCallLegInfo(StkCallLeg leg);
 uint16_t GetXErrorCode(uint8_t connId, StkMsg msg);
 const char *GetCallLegStateName(int state);
 const char *GetCallLegReasonName(int reason);
+
+// The name of a value in a table of names; "Undefined" outside it.
+template <size_t N>
+const char *NameOf(const char *const (&names)[N], int value) {
+    return value >= 0 && static_cast<size_t>(value) < N ? names[value] : "Undefined";
+}
+
+// ---- Mid-call requests ----
+
+// Challenges answered in a row for one INVITE or re-INVITE.
+#define SIPLIB_AUTH_LIMIT 4
+
+void SipCallLegModifyStateChangedEvHandler(StkCallLeg leg, StkAppHandle app, StkModifyState_e state,
+                                           StkLegReason_e reason);
+void SipCallLegPrackStateChangedEvHandler(StkCallLeg leg, StkAppHandle app, StkPrackState_e state,
+                                          StkLegReason_e reason, int16_t code, int32_t rseq);
+void SipCallLegTranscCreatedEvHandler(StkCallLeg leg, StkAppHandle app, StkTransc transc, StkAppHandle *transcApp,
+                                      int32_t *appTakes);
+void SipCallLegTranscStateChangedEvHandler(StkCallLeg leg, StkAppHandle app, StkTransc transc, StkAppHandle transcApp,
+                                           StkTranscState_e state, StkTranscReason_e reason);
+const char *GetModifyStateName(int state);
+void SendReinvite(uint8_t connId, uint32_t mode);
+void SendReinviteAcceptResp(uint8_t connId, uint32_t mode);
+int SendReinviteRejectResp(uint8_t connId, uint16_t code);
+void ProcReInviteRequest(uint8_t connId);
+int ProcReinviteOffer(uint8_t connId);
+int ProcReRemoteAcceptedResp(uint8_t connId);
+int ProcReInviteAuthenticated(uint8_t connId, StkCallLeg leg);
+void ProcSipInviteAuthenticateReq(uint8_t connId);
+void ProcRedirectRequest(uint8_t connId, StkCallLeg leg);
+int GetRedirectContact(uint8_t connId, StkCallLeg leg);
+// sip:number@registrar[:port], the number alone on a peer-to-peer trunk.
+void BuildDivertContactText(uint8_t connId, const char *number, char *out, size_t size);

@@ -28,11 +28,6 @@ const char *const kReasonNames[] = {
     "Network Error", "503 received", "Give Up DNS", "Continue DNS", "Out Of Resources",
     "Forked Call-leg No Final Response"};
 
-template <size_t N>
-const char *NameOf(const char *const (&names)[N], int value) {
-    return value >= 0 && static_cast<size_t>(value) < N ? names[value] : "Undefined";
-}
-
 // The leg's application handle once the call is released (Via rule).
 StkAppHandle ReleasedHandle(const SipConnInfo_t &c) {
     const TrunkCnfg_t &t = trunkCnfg[c.trunkIndex < SIPLIB_MAX_TRUNK ? c.trunkIndex : 0];
@@ -211,16 +206,6 @@ void ForeignState(StkCallLeg leg, StkLegState_e state, StkLegReason_e reason) {
     }
 }
 
-// Until the mid-call code handles them, a redirect and a challenge to the
-// INVITE end the call.
-void FailSetupLeg(StkCallLeg leg) {
-    uint16_t status = 0;
-    StkMsg msg = nullptr;
-    if (stk_leg_get_received_msg(leg, &msg) == STK_OK) stk_msg_get_status(msg, &status);
-    TerminateCallLeg(kConnId);
-    Release(SIPLIB_REL_REJECTED, status);
-}
-
 void SipCallLegStateChangedEvHandler(StkCallLeg leg, StkAppHandle app, StkLegState_e state, StkLegReason_e reason) {
     StkDirection_e dir = STK_DIRECTION_UNDEFINED;
     stk_leg_get_direction(leg, &dir);
@@ -234,8 +219,8 @@ void SipCallLegStateChangedEvHandler(StkCallLeg leg, StkAppHandle app, StkLegSta
     }
     switch (state) {
     case STK_LEG_STATE_TERMINATED: ClearCanceledCallLegInfo(leg); break;
-    case STK_LEG_STATE_REDIRECTED:
-    case STK_LEG_STATE_UNAUTHENTICATED: FailSetupLeg(leg); break;
+    case STK_LEG_STATE_REDIRECTED: ProcRedirectRequest(kConnId, leg); break;
+    case STK_LEG_STATE_UNAUTHENTICATED: ProcSipInviteAuthenticateReq(kConnId); break;
     case STK_LEG_STATE_CONNECTED:
         if (reason == STK_LEG_REASON_REMOTE_ACK) ProcAckReceived(leg);
         break;
@@ -447,6 +432,10 @@ int SetCallLegCallBack(void) {
     h.msgToSend = CallLegMsgToSendEv;
     h.msgReceived = CallLegMsgReceivedEv;
     h.finalDestResolved = CallLegFinalDestResolvedEv;
+    h.modifyStateChanged = SipCallLegModifyStateChangedEvHandler;
+    h.prackStateChanged = SipCallLegPrackStateChangedEvHandler;
+    h.transcCreated = SipCallLegTranscCreatedEvHandler;
+    h.transcStateChanged = SipCallLegTranscStateChangedEvHandler;
     if (stk_leg_mgr_set_handlers(sipStackHandle.hCallLegMgr, &h, sizeof h) != STK_OK) {
         SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to set sipCallLegEvHandlers");
         return 0;

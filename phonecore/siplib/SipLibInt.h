@@ -304,6 +304,7 @@ typedef struct {
     uint8_t stunFlags;
     uint8_t remoteAddrDiffers;
     uint16_t errorCode;
+    uint8_t authTries;  // challenges answered for the current INVITE or re-INVITE
 } SipConnInfo_t;
 
 extern SipConnInfo_t sipConnInfo[SIPLIB_MAX_CONN];

@@ -315,9 +315,9 @@ void SendSipReInviteAcceptResp(unsigned char connId, SIPLib_ConnMode_e mode)
     SIPLib_ReinviteAccept(connId, mode);
 }
 
-void SendSipReInviteRejectResp(unsigned char connId, unsigned short)
+void SendSipReInviteRejectResp(unsigned char connId, unsigned short status)
 {
-    SIPLib_ReinviteReject(connId);
+    SIPLib_ReinviteReject(connId, status);
 }
 
 void SendSipLibReinviteRequest(unsigned char connId, uint32_t mode)

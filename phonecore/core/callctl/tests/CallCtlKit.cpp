@@ -272,7 +272,7 @@ void SIPLib_AcceptCall(uint8_t c, const char *body) { Note("SIPLib_AcceptCall %u
 void SIPLib_ReleaseCall(uint8_t c, uint16_t s) { Note("SIPLib_ReleaseCall %u %u", c, s); }
 void SIPLib_SendReinvite(uint8_t c, uint32_t m) { Note("SIPLib_SendReinvite %u %u", c, m); }
 void SIPLib_ReinviteAccept(uint8_t c, SIPLib_ConnMode_e m) { Note("SIPLib_ReinviteAccept %u %u", c, (unsigned)m); }
-void SIPLib_ReinviteReject(uint8_t c) { Note("SIPLib_ReinviteReject %u", c); }
+void SIPLib_ReinviteReject(uint8_t c, uint16_t code) { Note("SIPLib_ReinviteReject %u %u", c, code); }
 int SIPLib_SendInfoMsg(const SIPLib_InfoMsg_t *m)
 {
     libs.infos.push_back(*m);

@@ -405,7 +405,7 @@ void SIPLib_SendCallDivertResp(uint8_t connId, const char *number);
 void SIPLib_SendEarlyMediaResp(uint8_t connId);
 void SIPLib_SendReinvite(uint8_t connId, uint32_t connMode);
 void SIPLib_ReinviteAccept(uint8_t connId, SIPLib_ConnMode_e connMode);
-void SIPLib_ReinviteReject(uint8_t connId);
+void SIPLib_ReinviteReject(uint8_t connId, uint16_t code);
 void SIPLib_SendDtmfInfo(uint8_t connId, char digit);
 int SIPLib_SendInfoMsg(const SIPLib_InfoMsg_t *msg);
 
