@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "AppMenu.h"
+#include "HomeScreen.h"
 #include "MainWindow.h"
 #include "PopupSetup.h"
 
@@ -10,5 +11,8 @@ void InstallScreens()
     AppController::setObjectFactory("AppMenu", [] { return new AppMenu; });
     InstallPopups();
     // Each screen and pop-up registers here with the window's creation
-    // seam once it is built: MainWindow::setScreenFactory("HomeScreen", ...).
+    // seam once it is built.
+    MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
+        return new HomeScreen(parent, a.value(0).toBool());
+    });
 }

@@ -27,7 +27,6 @@ namespace {
 // takes its line out.
 const QStringList kUnbuilt = {
     "CallScreen (missing)",
-    "HomeScreen (missing)",
     "KeypadLockScreen (missing)",
     "LocalConfig (missing)",
     "MenuScreen (missing)",

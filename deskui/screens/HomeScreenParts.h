@@ -1,0 +1,27 @@
+// Helpers the home screen's source files share.
+#pragma once
+
+#include "BaseConfig.h"
+#include "ByName.h"
+#include "Image.h"
+#include "TextLabel.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace home {
+
+// Picture path under the image prefix.
+QString Picture(const QString &name);
+// A top-left anchored picture of the set.
+Image *NewImage(int x, int y, const QString &name, QWidget *parent);
+// A one-line label of the UI family.
+TextLabel *NewText(int x, int y, int size, const QString &text, QWidget *parent, const QString &colour,
+                   TextLabelAlignment_e anchor, int maxWidth);
+const char *Bool(bool value);
+// A member of another part's object, by exact signature (invalid when
+// the object or member is missing).
+QVariant Ask(QObject *obj, const char *signature, const QVariantList &args = {});
+
+}  // namespace home

@@ -1,0 +1,102 @@
+#include "HomeFixture.h"
+
+#include "Phone.h"
+#include "StatusBar.h"
+#include "SystemInfo.h"
+
+#include "common/UiFeature.h"
+
+#include <cstring>
+
+namespace homestandin {
+
+void Install()
+{
+    const auto screen = [](auto make) {
+        return [make](QWidget *parent, const QVariantList &) -> QWidget * { return make(parent); };
+    };
+    MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
+        return new HomeScreen(parent, a.value(0).toBool());
+    });
+    MainWindow::setScreenFactory("CallScreen", screen([](QWidget *p) { return new CallScreen(p); }));
+    MainWindow::setScreenFactory("MenuView", screen([](QWidget *p) { return new MenuView(p); }));
+    AppModel::setModelFactory("DisplayControl", [] { return new DisplayControl; });
+    AppModel::setModelFactory("RingerControl", [] { return new RingerControl; });
+    AppModel::setModelFactory("GeneralCnfg", [] { return new GeneralCnfg; });
+    AppModel::setModelFactory("Presence", [] { return new Presence; });
+    AppModel::setModelFactory("BlfSubscription", [] { return new BlfSubscription; });
+    AppModel::setModelFactory("Contact", [] { return new Contact; });
+    AppModel::setModelFactory("Phone", [] { return new Phone; });
+    AppModel::setModelFactory("StatusBar", [] { return new StatusBar; });
+    AppModel::setModelFactory("SystemInfo", [] { return new SystemInfo; });
+}
+
+}  // namespace homestandin
+
+void HomeTest::SetUp()
+{
+    WindowTest::SetUp();
+    homestandin::Install();
+    remakeModels();
+    standin::Journal().clear();
+}
+
+void HomeTest::buildHome()
+{
+    setUiState(34);
+    build();
+    window->show();
+}
+
+homestandin::BlfSubscription *HomeTest::blf() const
+{
+    return qobject_cast<homestandin::BlfSubscription *>(modelObject("BlfSubscription"));
+}
+
+homestandin::DisplayControl *HomeTest::display() const
+{
+    return qobject_cast<homestandin::DisplayControl *>(modelObject("DisplayControl"));
+}
+
+homestandin::GeneralCnfg *HomeTest::general() const
+{
+    return qobject_cast<homestandin::GeneralCnfg *>(modelObject("GeneralCnfg"));
+}
+
+homestandin::Presence *HomeTest::presence() const
+{
+    return qobject_cast<homestandin::Presence *>(modelObject("Presence"));
+}
+
+homestandin::Contact *HomeTest::contact() const
+{
+    return qobject_cast<homestandin::Contact *>(modelObject("Contact"));
+}
+
+QStringList HomeTest::blfCallRecords()
+{
+    const int recordHex = 2 * BLF_CALL_MSG_LEN;
+    QStringList out;
+    for (const std::string &f : frames()) {
+        const QString hex = QString::fromStdString(f);
+        if (hex.size() >= recordHex)
+            out << hex.right(recordHex);
+    }
+    return out;
+}
+
+QString BlfRecord(int feature, const QString &number, const QString &calling, int channel, int portType,
+                  int contactIndex)
+{
+    BlfCallInfo_t info;
+    std::memset(&info, 0, sizeof(info));
+    std::strncpy(info.number, number.toLatin1().constData(), sizeof(info.number) - 1);
+    std::strncpy(info.callingNumber, calling.toLatin1().constData(), sizeof(info.callingNumber) - 1);
+    info.channelNumber = quint8(channel);
+    info.trunkPort = quint32(portType);
+    info.qrbTrunkPort = quint32(portType);
+    info.contactIndex = quint32(contactIndex);
+    QByteArray record(1, char(feature));
+    record.append(reinterpret_cast<const char *>(&info), sizeof(info));
+    return QString::fromLatin1(record.toHex());
+}

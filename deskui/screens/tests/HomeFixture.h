@@ -1,0 +1,172 @@
+// Fixture of the home-screen tests: the main window with the real home
+// screen, feature-menu model, call handler, phone, status-bar and system
+// models, and stand-ins with the exact signatures of the models and
+// screens the home screen reaches by name.
+#pragma once
+
+#include "HomeScreen.h"
+#include "MainWindowFixture.h"
+
+#include <QMap>
+
+namespace homestandin {
+
+using standin::Journal;
+using standin::TestModel;
+
+class DisplayControl : public TestModel {
+    Q_OBJECT
+public:
+    DisplayControl() : TestModel(IE_CNFG_DISPLAY) { registerDbObj(true); }
+    int offTime = 30;
+    int level = 6;
+public slots:
+    quint8 backLightLev() { return quint8(level); }
+    quint16 backLightOffTimer() { return quint16(offTime); }
+    void backLightLevelChanged(quint8 value) { Journal() << QStringLiteral("backlight %1").arg(value); }
+    bool reloadInactiveTimer() { return true; }
+signals:
+    void sigInactiveTimerExpire();
+};
+
+class RingerControl : public TestModel {
+    Q_OBJECT
+public:
+    RingerControl() : TestModel(IE_CNFG_RINGER) { registerDbObj(true); }
+public slots:
+    quint8 ringerVol() { return 5; }
+    void digitKeyToneFlagChanged(bool flag) { Journal() << QStringLiteral("keyTone %1").arg(flag); }
+};
+
+class GeneralCnfg : public TestModel {
+    Q_OBJECT
+    Q_PROPERTY(bool keypadLockEnableflag MEMBER locked NOTIFY sigKeypadLockEnableflagChanged)
+public:
+    GeneralCnfg() : TestModel(IE_CNFG_GENERAL) { registerDbObj(true); }
+    bool locked = false;
+    void setLocked(bool value)
+    {
+        locked = value;
+        emit sigKeypadLockEnableflagChanged();
+    }
+public slots:
+    bool submitAcbData()
+    {
+        Journal() << "submitAcbData";
+        return true;
+    }
+signals:
+    void sigKeypadLockEnableflagChanged();
+};
+
+class Presence : public TestModel {
+    Q_OBJECT
+public:
+    Presence() : TestModel(IE_CNFG_PRESENCE) { registerDbObj(true); }
+    QStringList texts;
+    int current = 0;
+    bool accept = true;
+public slots:
+    quint8 currentPresenceIcon() const { return quint8(current); }
+    QString presenceString(quint8 index) const { return texts.value(index); }
+    bool submitViewData(quint8 index)
+    {
+        Journal() << QStringLiteral("presence %1").arg(index);
+        return accept;
+    }
+signals:
+    void sigPresenceStatusChanged(quint8 status);
+    void sigUpdatePresenceModel();
+};
+
+// One programmed key of the BLF table.
+struct BlfKey {
+    QString number;
+    QString name;
+    quint32 contactIndex = 0;
+    QString port;
+    quint8 channel = 255;
+    quint16 portType = 5;
+};
+
+class BlfSubscription : public TestModel {
+    Q_OBJECT
+public:
+    BlfSubscription() : TestModel(IE_CNFG_BLF) { registerDbObj(true); }
+    QMap<int, BlfKey> keys;
+    QMap<QString, QString> calledParty;
+public slots:
+    QString getNumber(quint8 keyIndex) { return keys.value(keyIndex).number; }
+    QString getName(quint8 keyIndex) { return keys.value(keyIndex).name; }
+    quint32 getContactIndex(quint8 keyIndex) { return keys.value(keyIndex).contactIndex; }
+    QString getPortNumber(quint8 keyIndex) { return keys.value(keyIndex).port; }
+    quint8 getChannelNumber(quint8 keyIndex) { return keys.value(keyIndex).channel; }
+    quint16 getPortTypeByNumber(quint8 keyIndex) { return keys.value(keyIndex).portType; }
+    QString getCalledPartyNumber(QString number) { return calledParty.value(number); }
+    void removeBlfSubscription(quint8 keyIndex) { Journal() << QStringLiteral("removeBlf %1").arg(keyIndex); }
+signals:
+    void sigUpdateSoftKeyHomescreen(quint8 keyIndex, QString name, quint8 blfType);
+    void sigEnableAllsoftDssKey();
+    void sigReceiveResponseCode(quint8 reponseCode);
+};
+
+class Contact : public TestModel {
+    Q_OBJECT
+public:
+    Contact() : TestModel(IE_CNFG_CONTACT) { registerDbObj(true); }
+public slots:
+    void submitFileGetRequest() { Journal() << "contactsSync"; }
+signals:
+    void sigUpdateBlfInHomescreen(quint8 keyIndex, QString name, quint8 status, QString message, quint8 blfType);
+};
+
+class CallScreen : public standin::CallScreen {
+    Q_OBJECT
+public:
+    explicit CallScreen(QWidget *parent) : standin::CallScreen(parent) {}
+public slots:
+    int makeCallFeature(int featureId)
+    {
+        Journal() << QStringLiteral("makeCallFeature %1").arg(featureId);
+        return 1;
+    }
+    void makeCall(QString name, QString number) { Journal() << "makeCall " + name + "/" + number; }
+};
+
+class MenuView : public standin::MenuView {
+    Q_OBJECT
+public:
+    explicit MenuView(QWidget *parent) : standin::MenuView(parent) {}
+public slots:
+    bool openGroupView(int groupId)
+    {
+        Journal() << QStringLiteral("openGroupView %1").arg(groupId);
+        return true;
+    }
+};
+
+void Install();
+
+}  // namespace homestandin
+
+class HomeTest : public WindowTest {
+protected:
+    void SetUp() override;
+    // The window at UI state 34, the home screen in front.
+    void buildHome();
+    HomeScreen *hs() const { return qobject_cast<HomeScreen *>(window->homeScreenWidget()); }
+    homestandin::BlfSubscription *blf() const;
+    homestandin::DisplayControl *display() const;
+    homestandin::GeneralCnfg *general() const;
+    homestandin::Presence *presence() const;
+    homestandin::Contact *contact() const;
+    // Only the feature frames the call handler queued since the last call:
+    // the BLF key call's record (the key's feature byte and the 96-byte
+    // call info) as hex.
+    QStringList blfCallRecords();
+};
+
+// The 97-byte record of a BLF key call: feature, number, name, calling
+// number, channel, trunk port (twice), contact index; as hex.
+QString BlfRecord(int feature, const QString &number, const QString &calling, int channel, int portType,
+                  int contactIndex);

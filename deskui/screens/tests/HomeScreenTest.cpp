@@ -1,0 +1,592 @@
+// The home screen inside the main window: frame, icons and drag and drop,
+// page swipes, soft DSS keys.
+#include "HomeFixture.h"
+
+#include "AppMenu.h"
+#include "ComboBoxList.h"
+#include "ComboBoxListModel.h"
+#include "FeatureIcon.h"
+#include "FlickClock.h"
+#include "MenuBarIcon.h"
+#include "MouseArea.h"
+#include "Phone.h"
+#include "StatusBar.h"
+#include "SoftDsskeyButton.h"
+#include "UiConstants.h"
+
+#include "common/CnfgFiles.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimeLine>
+
+using standin::Journal;
+
+namespace {
+
+QString Pic(const QString &name)
+{
+    return imagePathPrefix + name;
+}
+
+// Centre of shortcut slot i on the window.
+QPoint ShortcutCentre(int i)
+{
+    return QPoint(6 + 94 * (i % 5) + 46, 46 + (i < 5 ? 2 : 86) + 41);
+}
+
+QPoint MenuBarCentre(int i)
+{
+    return QPoint(96 * i + 48, 222 + 25);
+}
+
+// Centre of soft DSS key k on its page, in window coordinates.
+QPoint KeyCentre(int k)
+{
+    return QPoint(4 + 158 * (k % 3) + 78, 46 + 56 * ((k % 9) / 3) + 27);
+}
+
+}  // namespace
+
+TEST_F(HomeTest, BuiltHiddenOnPageOneWithItsDefaultIcons)
+{
+    setUiState(25);
+    build();
+    HomeScreen *home = hs();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(gHomeScreen, home);
+    EXPECT_FALSE(home->isVisible());
+    EXPECT_EQ(home->getCurrentPage(), 1);
+    EXPECT_EQ(home->pageIndicator(0)->getImageSource(), Pic("Page_Indicator_Active.png"));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(home->pageIndicator(i)->getImageSource(), Pic("Page_Indicator_Inactive.png"));
+    for (int i = 0; i < HomeScreen::kShortcuts; ++i) {
+        EXPECT_EQ(home->shortcutIcon(i)->getFeatureId(), 200);
+        EXPECT_EQ(home->shortcutIcon(i)->pos(), QPoint(6 + 94 * (i % 5), i < 5 ? 2 : 86));
+    }
+    const int bar[5] = {6, 7, 12, 9, 254};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(home->menuBarIcon(i)->getFeatureId(), bar[i]);
+    EXPECT_EQ(home->softDssKey(26)->pos(), QPoint(3 * 480 + 4 + 316, 112));
+    EXPECT_EQ(home->deleteAreaTop()->geometry(), QRect(0, 0, 480, 46));
+    EXPECT_EQ(home->deleteAreaBottom()->geometry(), QRect(0, 212, 480, 60));
+    // Above both bars.
+    const QObjectList &kids = home->children();
+    EXPECT_GT(kids.indexOf(home->deleteAreaTop()), kids.indexOf(home->pages()));
+    EXPECT_GT(kids.indexOf(home->deleteAreaBottom()), kids.indexOf(home->menuBarIcon(0)->parent()));
+    EXPECT_FALSE(home->timeText()->getText().isEmpty());
+
+    // Power-on shows it.
+    setUiState(34);
+    EXPECT_TRUE(home->isVisible());
+}
+
+TEST_F(HomeTest, SecondConnectionCallAddsNothing)
+{
+    buildHome();
+    HomeScreen *home = hs();
+    // The window connected once; a second call must not double the wiring.
+    home->connectOnAllObjectsCompletion();
+    int changes = 0;
+    QObject::connect(home, &HomeScreen::sigIsKeypadLockedChanged, [&changes](bool) { ++changes; });
+    emit calls()->sigVisibleChanged(false);
+    EXPECT_EQ(changes, 1);
+}
+
+// --- Icon touches ---
+
+struct TouchCase {
+    const char *name;
+    int slot;          // shortcut 0-9, or 10 + menu-bar index
+    int feature;       // what the slot shows (-1: leave it)
+    bool enabled;
+    QPoint offset;     // finger movement before the release
+    bool hold;         // let 800 ms pass before the release
+    QStringList signals_;
+    bool dragged;
+};
+
+TEST_F(HomeTest, IconTouches)
+{
+    const TouchCase cases[] = {
+        {"tap", 0, 21, true, {}, false, {"sigFeatureClicked(21)"}, false},
+        {"10 px sideways", 0, 21, true, {10, 0}, false, {"sigFeatureClicked(21)"}, false},
+        {"11 px sideways", 0, 21, true, {11, 0}, false, {}, false},
+        {"hold", 0, 21, true, {}, true, {}, true},
+        {"empty slot", 3, 200, true, {}, false, {}, false},
+        {"empty slot held", 3, 200, true, {}, true, {}, false},
+        {"disabled", 1, 17, false, {}, false, {}, false},
+        {"disabled held", 1, 17, false, {}, true, {}, true},
+        {"menu-bar tap", 10, -1, true, {}, false, {"sigFeatureClicked(6)"}, false},
+        {"menu-bar hold", 11, -1, true, {}, true, {}, true},
+        // No drag; the release still opens the main menu.
+        {"Menu icon held", 14, -1, true, {}, true, {"sigVisibilityChanged(false)"}, false},
+    };
+    buildHome();
+    HomeScreen *home = hs();
+    for (const TouchCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        home->removeDragIcon();
+        QPoint at;
+        if (c.slot < 10) {
+            home->slotonSigSetShortcut(quint8(c.slot), quint8(c.feature), c.enabled, false, 0);
+            at = ShortcutCentre(c.slot);
+        } else {
+            at = MenuBarCentre(c.slot - 10);
+        }
+        SignalRecorder rec(home);
+        Finger finger(window);
+        finger.press(at);
+        if (c.offset != QPoint())
+            finger.drag(at, at + c.offset, 20);
+        if (c.hold)
+            ExpireHoldTimers(window);
+        const bool dragging = home->dragArea()->isVisible();
+        EXPECT_EQ(home->menuBarIcon(4)->getFeatureId(), dragging ? 253 : 254);
+        finger.release();
+        DeliverPosted();
+        EXPECT_EQ(rec.entries(), c.signals_);
+        EXPECT_EQ(dragging, c.dragged);
+        EXPECT_FALSE(home->dragArea()->isVisible());
+        EXPECT_EQ(home->menuBarIcon(4)->getFeatureId(), 254);
+    }
+}
+
+TEST_F(HomeTest, PageScrollOfFourPixelsCancelsTheTap)
+{
+    buildHome();
+    HomeScreen *home = hs();
+    home->slotonSigSetShortcut(0, 21, true, false, 0);
+    for (int scrolled : {3, 4}) {
+        SCOPED_TRACE(scrolled);
+        SignalRecorder rec(home);
+        Finger finger(window);
+        finger.press(ShortcutCentre(0));
+        home->pages()->horizontalScrollBar()->setValue(scrolled);
+        finger.release();
+        home->pages()->horizontalScrollBar()->setValue(0);
+        EXPECT_EQ(rec.entries().size(), scrolled == 3 ? 1 : 0);
+    }
+}
+
+TEST_F(HomeTest, MenuIconOpensTheMainMenu)
+{
+    buildHome();
+    Finger finger(window);
+    finger.tap(MenuBarCentre(4));
+    EXPECT_EQ(window->getCurrentScreenState(), 2);
+    EXPECT_EQ(window->getPreviousScreenState(), 1);
+    EXPECT_TRUE(Journal().contains("shortcutEditMode 0"));
+    EXPECT_TRUE(Journal().contains("openGroupView 0"));
+}
+
+TEST_F(HomeTest, ClickedFeatureReachesTheHost)
+{
+    buildHome();
+    hs()->slotonSigSetShortcut(2, 21, true, false, 0);
+    Finger finger(window);
+    finger.tap(ShortcutCentre(2));
+    EXPECT_TRUE(Journal().contains("openWindow 21"));
+}
+
+// --- Drops over the real feature-menu model ---
+
+struct DropCase {
+    const char *name;
+    int from;  // shortcut 0-9, menu bar 10-14
+    int to;    // the same; -1 for a place without an icon
+    QByteArray file;
+    QString toast;
+};
+
+TEST_F(HomeTest, DropsGoThroughTheFeatureMenuModel)
+{
+    // First start: shortcuts empty, the menu bar 6, 7, 12, 9.
+    const QByteArray version(1, char(HOME_FEATURE_CNFG_VERSION));
+    [[maybe_unused]] const QByteArray first = version + QByteArray::fromHex("c8c8c8c8c8c8c8c8c8c8" "06070c09");
+    // With shortcuts 21 and 17 in slots 0 and 1.
+    const QByteArray two = version + QByteArray::fromHex("1511c8c8c8c8c8c8c8c8" "06070c09");
+    const DropCase cases[] = {
+        {"shortcut -> shortcut", 0, 1, version + QByteArray::fromHex("1115c8c8c8c8c8c8c8c8" "06070c09"), {}},
+        {"shortcut -> empty shortcut", 0, 7, version + QByteArray::fromHex("c811c8c8c8c8c815c8c8" "06070c09"), {}},
+        {"shortcut -> Menu icon", 1, 14, version + QByteArray::fromHex("15c8c8c8c8c8c8c8c8c8" "06070c09"), {}},
+        {"shortcut -> menu", 1, 13, version + QByteArray::fromHex("1509c8c8c8c8c8c8c8c8" "06070c11"), {}},
+        {"menu -> shortcut", 11, 0, version + QByteArray::fromHex("0711c8c8c8c8c8c8c8c8" "06150c09"), {}},
+        {"menu -> menu", 10, 12, version + QByteArray::fromHex("1511c8c8c8c8c8c8c8c8" "0c070609"), {}},
+        {"menu -> empty shortcut", 11, 3, two, "toast Shorcut not available to swap"},
+        {"menu -> Menu icon", 11, 14, two, "toast Can't remove the shortcut."},
+        {"nowhere", 10, -1, two, {}},
+        {"itself", 12, 12, two, {}},
+    };
+    for (const DropCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        buildHome();
+        HomeScreen *home = hs();
+        AppMenu *menu = gAppMenuDb;
+        menu->setShorcutFeature(21);
+        menu->setShorcutFeature(17);
+        Journal().clear();
+        auto centre = [](int slot) { return slot < 10 ? ShortcutCentre(slot) : MenuBarCentre(slot - 10); };
+        Finger finger(window);
+        finger.press(centre(c.from));
+        ExpireHoldTimers(window);
+        ASSERT_TRUE(home->dragArea()->isVisible());
+        const QPoint target = c.to < 0 ? QPoint(240, 30) : centre(c.to);
+        finger.drag(centre(c.from), target, 40);
+        finger.release();
+        const std::string bytes = root.readFile(std::string(CNFG_DIR) + HOME_FEATURE_CNFG_FILE);
+        EXPECT_EQ(QByteArray::fromStdString(bytes).toHex(), c.file.toHex());
+        EXPECT_EQ(Journal().filter("toast").value(0), c.toast);
+        // The icons show what the model reports.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(home->menuBarIcon(i)->getFeatureId(), menu->getIdleFeature(quint8(i)));
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(home->shortcutIcon(i)->getFeatureId(), menu->getShorcutFeature(quint8(i)));
+        delete window;
+        window = nullptr;
+        std::remove(root.path(std::string(CNFG_DIR) + HOME_FEATURE_CNFG_FILE).c_str());
+        remakeModels();
+    }
+}
+
+TEST_F(HomeTest, CallScreenInFrontMidDragSwapsNothing)
+{
+    buildHome();
+    HomeScreen *home = hs();
+    gAppMenuDb->setShorcutFeature(21);
+    const std::string before = root.readFile(std::string(CNFG_DIR) + HOME_FEATURE_CNFG_FILE);
+    Finger finger(window);
+    finger.press(ShortcutCentre(0));
+    ExpireHoldTimers(window);
+    finger.drag(ShortcutCentre(0), MenuBarCentre(4), 60);
+    ASSERT_TRUE(home->menuBarIcon(4)->hoverPicture()->isVisible());
+    home->removeDragIcon();
+    EXPECT_FALSE(home->dragArea()->isVisible());
+    EXPECT_EQ(home->menuBarIcon(4)->getFeatureId(), 254);
+    EXPECT_FALSE(home->menuBarIcon(4)->hoverPicture()->isVisible());
+    finger.release();
+    EXPECT_EQ(root.readFile(std::string(CNFG_DIR) + HOME_FEATURE_CNFG_FILE), before);
+    EXPECT_EQ(home->shortcutIcon(0)->getFeatureId(), 21);
+}
+
+TEST_F(HomeTest, MenuBarReportsLeaveTheMenuIconAlone)
+{
+    buildHome();
+    HomeScreen *home = hs();
+    emit gAppMenuDb->sigSetIdel(4, 21, true, false, 0);
+    EXPECT_EQ(home->menuBarIcon(4)->getFeatureId(), 254);
+    emit gAppMenuDb->sigSetShortcut(10, 21, true, false, 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(home->shortcutIcon(i)->getFeatureId(), 200);
+    emit gAppMenuDb->sigSetIdel(2, 21, true, true, 150);
+    EXPECT_EQ(home->menuBarIcon(2)->getFeatureId(), 21);
+    EXPECT_EQ(home->menuBarIcon(2)->getBagdeText(), 99);
+}
+
+// --- Page swipes ---
+
+struct SwipeCase {
+    int startPage;
+    int dx;  // finger travel to the left (positive: towards the next page)
+    int endPage;
+};
+
+TEST_F(HomeTest, SwipesSnapToAPage)
+{
+    const SwipeCase cases[] = {
+        {1, 47, 1}, {1, 48, 2}, {2, -48, 1}, {1, -48, 1}, {4, 48, 4}, {3, 100, 4},
+    };
+    SteppedClock clock;
+    for (const SwipeCase &c : cases) {
+        SCOPED_TRACE(QStringLiteral("page %1 dx %2").arg(c.startPage).arg(c.dx).toStdString());
+        buildHome();
+        HomeScreen *home = hs();
+        home->setHomeScreenPage(c.startPage);
+        QScrollBar *bar = home->pages()->horizontalScrollBar();
+        // Below the icons and keys of every page.
+        const QPoint from(c.dx > 0 ? 300 : 100, 214);
+        Finger finger(window);
+        finger.press(from);
+        finger.drag(from, from - QPoint(c.dx, 0), std::abs(c.dx));
+        clock.advance(500);
+        finger.release();
+        QTimeLine *line = home->pageAnimation();
+        if (line->state() == QTimeLine::Running) {
+            line->setCurrentTime(line->duration());
+            line->stop();
+        }
+        EXPECT_EQ(home->getCurrentPage(), c.endPage);
+        EXPECT_EQ(bar->value(), (c.endPage - 1) * 480);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(home->pageIndicator(i)->getImageSource(),
+                      Pic(i + 1 == c.endPage ? "Page_Indicator_Active.png" : "Page_Indicator_Inactive.png"));
+        Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+        EXPECT_EQ(phone->getCurrentHomeScreenPageNumber(), c.endPage);
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(HomeTest, StoredPageComesBackWhenShown)
+{
+    qobject_cast<Phone *>(AppModel::getInstant(IE_CNFG_PHONE))->setCurrentHomeScreenPageNumber(3);
+    buildHome();
+    HomeScreen *home = hs();
+    EXPECT_EQ(home->getCurrentPage(), 3);
+    EXPECT_EQ(home->pages()->horizontalScrollBar()->value(), 960);
+    SignalRecorder rec(home);
+    home->changeVisibility(true);
+    EXPECT_TRUE(rec.entries().isEmpty());
+    for (int bad : {0, 5, 3})
+        home->setHomeScreenPage(bad);
+    EXPECT_EQ(home->getCurrentPage(), 3);
+}
+
+// --- Soft DSS keys ---
+
+namespace {
+
+// Grants the class of service of these features to the feature menu.
+void GrantCos(std::initializer_list<quint32> ids)
+{
+    std::vector<quint32> list(AppMenu::kCosListLen, 200);
+    std::copy(ids.begin(), ids.end(), list.begin());
+    gAppMenuDb->featureCOSChanged(reinterpret_cast<Feature_e *>(list.data()));
+}
+
+}  // namespace
+
+struct DssTapCase {
+    const char *name;
+    int type;
+    int status;
+    bool pickUpAllowed;
+    QString record;  // the BLF key call's record, or empty
+    QString after;   // the call screen's feature call or the toast
+};
+
+TEST_F(HomeTest, SoftDssKeyTapsPlaceTheirCalls)
+{
+    const DssTapCase cases[] = {
+        {"extension", 0, 6, true, BlfRecord(6, "201", "", 0, 0, 7), "makeCallFeature 6"},
+        {"extension ringing", 0, 8, true, BlfRecord(103, "201", "309", 0, 0, 0), "makeCallFeature 103"},
+        {"extension ringing, no pick-up", 0, 8, false, {}, "toast DSS Call Pickup not allowed"},
+        {"intercom", 1, 7, true, BlfRecord(48, "201", "", 0, 0, 0), "makeCallFeature 48"},
+        {"intercom ringing", 1, 8, true, BlfRecord(103, "201", "309", 0, 0, 0), "makeCallFeature 103"},
+        {"trunk", 2, 6, true, BlfRecord(105, "17", "", 3, 2, 0), "makeCallFeature 105"},
+        {"trunk ringing", 2, 8, true, BlfRecord(104, "17", "309", 3, 2, 0), "makeCallFeature 104"},
+        {"trunk ringing, no pick-up", 2, 8, false, {}, "toast DSS Call Pickup not allowed"},
+        {"corporate", 3, 6, true, BlfRecord(6, "201", "", 0, 0, 7), "makeCallFeature 6"},
+        {"corporate ringing", 3, 8, true, {}, {}},
+        {"external ringing", 4, 8, true, {}, {}},
+    };
+    for (const DssTapCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        buildHome();
+        HomeScreen *home = hs();
+        if (c.pickUpAllowed)
+            GrantCos({103, 104});
+        blf()->keys[1] = {"201", "Anna", 7, "17", 3, 2};
+        blf()->calledParty["201"] = "309";
+        emit contact()->sigUpdateBlfInHomescreen(1, "Anna", quint8(c.status), "", quint8(c.type));
+        home->setHomeScreenPage(2);
+        frames();
+        Journal().clear();
+        Finger finger(window);
+        finger.tap(KeyCentre(1));
+        const QStringList records = blfCallRecords();
+        EXPECT_EQ(records, c.record.isEmpty() ? QStringList() : QStringList({c.record}));
+        const QStringList seen = Journal().filter(QRegularExpression("^(toast|makeCallFeature)"));
+        EXPECT_EQ(seen, c.after.isEmpty() ? QStringList() : QStringList({c.after}));
+        delete window;
+        window = nullptr;
+        remakeModels();
+    }
+}
+
+TEST_F(HomeTest, ExternalNumberKeyRedials)
+{
+    buildHome();
+    HomeScreen *home = hs();
+    blf()->keys[0] = {"0301234", "Shop", 0, "", 255, 5};
+    emit blf()->sigUpdateSoftKeyHomescreen(0, "Shop", 4);
+    home->setHomeScreenPage(2);
+    frames();
+    Finger finger(window);
+    finger.tap(KeyCentre(0));
+    const std::vector<std::string> sent = frames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find(QByteArray("0301234").toHex().toStdString()), std::string::npos);
+    EXPECT_TRUE(Journal().contains("makeCallFeature 7"));
+}
+
+TEST_F(HomeTest, RefusedCallRequestShowsTheToastOnly)
+{
+    buildHome();
+    HomeScreen *home = hs();
+    // Too long for the number field: the call handler refuses it.
+    blf()->keys[2] = {"2012345678901234567890", "Long", 0, "", 255, 5};
+    emit contact()->sigUpdateBlfInHomescreen(2, "Long", 6, "", 0);
+    home->setHomeScreenPage(2);
+    Journal().clear();
+    Finger finger(window);
+    finger.tap(KeyCentre(2));
+    EXPECT_EQ(Journal(), QStringList({"toast Can't serve the request. Wait and try again, or restart the phone"}));
+}
+
+TEST_F(HomeTest, FreeKeyOpensTheAssignmentList)
+{
+    for (bool intercom : {false, true}) {
+        SCOPED_TRACE(intercom);
+        buildHome();
+        HomeScreen *home = hs();
+        if (intercom)
+            GrantCos({48});
+        home->setHomeScreenPage(3);
+        Finger finger(window);
+        finger.tap(KeyCentre(10));
+        ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList);
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_TRUE(home->getIsOptionListBlf());
+        EXPECT_EQ(home->getDssSoftKeyindex(), 10);
+        EXPECT_EQ(list->m_selectedOptionIndex, -1);
+        EXPECT_EQ(list->m_titleLabel->getText(), "Assign Softkey");
+        QStringList rows;
+        for (int r = 0; r < home->assignOptions()->rowCount(); ++r)
+            rows << home->assignOptions()->getData(r);
+        EXPECT_EQ(rows, intercom ? QStringList({"Extension", "Extension with Intercom", "Trunk", "Corporate Directory",
+                                               "External Number"})
+                                 : QStringList({"Extension", "Trunk", "Corporate Directory", "External Number"}));
+        // Closing it clears the mark through the main window.
+        list->visibleChanged(false);
+        EXPECT_FALSE(home->getIsOptionListBlf());
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(HomeTest, DeleteModeOnAProgrammedKey)
+{
+    buildHome();
+    HomeScreen *home = hs();
+    for (int k : {0, 1})
+        emit contact()->sigUpdateBlfInHomescreen(quint8(k), "Anna", 6, "", 0);
+    blf()->keys[0] = {"201", "Anna", 7, "", 255, 5};
+    home->setHomeScreenPage(2);
+    SoftDsskeyButton *key = home->softDssKey(0);
+    const QPoint centre = KeyCentre(0);
+    auto holdKey = [&] {
+        Finger finger(window);
+        finger.press(centre);
+        ExpireHoldTimers(window);
+        finger.release();
+    };
+
+    // Hold: delete mode, no call.
+    frames();
+    holdKey();
+    EXPECT_TRUE(home->deleteMode());
+    EXPECT_TRUE(key->getIsDeleteImage());
+    EXPECT_TRUE(home->deleteAreaTop()->isVisible());
+    EXPECT_TRUE(blfCallRecords().isEmpty());
+
+    // Left half: only ends it.
+    Finger finger(window);
+    finger.tap(centre - QPoint(20, 0));
+    EXPECT_FALSE(home->deleteMode());
+    EXPECT_FALSE(key->getIsDeleteImage());
+    EXPECT_FALSE(Journal().contains("removeBlf 0"));
+    EXPECT_TRUE(blfCallRecords().isEmpty());
+
+    // Right half: removes the programming.
+    holdKey();
+    finger.tap(centre + QPoint(20, 0));
+    EXPECT_TRUE(Journal().contains("removeBlf 0"));
+    EXPECT_FALSE(home->deleteMode());
+    EXPECT_TRUE(blfCallRecords().isEmpty());
+
+    // Another key's press only ends it; a press on the top bar as well.
+    holdKey();
+    finger.tap(KeyCentre(1));
+    EXPECT_FALSE(home->deleteMode());
+    EXPECT_TRUE(blfCallRecords().isEmpty());
+    holdKey();
+    finger.tap({300, 20});
+    EXPECT_FALSE(home->deleteMode());
+    EXPECT_FALSE(home->deleteAreaTop()->isVisible());
+}
+
+TEST_F(HomeTest, KeyUpdatesAndResponseCodes)
+{
+    buildHome();
+    HomeScreen *home = hs();
+    emit contact()->sigUpdateBlfInHomescreen(5, "Bob", 8, "Ringing", 0);
+    SoftDsskeyButton *key = home->softDssKey(5);
+    EXPECT_EQ(key->getName(), "Bob");
+    EXPECT_EQ(key->getStausBlfPresence(), 8);
+    EXPECT_EQ(key->getMessage(), "Ringing");
+    emit blf()->sigUpdateSoftKeyHomescreen(5, "", 5);
+    EXPECT_EQ(key->getBlfType(), 5);
+    EXPECT_EQ(key->getStausBlfPresence(), -1);
+    EXPECT_EQ(key->getMessage(), "");
+    // Index 27 touches nothing.
+    emit contact()->sigUpdateBlfInHomescreen(27, "X", 6, "", 0);
+
+    const struct {
+        int code;
+        QString toast;
+    } codes[] = {
+        {0, {}},
+        {1, "toast BLF Subscription not allowed. BLF Status will not be updated."},
+        {2, "toast Request rejected. BLF Status will not be updated."},
+    };
+    for (const auto &c : codes) {
+        SCOPED_TRACE(c.code);
+        Journal().clear();
+        home->enableDisableDssSoftKey(5, false);
+        home->enableDisableDssSoftKey(9, false);
+        EXPECT_FALSE(key->getEnable());
+        emit blf()->sigReceiveResponseCode(quint8(c.code));
+        EXPECT_TRUE(key->getEnable());
+        EXPECT_TRUE(home->softDssKey(9)->getEnable());
+        EXPECT_EQ(Journal().filter("toast"), c.toast.isEmpty() ? QStringList() : QStringList({c.toast}));
+    }
+}
+
+// --- Looks ---
+
+TEST_F(HomeTest, Screenshots)
+{
+    buildHome();
+    HomeScreen *home = hs();
+    GrantCos({6, 7, 9, 12, 17, 21, 47});
+    for (quint8 f : {21, 17, 47, 6})
+        gAppMenuDb->setShorcutFeature(f);
+    gAppMenuDb->setSetEnableFlag(21, true);
+    gAppMenuDb->setUpCount(47, 3);
+    emit qobject_cast<StatusBar *>(gStatusBarDb)->sigUserInfoChanged("Desk 201", "201");
+    EXPECT_FALSE(GrabToPng(window, "home_page1").isEmpty());
+
+    emit contact()->sigUpdateBlfInHomescreen(0, "Anna", 6, "", 0);
+    emit contact()->sigUpdateBlfInHomescreen(1, "Bob", 8, "Ringing", 0);
+    emit contact()->sigUpdateBlfInHomescreen(2, "Carl", 7, "Busy", 1);
+    emit blf()->sigUpdateSoftKeyHomescreen(3, "Trunk 1", 2);
+    emit blf()->sigUpdateSoftKeyHomescreen(4, "Sales", 3);
+    emit blf()->sigUpdateSoftKeyHomescreen(5, "Shop", 4);
+    home->enableDisableDssSoftKey(6, false);
+    emit contact()->sigUpdateBlfInHomescreen(7, "Dora", 9, "On hold", 0);
+    home->setHomeScreenPage(2);
+    EXPECT_FALSE(GrabToPng(window, "home_softkeys").isEmpty());
+
+    home->setHomeScreenPage(1);
+    Finger finger(window);
+    finger.press(ShortcutCentre(0));
+    ExpireHoldTimers(window);
+    finger.drag(ShortcutCentre(0), ShortcutCentre(0) + QPoint(60, 40), 60);
+    EXPECT_FALSE(GrabToPng(window, "home_drag").isEmpty());
+    finger.release();
+}
