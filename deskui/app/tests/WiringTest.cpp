@@ -26,7 +26,6 @@ namespace {
 // Screens, pop-ups and models not built yet. Each issue that builds one
 // takes its line out.
 const QStringList kUnbuilt = {
-    "CallScreen (missing)",
     "KeypadLockScreen (missing)",
     "LocalConfig (missing)",
     "MenuScreen (missing)",

@@ -1,5 +1,7 @@
 #include "CallBytes.h"
 
+#include "common/UiFeature.h"
+
 QByteArray HexBytes(const char *hex)
 {
     QByteArray digits;
@@ -35,4 +37,26 @@ QByteArray Le16(uint16_t v)
 QByteArray IeHeader(uint32_t mask, uint32_t mask2, uint8_t callId)
 {
     return Le32(mask) + Le32(mask2) + QByteArray(1, char(callId));
+}
+
+// One inbound digit IE's data in the daemon's packing.
+QByteArray DigitIeData(quint8 flags, int del, int index, const char *text)
+{
+    QByteArray b;
+    b += char(flags);
+    b += char(0);
+    if (flags & DIGIT_PRESENT_DELETE) {
+        b += char(del & 0xFF);
+        b += char(del >> 8);
+    }
+    if (flags & DIGIT_PRESENT_INDEX)
+        b += char(index);
+    if (flags & DIGIT_PRESENT_ACK)
+        b += char(1);
+    if (flags & DIGIT_PRESENT_DIGITS) {
+        QByteArray t(text);
+        t.resize(DIGIT_TEXT_FIELD, '\0');
+        b += t;
+    }
+    return b;
 }

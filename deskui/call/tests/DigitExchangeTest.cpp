@@ -2,6 +2,8 @@
 // and acknowledge, and how the daemon's edits change the buffer.
 #include "GuiLink.h"
 
+#include "CallBytes.h"
+
 #include "common/UiFeature.h"
 #include "common/UiMsg.h"
 
@@ -14,28 +16,6 @@
 namespace {
 
 // Hex of one outbound digit record as the daemon finds it on the queue.
-
-// One inbound digit IE's data in the daemon's packing.
-QByteArray In(quint8 flags, int del, int index, const char *text)
-{
-    QByteArray b;
-    b += char(flags);
-    b += char(0);
-    if (flags & DIGIT_PRESENT_DELETE) {
-        b += char(del & 0xFF);
-        b += char(del >> 8);
-    }
-    if (flags & DIGIT_PRESENT_INDEX)
-        b += char(index);
-    if (flags & DIGIT_PRESENT_ACK)
-        b += char(1);
-    if (flags & DIGIT_PRESENT_DIGITS) {
-        QByteArray t(text);
-        t.resize(DIGIT_TEXT_FIELD, '\0');
-        b += t;
-    }
-    return b;
-}
 
 struct Step {
     const char *what;
@@ -63,12 +43,15 @@ protected:
     {
         return [this, ie, data] { ctl->updateDigitData(ie, UI_IE_NO_SUB, data.constData(), quint16(data.size())); };
     }
-    std::function<void()> ack() { return fromDaemon(IE_DIGIT_ACK, In(DIGIT_PRESENT_ACK, 0, 0, "")); }
+    std::function<void()> ack() { return fromDaemon(IE_DIGIT_ACK, DigitIeData(DIGIT_PRESENT_ACK, 0, 0, "")); }
     std::function<void()> update(int index, const char *text)
     {
-        return fromDaemon(IE_DIGIT_DIGITS, In(DIGIT_PRESENT_INDEX | DIGIT_PRESENT_DIGITS, 0, index, text));
+        return fromDaemon(IE_DIGIT_DIGITS, DigitIeData(DIGIT_PRESENT_INDEX | DIGIT_PRESENT_DIGITS, 0, index, text));
     }
-    std::function<void()> remove(int n) { return fromDaemon(IE_DIGIT_DELETE, In(DIGIT_PRESENT_DELETE, n, 0, "")); }
+    std::function<void()> remove(int n)
+    {
+        return fromDaemon(IE_DIGIT_DELETE, DigitIeData(DIGIT_PRESENT_DELETE, n, 0, ""));
+    }
     std::function<void()> link(bool up)
     {
         return [this, up] { ctl->commMgr()->setVoipApplReady(up); };
@@ -150,13 +133,14 @@ TEST_F(Digits, StateMachine)
     run("delete, rewrite and acknowledge in one IE", {
         {"12345", set("12345"), {DigitRecord(0, "12345")}, "12345", 5, true},
         {"delete 1, 777 from 2, ack",
-         fromDaemon(IE_DIGIT_DELETE, In(DIGIT_PRESENT_DELETE | DIGIT_PRESENT_INDEX | DIGIT_PRESENT_DIGITS |
+         fromDaemon(IE_DIGIT_DELETE, DigitIeData(DIGIT_PRESENT_DELETE | DIGIT_PRESENT_INDEX | DIGIT_PRESENT_DIGITS |
                                             DIGIT_PRESENT_ACK, 1, 2, "777")),
          {DigitRecord(4, "7")}, "23777", 5, true},
     });
     run("an IE shorter than its flags is dropped", {
         {"12", set("12"), {DigitRecord(0, "12")}, "12", 2, true},
-        {"short update", fromDaemon(IE_DIGIT_DIGITS, In(DIGIT_PRESENT_INDEX | DIGIT_PRESENT_DIGITS, 0, 0, "9").left(60)),
+        {"short update",
+         fromDaemon(IE_DIGIT_DIGITS, DigitIeData(DIGIT_PRESENT_INDEX | DIGIT_PRESENT_DIGITS, 0, 0, "9").left(60)),
          {}, "12", 2, true},
         {"flags only", fromDaemon(IE_DIGIT_DELETE, QByteArray(1, char(DIGIT_PRESENT_DELETE))), {}, "12", 2, true},
     });

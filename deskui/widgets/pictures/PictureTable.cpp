@@ -44,11 +44,11 @@ const FeatureGlyph featureGlyphs[] = {
     {81, "mic"}, {82, "link"}, {83, "swap_calls"}, {84, "voicemail"},
     {85, "door_front"}, {86, "done_all"}, {90, "call_end"}, {91, "call"},
     {92, "play_circle"}, {95, "phone_missed"}, {96, "contact_phone"}, {98, "dialer_sip"},
-    {99, "ring_volume"}, {100, "mic_external_on"}, {103, "dialpad"}, {109, "bookmark"},
+    {99, "call_end"}, {100, "mic_external_on"}, {103, "dialpad"}, {109, "add"},
     {111, "stop_circle"}, {112, "pin"}, {131, "alt_route"}, {132, "admin_panel_settings"},
     {189, "door_sliding"}, {191, "language"}, {192, "settings"}, {193, "build"},
     {194, "phone_iphone"}, {195, "lan"}, {196, "wifi"}, {197, "bug_report"},
-    {198, "troubleshoot"}, {199, "info"}, {200, "apps"}, {251, "import_contacts"},
+    {198, "troubleshoot"}, {199, "info"}, {200, "apps"}, {251, "home"},
     {253, "tune"}, {254, "menu"}, {255, "more_horiz"},
 };
 
@@ -238,7 +238,9 @@ QVector<PictureSpec> BuildTable()
     for (const FeatureGlyph &f : featureGlyphs) {
         const bool facility = IsFacilityId(f.id);
         const int side = facility ? 32 : 48;
-        t.append({QStringLiteral("Feature_Id_%1.png").arg(f.id), side, side, PIC_GLYPH, f.glyph, cWhite, ""});
+        // The call screen's end-call button is red.
+        t.append({QStringLiteral("Feature_Id_%1.png").arg(f.id), side, side, PIC_GLYPH, f.glyph,
+                  f.id == 99 ? cRed : cWhite, ""});
     }
     // The box icons' pictures: the same pictograms, small, for a 44 px box.
     for (const FeatureGlyph &f : featureGlyphs)

@@ -1,0 +1,11 @@
+# Call screen: container, active call box with its local displays, dial
+# box, facility bar.
+target_sources(deskscreens PRIVATE CallScreen.cpp ActiveCallBox.cpp CallEditBox.cpp FacilityBar.cpp)
+
+phone_add_test(NAME deskscreens_callscreen_tests
+  SOURCES ${CMAKE_SOURCE_DIR}/deskui/call/tests/CallBytes.cpp tests/MainWindowFixture.cpp tests/CallScreenFixture.cpp tests/CallScreenTest.cpp tests/CallScreenDialTest.cpp tests/CallScreenStateTest.cpp
+  LIBS deskscreens deskapp guitestkit
+  LABELS gui)
+target_compile_definitions(deskscreens_callscreen_tests PRIVATE DAEMON_PEER="$<TARGET_FILE:deskcall_daemon_peer>")
+add_dependencies(deskscreens_callscreen_tests deskcall_daemon_peer)
+target_include_directories(deskscreens_callscreen_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/call/tests)

@@ -1,0 +1,126 @@
+#include "CallScreenFixture.h"
+
+#include "ActiveCallBox.h"
+#include "CallEditBox.h"
+#include "CallScreen.h"
+#include "FacilityBar.h"
+#include "KeyDelivery.h"
+
+#include "common/UiMsg.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <cstdio>
+
+QString standin::OneTouchTransfer::number;
+
+void CallScreenTest::SetUp()
+{
+    WindowTest::SetUp();
+    MainWindow::setScreenFactory("CallScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
+        return new CallScreen(parent);
+    });
+    AppModel::setModelFactory("RingerControl", [] { return new standin::DialRinger; });
+    AppModel::setModelFactory("OneTouchTransfer", [] { return new standin::OneTouchTransfer; });
+    standin::OneTouchTransfer::number.clear();
+    remakeModels();
+    setUiState(34);
+    build();
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    finger = new Finger(window);
+    sent();
+    journal();
+}
+
+void CallScreenTest::TearDown()
+{
+    delete finger;
+    finger = nullptr;
+    WindowTest::TearDown();
+}
+
+CallScreen *CallScreenTest::screen() const
+{
+    return CallScreen::instance();
+}
+
+ActiveCallBox *CallScreenTest::box() const
+{
+    return screen()->getActiveCallBox();
+}
+
+CallEditBox *CallScreenTest::dial() const
+{
+    return box()->callEditBox();
+}
+
+FacilityBar *CallScreenTest::bar() const
+{
+    return screen()->getFacilityBar();
+}
+
+QString CallScreenTest::call(int id, int state, const QString &more)
+{
+    return QStringLiteral("100\\n012%1\\n013%2\\n").arg(id, 2, 10, QLatin1Char('0')).arg(state, 2, 10, QLatin1Char('0'))
+           + more;
+}
+
+void CallScreenTest::pbx(const QStringList &texts)
+{
+    QStringList args;
+    for (const QString &t : texts)
+        args << QStringLiteral("pbx ") + t;
+    QProcess p;
+    p.start(QStringLiteral(DAEMON_PEER), args);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    while (ctl->commMgr()->msgHandler()) {
+    }
+}
+
+void CallScreenTest::respond(quint16 code)
+{
+    const quint8 data[2] = {quint8(code & 0xff), quint8(code >> 8)};
+    ctl->updateCallData(1, UI_IE_NO_SUB, data, 2);
+}
+
+std::vector<std::string> CallScreenTest::sent()
+{
+    std::vector<std::string> out;
+    for (const std::string &f : frames()) {
+        // [count][type][length 3][IE count][IE][sub-IE][length 2][data]
+        const std::string hex = f;
+        if (hex.size() < 20)
+            continue;
+        out.push_back(hex.substr(2, 2) + hex.substr(12, 4) + hex.substr(20));
+    }
+    return out;
+}
+
+QStringList CallScreenTest::journal()
+{
+    const QStringList j = standin::Journal();
+    standin::Journal().clear();
+    return j;
+}
+
+void CallScreenTest::tap(QPoint at)
+{
+    finger->tap(at);
+}
+
+void CallScreenTest::key(QChar k)
+{
+    DeliverKey(QEvent::KeyPress, KeypadKeyCode(k), QString(k));
+    DeliverKey(QEvent::KeyRelease, KeypadKeyCode(k), QString(k));
+}
+
+std::string FeatureFrame(int feature, const std::string &dataHex)
+{
+    char head[8];
+    std::snprintf(head, sizeof head, "07%02x00", feature);
+    return head + dataHex;
+}

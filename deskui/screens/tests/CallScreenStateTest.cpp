@@ -1,0 +1,248 @@
+// Stacking over the other layers, request processing and its give-up, the
+// request errors, the home and back buttons, and a random walk.
+#include "CallScreenFixture.h"
+
+#include "ActiveCallBox.h"
+#include "CallEditBox.h"
+#include "CallHandler.h"
+#include "CallScreen.h"
+#include "ConfirmationDialog.h"
+#include "DigitMsgHandler.h"
+#include "FacilityBar.h"
+#include "MenuBarIcon.h"
+#include "TextLabel.h"
+
+#include "common/UiMsg.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+
+namespace {
+
+TEST_F(CallScreenTest, StackingKeepsTheScreenStatesInStep)
+{
+    EXPECT_FALSE(screen()->isVisible());
+    screen()->changeVisibility(true);
+    EXPECT_FALSE(screen()->isVisible()) << "a wanted screen stays behind until brought forward";
+    screen()->setZvalue(1);
+    EXPECT_TRUE(screen()->isVisible());
+    journal();
+    screen()->setZvalue(1);
+    EXPECT_TRUE(journal().isEmpty()) << "the same value does nothing";
+
+    struct Case {
+        int current, previous, opened;
+        int currentAfter, previousAfter;
+    } cases[] = {
+        {ScreenFeatureWindow, ScreenHome, 200, ScreenHome, ScreenHome},
+        {ScreenCall, ScreenMenuView, 200, ScreenHome, ScreenHome},
+        {ScreenMenuView, ScreenHome, 200, ScreenMenuView, ScreenHome},
+        {ScreenHome, ScreenHome, 200, ScreenHome, ScreenHome},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.current);
+        window->setCurrentScreenState(c.current);
+        window->setPreviousScreenState(c.previous);
+        host()->openedFeature = c.opened;
+        screen()->setZvalue(1);
+        screen()->setZvalue(0);
+        EXPECT_FALSE(screen()->isVisible());
+        EXPECT_EQ(window->getCurrentScreenState(), c.currentAfter);
+        EXPECT_EQ(window->getPreviousScreenState(), c.previousAfter);
+    }
+
+    // Hiding from the call screen gives the previous state back.
+    window->setCurrentScreenState(ScreenMenuView);
+    screen()->makeCall("Ivy", "4711");
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
+    EXPECT_EQ(window->getPreviousScreenState(), ScreenMenuView);
+    EXPECT_EQ(box()->name()->getText(), "Ivy");
+    EXPECT_EQ(box()->number()->getText(), "4711");
+    screen()->changeVisibility(false);
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenMenuView);
+    EXPECT_EQ(window->getPreviousScreenState(), ScreenHome);
+    EXPECT_EQ(screen()->getPreToPreState(), 5);
+}
+
+TEST_F(CallScreenTest, HomeAndBackButtonsLeaveTheCallScreen)
+{
+    pbx({call(4, 3, "029091\\n"), call(4, 4, "029078\\n")});
+    ASSERT_TRUE(screen()->isVisible());
+    // Back to a feature window that was open before the call came.
+    window->setPreviousScreenState(ScreenFeatureWindow);
+    screen()->setPreToPreState(ScreenMenuView);
+    host()->openedFeature = 39;
+    sent();
+    tap({432, 245});
+    EXPECT_FALSE(screen()->isVisible());
+    EXPECT_TRUE(screen()->getHomeButtonFlag());
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenFeatureWindow);
+    EXPECT_EQ(window->getPreviousScreenState(), ScreenMenuView);
+    EXPECT_EQ(screen()->getPreToPreState(), 5);
+    EXPECT_EQ(sent(), std::vector<std::string>({"0809ff01"}));
+
+    // A change that leaves only held calls does not pull it back...
+    pbx({call(4, 8)});
+    EXPECT_FALSE(screen()->isVisible());
+    // ...a new ringing call does.
+    pbx({call(5, 3, "029091\\n")});
+    EXPECT_TRUE(screen()->isVisible());
+    EXPECT_FALSE(screen()->getHomeButtonFlag());
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
+}
+
+TEST_F(CallScreenTest, ExtensionButtonGoesHome)
+{
+    pbx({call(1, 3), call(1, 1)});
+    ASSERT_TRUE(screen()->isVisible());
+    ASSERT_EQ(bar()->button(4)->getFeatureId(), 103);
+    EXPECT_EQ(bar()->button(1)->getFeatureId(), 6);
+    EXPECT_EQ(bar()->button(2)->getFeatureId(), 7);
+    journal();
+    tap({48, 245});
+    EXPECT_EQ(journal(), QStringList({"openWindow 6"}));
+    tap({336, 245});
+    EXPECT_FALSE(screen()->isVisible());
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
+    EXPECT_EQ(window->getPreviousScreenState(), ScreenCall);
+}
+
+TEST_F(CallScreenTest, RequestsOneAtATimeAndGivenUpAfterThreeSeconds)
+{
+    pbx({call(2, 3, "029091\\n"), call(2, 4, "029078\\n")});
+    journal();
+    screen()->makeCall("Joe", "3001");
+    screen()->makeCall("Kim", "3002");
+    EXPECT_EQ(journal().filter("toast").join(""), "toast Can't process this request until the last one is done");
+    EXPECT_EQ(box()->name()->getText(), "Joe");
+    EXPECT_TRUE(screen()->getResponseWaitTmr()->isActive());
+    FireTimer(screen(), "responseWaitTmr");
+    FireTimer(screen(), "responseWaitTmr");
+    EXPECT_TRUE(journal().isEmpty());
+    FireTimer(screen(), "responseWaitTmr");
+    EXPECT_EQ(journal().filter("toast").join(""), "toast Can't serve the request");
+    EXPECT_FALSE(screen()->getResponseWaitTmr()->isActive());
+    EXPECT_EQ(screen()->getResponseWaitCount(), 0);
+    EXPECT_FALSE(screen()->getIsOGProcessing());
+
+    // Feature calls: from a connected call only kind-1 features start one.
+    EXPECT_EQ(screen()->makeCallFeature(6), 0);
+    EXPECT_FALSE(screen()->getIsOGProcessing());
+    EXPECT_EQ(screen()->makeCallFeature(29), 1);
+    EXPECT_TRUE(screen()->getIsOGProcessing());
+    EXPECT_EQ(screen()->makeCallFeature(29), 0);
+    // The local notice after a second without an answer.
+    EXPECT_TRUE(FireTimer(screen(), "localProcessingTmr"));
+    EXPECT_EQ(box()->message()->getText(), "Wait, processing the call");
+    GrabToPng(window, "callscreen_processing");
+}
+
+TEST_F(CallScreenTest, FeatureCallWithoutACallEmptiesTheSlots)
+{
+    EXPECT_EQ(screen()->makeCallFeature(6), 1);
+    EXPECT_TRUE(screen()->getLocalProcessingTmr()->isActive());
+    EXPECT_FALSE(screen()->getResponseWaitTmr()->isActive()) << "no call in front: not timed";
+    EXPECT_EQ(bar()->button(1)->getFeatureId(), 109);
+    EXPECT_FALSE(bar()->button(1)->getEnable());
+    EXPECT_TRUE(screen()->isVisible());
+}
+
+TEST_F(CallScreenTest, RequestErrorsShowInTheBox)
+{
+    struct Case {
+        quint16 code;
+        const char *text;
+        bool error;
+    } cases[] = {
+        {0, "Request failed", true},
+        {1, "Request timed out", true},
+        {1500, "Can't serve the request", true},
+        {1750, "Can't serve the request", true},
+        {2000, "Can't serve the request", true},
+        {1499, "", false},
+        {2001, "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        window->setCurrentScreenState(ScreenHome);
+        respond(c.code);
+        EXPECT_EQ(box()->getIsDisplayLocalError(), c.error);
+        EXPECT_EQ(box()->message()->getText(), c.text);
+        EXPECT_EQ(screen()->isVisible(), c.error);
+        EXPECT_EQ(window->getCurrentScreenState(), c.error ? ScreenCall : ScreenHome);
+        if (c.code == 1)
+            GrabToPng(window, "callscreen_request_timed_out");
+        // While the error shows, call records do not change the box.
+        if (c.error) {
+            pbx({call(3, 3, "015Lou\\n")});
+            EXPECT_EQ(box()->message()->getText(), c.text);
+            pbx({call(3, 0)});
+        }
+        screen()->changeVisibility(false);
+        EXPECT_FALSE(box()->getIsDisplayLocalError());
+    }
+}
+
+TEST_F(CallScreenTest, ConnectivityDialogAndDaemonWindows)
+{
+    const quint8 failed = 1;
+    ctl->updateCallData(3, UI_IE_NO_SUB, &failed, 1);
+    ConfirmationDialog *dialog = qobject_cast<ConfirmationDialog *>(gSingleButtonConfirmDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->getMessageText(), "Server Connectivity Failed");
+    GrabToPng(window, "callscreen_connectivity");
+    screen()->slotNoConfirmed();
+    EXPECT_FALSE(dialog->isVisible());
+
+    journal();
+    pbx({call(8, 21)});
+    EXPECT_TRUE(journal().contains("openWindow 39"));
+    host()->openedFeature = 39;
+    pbx({call(8, 22)});
+    const QStringList seen = journal();
+    EXPECT_TRUE(seen.contains("closeWindow 1"));
+    EXPECT_TRUE(seen.contains("openWindow 112"));
+}
+
+// Call records, request answers, digits, keys and taps in random order:
+// nothing crashes and every Feature request names a call the GUI knows.
+TEST_F(CallScreenTest, RandomWalk)
+{
+    QRandomGenerator rng(58);
+    const int states[] = {0, 1, 2, 3, 4, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 21, 22};
+    const char *lists[] = {"", "078083061072", "091090", "092080", "055098045", "067069068", "039100086"};
+    const QPoint taps[] = {{48, 245}, {144, 245}, {240, 245}, {336, 245}, {432, 245}, {136, 192},
+                           {240, 192}, {344, 192}, {240, 100}, {200, 150}};
+    for (int step = 0; step < 300; ++step) {
+        switch (rng.bounded(6)) {
+        case 0: {
+            const int id = rng.bounded(4);
+            const int state = states[rng.bounded(int(std::size(states)))];
+            const QString list = QLatin1String(lists[rng.bounded(int(std::size(lists)))]);
+            pbx({call(id, state, QStringLiteral("029%1\\n005%2\\n0061%3\\n").arg(list).arg(rng.bounded(5)).arg(
+                                      rng.bounded(65533), 5, 10, QLatin1Char('0')))});
+            break;
+        }
+        case 1: respond(quint16(rng.bounded(2100))); break;
+        case 2: key(QStringLiteral("0123456789*#").at(rng.bounded(12))); break;
+        case 3: tap(taps[rng.bounded(int(std::size(taps)))]); break;
+        case 4:
+            if (rng.bounded(2))
+                FireTimer(screen(), "responseWaitTmr");
+            else
+                FireTimer(window, "multiTapTimer");
+            break;
+        case 5: {
+            QKeyEvent k(QEvent::KeyPress, rng.bounded(2) ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+            if (QWidget *focus = QApplication::focusWidget())
+                QCoreApplication::sendEvent(focus, &k);
+            break;
+        }
+        }
+    }
+    SUCCEED();
+}
+
+}  // namespace
