@@ -15,6 +15,7 @@ phone_add_test(NAME deskmodels_lists_tests
   SOURCES
     tests/ListsTest.cpp
     tests/CallbackListsTest.cpp
+    tests/DirectoryStandIn.h
     ${CMAKE_SOURCE_DIR}/deskui/core/tests/ModelFixture.cpp
   LIBS deskmodels Qt6::Test
   LABELS unit

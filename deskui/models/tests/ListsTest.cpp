@@ -6,6 +6,7 @@
 #include "AppController.h"
 #include "AppModel.h"
 #include "DeskModels.h"
+#include "DirectoryStandIn.h"
 #include "FeatureRequests.h"
 #include "ModelFixture.h"
 #include "Reminder.h"
@@ -23,22 +24,6 @@
 #include <string>
 #include <vector>
 
-// The global directory as far as the call-cost model asks it.
-class DirectoryStandIn : public BaseConfig {
-    Q_OBJECT
-public:
-    DirectoryStandIn() { registerDbObj(false); }
-    void setDefaultDb() override {}
-    IeCnfg_e getIeCnfg() override { return IE_CNFG_CONTACT; }
-    quint32 getDbSize() override { return 0; }
-    void *getDbPtr() override { return nullptr; }
-public slots:
-    void getNameByNumber(NumberType_e type, char *number, char *name)
-    {
-        if (int(type) == 1 && std::strcmp(number, "5550100") == 0)
-            std::strcpy(name, "Bartholomew Fitzgerald-Smythe");
-    }
-};
 
 namespace {
 
@@ -66,7 +51,9 @@ protected:
     void installFactories() override
     {
         RegisterDeskModels();
-        AppModel::setModelFactory("Contact", [] { return static_cast<BaseConfig *>(new DirectoryStandIn); });
+        AppModel::setModelFactory("Contact", [] {
+            return static_cast<BaseConfig *>(new DirectoryStandIn({{{1, "5550100"}, "Bartholomew Fitzgerald-Smythe"}}));
+        });
     }
     void SetUp() override
     {
@@ -391,4 +378,3 @@ TEST(CallCostFile, OtherVersionOrShortFileReplacedByDefaults)
 
 }  // namespace
 
-#include "ListsTest.moc"
