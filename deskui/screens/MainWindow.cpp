@@ -19,6 +19,8 @@
 #include "UiConstants.h"
 #include "UiStateInfo.h"
 
+#include <time.h>
+
 #include <QApplication>
 #include <QDebug>
 #include <QHash>
@@ -585,6 +587,13 @@ void MainWindow::currentScreenStateChanged()
     screenLayer->show();
     switch (currentScreenState) {
     case ScreenHome:
+        if (!homeEntered) {
+            homeEntered = true;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            qDebug().noquote() << QStringLiteral("MainWindow: home state first entered at monotonic %1 s")
+                                      .arg(now.tv_sec + now.tv_nsec / 1e9, 0, 'f', 3);
+        }
         CallByName(homeScreen, "changeVisibility(bool)", {true});
         changeCurrentQwertyType(kQwertyNone);
         CallByName(menuView, "closeMenuViewForceFully()");

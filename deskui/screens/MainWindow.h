@@ -152,6 +152,7 @@ private:
     QWidget *alertNotification = nullptr;
     int currentScreenState = ScreenStartUp;
     int previousScreenState = ScreenStartUp;
+    bool homeEntered = false;
     int uiState = 0;
     bool powerOnCompleted = false;
     int currentQwertyType = 3;

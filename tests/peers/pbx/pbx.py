@@ -9,7 +9,12 @@ The provisioning password is the prefix setting /kolven/config/autocnfg.key
 else the lease setting's MAC:, else 02:00:00:00:00:01). The web server serves
 the configuration made from templates/ (SIP record encrypted with that
 password, the trunk at the local kamailio). kamailio knows the phone's user
-and a second user for a plain SIP phone. Passwords live only in 0600 files
+and a second user for a plain SIP phone, and routes calls between them as the
+PBX would: an INVITE to the phone with a plain SDP body gets the PBX call
+text (templates/CallText.txt: call id, the caller's number and name from the
+From header) as a second part, and the answer goes back with its SDP alone.
+INVITEs from the phone go to a sipp PBX scenario once one is named (kamcmd
+pv.shvSet pbx_uas str sip:127.0.0.1:PORT). Passwords live only in 0600 files
 under PHONE_ROOT/pbx; none is put on a command line or printed.
 
 With --lease the lease setting (.standin/dhcp-lease) names the address, the
@@ -146,14 +151,44 @@ def make_site(www, values, password):
         write_private(os.path.join(www, served), blob)
 
 
+# Fields of the PBX call text: kamailio expressions.
+CALL_TEXT_FIELDS = {"CALL_ID": "$var(id)", "CALLER_NUMBER": "$fU", "CALLER_NAME": "$var(name)"}
+
+
+def call_text_route():
+    """route[PBX_CALL_TEXT]: $var(text) = templates/CallText.txt with the
+    call id and the caller's number and name from the From header."""
+    with open(os.path.join(HERE, "templates", "CallText.txt")) as f:
+        template = f.read()
+    def literal(text):
+        return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
+    parts = []
+    pos = 0
+    for m in string.Template.pattern.finditer(template):
+        if m.start() > pos:
+            parts.append(literal(template[pos:m.start()]))
+        name = m.group("braced") or m.group("named")
+        if name not in CALL_TEXT_FIELDS:
+            raise SystemExit("pbx: CallText.txt: unknown field %s" % m.group(0))
+        parts.append(CALL_TEXT_FIELDS[name])
+        pos = m.end()
+    if template[pos:]:
+        parts.append(literal(template[pos:]))
+    return ["route[PBX_CALL_TEXT] {", '    $var(name) = "";',
+            "    if ($fn != $null) {", "        $var(name) = $(fn{s.unquote});", "    }",
+            '    $var(text) = "" + ' + " + ".join(parts) + ";", "}"]
+
+
 def kamailio_config(path, users):
-    """Top configuration: the tests' registrar with one password per user."""
-    lines = ["#!KAMAILIO", "#!define WITH_USERS", "#!define WITH_REG_BODY",
+    """Top configuration: the tests' registrar and proxy with one password
+    per user and the PBX's part of the phone's calls."""
+    lines = ["#!KAMAILIO", "#!define WITH_USERS", "#!define WITH_REG_BODY", "#!define WITH_PROXY",
+             "#!define WITH_PBX", '#!define PBX_PHONE "%s"' % PHONE_USER,
              'include_file "%s"' % os.path.join(SRC, "tests", "peers", "kamailio", "registrar.cfg"),
              "", "route[USER_PASSWORD] {", '    $var(pass) = "";']
     for user, pw in users.items():
         lines.append('    if ($au == "%s") {\n        $var(pass) = "%s";\n    }' % (user, pw))
-    lines += ["}", ""]
+    lines += ["}", ""] + call_text_route() + [""]
     write_private(path, "\n".join(lines))
 
 
