@@ -5,6 +5,8 @@
 #include "CallScreen.h"
 #include "HomeScreen.h"
 #include "MainWindow.h"
+#include "MenuScreen.h"
+#include "MenuView.h"
 #include "PopupSetup.h"
 
 void InstallScreens()
@@ -14,6 +16,15 @@ void InstallScreens()
     MainWindow::setScreenFactory("CallScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
         return new CallScreen(parent);
     });
+    MainWindow::setScreenFactory("MenuView", [](QWidget *parent, const QVariantList &a) -> QWidget * {
+        return new MenuView(a.value(0).toBool(), parent, a.value(1).toInt(), a.value(2).toInt(), a.value(3).toInt(),
+                            a.value(4).toInt());
+    });
+    MainWindow::setScreenFactory("MenuScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
+        return new MenuScreen(parent);
+    });
+    // Feature windows register with the host's seam once they are built:
+    // MenuScreen::setWindowFactory("LockScreen", ...).
     // Each screen and pop-up registers here with the window's creation
     // seam once it is built.
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {

@@ -8,6 +8,9 @@ QString ssId;
 QString passContactToFeature;
 bool isContactViewOpen = false;
 quint8 gPrintFuncDebug = 0;
+quint8 fidOfRedirectedContact = 200;
+quint8 typeFilterInContact = 2;
+quint8 connectionStatus = 9;
 
 namespace {
 

@@ -66,6 +66,12 @@ inline const QString digitKeyLabels[10] = {"1", "2", "3", "4", "5", "6", "7", "8
 extern QString ssId;                 // current Wi-Fi network name
 extern QString passContactToFeature; // number picked from the directory
 extern bool isContactViewOpen;       // directory view is open
+// Directory hand-over: the feature waiting for a picked number (200 none)
+// and the directory's contact-type filter (2 all).
+extern quint8 fidOfRedirectedContact;
+extern quint8 typeFilterInContact;
+// Wi-Fi connection status the Wi-Fi screens write (9 before any).
+extern quint8 connectionStatus;
 
 // Function trace switch: non-zero writes the trace lines of the GUI.
 extern quint8 gPrintFuncDebug;

@@ -2,6 +2,7 @@
 # debug log, UI state record, daemon link.
 
 add_library(deskbase STATIC
+  FeatureKinds.cpp
   UiConstants.cpp
 )
 target_include_directories(deskbase PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

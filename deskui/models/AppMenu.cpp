@@ -1,5 +1,6 @@
 #include "AppMenu.h"
 
+#include "FeatureKinds.h"
 #include "FileHandler.h"
 
 #include "common/CnfgFiles.h"
@@ -38,28 +39,6 @@ bool IsToggle(quint8 id)
     return false;
 }
 
-// getFeatureType's fixed table: code per id 0..200.
-quint8 FeatureType(quint8 id)
-{
-    if (id <= 1)
-        return 4;
-    switch (id) {
-    case 2: case 18: case 20: case 24: case 49: case 50: case 51: case 53:
-        return 0;
-    case 10: case 11: case 23: case 26: case 27: case 28: case 29: case 30: case 34: case 35: case 37: case 48:
-    case 111:
-        return 1;
-    case 6: case 7: case 8: case 9: case 12: case 13: case 14: case 15: case 16: case 17: case 19: case 21:
-    case 22: case 25: case 31: case 32: case 33: case 36: case 38: case 39: case 40: case 41: case 42: case 43:
-    case 44: case 45: case 46: case 47: case 52: case 54: case 60: case 96: case 131: case 132:
-        return 2;
-    default:
-        break;
-    }
-    if ((id >= 55 && id <= 59) || (id >= 61 && id <= 95))
-        return 0;
-    return 3;
-}
 
 }  // namespace
 
@@ -532,7 +511,7 @@ featureGroup_e AppMenu::getFeatureGroup(quint8 featureId)
 
 quint8 AppMenu::getFeatureType(quint8 featureId)
 {
-    return featureId <= 200 ? FeatureType(featureId) : 3;
+    return featureId <= 200 ? quint8(featureKindTable[featureId]) : 3;
 }
 
 // --- Home arrangement ---

@@ -188,10 +188,6 @@ extern CallHandler *gCallHandlerDb;
 extern PendingCallModel *gPendingCallModelDb;
 extern DigitMsgHandler *gDigitMsgHandlerDb;
 extern Time *gTimeDb;
-// Directory hand-over: the feature waiting for a picked number (200 none)
-// and the directory's contact-type filter (2 default).
-extern quint8 fidOfRedirectedContact;
-extern quint8 typeFilterInContact;
 extern QObject *gDialedCallLogDb;
 extern QObject *gMissedCallLogDb;
 extern QObject *gReceivedCallLogDb;

@@ -1,23 +1,12 @@
 #include "FunctionKeys.h"
 
-namespace {
-
-FunctionKeyHandlers Defaults()
-{
-    FunctionKeyHandlers h;
-    h.accessDssKeyFeature = [](int) {};
-    return h;
-}
-
-}  // namespace
-
 FunctionKeyHandlers &FunctionKeys()
 {
-    static FunctionKeyHandlers handlers = Defaults();
+    static FunctionKeyHandlers handlers;
     return handlers;
 }
 
 void ResetFunctionKeys()
 {
-    FunctionKeys() = Defaults();
+    FunctionKeys() = FunctionKeyHandlers();
 }

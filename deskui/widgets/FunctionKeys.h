@@ -1,8 +1,8 @@
 // Where a focused line edit sends the phone's function keys: the hook
 // switch to the call handler, the programmable keys to the menu screen.
 // The call handler, phone model and menu screen install their handlers
-// here when they are built; until then the defaults below hold. Refusals
-// go to the toast box (ToastNotification::toastNoti).
+// here; a key without one does nothing. Refusals go to the toast box
+// (ToastNotification::toastNoti).
 #pragma once
 
 #include <QtGlobal>
@@ -16,11 +16,11 @@ struct FunctionKeyHandlers {
     // Phone model's key mapping of the low byte of Qt::Key_F1..F19;
     // installed with the models. Without it every key is unknown (86).
     std::function<int(quint8 hwKey)> hwKeyToKeyValue;
-    // Menu screen's programmable-key feature access. Default: nothing.
+    // Menu screen's programmable-key feature access.
     std::function<void(int keyValue)> accessDssKeyFeature;
 };
 
-// The installed handlers (defaults until replaced).
+// The installed handlers.
 FunctionKeyHandlers &FunctionKeys();
-// Puts the defaults back.
+// Removes them all.
 void ResetFunctionKeys();

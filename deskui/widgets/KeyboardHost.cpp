@@ -3,18 +3,10 @@
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
 
-#include <map>
-
 QwertyAlphaNumeric *gAlphaNumQwertyComp = nullptr;
 QwertyPureNumeric *gPureNumQwertyComp = nullptr;
 
 namespace {
-
-std::map<int, std::function<void()>> &Receivers()
-{
-    static std::map<int, std::function<void()>> receivers;
-    return receivers;
-}
 
 void DefaultChangeType(int qwertyType)
 {
@@ -31,24 +23,10 @@ void DefaultChangeType(int qwertyType)
         gPureNumQwertyComp->changeVisibility(qwertyType == 2);
 }
 
-void DefaultClosing(int featureId)
-{
-    KeyboardHost().changeCurrentQwertyType(3);
-    if (gAlphaNumQwertyComp)
-        gAlphaNumQwertyComp->setPwdMode(false);
-    const auto it = Receivers().find(featureId);
-    if (it != Receivers().end() && it->second) {
-        // A receiver may replace itself while it runs.
-        const std::function<void()> receiver = it->second;
-        receiver();
-    }
-}
-
 KeyboardHostHandlers Defaults()
 {
     KeyboardHostHandlers h;
     h.changeCurrentQwertyType = DefaultChangeType;
-    h.closingQwerty = DefaultClosing;
     return h;
 }
 
@@ -63,17 +41,4 @@ KeyboardHostHandlers &KeyboardHost()
 void ResetKeyboardHost()
 {
     KeyboardHost() = Defaults();
-}
-
-void SetKeyboardReceiver(int featureId, std::function<void()> receiver)
-{
-    if (receiver)
-        Receivers()[featureId] = std::move(receiver);
-    else
-        Receivers().erase(featureId);
-}
-
-void ClearKeyboardReceivers()
-{
-    Receivers().clear();
 }

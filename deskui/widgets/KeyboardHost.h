@@ -1,8 +1,6 @@
 // Where the on-screen keyboards meet their owners. The main window installs
-// its changeCurrentQwertyType and the menu host its closing handler when
-// they are built; until then the defaults below hold. Fields that lent a
-// value to a keyboard take it back through the receiver registered for
-// their feature id.
+// its changeCurrentQwertyType and the feature-window host its closing
+// handler, which hands the value back to the window of that feature id.
 #pragma once
 
 #include <functional>
@@ -18,17 +16,11 @@ struct KeyboardHostHandlers {
     // Shows keyboard type 1 (letters) or 2 (keypad); any other hides both.
     // Default: switches the two published keyboards.
     std::function<void(int qwertyType)> changeCurrentQwertyType;
-    // Done on a keyboard opened for that feature. Default: hides both
-    // keyboards, alphanumeric password mode off, then the receiver of that
-    // feature id, if any.
+    // Done on a keyboard opened for that feature; nothing while no host
+    // is installed.
     std::function<void(int featureId)> closingQwerty;
 };
 
 KeyboardHostHandlers &KeyboardHost();
-// Puts the defaults back (receivers stay).
+// Puts the defaults back.
 void ResetKeyboardHost();
-
-// Receiver that takes the value back after Done for that feature id; an
-// empty function removes it.
-void SetKeyboardReceiver(int featureId, std::function<void()> receiver);
-void ClearKeyboardReceivers();

@@ -57,7 +57,8 @@ void LineEdit::keyPressEvent(QKeyEvent *event)
     } else if (key >= Qt::Key_F1 && key <= Qt::Key_F19) {
         const int keyValue = keys.hwKeyToKeyValue ? keys.hwKeyToKeyValue(quint8(key & 0xff)) : kUnknownKey;
         DebugMsg(QStringLiteral("Pressed keyIndex:") + QString::number(keyValue));
-        keys.accessDssKeyFeature(keyValue);
+        if (keys.accessDssKeyFeature)
+            keys.accessDssKeyFeature(keyValue);
     } else {
         QWidget::keyPressEvent(event);
     }

@@ -303,7 +303,8 @@ void QwertyAlphaNumeric::slotOnKeyPressEvent(QKeyEvent *key_event)
     if (key_event->key() == Qt::Key_Enter) {
         TraceFunc(QStringLiteral(" QwertyAlphaNumeric::slotOnKeyPressEvent >> Key_Enter"));
         changeFocus(false);
-        KeyboardHost().closingQwerty(featureId);
+        if (KeyboardHost().closingQwerty)
+            KeyboardHost().closingQwerty(featureId);
         return;
     }
     if (key_event->key() == Qt::Key_Backspace) {

@@ -182,7 +182,8 @@ void QwertyPureNumeric::slotOnKeyPressEvent(QKeyEvent *key_event)
         TraceFunc(QStringLiteral(" QwertyPureNumeric::slotOnKeyPressEvent << Key_Enter"));
         key_event->accept();
         changeFocus(false);
-        KeyboardHost().closingQwerty(featureId);
+        if (KeyboardHost().closingQwerty)
+            KeyboardHost().closingQwerty(featureId);
         return;
     }
     if (key_event->key() == Qt::Key_Backspace) {

@@ -26,10 +26,9 @@ namespace {
 // Screens, pop-ups and models not built yet. Each issue that builds one
 // takes its line out.
 const QStringList kUnbuilt = {
+    "Contacts (missing)",
     "KeypadLockScreen (missing)",
     "LocalConfig (missing)",
-    "MenuScreen (missing)",
-    "MenuView (missing)",
     "SAMode (missing)",
     "Startup (missing)",
 };

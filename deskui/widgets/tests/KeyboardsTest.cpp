@@ -123,9 +123,19 @@ protected:
         gAlphaNumQwertyComp = nullptr;
         gPureNumQwertyComp = nullptr;
         ResetKeyboardHost();
-        ClearKeyboardReceivers();
         gPrintFuncDebug = 0;
         GuiTest::TearDown();
+    }
+    // A host's Done handling: both keyboards hidden, password mode off,
+    // then the window of that feature takes the value.
+    void receiveDone(int featureId, std::function<void()> receiver)
+    {
+        KeyboardHost().closingQwerty = [this, featureId, receiver](int feature) {
+            KeyboardHost().changeCurrentQwertyType(3);
+            alpha->setPwdMode(false);
+            if (feature == featureId)
+                receiver();
+        };
     }
     void openAlpha(const QString &value, int length, bool pwd)
     {
@@ -202,7 +212,10 @@ TEST_F(KeyboardTest, EveryLetterAndSymbolKeyTypesItsLabel)
     finger().release();
     finger().tap(Key(4, 121, 74));
     EXPECT_FALSE(alpha->letterPanel()->isHidden());
+    int done = 0;
+    receiveDone(42, [&] { ++done; });
     finger().tap(Key(406, 43, 62));
+    EXPECT_EQ(done, 1);
     EXPECT_FALSE(alpha->isVisible());
 }
 
@@ -428,7 +441,7 @@ TEST_F(KeyboardTest, HandBackThroughTheSeam)
         alpha->setInputFieldCurPos(2);
         alpha->setFocus(Qt::OtherFocusReason);
     };
-    SetKeyboardReceiver(42, [&] {
+    receiveDone(42, [&] {
         ++handed;
         field.setText(alpha->getFieldValueText());
         field.setCursorPosition(alpha->getInputFieldCurPos());
@@ -451,7 +464,7 @@ TEST_F(KeyboardTest, HandBackThroughTheSeam)
     EXPECT_FALSE(alpha->isVisible());
 
     int padHanded = 0;
-    SetKeyboardReceiver(15, [&] { ++padHanded; });
+    receiveDone(15, [&] { ++padHanded; });
     openPad("1", 20, 5);
     pad->setCurPos(0);
     tapPad("9");
@@ -493,7 +506,7 @@ TEST_F(KeyboardTest, PasswordNeverReachesTheLog)
     capturedLog.clear();
     const QtMessageHandler old = qInstallMessageHandler(CaptureLog);
     QString taken;
-    SetKeyboardReceiver(42, [&] { taken = alpha->getFieldValueText(); });
+    receiveDone(42, [&] { taken = alpha->getFieldValueText(); });
     openAlpha("", 32, true);
     for (const char *k : {"7", "%", "}", "~"})
         alpha->slotKeyPressed(k);

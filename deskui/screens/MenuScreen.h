@@ -1,0 +1,227 @@
+// The host of every feature window: creates each registered window once,
+// opens at most one at a time by feature id (refusing, toggling or sending
+// the features that need no window), routes keyboards, the shared list and
+// dialog, Back, Save and Call to the open window, performs the programmable
+// keys and keeps the feature whose request to the daemon is pending.
+//
+// Windows come from factories set before the host is built
+// (setWindowFactory); a class without one stays null: asked for Back it
+// answers 2, hidden it is done, and opening its feature is logged and
+// refused. The host drives the windows by exact signature (slots or
+// Q_INVOKABLE members, fields as properties); kWindowMembers lists what it
+// reaches per class, and the ends that did not resolve are in unresolved().
+#pragma once
+
+#include "ByName.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class ComboBoxListModel;
+class Image;
+
+// Feature windows, in the order the host creates them.
+enum HostWindow_e {
+    W_CALL_PICKUP,
+    W_ALARM,
+    W_DND,
+    W_DYNAMIC_LOCK,
+    W_DIAL_IN_CONFERENCE,
+    W_CALL_FEATURE_OPTIONS,
+    W_ACCOUNT_CODE,
+    W_PIN_DIALING,
+    W_HOTLINE,
+    W_FOLLOW_ME,
+    W_SELECTIVE_PORT,
+    W_WALK_IN,
+    W_USER_PASSWORD,
+    W_PHONE_SETTING,
+    W_NETWORK_SETTING,
+    W_WIFI_SETTING,
+    W_PHONE_STATUS,
+    W_DEBUG,
+    W_CALL_LOG,
+    W_CALL_FORWARD,
+    W_CALL_FEATURE,
+    W_BLF_EXTENSION,
+    W_BLF_TRUNK,
+    W_BLF_EXTERNAL,
+    W_DEP_CALL_FWD,
+    W_SA_MODE,
+    W_CONTACTS,
+    W_LOCK_SCREEN,
+    W_COUNT
+};
+
+// One member the host reaches on a window class.
+struct WindowMember {
+    HostWindow_e window;
+    const char *member;  // a method signature, or '.' + property name
+};
+extern const WindowMember kWindowMembers[];
+extern const int kWindowMemberCount;
+// Class name of a host window.
+const char *HostWindowClass(int window);
+
+// Published by the host's constructor.
+extern QWidget *gAlarm;
+extern QWidget *gCallFeature;
+extern QWidget *gSaMode;
+
+class MenuScreen : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int openedFeature MEMBER openedFeature)
+    Q_PROPERTY(int blockingFeature MEMBER blockingFeature)
+    Q_PROPERTY(int focusedFieldIndex MEMBER focusedFieldIndex)
+    Q_PROPERTY(int dssSoftKeyIndex MEMBER dssSoftKeyIndex)
+    Q_PROPERTY(bool voiceMailOptionOpen MEMBER voiceMailOptionOpen)
+    Q_PROPERTY(int processingFeature MEMBER processingFeature)
+public:
+    // Builds one window under the host with the arguments its class takes.
+    using WindowFactory = std::function<QWidget *(QWidget *host)>;
+    static void setWindowFactory(const char *className, WindowFactory factory);
+    static void clearWindowFactories();
+
+    explicit MenuScreen(QWidget *parent);
+    ~MenuScreen() override;
+
+    int openedFeature = 200;
+    int blockingFeature = 200;
+    int focusedFieldIndex = 0;
+    int dssSoftKeyIndex = -1;
+    bool voiceMailOptionOpen = false;
+    ComboBoxListModel *voiceMailOptionModel = nullptr;
+    int processingFeature = 200;
+
+    QWidget *window(int w) const { return (w >= 0 && w < W_COUNT) ? windows[w] : nullptr; }
+    const QStringList &unresolved() const { return unresolvedEnds.entries(); }
+
+    // Edit fields' entry for the function keys.
+    static void accessDssKeyFeature(unsigned char keyIndex);
+
+    Q_INVOKABLE void openWindow(int featureId);
+    Q_INVOKABLE void openFeature(int featureId);
+    Q_INVOKABLE bool closeFeature(bool isForcefully);
+    Q_INVOKABLE void closeWindow(bool isForcefully);
+    Q_INVOKABLE void changeVisibility(bool show);
+    Q_INVOKABLE int getProcessingFeature() const { return processingFeature; }
+    Q_INVOKABLE void changeProcessingFeature(int featureId);
+    Q_INVOKABLE void ChangeBlockingFeature(int featureId);
+    Q_INVOKABLE void openVoiceMailFeature();
+    Q_INVOKABLE void selectOptionVoiceMail(int index);
+    Q_INVOKABLE void setSlectedOptionIndex(int index);
+    Q_INVOKABLE void processDssKeyFeature(unsigned char keyIndex);
+    Q_INVOKABLE void openBlfFeature(int selectedOptionIndex);
+
+signals:
+    void sigProcessingFeatureChanged(int featureId);
+    void sigBlockingFeatureChanged();
+    void sigVisibililtyChanged(bool visible);
+    void sigClosingQwerty(int featureId);
+    void sigYesConfirmed();
+    void sigNoConfirmed();
+
+public slots:
+    void slotSigStopProcessing(quint8 featureId);
+    void slotSigLocalErrorReceived();
+    // Routing.
+    void slotClosingQwerty(int featureId);
+    void slotYesConfirmed();
+    void slotNoConfirmed();
+    void slotContactOpenDialog();
+    void slotCallScreenVisibilityChanged(bool visible);
+    void slotLanguageChanged();
+    void slotSigMaintenanceFeatureChanged(quint8 feature, bool cosEnable, bool setEnable, quint8 badgeCount);
+    void slotCallClicked();
+    // Call actions.
+    void slotCallPickUpCallClicked();
+    void slotCallFeatureCallClicked();
+    void slotContactCallClicked(int keyEvent);
+    void slotDialInConferenceCallClicked();
+    void slotCallLogCallClicked(int keyEvent);
+    void slotCallFeatureOptionsCallClicked();
+    void slotPinDialingCallClicked();
+    void slotAccoundCodeCallClicked();
+    // Save and OK actions.
+    void slotHotlineSaveClicked();
+    void slotFollowMeSaveClicked();
+    void slotWalkInCosSaveButtonClicked();
+    void slotUserPasswordSaveClicked();
+    void slotDynamicLockOkClicked();
+    void slotDialInConferenceOkClicked();
+    void slotDndOkClicked();
+    void slotCallFwdSaveClicked();
+    void slotSaModeSaveClicked();
+    void slotDepCallFwdSaveClicked();
+    void slotContactAddClicked();
+    void slotContactEditClicked();
+    void slotContactDeleteClicked();
+    void slotKeyPadLockOkClicked();
+    void slotPhoneSettingLanguageChanged();
+    void slotBlfExternalNumSaveButtonClicked();
+    void slotBlfExtensionSaveClicked();
+    void slotBlfTrunkSaveClicked();
+    void slotNwSettingSaveClicked();
+    void slotOnSaveClickedForDebug();
+    // Back actions.
+    void slotAccoundCodeBackClicked();
+    void slotDepCallFwdBackClicked();
+    void slotContactBackClicked();
+    // Number requests from the directory.
+    void slotCallPickUpRedirectToContact();
+    void slotCallFeatureRedirectToContact();
+    void slotHotlineRedirectToContact();
+    void slotFollowMeRedirectToContact();
+    void slotWalkInCosRedirectToContact();
+    void slotPhoneSettingRedirectToContact();
+    void slotCallFwdRedirectTocontact();
+    void slotBlfExtensionRedirectToContact();
+    void slotDepCallFwdRedirectToContact();
+    void slotContactBackToParentFeature();
+
+private:
+    bool processToogleFeature(int featureId);
+    // Screen state 3 and openFeature, for an id whose window exists.
+    void openInState3(int featureId);
+    void processMenuCallFeature(int featureId);
+    void sendCallFeature(int featureId);
+    void fillVoiceMailOptions();
+    void processDssCallFeature(unsigned char keyIndex);
+
+    // Gates of the action slots; false (after the refusal) stops the slot.
+    bool cosGate(int featureId);
+    bool lockGate();
+    bool pendingGate();
+    bool callGate();
+    // A window operation answering bool; false when the window is missing.
+    bool windowResult(int w, const char *signature);
+    // Toast REFUSED when a window's submit answered false.
+    bool submitted(int w, const char *signature, const QVariantList &args = {});
+    void trace(const QString &line) const;
+
+    void goToScreenState(int state);
+    int screenState() const;
+    void callScreenBehind();
+    void callScreenFront();
+    bool keypadLocked() const;
+    bool cosEnabled(int featureId) const;
+    bool setEnabled(int featureId) const;
+    bool ogProcessing() const;
+    int activeCallState() const;
+    void toast(const QString &text) const;
+
+    // Window calls; a missing window is skipped.
+    QVariant call(int w, const char *signature, const QVariantList &args = {}) const;
+    void showAndFocus(int w);
+    void showAndSetFocus(int w);
+    // Asks Back unless forced; false when the window keeps itself open.
+    bool ask(int w, bool isForcefully);
+    bool hide(int w);
+    bool visible(int w) const;
+
+    QWidget *windows[W_COUNT] = {};
+    Image *background = nullptr;
+    UnresolvedList unresolvedEnds;
+    QList<QMetaObject::Connection> connections;
+};
