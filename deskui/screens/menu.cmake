@@ -1,3 +1,8 @@
 # Menu view and feature-window host: the main menu and its groups, the one
 # host of every feature window, programmable keys and action slots.
 target_sources(deskscreens PRIVATE MenuView.cpp MenuScreen.cpp)
+
+phone_add_test(NAME deskscreens_menu_tests
+  SOURCES tests/MainWindowFixture.cpp tests/MenuHostTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
+  LIBS deskscreens deskapp deskmodels guitestkit
+  LABELS gui)

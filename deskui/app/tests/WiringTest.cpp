@@ -8,6 +8,7 @@
 #include "ComboBoxListModel.h"
 #include "GuiTestKit.h"
 #include "MainWindow.h"
+#include "MenuScreen.h"
 #include "ModelSetup.h"
 #include "ScreenSetup.h"
 
@@ -31,6 +32,39 @@ const QStringList kUnbuilt = {
     "LocalConfig (missing)",
     "SAMode (missing)",
     "Startup (missing)",
+};
+
+// Feature windows the host does not create yet. Each window issue that
+// registers one with MenuScreen::setWindowFactory takes its line out.
+const QStringList kUnbuiltWindows = {
+    "AccountCodeScreen (missing)",
+    "AlarmAndReminder (missing)",
+    "BlfExtensionIntercom (missing)",
+    "BlfExternalNumber (missing)",
+    "BlfTrunk (missing)",
+    "CallFeature (missing)",
+    "CallFeatureOptions (missing)",
+    "CallForward (missing)",
+    "CallLog (missing)",
+    "CallPickUpScreen (missing)",
+    "Contacts (missing)",
+    "DepGrpCallFwdScreen (missing)",
+    "DialInConference (missing)",
+    "DoNotDisturbScreen (missing)",
+    "DynamicLockScreen (missing)",
+    "FollowMe (missing)",
+    "HotlineScreen (missing)",
+    "LockScreen (missing)",
+    "NetworkSetting (missing)",
+    "PhoneSetting (missing)",
+    "PhoneStatus (missing)",
+    "PinDialing (missing)",
+    "SAModeScreen (missing)",
+    "SelectivePortAccess (missing)",
+    "UserPassword (missing)",
+    "WalkInClassOfService (missing)",
+    "WiFiSetting (missing)",
+    "debug (missing)",
 };
 
 class Wiring : public ::testing::Test {
@@ -65,6 +99,18 @@ TEST_F(Wiring, OnlyUnbuiltScreensStayUnresolved)
     EXPECT_EQ(seen, kUnbuilt) << seen.join("\n").toStdString();
     EXPECT_EQ(gAppMenuDb, ctl.appMenu());
     EXPECT_NE(gPhoneDb, nullptr);
+}
+
+TEST_F(Wiring, OnlyUnbuiltFeatureWindowsStayUnresolved)
+{
+    AppModel model;
+    AppController ctl(nullptr, &model);
+    MainWindow window(&model);
+    MenuScreen *host = qobject_cast<MenuScreen *>(window.menuScreenWidget());
+    ASSERT_NE(host, nullptr);
+    QStringList seen = host->unresolved();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, kUnbuiltWindows) << seen.join("\n").toStdString();
 }
 
 TEST_F(Wiring, TheSharedDropDownListAnswersTheMainWindow)

@@ -1,0 +1,826 @@
+// The feature-window host and the menu view over the real main window,
+// feature-menu model, call handler and configuration models; one recording
+// window stands in for every feature window, registered through the host's
+// seam, and a call-screen stand-in records what the host asks of it.
+#include "MainWindowFixture.h"
+
+#include "AppMenu.h"
+#include "ComboBoxList.h"
+#include "ComboBoxListModel.h"
+#include "FeatureIcon.h"
+#include "FeatureKinds.h"
+#include "Flickable.h"
+#include "FunctionKeys.h"
+#include "KeyboardHost.h"
+#include "LineEdit.h"
+#include "MenuScreen.h"
+#include "MenuView.h"
+#include "ModelSetup.h"
+#include "TitleBar.h"
+#include "UiConstants.h"
+
+#include "common/CnfgFiles.h"
+#include "common/PhoneCnfg.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimeLine>
+
+#include <cstring>
+#include <functional>
+
+using standin::Journal;
+
+namespace hoststandin {
+
+// Every feature window at once: each member the host reaches, recorded as
+// "<class>.<member>(<args>)".
+class RecordingWindow : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int subwindow MEMBER sub)
+    Q_PROPERTY(int wifiDialogType MEMBER dialogType)
+public:
+    RecordingWindow(QWidget *host, const char *name) : QWidget(host), name(QString::fromLatin1(name))
+    {
+        setObjectName(this->name);
+        resize(480, 272);
+    }
+    QString name;
+    int back = 2;
+    bool result = true;
+    int sub = -1;
+    int dialogType = 3;
+    bool keypadRole = true;
+
+    void note(const char *member, const QString &args = QString()) { Journal() << name + "." + member + "(" + args + ")"; }
+
+    Q_INVOKABLE void changeVisibility(bool v) { note("changeVisibility", B(v)); setVisible(v); }
+    Q_INVOKABLE void changeVisiblity(bool v) { note("changeVisiblity", B(v)); setVisible(v); }
+    Q_INVOKABLE void changeFocus(bool f) { note("changeFocus", B(f)); }
+    Q_INVOKABLE int procBackClicked() { note("procBackClicked"); return back; }
+    Q_INVOKABLE void setFieldValueFromQwerty() { note("setFieldValueFromQwerty"); }
+    Q_INVOKABLE void setQwertyFieldValue() { note("setQwertyFieldValue"); }
+    Q_INVOKABLE void slotLanguageChanged() { note("slotLanguageChanged"); }
+    Q_INVOKABLE void slotOnLanguageChanged() { note("slotOnLanguageChanged"); }
+    Q_INVOKABLE void slotOnLanguageChnaged() { note("slotOnLanguageChnaged"); }
+    Q_INVOKABLE void languageChanged() { note("languageChanged"); }
+    Q_INVOKABLE bool processCallClicked() { note("processCallClicked"); return result; }
+    Q_INVOKABLE bool processCallClicked(int k) { note("processCallClicked", QString::number(k)); return result; }
+    Q_INVOKABLE bool submitViewData() { note("submitViewData"); return result; }
+    Q_INVOKABLE bool submitLanguage() { note("submitLanguage"); return result; }
+    Q_INVOKABLE bool callClicked(int k) { note("callClicked", QString::number(k)); return result; }
+    Q_INVOKABLE bool addClicked() { note("addClicked"); return result; }
+    Q_INVOKABLE bool editClicked() { note("editClicked"); return result; }
+    Q_INVOKABLE bool deleteClicked() { note("deleteClicked"); return result; }
+    Q_INVOKABLE int getSubWindow() { return sub; }
+    Q_INVOKABLE int getSubwindow() { return sub; }
+    Q_INVOKABLE void setCurrentTab(int i) { note("setCurrentTab", QString::number(i)); }
+    Q_INVOKABLE void setDndForIndex(int i) { note("setDndForIndex", QString::number(i)); }
+    Q_INVOKABLE void setDndMessageIndex(int i) { note("setDndMessageIndex", QString::number(i)); }
+    Q_INVOKABLE void setKeypadPassword(QString p) { note("setKeypadPassword", p); }
+    Q_INVOKABLE void setLockLevelIndex(int i) { note("setLockLevelIndex", QString::number(i)); }
+    Q_INVOKABLE void closeAccountCodeName() { note("closeAccountCodeName"); }
+    Q_INVOKABLE void setSelectedIndex(int i) { note("setSelectedIndex", QString::number(i)); }
+    Q_INVOKABLE void ringerValue(int i) { note("ringerValue", QString::number(i)); }
+    Q_INVOKABLE void setLanguageValue(int i) { note("setLanguageValue", QString::number(i)); }
+    Q_INVOKABLE void changeConnectType(int i) { note("changeConnectType", QString::number(i)); }
+    Q_INVOKABLE void setDnsType(int i) { note("setDnsType", QString::number(i)); }
+    Q_INVOKABLE void setSpeedAndDuplexType(int i) { note("setSpeedAndDuplexType", QString::number(i)); }
+    Q_INVOKABLE void setComboListIndex(int i) { note("setComboListIndex", QString::number(i)); }
+    Q_INVOKABLE void accessScanView() { note("accessScanView"); }
+    Q_INVOKABLE void closeDialog() { note("closeDialog"); }
+    Q_INVOKABLE void sendReqCancel() { note("sendReqCancel"); }
+    Q_INVOKABLE bool getWifiConnectivityFlag() { return false; }
+    Q_INVOKABLE void setCallLogOptionIndex(int i) { note("setCallLogOptionIndex", QString::number(i)); }
+    Q_INVOKABLE void deleteAllEntry() { note("deleteAllEntry"); }
+    Q_INVOKABLE void setIsRedialAccess(bool f) { note("setIsRedialAccess", B(f)); }
+    Q_INVOKABLE void setCallAppeIndex(int i) { note("setCallAppeIndex", QString::number(i)); }
+    Q_INVOKABLE void setOptionSelected(int i) { note("setOptionSelected", QString::number(i)); }
+    Q_INVOKABLE void setOptionButtonSelectIndex(int i) { note("setOptionButtonSelectIndex", QString::number(i)); }
+    Q_INVOKABLE void emitSigDeleteClicked() { note("emitSigDeleteClicked"); }
+    Q_INVOKABLE void contactCountChanged() { note("contactCountChanged"); }
+    Q_INVOKABLE void setContactListIndex(int i) { note("setContactListIndex", QString::number(i)); }
+    Q_INVOKABLE void setIsKeyPadLockScreen(bool f) { keypadRole = f; note("setIsKeyPadLockScreen", B(f)); }
+    Q_INVOKABLE bool getIsKeyPadLockScreen() { return keypadRole; }
+    Q_INVOKABLE QString getKeypadPassword() { return QStringLiteral("4321"); }
+
+signals:
+    void sigCallClicked();
+    void sigCallClicked(int keyEvent);
+    void sigRedirectToContact();
+    void sigOkClicked();
+    void sigBackClicked();
+    void sigSaveClicked();
+    void sigLanguageChanged();
+    void sigAddClicked();
+    void sigEditClicked();
+    void sigDeleteClicked();
+    void sigOpenConfirmationDialog();
+    void sigBackToParentFeature();
+
+private:
+    static QString B(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+};
+
+// The call screen until it is built: what the host asks of it.
+class CallScreen : public standin::CallScreen {
+    Q_OBJECT
+public:
+    using standin::CallScreen::CallScreen;
+    bool oneTouch = false;
+public slots:
+    int makeCallFeature(int f) { Journal() << QStringLiteral("makeCallFeature %1").arg(f); return 1; }
+    void defaultActiveCallState() { Journal() << "defaultActiveCallState"; activeState = 23; }
+    void updateCallListModel(int f) { Journal() << QStringLiteral("updateCallListModel %1").arg(f); }
+    bool sendOneTouchRequest() { return oneTouch; }
+    void setZvalue(int z) { Journal() << QStringLiteral("setZvalue %1").arg(z); }
+};
+
+}  // namespace hoststandin
+
+#include "MenuHostTest.moc"
+
+namespace {
+
+using hoststandin::RecordingWindow;
+
+const char *const kWindowClasses[W_COUNT] = {
+    "CallPickUpScreen", "AlarmAndReminder", "DoNotDisturbScreen", "DynamicLockScreen", "DialInConference",
+    "CallFeatureOptions", "AccountCodeScreen", "PinDialing", "HotlineScreen", "FollowMe", "SelectivePortAccess",
+    "WalkInClassOfService", "UserPassword", "PhoneSetting", "NetworkSetting", "WiFiSetting", "PhoneStatus", "debug",
+    "CallLog", "CallForward", "CallFeature", "BlfExtensionIntercom", "BlfTrunk", "BlfExternalNumber",
+    "DepGrpCallFwdScreen", "SAModeScreen", "Contacts", "LockScreen",
+};
+
+const quint8 kCandidates[27] = {6,  7,  12, 9,  21, 47, 17,  15,  42,  22,  25,  16,  43,  30,
+                                45, 34, 35, 28, 14, 32, 112, 131, 132, 189, 192, 193, 199};
+
+class MenuHost : public WindowTest {
+public:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        InstallDeskModels();
+        MainWindow::setScreenFactory("MenuView", [](QWidget *p, const QVariantList &a) -> QWidget * {
+            return new MenuView(a.value(0).toBool(), p, a.value(1).toInt(), a.value(2).toInt(), a.value(3).toInt(),
+                                a.value(4).toInt());
+        });
+        MainWindow::setScreenFactory("MenuScreen", [](QWidget *p, const QVariantList &) -> QWidget * {
+            return new MenuScreen(p);
+        });
+        MainWindow::setScreenFactory("CallScreen", [](QWidget *p, const QVariantList &) -> QWidget * {
+            return new hoststandin::CallScreen(p);
+        });
+        registerWindows();
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        MenuScreen::clearWindowFactories();
+        fidOfRedirectedContact = 200;
+        typeFilterInContact = 2;
+        connectionStatus = 9;
+    }
+    void registerWindows(const char *skip = nullptr)
+    {
+        MenuScreen::clearWindowFactories();
+        for (const char *name : kWindowClasses)
+            if (skip == nullptr || qstrcmp(name, skip) != 0)
+                MenuScreen::setWindowFactory(name, [name](QWidget *h) { return new RecordingWindow(h, name); });
+    }
+    // The phone powered on with a class of service granting these ids and
+    // programmable key k carrying keyFeatures[k].
+    void start(std::initializer_list<int> granted, std::vector<std::pair<int, int>> keys = {})
+    {
+        std::string rec(1140, '\0');
+        const auto putInt = [&rec](size_t offset, qint32 v) { std::memcpy(&rec[offset], &v, 4); };
+        for (int i = 0; i < 150 + 86; ++i)
+            putInt(8 + 4 * size_t(i), 200);
+        for (const auto &k : keys)
+            putInt(8 + 600 + 4 * size_t(k.first - 1), k.second);
+        root.writeFile(std::string(CNFG_DIR) + PHONE_CNFG_FILE, rec);
+        remakeModels();
+        build();
+        setUiState(34);
+        grant(granted);
+        frames();
+        Journal().clear();
+    }
+    void grant(std::initializer_list<int> granted)
+    {
+        quint32 ids[AppMenu::kCosListLen];
+        for (quint32 &v : ids)
+            v = 200;
+        int n = 0;
+        for (int id : granted)
+            ids[n++] = quint32(id);
+        gAppMenuDb->featureCOSChanged(reinterpret_cast<Feature_e *>(ids));
+    }
+    MenuScreen *menuHost() const { return qobject_cast<MenuScreen *>(window->menuScreenWidget()); }
+    MenuView *view() const { return qobject_cast<MenuView *>(window->menuViewWidget()); }
+    RecordingWindow *win(int w) const { return qobject_cast<RecordingWindow *>(menuHost()->window(w)); }
+    hoststandin::CallScreen *callScreen() const
+    {
+        return qobject_cast<hoststandin::CallScreen *>(window->callScreenWidget());
+    }
+    void lockKeypad(bool locked)
+    {
+        static_cast<GenCnfg_t *>(gGeneralCnfgDb->getDbPtr())->keypadLock = locked ? 1 : 0;
+    }
+    QStringList toasts() const { return Journal().filter(QRegularExpression("^toast ")); }
+};
+
+// --- openWindow ---
+
+struct OpenRow {
+    const char *name;
+    std::function<void(MenuHost *)> setup;
+    int feature;
+    const char *toast;      // "" for none
+    int state;              // screen state afterwards
+    int processing;         // processing feature afterwards
+    const char *call;       // a journal line expected, "" for none
+    bool sends;             // a request reached the queue
+};
+
+TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
+{
+    const OpenRow rows[] = {
+        {"never allowed", nullptr, 29, "Not Allowed", 1, 200, "", false},
+        {"40 while 39 pending", [](MenuHost *t) { t->menuHost()->changeProcessingFeature(39); }, 40, "", 1, 39, "",
+         false},
+        {"same as pending gives up a pick",
+         [](MenuHost *t) {
+             t->menuHost()->changeProcessingFeature(21);
+             fidOfRedirectedContact = 16;
+             typeFilterInContact = 0;
+         },
+         21, "", 1, 21, "", false},
+        {"hotline set: switched off", [](MenuHost *) { gAppMenuDb->setSetEnableFlag(16, true); }, 16, "", 1, 16, "",
+         true},
+        {"hotline set, back from a pick: opens",
+         [](MenuHost *) {
+             gAppMenuDb->setSetEnableFlag(16, true);
+             fidOfRedirectedContact = 16;
+         },
+         16, "", 3, 200, "HotlineScreen.changeFocus(true)", false},
+        {"hotline not set: opens", nullptr, 16, "", 3, 200, "HotlineScreen.changeVisibility(true)", false},
+        {"DND set: switched off",
+         [](MenuHost *) {
+             static_cast<quint8 *>(gDoNotDisturbDb->getDbPtr())[170] = 1;
+             gAppMenuDb->setSetEnableFlag(21, true);
+         },
+         21, "", 1, 21, "", true},
+        {"CLIR toggles", nullptr, 43, "", 1, 43, "", true},
+        {"walk-in set: switched off", [](MenuHost *) { gAppMenuDb->setSetEnableFlag(32, true); }, 32, "", 1, 32,
+         "", true},
+        {"keypad locked", [](MenuHost *t) { t->lockKeypad(true); }, 16, "Keypad is locked", 1, 200, "", false},
+        {"keypad locked: network settings open", [](MenuHost *t) { t->lockKeypad(true); }, 195, "", 3, 200,
+         "NetworkSetting.changeFocus(true)", false},
+        {"account code without class of service", nullptr, 39, "", 3, 200, "AccountCodeScreen.changeFocus(true)",
+         false},
+        {"PIN dialing checks the class of service", nullptr, 112, "Not Allowed", 1, 200, "", false},
+        {"call feature opens", nullptr, 28, "", 3, 200, "CallFeature.changeFocus(true)", false},
+        {"call feature while a call is set up", [](MenuHost *t) { t->callScreen()->ogProcessing = true; }, 28,
+         "Can't process this request until the last one is done", 1, 200, "", false},
+        {"settings group", nullptr, 192, "", 2, 200, "", false},
+        {"trunk reservation without a reserved trunk", nullptr, 60, "Not Allowed", 1, 200, "", false},
+        {"voicemail without messages calls it", nullptr, 47, "", 1, 200, "makeCallFeature 47", true},
+        {"phone info", nullptr, 199, "", 3, 200, "PhoneStatus.changeVisiblity(true)", false},
+        {"keypad lock", nullptr, 42, "", 3, 200, "LockScreen.setIsKeyPadLockScreen(true)", false},
+    };
+    for (const OpenRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        start({6, 7, 12, 9, 21, 47, 15, 42, 16, 43, 28, 32, 192, 193, 60});
+        if (row.setup)
+            row.setup(this);
+        frames();
+        Journal().clear();
+        menuHost()->openWindow(row.feature);
+        const QStringList t = toasts();
+        if (*row.toast) {
+            EXPECT_EQ(t, QStringList{QStringLiteral("toast ") + row.toast});
+        } else {
+            EXPECT_TRUE(t.isEmpty()) << t.join('|').toStdString();
+        }
+        EXPECT_EQ(window->getCurrentScreenState(), row.state);
+        EXPECT_EQ(menuHost()->processingFeature, row.processing);
+        if (*row.call) {
+            EXPECT_TRUE(Journal().contains(row.call)) << Journal().join('|').toStdString();
+        }
+        EXPECT_EQ(!frames().empty(), row.sends);
+        if (row.state == 3) {
+            EXPECT_EQ(menuHost()->openedFeature, row.feature);
+        }
+        if (QString(row.name).contains("pick")) {
+            EXPECT_EQ(fidOfRedirectedContact, row.feature == 21 ? 200 : 16);
+        }
+    }
+}
+
+TEST_F(MenuHost, AnIdWithoutItsWindowIsNotOpened)
+{
+    registerWindows("HotlineScreen");
+    start({16});
+    menuHost()->openWindow(16);
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
+    EXPECT_EQ(menuHost()->openedFeature, 200);
+    EXPECT_TRUE(menuHost()->unresolved().contains("HotlineScreen (missing)"));
+}
+
+TEST_F(MenuHost, PcapTogglesWithItsToast)
+{
+    start({});
+    // The request's toast, then the model's notice with the same text.
+    menuHost()->openWindow(198);
+    EXPECT_EQ(toasts(), QStringList({"toast PCAP Started", "toast PCAP Started"}));
+    EXPECT_FALSE(frames().empty());
+    EXPECT_EQ(menuHost()->processingFeature, 200);
+
+    Journal().clear();
+    menuHost()->openWindow(198);
+    EXPECT_EQ(toasts(), QStringList({"toast PCAP stopped", "toast PCAP stopped"}));
+}
+
+// --- closeWindow / closeFeature ---
+
+struct CloseRow {
+    const char *name;
+    int feature;
+    int answer;   // the window's answer to Back
+    bool forced;
+    bool closed;  // the window hid and the state returned
+    bool asked;
+};
+
+TEST_F(MenuHost, CloseAsksTheWindowsThatKeepListsOpen)
+{
+    const CloseRow rows[] = {
+        {"hotline closes", 16, 2, false, true, true},
+        {"hotline keeps its list", 16, 1, false, false, true},
+        {"hotline forced", 16, 1, true, true, false},
+        {"follow-me is never asked", 14, 1, false, true, false},
+        {"pickup is never asked", 9, 1, false, true, false},
+        {"extension key answers 1: kept", 103, 1, true, false, true},
+        {"network settings kept", 195, 1, false, false, true},
+    };
+    for (const CloseRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        start({16, 14, 9, 103});
+        menuHost()->openWindow(row.feature);
+        ASSERT_EQ(menuHost()->openedFeature, row.feature);
+        const int w = row.feature == 16 ? W_HOTLINE : row.feature == 14 ? W_FOLLOW_ME : row.feature == 9 ? W_CALL_PICKUP
+                      : row.feature == 103                             ? W_BLF_EXTENSION
+                                                                       : W_NETWORK_SETTING;
+        win(w)->back = row.answer;
+        menuHost()->ChangeBlockingFeature(row.feature);
+        Journal().clear();
+        menuHost()->closeWindow(row.forced);
+        EXPECT_EQ(Journal().contains(QString(kWindowClasses[w]) + ".procBackClicked()"), row.asked);
+        EXPECT_EQ(win(w)->isVisible(), !row.closed);
+        EXPECT_EQ(menuHost()->openedFeature, row.closed ? 200 : row.feature);
+        EXPECT_EQ(menuHost()->blockingFeature, row.closed ? 200 : row.feature);
+        EXPECT_EQ(window->getCurrentScreenState(), row.closed ? ScreenHome : ScreenFeatureWindow);
+    }
+}
+
+TEST_F(MenuHost, ProcessingAndBlockingSignals)
+{
+    start({16});
+    SignalRecorder rec(menuHost());
+    menuHost()->changeProcessingFeature(200);
+    menuHost()->changeProcessingFeature(200);
+    menuHost()->ChangeBlockingFeature(200);
+    menuHost()->ChangeBlockingFeature(16);
+    menuHost()->ChangeBlockingFeature(16);
+    EXPECT_EQ(rec.names(), QStringList({"sigProcessingFeatureChanged", "sigProcessingFeatureChanged",
+                                        "sigBlockingFeatureChanged"}));
+    EXPECT_TRUE(window->busyBox()->isVisible());
+    // The daemon's answer for that feature clears both.
+    menuHost()->changeProcessingFeature(16);
+    gAppMenuDb->setProcessedFeature(16);
+    EXPECT_EQ(menuHost()->processingFeature, 200);
+    EXPECT_EQ(menuHost()->blockingFeature, 200);
+    EXPECT_FALSE(window->busyBox()->isVisible());
+}
+
+TEST_F(MenuHost, VoicemailOptionsWithMessagesWaiting)
+{
+    start({47});
+    static_cast<GenCnfg_t *>(gGeneralCnfgDb->getDbPtr())->msgWaitCount = 2;
+    ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList);
+    menuHost()->openWindow(47);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(menuHost()->voiceMailOptionOpen);
+    EXPECT_EQ(menuHost()->voiceMailOptionModel->rowCount(), 2);
+    list->visibleChanged(false);
+    menuHost()->voiceMailOptionOpen = true;
+    menuHost()->openVoiceMailFeature();
+    EXPECT_FALSE(list->isVisible()) << "a second press while open does nothing";
+    menuHost()->voiceMailOptionOpen = false;
+    menuHost()->openVoiceMailFeature();
+    GrabToPng(window, "menu_voicemail_options");
+    frames();
+    menuHost()->selectOptionVoiceMail(1);
+    EXPECT_TRUE(Journal().contains("makeCallFeature 46"));
+    EXPECT_FALSE(frames().empty());
+    static_cast<GenCnfg_t *>(gGeneralCnfgDb->getDbPtr())->msgWaitCount = 0;
+    Journal().clear();
+    menuHost()->selectOptionVoiceMail(1);
+    EXPECT_EQ(toasts(), QStringList{"toast No new messages"});
+    EXPECT_TRUE(frames().empty());
+}
+
+// --- Routing ---
+
+TEST_F(MenuHost, KeyboardDoneAndOptionsReachTheOpenWindow)
+{
+    start({28, 15, 194});
+    struct Row {
+        int open;
+        std::function<void(MenuHost *)> act;
+        QStringList expected;  // in order, among the journal lines
+    };
+    const Row rows[] = {
+        {28, [](MenuHost *t) { t->menuHost()->slotClosingQwerty(25); }, {"CallFeature.setFieldValueFromQwerty()"}},
+        {28, [](MenuHost *t) { t->menuHost()->slotClosingQwerty(28); },
+         {"CallFeature.changeFocus(true)", "CallFeature.setFieldValueFromQwerty()"}},
+        {15, [](MenuHost *t) { t->menuHost()->slotClosingQwerty(15); }, {"LockScreen.setFieldValueFromQwerty()"}},
+        {194,
+         [](MenuHost *t) {
+             t->win(W_PHONE_SETTING)->sub = 5;
+             t->menuHost()->setSlectedOptionIndex(3);
+         },
+         {"PhoneSetting.setLanguageValue(3)"}},
+        {194,
+         [](MenuHost *t) {
+             t->win(W_PHONE_SETTING)->sub = 0;
+             t->win(W_PHONE_SETTING)->back = 1;
+             t->menuHost()->setSlectedOptionIndex(4);
+         },
+         {"PhoneSetting.ringerValue(4)", "PhoneSetting.procBackClicked()"}},
+    };
+    for (const Row &row : rows) {
+        menuHost()->openWindow(row.open);
+        Journal().clear();
+        row.act(this);
+        const QStringList seen = Journal().filter(QRegularExpression("^[A-Za-z]+\\.(?!changeVisibility)"));
+        EXPECT_EQ(seen.mid(seen.size() - row.expected.size()), row.expected) << seen.join('|').toStdString();
+        if (row.open == 194 && win(W_PHONE_SETTING)->sub == 5) {
+            EXPECT_FALSE(Journal().contains("PhoneSetting.procBackClicked()"));
+        }
+        menuHost()->closeWindow(true);
+    }
+    // Focus follows the call screen; Phone Info has none to move.
+    menuHost()->openWindow(199);
+    Journal().clear();
+    menuHost()->slotCallScreenVisibilityChanged(true);
+    EXPECT_TRUE(Journal().filter("changeFocus").isEmpty());
+}
+
+TEST_F(MenuHost, YesAndNoByOpenFeature)
+{
+    start({7});
+    menuHost()->openWindow(7);
+    Journal().clear();
+    menuHost()->slotYesConfirmed();
+    menuHost()->slotNoConfirmed();
+    EXPECT_EQ(Journal().filter("CallLog."), QStringList{"CallLog.deleteAllEntry()"});
+    menuHost()->closeWindow(true);
+    menuHost()->openWindow(196);
+    win(W_WIFI_SETTING)->dialogType = 0;
+    Journal().clear();
+    menuHost()->slotNoConfirmed();
+    EXPECT_EQ(Journal().filter("WiFiSetting."), QStringList({"WiFiSetting.sendReqCancel()", "WiFiSetting.closeDialog()"}));
+}
+
+TEST_F(MenuHost, PcapNoticeOnlyAfterPowerOn)
+{
+    start({});
+    gAppMenuDb->setSetEnableFlag(198, true);
+    EXPECT_EQ(toasts().size(), 1);
+    Journal().clear();
+    gAppMenuDb->setSetEnableFlag(37, true);
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+// --- Action slots ---
+
+TEST_F(MenuHost, SaveGatesInOrder)
+{
+    struct Row {
+        const char *name;
+        std::function<void(MenuHost *)> setup;
+        const char *toast;
+        bool open;       // the window is still open afterwards
+        int processing;
+    };
+    const Row rows[] = {
+        {"saved", nullptr, "", false, 16},
+        {"class of service withdrawn", [](MenuHost *t) { t->grant({}); }, "Not Allowed", false, 200},
+        {"keypad locked", [](MenuHost *t) { t->lockKeypad(true); }, "Keypad is locked", true, 200},
+        {"another request pending", [](MenuHost *t) { t->menuHost()->changeProcessingFeature(14); },
+         "Can't process this request until the last one is done", true, 14},
+        {"refused by the model", [](MenuHost *t) { t->win(W_HOTLINE)->result = false; },
+         "Can't serve the request. Wait and try again, or restart the phone", true, 200},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        start({16, 14});
+        menuHost()->openWindow(16);
+        if (row.setup)
+            row.setup(this);
+        Journal().clear();
+        emit win(W_HOTLINE)->sigSaveClicked();
+        const QStringList t = toasts();
+        if (*row.toast) {
+            EXPECT_EQ(t, QStringList{QStringLiteral("toast ") + row.toast});
+        } else {
+            EXPECT_TRUE(t.isEmpty());
+        }
+        EXPECT_EQ(win(W_HOTLINE)->isVisible(), row.open);
+        EXPECT_EQ(menuHost()->processingFeature, row.processing);
+    }
+}
+
+TEST_F(MenuHost, DndOkLeavesNothingPendingAndLockScreenRoles)
+{
+    start({21, 15, 42});
+    menuHost()->openWindow(21);
+    emit win(W_DND)->sigOkClicked();
+    EXPECT_EQ(menuHost()->processingFeature, 200);
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
+
+    // Dynamic Lock's password step, refused by nothing even under lock.
+    lockKeypad(true);
+    lockKeypad(false);
+    menuHost()->openWindow(15);
+    lockKeypad(true);
+    Journal().clear();
+    emit win(W_LOCK_SCREEN)->sigOkClicked();
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_TRUE(Journal().contains("DynamicLockScreen.setKeypadPassword(4321)"));
+    EXPECT_TRUE(win(W_DYNAMIC_LOCK)->isVisible());
+    EXPECT_FALSE(win(W_LOCK_SCREEN)->isVisible());
+    menuHost()->closeWindow(true);
+
+    // Keypad Lock: OK under lock submits.
+    menuHost()->openWindow(42);
+    Journal().clear();
+    emit win(W_LOCK_SCREEN)->sigOkClicked();
+    EXPECT_TRUE(Journal().contains("LockScreen.submitViewData()"));
+    EXPECT_EQ(menuHost()->processingFeature, 42);
+}
+
+TEST_F(MenuHost, ContactPickHandsBackToTheAskingWindow)
+{
+    start({16, 6});
+    menuHost()->openWindow(16);
+    menuHost()->focusedFieldIndex = 2;
+    fidOfRedirectedContact = 16;
+    typeFilterInContact = 0;
+    emit win(W_HOTLINE)->sigRedirectToContact();
+    EXPECT_EQ(menuHost()->openedFeature, 6);
+    EXPECT_FALSE(win(W_HOTLINE)->isVisible());
+    EXPECT_TRUE(win(W_CONTACTS)->isVisible());
+    EXPECT_EQ(menuHost()->focusedFieldIndex, 2) << "a redirect keeps the field";
+    emit win(W_CONTACTS)->sigBackToParentFeature();
+    EXPECT_EQ(menuHost()->openedFeature, 16);
+    EXPECT_TRUE(win(W_HOTLINE)->isVisible());
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenFeatureWindow);
+}
+
+// --- Programmable keys ---
+
+TEST_F(MenuHost, ProgrammableKeys)
+{
+    // Key 3 carries DND (a window), key 4 feature 18 (the PBX's), key 5
+    // feature 4 (fixed), key 6 Transfer.
+    start({21}, {{3, 21}, {4, 18}, {5, 4}, {6, 83}});
+    menuHost()->processDssKeyFeature(3);
+    EXPECT_EQ(menuHost()->openedFeature, 21);
+    menuHost()->closeWindow(true);
+
+    frames();
+    Journal().clear();
+    menuHost()->processDssKeyFeature(4);
+    EXPECT_TRUE(Journal().contains("makeCallFeature 200"));
+    EXPECT_EQ(frames(), std::vector<std::string>{FixedKeyFrame(8, 4, 2)});
+
+    callScreen()->ogProcessing = true;
+    Journal().clear();
+    menuHost()->processDssKeyFeature(4);
+    EXPECT_EQ(toasts(), QStringList{"toast Can't process this request until the last one is done"});
+    EXPECT_TRUE(frames().empty());
+    callScreen()->ogProcessing = false;
+
+    // Transfer not on the facility bar: the facility goes at once.
+    menuHost()->processDssKeyFeature(6);
+    EXPECT_FALSE(frames().empty());
+
+    // In the menu view only the fixed keys act.
+    menuHost()->openWindow(0);
+    ASSERT_EQ(window->getCurrentScreenState(), ScreenMenuView);
+    menuHost()->processDssKeyFeature(3);
+    EXPECT_EQ(menuHost()->openedFeature, 200);
+    callScreen()->activeState = 8;
+    Journal().clear();
+    menuHost()->processDssKeyFeature(5);
+    EXPECT_EQ(Journal().filter("defaultActiveCallState"), QStringList{"defaultActiveCallState"});
+    EXPECT_EQ(frames(), std::vector<std::string>{FixedKeyFrame(1, 5, 0)});
+}
+
+TEST_F(MenuHost, FunctionKeysFromAFocusedFieldReachTheHost)
+{
+    start({21}, {{3, 21}});
+    LineEdit edit(0, 0, 100, 30, window, 0);
+    edit.show();
+    edit.setFocus();
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &f3);
+    EXPECT_EQ(menuHost()->openedFeature, 21);
+}
+
+TEST_F(MenuHost, BlfOptionRowsWithFourAndFiveRows)
+{
+    for (bool intercom : {true, false}) {
+        SCOPED_TRACE(intercom);
+        TearDown();
+        SetUp();
+        if (intercom)
+            start({48, 104});
+        else
+            start({104});
+        menuHost()->openBlfFeature(1);
+        EXPECT_EQ(menuHost()->openedFeature, intercom ? 48 : 104);
+    }
+}
+
+// --- Menu view ---
+
+TEST_F(MenuHost, PagesFollowTheEntryCount)
+{
+    struct Row {
+        int entries, strip, barX, pictures;
+    };
+    for (const Row &row : {Row{8, 480, 237, 1}, Row{15, 960, 224, 2}, Row{21, 1440, 211, 3}}) {
+        SCOPED_TRACE(row.entries);
+        TearDown();
+        SetUp();
+        start({});
+        quint32 ids[AppMenu::kCosListLen];
+        for (quint32 &v : ids)
+            v = 200;
+        // Settings, Maintenance and Phone Info are always there.
+        for (int i = 0; i < row.entries - 3; ++i)
+            ids[i] = kCandidates[i];
+        gAppMenuDb->featureCOSChanged(reinterpret_cast<Feature_e *>(ids));
+        ASSERT_EQ(gAppMenuDb->getMenuCount(), row.entries);
+        menuHost()->openWindow(0);
+        EXPECT_EQ(view()->mainMenuStrip()->width(), row.strip);
+        EXPECT_EQ(view()->pageIndicatorBar()->x(), row.barX);
+        int shown = 0;
+        for (int i = 0; i < 3; ++i)
+            shown += view()->pageIndicator(i)->getImageSource().isEmpty() ? 0 : 1;
+        EXPECT_EQ(shown, row.pictures);
+    }
+}
+
+TEST_F(MenuHost, GroupsOpenAndCloseInSequence)
+{
+    start({37});
+    menuHost()->openWindow(0);
+    EXPECT_TRUE(view()->mainMenuContainer()->isVisible());
+    menuHost()->openWindow(193);
+    EXPECT_TRUE(view()->maintenanceGroup()->isVisible());
+    EXPECT_FALSE(view()->mainMenuContainer()->isVisible());
+    EXPECT_TRUE(view()->closeGroupView());
+    EXPECT_TRUE(view()->mainMenuContainer()->isVisible());
+    EXPECT_FALSE(view()->closeGroupView());
+    EXPECT_EQ(view()->currentView, VIEW_NONE);
+
+    // Selective Port Access withdrawn: Debug and PCAP move left.
+    view()->slotMaintenanceFeatureChanged(37, false, false, 0);
+    EXPECT_EQ(view()->maintenanceIcon(1)->x(), 5);
+    EXPECT_EQ(view()->maintenanceIcon(2)->x(), 101);
+    view()->slotMaintenanceFeatureChanged(37, true, false, 0);
+    EXPECT_EQ(view()->maintenanceIcon(2)->x(), 197);
+}
+
+class MenuTouch : public MenuHost {
+protected:
+    void openMenu(int entries)
+    {
+        start({});
+        quint32 ids[AppMenu::kCosListLen];
+        for (quint32 &v : ids)
+            v = 200;
+        for (int i = 0; i < entries; ++i)
+            ids[i] = kCandidates[i];
+        gAppMenuDb->featureCOSChanged(reinterpret_cast<Feature_e *>(ids));
+        menuHost()->openWindow(0);
+        window->activateWindow();
+        Journal().clear();
+    }
+    // Icon i of the current page's strip, in the window's coordinates.
+    QPoint iconAt(int i, QPoint inIcon = {40, 40}) const
+    {
+        FeatureIcon *icon = view()->mainMenuIcon(i);
+        return icon->mapTo(window, inIcon);
+    }
+    int scroll() const { return view()->scrollArea()->horizontalScrollBar()->value(); }
+    void finishSnap()
+    {
+        QTimeLine *line = view()->timeLine();
+        if (line->state() == QTimeLine::Running) {
+            line->setCurrentTime(line->duration());
+            line->stop();
+        }
+    }
+};
+
+TEST_F(MenuTouch, TapDriftAndDrag)
+{
+    openMenu(21);
+    Finger finger(window);
+    // Drift of 10 px sideways within the icon still opens (6 Contacts has
+    // a window).
+    const QPoint at = iconAt(0, {40, 40});
+    finger.press(at);
+    finger.drag(at, at + QPoint(10, 0), 10);
+    finger.release();
+    EXPECT_EQ(menuHost()->openedFeature, 6);
+    menuHost()->closeWindow(true);
+    menuHost()->openWindow(0);
+
+    // 11 px cancels the click.
+    finger.press(iconAt(0));
+    finger.drag(iconAt(0), iconAt(0) + QPoint(11, 0), 11);
+    finger.release();
+    EXPECT_EQ(menuHost()->openedFeature, 200);
+    finishSnap();
+
+    // The strip pulled 47 px towards the next page snaps back; 48 moves on.
+    // The drag starts above the icons, so the strip follows the finger.
+    for (int delta : {47, 48}) {
+        SCOPED_TRACE(delta);
+        QPoint at(300, 56);
+        finger.press(at);
+        while (scroll() < delta && at.x() > 0) {
+            at -= QPoint(1, 0);
+            finger.move(at);
+        }
+        ASSERT_EQ(scroll(), delta);
+        finger.release();
+        finishSnap();
+        EXPECT_EQ(view()->currentPage, delta == 48 ? 1 : 0);
+        EXPECT_EQ(scroll(), delta == 48 ? 480 : 0);
+    }
+    GrabToPng(window, "menu_page2");
+}
+
+TEST_F(MenuTouch, LongPressAddsAShortcut)
+{
+    openMenu(27);
+    int at = -1;
+    for (int i = 0; i < MenuView::kMainIcons; ++i)
+        if (view()->mainMenuIcon(i)->getFeatureId() == 199)
+            at = i;
+    ASSERT_GE(at, 0);
+    view()->setMenuScreenPage(at / 10 + 1);
+    Finger finger(window);
+    finger.pressAndHold(iconAt(at));
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
+    EXPECT_EQ(menuHost()->openedFeature, 200) << "the lift after the hold opens nothing";
+    bool found = false;
+    for (quint8 s = 0; s < AppMenu::kShortcutSlots; ++s)
+        found = found || gAppMenuDb->getShorcutFeature(s) == 199;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MenuTouch, ScreenshotsOfTheGroups)
+{
+    openMenu(27);
+    gAppMenuDb->setSetEnableFlag(21, true);
+    gAppMenuDb->setUpCount(7, 3);
+    menuHost()->changeProcessingFeature(12);
+    GrabToPng(window, "menu_page1");
+    for (int group : {192, 193}) {
+        menuHost()->openWindow(group);
+        GrabToPng(window, group == 192 ? "menu_settings" : "menu_maintenance");
+        view()->closeGroupView();
+    }
+    view()->setCurrentView(3);
+    view()->setPreviousView(3);
+    menuHost()->openWindow(252);
+    GrabToPng(window, "menu_startup_settings");
+}
+
+}  // namespace
