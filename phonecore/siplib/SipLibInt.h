@@ -410,4 +410,12 @@ void RejectCallLeg(uint8_t connId, uint16_t code);
 // The From address of an incoming INVITE's leg: user@host:port.
 void GetRemoteNumber(StkCallLeg leg, char *out, size_t size);
 void SendInfoMsg(const SIPLib_InfoMsg_t *msg);
+
+// Out-of-dialog INFO: ten pending requests; slot 10 is none.
+int SendOutOfDialogInfo(uint8_t slot, const SIPLib_InfoMsg_t *msg);
+int ProcInfoReqRcvd(StkTransc transc);
+uint8_t GetUniqueInfoMsgIndex(StkTransc transc);
+void InitOutOfDialogInfoMsg(uint8_t slot);
+void PostInfoMsgRespEvent(uint8_t trunk, uint32_t kind, uint16_t code);
+void TerminateSipTransc(StkTransc transc);
 extern uint8_t tlsInitSuccessFlag;

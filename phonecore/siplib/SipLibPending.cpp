@@ -8,7 +8,6 @@
 
 uint8_t tlsInitSuccessFlag;
 
-void InitOutOfDialogInfo(void) {}
 void InitKeepAlive(void) {}
 void SetTcpNatKeepAlive(uint8_t, uint8_t) {}
 void SetUdpNatKeepAlive(uint8_t, uint8_t, uint32_t) {}
@@ -17,7 +16,4 @@ void ProcTlsOneSecTask(void) {}
 void CreateTlsCertificat(void) {}
 void DistructTls(void) { tlsInitSuccessFlag = 0; }
 
-int SetTranscCallBack(void) { return 1; }
 int SetTransportMgrCallBack(void) { return 1; }
-
-void SendInfoMsg(const SIPLib_InfoMsg_t *) {}
