@@ -824,3 +824,45 @@ TEST_F(MenuTouch, ScreenshotsOfTheGroups)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTouch, FullShortcutsStillReturnHome)
+{
+    openMenu(27);
+    for (quint8 id : {6, 7, 12, 9, 21, 47, 17, 15, 42, 22, 25, 16})
+        gAppMenuDb->setShorcutFeature(id);
+    int at = -1;
+    for (int i = 0; i < MenuView::kMainIcons; ++i)
+        if (view()->mainMenuIcon(i)->getFeatureId() == 192)
+            at = i;
+    ASSERT_GE(at, 0);
+    view()->setMenuScreenPage(at / 10 + 1);
+    Journal().clear();
+    Finger finger(window);
+    finger.pressAndHold(iconAt(at));
+    EXPECT_EQ(toasts(), QStringList{"toast Shortcut is full"});
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
+    EXPECT_EQ(view()->currentView, VIEW_NONE);
+}
+
+TEST_F(MenuTouch, AGroupIconOpensItsViewAndAGroupMemberItsWindow)
+{
+    openMenu(27);
+    int at = -1;
+    for (int i = 0; i < MenuView::kMainIcons; ++i)
+        if (view()->mainMenuIcon(i)->getFeatureId() == 193)
+            at = i;
+    ASSERT_GE(at, 0);
+    view()->setMenuScreenPage(at / 10 + 1);
+    Finger finger(window);
+    finger.tap(iconAt(at));
+    EXPECT_EQ(view()->currentView, VIEW_MAINTENANCE);
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenMenuView);
+    // A held group member is no shortcut; a tap opens its window.
+    finger.pressAndHold(view()->maintenanceIcon(1)->mapTo(window, QPoint(40, 40)));
+    EXPECT_EQ(menuHost()->openedFeature, 197);
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenFeatureWindow);
+}
+
+}  // namespace
