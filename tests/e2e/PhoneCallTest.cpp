@@ -280,4 +280,38 @@ TEST_F(PhoneCallTest, OffHookCallsThePbxScenarioWhichAnswersAndTheHookDownSendsB
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: 42"); })) << GuiLog();
 }
 
+TEST_F(PhoneCallTest, PbxCallerRelaysDigitsByInfoAndHangsUp)
+{
+    pbx_port_ = pbx_->sipPort();
+    uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
+    std::string dir = root_.root();
+    pid_t sipp = peers::Spawn({ "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/pbx_call_in_dtmf_bye.xml"), "-i",
+                                "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media), "-rtp_echo",
+                                "-s", "201", "127.0.0.1:" + std::to_string(pbx_->sipPort()), "-m", "1", "-nostdin",
+                                "-trace_msg", "-message_file", dir + "/sipp.msg", "-trace_err", "-error_file",
+                                dir + "/sipp.err" },
+                              dir, "sipp");
+
+    // kamailio gives the call its text; the handset answers.
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << peers::Pbx::Read(dir + "/sipp.msg");
+    EXPECT_TRUE(Has(Log(), "014300\n015Caller 300\n")) << Log();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+
+    // Each INFO answered 200 (sipp checks), the PBX's BYE ends the call.
+    int status = -1;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(sipp, &status, WNOHANG) == sipp; }, 20)) << peers::Pbx::Read(dir + "/sipp.msg");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers::Pbx::Read(dir + "/sipp.err")
+                                                               << peers::Pbx::Read(dir + "/sipp.msg");
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+    std::string log = Log();
+    size_t digits = 0;
+    for (size_t at = log.find("Posted to Application SIPLIB_CALLMSG_DTMF"); at != std::string::npos;
+         at = log.find("Posted to Application SIPLIB_CALLMSG_DTMF", at + 1))
+        digits++;
+    EXPECT_EQ(digits, 2u) << log;
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: "); })) << GuiLog();
+    EXPECT_EQ(Board("hook down"), "ok");
+}
+
 }  // namespace
