@@ -32,7 +32,8 @@ wait_for() { # file, text, seconds
         grep -qF -- "$2" "$1" 2>/dev/null && return 0
         sleep 0.05
     done
-    echo "phone_e2e: no \"$2\" in $1" >&2
+    echo "phone_e2e: no \"$2\" in $1:" >&2
+    tail -20 "$1" >&2
     exit 1
 }
 minus() { /usr/bin/python3 -c "import sys; print('%.0f' % ((float(sys.argv[1]) - float(sys.argv[2])) * 1000))" "$1" "$2"; }
@@ -65,7 +66,7 @@ pids+=($!)
 bstart=$(mono)
 setsid baresip -f "$work/b" >"$work/b/out" 2>&1 </dev/null &
 pids+=($!)
-wait_for "$work/b/out" "registered successfully" 30
+wait_for "$work/b/out" "200 OK (kamailio" 30
 bregistered=$(mono)
 bs=$(pgrep -f "baresip -f $work/b" | head -1)
 
