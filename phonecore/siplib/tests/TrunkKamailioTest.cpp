@@ -116,15 +116,7 @@ TEST_F(TrunkKamailioTest, TcpWithFallbackEndsRegisteredOverUdpWithoutATcpListene
     EXPECT_NE(std::string::npos, dump.find(Contact(0) + ";transport=udp")) << dump;
 }
 
-std::string Shell(const std::string &cmd) {
-    std::string out;
-    FILE *f = popen(cmd.c_str(), "r");
-    if (!f) return out;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, f)) out += buf;
-    pclose(f);
-    return out;
-}
+using trunkpeer::Shell;
 
 // The REGISTERs of a registration, a refresh and the unregistration,
 // captured on loopback and dissected by tshark.

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
+
 #include "SipLibInt.h"
 #include "kamailio/Kamailio.h"
 #include "phonetest/PhoneRoot.h"
@@ -12,6 +15,17 @@
 namespace trunkpeer {
 
 inline int Quiet(const char *) { return 0; }
+
+// A shell command's standard output (tshark reading a capture).
+inline std::string Shell(const std::string &cmd) {
+    std::string out;
+    FILE *f = popen(cmd.c_str(), "r");
+    if (!f) return out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, f)) out += buf;
+    pclose(f);
+    return out;
+}
 
 class TrunkPeerTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../tests/peers/LoopCapture.h"
 #include "Peer.h"
 
 namespace stktest::sipp {
@@ -23,21 +24,7 @@ inline std::string Scenario(const char *name) {
 }
 
 // True once something listens on 127.0.0.1:port (TCP accepts; the UDP port is taken).
-inline bool WaitListening(uint16_t port, StkTransport_e t) {
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    sa.sin_port = htons(port);
-    for (int i = 0; i < 500; i++) {
-        int fd = socket(AF_INET, t == STK_TRANSPORT_TCP ? SOCK_STREAM : SOCK_DGRAM, 0);
-        bool up = t == STK_TRANSPORT_TCP ? connect(fd, (sockaddr *)&sa, sizeof(sa)) == 0
-                                         : bind(fd, (sockaddr *)&sa, sizeof(sa)) != 0;
-        close(fd);
-        if (up) return true;
-        usleep(10000);
-    }
-    return false;
-}
+inline bool WaitListening(uint16_t port, StkTransport_e t) { return peers::WaitListening(port, t == STK_TRANSPORT_TCP); }
 
 // Polls the stack until the peer exits; its exit status, or -1 when it had to be stopped.
 inline int PollUntilExit(Peer &p, pid_t pid, int maxPolls = 2000) {
@@ -72,48 +59,6 @@ inline std::string SippErrors(const std::string &dir) {
     return Capture("cat " + dir + "/*_errors.log 2>/dev/null | tail -n 40");
 }
 
-// tcpdump on lo into dir/sip.pcap while it lives.
-class LoopCapture {
-public:
-    LoopCapture(const std::string &dir, const std::string &filter) : file_(dir + "/sip.pcap") {
-        pid_ = Spawn({"/usr/bin/tcpdump", "-i", "lo", "--immediate-mode", "-U", "-s", "0", "-w", file_, filter}, dir, "tcpdump");
-        for (int i = 0; i < 300 && pid_ > 0 && !ok_; i++) {
-            std::ifstream f(dir + "/tcpdump.out");
-            std::stringstream ss;
-            ss << f.rdbuf();
-            ok_ = ss.str().find("listening on") != std::string::npos;
-            int st;
-            if (waitpid(pid_, &st, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
-            if (!ok_) usleep(10000);
-        }
-        if (!ok_) Stop();
-    }
-    ~LoopCapture() { Stop(); }
-    bool ok() const { return ok_; }
-    const std::string &file() const { return file_; }
-    // Stops once tcpdump has written what it saw (its file stops growing).
-    void Stop() {
-        if (pid_ <= 0) return;
-        off_t last = -1;
-        for (int i = 0; ok_ && i < 100; i++) {
-            usleep(20000);
-            std::ifstream f(file_, std::ios::binary | std::ios::ate);
-            off_t size = f ? (off_t)f.tellg() : 0;
-            if (size > 24 && size == last) break;
-            last = size;
-        }
-        kill(pid_, SIGINT);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    std::string file_;
-    pid_t pid_ = -1;
-    bool ok_ = false;
-};
+using peers::LoopCapture;
 
 }  // namespace stktest::sipp

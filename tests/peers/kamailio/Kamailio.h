@@ -40,6 +40,22 @@ inline uint16_t FreeUdpTcpPort() {
     return 0;
 }
 
+// True once something listens on 127.0.0.1:port (TCP accepts; the UDP port is taken).
+inline bool WaitListening(uint16_t port, bool tcp) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_port = htons(port);
+    for (int i = 0; i < 500; i++) {
+        int fd = socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
+        bool up = tcp ? connect(fd, (sockaddr *)&sa, sizeof(sa)) == 0 : bind(fd, (sockaddr *)&sa, sizeof(sa)) != 0;
+        close(fd);
+        if (up) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 // Runs a program; its standard output (and error) as text, exit status in *status.
 inline std::string RunCapture(const std::vector<std::string> &args, int *status = nullptr) {
     int fds[2];
