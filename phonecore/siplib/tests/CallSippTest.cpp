@@ -27,6 +27,7 @@ TEST_P(CallSippTransportTest, PbxCallIsRungAnsweredConnectedAndHungUp) {
     const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
     EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_BYE), rel.payload.release.releaseReason);
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    EXPECT_EQ(1u, Received("pbx", "SIP/2.0 100 "));
     EXPECT_EQ(transport == 0 ? 4u : 1u, Received("pbx", "SIP/2.0 180 ")) << "180 four times on UDP, once on TCP";
     EXPECT_EQ(0u, sipConnInfo[0].inUse);
 }
