@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -37,15 +39,32 @@ public:
     ~LoopCapture() { Stop(); }
     bool ok() const { return ok_; }
     const std::string &file() const { return file_; }
-    // Stops once tcpdump has written what it saw (its file stops growing).
+    // True once the captured bytes match the pattern at least `times` times
+    // (within about ms milliseconds): what a test waits for before it stops.
+    bool WaitFor(const std::string &pattern, size_t times, int ms = 5000) {
+        const std::regex re(pattern);
+        for (int waited = 0; ok_; waited += 20) {
+            std::ifstream f(file_, std::ios::binary);
+            std::stringstream ss;
+            ss << f.rdbuf();
+            const std::string bytes = ss.str();
+            const size_t n = std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), re), std::sregex_iterator());
+            if (n >= times) return true;
+            if (waited >= ms) return false;
+            usleep(20000);
+        }
+        return false;
+    }
+    // Stops once tcpdump has written what it saw (its file stops growing
+    // for 100 ms).
     void Stop() {
         if (pid_ <= 0) return;
         off_t last = -1;
-        for (int i = 0; ok_ && i < 100; i++) {
+        for (int i = 0, still = 0; ok_ && i < 200 && still < 5; i++) {
             usleep(20000);
             std::ifstream f(file_, std::ios::binary | std::ios::ate);
             off_t size = f ? (off_t)f.tellg() : 0;
-            if (size > 24 && size == last) break;
+            still = size > 24 && size == last ? still + 1 : 0;
             last = size;
         }
         kill(pid_, SIGINT);

@@ -50,6 +50,8 @@ protected:
     // What the phone sent, one row per SIP message: method, status, the
     // port it went to, From tag, To tag, Contact URI, the body's part types.
     std::vector<std::vector<std::string>> PhoneSent() {
+        // The BYE and its 200, each to and from the proxy.
+        EXPECT_TRUE(capture_->WaitFor("CSeq: *[0-9]+ BYE", 4));
         capture_->Stop();
         return Rows(callpeer::Fields(capture_->file(), "sip && udp.srcport == " + std::to_string(sipStackCnfg.udpPort),
                                      {"sip.Method", "sip.Status-Code", "udp.dstport", "sip.from.tag", "sip.to.tag",
