@@ -118,10 +118,13 @@ TEST_F(CallKamailioTest, PhoneCallsThePbxThroughTheProxy) {
                       "user");
     ASSERT_EQ(0, Exit(user)) << Out("user") << kam_->Log();
     Dial("201");
-    Expect(SIPLIB_CALLMSG_RINGING);
-    Expect(SIPLIB_CALLMSG_EARLY_MEDIA);
-    const SIPLib_CallMsg_t &acc = Expect(SIPLIB_CALLMSG_ACCEPT);
-    EXPECT_STREQ("PBX-CONNECTED 201", acc.payload.media.body);
+    // The proxy's workers may pass 180, 183 and 200 in any order; a 1xx
+    // after the answer to the phone's offer is no news.
+    static SIPLib_CallMsg_t m;
+    while (RunUntil([] { return SIPLib_PollCallMsg(&m) == 1; }) && m.type != SIPLIB_CALLMSG_ACCEPT)
+        EXPECT_TRUE(m.type == SIPLIB_CALLMSG_RINGING || m.type == SIPLIB_CALLMSG_EARLY_MEDIA) << m.type;
+    ASSERT_EQ(uint32_t(SIPLIB_CALLMSG_ACCEPT), m.type);
+    EXPECT_STREQ("PBX-CONNECTED 201", m.payload.media.body);
     // The proxy's workers may pass an ACK and a BYE sent at once in either order.
     EXPECT_TRUE(RunUntil([this] { return Received("pbx", "ACK ") == 1; })) << Out("pbx");
     SIPLib_ReleaseCall(0, 0);
