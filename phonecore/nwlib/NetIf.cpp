@@ -18,11 +18,10 @@
 #include <string>
 
 #include "NwLibInt.h"
+#include "phonesys/NetIf.h"
 #include "phonesys/Path.h"
 
-#define NETIF_STATE_DIR "/.standin/net/"
-#define NETIF_DEFAULT_MAC "02:00:00:00:00:01"
-#define NETIF_LEASE_SETTING "/.standin/dhcp-lease"
+static_assert(NW_MAC_TEXT_LEN == SYS_MAC_TEXT_LEN, "MAC text length");
 
 namespace {
 
@@ -30,46 +29,12 @@ int linkSock = -1;
 
 bool KernelMode()
 {
-    const char *mode = getenv("PHONE_NETIF");
-    if (mode && strcmp(mode, "kernel") == 0)
-        return true;
-    return SysRoot()[0] == 0;
-}
-
-// First line of a host file, without its line end; empty when missing.
-std::string FirstLine(const std::string &hostPath)
-{
-    char line[128] = "";
-    FILE *f = fopen(hostPath.c_str(), "r");
-    if (!f)
-        return "";
-    if (!fgets(line, sizeof line, f))
-        line[0] = 0;
-    fclose(f);
-    line[strcspn(line, "\r\n")] = 0;
-    return line;
+    return SysNetIfKernelMode() != 0;
 }
 
 std::string StandInState(const char *ifName, const char *what)
 {
-    return FirstLine(SysPath(std::string(NETIF_STATE_DIR) + ifName + "/" + what));
-}
-
-// The stand-in lease setting's "MAC:" line names the wired port's MAC.
-std::string SettingMac()
-{
-    FILE *f = fopen(SysPath(NETIF_LEASE_SETTING).c_str(), "r");
-    if (!f)
-        return "";
-    char line[NW_LEASE_LINE_MAX + 2];
-    std::string mac;
-    while (fgets(line, sizeof line, f)) {
-        line[strcspn(line, "\r\n")] = 0;
-        if (strncasecmp(line, "MAC:", 4) == 0)
-            mac = line + 4;
-    }
-    fclose(f);
-    return mac;
+    return SysNetIfState(ifName, what);
 }
 
 void CopyText(char *out, size_t size, const std::string &text)
@@ -103,27 +68,6 @@ int KernelReadAddr(const char *ifName, char *addr, char *mask)
     return ok;
 }
 
-int KernelReadMac(const char *ifName, char *mac)
-{
-    int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (s < 0) {
-        NwErr("NwLibErr: Failed to Create Socket for interface = %s\n", ifName);
-        return 0;
-    }
-    struct ifreq req;
-    memset(&req, 0, sizeof req);
-    snprintf(req.ifr_name, sizeof req.ifr_name, "%s", ifName);
-    int ok = ioctl(s, SIOCGIFHWADDR, &req) == 0;
-    close(s);
-    if (!ok) {
-        NwErr("NwLibErr: Failed to read MacAddr form interface = %s \n", ifName);
-        return 0;
-    }
-    const unsigned char *b = (const unsigned char *)req.ifr_hwaddr.sa_data;
-    snprintf(mac, NW_MAC_TEXT_LEN, "%2.2x:%2.2x:%2.2x:%2.2x:%2.2x:%2.2x", b[0], b[1], b[2], b[3], b[4], b[5]);
-    return 1;
-}
-
 }  // namespace
 
 extern "C" int NetIfReadAddr(const char *ifName, char *addr, char *mask)
@@ -147,20 +91,10 @@ extern "C" int NetIfReadAddr(const char *ifName, char *addr, char *mask)
 
 extern "C" int NetIfReadMac(const char *ifName, char *mac)
 {
-    if (KernelMode())
-        return KernelReadMac(ifName, mac);
-    std::string m = StandInState(ifName, "mac");
-    if (m.empty() && strcmp(ifName, NW_PRODUCT_INTERFACE) == 0)
-        m = SettingMac();
-    if (m.empty())
-        m = NETIF_DEFAULT_MAC;
-    if (!NwIsMac(m.c_str())) {
+    if (!SysNetIfReadMac(ifName, mac)) {
         NwErr("NwLibErr: Failed to read MacAddr form interface = %s \n", ifName);
         return 0;
     }
-    for (char &c : m)
-        c = (char)tolower((unsigned char)c);
-    CopyText(mac, NW_MAC_TEXT_LEN, m);
     return 1;
 }
 

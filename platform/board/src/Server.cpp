@@ -144,6 +144,9 @@ void Server::accept(int listenFd, bool control)
 
 void Server::reply(Client &c, int64_t rc, const std::vector<proto::PollItem> *items, int passFd)
 {
+    // The hot-plug handling follows the USB power switch before the caller
+    // goes on.
+    usb_.sync(board_.hw().usbPower());
     proto::Reply r {};
     r.rc = rc;
     r.payloadLen = items ? (uint32_t)(items->size() * sizeof(proto::PollItem)) : 0;
@@ -374,8 +377,21 @@ std::string Server::command(const std::string &line)
             << LevelName(hw.dacCode(), hw.backlightOn());
         return out.str();
     }
-    if (cmd == "usb")
-        return hw.usbPower() ? "ok on" : "ok off";
+    if (cmd == "usb") {
+        std::string how, mode;
+        in >> how >> mode;
+        if (how == "insert" && (mode.empty() || mode == "readonly"))
+            usb_.insert(mode == "readonly");
+        else if (how == "remove" && mode.empty())
+            usb_.remove();
+        else if (!how.empty())
+            return "err usage: usb [insert [readonly] | remove]";
+        usb_.sync(hw.usbPower());
+        out << "ok " << (hw.usbPower() ? "on" : "off");
+        if (usb_.inserted())
+            out << " drive " << (usb_.readOnly() ? "readonly" : "inserted") << (usb_.mounted() ? " mounted" : "");
+        return out.str();
+    }
     if (cmd == "fb") {
         std::string path;
         in >> path;

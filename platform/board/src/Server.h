@@ -9,6 +9,7 @@
 
 #include "simboard/Board.h"
 #include "simboard/Protocol.h"
+#include "UsbDrive.h"
 
 namespace simhw {
 
@@ -59,6 +60,7 @@ private:
     std::vector<Client> clients_;
     std::vector<Parked> parked_;
     uint64_t startWallUs_ = 0;
+    UsbDrive usb_;
 };
 
 // Makes the board's flash partitions as files under PHONE_ROOT (/dev/mtd0

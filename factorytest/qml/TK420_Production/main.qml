@@ -1,0 +1,7 @@
+import QtQuick
+
+Rectangle {
+    width: 480
+    height: 272
+    color: "white"
+}

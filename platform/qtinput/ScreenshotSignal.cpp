@@ -1,0 +1,83 @@
+#include "ScreenshotSignal.h"
+
+#include "phonesys/Path.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int pipeFds[2] = {-1, -1};
+
+void OnSigusr1(int)
+{
+    const char one = 1;
+    const ssize_t rc = write(pipeFds[1], &one, 1);
+    (void)rc;
+}
+
+}  // namespace
+
+ScreenshotSignal *ScreenshotSignal::install(QObject *owner, const QString &name, std::function<QImage()> grab)
+{
+    const char *root = SysRoot();
+    if (root == nullptr || root[0] == '\0' || owner == nullptr)
+        return nullptr;
+    if (pipeFds[0] < 0 && pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return nullptr;
+    ScreenshotSignal *hook = new ScreenshotSignal(
+        owner, QString::fromUtf8(root) + QStringLiteral("/screenshots/") + name + QStringLiteral(".png"), std::move(grab));
+    struct sigaction sa = {};
+    sa.sa_handler = OnSigusr1;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGUSR1, &sa, nullptr);
+    return hook;
+}
+
+ScreenshotSignal::ScreenshotSignal(QObject *owner, const QString &path, std::function<QImage()> grab)
+    : QObject(owner), target(path), grab(std::move(grab))
+{
+    notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &ScreenshotSignal::onSignal);
+}
+
+ScreenshotSignal::~ScreenshotSignal()
+{
+    // A late signal must not end the program.
+    signal(SIGUSR1, SIG_IGN);
+}
+
+void ScreenshotSignal::onSignal()
+{
+    char buf[16];
+    while (read(pipeFds[0], buf, sizeof(buf)) > 0) {
+    }
+    if (save(grab(), target))
+        qDebug().noquote() << "Screenshot written to" << target;
+    else
+        qWarning().noquote() << "Screenshot failed:" << target;
+}
+
+bool ScreenshotSignal::save(const QImage &picture, const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString temp = path + QStringLiteral(".tmp");
+    if (!picture.save(temp, "PNG")) {
+        QFile::remove(temp);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
