@@ -49,6 +49,8 @@
 #define THEME_CNFG_FILE            "theme.cnfg"      /* GUI only */
 #define HOME_FEATURE_CNFG_FILE     "HomeScreenFeature.cnfg" /* GUI only */
 #define CALL_COST_CNFG_FILE        "callCost.cnfg"   /* GUI only */
+#define ONE_TOUCH_TRANSFER_CNFG_FILE "oneTouchTransfer.cnfg" /* GUI only */
+#define LOCAL_CONFIG_XML_FILE      "localConfig.xml" /* GUI only */
 
 #define DEBUG_CNFG_VERSION        2
 #define RINGER_CNFG_VERSION       2
@@ -60,6 +62,7 @@
 #define BUDDY_LIST_CNFG_VERSION   1
 #define UI_CONFIG_CNFG_VERSION    1
 #define CALL_COST_CNFG_VERSION    1
+#define ONE_TOUCH_TRANSFER_CNFG_VERSION 1
 #define THEME_CNFG_VERSION        1
 #define HOME_FEATURE_CNFG_VERSION 2
 

@@ -29,8 +29,6 @@ namespace {
 const QStringList kUnbuilt = {
     "Contacts (missing)",
     "KeypadLockScreen (missing)",
-    "LocalConfig (missing)",
-    "SAMode (missing)",
     "Startup (missing)",
 };
 

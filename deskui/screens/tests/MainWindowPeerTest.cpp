@@ -25,6 +25,9 @@ protected:
         // The device models themselves (the display model takes the
         // daemon's inactivity report).
         RegisterDeskModels();
+        // The window's calls on these two are seen through the stand-ins.
+        AppModel::setModelFactory("LocalConfig", [] { return static_cast<BaseConfig *>(new standin::LocalConfig); });
+        AppModel::setModelFactory("SAMode", [] { return static_cast<BaseConfig *>(new standin::SAMode); });
         remakeModels();
     }
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "../store/CnfgXml.h"
 #include "common/CnfgLayout.h"
 #include "common/IeCnfg.h"
+#include "common/PbxFeatureCnfg.h"
 #include "common/UiMsg.h"
 #include "config/AutoCnfg.h"
 #include "config/CnfgLog.h"
@@ -19,7 +20,6 @@ namespace {
 enum { RESPONSE_REJECTED = 0, RESPONSE_ACCEPTED = 1, RESPONSE_ACCEPTED_INDEX = 2, RESPONSE_NONE = 255 };
 
 #define POST_RESP_MSG_STRING_MAX 40
-#define DEPT_GRP_NUMBER_MAX 6
 
 /* Data of the notification item. */
 typedef struct {
@@ -29,28 +29,6 @@ typedef struct {
 } PostRespNotification_t;
 CNFG_SIZE(PostRespNotification_t, 44);
 CNFG_OFFSET(PostRespNotification_t, msgString, 2);
-
-/* Department group forwarding, as in the IE 27 set request. */
-typedef struct {
-    char number[DEPT_GRP_NUMBER_MAX + 1];
-    uint8_t fwdStatus;
-    uint32_t type;
-    uint32_t destType;
-    char destNum[DEPT_GRP_NUMBER_MAX + 1];
-    uint8_t spare;
-} DeptGrpCallFwd_t;
-CNFG_SIZE(DeptGrpCallFwd_t, 24);
-CNFG_OFFSET(DeptGrpCallFwd_t, fwdStatus, 7);
-CNFG_OFFSET(DeptGrpCallFwd_t, type, 8);
-CNFG_OFFSET(DeptGrpCallFwd_t, destType, 12);
-CNFG_OFFSET(DeptGrpCallFwd_t, destNum, 16);
-
-/* Day/night mode answer: 16 bytes 0, then the mode. */
-typedef struct {
-    uint8_t spare[16];
-    uint32_t dayNightMode;
-} SaDayNightResp_t;
-CNFG_SIZE(SaDayNightResp_t, 20);
 
 struct FeatureTag {
     uint32_t id;
@@ -210,28 +188,28 @@ struct FeatureReply {
     int responseId;
     uint32_t destType;
     uint16_t index;
-    DeptGrpCallFwd_t dept;
+    DepGrpCallFwdCnfg_t dept;
 };
 
 /* The optional department group settings of a DEPT_NUMBER reply. */
-void ReadDeptGrpCallFwd(ezxml_t feat, uint32_t ie, DeptGrpCallFwd_t *dept)
+void ReadDeptGrpCallFwd(ezxml_t feat, uint32_t ie, DepGrpCallFwdCnfg_t *dept)
 {
     static const char *const tags[] = { "NUMBER", "FWD_STATUS", "TYPE", "DESTINATION_TYPE", "DEST_NUM" };
     memset(dept, 0, sizeof *dept);
-    dept->type = 1;
+    dept->callFwdType = 1;
     for (const char *tag : tags)
         if (!CnfgXmlHas(feat, tag))
             CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Unable to extract %s in ieCnfg[%d]\n", tag, (int)ie);
     if (CnfgXmlHas(feat, "NUMBER"))
-        CnfgXmlText(feat, "NUMBER", dept->number, sizeof dept->number, DEPT_GRP_NUMBER_MAX);
+        CnfgXmlText(feat, "NUMBER", dept->depGrpNumber, sizeof dept->depGrpNumber, DEP_GRP_NUMBER_MAX);
     if (CnfgXmlHas(feat, "FWD_STATUS"))
-        dept->fwdStatus = (uint8_t)CnfgXmlValue(feat, "FWD_STATUS");
+        dept->enableFlag = (uint8_t)CnfgXmlValue(feat, "FWD_STATUS");
     if (CnfgXmlHas(feat, "TYPE"))
-        dept->type = (uint32_t)CnfgXmlValue(feat, "TYPE");
+        dept->callFwdType = (uint32_t)CnfgXmlValue(feat, "TYPE");
     if (CnfgXmlHas(feat, "DESTINATION_TYPE"))
         dept->destType = (uint32_t)CnfgXmlValue(feat, "DESTINATION_TYPE");
     if (CnfgXmlHas(feat, "DEST_NUM"))
-        CnfgXmlText(feat, "DEST_NUM", dept->destNum, sizeof dept->destNum, DEPT_GRP_NUMBER_MAX);
+        CnfgXmlText(feat, "DEST_NUM", dept->destNumber, sizeof dept->destNumber, DEP_GRP_NUMBER_MAX);
 }
 
 /* Step 4 of the reply: the feature element of the request's IE. */

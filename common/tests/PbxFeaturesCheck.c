@@ -1,0 +1,4 @@
+/* The PBX feature records compiled as C. */
+#include "common/PbxFeatureCnfg.h"
+
+int PbxFeaturesCheck(void) { return (int)sizeof(SaDayNightReq_t); }
