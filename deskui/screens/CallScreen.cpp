@@ -10,11 +10,13 @@
 #include "CallScreenListModel.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "ConferenceCallView.h"
 #include "ConfirmationDialog.h"
 #include "DigitMsgHandler.h"
 #include "Image.h"
 #include "MainWindow.h"
 #include "PendingCallModel.h"
+#include "PendingCallView.h"
 #include "PopOverList.h"
 #include "SliderNotification.h"
 #include "TextLabel.h"
@@ -97,7 +99,8 @@ CallScreen::CallScreen(QWidget *parent) : QWidget(parent)
     facilityBar = new FacilityBar(callViewContainer, 0, 0, 480, callViewContainer->height());
     connect(facilityBar, &FacilityBar::sigOpenAccountcode, this, &CallScreen::slotOpenAccountCode,
             Qt::UniqueConnection);
-    // The pending-call strip goes here.
+    pendingCallView = new PendingCallView(callViewContainer);
+    pendingCallView->changeVisibility(false);
     callViewContainer->setVisible(!isDetailConferenceView);
 
     oneTouchTransferIcon = new Image(466, activeCallBox->y() + 50,
@@ -110,7 +113,7 @@ CallScreen::CallScreen(QWidget *parent) : QWidget(parent)
     if (gCallHandlerDb != nullptr)
         connect(gCallHandlerDb, &CallHandler::sigResponseReceived, this, &CallScreen::slotResponseReceived,
                 Qt::UniqueConnection);
-    // The conference view goes here.
+    conferenceCallView = new ConferenceCallView(this, 480, 272, false);
 
     callListModel = new CallScreenListModel;
     callList = new ComboBoxList(this, QString(), callListModel, false, false, false, false, false, false, false);
@@ -156,6 +159,8 @@ CallScreen::~CallScreen()
     moreFacilityList = nullptr;
     delete oneTouchTransferIcon;
     oneTouchTransferIcon = nullptr;
+    delete pendingCallView;
+    pendingCallView = nullptr;
     delete facilityBar;
     facilityBar = nullptr;
     delete activeCallBox;
@@ -231,7 +236,8 @@ void CallScreen::setIsDetailConferenceView(bool open)
     isDetailConferenceView = open;
     if (activeCallBox != nullptr)
         activeCallBox->isOneTouchTransferIconVisible();
-    // The conference view is shown or hidden here.
+    if (conferenceCallView != nullptr)
+        conferenceCallView->changeVisibility(open);
     if (callViewContainer != nullptr)
         callViewContainer->setVisible(!open);
 }
@@ -246,22 +252,25 @@ void CallScreen::closeDetailViews()
 
 void CallScreen::closePendingDetailView()
 {
-    // The pending-call strip's detail view closes here.
+    if (pendingCallView != nullptr)
+        pendingCallView->setIsDetailPendingCallView(false);
 }
 
 int CallScreen::pendingProcessCallId() const
 {
-    return kNoCall;
+    return pendingCallView != nullptr ? pendingCallView->getProcessCallId() : kNoCall;
 }
 
-void CallScreen::changePendingProcessCallId(int)
+void CallScreen::changePendingProcessCallId(int callId)
 {
-    // The pending-call strip keeps the processing call id.
+    if (pendingCallView != nullptr)
+        pendingCallView->changeProcessCallId(callId);
 }
 
 void CallScreen::updatePendingDetailView()
 {
-    // The pending-call strip refreshes its detail view here.
+    if (pendingCallView != nullptr)
+        pendingCallView->updateDetailView();
 }
 
 void CallScreen::setIsOGProcessing(bool processing)
@@ -705,7 +714,7 @@ void CallScreen::slotActiveCallStateChanged()
 void CallScreen::slotLanguageChanged()
 {
     activeCallBox->slotLanguageChanged();
-    // The conference view re-translates here.
+    conferenceCallView->slotLanguageChanged();
 }
 
 // --- Call-target pop-up and one-touch transfer ---

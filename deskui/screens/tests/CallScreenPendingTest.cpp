@@ -1,0 +1,278 @@
+// The pending-call strip, the call-target pop-up, the one-touch transfer
+// icon and the conference page, fed by call records the daemon packs.
+#include "CallScreenFixture.h"
+
+#include "ActiveCallBox.h"
+#include "CallHandler.h"
+#include "CallScreen.h"
+#include "CallScreenListModel.h"
+#include "ComboBoxList.h"
+#include "ConferenceCallView.h"
+#include "FacilityBar.h"
+#include "Image.h"
+#include "PendingCallModel.h"
+#include "PendingCallView.h"
+#include "ScrollBar.h"
+#include "TextLabel.h"
+#include "UiConstants.h"
+
+#include <QAbstractItemModelTester>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+namespace {
+
+class PendingTest : public CallScreenTest {
+protected:
+    PendingCallView *strip() const { return screen()->getPendingCallView(); }
+    ConferenceCallView *page() const { return screen()->getConferenceCallView(); }
+    // The strip's tile i in window coordinates.
+    QPoint tileAt(int i) const
+    {
+        return strip()->tile(i)->mapTo(window, QPoint(75, 25));
+    }
+    // A connected call 1 with Transfer and Conference, and held calls.
+    void activeWithHeld(const QStringList &held)
+    {
+        QStringList texts = {call(1, 3, "029091\\n"), call(1, 4, "015Ann\\n029078083061\\n")};
+        texts += held;
+        pbx(texts);
+        ASSERT_EQ(box()->getActiveCallState(), 4);
+        sent();
+        journal();
+    }
+};
+
+TEST(CallDelegateTile, SignalsAndLines)
+{
+    GuiApp();
+    QWidget parent;
+    parent.resize(480, 272);
+    CallDelegate tile(&parent, 0, 0, QString(), QString(), QString(), 7, false);
+    QSignalSpy index(&tile, &CallDelegate::sigCallIndexChanged);
+    QSignalSpy state(&tile, &CallDelegate::sigStateChanged);
+    tile.setData("Ann", "201", 4, 8);
+    EXPECT_EQ(index.count(), 1);
+    EXPECT_EQ(state.count(), 1);
+    EXPECT_EQ(index.at(0).at(0).toInt(), 7);
+    tile.setData("Bob", "", 4, 8);
+    EXPECT_EQ(index.count() + state.count(), 2) << "same call and state: no signal";
+    EXPECT_EQ(tile.nameLine()->y() + tile.nameLine()->height() / 2, 25) << "a lone name is centred";
+    tile.setData("", "202", 5, 8);
+    EXPECT_EQ(index.count(), 2);
+    EXPECT_EQ(state.count(), 1);
+    EXPECT_FALSE(tile.nameLine()->isVisible());
+    EXPECT_EQ(tile.numberLine()->x(), 6);
+    tile.setData(QString(300, QLatin1Char('W')), "203", 5, 3);
+    EXPECT_EQ(state.count(), 2);
+    EXPECT_LE(tile.nameLine()->width(), 139);
+    EXPECT_TRUE(tile.getNameText().endsWith(QChar(0x2026)) || tile.nameLine()->width() <= 139);
+    tile.changeEnabled(false);
+    EXPECT_FALSE(tile.isEnabled());
+    EXPECT_FLOAT_EQ(tile.getOpacity(), 0.2f);
+}
+
+TEST_F(PendingTest, HeldCallInTheStripUnholdsOnATap)
+{
+    activeWithHeld({call(2, 3, "015Bea\\n0142002\\n"), call(2, 8, "015Bea\\n0142002\\n")});
+    ASSERT_TRUE(strip()->isVisible());
+    const int rows = gPendingCallModelDb->listCount();
+    ASSERT_GE(rows, 1);
+    int held = -1;
+    for (int i = 0; i < rows; ++i)
+        if (strip()->tile(i)->getCallIndex() == 2)
+            held = i;
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(strip()->tile(held)->getNameText(), "Bea");
+    EXPECT_EQ(strip()->tile(held)->icon()->getImageSource(), imagePathPrefix + "PendingCallIcon_Hold.png");
+    GrabToPng(window, "callscreen_strip");
+    tap(tileAt(held));
+    EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(92, "02")}));
+    EXPECT_EQ(strip()->getProcessCallId(), 2);
+    EXPECT_TRUE(screen()->getIsOGProcessing());
+    // A second tap while the request runs is refused.
+    tap(tileAt(held));
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(journal().filter("toast").size(), 1);
+}
+
+TEST_F(PendingTest, HoldOpensTheDetailButtonsForThatCall)
+{
+    activeWithHeld({call(2, 3, "015Bea\\n"), call(2, 8, "015Bea\\n")});
+    int held = -1;
+    for (int i = 0; i < gPendingCallModelDb->listCount(); ++i)
+        if (strip()->tile(i)->getCallIndex() == 2)
+            held = i;
+    ASSERT_GE(held, 0);
+    finger->pressAndHold(tileAt(held));
+    ASSERT_TRUE(strip()->getIsDetailPendingCallView());
+    EXPECT_EQ(strip()->getFacility(1), 92);
+    EXPECT_EQ(strip()->getFacility(2), 99);
+    GrabToPng(window, "callscreen_strip_detail");
+    tap(strip()->detailButton(2)->mapTo(window, QPoint(39, 24)));
+    EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(99, "02")}));
+    EXPECT_FALSE(strip()->getIsDetailPendingCallView());
+
+    // With the call gone the buttons close the view and send nothing.
+    screen()->changePendingProcessCallId(255);
+    finger->pressAndHold(tileAt(held));
+    ASSERT_TRUE(strip()->getIsDetailPendingCallView());
+    pbx({call(2, 0)});
+    EXPECT_FALSE(strip()->getIsDetailPendingCallView());
+    strip()->setIsDetailPendingCallView(true);
+    strip()->slotButton1Clicked();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(strip()->getIsDetailPendingCallView());
+}
+
+TEST_F(PendingTest, StripRowsAndArrows)
+{
+    QStringList held;
+    for (int id = 2; id <= 5; ++id)
+        held << call(id, 3, QStringLiteral("0142%1\\n").arg(id, 3, 10, QLatin1Char('0')))
+             << call(id, 8, QStringLiteral("0142%1\\n").arg(id, 3, 10, QLatin1Char('0')));
+    activeWithHeld(held);
+    const int rows = gPendingCallModelDb->listCount();
+    ASSERT_GE(rows, 4);
+    EXPECT_EQ(strip()->row()->width(), 150 * rows - 1);
+    EXPECT_FALSE(strip()->leftIndicator()->isVisible());
+    EXPECT_TRUE(strip()->rightIndicator()->isVisible());
+    GrabToPng(window, "callscreen_strip_arrows");
+    strip()->scroller()->horizontalScrollBar()->setValue(150 * rows - 451);
+    EXPECT_TRUE(strip()->leftIndicator()->isVisible());
+    EXPECT_FALSE(strip()->rightIndicator()->isVisible());
+    // A number-only call shows the number as its one line.
+    EXPECT_TRUE(strip()->tile(rows - 1)->getNumberText().isEmpty());
+}
+
+TEST_F(PendingTest, TransferOffersTheHeldCalls)
+{
+    activeWithHeld({call(2, 3, "015Bea\\n"), call(2, 8, "015Bea\\n"), call(3, 3, "0142003\\n"),
+                    call(3, 8, "0142003\\n")});
+    tap({188 + 51, 166 + 26});
+    ComboBoxList *list = screen()->getCallList();
+    ASSERT_TRUE(list->isVisible());
+    CallScreenListModel *rows = screen()->getCallListModel();
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(rows->getText(0), "New number");
+    EXPECT_EQ(list->m_titleLabel->getText(), "Transfer to");
+    GrabToPng(window, "callscreen_transfer_list");
+    int bea = rows->getText(1) == "Bea" ? 1 : 2;
+    EXPECT_EQ(rows->getText(3 - bea), "2003");
+    list->m_selectedOptionIndex = bea;
+    emit list->sigOptionClicked();
+    EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(101, "02")}));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(rows->rowCount(), 0);
+    // Conference: "New number" asks for a new number.
+    tap({188 + 104 + 51, 166 + 26});
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->m_titleLabel->getText(), "Conference with");
+    list->m_selectedOptionIndex = 0;
+    emit list->sigOptionClicked();
+    EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(83, "ff")}));
+    // Closing without a choice sends nothing.
+    tap({188 + 104 + 51, 166 + 26});
+    emit list->sigClosePopUpList();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(rows->rowCount(), 0);
+}
+
+TEST_F(PendingTest, OneTouchTransferIcon)
+{
+    standin::OneTouchTransfer::number = "555";
+    activeWithHeld({});
+    Image *icon = screen()->getOneTouchTranfer();
+    ASSERT_TRUE(icon->isVisible());
+    GrabToPng(window, "callscreen_onetouch_on");
+    tap(icon->mapTo(window, QPoint(icon->width() / 2, icon->height() / 2)));
+    const std::vector<std::string> out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].substr(0, 6), "076c00");
+    EXPECT_FALSE(icon->isEnabled());
+    EXPECT_FLOAT_EQ(icon->getOpacity(), 0.3f);
+    GrabToPng(window, "callscreen_onetouch_off");
+    tap(icon->mapTo(window, QPoint(icon->width() / 2, icon->height() / 2)));
+    EXPECT_TRUE(sent().empty());
+    gCallHandlerDb->setOneTouchTransferResponseFlag();
+    EXPECT_TRUE(icon->isEnabled());
+    EXPECT_FLOAT_EQ(icon->getOpacity(), 1.0f);
+}
+
+TEST_F(PendingTest, ConferencePageRowsAndButtons)
+{
+    QAbstractItemModelTester tester(page()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    // A local conference of three calls in state 13.
+    pbx({call(1, 3), call(1, 13, "015Ann\\n0142001\\n"), call(2, 3), call(2, 13, "0142002\\n"), call(3, 3),
+         call(3, 13, "015Cy\\n0580\\n")});
+    ASSERT_EQ(box()->getActiveCallState(), 13);
+    tap({240, 52 + 6 + 40});
+    ASSERT_TRUE(screen()->getIsDetailConferenceView());
+    ASSERT_TRUE(page()->isVisible());
+    ASSERT_EQ(page()->getRowCount(), 3);
+    EXPECT_EQ(page()->list()->height(), 150);
+    EXPECT_FALSE(page()->indicator()->isVisible());
+    EXPECT_FALSE(page()->noParty()->isVisible());
+    QStringList names;
+    for (int r = 0; r < 3; ++r)
+        names << page()->model()->data(page()->model()->index(r), 34).toString();
+    EXPECT_TRUE(names.contains("Private"));
+    GrabToPng(window, "callscreen_conference_local");
+
+    // Row 1's private button: 66 with that row's call.
+    sent();
+    const QPoint button = page()->list()->mapTo(window, QPoint(445, 75));
+    tap(button);
+    const quint8 id = page()->model()->callIdAt(1);
+    char frame[16];
+    std::snprintf(frame, sizeof frame, "074200%02x", id);
+    EXPECT_EQ(sent(), std::vector<std::string>({frame}));
+    // Pressed on the button, moved off, released: nothing.
+    finger->press(button);
+    finger->move(button - QPoint(200, 0));
+    finger->release(button - QPoint(200, 0));
+    EXPECT_TRUE(sent().empty());
+    // The name part sends nothing.
+    tap(page()->list()->mapTo(window, QPoint(100, 75)));
+    EXPECT_TRUE(sent().empty());
+    page()->slotBackClicked();
+    EXPECT_FALSE(page()->isVisible());
+    EXPECT_TRUE(screen()->getCallViewContainer()->isVisible());
+}
+
+TEST_F(PendingTest, ConferencePageSizes)
+{
+    struct Case {
+        int parties;
+        int height;
+        bool bar;
+    } cases[] = {{6, 226, true}, {25, 226, true}};
+    ConferenceCallModel *parties = gCallHandlerDb->getConferenceCallModel();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.parties);
+        parties->clearList();
+        for (int i = 0; i < c.parties; ++i) {
+            ConferenceCall member{quint8(i), QStringLiteral("P%1").arg(i), QString::number(3000 + i), false};
+            parties->insertCallData(&member);
+        }
+        parties->setMultiPartyConfEnable(true);
+        parties->refresh();
+        screen()->setIsDetailConferenceView(true);
+        EXPECT_EQ(page()->getRowCount(), qMin(c.parties, 20));
+        EXPECT_EQ(page()->list()->height(), c.height);
+        EXPECT_EQ(page()->indicator()->isVisibleTo(page()), c.bar);
+        if (c.parties == 6) {
+            screen()->setZvalue(1);
+            GrabToPng(window, "callscreen_conference_multiparty");
+        }
+    }
+    parties->clearList();
+    parties->refresh();
+    EXPECT_TRUE(page()->noParty()->isVisibleTo(page()));
+    screen()->setZvalue(1);
+    GrabToPng(window, "callscreen_conference_no_party");
+}
+
+}  // namespace
