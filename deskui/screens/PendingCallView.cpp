@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimeLine>
 
 namespace {
 
@@ -174,11 +175,18 @@ PendingCallView::PendingCallView(QWidget *parent) : QWidget(parent)
     contentWidget->setAutoFillBackground(false);
     scrollArea->setWidget(contentWidget);
     createDelegates();
+    snapTimeLine = new QTimeLine(100, this);
+    snapTimeLine->setObjectName(QStringLiteral("snapTimeLine"));
+    snapTimeLine->setEasingCurve(QEasingCurve::Linear);
+    snapTimeLine->setUpdateInterval(1);
 
     leftArrow = new Image(0, 25, Pic(QStringLiteral("pendingCall_LeftArrow.png")), this, IMAGE_LEFT_CENTER);
     leftArrow->hide();
     rightArrow = new Image(480, 25, Pic(QStringLiteral("pendingCall_RightArrow.png")), this, IMAGE_RIGHT_CENTER);
     rightArrow->hide();
+
+    dragDelegate = new CallDelegate(this, 0, 0, QString(), QString(), QString(), 0, false);
+    dragDelegate->hide();
 
     detailMouseArea = new MouseArea(this);
     detailMouseArea->setGeometry(rect());
@@ -205,6 +213,10 @@ PendingCallView::PendingCallView(QWidget *parent) : QWidget(parent)
     connect(&flickable, qOverload<QMouseEvent *>(&Flickable::sigMousePress), this,
             &PendingCallView::slotMouseFlickPressEvent, Qt::UniqueConnection);
     connect(&flickable, &Flickable::sigMouseMove, this, &PendingCallView::slotMouseMoveEvent, Qt::UniqueConnection);
+    connect(&flickable, &Flickable::sigMouseRelease, this, &PendingCallView::slotMouseReleaseEvent,
+            Qt::UniqueConnection);
+    connect(snapTimeLine, &QTimeLine::frameChanged, this, &PendingCallView::slotCallFlickableEvent,
+            Qt::UniqueConnection);
     connect(scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PendingCallView::slotHValueChanged,
             Qt::UniqueConnection);
     if (gPendingCallModelDb != nullptr)
@@ -220,8 +232,10 @@ PendingCallView::~PendingCallView()
     disconnect(&flickable, nullptr, this, nullptr);
     for (CallDelegate *d : delegates)
         disconnect(d, nullptr, this, nullptr);
+    snapTimeLine->stop();
     delete detailBackground;
     delete detailMouseArea;
+    delete dragDelegate;
     delete leftArrow;
     delete rightArrow;
     delete scrollArea;
@@ -263,6 +277,8 @@ void PendingCallView::setPendingCallCount(int count)
     changeVisibility(count > 0);
     contentWidget->resize(qMax(0, kTile * count - 1), 50);
     updateArrows(scrollArea->horizontalScrollBar()->value());
+    if (dragDelegate->isVisible())
+        endDrag();
 }
 
 void PendingCallView::slotUpdateModel()
@@ -368,23 +384,117 @@ void PendingCallView::changeProcessCallId(int callId)
 void PendingCallView::slotMouseFlickPressEvent(QMouseEvent *event)
 {
     pressX = currentX = int(event->position().x());
+    pressScrollValue = snapTimeLine->state() == QTimeLine::Running ? snapTimeLine->endFrame()
+                                                                    : scrollArea->horizontalScrollBar()->value();
 }
 
 void PendingCallView::slotMouseMoveEvent(QMouseEvent *event)
 {
-    currentX = int(event->position().x());
+    CallDelegate *pressed = tile(pressedIndex);
+    if (pressed == nullptr)
+        return;
+    const QPoint at = event->position().toPoint();
+    currentX = at.x();
+    const bool sideways = !(currentX + 20 >= pressX && pressX >= currentX - 20);
+    if (!scrollArea->contentsRect().contains(at) && !sideways) {
+        pressX = currentX = 0;
+        CallScreen *screen = CallScreen::instance();
+        const int active = screen != nullptr ? screen->getActiveCallState() : 23;
+        const bool activeOk = active == 2 || active == 4 || active == 13 || active == 15;
+        if (isDelegatePressed && !isClickHandled && !isPressAndHoldHandled && activeOk
+            && pressed->getCallState() == 8) {
+            dragDelegate->move(pressed->pos());
+            dragDelegate->show();
+            dragDelegate->raise();
+            resize(480, 272);
+            flickable.scrollLock = true;
+        }
+    }
+    if (pressed->getCallIndex() == processCallId || !dragDelegate->isVisible())
+        return;
+    dragDelegate->changeNameText(pressed->getNameText());
+    dragDelegate->changeNumberText(pressed->getNumberText());
+    dragDelegate->changeIconImage(pressed->getImageSource());
+    dragDelegate->move(at.x() - 75, at.y() - 25);
 }
 
 void PendingCallView::slotPressed(int index, QMouseEvent *)
 {
+    isDelegatePressed = true;
+    isPressAndHoldHandled = false;
+    isClickHandled = false;
+    dragDelegate->hide();
     pressedIndex = index;
 }
 
-void PendingCallView::slotRelease(int, QMouseEvent *) {}
+// Every tile release ends a drag; a drop below the row joins the held call.
+void PendingCallView::slotRelease(int index, QMouseEvent *event)
+{
+    isDelegatePressed = false;
+    CallDelegate *released = tile(index);
+    CallDelegate *pressed = tile(pressedIndex);
+    if (dragDelegate->isVisible() && pressed != nullptr && released != nullptr && event != nullptr) {
+        const int x = int(event->position().x()) + released->x() - scrollArea->horizontalScrollBar()->value();
+        const int y = int(event->position().y()) + released->y();
+        CallScreen *screen = CallScreen::instance();
+        const int active = screen != nullptr ? screen->getActiveCallState() : 23;
+        const bool activeOk = active == 2 || active == 4 || active == 13 || active == 15;
+        if (pressed->getCallState() == 8 && activeOk && x > 130 && x < 350 && y > dragDelegate->height() && y < 272
+            && gCallHandlerDb != nullptr) {
+            const int callId = pressed->getCallIndex();
+            if (gCallHandlerDb->sendFeatureRequest(quint8(callId), 93))
+                changeProcessCallId(callId);
+            else
+                Toast(uiMsgCantServe);
+        }
+    }
+    endDrag();
+}
+
+void PendingCallView::endDrag()
+{
+    dragDelegate->hide();
+    resize(480, contentWidget->height() + detailBackground->height());
+    flickable.scrollLock = false;
+}
+
+void PendingCallView::sendToFlickable(QEvent::Type type, const QPointF &at)
+{
+    if (flickable.lastViewport == nullptr)
+        return;
+    QMouseEvent synthetic(type, at, at, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+    flickable.eventFilter(flickable.lastViewport, &synthetic);
+}
+
+// A release that moved the row snaps it to a tile border.
+void PendingCallView::slotMouseReleaseEvent(QMouseEvent *event)
+{
+    if (snapTimeLine->state() == QTimeLine::Running || pressScrollValue == currentScrollValue)
+        return;
+    flickable.mouseSignalsEnabled = false;
+    sendToFlickable(QEvent::MouseButtonPress, event->position());
+    const int v = scrollArea->horizontalScrollBar()->value();
+    const int n = v / kTile + 1;
+    const int d = pressScrollValue - currentScrollValue;
+    int target = kTile * n;
+    if ((d >= 25) || (d < 0 && d > -25))
+        target = kTile * (n - 1);
+    snapTimeLine->setFrameRange(v, target);
+    snapTimeLine->start();
+    sendToFlickable(QEvent::MouseButtonRelease, event->position());
+    flickable.mouseSignalsEnabled = true;
+    flickable.scrollLock = false;
+}
+
+void PendingCallView::slotCallFlickableEvent(int frame)
+{
+    scrollArea->horizontalScrollBar()->setValue(frame);
+}
 
 bool PendingCallView::tapAccepted()
 {
-    if (pressedIndex < 0 || pressedIndex >= tileCount)
+    if (pressedIndex < 0 || pressedIndex >= tileCount || dragDelegate->isVisible())
         return false;
     if (!(currentX + 20 >= pressX && pressX >= currentX - 20))
         return false;
@@ -404,6 +514,7 @@ void PendingCallView::slotClicked(int index, QMouseEvent *)
     CallDelegate *d = tile(index);
     if (d == nullptr || gCallHandlerDb == nullptr)
         return;
+    isClickHandled = true;
     int feature = 200;
     switch (d->getCallState()) {
     case 8: feature = 92; break;
@@ -421,12 +532,14 @@ void PendingCallView::slotClicked(int index, QMouseEvent *)
 
 void PendingCallView::slotPressAndHold(int index)
 {
+    isDelegatePressed = false;
     if (!tapAccepted())
         return;
     CallDelegate *d = tile(index);
     const int state = d != nullptr ? d->getCallState() : -1;
     if ((state != 3 && state != 8 && state != 14 && state != 16) || isDetailPendingCallView)
         return;
+    isPressAndHoldHandled = true;
     detailCallId = d->getCallIndex();
     detailBackground->resetGeometry(151 * index + 5 - scrollArea->horizontalScrollBar()->value(), 50);
     updateDetailFacilities(detailCallId, state);

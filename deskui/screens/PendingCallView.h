@@ -7,12 +7,14 @@
 #include "Flickable.h"
 #include "Image.h"
 
+#include <QEvent>
 #include <QString>
 #include <QWidget>
 
 class MouseArea;
 class QMouseEvent;
 class QScrollArea;
+class QTimeLine;
 class TextLabel;
 
 // One tile: a 150 x 50 button with the call's name and number and a state
@@ -98,6 +100,13 @@ public slots:
     void slotMousePressEvent(QMouseEvent *event);
     void slotMouseFlickPressEvent(QMouseEvent *event);
     void slotMouseMoveEvent(QMouseEvent *event);
+    void slotMouseReleaseEvent(QMouseEvent *event);
+    void slotCallFlickableEvent(int frame);
+
+public:
+    CallDelegate *floatingTile() const { return dragDelegate; }
+    QTimeLine *snapLine() const { return snapTimeLine; }
+    Flickable *flick() { return &flickable; }
 
 private:
     void createDelegates();
@@ -107,11 +116,14 @@ private:
     void sendDetailFacility(int button);
     void updateArrows(int value);
     bool tapAccepted();
+    void endDrag();
+    void sendToFlickable(QEvent::Type type, const QPointF &at);
 
     QWidget *contentWidget = nullptr;
     QScrollArea *scrollArea = nullptr;
     Flickable flickable{this};
     CallDelegate *delegates[tileCount] = {};
+    CallDelegate *dragDelegate = nullptr;
     QWidget *button1Area = nullptr;
     QWidget *button2Area = nullptr;
     Image *button1 = nullptr;
@@ -121,6 +133,7 @@ private:
     Image *leftArrow = nullptr;
     Image *rightArrow = nullptr;
     MouseArea *detailMouseArea = nullptr;
+    QTimeLine *snapTimeLine = nullptr;
     int pressX = 0;
     int currentX = 0;
     int pressedIndex = -1;
@@ -130,5 +143,9 @@ private:
     int pendingCallCount = 0;
     int facility1 = 200;
     int facility2 = 200;
+    int pressScrollValue = 0;
     int currentScrollValue = 0;
+    bool isPressAndHoldHandled = false;
+    bool isClickHandled = false;
+    bool isDelegatePressed = false;
 };

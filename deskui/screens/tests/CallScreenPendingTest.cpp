@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimeLine>
 
 namespace {
 
@@ -145,6 +146,76 @@ TEST_F(PendingTest, StripRowsAndArrows)
     EXPECT_FALSE(strip()->rightIndicator()->isVisible());
     // A number-only call shows the number as its one line.
     EXPECT_TRUE(strip()->tile(rows - 1)->getNumberText().isEmpty());
+}
+
+TEST_F(PendingTest, SwipesSnapToTileBorders)
+{
+    QStringList held;
+    for (int id = 2; id <= 7; ++id)
+        held << call(id, 3, QStringLiteral("0142%1\\n").arg(id, 3, 10, QLatin1Char('0')))
+             << call(id, 8, QStringLiteral("0142%1\\n").arg(id, 3, 10, QLatin1Char('0')));
+    activeWithHeld(held);
+    ASSERT_GE(gPendingCallModelDb->listCount(), 6);
+    QScrollBar *h = strip()->scroller()->horizontalScrollBar();
+    struct Case {
+        int from, to, snapped;
+    } cases[] = {{0, 30, 150}, {0, 20, 0}, {150, 140, 150}, {150, 110, 0}, {0, 300, 450}};
+    const QPoint at = strip()->scroller()->viewport()->mapTo(window, QPoint(200, 25));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        h->setValue(c.from);
+        // The finger moves the row by the difference, then lifts.
+        finger->press(at);
+        h->setValue(c.to);
+        finger->release(at);
+        QTimeLine *line = strip()->snapLine();
+        ASSERT_EQ(line->state(), QTimeLine::Running);
+        EXPECT_EQ(line->endFrame(), c.snapped);
+        line->setCurrentTime(line->duration());
+        line->stop();
+        EXPECT_EQ(h->value(), qMin(c.snapped, h->maximum()));
+    }
+    // A tap without movement does not snap.
+    h->setValue(150);
+    finger->tap(at);
+    EXPECT_NE(strip()->snapLine()->state(), QTimeLine::Running);
+}
+
+TEST_F(PendingTest, HeldCallDraggedOntoTheActiveCallJoinsIt)
+{
+    activeWithHeld({call(2, 3, "015Bea\\n"), call(2, 8, "015Bea\\n")});
+    int held = -1;
+    for (int i = 0; i < gPendingCallModelDb->listCount(); ++i)
+        if (strip()->tile(i)->getCallIndex() == 2)
+            held = i;
+    ASSERT_GE(held, 0);
+    QWidget *viewport = strip()->scroller()->viewport();
+    const QPoint start = tileAt(held);
+    const QPoint startInViewport = viewport->mapFrom(window, start);
+    finger->press(start);
+    finger->drag(start, start + QPoint(0, 100), 100);
+    ASSERT_TRUE(strip()->floatingTile()->isVisible());
+    EXPECT_EQ(strip()->size(), QSize(480, 272));
+    EXPECT_EQ(strip()->floatingTile()->pos(), QPoint(startInViewport.x() - 75, startInViewport.y() + 100 - 25));
+    GrabToPng(window, "callscreen_strip_drag");
+    const QPoint drop = viewport->mapTo(window, QPoint(200, 150));
+    finger->move(drop);
+    finger->release(drop);
+    EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(93, "02")}));
+    EXPECT_FALSE(strip()->floatingTile()->isVisible());
+    EXPECT_EQ(strip()->size(), QSize(480, 124));
+    EXPECT_FALSE(strip()->flick()->scrollLock);
+
+    // Dropped at viewport x 100: nothing.
+    screen()->changePendingProcessCallId(255);
+    finger->press(start);
+    finger->drag(start, start + QPoint(0, 100), 100);
+    ASSERT_TRUE(strip()->floatingTile()->isVisible());
+    const QPoint miss = viewport->mapTo(window, QPoint(100, 150));
+    finger->move(miss);
+    finger->release(miss);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(strip()->floatingTile()->isVisible());
 }
 
 TEST_F(PendingTest, TransferOffersTheHeldCalls)
