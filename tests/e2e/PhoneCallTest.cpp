@@ -314,4 +314,29 @@ TEST_F(PhoneCallTest, PbxCallerRelaysDigitsByInfoAndHangsUp)
     EXPECT_EQ(Board("hook down"), "ok");
 }
 
+TEST_F(PhoneCallTest, CallerCancelsWhileThePhoneRings)
+{
+    pbx_port_ = pbx_->sipPort();
+    uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
+    std::string dir = root_.root();
+    pid_t sipp = peers::Spawn({ "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/pbx_call_in_cancel.xml"), "-i",
+                                "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media), "-s", "201",
+                                "127.0.0.1:" + std::to_string(pbx_->sipPort()), "-m", "1", "-nostdin", "-trace_msg",
+                                "-message_file", dir + "/sipp.msg" },
+                              dir, "sipp");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << peers::Pbx::Read(dir + "/sipp.msg");
+    EXPECT_TRUE(RingerBlinks());
+    int status = -1;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(sipp, &status, WNOHANG) == sipp; }, 20)) << peers::Pbx::Read(dir + "/sipp.msg");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers::Pbx::Read(dir + "/sipp.msg");
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: "); })) << GuiLog();
+    // The ringer LED stays dark (it blinked while ringing).
+    Pause(300);
+    int lit = 0;
+    for (int i = 0; i < 10; i++, Pause(100))
+        lit += RingerLit();
+    EXPECT_EQ(lit, 0);
+}
+
 }  // namespace
