@@ -4,6 +4,8 @@
 #include "AppMenu.h"
 #include "CallScreen.h"
 #include "HomeScreen.h"
+#include "KeypadLockScreen.h"
+#include "LockScreen.h"
 #include "MainWindow.h"
 #include "MenuScreen.h"
 #include "MenuView.h"
@@ -29,5 +31,12 @@ void InstallScreens()
     // seam once it is built.
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
+    });
+    MainWindow::setScreenFactory("KeypadLockScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
+        return new KeypadLockScreen(parent);
+    });
+    // Created by the feature-window host: parent and visible.
+    MainWindow::setScreenFactory("LockScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
+        return new LockScreen(parent, a.value(0).toBool());
     });
 }

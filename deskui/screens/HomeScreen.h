@@ -295,11 +295,11 @@ private:
     MenuBarIcon *dragMenuBarIcon = nullptr;
     PopOverList *presenceList = nullptr;
     ComboBoxListModel *presenceModel = nullptr;
-    QTimer presenceListTimer;
+    QTimer presenceListTimer{this};
     // Presence index of each row of presenceModel.
     QList<int> presenceRowIndex;
     ComboBoxListModel *dssOptionModel = nullptr;
-    QTimer emergencyNoTimer;
+    QTimer emergencyNoTimer{this};
     QWidget *callBackSyncBox = nullptr;
     Rectangle *callBackSyncFrame = nullptr;
     ListView *callBackSyncList = nullptr;
@@ -310,7 +310,7 @@ private:
     int listCount = 0;
     int upArrowX = 15;
     int syncingFeature = -1;
-    QTimer backLightTimer;
+    QTimer backLightTimer{this};
     Image *notifyIcons[4] = {};
     Image *notifySeparator = nullptr;
     Image *notifyOthersIcon = nullptr;

@@ -199,10 +199,15 @@ void MainWindow::clearScreenFactories()
     Factories().clear();
 }
 
-QWidget *MainWindow::create(const char *className, QWidget *parent, const QVariantList &args)
+QWidget *MainWindow::makeScreen(const char *className, QWidget *parent, const QVariantList &args)
 {
     const auto it = Factories().constFind(className);
-    QWidget *made = (it != Factories().constEnd() && *it) ? (*it)(parent, args) : nullptr;
+    return (it != Factories().constEnd() && *it) ? (*it)(parent, args) : nullptr;
+}
+
+QWidget *MainWindow::create(const char *className, QWidget *parent, const QVariantList &args)
+{
+    QWidget *made = makeScreen(className, parent, args);
     if (made == nullptr)
         unresolvedEnds.noteMissing(className);
     return made;

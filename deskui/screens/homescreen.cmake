@@ -8,9 +8,13 @@ target_sources(deskscreens PRIVATE
   HomeIdle.cpp
   HomeLists.cpp
   HomeNotify.cpp
+  KeypadLockScreen.cpp
+  KeypadLockScreen.h
+  LockScreen.cpp
+  LockScreen.h
 )
 
 phone_add_test(NAME deskscreens_home_tests
-  SOURCES tests/MainWindowFixture.cpp tests/HomeFixture.cpp tests/HomeScreenTest.cpp
+  SOURCES tests/MainWindowFixture.cpp tests/HomeFixture.cpp tests/HomeScreenTest.cpp tests/HomeIdleTest.cpp
   LIBS deskscreens deskapp deskmodels guitestkit
   LABELS gui)

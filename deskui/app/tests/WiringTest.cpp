@@ -28,7 +28,6 @@ namespace {
 // takes its line out.
 const QStringList kUnbuilt = {
     "Contacts (missing)",
-    "KeypadLockScreen (missing)",
     "Startup (missing)",
 };
 

@@ -1,5 +1,7 @@
 #include "HomeFixture.h"
 
+#include "KeypadLockScreen.h"
+#include "LockScreen.h"
 #include "Phone.h"
 #include "StatusBar.h"
 #include "SystemInfo.h"
@@ -18,6 +20,12 @@ void Install()
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });
+    MainWindow::setScreenFactory("KeypadLockScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
+        return new KeypadLockScreen(parent);
+    });
+    MainWindow::setScreenFactory("LockScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
+        return new LockScreen(parent, a.value(0).toBool());
+    });
     MainWindow::setScreenFactory("CallScreen", screen([](QWidget *p) { return new CallScreen(p); }));
     MainWindow::setScreenFactory("MenuView", screen([](QWidget *p) { return new MenuView(p); }));
     AppModel::setModelFactory("DisplayControl", [] { return new DisplayControl; });
@@ -26,6 +34,7 @@ void Install()
     AppModel::setModelFactory("Presence", [] { return new Presence; });
     AppModel::setModelFactory("BlfSubscription", [] { return new BlfSubscription; });
     AppModel::setModelFactory("Contact", [] { return new Contact; });
+    AppModel::setObjectFactory("MissedCallLog", [] { return new MissedCallLog; });
     AppModel::setModelFactory("Phone", [] { return new Phone; });
     AppModel::setModelFactory("StatusBar", [] { return new StatusBar; });
     AppModel::setModelFactory("SystemInfo", [] { return new SystemInfo; });
@@ -71,6 +80,11 @@ homestandin::Presence *HomeTest::presence() const
 homestandin::Contact *HomeTest::contact() const
 {
     return qobject_cast<homestandin::Contact *>(modelObject("Contact"));
+}
+
+homestandin::MissedCallLog *HomeTest::missedLog() const
+{
+    return qobject_cast<homestandin::MissedCallLog *>(modelObject("MissedCallLog"));
 }
 
 QStringList HomeTest::blfCallRecords()

@@ -44,6 +44,11 @@ class GeneralCnfg : public TestModel {
 public:
     GeneralCnfg() : TestModel(IE_CNFG_GENERAL) { registerDbObj(true); }
     bool locked = false;
+    QString password = "2580";
+    QString standard = "7046";
+    bool acceptRequest = true;
+    int vms = 0;
+    int waiting = 0;
     void setLocked(bool value)
     {
         locked = value;
@@ -55,8 +60,18 @@ public slots:
         Journal() << "submitAcbData";
         return true;
     }
+    QString userPassword() const { return password; }
+    QString defaultUserPassword() const { return standard; }
+    bool submitKeypadLockData(QString entered)
+    {
+        Journal() << QStringLiteral("keypadLock request %1").arg(entered == password ? "right" : "wrong");
+        return acceptRequest;
+    }
+    quint8 vmsCount() const { return quint8(vms); }
+    quint8 msgWaitCount() const { return quint8(waiting); }
 signals:
     void sigKeypadLockEnableflagChanged();
+    void sigVmsCountChanged(quint8 feature, quint8 count, bool isTonePlay);
 };
 
 class Presence : public TestModel {
@@ -120,6 +135,16 @@ signals:
     void sigUpdateBlfInHomescreen(quint8 keyIndex, QString name, quint8 status, QString message, quint8 blfType);
 };
 
+class MissedCallLog : public QObject {
+    Q_OBJECT
+public:
+    int count = 0;
+public slots:
+    quint8 missedCallCount() const { return quint8(count); }
+signals:
+    void sigMissedCallCountChanged(quint8 feature, quint8 count);
+};
+
 class CallScreen : public standin::CallScreen {
     Q_OBJECT
 public:
@@ -160,6 +185,7 @@ protected:
     homestandin::GeneralCnfg *general() const;
     homestandin::Presence *presence() const;
     homestandin::Contact *contact() const;
+    homestandin::MissedCallLog *missedLog() const;
     // Only the feature frames the call handler queued since the last call:
     // the BLF key call's record (the key's feature byte and the 96-byte
     // call info) as hex.
