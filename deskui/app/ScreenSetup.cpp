@@ -25,18 +25,12 @@ void InstallScreens()
     MainWindow::setScreenFactory("MenuScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
         return new MenuScreen(parent);
     });
-    // Feature windows register with the host's seam once they are built:
-    // MenuScreen::setWindowFactory("LockScreen", ...).
-    // Each screen and pop-up registers here with the window's creation
-    // seam once it is built.
+    // Feature windows register with the host's seam once they are built.
+    MenuScreen::setWindowFactory("LockScreen", [](QWidget *host) -> QWidget * { return new LockScreen(host, false); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });
     MainWindow::setScreenFactory("KeypadLockScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
         return new KeypadLockScreen(parent);
-    });
-    // Created by the feature-window host: parent and visible.
-    MainWindow::setScreenFactory("LockScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
-        return new LockScreen(parent, a.value(0).toBool());
     });
 }

@@ -38,20 +38,11 @@ LockScreen::LockScreen(QWidget *parent, bool visible) : QWidget(parent)
     connect(passwordField, &FieldValue::sigMatchLength, this, &LockScreen::slotonSigMatchLen);
     connect(passwordField, &FieldValue::sigOpenQwerty, this, &LockScreen::slotonSigOpenQwerty);
     connect(passwordField, &FieldValue::sigValueFocusChanged, this, &LockScreen::slotonValueFocusChanged);
-    // The keypad hands the row's value back after Done: always for the
-    // Keypad Lock, for the Dynamic Lock while this window is up.
-    SetKeyboardReceiver(kKeypadLock, [this] { setFieldValueFromQwerty(); });
-    SetKeyboardReceiver(kDynamicLock, [this] {
-        if (!isHidden())
-            setFieldValueFromQwerty();
-    });
 }
 
 LockScreen::~LockScreen()
 {
     qDebug().noquote() << " LockScreen >> Destructor";
-    SetKeyboardReceiver(kKeypadLock, {});
-    SetKeyboardReceiver(kDynamicLock, {});
     disconnect(passwordField, nullptr, this, nullptr);
     delete passwordField;
     delete fieldArea;

@@ -199,15 +199,10 @@ void MainWindow::clearScreenFactories()
     Factories().clear();
 }
 
-QWidget *MainWindow::makeScreen(const char *className, QWidget *parent, const QVariantList &args)
-{
-    const auto it = Factories().constFind(className);
-    return (it != Factories().constEnd() && *it) ? (*it)(parent, args) : nullptr;
-}
-
 QWidget *MainWindow::create(const char *className, QWidget *parent, const QVariantList &args)
 {
-    QWidget *made = makeScreen(className, parent, args);
+    const auto it = Factories().constFind(className);
+    QWidget *made = (it != Factories().constEnd() && *it) ? (*it)(parent, args) : nullptr;
     if (made == nullptr)
         unresolvedEnds.noteMissing(className);
     return made;

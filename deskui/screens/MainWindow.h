@@ -51,9 +51,6 @@ public:
     using ScreenFactory = std::function<QWidget *(QWidget *parent, const QVariantList &args)>;
     static void setScreenFactory(const char *className, ScreenFactory factory);
     static void clearScreenFactories();
-    // A screen of that class from its factory (null without one); for the
-    // screens other screens own.
-    static QWidget *makeScreen(const char *className, QWidget *parent, const QVariantList &args);
 
     explicit MainWindow(AppModel *model, QWidget *parent = nullptr);
     ~MainWindow() override;

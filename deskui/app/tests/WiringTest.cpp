@@ -51,7 +51,6 @@ const QStringList kUnbuiltWindows = {
     "DynamicLockScreen (missing)",
     "FollowMe (missing)",
     "HotlineScreen (missing)",
-    "LockScreen (missing)",
     "NetworkSetting (missing)",
     "PhoneSetting (missing)",
     "PhoneStatus (missing)",

@@ -1,7 +1,6 @@
 #include "HomeFixture.h"
 
 #include "KeypadLockScreen.h"
-#include "LockScreen.h"
 #include "Phone.h"
 #include "StatusBar.h"
 #include "SystemInfo.h"
@@ -22,9 +21,6 @@ void Install()
     });
     MainWindow::setScreenFactory("KeypadLockScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
         return new KeypadLockScreen(parent);
-    });
-    MainWindow::setScreenFactory("LockScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
-        return new LockScreen(parent, a.value(0).toBool());
     });
     MainWindow::setScreenFactory("CallScreen", screen([](QWidget *p) { return new CallScreen(p); }));
     MainWindow::setScreenFactory("MenuView", screen([](QWidget *p) { return new MenuView(p); }));

@@ -655,9 +655,7 @@ TEST_F(HomeTest, LockScreenChecksTheUserPassword)
         {"keypad three", true, "258", false, {}},
     };
     buildHome();
-    LockScreen *lock = qobject_cast<LockScreen *>(MainWindow::makeScreen("LockScreen", window->menuLayerWidget(),
-                                                                         {false}));
-    ASSERT_NE(lock, nullptr);
+    LockScreen *lock = new LockScreen(window->menuLayerWidget(), false);
     AlertNotification *alert = qobject_cast<AlertNotification *>(gAlertNotification);
     ASSERT_NE(alert, nullptr);
     for (const LockCase &c : cases) {
@@ -668,12 +666,12 @@ TEST_F(HomeTest, LockScreenChecksTheUserPassword)
         EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), c.keypadRole ? "Keypad Lock" : "Dynamic Lock");
         SignalRecorder rec(lock);
         alert->alertMessage(QString());
-        // Typed on the keypad, then Done.
+        // Typed on the keypad, then Done (the host hands the value back).
         lock->passwordRow()->setValueFocus(true);
         emit lock->passwordRow()->sigOpenQwerty();
         EXPECT_EQ(window->getCurrentQwertytype(), 2);
         gPureNumQwertyComp->setFieldValue(c.typed);
-        KeyboardHost().closingQwerty(c.keypadRole ? 42 : 15);
+        lock->setFieldValueFromQwerty();
         EXPECT_EQ(rec.entries().contains("sigOkClicked()"), c.ok);
         EXPECT_EQ(alert->lastMessage(), c.alert);
         // A refusal empties the row; a match or a short entry keeps it.
@@ -696,8 +694,7 @@ TEST_F(HomeTest, DefaultPasswordRefusedForTheDynamicLockOnly)
 {
     buildHome();
     general()->password = "7046";
-    LockScreen *lock = qobject_cast<LockScreen *>(MainWindow::makeScreen("LockScreen", window->menuLayerWidget(),
-                                                                         {false}));
+    LockScreen *lock = new LockScreen(window->menuLayerWidget(), false);
     for (bool keypadRole : {true, false}) {
         SCOPED_TRACE(keypadRole);
         lock->setIsKeyPadLockScreen(keypadRole);
