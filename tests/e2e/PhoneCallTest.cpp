@@ -319,7 +319,7 @@ TEST_F(PhoneCallTest, CallerCancelsWhileThePhoneRings)
     pbx_port_ = pbx_->sipPort();
     uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
     std::string dir = root_.root();
-    pid_t sipp = peers::Spawn({ "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/pbx_call_in_cancel.xml"), "-i",
+    pid_t sipp = peers::Spawn({ "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/pbx_caller_cancels.xml"), "-i",
                                 "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media), "-s", "201",
                                 "127.0.0.1:" + std::to_string(pbx_->sipPort()), "-m", "1", "-nostdin", "-trace_msg",
                                 "-message_file", dir + "/sipp.msg" },
