@@ -1,6 +1,8 @@
 // Paints the phone's picture set from the picture table and writes the
 // resource collection file for it.
-//   picgen <out dir> <icon font> <icon name map> <text font>
+//   picgen <out dir> <icon font> <icon name map> <text font> [factory]
+// With "factory" it paints the test station's pictures instead, for its
+// resource prefix.
 #include "PictureTable.h"
 
 #include <QDir>
@@ -198,8 +200,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: picgen <out dir> <icon font> <icon name map> <text font>\n");
+    const bool factory = argc == 6 && QByteArray(argv[5]) == "factory";
+    if (argc != 5 && !factory) {
+        std::fprintf(stderr, "usage: picgen <out dir> <icon font> <icon name map> <text font> [factory]\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
@@ -215,9 +218,10 @@ int main(int argc, char **argv)
 
     QString qrc;
     QTextStream qs(&qrc);
-    qs << "<RCC>\n  <qresource prefix=\"/qml_TK430/images\">\n";
+    qs << "<RCC>\n  <qresource prefix=\"" << (factory ? "/qml/TK420_Production/Images" : "/qml_TK430/images")
+       << "\">\n";
     int failures = 0;
-    for (const PictureSpec &s : PictureTable()) {
+    for (const PictureSpec &s : factory ? FactoryPictureTable() : PictureTable()) {
         QImage img(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         if (Paint(s, img) == false) {

@@ -261,3 +261,15 @@ const QVector<PictureSpec> &PictureTable()
     static const QVector<PictureSpec> table = BuildTable();
     return table;
 }
+
+const QVector<PictureSpec> &FactoryPictureTable()
+{
+    static const QVector<PictureSpec> table = {
+        {QStringLiteral("Backspace_Normal.png"), 36, 34, PIC_GLYPH, QStringLiteral("backspace"), QStringLiteral("#666666"), ""},
+        {QStringLiteral("Backspace_Press.png"), 36, 34, PIC_GLYPH, QStringLiteral("backspace"), QStringLiteral("#d35a00"), ""},
+        {QStringLiteral("CheckBox_Check.png"), 26, 26, PIC_GLYPH, QStringLiteral("check_box"), QStringLiteral("#2e9e2e"), ""},
+        {QStringLiteral("CheckBox_Uncheck.png"), 26, 26, PIC_GLYPH, QStringLiteral("check_box_outline_blank"),
+         QStringLiteral("#5d5d5d"), ""},
+    };
+    return table;
+}

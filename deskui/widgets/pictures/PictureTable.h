@@ -35,3 +35,5 @@ struct PictureSpec {
 
 // Every picture of the set, in a stable order.
 const QVector<PictureSpec> &PictureTable();
+// The factory test station's pictures (its own resource prefix).
+const QVector<PictureSpec> &FactoryPictureTable();
