@@ -5,10 +5,12 @@
 #include "QmlApplicationViewer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -123,6 +125,364 @@ TEST_F(Screens, LedFailWithOnlyRingerListsTheRinger)
     tap("footerButton1");
     EXPECT_EQ(controller->reportItem(0), 2);
     EXPECT_EQ(controller->getLEDReportData(), QStringLiteral(" - Ringer \n"));
+}
+
+void Key(QWindow *w, int key, const QString &text = QString(), bool press = true)
+{
+    QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST_F(Screens, KeyTestAllKeysPassAndHookCycles)
+{
+    tap("menuButton2");
+    tap("keysStartButton");
+    const char *digits = "123456789*0#";
+    for (int i = 0; digits[i]; i++)
+        Key(viewer.get(), digits[i] == '*' ? Qt::Key_Asterisk : digits[i] == '#' ? Qt::Key_NumberSign
+                                                                               : Qt::Key_0 + (digits[i] - '0'),
+            QString(QLatin1Char(digits[i])));
+    for (int f = 0; f < 19; f++)
+        Key(viewer.get(), Qt::Key_F1 + f);
+    Key(viewer.get(), Qt::Key_VolumeDown);
+    Key(viewer.get(), Qt::Key_VolumeUp);
+    shot("keys_all");
+    tap("footerButton1");
+    EXPECT_EQ(controller->reportItem(2), 3);
+    EXPECT_EQ(controller->reportItem(1), 1) << "hook not tested yet: partial";
+    EXPECT_EQ(controller->getKeyReportData(), QStringLiteral(" - \n"));
+
+    tap("hookStartButton");
+    for (int i = 0; i < 3; i++) {
+        Key(viewer.get(), Qt::Key_F20, QString(), true);
+        Key(viewer.get(), Qt::Key_F20, QString(), false);
+    }
+    EXPECT_EQ(controller->reportItem(3), 3);
+    EXPECT_EQ(controller->reportItem(1), 3);
+
+    tap("hookStartButton");
+    Key(viewer.get(), Qt::Key_F20, QString(), true);
+    Key(viewer.get(), Qt::Key_F20, QString(), true);
+    EXPECT_EQ(controller->reportItem(3), 2) << "off, off fails";
+    EXPECT_EQ(controller->reportItem(1), 2);
+}
+
+TEST_F(Screens, KeysDoneAtOnceListsAllKeys)
+{
+    tap("menuButton2");
+    tap("keysStartButton");
+    tap("footerButton1");
+    EXPECT_EQ(controller->reportItem(2), 2);
+    EXPECT_EQ(controller->getKeyReportData().count(QLatin1Char(',')), 33);
+}
+
+TEST_F(Screens, BacklightOffAndRestore)
+{
+    tap("menuButton3");
+    tap("upButton");
+    EXPECT_EQ(text("levelText"), QStringLiteral("BackLight Level: 4"));
+    tap("offButton");
+    EXPECT_EQ(board.command("backlight").rfind("ok code 0 on 0", 0), 0u) << board.command("backlight");
+    shot("backlight_off");
+    QObject *timer = viewer->rootObject()->findChild<QObject *>(QStringLiteral("backLightOffTimer"));
+    ASSERT_NE(timer, nullptr);
+    QMetaObject::invokeMethod(timer, "triggered");
+    EXPECT_EQ(board.command("backlight").rfind("ok code 0 on 1", 0), 0u) << board.command("backlight");
+    tap("downButton");
+    tap("downButton");
+    tap("downButton");
+    tap("downButton");
+    EXPECT_EQ(text("levelText"), QStringLiteral("BackLight Level: 1"));
+    EXPECT_EQ(board.command("backlight").rfind("ok code 3 on 1", 0), 0u) << board.command("backlight");
+    tap("footerButton1");
+    EXPECT_EQ(controller->reportItem(4), 3);
+    EXPECT_EQ(board.command("backlight").rfind("ok code 0 on 1", 0), 0u) << "leaving restores level 4";
+}
+
+TEST_F(Screens, LcdRedByKeyAndVerdict)
+{
+    tap("menuButton4");
+    Key(viewer.get(), Qt::Key_2, QStringLiteral("2"));
+    QImage shotImg = viewer->grabWindow();
+    EXPECT_EQ(shotImg.pixelColor(240, 136), QColor(255, 0, 0));
+    EXPECT_EQ(shotImg.pixelColor(5, 5), QColor(255, 0, 0)) << "the whole window";
+    QTest::mouseClick(viewer.get(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 20));
+    shot("lcd_verdict");
+    tap("dialogButton1");
+    EXPECT_EQ(controller->reportItem(7), 3);
+    tap("footerButton2");
+    EXPECT_EQ(controller->reportItem(5), 1) << "one colour: partially tested";
+}
+
+TEST_F(Screens, OtherTestsLeftAtOnceFailEveryRow)
+{
+    tap("menuButton8");
+    tap("footerButton1");
+    for (int r = 0; r < 10; r++)
+        EXPECT_EQ(controller->otherStatus(r), 2) << r;
+    tap("menuButton8");
+    for (int r = 0; r < 10; r++)
+        tap(("row_" + std::to_string(r)).c_str());
+    shot("other_all");
+    tap("footerButton1");
+    for (int r = 0; r < 10; r++)
+        EXPECT_EQ(controller->otherStatus(r), 3) << r;
+}
+
+TEST_F(Screens, UsbWithoutDriveFailsAfterTwentySeconds)
+{
+    tap("menuButton7");
+    tap("footerButton1");
+    QObject *timer = viewer->rootObject()->findChild<QObject *>(QStringLiteral("usbTimer"));
+    ASSERT_NE(timer, nullptr);
+    for (int i = 0; i < 20; i++)
+        QMetaObject::invokeMethod(timer, "triggered");
+    EXPECT_EQ(text("result"), QStringLiteral("Fail - USB not detected"));
+    EXPECT_EQ(controller->reportItem(22), 2);
+    EXPECT_EQ(controller->getUsbErrorMsg(), QStringLiteral("USB not detected"));
+}
+
+TEST_F(Screens, UsbDrivePasses)
+{
+    board.command("usb insert");
+    tap("menuButton7");
+    tap("footerButton1");
+    QObject *timer = viewer->rootObject()->findChild<QObject *>(QStringLiteral("usbTimer"));
+    ASSERT_NE(timer, nullptr);
+    for (int i = 0; i < 6; i++)
+        QMetaObject::invokeMethod(timer, "triggered");
+    EXPECT_EQ(text("result"), QStringLiteral("Pass"));
+    EXPECT_EQ(controller->reportItem(22), 3);
+}
+
+TEST_F(Screens, ReportEntryChecksAndWrites)
+{
+    tap("menuButton8");
+    tap("footerButton1");
+    tap("footerButton1");  // Generate Report
+    tap("footerButton1");
+    EXPECT_EQ(text("reportResult"), QStringLiteral("Employee Name is required"));
+    item("nameBox")->setProperty("text", QStringLiteral("Ann"));
+    item("idBox")->setProperty("text", QStringLiteral("47"));
+    item("dateBox")->setProperty("text", QStringLiteral("32122017"));
+    tap("footerButton1");
+    EXPECT_EQ(text("reportResult"), QStringLiteral("Invalid Date"));
+    item("dateBox")->setProperty("text", QStringLiteral("31122017"));
+    item("timeBox")->setProperty("text", QStringLiteral("6000"));
+    tap("footerButton1");
+    EXPECT_EQ(text("reportResult"), QStringLiteral("Invalid Time "));
+    item("timeBox")->setProperty("text", QStringLiteral("0930"));
+    item("serialBox")->setProperty("text", QStringLiteral("a/b"));
+    item("cpuBox")->setProperty("text", QStringLiteral("C1"));
+    item("keyboardBox")->setProperty("text", QStringLiteral("K1"));
+    tap("footerButton1");
+    EXPECT_EQ(text("reportResult"), QStringLiteral("Failed to Generate report"));
+    item("serialBox")->setProperty("text", QStringLiteral("SN9"));
+    tap("footerButton1");
+    EXPECT_EQ(text("reportResult"), QStringLiteral("Report Generated"));
+    shot("report_form");
+    EXPECT_NE(report("SN9").find("1.25 VDC: Fail"), std::string::npos);
+}
+
+TEST_F(Screens, AudioStepsSwitchPathsAndRecordItems)
+{
+    tap("menuButton5");
+    EXPECT_EQ(text("stepTitle"), QStringLiteral("Test - 1 : Handsfree - Speaker and MIC test"));
+    tap("footerButton2");  // step 1 failed
+    EXPECT_EQ(text("stepTitle"), QStringLiteral("Test - 2 : Handset - Speaker and MIC test"));
+    shot("audio_step2");
+    tap("footerButton1");
+    tap("footerButton1");
+    tap("footerButton1");
+    EXPECT_EQ(controller->reportItem(15), 2);
+    EXPECT_EQ(controller->reportItem(16), 3);
+    EXPECT_EQ(controller->reportItem(17), 3);
+    EXPECT_EQ(controller->reportItem(18), 3);
+    EXPECT_EQ(controller->reportItem(14), 2);
+}
+
+TEST_F(Screens, EthernetMessagesAndPorts)
+{
+    tap("menuButton6");
+    const struct {
+        const char *ip, *mask, *gw, *ping, *message;
+    } rows[] = {
+        { "", "255.255.255.0", "", "1.1.1.1", "IP Address is required" },
+        { "192.168.1.16", "", "", "1.1.1.1", "Subnet Mask is required" },
+        { "192.168.1.16", "255.255.255.0", "", "", "PING IP address is required" },
+        { "0.1.2.3", "255.255.255.0", "", "1.1.1.1", "Invalid IP Address" },
+        { "192.168.1.16", "255.255.255", "", "1.1.1.1", "Invalid Subnet Mask" },
+        { "192.168.1.16", "255.255.255.0", "1..1.1", "1.1.1.1", "Invalid Gateway Address" },
+        { "192.168.1.16", "255.255.255.0", "192.168.1.1", "300.1.1.1", "Invalid PING IP Address" },
+        { "192.168.1.16", "255.255.0.255", "", "192.168.1.1", "Need a valid Subnet Mask" },
+        { "192.168.1.16", "255.255.255.0", "", "192.168.1.16", "Ip Address and Ping IP Address Cant be same" },
+    };
+    for (const auto &r : rows) {
+        item("ipBox")->setProperty("text", QString::fromLatin1(r.ip));
+        item("maskBox")->setProperty("text", QString::fromLatin1(r.mask));
+        item("gatewayBox")->setProperty("text", QString::fromLatin1(r.gw));
+        item("pingBox")->setProperty("text", QString::fromLatin1(r.ping));
+        tap("footerButton1");
+        EXPECT_EQ(text("pingMessage"), QString::fromLatin1(r.message)) << r.message;
+    }
+    item("ipBox")->setProperty("text", QStringLiteral("192.168.1.16"));
+    item("maskBox")->setProperty("text", QStringLiteral("255.255.255.0"));
+    item("gatewayBox")->setProperty("text", QString());
+    item("pingBox")->setProperty("text", QStringLiteral("192.168.1.1"));
+    tap("footerButton1");
+    QSignalSpy result(controller.get(), &AppController::sigPingMessageChanged);
+    tap("footerButton1");  // LAN: reachable
+    ASSERT_TRUE(result.wait(15000));
+    EXPECT_EQ(text("pingResult"), QStringLiteral("Pass"));
+    EXPECT_EQ(controller->reportItem(21), 3);
+    EXPECT_EQ(controller->reportItem(19), 1);
+    tap("footerButton1");  // Done -> PC port
+    root.writeFile("/.standin/net/esw0/link", "0\n");
+    tap("footerButton1");
+    ASSERT_TRUE(result.wait(15000));
+    EXPECT_EQ(text("pingResult"), QStringLiteral("Fail"));
+    shot("ethernet_pc_fail");
+    EXPECT_EQ(controller->reportItem(20), 2);
+    EXPECT_EQ(controller->reportItem(19), 2);
+}
+
+// The script helpers and one edit field, outside the screens.
+class Scripts : public Station {
+protected:
+    void SetUp() override
+    {
+        Station::SetUp();
+        const std::string qml = root.root() + "/scripts.qml";
+        QFile f(QString::fromStdString(qml));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("import QtQuick\n"
+                "import \"qrc:/qml/TK420_Production/elements\"\n"
+                "import \"qrc:/qml/TK420_Production/Function.js\" as F\n"
+                "Rectangle {\n"
+                "    width: 480; height: 272\n"
+                "    function ip(a) { return F.isValidIpAddress(a) }\n"
+                "    function same(a, b) { return F.isSameAddr(a, b) }\n"
+                "    function subnet(a, m) { return F.isValidSubnetAddr(a, m) }\n"
+                "    function tap(k, n) { return F.alphaNumCharacter(k, n) }\n"
+                "    EditBox { objectName: \"box\"; inputFocus: true; maximumLength: 3 }\n"
+                "}\n");
+        f.close();
+        viewer = std::make_unique<QmlApplicationViewer>();
+        controller->setViewObject(viewer.get());
+        viewer->rootContext()->setContextProperty(QStringLiteral("controller"), controller.get());
+        viewer->setSource(QUrl::fromLocalFile(QString::fromStdString(qml)));
+        ASSERT_EQ(viewer->status(), QQuickView::Ready);
+        viewer->showExpanded();
+        viewer->requestActivate();
+        QCoreApplication::processEvents();
+        box = viewer->rootObject()->findChild<QObject *>(QStringLiteral("box"));
+        ASSERT_NE(box, nullptr);
+        auto *input = box->findChild<QQuickItem *>(QStringLiteral("input"));
+        ASSERT_NE(input, nullptr);
+        input->forceActiveFocus();
+        timer = box->findChild<QObject *>(QStringLiteral("multiTapTimer"));
+        ASSERT_NE(timer, nullptr);
+    }
+    void TearDown() override
+    {
+        viewer.reset();
+        Station::TearDown();
+    }
+    QVariant call(const char *fn, QVariant a, QVariant b = QVariant())
+    {
+        QVariant out;
+        if (b.isValid())
+            QMetaObject::invokeMethod(viewer->rootObject(), fn, Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, a),
+                                      Q_ARG(QVariant, b));
+        else
+            QMetaObject::invokeMethod(viewer->rootObject(), fn, Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, a));
+        return out;
+    }
+    void type(const QString &keys)
+    {
+        for (QChar c : keys) {
+            int key = c == QLatin1Char('*') ? Qt::Key_Asterisk : c == QLatin1Char('#') ? Qt::Key_NumberSign
+                                                                                       : Qt::Key_0 + (c.unicode() - '0');
+            QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(viewer.get(), &e);
+        }
+    }
+    QString boxText() { return box->property("text").toString(); }
+    void reset(int mode)
+    {
+        box->setProperty("text", QString());
+        box->setProperty("actualText", QString());
+        box->setProperty("editMode", mode);
+        QMetaObject::invokeMethod(timer, "triggered");
+    }
+
+    std::unique_ptr<QmlApplicationViewer> viewer;
+    QObject *box = nullptr;
+    QObject *timer = nullptr;
+};
+
+TEST_F(Scripts, AddressChecks)
+{
+    for (const char *bad : { "0.1.2.3", "1.2.3", "1..2.3", "1.2.3.256", "a.b.c.d" })
+        EXPECT_FALSE(call("ip", QString::fromLatin1(bad)).toBool()) << bad;
+    EXPECT_TRUE(call("ip", QStringLiteral("010.1.1.1")).toBool());
+    EXPECT_TRUE(call("same", QStringLiteral("010.1.1.1"), QStringLiteral("10.1.1.1")).toBool());
+    EXPECT_FALSE(call("same", QStringLiteral("10.1.1.2"), QStringLiteral("10.1.1.1")).toBool());
+    const struct {
+        const char *ip, *mask;
+        bool ok;
+    } rows[] = {
+        { "192.168.1.16", "255.0.255.0", false },     { "192.168.1.16", "255.255.255.255", false },
+        { "192.168.1.0", "255.255.255.0", false },    { "192.168.1.255", "255.255.255.0", false },
+        { "192.168.1.16", "255.255.255.0", true },    { "10.0.0.0", "255.0.0.0", false },
+        { "10.255.255.255", "255.0.0.0", false },     { "10.0.1.0", "255.0.0.0", true },
+        { "192.168.1.16", "0.0.0.0", false },         { "192.168.1.16", "255.255.255.3", false },
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(call("subnet", QString::fromLatin1(r.ip), QString::fromLatin1(r.mask)).toBool(), r.ok)
+            << r.ip << " / " << r.mask;
+    EXPECT_EQ(call("tap", 1, 28).toString(), QStringLiteral("|"));
+    EXPECT_EQ(call("tap", 7, 3).toString(), QStringLiteral("S"));
+    EXPECT_EQ(call("tap", 11, 1).toString(), QStringLiteral("\\0").left(0) + QChar(0));
+}
+
+TEST_F(Scripts, EditBoxModes)
+{
+    reset(2);  // alphanumeric
+    type(QStringLiteral("222"));
+    EXPECT_EQ(boxText(), QStringLiteral("C"));
+    type(QStringLiteral("2"));
+    EXPECT_EQ(boxText(), QStringLiteral("a"));
+    QMetaObject::invokeMethod(timer, "triggered");
+    type(QStringLiteral("2"));
+    EXPECT_EQ(boxText(), QStringLiteral("aA"));
+    QMetaObject::invokeMethod(timer, "triggered");
+    type(QStringLiteral("3"));
+    type(QStringLiteral("33"));
+    EXPECT_EQ(boxText(), QStringLiteral("aAF")) << "a full field still cycles its last character";
+    QMetaObject::invokeMethod(timer, "triggered");
+    type(QStringLiteral("4"));
+    EXPECT_EQ(boxText(), QStringLiteral("aAF")) << "a full field takes nothing new";
+
+    reset(6);  // IP address
+    type(QStringLiteral("1*2#"));
+    EXPECT_EQ(boxText(), QStringLiteral("1.2"));
+
+    reset(5);  // digits only
+    type(QStringLiteral("1*#2"));
+    EXPECT_EQ(boxText(), QStringLiteral("12"));
+
+    reset(4);  // masked multi-tap
+    type(QStringLiteral("22"));
+    EXPECT_EQ(boxText(), QStringLiteral("B"));
+    QMetaObject::invokeMethod(timer, "triggered");
+    EXPECT_EQ(boxText(), QStringLiteral("*"));
+    EXPECT_EQ(box->property("actualText").toString(), QStringLiteral("B"));
+
+    reset(1);
+    type(QStringLiteral("12"));
+    controller->sendBackSpaceKey();
+    EXPECT_EQ(boxText(), QStringLiteral("1"));
 }
 
 }  // namespace

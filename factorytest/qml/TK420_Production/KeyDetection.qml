@@ -186,6 +186,7 @@ Rectangle {
         }
         Rectangle {
             id: startButton
+            objectName: row.objectName + "Button"
             x: 290
             width: 80
             height: 32
