@@ -12,14 +12,9 @@ namespace {
 
 const char kAnonymousFrom[] = "From:Anonymous<sip:anonymous@anonymous.invalid>";
 
-uint16_t RegistrarPort(const TrunkCnfg_t &t) { return t.noPortFlag == 1 ? 0 : t.registrarPort; }
-
 bool RegisteredP2p(const SipConnInfo_t &c) {
     return trunkCnfg[c.trunkIndex].p2pFlag == 1 && trunkInfo[c.trunkIndex].status == TRUNK_STATUS_ACTIVE;
 }
-
-// The user of the phone's From and Contact on a peer-to-peer call.
-const char *P2pUser(const SipConnInfo_t &c) { return c.remoteAddress[0] ? c.remoteAddress : trunkCnfg[c.trunkIndex].user; }
 
 // A text getter of the toolkit into buf[size]; a longer text is cut (with
 // a log line) rather than refused.
@@ -136,6 +131,10 @@ int SetParty(uint8_t connId, StkPartyKind_e kind, const char *text) {
 }
 
 }  // namespace
+
+uint16_t RegistrarPort(const TrunkCnfg_t &t) { return t.noPortFlag == 1 ? 0 : t.registrarPort; }
+
+const char *P2pUser(const SipConnInfo_t &c) { return c.remoteAddress[0] ? c.remoteAddress : trunkCnfg[c.trunkIndex].user; }
 
 int GetCallRvTransportType(uint8_t connId, StkTransport_e *out) {
     switch (sipConnInfo[connId].transport) {

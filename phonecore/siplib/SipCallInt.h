@@ -17,6 +17,10 @@ typedef struct {
 extern CanceledCallLeg_t canceledCallLegInfo[SIPLIB_MAX_CANCELED];
 
 // ---- Addressing ----
+// The registrar's port in addresses (0: none, the trunk's no-port flag).
+uint16_t RegistrarPort(const TrunkCnfg_t &t);
+// The user of the phone's From and Contact on a peer-to-peer call.
+const char *P2pUser(const SipConnInfo_t &c);
 int GetCallRvTransportType(uint8_t connId, StkTransport_e *out);
 void BuildReqUriText(uint8_t connId, char *out, size_t size);
 void BuildToText(uint8_t connId, char *out, size_t size);

@@ -398,6 +398,11 @@ int SetCallLegCallBack(void);
 int SetTranscCallBack(void);
 int SetAuthCallBack(void);
 int SetTransportMgrCallBack(void);
+// The transport manager's TCP handlers (connection created, state, reuse).
+void FillTransportHandlers(StkTransportHandlers_t *h);
+int InstallTransportHandlers(const StkTransportHandlers_t *h);
+const char *GetTlsStateName(int state);
+const char *GetConnReasonName(int reason);
 void DisconnectCall(uint8_t connId, uint16_t code);
 void SipMakeOgCall(uint8_t connId, const SIPLib_OgCallPara_t *para);
 void SendRingingResp(uint8_t connId);

@@ -795,12 +795,23 @@ int stk_transc_set_local_addr(StkTransc t, StkTransport_e, StkAddrType_e, const 
 int stk_transc_set_to_text(StkTransc t, const char *text) { ENTER(); return SetText(t, "to", text); }
 int stk_transc_set_from_text(StkTransc t, const char *text) { ENTER(); return SetText(t, "from", text); }
 int stk_transc_new_address(StkTransc t, StkAddress *out) { ENTER(); LIVE(t); return Make("addr", 0, out); }
-int stk_transc_set_outbound(StkTransc t, const StkOutboundDetails_t *d) { ENTER(); LIVE(t); return d ? STK_OK : STK_ERR_NULL_PTR; }
+int stk_transc_set_outbound(StkTransc t, const StkOutboundDetails_t *d) {
+    ENTER();
+    LIVE(t);
+    if (!d) return STK_ERR_NULL_PTR;
+    O(t)->text["outIp"] = d->ipAddr ? d->ipAddr : "";
+    O(t)->text["outHost"] = d->hostName ? d->hostName : "";
+    O(t)->num["outPort"] = d->port;
+    O(t)->num["outTransport"] = d->transport;
+    return STK_OK;
+}
 int stk_transc_force_outbound(StkTransc t, int32_t on) { ENTER(); return SetNum(t, "forceOutbound", on); }
 int stk_transc_request(StkTransc t, const char *method, StkAddress uri) {
     ENTER();
     LIVE(uri);
-    return SetText(t, "method", method);
+    int rv = SetText(t, "method", method);
+    if (rv == STK_OK) O(t)->text["requestUri"] = O(uri)->text["text"];
+    return rv;
 }
 int stk_transc_respond(StkTransc t, uint16_t code, const char *) { ENTER(); return SetNum(t, "response", code); }
 int stk_transc_terminate(StkTransc t) {
@@ -822,20 +833,33 @@ int stk_trx_create(StkTrxMgr mgr, StkAppHandle app, StkTrxStateFn fn, StkTransmi
     if (rv == STK_OK) O(*out)->fn = reinterpret_cast<void *>(fn);
     return rv;
 }
-int stk_trx_set_local_addr(StkTransmitter x, StkTransport_e, StkAddrType_e, const char *addr, uint16_t) {
+int stk_trx_set_local_addr(StkTransmitter x, StkTransport_e transport, StkAddrType_e, const char *addr,
+                           uint16_t port) {
     ENTER();
-    return SetText(x, "localAddr", addr);
+    int rv = SetText(x, "localAddr", addr);
+    if (rv == STK_OK) rv = SetNum(x, "localPort", port);
+    if (rv == STK_OK) rv = SetNum(x, "localTransport", transport);
+    return rv;
 }
 int stk_trx_set_dest(StkTransmitter x, const StkTransportAddr_t *d) {
     ENTER();
     if (!d) return STK_ERR_NULL_PTR;
-    return SetText(x, "dest", d->addr);
+    int rv = SetText(x, "dest", d->addr);
+    if (rv == STK_OK) rv = SetNum(x, "destPort", d->port);
+    if (rv == STK_OK) rv = SetNum(x, "destTransport", d->transport);
+    return rv;
 }
 int stk_trx_send_raw(StkTransmitter x, const void *data, size_t len) {
     ENTER();
     LIVE(x);
     if (!data) return STK_ERR_NULL_PTR;
     O(x)->body.assign(static_cast<const char *>(data), len);
+    Obj *o = O(x);
+    o->text["sent"] = o->body;
+    W().events.push_back([x, o]() {  // sent: the final state, as the engine reports it
+        if (o->alive && o->fn)
+            reinterpret_cast<StkTrxStateFn>(o->fn)(x, o->app, STK_TRX_STATE_MSG_SENT);
+    });
     return STK_OK;
 }
 int stk_trx_terminate(StkTransmitter x) {

@@ -67,6 +67,11 @@ void RaiseTranscState(StkTransc t, StkTranscState_e state, StkTranscReason_e rea
 //   numbers: "response", "port", "transport", "expires" (Contact parameter), "modify", "100rel", "type",
 //     "subtype", "seconds", "fromPort", "fromTransport", "destPort",
 //     "destTransport", "lastResponse" (1xx-6xx sent on a leg).
+// Transactions keep "requestUri" (the text of the address they were sent
+// to) and their outbound details: "outIp", "outHost", "outPort",
+// "outTransport". Transmitters keep "localAddr", "localPort",
+// "localTransport", "dest", "destPort", "destTransport" and "sent" (the raw
+// buffer).
 // Registration clients keep what they were given: links "to", "from",
 // "contact", "expires", "registrar"; texts "localAddr", "outIp", "outHost";
 // numbers "localPort", "localTransport", "outPort", "outTransport".
