@@ -14,7 +14,18 @@ QList<QPair<QByteArray, std::function<BaseConfig *()>>> &Registry()
     return registry;
 }
 
+QList<QPair<QByteArray, std::function<QObject *()>>> &Objects()
+{
+    static QList<QPair<QByteArray, std::function<QObject *()>>> objects;
+    return objects;
+}
+
 }  // namespace
+
+void AddDeskObject(const char *className, std::function<QObject *()> factory)
+{
+    Objects().append({QByteArray(className), std::move(factory)});
+}
 
 void AddDeskModel(const char *className, std::function<BaseConfig *()> factory)
 {
@@ -25,6 +36,8 @@ void RegisterDeskModels()
 {
     for (const auto &entry : Registry())
         AppModel::setModelFactory(entry.first.constData(), entry.second);
+    for (const auto &entry : Objects())
+        AppModel::setObjectFactory(entry.first.constData(), entry.second);
 }
 
 QStringList RegisteredDeskModels()

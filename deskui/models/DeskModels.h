@@ -10,6 +10,8 @@
 #include <functional>
 
 void AddDeskModel(const char *className, std::function<BaseConfig *()> factory);
+// Objects the application model creates after the models (call logs).
+void AddDeskObject(const char *className, std::function<QObject *()> factory);
 void RegisterDeskModels();
 // Names of every registered model.
 QStringList RegisteredDeskModels();
@@ -23,3 +25,13 @@ struct DeskModelRegistrar {
 };
 
 #define DESK_MODEL(Class) static const DeskModelRegistrar<Class> deskModelRegistrar##Class(#Class)
+
+template <class Object>
+struct DeskObjectRegistrar {
+    explicit DeskObjectRegistrar(const char *className)
+    {
+        AddDeskObject(className, [] { return static_cast<QObject *>(new Object); });
+    }
+};
+
+#define DESK_OBJECT(Class) static const DeskObjectRegistrar<Class> deskObjectRegistrar##Class(#Class)

@@ -51,6 +51,10 @@
 #define CALL_COST_CNFG_FILE        "callCost.cnfg"   /* GUI only */
 #define ONE_TOUCH_TRANSFER_CNFG_FILE "oneTouchTransfer.cnfg" /* GUI only */
 #define LOCAL_CONFIG_XML_FILE      "localConfig.xml" /* GUI only */
+#define FAVOURITE_CONTACTS_CNFG_FILE "favouriteContacts.cnfg" /* GUI only */
+#define RECEIVED_CALL_LOG_CNFG_FILE "receivedCallLog.cnfg" /* GUI only */
+#define DIALED_CALL_LOG_CNFG_FILE  "dialedCallLog.cnfg"  /* GUI only */
+#define MISSED_CALL_LOG_CNFG_FILE  "missedcallLog.cnfg"  /* GUI only */
 
 #define DEBUG_CNFG_VERSION        2
 #define RINGER_CNFG_VERSION       2
@@ -65,6 +69,8 @@
 #define ONE_TOUCH_TRANSFER_CNFG_VERSION 1
 #define THEME_CNFG_VERSION        1
 #define HOME_FEATURE_CNFG_VERSION 2
+#define FAVOURITE_CONTACTS_CNFG_VERSION 1
+#define CALL_LOG_CNFG_VERSION     1
 
 /* XML files. */
 #define NW_CNFG_XML_FILE           "NwCnfg.xml"

@@ -1,0 +1,82 @@
+// Arbitrary bytes as a call-log file and as each directory file: the first
+// byte picks the file, the rest is its content, read through the logs'
+// constructors and the directory model's loads.
+#include "CallLogs.h"
+#include "Contact.h"
+
+#include "common/CnfgFiles.h"
+#include "config/CnfgStore.h"
+#include "phonesys/Path.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
+
+const char *const kFiles[] = {
+    "receivedCallLog.cnfg",      "dialedCallLog.cnfg",   "missedcallLog.cnfg",         STATION_CONTACT_CNFG_FILE,
+    GLOBAL_CONTACT1_CNFG_FILE,   GLOBAL_CONTACT1_2_CNFG_FILE, GLOBAL_CONTACT1_3_CNFG_FILE, GLOBAL_CONTACT2_CNFG_FILE,
+    GLOBAL_CONTACT3_CNFG_FILE,   BUDDY_LIST_CNFG_FILE,
+};
+
+struct Setup {
+    Setup()
+    {
+        qInstallMessageHandler(Quiet);
+        char dir[] = "/tmp/contacts_fuzz.XXXXXX";
+        setenv("PHONE_ROOT", mkdtemp(dir), 1);
+        static int argc = 1;
+        static char name[] = "contacts_fuzz";
+        static char *argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static Setup *setup = new Setup;
+    (void)setup;
+    if (size < 1 || size > 120000)
+        return 0;
+    const std::size_t which = data[0] % (sizeof(kFiles) / sizeof(kFiles[0]));
+    char path[CNFG_PATH_LEN];
+    CnfgBuildPath(path, kFiles[which], 0);
+    CnfgWriteImage(path, CNFG_NO_VERSION, data + 1, size - 1);
+    switch (which) {
+    case 0: {
+        ReceivedCallLog log;
+        for (int i = 0; i < log.rowCount(); ++i)
+            log.data(log.index(i), Qt::UserRole + 1 + i % 12);
+        break;
+    }
+    case 1: {
+        DialedCallLog log;
+        log.getCode(quint8(size % 21));
+        break;
+    }
+    case 2: {
+        MissedCallLog log;
+        log.procViewClose();
+        break;
+    }
+    default: {
+        Contact contact;
+        QObject::connect(&contact, &Contact::sigGetServerType, [](quint8 *t) { *t = 7; });
+        contact.updateContactDirFlag(true, true, true);
+        contact.iEReadFileHandler();
+        contact.storeAddedGlobalContact(1000);
+        break;
+    }
+    }
+    return 0;
+}
