@@ -15,3 +15,14 @@ phone_add_test(NAME deskmodels_directory_tests
   LABELS unit
   ENV QT_QPA_PLATFORM=offscreen)
 target_include_directories(deskmodels_directory_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/core/tests)
+
+phone_add_test(NAME deskmodels_buddy_daemon_tests
+  SOURCES
+    tests/BuddyDaemonTest.cpp
+    ${CMAKE_SOURCE_DIR}/deskui/core/tests/ModelFixture.cpp
+    ${CMAKE_SOURCE_DIR}/phonecore/core/pbx/tests/PbxHookRecorder.cpp
+  LIBS deskmodels pbxcmd
+  LABELS unit
+  ENV QT_QPA_PLATFORM=offscreen)
+target_include_directories(deskmodels_buddy_daemon_tests PRIVATE
+  ${CMAKE_SOURCE_DIR}/deskui/core/tests ${CMAKE_SOURCE_DIR}/phonecore/core/pbx/tests)

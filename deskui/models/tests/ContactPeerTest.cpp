@@ -28,6 +28,8 @@ TEST_F(ContactPeerTest, StartUpReadAndLoggedCalls)
     std::strcpy(st[4].name, "Eve");
     std::strcpy(st[4].number, "205");
     ASSERT_EQ(WriteStationContactCnfg(st.data(), 0), 1);
+    std::vector<GlobalContactCnfg_t> g1(GLOBAL_CONTACT1_CNFG_MAX, GlobalContactCnfg_t{});
+    ASSERT_EQ(WriteGlobalContactCnfg(g1.data(), nullptr, nullptr, nullptr, nullptr, 0), 1);
 
     PeerHarness h;
     SteppedClock clock;
@@ -39,14 +41,23 @@ TEST_F(ContactPeerTest, StartUpReadAndLoggedCalls)
         for (const char *name : {"MissedCallLog", "ReceivedCallLog", "DialedCallLog"})
             EXPECT_FALSE(u.startsWith(name)) << u.toStdString();
 
-    h.start({"send 0 0 0"});
+    h.start({"send 0 0 0", "serve-config 1 20 3 2c01"});
     ASSERT_TRUE(h.pollUntil([&] { return clock.waiting() > 0; }));
     clock.advance(2999);
     EXPECT_EQ(contact->list().rowCount(), 0);
     clock.advance(1);
     EXPECT_EQ(contact->list().rowCount(), 2);
     EXPECT_EQ(contact->list().data(contact->list().index(0), 36).toInt(), 5);
-    h.finish();
+
+    // An add answered with the index the PBX gave it.
+    ASSERT_TRUE(contact->submitAddEntry("Nina", "7001"));
+    ASSERT_TRUE(h.pollUntil([&] { return contact->isGlobalCotactIndexPresent(300); }));
+    const QByteArray out = h.finish();
+    GlobalContactCnfg_t sent{};
+    std::strcpy(sent.name, "Nina");
+    std::strcpy(sent.number, "7001");
+    EXPECT_TRUE(out.contains(QByteArray(reinterpret_cast<const char *>(&sent), sizeof(sent)).toHex()))
+        << out.toStdString();
 
     const char *files[] = {"missedcallLog.cnfg", "receivedCallLog.cnfg", "dialedCallLog.cnfg"};
     for (int type = 0; type < 3; ++type) {
