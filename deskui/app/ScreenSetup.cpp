@@ -1,7 +1,9 @@
 #include "ScreenSetup.h"
 
 #include "AppController.h"
+#include "AccountCodeScreen.h"
 #include "AppMenu.h"
+#include "CallFeature.h"
 #include "CallScreen.h"
 #include "HomeScreen.h"
 #include "KeypadLockScreen.h"
@@ -9,7 +11,9 @@
 #include "MainWindow.h"
 #include "MenuScreen.h"
 #include "MenuView.h"
+#include "PinDialing.h"
 #include "PopupSetup.h"
+#include "SelectivePortAccess.h"
 
 void InstallScreens()
 {
@@ -27,6 +31,16 @@ void InstallScreens()
     });
     // Feature windows register with the host's seam once they are built.
     MenuScreen::setWindowFactory("LockScreen", [](QWidget *host) -> QWidget * { return new LockScreen(host, false); });
+    MenuScreen::setWindowFactory("CallFeature", [](QWidget *host) -> QWidget * {
+        return new CallFeature(host, 480, 272, 0, 0);
+    });
+    MenuScreen::setWindowFactory("AccountCodeScreen", [](QWidget *host) -> QWidget * {
+        return new AccountCodeScreen(host);
+    });
+    MenuScreen::setWindowFactory("PinDialing", [](QWidget *host) -> QWidget * { return new PinDialing(host); });
+    MenuScreen::setWindowFactory("SelectivePortAccess", [](QWidget *host) -> QWidget * {
+        return new SelectivePortAccess(host, false);
+    });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });

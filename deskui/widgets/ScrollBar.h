@@ -17,6 +17,8 @@ public:
     void setScrollBar(QScrollBar *bar, float ratio, float range);
     void setThumbWidth(int width);
     int getThumbLength() const { return thumbLength; }
+    float getRatio() const { return ratio; }
+    float getRange() const { return range; }
     Rectangle *getThumb() const { return thumb; }
 
 public slots:

@@ -34,12 +34,10 @@ const QStringList kUnbuilt = {
 // Feature windows the host does not create yet. Each window issue that
 // registers one with MenuScreen::setWindowFactory takes its line out.
 const QStringList kUnbuiltWindows = {
-    "AccountCodeScreen (missing)",
     "AlarmAndReminder (missing)",
     "BlfExtensionIntercom (missing)",
     "BlfExternalNumber (missing)",
     "BlfTrunk (missing)",
-    "CallFeature (missing)",
     "CallFeatureOptions (missing)",
     "CallForward (missing)",
     "CallLog (missing)",
@@ -54,9 +52,7 @@ const QStringList kUnbuiltWindows = {
     "NetworkSetting (missing)",
     "PhoneSetting (missing)",
     "PhoneStatus (missing)",
-    "PinDialing (missing)",
     "SAModeScreen (missing)",
-    "SelectivePortAccess (missing)",
     "UserPassword (missing)",
     "WalkInClassOfService (missing)",
     "WiFiSetting (missing)",

@@ -1,0 +1,57 @@
+// A call on a chosen trunk port (feature 37): the port type from a list
+// that follows the PBX's server type, the port number, and Call.
+#pragma once
+
+#include <QWidget>
+
+class Button;
+class ComboBoxListModel;
+class FieldComboIndicator;
+class FieldValue;
+
+class SelectivePortAccess : public QWidget {
+    Q_OBJECT
+public:
+    SelectivePortAccess(QWidget *parent, bool visible);
+    ~SelectivePortAccess() override;
+
+    Q_INVOKABLE void changeVisibility(bool flag);
+    Q_INVOKABLE void changeFocus(bool flag);
+    Q_INVOKABLE void setSelectedIndex(int index);
+    Q_INVOKABLE void setFieldValueFromQwerty();
+    Q_INVOKABLE int procBackClicked();
+    Q_INVOKABLE bool processCallClicked();
+
+    FieldComboIndicator *portTypeRow() const { return portType; }
+    FieldValue *portNumberRow() const { return portNumber; }
+    ComboBoxListModel *portTypeModel() const { return model; }
+    Button *callButton() const { return button; }
+    bool listOpen() const { return openList == 0; }
+
+signals:
+    void sigCallClicked();
+
+public slots:
+    void slotOnLanguageChanged();
+    void slotOnSigOkClicked();
+    void slotOnSigPortTypeClicked();
+    void slotonSigPortNumberOpenQwerty();
+    void slotOnsigPortNumberValueFocusChanged(bool flag);
+
+private:
+    void setModel(int serverType);
+    bool procSaveOkClicked();
+    bool validatePortNumber();
+    void padPortNumber();
+    void closeList();
+
+    int openList = -1;
+    int listServerType = -1;
+    int selectedPortType = -1;
+    int selectedIndex = -1;
+    Button *button = nullptr;
+    QWidget *fieldPanel = nullptr;
+    FieldComboIndicator *portType = nullptr;
+    FieldValue *portNumber = nullptr;
+    ComboBoxListModel *model = nullptr;
+};
