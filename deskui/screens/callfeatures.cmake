@@ -8,3 +8,12 @@ target_sources(deskscreens PRIVATE
   PinDialing.cpp
   SelectivePortAccess.cpp
 )
+
+phone_add_test(NAME deskscreens_callfeatures_tests
+  SOURCES tests/FeatureWindowFixture.cpp tests/CallFeaturesTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
+  LIBS deskscreens deskapp deskmodels guitestkit
+  LABELS gui)
+target_compile_definitions(deskscreens_callfeatures_tests PRIVATE
+  UIQUEUE_PEER="${CMAKE_SOURCE_DIR}/tests/peers/uiqueue_peer.py"
+  DAEMON_PEER="$<TARGET_FILE:deskcall_daemon_peer>")
+add_dependencies(deskscreens_callfeatures_tests deskcall_daemon_peer)
