@@ -70,9 +70,27 @@ int main(int argc, char **argv)
     QObject::connect(&contact, &Contact::sigGetServerType, [](quint8 *t) { *t = 7; });
     const double station = Ms([&] { contact.loadContacts(false, true); });
     const double global = Ms([&] { contact.updateContactDirFlag(true, true, true); });
+    contact.contactProxy()->sort(-1);
     const double sort = Ms([&] { contact.contactProxy()->performSort(); });
-    const double filter = Ms([&] { contact.contactProxy()->setNamePrefix("Global 012"); });
+    const double filter = Ms([&] { contact.contactProxy()->setNamePrefix("Global 001"); });
     const int shown = contact.contactProxy()->rowCount();
+
+    const double search = Ms([&] { contact.setSearchPredicate("Station 0"); });
+    char name[19] = {};
+    char missing[] = "99999999999";
+    const double noMatch = Ms([&] { contact.getNameByNumber(NumberType_e(1), missing, name); });
+    char number[17] = {}, found[19] = {};
+    const double byIndex = Ms([&] { contact.getNameNumberByIndex(NumberType_e(1), quint32(index - 1), number, found); });
+    for (int i = 0; i < 20; ++i)
+        contact.addFavouriteEntry("Fav", QString::number(100000 + i), i + 1, 0);
+    const double favRead = Ms([&] { contact.readFavouriteContacts(); });
+    for (int i = 0; i < 100; ++i)
+        contact.addBudyList(quint16(i + 1), QString::number(990000 + i));
+    const double reports = Ms([&] {
+        for (int i = 0; i < 10; ++i)
+            contact.sendAllPresenceData();
+    });
+    const double reconcile = Ms([&] { contact.syncStationContact(); });
 
     ReceivedCallLog log;
     CallLogCnfg_t e;
@@ -100,5 +118,11 @@ int main(int argc, char **argv)
     std::printf("proxy sort: %.2f ms\n", sort);
     std::printf("prefix filter (%d rows shown): %.2f ms\n", shown, filter);
     std::printf("20 addEntry on a full log: %.2f ms\n", adds);
+    std::printf("search: %.2f ms\n", search);
+    std::printf("getNameByNumber without a match: %.2f ms\n", noMatch);
+    std::printf("getNameNumberByIndex in globalContact3.cnfg (%s): %.2f ms\n", found, byIndex);
+    std::printf("favourites read (%d): %.2f ms\n", contact.favContactCount(), favRead);
+    std::printf("buddy reconciliation (100 dropped): %.2f ms\n", reconcile);
+    std::printf("1000 presence updates (10 x 100 buddies): %.2f ms\n", reports);
     return 0;
 }

@@ -1,6 +1,7 @@
-// Arbitrary bytes as a call-log file and as each directory file: the first
-// byte picks the file, the rest is its content, read through the logs'
-// constructors and the directory model's loads.
+// Arbitrary bytes as a call-log file, each directory file, the buddy and
+// the favourites file: the first byte picks the file, the rest is its
+// content, read through the logs' constructors and the directory model's
+// loads.
 #include "CallLogs.h"
 #include "Contact.h"
 
@@ -24,7 +25,7 @@ void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 const char *const kFiles[] = {
     "receivedCallLog.cnfg",      "dialedCallLog.cnfg",   "missedcallLog.cnfg",         STATION_CONTACT_CNFG_FILE,
     GLOBAL_CONTACT1_CNFG_FILE,   GLOBAL_CONTACT1_2_CNFG_FILE, GLOBAL_CONTACT1_3_CNFG_FILE, GLOBAL_CONTACT2_CNFG_FILE,
-    GLOBAL_CONTACT3_CNFG_FILE,   BUDDY_LIST_CNFG_FILE,
+    GLOBAL_CONTACT3_CNFG_FILE,   BUDDY_LIST_CNFG_FILE, FAVOURITE_CONTACTS_CNFG_FILE,
 };
 
 struct Setup {
