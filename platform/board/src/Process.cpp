@@ -109,10 +109,10 @@ std::string SimboardProcess::command(const std::string &line)
     }
 }
 
-void SimboardProcess::stop()
+int SimboardProcess::stop()
 {
     if (pid_ <= 0)
-        return;
+        return -1;
     if (ctl_ >= 0) {
         command("quit");
         close(ctl_);
@@ -120,10 +120,11 @@ void SimboardProcess::stop()
     } else {
         kill(pid_, SIGTERM);
     }
-    int status;
+    int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
     pending_.clear();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace simhw

@@ -307,7 +307,21 @@ void Server::advanceRealTime()
         return;
     uint64_t wall = WallUs() - startWallUs_;
     if (wall > KernelNowUs())
-        KernelAdvanceUs(wall - KernelNowUs());
+        advanceBy(wall - KernelNowUs());
+}
+
+void Server::advanceBy(uint64_t us)
+{
+    uint64_t until = KernelNowUs() + us;
+    if (liftAtUs_ != 0 && liftAtUs_ <= until) {
+        // A tap's finger leaves at its time, within the step.
+        if (liftAtUs_ > KernelNowUs())
+            KernelAdvanceUs(liftAtUs_ - KernelNowUs());
+        board_.lift();
+        liftAtUs_ = 0;
+    }
+    if (until > KernelNowUs())
+        KernelAdvanceUs(until - KernelNowUs());
 }
 
 std::string Server::command(const std::string &line)
@@ -348,15 +362,18 @@ std::string Server::command(const std::string &line)
             board_.releaseKey(k);
         return "ok";
     }
-    if (cmd == "touch") {
+    if (cmd == "touch" || cmd == "tap") {
+        // The controller's 12-bit point; a tap lifts the finger by itself.
         int x = -1, y = -1;
         if (!(in >> x >> y) || x < 0 || y < 0 || x > 4095 || y > 4095)
-            return "err usage: touch <x> <y>";
+            return "err usage: " + cmd + " <x> <y>";
         board_.touch(x, y);
+        liftAtUs_ = cmd == "tap" ? KernelNowUs() + kTapUs : 0;
         return "ok";
     }
     if (cmd == "release") {
         board_.lift();
+        liftAtUs_ = 0;
         return "ok";
     }
     if (cmd == "leds") {
@@ -405,7 +422,7 @@ std::string Server::command(const std::string &line)
             return "err usage: step <ms>";
         if (!stepped_)
             return "err the clock runs in real time";
-        board_.stepMs(ms);
+        advanceBy(ms * 1000);
         hw.dsp().service();  // its media runs on the board clock
         retryParked(false);
         out << "ok jiffies " << board_.jiffies();

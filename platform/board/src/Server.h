@@ -51,6 +51,8 @@ private:
     void retryParked(bool force);
     void drop(size_t index);
     void advanceRealTime();
+    // Moves the board clock on, lifting a tap's finger on the way.
+    void advanceBy(uint64_t us);
     Client *find(int fd);
 
     Board &board_;
@@ -60,6 +62,9 @@ private:
     std::vector<Client> clients_;
     std::vector<Parked> parked_;
     uint64_t startWallUs_ = 0;
+    // When a tap's finger leaves the panel (board clock), 0 for none.
+    uint64_t liftAtUs_ = 0;
+    static constexpr uint64_t kTapUs = 100000;
     UsbDrive usb_;
 };
 

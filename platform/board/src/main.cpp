@@ -134,42 +134,47 @@ int main(int argc, char **argv)
     kernelLog = fopen(SysPath("/tmp/simboard/kernel.log").c_str(), "a");
     KernelSetLogHook(KernelLine);
 
-    simhw::Board board;
-    simhw::MakeFlash();
-    simhw::MakeKernelVersion();
-    if (modules) {
-        if (only.empty()) {
-            board.boot();
-        } else {
-            std::istringstream list(only);
-            for (std::string m; std::getline(list, m, ',');)
-                if (!m.empty())
-                    board.load(m);
-            board.makeNodes();
+    // The board goes (its modules unload and log) before the log closes.
+    {
+        simhw::Board board;
+        simhw::MakeFlash();
+        simhw::MakeKernelVersion();
+        if (modules) {
+            if (only.empty()) {
+                board.boot();
+            } else {
+                std::istringstream list(only);
+                for (std::string m; std::getline(list, m, ',');)
+                    if (!m.empty())
+                        board.load(m);
+                board.makeNodes();
+            }
         }
+        simhw::Server server(board, stepped);
+        if (!server.listen())
+            return 1;
+        FILE *pid = fopen(SysPath("/tmp/simboard/simboard.pid").c_str(), "w");
+        if (pid) {
+            fprintf(pid, "%d\n", (int)getpid());
+            fclose(pid);
+        }
+        SysLog("simboard: ready (%s clock)", stepped ? "stepped" : "real-time");
+        if (readyFd >= 0) {
+            // Tells the starter that the sockets accept connections.
+            if (write(readyFd, "r", 1) != 1)
+                SysLog("simboard: cannot signal readiness");
+            close(readyFd);
+        }
+        struct sigaction sa {};
+        sa.sa_handler = OnSignal;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGINT, &sa, nullptr);
+        server.run(&stopRequested);
+        unlink(SysPath("/tmp/simboard/simboard.pid").c_str());
     }
-    simhw::Server server(board, stepped);
-    if (!server.listen())
-        return 1;
-    FILE *pid = fopen(SysPath("/tmp/simboard/simboard.pid").c_str(), "w");
-    if (pid) {
-        fprintf(pid, "%d\n", (int)getpid());
-        fclose(pid);
-    }
-    SysLog("simboard: ready (%s clock)", stepped ? "stepped" : "real-time");
-    if (readyFd >= 0) {
-        // Tells the starter that the sockets accept connections.
-        if (write(readyFd, "r", 1) != 1)
-            SysLog("simboard: cannot signal readiness");
-        close(readyFd);
-    }
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    server.run(&stopRequested);
-    unlink(SysPath("/tmp/simboard/simboard.pid").c_str());
+    KernelSetLogHook(nullptr);
     if (kernelLog)
         fclose(kernelLog);
+    kernelLog = nullptr;
     return 0;
 }

@@ -16,6 +16,13 @@
 
 namespace {
 
+// A record of an input event node.
+struct InputEvent {
+    long long sec, usec;
+    uint16_t type, code;
+    int32_t value;
+};
+
 class BoardDevioTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(board.start()); }
@@ -54,6 +61,12 @@ TEST_F(BoardDevioTest, BootLeavesTheBoardAsTheModulesSetIt)
         EXPECT_GE(fd, 0) << node;
         DevClose(fd);
     }
+}
+
+TEST_F(BoardDevioTest, QuitUnloadsTheModulesIntoTheLogAndExitsCleanly)
+{
+    EXPECT_EQ(board.stop(), 0);
+    EXPECT_NE(root.readFile("/tmp/simboard/kernel.log").find("LED_DRV: Info: UnRegistered Driver"), std::string::npos);
 }
 
 TEST_F(BoardDevioTest, LedAndUsbCommands)
@@ -145,15 +158,11 @@ TEST_F(BoardDevioTest, TouchReportsAndOneRelease)
 {
     int fd = DevOpen("/dev/input/event0", O_RDONLY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
-    struct Event {
-        long long sec, usec;
-        uint16_t type, code;
-        int32_t value;
-    } ev[64];
+    InputEvent ev[64];
     EXPECT_EQ(board.command("touch 100 50"), "ok");
     Step(5);
     ssize_t n = DevRead(fd, ev, sizeof ev);
-    ASSERT_EQ(n, (ssize_t)(5 * sizeof(Event)));
+    ASSERT_EQ(n, (ssize_t)(5 * sizeof(InputEvent)));
     EXPECT_EQ(ev[0].value, 100);
     EXPECT_EQ(ev[1].value, 50);
     EXPECT_EQ(ev[2].value, 200);
@@ -166,11 +175,48 @@ TEST_F(BoardDevioTest, TouchReportsAndOneRelease)
     EXPECT_EQ(errno, EAGAIN);
     Step(5);
     n = DevRead(fd, ev, sizeof ev);
-    ASSERT_EQ(n, (ssize_t)(3 * sizeof(Event)));
+    ASSERT_EQ(n, (ssize_t)(3 * sizeof(InputEvent)));
     EXPECT_EQ(ev[1].code, 0x14a);
     EXPECT_EQ(ev[1].value, 0);
     Step(100);
     EXPECT_EQ(DevRead(fd, ev, sizeof ev), -1);
+    DevClose(fd);
+}
+
+TEST_F(BoardDevioTest, TapLiftsTheFingerAfterATenthOfASecond)
+{
+    int fd = DevOpen("/dev/input/event0", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    InputEvent ev[64];
+    // The touch button's values reported since the last call.
+    auto touches = [&] {
+        std::string seen;
+        for (ssize_t n = DevRead(fd, ev, sizeof ev); n > 0; n = DevRead(fd, ev, sizeof ev))
+            for (size_t i = 0; i < size_t(n) / sizeof(InputEvent); i++)
+                if (ev[i].code == 0x14a)
+                    seen += char('0' + ev[i].value);
+        return seen;
+    };
+    EXPECT_EQ(board.command("tap 7"), "err usage: tap <x> <y>");
+    EXPECT_EQ(board.command("tap 30 40"), "ok");
+    // Touched for 100 ms (a report each 5 ms poll), then the release after
+    // the delay of 11 polls; steps of 50 ms, within the event queue.
+    std::string seen;
+    for (int i = 0; i < 6; i++) {
+        Step(50);
+        seen += touches();
+    }
+    EXPECT_NEAR(double(seen.size()), 21, 1) << seen;
+    EXPECT_EQ(seen.find('0'), seen.size() - 1) << seen;
+
+    // A touch command keeps the finger down.
+    EXPECT_EQ(board.command("tap 30 40"), "ok");
+    Step(50);
+    EXPECT_EQ(board.command("touch 30 41"), "ok");
+    for (int i = 0; i < 6; i++) {
+        Step(50);
+        EXPECT_EQ(touches().find('0'), std::string::npos);
+    }
     DevClose(fd);
 }
 

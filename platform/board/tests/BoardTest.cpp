@@ -191,6 +191,10 @@ TEST(Board, I2cClientFoundOnlyOutOfResetAndInputEventsReachReaders)
     const char *node = KernelInputNode("kt_i2c");
     ASSERT_NE(node, nullptr);
     EXPECT_STREQ(node, "/dev/input/event0");
+    // Programs find the node by the device's name.
+    EXPECT_EQ(b.readAll("/proc/bus/input/devices"),
+              "I: Bus=0000 Vendor=0000 Product=0000 Version=0000\nN: Name=\"kt_i2c\"\nP: Phys=\n"
+              "H: Handlers=event0 \nB: EV=b\n\n");
     int h = b.open(node, O_RDONLY | O_NONBLOCK);
     ASSERT_GE(h, 0);
     EXPECT_EQ(b.writeText("/proc/kt_i2c", "120 34"), 6);
@@ -206,6 +210,7 @@ TEST(Board, I2cClientFoundOnlyOutOfResetAndInputEventsReachReaders)
     // Removing the driver detaches the client and its input device.
     ASSERT_EQ(b.unload("kt_i2c"), 0);
     EXPECT_EQ(KernelInputNode("kt_i2c"), nullptr);
+    EXPECT_EQ(b.readAll("/proc/bus/input/devices"), "");
     InputEvent ev;
     EXPECT_EQ(b.read(h, &ev, sizeof ev), -ENODEV);
     b.close(h);

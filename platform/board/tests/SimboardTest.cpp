@@ -50,6 +50,8 @@ TEST_F(SimboardTest, ControlCommands)
         { "touch 10 20", "ok" },
         { "touch -1 5", "err usage: touch <x> <y>" },
         { "release", "ok" },
+        { "tap 10 20", "ok" },
+        { "tap 10", "err usage: tap <x> <y>" },
         { "key 5", "ok" },
         { "key 0x101 press", "ok" },
         { "load kt_provider", "err File exists" },

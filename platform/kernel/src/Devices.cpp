@@ -135,6 +135,24 @@ void InputClose(Handle *h)
     h->input = nullptr;
 }
 
+std::string InputDevicesText()
+{
+    std::string text;
+    char line[160];
+    for (auto &in : K().inputs) {
+        struct input_dev *d = in.second->dev;
+        snprintf(line, sizeof line, "I: Bus=%04x Vendor=%04x Product=%04x Version=%04x\n", d->id.bustype,
+                 d->id.vendor, d->id.product, d->id.version);
+        text += line;
+        snprintf(line, sizeof line, "N: Name=\"%s\"\nP: Phys=%s\n", d->name ? d->name : "", d->phys ? d->phys : "");
+        text += line;
+        snprintf(line, sizeof line, "H: Handlers=%s \nB: EV=%lx\n\n", in.second->node.c_str() + strlen("/dev/input/"),
+                 d->evbit[0]);
+        text += line;
+    }
+    return text;
+}
+
 void ResetDevices()
 {
     Kernel &k = K();

@@ -357,7 +357,13 @@ int KernelOpen(const char *path, int flags)
     h->file.f_inode = &h->inode;
     h->file.f_owner_pid = h->owner;
     std::string p = path;
-    if (p.compare(0, 6, "/proc/") == 0) {
+    if (p == "/proc/bus/input/devices") {
+        // The input core's own entry, made at open as the kernel does.
+        if (acc != O_RDONLY)
+            return -EACCES;
+        h->kind = Handle::Sys;
+        h->sysText = InputDevicesText();
+    } else if (p.compare(0, 6, "/proc/") == 0) {
         ProcNode *n = ProcLookup(p);
         if (!n)
             return -ENOENT;

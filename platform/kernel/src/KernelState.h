@@ -189,6 +189,8 @@ int InputOpen(Handle *h, int minor);
 ssize_t InputRead(Handle *h, char *buf, size_t len);
 unsigned InputPoll(Handle *h, poll_table *pt);
 void InputClose(Handle *h);
+// Text of /proc/bus/input/devices: one block per input device.
+std::string InputDevicesText();
 const char *ProcPathOf(ProcNode *n, std::string &out);
 ProcNode *ProcLookup(const std::string &path);
 void ProcReset();

@@ -28,7 +28,8 @@ public:
     // board's modules) and returns once its sockets accept connections.
     bool start(const std::vector<std::string> &args = { "--stepped" });
     // Sends "quit" and waits for the process; kills it if it does not answer.
-    void stop();
+    // Its exit status (128 + signal when a signal ended it), -1 when none ran.
+    int stop();
     bool running() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
     // One control command; the answer without its newline ("ok ...",
