@@ -6,6 +6,7 @@
 #include "QmlApplicationViewer.h"
 #include "UiConstants.h"
 #include "ScreenshotSignal.h"
+#include "TouchReader.h"
 
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -41,8 +42,14 @@ int main(int argc, char *argv[])
     SetKeyTargetResolver([viewer]() -> QObject * { return viewer; });
     KeypadReader keypad;
     keypad.open();
+    // The touch panel covers the view.
+    TouchReader touch([viewer]() -> QWindow * { return viewer; });
+    touch.open();
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&keypad] { keypad.poll(); });
+    QObject::connect(&poll, &QTimer::timeout, [&keypad, &touch] {
+        keypad.poll();
+        touch.poll();
+    });
     poll.start(kPollMs);
 
     const int rc = app->exec();

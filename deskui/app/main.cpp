@@ -11,6 +11,7 @@
 #include "ScreenSetup.h"
 #include "ScreenshotHook.h"
 #include "StartUp.h"
+#include "TouchReader.h"
 #include "UiConstants.h"
 
 #include <QApplication>
@@ -53,9 +54,12 @@ int main(int argc, char *argv[])
 
     KeypadReader keypad;
     keypad.open();
+    TouchReader touch([window] { return window->windowHandle(); });
+    touch.open();
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &controller, [&controller, &keypad] {
+    QObject::connect(&poll, &QTimer::timeout, &controller, [&controller, &keypad, &touch] {
         keypad.poll();
+        touch.poll();
         controller.msgHandler();
     });
     poll.start(kPollMs);

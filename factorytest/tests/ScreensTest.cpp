@@ -3,6 +3,7 @@
 #include "StationKit.h"
 
 #include "QmlApplicationViewer.h"
+#include "TouchReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,29 @@ TEST_F(Screens, MainMenuStartsWithEverythingNotTested)
     EXPECT_EQ(footerButton(1)->property("text").toString(), QStringLiteral("Generate Report"));
     EXPECT_FALSE(footerButton(1)->property("enabled").toBool());
     shot("menu_fresh");
+}
+
+// The touch panel of the board reaches the QML screens as the operator's
+// finger: a tap on the first test's button opens it.
+TEST_F(Screens, TheTouchPanelTapsTheScreens)
+{
+    TouchReader reader([this]() -> QWindow * { return viewer.get(); });
+    ASSERT_TRUE(reader.open());
+    auto *button = qobject_cast<QQuickItem *>(item("menuButton1"));
+    ASSERT_NE(button, nullptr);
+    const QPointF c = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    // The panel's point over it (the panel spans 470 x 272 points).
+    const int x = qRound(c.x() * 470 / (viewer->width() - 1));
+    const int y = qRound(c.y() * 272 / (viewer->height() - 1));
+    for (const std::string &cmd : {"touch " + std::to_string(x) + " " + std::to_string(y), std::string("release")}) {
+        ASSERT_EQ(board_(cmd), "ok");
+        for (int t = 0; t < 60; t += 10) {
+            run(10);
+            reader.poll();
+            QCoreApplication::processEvents();
+        }
+    }
+    EXPECT_EQ(text("instruction1"), QStringLiteral("Tap \"Start\" button to start the test"));
 }
 
 TEST_F(Screens, LedTestPassRecordsEveryLedAndTheReport)

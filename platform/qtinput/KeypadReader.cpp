@@ -13,8 +13,6 @@
 namespace {
 
 const char kDevice[] = "/dev/keypad/0";
-// Polls between two attempts to open a missing device (10 ms each).
-const int kRetryPolls = 100;
 const int kBatch = 16;
 
 }  // namespace
@@ -38,19 +36,13 @@ KeypadKey MapKeypadCode(uint32_t code)
     return {false, 0, QString()};
 }
 
-KeypadReader::~KeypadReader()
-{
-    if (fd >= 0)
-        DevClose(fd);
-}
-
 bool KeypadReader::open()
 {
     if (fd >= 0)
         return true;
     fd = DevOpen(kDevice, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
-        retryIn = kRetryPolls;
+        retryLater();
         return false;
     }
     return true;
@@ -58,12 +50,8 @@ bool KeypadReader::open()
 
 int KeypadReader::poll()
 {
-    if (fd < 0) {
-        if (retryIn > 0 && --retryIn > 0)
-            return 0;
-        if (!open())
-            return 0;
-    }
+    if (!ready())
+        return 0;
     struct pollfd p = {fd, POLLIN, 0};
     if (DevPoll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0)
         return 0;

@@ -3,6 +3,8 @@
 // focused widget, else the main window.
 #pragma once
 
+#include "BoardDevice.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,21 +18,9 @@ struct KeypadKey {
 };
 KeypadKey MapKeypadCode(uint32_t code);
 
-class KeypadReader {
+class KeypadReader : public BoardDevice {
 public:
-    KeypadReader() = default;
-    ~KeypadReader();
-    KeypadReader(const KeypadReader &) = delete;
-    KeypadReader &operator=(const KeypadReader &) = delete;
-
-    // Opens the device; false when it is not there (poll retries now and
-    // then).
-    bool open();
+    bool open() override;
     // Delivers every event that waits; returns how many were read.
     int poll();
-    bool isOpen() const { return fd >= 0; }
-
-private:
-    int fd = -1;
-    int retryIn = 0;
 };

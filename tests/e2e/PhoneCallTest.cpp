@@ -314,6 +314,34 @@ TEST_F(PhoneCallTest, PbxCallerRelaysDigitsByInfoAndHangsUp)
     EXPECT_EQ(Board("hook down"), "ok");
 }
 
+// The GUI's screenshot (SIGUSR1), kept under the build's screenshots as name.
+bool Screenshot(pid_t gui, const phonetest::TempPhoneRoot &root, const std::string &name)
+{
+    unlink(root.path("/screenshots/deskui.png").c_str());
+    kill(gui, SIGUSR1);
+    if (!WaitFor([&] { return !root.readFile("/screenshots/deskui.png").empty(); }, 10))
+        return false;
+    std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots";
+    mkdir(dir.c_str(), 0755);
+    std::ofstream(dir + "/" + name + ".png") << root.readFile("/screenshots/deskui.png");
+    return true;
+}
+
+// A finger on the panel as on the board: the home screen's first icon
+// (Contacts) asks for its feature; the Menu icon opens the main menu.
+TEST_F(PhoneCallTest, TapsOnTheHomeScreensIconsOpenTheirFeatures)
+{
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_home_before_tap"));
+    ASSERT_EQ(Board("tap 47 248"), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "slotMenuBarIconClickEvent >> id : 6  seqNum : 0"); }, 10))
+        << GuiLog();
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 6 "); }, 10)) << GuiLog();
+    ASSERT_EQ(Board("tap 424 248"), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
+    EXPECT_TRUE(Has(GuiLog(), "current screen state changed: 2 Prev: 1"));
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_menu_after_tap"));
+}
+
 TEST_F(PhoneCallTest, CallerCancelsWhileThePhoneRings)
 {
     pbx_port_ = pbx_->sipPort();
