@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "DebugCnfg.h"
 
+#include "common/BlfPresence.h"
 #include "common/DateTimeInfo.h"
 #include "common/DeviceCnfg.h"
 #include "common/UiMsg.h"
@@ -23,14 +24,10 @@ const int kNotificationTextOffset = 2;
 const int kNotificationTextLen = 42;
 const int kSsidLen = 33;
 const int kHeldCallLen = 20;
-const int kPresenceStatusLen = 116;
-const int kBlfStatusLen = 88;
 const int kVolumeStatusLen = int(sizeof(VolumeStatus_t));
 const quint8 kSubIeRemoveAllCalls = 8;
 const quint8 kUiStateNetworkFailed = 6;
 const quint8 kFeatureNoLed = 1;
-const int kBlfTypeExtension = 0;
-const int kBlfTypeTrunk = 2;
 
 // A copy of the first n bytes of an IE's data, zero-filled where the IE is
 // shorter (never read past dataLen).
@@ -311,10 +308,11 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
         }
         break;
     case IE_SIGNAL_TYPE_PRESENCE_STATUS:
-        if (Holds(pIeData, dataLen, kPresenceStatusLen, "Signal", ie)) {
-            QByteArray rec = Bounded(pIeData, dataLen, kPresenceStatusLen);
+        if (Holds(pIeData, dataLen, int(sizeof(PresenceStatusInfo_t)), "Signal", ie)) {
+            PresenceStatusInfo_t rec;
+            std::memcpy(&rec, pIeData, sizeof rec);
             InvokeByName(mModel->object("Contact"), "updatePresenceData",
-                   QGenericArgument("PresenceStatusInfo_t", rec.constData()));
+                   QGenericArgument("PresenceStatusInfo_t", &rec));
         }
         break;
     case IE_SIGNAL_TYPE_ONE_TOUCH_TRANSFER:
@@ -324,18 +322,19 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
         break;
     case IE_SIGNAL_TYPE_BLF_RESPONSE:
         if (Holds(pIeData, dataLen, 4, "Signal", ie)) {
-            const quint32 code = UiMsgGetU32(static_cast<const std::uint8_t *>(pIeData));
+            const BlfResponseCode_e code = BlfResponseCode_e(UiMsgGetU32(static_cast<const std::uint8_t *>(pIeData)));
             InvokeByName(mModel->object("BlfSubscription"), "receiveResponseCode",
                    QGenericArgument("BlfResponseCode_e", &code));
         }
         break;
     case IE_SIGNAL_TYPE_BLF_STATUS:
-        if (Holds(pIeData, dataLen, kBlfStatusLen, "Signal", ie)) {
-            QByteArray rec = Bounded(pIeData, dataLen, kBlfStatusLen);
+        if (Holds(pIeData, dataLen, int(sizeof(BlfStatusInfo_t)), "Signal", ie)) {
+            BlfStatusInfo_t rec;
+            std::memcpy(&rec, pIeData, sizeof rec);
             QObject *blf = mModel->object("BlfSubscription");
-            const int types[] = {kBlfTypeExtension, kBlfTypeTrunk};
-            for (const int &type : types)
-                InvokeByName(blf, "updateBlfStatus", QGenericArgument("BlfStatusInfo_t", rec.constData()),
+            const BlfType_e types[] = {BLF_TYPE_EXTENSION, BLF_TYPE_TRUNK};
+            for (const BlfType_e &type : types)
+                InvokeByName(blf, "updateBlfStatus", QGenericArgument("BlfStatusInfo_t", &rec),
                        QGenericArgument("BlfType_e", &type), Q_ARG(bool, false));
         }
         break;

@@ -464,12 +464,13 @@ bool HandleSignalIe(const Ie &ie)
         break;
     case IE_SIGNAL_TYPE_BLF_CNFG:
         if (ie.sub == SUB_IE_SIGNAL_BLF_ADD || ie.sub == SUB_IE_SIGNAL_BLF_REMOVE) {
-            if (ShortIe(kSignal, ie, 460))
+            if (ShortIe(kSignal, ie, sizeof(BlfSubInfo_t)))
                 return false;
+            const BlfSubInfo_t *list = reinterpret_cast<const BlfSubInfo_t *>(ie.data);
             if (ie.sub == SUB_IE_SIGNAL_BLF_ADD)
-                SendAddBlfListInfo(ie.data);
+                SendAddBlfListInfo(list);
             else
-                SendRemoveBlfListInfo(ie.data);
+                SendRemoveBlfListInfo(list);
         } else {
             DebugPrint(DBG_COMM_ERR, "Invalid ieSubtype[%d] in msg IE_SIGNAL_TYPE_BLF_CNFG\n", ie.sub);
         }

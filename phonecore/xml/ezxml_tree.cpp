@@ -241,11 +241,13 @@ static void XmlPuts(XmlBuf_t *b, const char *s)
     XmlPut(b, s, strlen(s));
 }
 
-// Escapes s[0..n) for element text, or for an attribute value.
+// Escapes s[0..n) for element text, or for an attribute value (attr 1;
+// attr 2 also escapes the apostrophe).
 static void XmlPutEnc(XmlBuf_t *b, const char *s, size_t n, int attr)
 {
     for (size_t i = 0; i < n && s[i]; i++) {
         switch (s[i]) {
+        case '\'': XmlPuts(b, attr == 2 ? "&apos;" : "'"); break;
         case '&': XmlPuts(b, "&amp;"); break;
         case '<': XmlPuts(b, "&lt;"); break;
         case '>': XmlPuts(b, "&gt;"); break;
@@ -335,6 +337,15 @@ static void XmlPutPis(XmlBuf_t *b, ezxml_root_t root, char where)
                 XmlPuts(b, "\n");
         }
     }
+}
+
+char *ezxml_escape(const char *s)
+{
+    XmlBuf_t b = {(char *)XmlAllocMem(EZXML_BUFSIZE), 0, EZXML_BUFSIZE};
+    b.p[0] = '\0';
+    if (s)
+        XmlPutEnc(&b, s, strlen(s), 2);
+    return b.p;
 }
 
 char *ezxml_toxml(ezxml_t xml)

@@ -55,6 +55,8 @@
 #define RECEIVED_CALL_LOG_CNFG_FILE "receivedCallLog.cnfg" /* GUI only */
 #define DIALED_CALL_LOG_CNFG_FILE  "dialedCallLog.cnfg"  /* GUI only */
 #define MISSED_CALL_LOG_CNFG_FILE  "missedcallLog.cnfg"  /* GUI only */
+#define BLF_LIST_XML_FILE          "blflist.xml" /* GUI only */
+#define BLF_LIST_CNFG_FILE         "blflist.cnfg" /* older GUI file, converted once */
 
 #define DEBUG_CNFG_VERSION        2
 #define RINGER_CNFG_VERSION       2

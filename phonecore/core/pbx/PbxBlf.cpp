@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "common/BlfPresence.h"
 #include "common/CnfgFiles.h"
 #include "common/ContactCnfg.h"
 #include "common/UiMsg.h"
@@ -14,7 +15,7 @@ namespace {
 
 enum { DBG_ERR = 1, DBG_COMM_ERR = 128, DBG_INFO = 256 };
 enum { INFO_KIND_PRESENCE = 1, INFO_KIND_BLF = 2 };
-enum { BLF_ENTRY = 17, BLF_ADD_MAX = 27, BLF_REMOVE_MAX = 26, BUDDY_ENTRY = 7, BUDDY_MAX = 99 };
+enum { BLF_ADD_MAX = BLF_KEY_MAX, BLF_REMOVE_MAX = BLF_KEY_MAX - 1, BUDDY_ENTRY = 7, BUDDY_MAX = 99 };
 
 void SendUi(uint8_t ie, uint8_t subIe, const void *data, uint16_t len)
 {
@@ -22,10 +23,11 @@ void SendUi(uint8_t ie, uint8_t subIe, const void *data, uint16_t len)
         pbxHooks.sendToUi(MSG_TYPE_SIGNAL, ie, subIe, data, len);
 }
 
-/* Copies at most max characters into a zeroed destination. */
-void CopyText(uint8_t *dst, const char *src, size_t max)
+/* Copies what fits (leaving the terminator) into a zeroed field. */
+template <size_t N>
+void CopyText(char (&dst)[N], const char *src)
 {
-    memcpy(dst, src, strnlen(src, max));
+    memcpy(dst, src, strnlen(src, N - 1));
 }
 
 void AppendTagged(const char *number, char *text, const char *fn)
@@ -54,21 +56,34 @@ void SendList(CommandType_e code, uint8_t kind, char *text, const char *what, co
 }
 
 /* Entries of a GUI list record: count byte, then fixed-size number texts. */
-void SendGuiList(const uint8_t *rec, unsigned entry, unsigned maxCount, CommandType_e code, uint8_t kind,
-                 const char *what, const char *fn, const char *countFmt)
+void SendGuiList(const uint8_t *count, const char *numbers, unsigned entry, unsigned maxCount, CommandType_e code,
+                 uint8_t kind, const char *what, const char *fn, const char *countFmt)
 {
-    if (!rec || rec[0] < 1 || rec[0] > maxCount) {
-        PbxLog(DBG_INFO, countFmt, rec ? rec[0] : 0, fn);
+    if (!count || *count < 1 || *count > maxCount) {
+        PbxLog(DBG_INFO, countFmt, count ? *count : 0, fn);
         return;
     }
     char text[PBX_TEXT_MAX + 16] = "";
-    char number[BLF_ENTRY + 1];
-    for (unsigned i = 0; i < rec[0]; i++) {
-        memcpy(number, rec + 1 + i * entry, entry);
+    char number[BLF_SUB_NUMBER_LEN + 1];
+    for (unsigned i = 0; i < *count; i++) {
+        memcpy(number, numbers + i * entry, entry);
         number[entry] = '\0';
         AppendTagged(number, text, fn);
     }
     SendList(code, kind, text, what, fn);
+}
+
+void SendBlfList(const BlfSubInfo_t *rec, unsigned maxCount, CommandType_e code, const char *what, const char *fn)
+{
+    SendGuiList(rec ? &rec->count : nullptr, rec ? rec->number[0] : nullptr, BLF_SUB_NUMBER_LEN, maxCount, code,
+                INFO_KIND_BLF, what, fn, "Invalid BlfListCnt[%d] received in %s\n");
+}
+
+/* Buddy list record: count byte, then 7-byte numbers. */
+void SendBuddyList(const uint8_t *rec, CommandType_e code, const char *what, const char *fn)
+{
+    SendGuiList(rec, rec ? reinterpret_cast<const char *>(rec) + 1 : nullptr, BUDDY_ENTRY, BUDDY_MAX, code,
+                INFO_KIND_PRESENCE, what, fn, "Invalid BuddyListCnt[%d] received in %s\n");
 }
 
 } // namespace
@@ -113,11 +128,12 @@ void UpdateBlfStatusToUi(BlfMasterStatus_t *s)
     uint32_t status = GetBlfStatus(s->direction, s->state, s->rendering);
     PbxLog(DBG_INFO, "BLF_STATUS: number-%s, calledpartyNumber-%s, status-%d\n", s->localNumber, s->remoteNumber,
            (int)status);
-    uint8_t data[88] = {0};
-    CopyText(data, s->localNumber, 40);
-    CopyText(data + 41, s->remoteNumber, 40);
-    UiMsgPutU32(data + 84, status);
-    SendUi(IE_SIGNAL_BLF_STATUS, 255, data, sizeof data);
+    BlfStatusInfo_t info;
+    memset(&info, 0, sizeof info);
+    CopyText(info.number, s->localNumber);
+    CopyText(info.calledpartyNumber, s->remoteNumber);
+    UiMsgPutU32(reinterpret_cast<uint8_t *>(&info.status), status);
+    SendUi(IE_SIGNAL_BLF_STATUS, 255, &info, sizeof info);
 }
 
 void UpdatePresenceStatusToUi(PresenceMasterStatus_t *p)
@@ -129,11 +145,12 @@ void UpdatePresenceStatusToUi(PresenceMasterStatus_t *p)
     const char *msg = p->personNote[0] ? p->personNote : p->tupleNote[0] ? p->tupleNote : names[status];
     PbxLog(DBG_INFO, "PRESENCE_STATUS: number-%s, presenceStatus-%d, presenceMsg-%s\n", p->number, (int)status,
            msg);
-    uint8_t data[116] = {0};
-    CopyText(data, p->number, 7);
-    UiMsgPutU32(data + 8, status);
-    CopyText(data + 12, msg, 103);
-    SendUi(IE_SIGNAL_PRESENCE_STATUS, 255, data, sizeof data);
+    PresenceStatusInfo_t info;
+    memset(&info, 0, sizeof info);
+    CopyText(info.number, p->number);
+    UiMsgPutU32(reinterpret_cast<uint8_t *>(&info.status), status);
+    CopyText(info.presenceMsg, msg);
+    SendUi(IE_SIGNAL_PRESENCE_STATUS, 255, &info, sizeof info);
 }
 
 void SendBlfOpenMsgToUi(void)
@@ -180,29 +197,25 @@ void PrepareBuddyListInfo(const char *number, char *text)
     AppendTagged(number, text, "PrepareBuddyListInfoFn");
 }
 
-void SendAddBlfListInfo(const uint8_t *rec)
+void SendAddBlfListInfo(const BlfSubInfo_t *rec)
 {
-    SendGuiList(rec, BLF_ENTRY, BLF_ADD_MAX, CMD_TYPE_ADD_BLF_LIST_SM, INFO_KIND_BLF, "CMD_TYPE_ADD_BLF_LIST_SM",
-                "SendAddBlfListInfo", "Invalid BlfListCnt[%d] received in %s\n");
+    SendBlfList(rec, BLF_ADD_MAX, CMD_TYPE_ADD_BLF_LIST_SM, "CMD_TYPE_ADD_BLF_LIST_SM", "SendAddBlfListInfo");
 }
 
-void SendRemoveBlfListInfo(const uint8_t *rec)
+void SendRemoveBlfListInfo(const BlfSubInfo_t *rec)
 {
-    SendGuiList(rec, BLF_ENTRY, BLF_REMOVE_MAX, CMD_TYPE_REMOVE_BLF_LIST_SM, INFO_KIND_BLF,
-                "CMD_TYPE_REMOVE_BLF_LIST_SM", "SendRemoveBlfListInfo", "Invalid BlfListCnt[%d] received in %s\n");
+    SendBlfList(rec, BLF_REMOVE_MAX, CMD_TYPE_REMOVE_BLF_LIST_SM, "CMD_TYPE_REMOVE_BLF_LIST_SM",
+                "SendRemoveBlfListInfo");
 }
 
 void SendAddBuddyListInfo(const uint8_t *rec)
 {
-    SendGuiList(rec, BUDDY_ENTRY, BUDDY_MAX, CMD_TYPE_ADD_BUDDY_LIST_SM, INFO_KIND_PRESENCE,
-                "CMD_TYPE_ADD_BUDDY_LIST_SM", "SendAddBuddyListInfo", "Invalid BuddyListCnt[%d] received in %s\n");
+    SendBuddyList(rec, CMD_TYPE_ADD_BUDDY_LIST_SM, "CMD_TYPE_ADD_BUDDY_LIST_SM", "SendAddBuddyListInfo");
 }
 
 void SendRemoveBuddyListInfo(const uint8_t *rec)
 {
-    SendGuiList(rec, BUDDY_ENTRY, BUDDY_MAX, CMD_TYPE_REMOVE_BUDDY_LIST_SM, INFO_KIND_PRESENCE,
-                "CMD_TYPE_REMOVE_BUDDY_LIST_SM", "SendRemoveBuddyListInfo",
-                "Invalid BuddyListCnt[%d] received in %s\n");
+    SendBuddyList(rec, CMD_TYPE_REMOVE_BUDDY_LIST_SM, "CMD_TYPE_REMOVE_BUDDY_LIST_SM", "SendRemoveBuddyListInfo");
 }
 
 void SendAllBuddyListInfo(void)

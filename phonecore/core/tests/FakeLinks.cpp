@@ -67,8 +67,8 @@ void SetSipLibDebugPara(uint8_t on) { Note("SetSipLibDebugPara %u", on); }
 void SendAddBuddyListInfo(const uint8_t *) { Note("SendAddBuddyListInfo"); }
 void SendRemoveBuddyListInfo(const uint8_t *) { Note("SendRemoveBuddyListInfo"); }
 void SendAllBuddyListInfo(void) { Note("SendAllBuddyListInfo"); }
-void SendAddBlfListInfo(const uint8_t *) { Note("SendAddBlfListInfo"); }
-void SendRemoveBlfListInfo(const uint8_t *) { Note("SendRemoveBlfListInfo"); }
+void SendAddBlfListInfo(const BlfSubInfo_t *) { Note("SendAddBlfListInfo"); }
+void SendRemoveBlfListInfo(const BlfSubInfo_t *) { Note("SendRemoveBlfListInfo"); }
 int NW_Init(NwStateCallBack_t, const char *host) { Note("NW_Init %s", host); return fakeLinks.nwInitOk; }
 int NW_SetInterfaceName(const char *n)
 {

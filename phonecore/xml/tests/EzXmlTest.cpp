@@ -400,6 +400,18 @@ TEST(XmlSerialise, MixedContentEscapingAndDefaults)
     free(s);
 }
 
+TEST(XmlSerialise, EscapedTextReadsBackUnchanged)
+{
+    const char *texts[] = {"R&D", "a'b\"c", "<x>", "t\tn\nr\r", "", "plain"};
+    for (const char *t : texts) {
+        char *esc = ezxml_escape(t);
+        Doc d(std::string("<R a=\"") + esc + "\">" + esc + "</R>");
+        free(esc);
+        EXPECT_STREQ(t, ezxml_attr(d.root, "a")) << t;
+        EXPECT_STREQ(t, d.root->txt) << t;
+    }
+}
+
 TEST(XmlParse, StreamInput)
 {
     std::string text = "<R>";

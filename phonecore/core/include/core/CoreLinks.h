@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "common/BlfPresence.h"
 #include "common/DeviceCnfg.h"
 #include "common/NwCnfg.h"
 #include "config/AutoCnfg.h"
@@ -23,8 +24,8 @@ extern "C" {
 void SendAddBuddyListInfo(const uint8_t *rec);
 void SendRemoveBuddyListInfo(const uint8_t *rec);
 void SendAllBuddyListInfo(void);
-void SendAddBlfListInfo(const uint8_t *rec);
-void SendRemoveBlfListInfo(const uint8_t *rec);
+void SendAddBlfListInfo(const BlfSubInfo_t *rec);
+void SendRemoveBlfListInfo(const BlfSubInfo_t *rec);
 
 /* Wi-Fi port. */
 void InitWiFiPort(void);

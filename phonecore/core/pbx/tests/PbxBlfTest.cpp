@@ -50,16 +50,31 @@ std::vector<uint8_t> GuiList(unsigned count, unsigned entry, std::vector<const c
     return r;
 }
 
+BlfSubInfo_t BlfList(unsigned count, std::vector<const char *> numbers)
+{
+    BlfSubInfo_t r;
+    memset(&r, 0, sizeof r);
+    r.count = (uint8_t)count;
+    for (size_t i = 0; i < numbers.size(); i++)
+        memcpy(r.number[i], numbers[i], strlen(numbers[i]));
+    return r;
+}
+
 TEST_F(PbxBlf, ListsToPbx)
 {
-    SendAddBlfListInfo(GuiList(3, 17, {"201", "", "305"}).data());
-    SendAddBlfListInfo(GuiList(27, 17, {"7"}).data());
-    SendRemoveBlfListInfo(GuiList(27, 17, {"7"}).data());
-    SendRemoveBlfListInfo(GuiList(1, 17, {""}).data());
+    BlfSubInfo_t full = BlfList(3, {"201", "", "305"});
+    memset(full.number[2], '9', sizeof full.number[2]); /* no terminator: read within the entry */
+    const BlfSubInfo_t lists[] = {BlfList(3, {"201", "", "305"}), BlfList(27, {"7"}), full};
+    for (const BlfSubInfo_t &l : lists)
+        SendAddBlfListInfo(&l);
+    SendRemoveBlfListInfo(&lists[1]);
+    const BlfSubInfo_t empty = BlfList(1, {""});
+    SendRemoveBlfListInfo(&empty);
     SendAddBuddyListInfo(GuiList(2, 7, {"1234567", "22"}).data());
     SendRemoveBuddyListInfo(GuiList(100, 7, {"1"}).data());
     const std::vector<std::pair<int, std::string>> want = {
-        {2, "105\n067<201><305>"}, {2, "105\n067<7>"}, {1, "105\n060<1234567><22>"}};
+        {2, "105\n067<201><305>"}, {2, "105\n067<7>"}, {2, "105\n067<201><99999999999999999>"},
+        {1, "105\n060<1234567><22>"}};
     EXPECT_EQ(rec.infos, want);
 }
 

@@ -107,6 +107,11 @@ ezxml_t ezxml_set_attr(ezxml_t xml, const char *name, const char *value);
 /* Unlinks the element from its parent and siblings. */
 ezxml_t ezxml_cut(ezxml_t xml);
 
+/* The text escaped for element text or a quoted attribute value: markup
+ * characters, both quotes and control characters as references (caller
+ * frees). */
+char *ezxml_escape(const char *s);
+
 /* Serialises the element and its subtree into a new text (caller frees). */
 char *ezxml_toxml(ezxml_t xml);
 

@@ -153,10 +153,10 @@ void SendBlfCloseMsgToUi(void);
 void SendBlfInfoMsgRespToUi(unsigned short sipCode);
 void SendPresenceCloseMsgToUi(void);
 void SendPresenceInfoMsgRespToUi(unsigned short sipCode);
-/* Records as the GUI sends them: count byte, then 17-byte (BLF) or 7-byte
- * (buddy) number entries. */
-void SendAddBlfListInfo(const uint8_t *rec);
-void SendRemoveBlfListInfo(const uint8_t *rec);
+/* Lists as the GUI sends them; a buddy list is a count byte, then 7-byte
+ * number entries. */
+void SendAddBlfListInfo(const BlfSubInfo_t *rec);
+void SendRemoveBlfListInfo(const BlfSubInfo_t *rec);
 void SendAddBuddyListInfo(const uint8_t *rec);
 void SendRemoveBuddyListInfo(const uint8_t *rec);
 void SendAllBuddyListInfo(void);
