@@ -103,14 +103,14 @@ void DnsResolveSip(Stack *s, const std::string &host, uint16_t port, StkTranspor
     };
     in_addr probe;
     if (port || inet_pton(AF_INET, host.c_str(), &probe) == 1) {
-        byName(port ? port : 5060);
+        byName(port ? port : DefaultPort(t));
         return;
     }
     // No port: the SIP service records of the domain (RFC 3263), else its address on 5060.
-    std::string name = std::string(t == STK_TRANSPORT_TCP ? "_sip._tcp." : "_sip._udp.") + host;
+    std::string name = std::string(t == STK_TRANSPORT_TLS ? "_sips._tcp." : t == STK_TRANSPORT_TCP ? "_sip._tcp." : "_sip._udp.") + host;
     auto *q = new SrvQuery{s, [s, t, done, byName](std::vector<ares_srv_reply> srv) {
                                if (srv.empty()) {
-                                   byName(5060);
+                                   byName(DefaultPort(t));
                                    return;
                                }
                                std::stable_sort(srv.begin(), srv.end(), [](const ares_srv_reply &a, const ares_srv_reply &b) {

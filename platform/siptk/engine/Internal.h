@@ -20,7 +20,7 @@
 namespace stk {
 
 enum class Kind { Stack, Msg, Hdr, Addr, Body, Part, CType, Transc, Trx, Conn, LocalAddr, DnsList,
-                  Sdp, SdpMedia, SdpCrypto, Pool, Runtime, Mgr, RegClient, Leg };
+                  Sdp, SdpMedia, SdpCrypto, Pool, Runtime, Mgr, RegClient, Leg, TlsEngine };
 
 // Handle registry: a handle is valid while it is registered.
 void Register(void *p, Kind k);
@@ -191,6 +191,18 @@ struct Conn {
     bool enabled = false;
     bool dead = false;
     std::string in, out;
+    // TLS (transport TLS): the session once a handshake started.
+    void *ssl = nullptr;            // SSL
+    bool handshaking = false;
+    bool wantWrite = false;         // the handshake waits for the socket to take data
+    bool tlsUp = false;             // handshake done and the peer accepted
+    StkTlsCertCheckFn check = nullptr;
+};
+
+struct TlsEngine {
+    Stack *stack = nullptr;
+    void *ctx = nullptr;  // SSL_CTX
+    StkTlsRole_e role = STK_TLS_ROLE_SERVER;
 };
 
 struct LocalAddr {
@@ -207,7 +219,8 @@ struct Mgr {
 struct Stack {
     StkStackCfg_t cfg{};
     osip_t *osip = nullptr;
-    LocalAddr udp, tcp;
+    LocalAddr udp, tcp, tls;
+    std::vector<TlsEngine *> tlsEngines;
     Mgr regcMgr, msgMgr, legMgr, authMgr, transcMgr, transportMgr, trxMgr;
     StkTranscHandlers_t transcH{};
     StkTransportHandlers_t transportH{};
@@ -246,6 +259,26 @@ int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &d
 // One datagram or stream message from a peer.
 void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr_t &from, Conn *conn);
 void ConnClose(Conn *c, StkConnReason_e reason);
+// Flushes what waits in a connection's output.
+void ConnFlush(Conn *c);
+// The stack's listening address of a transport (UDP for anything but TCP and TLS).
+const LocalAddr &OwnLocal(const Stack *s, StkTransport_e t);
+// Whether the stack can send over t (TCP and TLS need their listener).
+bool TransportUsable(const Stack *s, StkTransport_e t);
+uint16_t DefaultPort(StkTransport_e t);
+
+// TLS on a connection.
+void RaiseTlsState(Conn *c, StkTlsState_e st, StkConnReason_e reason);
+// The TCP part of a TLS connection is up: the application starts the handshake.
+void TlsTcpConnected(Conn *c, StkConnReason_e reason);
+// Drives a handshake under way.
+void TlsStep(Conn *c);
+// Reads or writes a connection's stream: bytes moved, 0 closed by the
+// peer, -1 nothing now, -2 failure.
+long ConnRecv(Conn *c, char *buf, size_t size);
+long ConnSend(Conn *c, const char *data, size_t len);
+void TlsFreeConn(Conn *c);
+void TlsFreeEngines(Stack *s);
 // Checks and fills a local address of a transaction or transmitter.
 int SetLocalAddr(StkTransportAddr_t *local, StkTransport_e transport, StkAddrType_e type, const char *addr,
                  uint16_t port);

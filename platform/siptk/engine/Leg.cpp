@@ -194,7 +194,7 @@ void StopTimers(Leg *leg) {
     leg->cancelDeadline = 0;
 }
 
-const StkTransportAddr_t &OwnAddr(const Stack *s, StkTransport_e t) { return t == STK_TRANSPORT_TCP ? s->tcp.addr : s->udp.addr; }
+const StkTransportAddr_t &OwnAddr(const Stack *s, StkTransport_e t) { return OwnLocal(s, t).addr; }
 
 // Local address and port of the leg's messages toward dest.
 std::string HostPort(Leg *leg, const StkTransportAddr_t &dest) {
@@ -216,7 +216,7 @@ void AddContact(Leg *leg, osip_message_t *m, const StkTransportAddr_t &dest) {
     }
     const char *user = leg->localParty && leg->localParty->url ? leg->localParty->url->username : nullptr;
     std::string text = std::string("<sip:") + (user ? std::string(user) + "@" : "") + HostPort(leg, dest) +
-                       (dest.transport == STK_TRANSPORT_TCP ? ";transport=tcp" : "") + ">";
+                       (Reliable(dest.transport) ? ";transport=" + Lower(TransportName(dest.transport)) : "") + ">";
     osip_message_set_contact(m, text.c_str());
 }
 
@@ -269,15 +269,14 @@ void SendRouted(Leg *leg, Transc *tc, bool outOfDialog) {
     Stack *s = leg->stack;
     Dest d = DestOf(leg, outOfDialog);
     bool invite = tc == leg->invite;
-    if (d.host.empty() || d.transport == STK_TRANSPORT_TLS || d.transport == STK_TRANSPORT_SCTP ||
-        (d.transport == STK_TRANSPORT_TCP && s->tcp.fd < 0)) {
+    if (d.host.empty() || !TransportUsable(s, d.transport)) {
         SysLog("siptk: no way to send the %s of a call", tc->method.c_str());
         Post(s, [tc]() {
             if (IsLive(tc, Kind::Transc)) TranscFail(tc, STK_TRANSC_REASON_LOCAL_FAILURE);
         });
         return;
     }
-    if (leg->conn && IsLive(leg->conn, Kind::Conn) && d.transport == STK_TRANSPORT_TCP) tc->conn = leg->conn;
+    if (leg->conn && IsLive(leg->conn, Kind::Conn) && Reliable(d.transport)) tc->conn = leg->conn;
     DnsResolveSip(s, d.host, d.port, d.transport, [s, leg, tc, invite](DnsList list) {
         if (!IsLive(tc, Kind::Transc) || tc->dead) return;
         if (!IsLive(leg, Kind::Leg)) {

@@ -107,7 +107,7 @@ osip_message_t *BuildRegister(RegClient *rc, const StkTransportAddr_t &dest) {
         osip_from_set_tag(m->from, osip_strdup(rc->fromTag.c_str()));
 
     std::string ip = LocalIp(rc);
-    const LocalAddr &own = dest.transport == STK_TRANSPORT_TCP ? s->tcp : s->udp;
+    const LocalAddr &own = OwnLocal(s, dest.transport);
     uint16_t port = rc->haveLocal && rc->local.port ? rc->local.port : own.addr.port;
     std::string via = std::string("SIP/2.0/") + TransportName(dest.transport) + " " + ip + ":" +
                       std::to_string(port) + ";branch=z9hG4bK" + RandomToken(16) + ";rport";
@@ -223,8 +223,8 @@ int StartRegister(RegClient *rc) {
     }
     if (t == STK_TRANSPORT_UNDEFINED)
         t = rc->haveLocal && rc->local.transport != STK_TRANSPORT_UNDEFINED ? rc->local.transport : STK_TRANSPORT_UDP;
-    if (t == STK_TRANSPORT_TLS || t == STK_TRANSPORT_SCTP) return STK_ERR_NOT_SUPPORTED;
-    if (t == STK_TRANSPORT_TCP && s->tcp.fd < 0) return STK_ERR_BAD_STATE;
+    if (t == STK_TRANSPORT_SCTP) return STK_ERR_NOT_SUPPORTED;
+    if (!TransportUsable(s, t)) return STK_ERR_BAD_STATE;
     Raise(rc, STK_REGC_STATE_REGISTERING, STK_REGC_REASON_USER_REQUEST);
     uint32_t gen = ++rc->resolveSeq;
     DnsResolveSip(s, host, port, t, [rc, gen, host](DnsList list) {

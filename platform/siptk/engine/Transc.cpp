@@ -848,9 +848,9 @@ int stk_transc_request(StkTransc h, const char *method, StkAddress requestUri) {
     if (dest.transport == STK_TRANSPORT_UNDEFINED)
         dest.transport = tc->haveLocal && tc->local.transport != STK_TRANSPORT_UNDEFINED ? tc->local.transport
                                                                                         : STK_TRANSPORT_UDP;
-    if (dest.transport == STK_TRANSPORT_TLS || dest.transport == STK_TRANSPORT_SCTP) return STK_ERR_NOT_SUPPORTED;
-    if (dest.transport == STK_TRANSPORT_TCP && s->tcp.fd < 0) return STK_ERR_BAD_STATE;
-    dest.port = port ? port : 5060;
+    if (dest.transport == STK_TRANSPORT_SCTP) return STK_ERR_NOT_SUPPORTED;
+    if (!TransportUsable(s, dest.transport)) return STK_ERR_BAD_STATE;
+    dest.port = port ? port : DefaultPort(dest.transport);
 
     // The request.
     osip_message_t *m = tc->out->m;
@@ -885,7 +885,7 @@ int stk_transc_request(StkTransc h, const char *method, StkAddress requestUri) {
         t->dest = list.ips[0];
         // Headers that depend on the local address.
         osip_message_t *m = t->out->m;
-        const StkTransportAddr_t &own = t->dest.transport == STK_TRANSPORT_TCP ? s->tcp.addr : s->udp.addr;
+        const StkTransportAddr_t &own = OwnLocal(s, t->dest.transport).addr;
         StkTransportAddr_t local = t->haveLocal ? t->local : own;
         if (local.port == 0) local.port = own.port;
         std::string ip = LocalIpFor(t->dest, local);
@@ -898,7 +898,7 @@ int stk_transc_request(StkTransc h, const char *method, StkAddress requestUri) {
         osip_message_set_max_forwards(m, "70");
         const char *user = m->from && m->from->url && m->from->url->username ? m->from->url->username : nullptr;
         std::string contact = std::string("<sip:") + (user ? std::string(user) + "@" : "") + hostport +
-                              (t->dest.transport == STK_TRANSPORT_UDP ? "" : ";transport=tcp") + ">";
+                              (t->dest.transport == STK_TRANSPORT_UDP ? "" : ";transport=" + Lower(TransportName(t->dest.transport))) + ">";
         if (osip_list_size(&m->contacts) == 0) osip_message_set_contact(m, contact.c_str());
         if (s->cfg.supported[0]) osip_message_set_supported(m, s->cfg.supported);
         TranscSend(t);

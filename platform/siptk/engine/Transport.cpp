@@ -169,10 +169,10 @@ long StreamMessageLength(const std::string &in, size_t maxSize) {
 
 void ConnRead(Conn *c) {
     char buf[8192];
-    ssize_t n = recv(c->fd, buf, sizeof(buf), 0);
+    long n = ConnRecv(c, buf, sizeof(buf));
+    if (n == -1) return;
     if (n <= 0) {
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
-        ConnClose(c, STK_CONN_REASON_DISCONNECTED);
+        ConnClose(c, n == 0 ? STK_CONN_REASON_DISCONNECTED : STK_CONN_REASON_ERROR);
         return;
     }
     c->in.append(buf, (size_t)n);
@@ -193,22 +193,10 @@ void ConnRead(Conn *c) {
     }
 }
 
-void ConnFlush(Conn *c) {
-    while (!c->out.empty()) {
-        ssize_t n = send(c->fd, c->out.data(), c->out.size(), MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EINTR) return;
-            ConnClose(c, STK_CONN_REASON_ERROR);
-            return;
-        }
-        c->out.erase(0, (size_t)n);
-    }
-}
-
-void AcceptConn(Stack *s) {
+void AcceptConn(Stack *s, const LocalAddr &la) {
     sockaddr_in sa;
     socklen_t len = sizeof(sa);
-    int fd = accept(s->tcp.fd, (sockaddr *)&sa, &len);
+    int fd = accept(la.fd, (sockaddr *)&sa, &len);
     if (fd < 0) return;
     if (s->conns.size() >= s->cfg.maxConnections) {
         close(fd);
@@ -218,15 +206,42 @@ void AcceptConn(Stack *s) {
     ApplyTcpTos(fd);
     Conn *c = NewConn(s, 0, nullptr);
     c->fd = fd;
-    c->peer = FromSockAddr(sa, STK_TRANSPORT_TCP);
+    c->transport = la.transport;
+    c->peer = FromSockAddr(sa, la.transport);
     c->state = STK_CONN_STATE_TCP_CONNECTED;
     RaiseCreated(c);
     RaiseConnState(c, STK_CONN_STATE_TCP_CONNECTED, STK_CONN_REASON_SERVER_CONNECTED);
+    if (c->transport == STK_TRANSPORT_TLS) TlsTcpConnected(c, STK_CONN_REASON_SERVER_CONNECTED);
 }
 
 }  // namespace
 
+void ConnFlush(Conn *c) {
+    if (c->transport == STK_TRANSPORT_TLS && !c->tlsUp) return;  // sent once the peer is verified
+    while (!c->out.empty() && c->fd >= 0) {
+        long n = ConnSend(c, c->out.data(), c->out.size());
+        if (n == -1) return;
+        if (n <= 0) {
+            ConnClose(c, STK_CONN_REASON_ERROR);
+            return;
+        }
+        c->out.erase(0, (size_t)n);
+    }
+}
+
+const LocalAddr &OwnLocal(const Stack *s, StkTransport_e t) {
+    return t == STK_TRANSPORT_TCP ? s->tcp : t == STK_TRANSPORT_TLS ? s->tls : s->udp;
+}
+
+bool TransportUsable(const Stack *s, StkTransport_e t) {
+    if (t == STK_TRANSPORT_SCTP) return false;
+    return (t != STK_TRANSPORT_TCP && t != STK_TRANSPORT_TLS) || OwnLocal(s, t).fd >= 0;
+}
+
+uint16_t DefaultPort(StkTransport_e t) { return t == STK_TRANSPORT_TLS ? 5061 : 5060; }
+
 void ConnClose(Conn *c, StkConnReason_e reason) {
+    TlsFreeConn(c);
     if (c->fd >= 0) {
         close(c->fd);
         c->fd = -1;
@@ -234,6 +249,7 @@ void ConnClose(Conn *c, StkConnReason_e reason) {
     if (c->dead) return;
     c->dead = true;
     TranscConnClosed(c->stack, c);
+    if (c->transport == STK_TRANSPORT_TLS) RaiseTlsState(c, STK_TLS_STATE_TERMINATED, reason);
     RaiseConnState(c, STK_CONN_STATE_CLOSED, reason);
     RaiseConnState(c, STK_CONN_STATE_TERMINATED, reason);
 }
@@ -241,6 +257,7 @@ void ConnClose(Conn *c, StkConnReason_e reason) {
 int TransportOpen(Stack *s) {
     s->udp.stack = s;
     s->tcp.stack = s;
+    s->tls.stack = s;
     int rv = OpenSocket(s->udp, STK_TRANSPORT_UDP, s->cfg.udpAddr, s->cfg.udpPort);
     if (rv != STK_OK) return rv;
     Register(&s->udp, Kind::LocalAddr);
@@ -249,17 +266,24 @@ int TransportOpen(Stack *s) {
         if (rv != STK_OK) return rv;
         Register(&s->tcp, Kind::LocalAddr);
     }
+    if (s->cfg.tlsAddrCount == 1) {
+        rv = OpenSocket(s->tls, STK_TRANSPORT_TLS, s->cfg.tlsAddr[0] ? s->cfg.tlsAddr : TcpLocalAddr(s), s->cfg.tlsPort);
+        if (rv != STK_OK) return rv;
+        Register(&s->tls, Kind::LocalAddr);
+    }
     return STK_OK;
 }
 
 void TransportClose(Stack *s) {
     for (Conn *c : s->conns) {
+        TlsFreeConn(c);
         if (c->fd >= 0) close(c->fd);
         Unregister(c);
         delete c;
     }
     s->conns.clear();
-    for (LocalAddr *la : {&s->udp, &s->tcp}) {
+    TlsFreeEngines(s);
+    for (LocalAddr *la : {&s->udp, &s->tcp, &s->tls}) {
         if (la->fd >= 0) close(la->fd);
         la->fd = -1;
         Unregister(la);
@@ -275,10 +299,13 @@ int TransportFds(Stack *s, fd_set *rd, fd_set *wr) {
     };
     add(s->udp.fd, rd);
     add(s->tcp.fd, rd);
+    add(s->tls.fd, rd);
     for (Conn *c : s->conns) {
         if (c->fd < 0) continue;
         add(c->fd, rd);
-        if (c->state == STK_CONN_STATE_CONNECTING || !c->out.empty()) add(c->fd, wr);
+        if (c->state == STK_CONN_STATE_CONNECTING || (c->handshaking && c->wantWrite) ||
+            (!c->out.empty() && (c->transport != STK_TRANSPORT_TLS || c->tlsUp)))
+            add(c->fd, wr);
     }
     return maxFd;
 }
@@ -298,7 +325,8 @@ void TransportRun(Stack *s, fd_set *rd, fd_set *wr) {
             InputMessage(s, buf.data(), (size_t)n, FromSockAddr(sa, STK_TRANSPORT_UDP), nullptr);
         }
     }
-    if (s->tcp.fd >= 0 && FD_ISSET(s->tcp.fd, rd)) AcceptConn(s);
+    if (s->tcp.fd >= 0 && FD_ISSET(s->tcp.fd, rd)) AcceptConn(s, s->tcp);
+    if (s->tls.fd >= 0 && FD_ISSET(s->tls.fd, rd)) AcceptConn(s, s->tls);
     std::vector<Conn *> conns = s->conns;
     for (Conn *c : conns) {
         if (!IsLive(c, Kind::Conn) || c->fd < 0) continue;
@@ -312,10 +340,15 @@ void TransportRun(Stack *s, fd_set *rd, fd_set *wr) {
                     continue;
                 }
                 RaiseConnState(c, STK_CONN_STATE_TCP_CONNECTED, STK_CONN_REASON_CLIENT_CONNECTED);
+                if (c->transport == STK_TRANSPORT_TLS) TlsTcpConnected(c, STK_CONN_REASON_CLIENT_CONNECTED);
+                continue;
             }
-            ConnFlush(c);
+            if (c->handshaking) TlsStep(c);
+            else ConnFlush(c);
         }
-        if (c->fd >= 0 && FD_ISSET(c->fd, rd)) ConnRead(c);
+        if (c->fd < 0 || !FD_ISSET(c->fd, rd)) continue;
+        if (c->handshaking) TlsStep(c);
+        else if (c->transport != STK_TRANSPORT_TLS || c->tlsUp) ConnRead(c);
     }
 }
 
@@ -330,14 +363,14 @@ int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &d
         return sendto(s->udp.fd, data.data(), data.size(), 0, (sockaddr *)&sa, sizeof(sa)) ==
                (ssize_t)data.size();
     }
-    if (dest.transport != STK_TRANSPORT_TCP) return 0;  // TLS: not yet
+    if (dest.transport != STK_TRANSPORT_TCP && dest.transport != STK_TRANSPORT_TLS) return 0;
     Conn *c = connIo ? *connIo : nullptr;
     if (c && (!IsLive(c, Kind::Conn) || c->dead)) c = nullptr;
     if (!c) {
         // Reuse a connection to the same peer: a client one, or a server one
         // enabled for reuse by its alias.
         for (Conn *x : s->conns)
-            if (!x->dead && x->fd >= 0 &&
+            if (!x->dead && x->fd >= 0 && x->transport == dest.transport &&
                 (SameAddr(x->peer, dest) || (x->aliasEnabled && x->haveAlias && SameAddr(x->alias, dest)))) {
                 c = x;
                 break;
@@ -346,7 +379,7 @@ int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &d
     if (!c) {
         if (s->conns.size() >= s->cfg.maxConnections) return 0;
         c = NewConn(s, 0, nullptr);
-        c->transport = STK_TRANSPORT_TCP;
+        c->transport = dest.transport;
         RaiseCreated(c);
         ConnConnect(c, TcpLocalAddr(s), 0, dest);
         if (c->dead) return 0;
@@ -390,7 +423,8 @@ int stk_transport_get_local_addr(StkTransportMgr mgr, StkTransport_e transport, 
     if (!m) return STK_ERR_NOT_FOUND;
     if (index != 0) return STK_ERR_NOT_FOUND;
     LocalAddr *la = transport == STK_TRANSPORT_UDP ? &m->stack->udp
-                    : transport == STK_TRANSPORT_TCP ? &m->stack->tcp : nullptr;
+                    : transport == STK_TRANSPORT_TCP ? &m->stack->tcp
+                    : transport == STK_TRANSPORT_TLS ? &m->stack->tls : nullptr;
     if (!la || la->fd < 0) return STK_ERR_NOT_FOUND;
     *out = reinterpret_cast<StkLocalAddr>(la);
     return STK_OK;
@@ -417,6 +451,7 @@ int KvSetTcpQos(uint8_t tos) {
     for (void *h : LiveOf(Kind::Stack)) {
         Stack *s = static_cast<Stack *>(h);
         if (s->tcp.fd >= 0) ApplyTcpTos(s->tcp.fd);
+        if (s->tls.fd >= 0) ApplyTcpTos(s->tls.fd);
         for (Conn *c : s->conns)
             if (c->fd >= 0) ApplyTcpTos(c->fd);
     }
@@ -437,13 +472,12 @@ int stk_conn_init(StkConn conn, StkTransport_e transport, const char *localAddr,
     Conn *c = Live<Conn>(conn, Kind::Conn);
     if (!c) return STK_ERR_NOT_FOUND;
     if (!destHost) return STK_ERR_NULL_PTR;
-    if (transport == STK_TRANSPORT_TLS) return STK_ERR_NOT_SUPPORTED;
-    if (transport != STK_TRANSPORT_TCP) return STK_ERR_BAD_PARAM;
+    if (transport != STK_TRANSPORT_TCP && transport != STK_TRANSPORT_TLS) return STK_ERR_BAD_PARAM;
     if (c->fd >= 0 || c->dead) return STK_ERR_BAD_STATE;
     StkTransportAddr_t dest{};
     dest.transport = transport;
     snprintf(dest.addr, sizeof(dest.addr), "%s", destHost);
-    dest.port = destPort ? destPort : 5060;
+    dest.port = destPort ? destPort : DefaultPort(transport);
     sockaddr_in probe;
     if (!MakeSockAddr(dest.addr, dest.port, &probe)) return STK_ERR_BAD_PARAM;  // IP text only
     c->transport = transport;
