@@ -424,3 +424,5 @@ void InitOutOfDialogInfoMsg(uint8_t slot);
 void PostInfoMsgRespEvent(uint8_t trunk, uint32_t kind, uint16_t code);
 void TerminateSipTransc(StkTransc transc);
 extern uint8_t tlsInitSuccessFlag;
+// Days a new certificate lasts when made on y-m-d (local date).
+uint16_t GetCertValidityDays(uint16_t y, uint8_t m, uint8_t d);

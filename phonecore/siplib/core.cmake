@@ -5,8 +5,7 @@ target_sources(siplib PRIVATE
   SipUtil.cpp
   SipCallEvent.cpp
   SipConn.cpp
-  SipTrunkRecords.cpp
-  SipLibPending.cpp)
+  SipTrunkRecords.cpp)
 
 phone_add_test(NAME siplib_tests
   SOURCES

@@ -60,6 +60,8 @@ int Enter(const char *fn) {
     return it->second.rv;
 }
 
+StkTlsCertCheckFn lastCertCheck;  // of the last stk_conn_tls_handshake
+
 #define ENTER()                            \
     do {                                   \
         int rv_ = Enter(__func__);         \
@@ -306,6 +308,8 @@ void SetState(const void *h, int state) {
     if (h) O(h)->state = state;
 }
 
+StkTlsCertCheckFn LastCertCheck() { return lastCertCheck; }
+
 std::vector<void *> Objects(const std::string &kind) {
     std::vector<void *> out;
     for (auto &o : W().objs)
@@ -516,12 +520,15 @@ int stk_conn_is_client(StkConn c, int32_t *isClient) {
 }
 int stk_conn_enable(StkConn c) { ENTER(); return SetNum(c, "enabled", 1); }
 int stk_conn_enable_by_alias(StkConn c) { ENTER(); return SetNum(c, "aliasEnabled", 1); }
-int stk_conn_tls_handshake(StkConn c, StkTlsEngine e, StkTlsCertCheckFn) {
+int stk_conn_tls_handshake(StkConn c, StkTlsEngine e, StkTlsCertCheckFn check) {
     ENTER();
     LIVE(c);
     LIVE(e);
+    O(c)->links["tlsEngine"] = O(e);
+    lastCertCheck = check;
     return STK_OK;
 }
+
 int stk_transport_set_handlers(StkTransportMgr mgr, const StkTransportHandlers_t *h, size_t size) {
     ENTER();
     LIVE(mgr);

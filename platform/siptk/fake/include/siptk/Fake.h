@@ -49,6 +49,9 @@ const StkLegHandlers_t &LegHandlers();
 const StkTranscHandlers_t &TranscHandlers();
 const StkTransportHandlers_t &TransportHandlers();
 const StkAuthHandlers_t &AuthHandlers();
+// The certificate check of the last TLS handshake started (its connection
+// links "tlsEngine").
+StkTlsCertCheckFn LastCertCheck();
 
 // Events delivered by the next stk_stack_poll.
 void Post(std::function<void()> event);
