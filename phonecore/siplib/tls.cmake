@@ -7,3 +7,8 @@ target_link_libraries(siplib PRIVATE OpenSSL::Crypto Threads::Threads)
 
 phone_add_test(NAME siplib_tls_tests SOURCES tests/TlsTest.cpp LIBS siplib siptk_fake phonesys OpenSSL::Crypto)
 target_include_directories(siplib_tls_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/tests/peers)
+
+# Registration over TLS at kamailio, its certificate made by a test CA.
+phone_add_test(NAME siplib_tls_kamailio_tests SOURCES tests/TlsKamailioTest.cpp
+  LIBS siplib siptk phonesys OpenSSL::Crypto LABELS integration TIMEOUT 120)
+target_include_directories(siplib_tls_kamailio_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/tests/peers)

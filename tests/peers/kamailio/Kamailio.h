@@ -121,6 +121,8 @@ public:
         std::string password = "secret";
         bool qop = true;
         std::vector<std::string> defines;  // further -A defines
+        // TLS (with TCP) on tlsPort() with this server key and certificate (PEM files).
+        std::string tlsKey, tlsCert;
     };
 
     // Starts kamailio with its files in runDir (which must exist).
@@ -136,7 +138,16 @@ public:
                                          "-A", "MIN_EXPIRES=" + std::to_string(o.minExpires),
                                          "-A", "AUTH_PASSWORD=\"" + o.password + "\"",
                                          "-A", "CTL_SOCKET=\"" + ctl_ + "\""};
-        if (o.tcp) args.insert(args.end(), {"-A", "WITH_TCP"});
+        if (o.tcp || !o.tlsCert.empty()) args.insert(args.end(), {"-A", "WITH_TCP"});
+        if (!o.tlsCert.empty()) {
+            tlsPort_ = FreeUdpTcpPort();
+            std::ofstream cfg(dir_ + "/tls.cfg");
+            cfg << "[server:default]\nmethod = TLSv1.2+\nverify_certificate = no\nrequire_certificate = no\n"
+                << "private_key = " << o.tlsKey << "\ncertificate = " << o.tlsCert << "\n"
+                << "[client:default]\nverify_certificate = no\nrequire_certificate = no\n";
+            args.insert(args.end(), {"-A", "WITH_TLS", "-A", "TLS_PORT=" + std::to_string(tlsPort_), "-A",
+                                     "TLS_CFG=\"" + dir_ + "/tls.cfg\""});
+        }
         if (!o.qop) args.insert(args.end(), {"-A", "NO_QOP"});
         for (auto &d : o.defines) args.insert(args.end(), {"-A", d});
         pid_ = Spawn(args, dir_, "kamailio");
@@ -163,6 +174,7 @@ public:
 
     bool ok() const { return ok_; }
     uint16_t port() const { return port_; }
+    uint16_t tlsPort() const { return tlsPort_; }
     // A kamcmd command's output ("ul.dump").
     std::string Rpc(const std::string &cmd) const { return RunCapture({"/usr/sbin/kamcmd", "-s", ctl_, cmd}); }
     std::string Log() const {
@@ -174,7 +186,7 @@ public:
 
 private:
     std::string dir_, ctl_;
-    uint16_t port_ = 0;
+    uint16_t port_ = 0, tlsPort_ = 0;
     pid_t pid_ = -1;
     bool ok_ = false;
 };
