@@ -36,8 +36,15 @@ const int kKeyBits = 2048;
 
 uint8_t tlsCertWaitFlag;
 
-// The certificate worker: 0 running or none, 1 done, 2 failed.
-std::thread certThread;
+// The certificate worker (joined at the latest when the program ends) and
+// its result: 0 running or none, 1 done, 2 failed.
+struct CertWorker {
+    std::thread thread;
+    ~CertWorker() {
+        if (thread.joinable()) thread.join();
+    }
+} certWorker;
+std::thread &certThread = certWorker.thread;
 std::atomic<int> certResult{0};
 
 using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;

@@ -112,11 +112,12 @@ protected:
     // The local PBX, the GUI peer (it answers reload requests), then the
     // daemon, which must reach Running. Registrations last 2 s: the phone
     // refreshes every second, so a PBX command in a 200 OK reaches it soon.
-    void StartToRunning()
+    void StartToRunning(bool tls = false)
     {
         peers::Pbx::Options o;
         o.ip = ip_;
         o.maxExpires = 2;
+        o.tls = tls;
         pbx_ = std::make_unique<peers::Pbx>(root_.root(), o);
         ASSERT_TRUE(pbx_->ok());
         gui_ = peers::Spawn({ "/usr/bin/python3", Src("tests/peers/uiqueue_peer.py"), "--role", "gui", "--create",
@@ -223,6 +224,19 @@ TEST_F(PhoneE2eTest, ProvisionsRegistersAndProvisionsAgainOnReconfiguration)
     peers::Stop(gui_);
     gui_ = -1;
     EXPECT_EQ(StatusSequence(GuiOut()), Fixture("e2e_status.txt"));
+}
+
+// The SIP record names TLS: the phone makes its certificate, trusts the
+// PBX's CA placed among its CAs, verifies kamailio and registers over TLS.
+TEST_F(PhoneE2eTest, RegistersOverVerifiedTls)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToRunning(true));
+    std::string ul = pbx_->Rpc({ "ul.dump" });
+    EXPECT_NE(ul.find("Address: sip:201@" + ip_ + ":5061;transport=tls"), std::string::npos) << ul;
+    std::string log = Log();
+    EXPECT_NE(log.find("TLS Init Successfully"), std::string::npos);
+    EXPECT_EQ(log.find("TLS: neg fail"), std::string::npos);
+    EXPECT_NE(root_.readFile("/kolven/ssl/certs/DefaultServerCert_Dorvan.pem").find("BEGIN CERTIFICATE"), std::string::npos);
 }
 
 TEST_F(PhoneE2eTest, AFailedTransferWhenProvisionedAbortsOnceAndProvisionsAgain)

@@ -22,20 +22,25 @@ public:
         std::string ip = "127.0.0.1";  // the leased address
         std::string mac = "02:00:00:00:00:01";
         unsigned maxExpires = 3600;
+        bool tls = false;  // the phone registers over TLS (pbx.py --tls)
     };
 
     Pbx(const std::string &root, const Options &o) : dir_(root + "/pbx")
     {
         const char *src = getenv("PHONE_SOURCE_DIR");
         std::string script = std::string(src ? src : ".") + "/tests/peers/pbx/pbx.py";
-        pid_ = Spawn({ "/usr/bin/python3", script, "--root", root, "--lease", o.ip, "--mac", o.mac,
-                       "--max-expires", std::to_string(o.maxExpires), "--watch-pid", std::to_string(getpid()) },
-                     root, "pbx");
+        std::vector<std::string> args = { "/usr/bin/python3", script, "--root", root, "--lease", o.ip, "--mac", o.mac,
+                                          "--max-expires", std::to_string(o.maxExpires), "--watch-pid",
+                                          std::to_string(getpid()) };
+        if (o.tls)
+            args.push_back("--tls");
+        pid_ = Spawn(args, root, "pbx");
         for (int i = 0; i < 500 && pid_ > 0; i++) {
             std::string info = Read(dir_ + "/pbx.json");
             if (!info.empty() && info.find('}') != std::string::npos) {
                 httpPort_ = Number(info, "http_port");
                 sipPort_ = Number(info, "sip_port");
+                tlsPort_ = Number(info, "tls_port");
                 ctl_ = "unix:" + dir_ + "/kamailio.ctl";
                 break;
             }
@@ -53,6 +58,7 @@ public:
     bool ok() const { return httpPort_ > 0 && sipPort_ > 0; }
     int httpPort() const { return httpPort_; }
     int sipPort() const { return sipPort_; }
+    int tlsPort() const { return tlsPort_; }
     // A kamcmd command's output ("ul.dump"), its words as arguments.
     std::string Rpc(const std::vector<std::string> &words) const
     {
@@ -101,7 +107,7 @@ private:
 
     std::string dir_, ctl_;
     pid_t pid_ = -1;
-    int httpPort_ = 0, sipPort_ = 0;
+    int httpPort_ = 0, sipPort_ = 0, tlsPort_ = 0;
 };
 
 }  // namespace peers

@@ -20,6 +20,11 @@ under PHONE_ROOT/pbx; none is put on a command line or printed.
 With --lease the lease setting (.standin/dhcp-lease) names the address, the
 MAC and the web server. When everything is up, PHONE_ROOT/pbx/pbx.json holds
 the ports, users and file names and one line "PBX READY" is printed.
+
+With --tls kamailio also listens on TLS (tls_port in pbx.json) with a
+certificate for 127.0.0.1 from a CA made here, whose certificate goes into
+the phone's trusted CAs (PHONE_ROOT/kolven/ssl/cacerts/pbx-ca.pem); the SIP
+record then has the phone register over TLS.
 kamailio puts the shared variable reg_body (kamcmd pv.shvSet reg_body str
 TEXT) once into a 200 OK to a REGISTER: the way to send the phone a PBX
 command text. PHONE_ROOT/pbx/rules.json holds the web server's rules
@@ -70,6 +75,48 @@ def write_private(path, data):
         f.write(data)
     os.chmod(tmp, 0o600)
     os.replace(tmp, path)
+
+
+def make_tls(tls_dir, cacerts):
+    """A CA and a server certificate for 127.0.0.1 it signs: the server's
+    key and certificate in tls_dir, the CA's certificate in cacerts."""
+    import datetime
+    import ipaddress
+    from cryptography import x509
+    from cryptography.hazmat.primitives import hashes, serialization
+    from cryptography.hazmat.primitives.asymmetric import rsa
+    from cryptography.x509.oid import NameOID
+
+    now = datetime.datetime.now(datetime.timezone.utc)
+
+    def cert(subject, key, issuer, issuer_key, ca, sans):
+        b = (x509.CertificateBuilder().subject_name(x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, subject)]))
+             .issuer_name(x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, issuer)]))
+             .public_key(key.public_key()).serial_number(x509.random_serial_number())
+             .not_valid_before(now - datetime.timedelta(hours=1)).not_valid_after(now + datetime.timedelta(days=30))
+             .add_extension(x509.BasicConstraints(ca=ca, path_length=None), critical=True))
+        if sans:
+            b = b.add_extension(x509.SubjectAlternativeName(sans), critical=False)
+        return b.sign(issuer_key, hashes.SHA256())
+
+    ca_key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+    ca = cert("Local PBX CA", ca_key, "Local PBX CA", ca_key, True, None)
+    key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+    srv = cert("127.0.0.1", key, "Local PBX CA", ca_key, False,
+               [x509.IPAddress(ipaddress.ip_address("127.0.0.1")), x509.DNSName("localhost")])
+    os.makedirs(tls_dir, mode=0o700, exist_ok=True)
+    write_private(os.path.join(tls_dir, "server.key"), key.private_bytes(
+        serialization.Encoding.PEM, serialization.PrivateFormat.TraditionalOpenSSL, serialization.NoEncryption()))
+    with open(os.path.join(tls_dir, "server.pem"), "wb") as f:
+        f.write(srv.public_bytes(serialization.Encoding.PEM))
+    os.makedirs(cacerts, exist_ok=True)
+    with open(os.path.join(cacerts, "pbx-ca.pem"), "wb") as f:
+        f.write(ca.public_bytes(serialization.Encoding.PEM))
+    with open(os.path.join(tls_dir, "tls.cfg"), "w") as f:
+        f.write("[server:default]\nmethod = TLSv1.2+\nverify_certificate = no\nrequire_certificate = no\n"
+                "private_key = %s\ncertificate = %s\n[client:default]\nverify_certificate = no\n"
+                "require_certificate = no\n" % (os.path.join(tls_dir, "server.key"), os.path.join(tls_dir, "server.pem")))
+    return os.path.join(tls_dir, "tls.cfg")
 
 
 def free_port(kind):
@@ -236,6 +283,7 @@ class Pbx:
         write_private(pw_file, prov_password + "\n")
 
         sip_port = free_port("SIP")
+        tls_port = free_port("SIP") if opts.tls else 0
         users = {PHONE_USER: secrets.token_hex(8), PEER_USER: secrets.token_hex(8)}
         # The phone's system and user (keypad lock) passwords.
         system_pw, user_pw = secrets.token_hex(8), "%04d" % secrets.randbelow(10000)
@@ -243,7 +291,8 @@ class Pbx:
         values = {
             "SYSTEM_PASSWORD": system_pw, "USER_PASSWORD": user_pw,
             "SERVER_MAC": "02:00:00:00:00:fe", "SIP_NAME": "Desk " + PHONE_USER, "SIP_USER": PHONE_USER,
-            "SIP_PASSWORD": escape(users[PHONE_USER]), "SIP_ADDR": "127.0.0.1", "SIP_PORT": str(sip_port),
+            "SIP_PASSWORD": escape(users[PHONE_USER]), "SIP_ADDR": "127.0.0.1",
+            "SIP_PORT": str(tls_port or sip_port), "SIP_TRANSPORT": "2" if opts.tls else "0",
             "RTP_PORT": str(opts.rtp_port), "PEER_NAME": "Softphone " + PEER_USER, "PEER_USER": PEER_USER,
             "COS": "".join('<ID id="%d">%d</ID>' % (i, f) for i, f in enumerate(COS)),
         }
@@ -254,10 +303,15 @@ class Pbx:
         cfg = os.path.join(self.dir, "kamailio.cfg")
         kamailio_config(cfg, users)
         ctl = "unix:" + os.path.join(self.dir, "kamailio.ctl")
+        tls_args = []
+        if opts.tls:
+            tls_cfg = make_tls(os.path.join(self.dir, "tls"), os.path.join(self.root, "kolven", "ssl", "cacerts"))
+            tls_args = ["-A", "WITH_TCP", "-A", "WITH_TLS", "-A", "TLS_PORT=%d" % tls_port,
+                        "-A", 'TLS_CFG="%s"' % tls_cfg]
         self.start(["/usr/sbin/kamailio", "-f", cfg, "-DD", "-E", "-m", "32", "-M", "8",
                     "-P", os.path.join(self.dir, "kamailio.pid"), "-Y", self.dir, "-w", self.dir,
                     "-A", "SIP_PORT=%d" % sip_port, "-A", "MAX_EXPIRES=%d" % opts.max_expires,
-                    "-A", 'CTL_SOCKET="%s"' % ctl], "kamailio")
+                    "-A", 'CTL_SOCKET="%s"' % ctl] + tls_args, "kamailio")
         record = os.path.join(self.dir, "requests.jsonl")
         http = self.start(["/usr/bin/python3", os.path.join(SRC, "tests", "peers", "prov_http_server.py"),
                            "--port", "0", "--root", www, "--record", record, "--auth", "digest",
@@ -276,7 +330,7 @@ class Pbx:
                 f.write("IP:%s\nMAC:%s\nHttp Server Addr:127.0.0.1:%d\n" % (opts.lease, mac, http_port))
         info = {
             "rules": os.path.join(self.dir, "rules.json"),
-            "http_port": http_port, "sip_port": sip_port, "kamailio_ctl": ctl, "record": record,
+            "http_port": http_port, "sip_port": sip_port, "tls_port": tls_port, "kamailio_ctl": ctl, "record": record,
             "phone_user": PHONE_USER, "peer_user": PEER_USER, "peer_password_file": os.path.join(self.dir, "peer.pw"),
             "mac": mac, "www": www,
         }
@@ -317,6 +371,7 @@ def main():
     p.add_argument("--rtp-port", type=int, default=10000)
     p.add_argument("--max-expires", type=int, default=3600, help="longest registration kamailio grants")
     p.add_argument("--watch-pid", type=int, help="stop when this process is gone")
+    p.add_argument("--tls", action="store_true", help="the phone registers over TLS (a CA made here)")
     opts = p.parse_args()
     if not opts.root:
         raise SystemExit("pbx: no PHONE_ROOT (--root)")
