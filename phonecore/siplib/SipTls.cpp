@@ -3,6 +3,7 @@
 // the toolkit's TLS engines, the CAs the client trusts and the TLS handlers.
 #include <dirent.h>
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -11,6 +12,8 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,16 +39,17 @@ const int kKeyBits = 2048;
 
 uint8_t tlsCertWaitFlag;
 
-// The certificate worker (joined at the latest when the program ends) and
-// its result: 0 running or none, 1 done, 2 failed.
-struct CertWorker {
-    std::thread thread;
-    ~CertWorker() {
-        if (thread.joinable()) thread.join();
-    }
-} certWorker;
-std::thread &certThread = certWorker.thread;
+// The certificate worker and its result: 0 running or none, 1 done, 2 failed.
+std::thread certThread;
 std::atomic<int> certResult{0};
+
+// A worker still running when the program ends is waited for, and OpenSSL
+// does not clean up at exit under its feet (the process ends anyway).
+const bool opensslKeptAtExit = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+
+void JoinCertThreadAtExit(void) {
+    if (certThread.joinable()) certThread.join();
+}
 
 using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 using Cert = std::unique_ptr<X509, decltype(&X509_free)>;
@@ -245,6 +249,9 @@ int PrepareTlsCertificate(void) {
     JoinCertThread();
     certResult = 0;
     SipDebugPrint(SIP_LOG_STACK_INFO, "Creating TLS certificate %s, valid %d days\n", name.c_str(), job.days);
+    static const bool atExit = atexit(JoinCertThreadAtExit) == 0;
+    (void)atExit;
+    (void)opensslKeptAtExit;
     certThread = std::thread([job]() { certResult = MakeCertificates(job); });
     return 1;
 }
