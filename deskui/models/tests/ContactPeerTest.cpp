@@ -46,7 +46,7 @@ TEST_F(ContactPeerTest, StartUpReadAndLoggedCalls)
         for (const char *name : {"MissedCallLog", "ReceivedCallLog", "DialedCallLog", "Contact "})
             EXPECT_TRUE(!u.startsWith(name) || awaiting.contains(u)) << u.toStdString();
 
-    h.start({"send 0 0 0", "serve-config 1 20 3 2c01"});
+    h.start({"send 0 0 0", "serve-config 1 20 3 2c01", "send 0 3 2 05000000", "recv 20", "send 0 3 1 05000000"});
     ASSERT_TRUE(h.pollUntil([&] { return clock.waiting() > 0; }));
     clock.advance(2999);
     EXPECT_EQ(contact->list().rowCount(), 0);
@@ -57,7 +57,20 @@ TEST_F(ContactPeerTest, StartUpReadAndLoggedCalls)
     // An add answered with the index the PBX gave it.
     ASSERT_TRUE(contact->submitAddEntry("Nina", "7001"));
     ASSERT_TRUE(h.pollUntil([&] { return contact->isGlobalCotactIndexPresent(300); }));
+
+    // A newer station file: marked, fetched on request, staged by the
+    // daemon's writer, adopted.
+    ASSERT_TRUE(h.pollUntil([&] { return contact->readSyncEnableFlag(); }));
+    std::strcpy(st[0].name, "Newbie");
+    ASSERT_EQ(WriteStationContactCnfg(st.data(), 1), 1);
+    ASSERT_TRUE(contact->submitFileGetRequest());
+    ASSERT_TRUE(h.pollUntil([&] { return !contact->readSyncEnableFlag(); }));
+    char name[19] = {};
+    char number[] = "201";
+    contact->getNameByNumber(NumberType_e(0), number, name);
+    EXPECT_STREQ(name, "Newbie");
     const QByteArray out = h.finish();
+    EXPECT_TRUE(out.contains("\"data\": \"05000000\"")) << out.toStdString();
     GlobalContactCnfg_t sent{};
     std::strcpy(sent.name, "Nina");
     std::strcpy(sent.number, "7001");
