@@ -1,10 +1,15 @@
 #include "ScreenSetup.h"
 
-#include "AppController.h"
 #include "AccountCodeScreen.h"
+#include "AlarmAndReminder.h"
+#include "AppController.h"
 #include "AppMenu.h"
 #include "CallFeature.h"
+#include "CallFeatureOptions.h"
+#include "CallPickUpScreen.h"
 #include "CallScreen.h"
+#include "DialInConference.h"
+#include "DynamicLockScreen.h"
 #include "HomeScreen.h"
 #include "KeypadLockScreen.h"
 #include "LockScreen.h"
@@ -41,6 +46,17 @@ void InstallScreens()
     MenuScreen::setWindowFactory("SelectivePortAccess", [](QWidget *host) -> QWidget * {
         return new SelectivePortAccess(host, false);
     });
+    MenuScreen::setWindowFactory("CallPickUpScreen",
+                                 [](QWidget *host) -> QWidget * { return new CallPickUpScreen(host, false); });
+    MenuScreen::setWindowFactory("AlarmAndReminder", [](QWidget *host) -> QWidget * {
+        return new AlarmAndReminder(host, 0, 0, 480, 272, false);
+    });
+    MenuScreen::setWindowFactory("DynamicLockScreen",
+                                 [](QWidget *host) -> QWidget * { return new DynamicLockScreen(host, false); });
+    MenuScreen::setWindowFactory("DialInConference",
+                                 [](QWidget *host) -> QWidget * { return new DialInConference(host, false); });
+    MenuScreen::setWindowFactory("CallFeatureOptions",
+                                 [](QWidget *host) -> QWidget * { return new CallFeatureOptions(host, false); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });

@@ -1,17 +1,35 @@
 #include "FeatureWindowKit.h"
 
 #include "AlertNotification.h"
+#include "AppMenu.h"
 #include "BaseConfig.h"
 #include "ByName.h"
+#include "ComboBoxList.h"
 #include "KeyboardHost.h"
 #include "MainWindow.h"
+#include "MenuScreen.h"
 #include "QwertyPureNumeric.h"
+#include "TextLabel.h"
 #include "TitleBar.h"
 #include "UiConstants.h"
 
 #include <QDebug>
 
 namespace fwin {
+
+namespace {
+
+MenuScreen *Host()
+{
+    return qobject_cast<MenuScreen *>(gMenuScreen);
+}
+
+}  // namespace
+
+QString Picture(const char *name)
+{
+    return imagePathPrefix + QLatin1String(name);
+}
 
 int OpenedFeature()
 {
@@ -80,6 +98,14 @@ void FocusKeypad()
         gPureNumQwertyComp->setFocus(Qt::OtherFocusReason);
 }
 
+bool KeypadTakesFocus()
+{
+    if (!NumericKeypadUp() || gPureNumQwertyComp == nullptr)
+        return false;
+    FocusKeypad();
+    return true;
+}
+
 QString KeypadText()
 {
     return gPureNumQwertyComp != nullptr ? gPureNumQwertyComp->getFieldValueText() : QString();
@@ -110,6 +136,79 @@ void OpenKeypad(const KeypadSetup &setup)
         KeyboardHost().changeCurrentQwertyType(2);
     keypad->setCurPos(setup.cursor);
     keypad->setFocus(Qt::OtherFocusReason);
+}
+
+void OpenDropDown(const QString &title, QAbstractListModel *model, int selected, const QString &owner)
+{
+    ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList);
+    if (list == nullptr)
+        return;
+    if (list->m_titleLabel != nullptr)
+        list->m_titleLabel->changeText(title);
+    list->SetModel(model);
+    list->setSelectedOptionIndex(selected);
+    list->m_ownerName = owner;
+    list->m_isDoubleClickMode = false;
+    list->visibleChanged(true);
+}
+
+void CloseDropDown()
+{
+    if (ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList))
+        list->visibleChanged(false);
+}
+
+int ProcessingFeature()
+{
+    return Host() != nullptr ? Host()->getProcessingFeature() : 200;
+}
+
+void MarkProcessing(int featureId)
+{
+    if (Host() == nullptr)
+        return;
+    Host()->changeProcessingFeature(featureId);
+    Host()->ChangeBlockingFeature(featureId);
+}
+
+void CloseWindow(bool forced)
+{
+    if (Host() != nullptr)
+        Host()->closeWindow(forced);
+}
+
+bool CosEnabled(int featureId)
+{
+    return gAppMenuDb != nullptr && gAppMenuDb->getCosEnableFlag(quint8(featureId));
+}
+
+bool KeypadLocked()
+{
+    return gGeneralCnfgDb != nullptr && gGeneralCnfgDb->property("keypadLockEnableflag").toBool();
+}
+
+bool RequestGate(int cosFeatureId)
+{
+    if (cosFeatureId != 0 && !CosEnabled(cosFeatureId)) {
+        Toast(uiMsgNotAllowed);
+        CloseWindow(true);
+        return false;
+    }
+    if (KeypadLocked()) {
+        Toast(uiMsgKeypadLocked);
+        return false;
+    }
+    if (ProcessingFeature() != 200) {
+        Toast(uiMsgRequestPending);
+        return false;
+    }
+    return true;
+}
+
+QObject *ListModelOf(QObject *db)
+{
+    BaseConfig *config = qobject_cast<BaseConfig *>(db);
+    return config != nullptr ? config->getListModel() : nullptr;
 }
 
 QObject *ModelObject(BaseConfig *model)

@@ -1,14 +1,21 @@
 // What the feature windows share: the host's open feature and focused row,
 // the title bar, the alert and the toast, the numeric keypad hand-off and
-// the trace lines.
+// the trace lines; the host's request marks and gates, the shared drop-down
+// list and pictures.
 #pragma once
 
 #include <QString>
 
 class BaseConfig;
+class QAbstractListModel;
 class QObject;
 
 namespace fwin {
+
+enum BackAnswer_e { HANDLE_LOCALLY = 1, NOT_HANDLE_LOCALLY = 2 };
+
+// A picture of the set by file name.
+QString Picture(const char *name);
 
 // The host's open feature (200 none) and the row that takes the keypad's
 // value (0 none).
@@ -31,6 +38,8 @@ void ShowTitleBar(bool shown);
 // The numeric keypad: whether it is the keyboard shown, and its focus.
 bool NumericKeypadUp();
 void FocusKeypad();
+// Focus to the numeric keypad when it is shown; false when it is not.
+bool KeypadTakesFocus();
 QString KeypadText();
 int KeypadCursor();
 
@@ -47,6 +56,26 @@ struct KeypadSetup {
 };
 // Fills the keypad, shows it, puts its cursor and gives it the focus.
 void OpenKeypad(const KeypadSetup &setup);
+
+// The shared drop-down list, opened for one owner with a single-tap choice.
+void OpenDropDown(const QString &title, QAbstractListModel *model, int selected, const QString &owner);
+void CloseDropDown();
+
+// The host's pending request (200 none); marking makes a feature the
+// processing and the blocking one (the busy box).
+int ProcessingFeature();
+void MarkProcessing(int featureId);
+void CloseWindow(bool forced);
+
+bool CosEnabled(int featureId);
+bool KeypadLocked();
+// The host's gate of a request a window sends itself: false after its
+// refusal toast ("Not Allowed" also closes the window). 0 skips the class
+// of service.
+bool RequestGate(int cosFeatureId);
+
+// A configuration model's list model.
+QObject *ListModelOf(QObject *db);
 
 // A model as the object its members are reached on.
 QObject *ModelObject(BaseConfig *model);

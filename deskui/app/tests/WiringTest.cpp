@@ -34,19 +34,14 @@ const QStringList kUnbuilt = {
 // Feature windows the host does not create yet. Each window issue that
 // registers one with MenuScreen::setWindowFactory takes its line out.
 const QStringList kUnbuiltWindows = {
-    "AlarmAndReminder (missing)",
     "BlfExtensionIntercom (missing)",
     "BlfExternalNumber (missing)",
     "BlfTrunk (missing)",
-    "CallFeatureOptions (missing)",
     "CallForward (missing)",
     "CallLog (missing)",
-    "CallPickUpScreen (missing)",
     "Contacts (missing)",
     "DepGrpCallFwdScreen (missing)",
-    "DialInConference (missing)",
     "DoNotDisturbScreen (missing)",
-    "DynamicLockScreen (missing)",
     "FollowMe (missing)",
     "HotlineScreen (missing)",
     "NetworkSetting (missing)",

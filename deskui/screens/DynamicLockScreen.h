@@ -1,0 +1,60 @@
+// Dynamic lock (15): the lock level of outgoing calls and the lock timer,
+// saved with the user password that the lock screen accepted.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class Button;
+class ComboBoxListModel;
+class FieldComboIndicator;
+class FieldValue;
+
+class DynamicLockScreen : public QWidget {
+    Q_OBJECT
+public:
+    DynamicLockScreen(QWidget *parent, bool visible);
+    ~DynamicLockScreen() override;
+
+    Q_INVOKABLE void changeVisibility(bool flag);
+    Q_INVOKABLE void changeFocus(bool flag);
+    Q_INVOKABLE int procBackClicked();
+    Q_INVOKABLE void setFieldValueFromQwerty();
+    Q_INVOKABLE bool submitViewData();
+    Q_INVOKABLE void setLockLevelIndex(int index);
+    Q_INVOKABLE void setKeypadPassword(QString password);
+
+    // Text of a call-class code.
+    QString getLockLevelText(int code) const;
+
+    int subWindow = -1;
+    int lockLevelIndex = -1;
+    Button *okButtonWidget() const { return okButton; }
+    FieldComboIndicator *lockLevelRow() const { return lockLevelComp; }
+    FieldValue *lockTimerField() const { return lockTimerComp; }
+    ComboBoxListModel *lockLevels() const { return lockLevelModel; }
+
+signals:
+    void sigOkClicked();
+
+public slots:
+    void slotOnLanguageChanged();
+    void slotonSigClickedOkButton();
+    void slotonSigClickedLockLevelComp();
+    void slotonValueFocusChanged(bool flag);
+    void slotonSigOpenQwerty();
+
+private:
+    void loadValuesFromDb();
+    bool validateViewData();
+    void procSaveOkClicked();
+    void formatLockTimerValue();
+    void closeList();
+
+    QString keypadPassword;
+    Button *okButton = nullptr;
+    QWidget *fieldRect = nullptr;
+    FieldComboIndicator *lockLevelComp = nullptr;
+    FieldValue *lockTimerComp = nullptr;
+    ComboBoxListModel *lockLevelModel = nullptr;
+};
