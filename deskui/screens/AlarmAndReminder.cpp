@@ -470,10 +470,16 @@ void AlarmAndReminder::addReminder()
 {
     submit(kReminder, false, [this] {
         readEnteredTime();
-        return CallByName(listModel(1), "submitAddReminder(quint8,quint8,quint16,quint8,quint8)",
-                          {spins[DAY]->getValue(), spins[MONTH]->getValue(), spins[YEAR]->getValue(), enteredHour,
-                           enteredMinute})
-            .toBool();
+        // Five arguments: more than the by-name call takes.
+        bool sent = false;
+        QObject *model = listModel(1);
+        return model != nullptr &&
+               QMetaObject::invokeMethod(model, "submitAddReminder", Qt::DirectConnection, Q_RETURN_ARG(bool, sent),
+                                         Q_ARG(quint8, quint8(spins[DAY]->getValue())),
+                                         Q_ARG(quint8, quint8(spins[MONTH]->getValue())),
+                                         Q_ARG(quint16, quint16(spins[YEAR]->getValue())),
+                                         Q_ARG(quint8, quint8(enteredHour)), Q_ARG(quint8, quint8(enteredMinute))) &&
+               sent;
     });
 }
 

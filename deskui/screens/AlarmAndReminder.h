@@ -113,7 +113,7 @@ private:
 
     QPoint pressPos;
     std::unique_ptr<QMouseEvent> storedEvent;
-    QTimer pressHoldTimer;
+    QTimer pressHoldTimer{this};
     QWidget listRect;
     QWidget timeRect;
     QWidget dateRect;
