@@ -156,7 +156,7 @@ const Call kCalls[] = {
     {"WiFiSettings", "processResponseReceived()"},
     {"WiFiSettings", "setCurrentSSID(QString)"},
     {"WiFiSettings", "processTimeOut()"},
-    {"ScanNwList", "IEUpdateScanNwList(const void*,unsigned short)"},
+    {"ScanNwList", "IEUpdateScanNwList(const void*,quint16)"},
     {"SystemInfo", "setSignalStrength(const void*)"},
     {"VolumeControl", "notifyVolumeChange(VolumeStatus_t*)"},
     {"BlfSubscription", "receiveResponseCode(BlfResponseCode_e)"},

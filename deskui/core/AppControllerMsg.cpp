@@ -283,7 +283,7 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
             const QByteArray list = Padded(pIeData, dataLen);
             const void *p = list.constData();
             InvokeByName(mModel->object("ScanNwList"), "IEUpdateScanNwList", Q_ARG(const void *, p),
-                   Q_ARG(unsigned short, dataLen));
+                         Q_ARG(quint16, dataLen));
             InvokeByName(mModel->object("WiFiSettings"), "processResponseReceived");
         } else if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_SIGNAL_STRENGTH && Holds(pIeData, dataLen, 1, "Signal", ie)) {
             const QByteArray strength = Padded(pIeData, dataLen);

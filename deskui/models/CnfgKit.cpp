@@ -106,6 +106,18 @@ bool SetText(char *field, size_t width, const QString &text)
     return true;
 }
 
+bool StageTexts(std::initializer_list<StagedText> texts)
+{
+    for (const StagedText &t : texts)
+        if (size_t(t.text.size()) + 1 > t.width) {
+            qWarning() << "Text too long for its field" << t.text.size() << "of" << t.width << ", nothing staged";
+            return false;
+        }
+    for (const StagedText &t : texts)
+        std::memcpy(t.field, t.text.constData(), size_t(t.text.size()) + 1);
+    return true;
+}
+
 QString Text(const char *field, size_t width)
 {
     return QString::fromLatin1(field, int(strnlen(field, width)));

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace CnfgKit {
@@ -58,6 +59,22 @@ bool SetText(char (&field)[N], const QString &text)
 {
     return SetText(field, N, text);
 }
+
+// One text of a group staged into its field.
+struct StagedText {
+    char *field;
+    size_t width;
+    QByteArray text;  // Latin-1
+};
+template <size_t N>
+StagedText Staged(char (&field)[N], const QString &text)
+{
+    return {field, N, text.toLatin1()};
+}
+// Stages every text of a group or none (logged): each must fit its field
+// with the terminator. Only the text and its NUL are written; the bytes
+// behind stay as they were.
+bool StageTexts(std::initializer_list<StagedText> texts);
 
 // Shown in place of a secret in logs and dumps.
 extern const char kSecretMask[];

@@ -10,7 +10,8 @@
 #include <functional>
 
 void AddDeskModel(const char *className, std::function<BaseConfig *()> factory);
-// Objects the application model creates after the models (call logs).
+// Objects the application model creates after the models (call logs, scan
+// list).
 void AddDeskObject(const char *className, std::function<QObject *()> factory);
 void RegisterDeskModels();
 // Names of every registered model.

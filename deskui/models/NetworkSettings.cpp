@@ -1,44 +1,17 @@
 #include "NetworkSettings.h"
 
+#include "AddressStaging.h"
 #include "CnfgKit.h"
 #include "DeskModels.h"
 
 #include <QDebug>
 
 #include <cstring>
-#include <initializer_list>
 
 DESK_MODEL(NetworkSettings);
 
-namespace {
-
-struct TextField {
-    char *field;
-    size_t width;
-    QByteArray text;
-};
-
-// Stages every text of a group or none: each must fit its field with the
-// terminator. Only the text and its NUL are written; the bytes behind stay.
-bool StageTexts(std::initializer_list<TextField> fields)
-{
-    for (const TextField &f : fields)
-        if (size_t(f.text.size()) + 1 > f.width) {
-            qWarning() << "NetworkSettings: text too long for its field" << f.text.size() << "of" << f.width;
-            return false;
-        }
-    for (const TextField &f : fields)
-        std::memcpy(f.field, f.text.constData(), size_t(f.text.size()) + 1);
-    return true;
-}
-
-template <size_t N>
-TextField Field(char (&field)[N], const QString &text)
-{
-    return {field, N, text.toLatin1()};
-}
-
-}  // namespace
+using CnfgKit::StageTexts;
+using CnfgKit::Staged;
 
 NetworkSettings::NetworkSettings() : BaseConfig(nullptr)
 {
@@ -83,13 +56,7 @@ void NetworkSettings::dump(const NwCnfg_t &r) const
     qDebug() << n << "pppoeUserId" << CnfgKit::Text(r.pppoeUserId);
     qDebug() << n << "pppoeUserPwd" << CnfgKit::Masked(CnfgKit::Text(r.pppoePassword));
     qDebug() << n << "pppoeServiceName" << CnfgKit::Text(r.pppoeServiceName);
-    qDebug() << n << "dnsServerType" << r.dnsServerType;
-    qDebug() << n << "dnsPrimaryAddress" << CnfgKit::Text(r.dnsPrimaryAddress);
-    qDebug() << n << "dnsSecondaryAddress" << CnfgKit::Text(r.dnsSecondaryAddress);
-    qDebug() << n << "httpServer.addr" << CnfgKit::Text(r.httpServerAddr);
-    qDebug() << n << "httpServer.port" << r.httpServerPort;
-    qDebug() << n << "httpServer.secAddr" << CnfgKit::Text(r.httpSecServerAddr);
-    qDebug() << n << "httpServer.secPort" << r.httpSecServerPort;
+    AddressStaging::DumpServers(n, r);
     qDebug() << n << "phoneVlan.enableFlag" << r.phoneVlanEnableFlag;
     qDebug() << n << "phoneVlan.vlanId" << r.phoneVlanId;
     qDebug() << n << "phoneVlan.sipCos" << r.phoneVlanCos;
@@ -116,34 +83,25 @@ QString NetworkSettings::cloneMACAddr() const { return CnfgKit::Text(mPending.cl
 
 bool NetworkSettings::submitPppoeData(QString pppoeUserId, QString pppoePassword, QString pppoeServiceName)
 {
-    return StageTexts({Field(mPending.pppoeUserId, pppoeUserId), Field(mPending.pppoePassword, pppoePassword),
-                       Field(mPending.pppoeServiceName, pppoeServiceName)});
+    return StageTexts({Staged(mPending.pppoeUserId, pppoeUserId), Staged(mPending.pppoePassword, pppoePassword),
+                       Staged(mPending.pppoeServiceName, pppoeServiceName)});
 }
 
 bool NetworkSettings::submitStaticIpData(QString ipAddr, QString subnetMask, QString gateway)
 {
-    return StageTexts({Field(mPending.ipAddr, ipAddr), Field(mPending.subnetMask, subnetMask),
-                       Field(mPending.gateway, gateway)});
+    return AddressStaging::StaticIp(mPending, ipAddr, subnetMask, gateway);
 }
 
 bool NetworkSettings::submitDnsSettingsData(quint8 dnsServerType, QString dnsIp, QString domainName)
 {
     qDebug() << " submitDnsSettingsData dnsServerType" << dnsServerType;
-    if (!StageTexts({Field(mPending.dnsPrimaryAddress, dnsIp), Field(mPending.dnsSecondaryAddress, domainName)}))
-        return false;
-    mPending.dnsServerType = dnsServerType;
-    return true;
+    return AddressStaging::Dns(mPending, dnsServerType, dnsIp, domainName);
 }
 
 bool NetworkSettings::submitHttpServerSettings(QString httpServerAddr, quint32 httpServerPort,
                                                QString httpSecServerAddr, quint32 httpSecServerPort)
 {
-    if (!StageTexts({Field(mPending.httpServerAddr, httpServerAddr),
-                     Field(mPending.httpSecServerAddr, httpSecServerAddr)}))
-        return false;
-    mPending.httpServerPort = httpServerPort;
-    mPending.httpSecServerPort = httpSecServerPort;
-    return true;
+    return AddressStaging::HttpServers(mPending, httpServerAddr, httpServerPort, httpSecServerAddr, httpSecServerPort);
 }
 
 bool NetworkSettings::submitVlanSettingsData(bool PhoneVlanEnableFlag, quint32 PhoneVlanId, quint8 PhoneVlanRtpCos,
@@ -160,7 +118,7 @@ bool NetworkSettings::submitVlanSettingsData(bool PhoneVlanEnableFlag, quint32 P
 
 bool NetworkSettings::submitMACCloning(bool isMACCloning, QString cloneMACAddr)
 {
-    if (!StageTexts({Field(mPending.cloneMACAddr, cloneMACAddr)}))
+    if (!StageTexts({Staged(mPending.cloneMACAddr, cloneMACAddr)}))
         return false;
     mPending.isMACCloneEnable = isMACCloning ? 1 : 0;
     return true;

@@ -200,8 +200,8 @@ void MarkCurrentNetwork(WiFiScanResultInfo_t *table, int count)
     }
     if (Load(&wifiPortInfo.connected) == 1 && !line.empty()) {
         for (int i = 0; i < count; i++) {
-            if (strncmp(table[i].ssid, line.c_str(), line.size()) == 0) {
-                table[i].currentNw = 1;
+            if (strncmp(table[i].ssId, line.c_str(), line.size()) == 0) {
+                table[i].isCurrentSSID = 1;
                 break;
             }
         }
@@ -418,7 +418,7 @@ extern "C" int WiFiParseSurvey(const char *text, size_t len, WiFiScanResultInfo_
         WiFiScanResultInfo_t &e = table[count];
         memset(&e, 0, sizeof e);
         std::string ssid = Cut(line, 4, 36);
-        snprintf(e.ssid, sizeof e.ssid, "%s", ssid.c_str());
+        snprintf(e.ssId, sizeof e.ssId, "%s", ssid.c_str());
         e.authMode = mode;
         e.signalStrength = (uint8_t)strtoul(Cut(line, 80, 88).c_str(), nullptr, 10);
         count++;
@@ -512,12 +512,12 @@ extern "C" void StopWiFiNw(void)
 
 extern "C" void StartWiFiWps(void)
 {
-    if (wifiPortInfo.wpsMode) {
+    if (wifiPortInfo.wps.wpsMethod) {
         WpaCli("wps_pbc");
         return;
     }
-    char pin[sizeof wifiPortInfo.wpsPin + 1];
-    snprintf(pin, sizeof pin, "%.*s", (int)sizeof wifiPortInfo.wpsPin, wifiPortInfo.wpsPin);
+    char pin[sizeof wifiPortInfo.wps.pinCode + 1];
+    snprintf(pin, sizeof pin, "%.*s", (int)sizeof wifiPortInfo.wps.pinCode, wifiPortInfo.wps.pinCode);
     WpaCli("wps_pin", "any", pin);
 }
 

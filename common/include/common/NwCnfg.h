@@ -135,4 +135,51 @@ CNFG_OFFSET(WiFiPortCnfg_t, httpSecServerAddr, 140);
 CNFG_OFFSET(WiFiPortCnfg_t, httpSecServerPort, 184);
 CNFG_OFFSET(WiFiPortCnfg_t, wifiNw, 188);
 
+/* Bytes 4-187 of WiFiPortCnfg_t: the address settings the GUI stages. */
+#define WIFI_NW_PARA_OFFSET 4
+#define WIFI_NW_PARA_LEN    184
+
+/* First data byte of configuration IE 36 (GUI to daemon), before the
+ * 296-byte record; 3 is the menu exit's own. */
+typedef enum {
+    WIFI_CNFG_ON_OFF = 0,
+    WIFI_CNFG_NW = 1,
+    WIFI_CNFG_NW_PARA = 2,
+    WIFI_CNFG_LEAVE_NW = 3
+} WiFiCnfgType_e;
+
+/* The Wi-Fi request a cancel (signal IE 8, sub-IE 17, u32) names; the GUI
+ * also keeps 2 (WPS join) and 3 (none) for the request it waits on. */
+typedef enum {
+    WIFI_CANCEL_SCAN = 0,
+    WIFI_CANCEL_JOIN = 1,
+    WIFI_REQ_WPS = 2,
+    WIFI_REQ_NONE = 3
+} WiFiCancelReqType_e;
+
+/* One scan result (signal IE 8, sub-IE 13 to the GUI; a message holds a
+ * whole number of them). */
+typedef struct {
+    char ssId[WIFI_SSID_LEN];       /* NUL-terminated, zero-filled */
+    uint8_t reserved1[3];
+    uint32_t authMode;              /* WifiAuthMode_e */
+    uint8_t signalStrength;         /* percentage, larger is stronger */
+    uint8_t isCurrentSSID;          /* 1: the network the port is joined to */
+    uint8_t reserved2[2];
+} WiFiScanResultInfo_t;
+CNFG_SIZE(WiFiScanResultInfo_t, 44);
+CNFG_OFFSET(WiFiScanResultInfo_t, authMode, 36);
+CNFG_OFFSET(WiFiScanResultInfo_t, signalStrength, 40);
+CNFG_OFFSET(WiFiScanResultInfo_t, isCurrentSSID, 41);
+
+/* WPS join (signal IE 8, sub-IE 18 to the daemon). */
+#define WIFI_WPS_PIN_LEN 12
+typedef enum { WIFI_WPS_PIN = 0, WIFI_WPS_PUSH_BUTTON = 1 } WiFiWpsMethod_e;
+typedef struct {
+    char pinCode[WIFI_WPS_PIN_LEN]; /* NUL-terminated; zero for push button */
+    uint32_t wpsMethod;             /* WiFiWpsMethod_e */
+} WiFiWpsReq_t;
+CNFG_SIZE(WiFiWpsReq_t, 16);
+CNFG_OFFSET(WiFiWpsReq_t, wpsMethod, 12);
+
 #endif

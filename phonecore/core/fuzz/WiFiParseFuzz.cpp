@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (n < 0 || n > WIFI_MAX_SCAN_RESULTS)
         __builtin_trap();
     for (int i = 0; i < n; i++) {
-        if (table[i].ssid[sizeof table[i].ssid - 1] != 0 || table[i].authMode > 3)
+        if (table[i].ssId[sizeof table[i].ssId - 1] != 0 || table[i].authMode > 3)
             __builtin_trap();
     }
     WiFiParseStatus(reinterpret_cast<const char *>(data), size);

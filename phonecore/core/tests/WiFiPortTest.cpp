@@ -52,7 +52,7 @@ TEST(WiFiSurvey, ColumnsSecurityAndLimits)
         int n = WiFiParseSurvey(text.data(), text.size(), t);
         ASSERT_EQ(n, r.mode < 0 ? 0 : 1);
         if (n) {
-            EXPECT_STREQ(t[0].ssid, "Net one");
+            EXPECT_STREQ(t[0].ssId, "Net one");
             EXPECT_EQ(t[0].authMode, (uint32_t)r.mode);
             EXPECT_EQ(t[0].signalStrength, 77);
         }
@@ -68,7 +68,7 @@ TEST(WiFiSurvey, ColumnsSecurityAndLimits)
     EXPECT_EQ(WiFiParseSurvey(text.data(), text.size(), t), 5);
     text = Survey(many);
     EXPECT_EQ(WiFiParseSurvey(text.data(), text.size(), t), 20);
-    EXPECT_STREQ(t[19].ssid, "m19");
+    EXPECT_STREQ(t[19].ssId, "m19");
 }
 
 TEST(WiFiStatus, WpaStateBounded)
@@ -183,7 +183,7 @@ TEST_F(WiFiPortTest, ResultsSplitAbove11)
             EXPECT_EQ(sent[i].data.size(), sizes[i]);
         }
         auto *first = reinterpret_cast<const WiFiScanResultInfo_t *>(sent[0].data.data());
-        EXPECT_STREQ(first->ssid, "net0");
+        EXPECT_STREQ(first->ssId, "net0");
         EXPECT_EQ(first->authMode, 3u);
         EXPECT_EQ(first->signalStrength, 50);
     }

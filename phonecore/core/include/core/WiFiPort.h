@@ -25,28 +25,8 @@ typedef struct {
     char currentSsid[WIFI_SSID_LEN];
     uint8_t spare[3];
     WifiNwCnfg_t pendingNw;
-    char wpsPin[12];
-    uint32_t wpsMode;
+    WiFiWpsReq_t wps;
 } WiFiPortInfo_t;
-
-typedef struct {
-    char ssid[WIFI_SSID_LEN];
-    uint8_t reserved1[3];
-    uint32_t authMode;
-    uint8_t signalStrength;
-    uint8_t currentNw;
-    uint8_t reserved2[2];
-} WiFiScanResultInfo_t;
-
-/* First data byte of configuration IE 36; 3 is the menu exit's own. */
-typedef enum {
-    WIFI_CNFG_ON_OFF = 0,
-    WIFI_CNFG_NW = 1,
-    WIFI_CNFG_NW_PARA = 2,
-    WIFI_CNFG_LEAVE_NW = 3
-} WiFiCnfgType_e;
-
-typedef enum { WIFI_CANCEL_SCAN = 0, WIFI_CANCEL_JOIN = 1 } WiFiCancelReqType_e;
 
 extern WiFiPortInfo_t wifiPortInfo;
 extern uint8_t wiFiSipDistructRequiredFlag;
@@ -80,7 +60,6 @@ int WiFiComputePsk(const char *passphrase, const char *ssid, char *hex65);
 
 #ifdef __cplusplus
 static_assert(sizeof(WiFiPortInfo_t) == 164, "WiFiPortInfo_t layout");
-static_assert(sizeof(WiFiScanResultInfo_t) == 44, "WiFiScanResultInfo_t layout");
 }
 #endif
 
