@@ -19,11 +19,15 @@
 #include "PinDialing.h"
 #include "PopupSetup.h"
 #include "SelectivePortAccess.h"
+#include "Startup.h"
 
 void InstallScreens()
 {
     AppController::setObjectFactory("AppMenu", [] { return new AppMenu; });
     InstallPopups();
+    MainWindow::setScreenFactory("Startup", [](QWidget *parent, const QVariantList &) -> QWidget * {
+        return new Startup(parent);
+    });
     MainWindow::setScreenFactory("CallScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
         return new CallScreen(parent);
     });

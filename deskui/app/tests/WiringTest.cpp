@@ -28,7 +28,6 @@ namespace {
 // takes its line out.
 const QStringList kUnbuilt = {
     "Contacts (missing)",
-    "Startup (missing)",
 };
 
 // Feature windows the host does not create yet. Each window issue that
