@@ -94,6 +94,7 @@ Contact::Contact()
     mFavProxy = new SortFilterModel(this);
     mFavProxy->setSourceModel(&mFavContact);
     std::memset(mBuddyList, 0, sizeof(mBuddyList));
+    std::memset(presenceInfo, 0, sizeof(presenceInfo));
     buddyFileReadCnfg();
 }
 

@@ -10,6 +10,7 @@
 #include "FavContact.h"
 #include "GuiTypes.h"
 
+#include "common/BlfPresence.h"
 #include "common/ContactCnfg.h"
 
 #include <QList>
@@ -134,6 +135,8 @@ public slots:
     bool isAnyContactStartWith(QString firstChar);
     void updateContactDirFlag(bool part1, bool part2, bool part3);
     void setFilterByType(quint8 type);
+    void updatePresenceData(PresenceStatusInfo_t presenceStatus);
+    void updateBlfInfo(BlfStatusInfo_t blfStatuInfo, quint8 keyIndex, quint8 blfType);
     void disableAllPresenceData();
     void getPresenceResponse(quint16 responseCode);
     void sendAllPresenceData();
@@ -153,6 +156,7 @@ signals:
     void sigUpdateResponseCode(quint16 responseCode);
     void sigMaximumBuddy();
     void sigUpdateBlfInHomescreen(quint8 keyIndex, QString name, quint8 status, QString message, quint8 blfType);
+    void sigGetBlfStatus(char *number, BlfStatusInfo_t *info);
     void sigGetKeyIndex(char *number, quint8 *keyIndex);
     void sigGetTrunkString(quint8 keyIndex, char *number);
     void sigGetBlfType(char *number, quint8 *blfType);
@@ -175,6 +179,11 @@ private:
     // Shows a presence status for a station number everywhere it is listed.
     void pushPresence(const QByteArray &number, quint8 status, const QString &note);
     void updateContactPresence(const QByteArray &number, quint8 status, QString note);
+    // The merge of a presence report and a BLF line state for one number.
+    void updateBlfAndPresenceInfo(BlfStatusInfo_t blf, PresenceStatusInfo_t presence, quint8 keyIndex,
+                                  quint8 blfType);
+    PresenceStatusInfo_t getPresenceInfo(const QByteArray &number) const;
+    QString directoryName(const QByteArray &number);
 
     // Reads and rewrites a part-1 file by contact index; edit changes
     // the image, false when nothing is to be written.
@@ -205,6 +214,7 @@ private:
     bool mContactChars[26] = {};
     bool mFavContactChars[26] = {};
     BuddyListCnfg_t mBuddyList[kBuddyMax];
+    PresenceStatusInfo_t presenceInfo[kBuddyMax];
     QList<PresenceInfo> mKeptPresence;
     bool mDirPart1Allowed = false;
     bool mDirPart2Allowed = false;

@@ -191,22 +191,6 @@ void Contact::syncStationContact()
     qDebug() << " syncStationContact end ";
 }
 
-void Contact::pushPresence(const QByteArray &number, quint8 status, const QString &note)
-{
-    if (number.isEmpty()) {
-        qDebug() << "Number blank in updatePresenceData";
-        return;
-    }
-    if (status > kPresenceOff) {
-        qWarning() << "Contact: presence status out of range" << status;
-        return;
-    }
-    if (status == kPresenceOff)
-        updateContactPresence(number, kNoStatus, QString());
-    else
-        updateContactPresence(number, status, note);
-}
-
 void Contact::updateContactPresence(const QByteArray &number, quint8 status, QString note)
 {
     if (!note.isEmpty())

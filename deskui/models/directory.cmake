@@ -5,6 +5,7 @@ target_sources(deskmodels PRIVATE
   ContactSearch.cpp
   ContactRequests.cpp
   ContactPresence.cpp
+  ContactMerge.cpp
 )
 
 phone_add_test(NAME deskmodels_directory_tests

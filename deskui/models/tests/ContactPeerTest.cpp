@@ -37,14 +37,10 @@ TEST_F(ContactPeerTest, StartUpReadAndLoggedCalls)
     Contact *contact = h.get<Contact>("Contact");
     ASSERT_NE(contact, nullptr);
     EXPECT_EQ(contact->list().rowCount(), 0);
-    // Every wire of the logs and the directory is made, but those whose
-    // other end is not built yet.
-    const QStringList awaiting = {
-        "Contact updateBlfInfo(BlfStatusInfo_t,quint8,quint8)", "Contact sigGetBlfStatus(char*,BlfStatusInfo_t*)",
-        "Contact updatePresenceData(PresenceStatusInfo_t)"};
+    // Every wire of the logs and the directory is made.
     for (const QString &u : h.ctl.unresolved())
         for (const char *name : {"MissedCallLog", "ReceivedCallLog", "DialedCallLog", "Contact "})
-            EXPECT_TRUE(!u.startsWith(name) || awaiting.contains(u)) << u.toStdString();
+            EXPECT_FALSE(u.startsWith(name)) << u.toStdString();
 
     h.start({"send 0 0 0", "serve-config 1 20 3 2c01", "send 0 3 2 05000000", "recv 20", "send 0 3 1 05000000"});
     ASSERT_TRUE(h.pollUntil([&] { return clock.waiting() > 0; }));

@@ -401,4 +401,78 @@ TEST_F(DirectoryTest, Favourites)
     EXPECT_FALSE(root.exists(favFile));
 }
 
+TEST_F(DirectoryTest, PresenceAndBlfMergedIntoRowsAndKeys)
+{
+    build();
+    // Key 4 monitors 201 (a buddy) and 202 (not one); 203 is nowhere.
+    BlfStatusInfo_t line{};
+    QObject::connect(contact.get(), &Contact::sigGetBlfStatus, [&](char *number, BlfStatusInfo_t *info) {
+        if (std::strcmp(number, "201") == 0 || std::strcmp(number, "202") == 0) {
+            *info = line;
+            std::strcpy(info->number, number);
+        }
+    });
+    QObject::connect(contact.get(), &Contact::sigGetKeyIndex, [](char *, quint8 *k) { *k = 4; });
+    QObject::connect(contact.get(), &Contact::sigGetBlfType, [](char *, quint8 *t) { *t = 0; });
+    Strings keys;
+    QObject::connect(contact.get(), &Contact::sigUpdateBlfInHomescreen,
+                     [&](quint8 k, QString name, quint8 s, QString msg, quint8 t) {
+                         keys.push_back(std::to_string(k) + " " + name.toStdString() + " " + std::to_string(s) + " " +
+                                        msg.toStdString() + " " + std::to_string(t));
+                     });
+    ASSERT_TRUE(contact->addBudyList(1, "201"));
+    ASSERT_TRUE(contact->addBudyList(3, "203"));
+    auto row = [&](const char *number) {
+        for (const ContactModel &c : contact->list().mContactRows)
+            if (c.number == number)
+                return std::to_string(c.presenceStatus) + " " + c.tupleNote.toStdString();
+        return std::string("none");
+    };
+    auto presence = [&](const char *number, quint32 status, const char *note) {
+        PresenceStatusInfo_t p{};
+        std::strcpy(p.number, number);
+        p.status = status;
+        std::strcpy(p.presenceMsg, note);
+        contact->updatePresenceData(p);
+    };
+    auto blf = [&](const char *number, quint32 status, quint8 type = 0) {
+        BlfStatusInfo_t b{};
+        std::strcpy(b.number, number);
+        b.status = status;
+        line = b;
+        contact->updateBlfInfo(b, 4, type);
+    };
+    struct {
+        const char *what;
+        std::function<void()> report;
+        const char *number;
+        std::string row;
+        Strings keys;
+    } cases[] = {
+        {"presence of a buddy on no key", [&] { presence("203", 2, "Away"); }, "203", "2 (Away)", {}},
+        {"presence off of a buddy on no key", [&] { presence("203", 6, ""); }, "203", "255 ", {}},
+        {"presence of a buddy on a key, line idle", [&] { presence("201", 2, "Away"); }, "201", "2 (Away)",
+         {"4 John 2 Away 0"}},
+        {"busy line of that buddy", [&] { blf("201", 1); }, "201", "7 (Busy)", {"4 John 7  0"}},
+        {"idle line shows the stored presence", [&] { blf("201", 0); }, "201", "2 (Away)", {"4 John 2 Away 0"}},
+        {"line gone: key cleared, presence kept", [&] { blf("201", 5); }, "201", "2 (Away)", {"4  255  5"}},
+        {"a non-buddy's ringing line", [&] { blf("202", 2); }, "202", "8 (Ringing)", {"4 joe 8  0"}},
+        {"a non-buddy's line gone", [&] { blf("202", 5); }, "202", "255 ", {"4  255  5"}},
+        {"a trunk key touches no row", [&] { blf("202", 1, 2); }, "202", "255 ", {"4  7  2"}},
+        {"a status above 6 is refused", [&] { presence("201", 9, "x"); }, "201", "2 (Away)", {}},
+    };
+    for (const auto &c : cases) {
+        keys.clear();
+        c.report();
+        EXPECT_EQ(row(c.number), c.row) << c.what;
+        EXPECT_EQ(keys, c.keys) << c.what;
+    }
+    // The busy line of a buddy shown absent changes nothing.
+    presence("201", 0, "Absent");
+    keys.clear();
+    blf("201", 1);
+    EXPECT_EQ(row("201"), "0 (Absent)");
+    EXPECT_TRUE(keys.empty());
+}
+
 }  // namespace
