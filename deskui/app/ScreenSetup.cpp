@@ -9,6 +9,7 @@
 #include "CallPickUpScreen.h"
 #include "CallScreen.h"
 #include "DialInConference.h"
+#include "DoNotDisturbScreen.h"
 #include "DynamicLockScreen.h"
 #include "HomeScreen.h"
 #include "KeypadLockScreen.h"
@@ -18,6 +19,7 @@
 #include "MenuView.h"
 #include "PinDialing.h"
 #include "PopupSetup.h"
+#include "SAModeScreen.h"
 #include "SelectivePortAccess.h"
 #include "Startup.h"
 
@@ -61,6 +63,9 @@ void InstallScreens()
                                  [](QWidget *host) -> QWidget * { return new DialInConference(host, false); });
     MenuScreen::setWindowFactory("CallFeatureOptions",
                                  [](QWidget *host) -> QWidget * { return new CallFeatureOptions(host, false); });
+    MenuScreen::setWindowFactory("DoNotDisturbScreen",
+                                 [](QWidget *host) -> QWidget * { return new DoNotDisturbScreen(host); });
+    MenuScreen::setWindowFactory("SAModeScreen", [](QWidget *host) -> QWidget * { return new SAModeScreen(host); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });
