@@ -4,6 +4,8 @@
 #include "AlarmAndReminder.h"
 #include "AppController.h"
 #include "AppMenu.h"
+#include "BlfExtensionIntercom.h"
+#include "BlfExternalNumber.h"
 #include "CallFeature.h"
 #include "CallFeatureOptions.h"
 #include "CallPickUpScreen.h"
@@ -66,6 +68,10 @@ void InstallScreens()
     MenuScreen::setWindowFactory("DoNotDisturbScreen",
                                  [](QWidget *host) -> QWidget * { return new DoNotDisturbScreen(host); });
     MenuScreen::setWindowFactory("SAModeScreen", [](QWidget *host) -> QWidget * { return new SAModeScreen(host); });
+    MenuScreen::setWindowFactory("BlfExtensionIntercom",
+                                 [](QWidget *host) -> QWidget * { return new BlfExtensionIntercom(host, false); });
+    MenuScreen::setWindowFactory("BlfExternalNumber",
+                                 [](QWidget *host) -> QWidget * { return new BlfExternalNumber(host, false); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });

@@ -33,8 +33,6 @@ const QStringList kUnbuilt = {
 // Feature windows the host does not create yet. Each window issue that
 // registers one with MenuScreen::setWindowFactory takes its line out.
 const QStringList kUnbuiltWindows = {
-    "BlfExtensionIntercom (missing)",
-    "BlfExternalNumber (missing)",
     "BlfTrunk (missing)",
     "CallForward (missing)",
     "CallLog (missing)",

@@ -6,9 +6,9 @@
 #include "ByName.h"
 #include "DeskModels.h"
 #include "ModelFixture.h"
+#include "ServerTypeFixture.h"
 
 #include "common/CnfgFiles.h"
-#include "config/PhoneCnfgStore.h"
 #include "phonesys/Path.h"
 
 #include <QSignalSpy>
@@ -103,15 +103,7 @@ protected:
                          });
         QObject::connect(blf, &BlfSubscription::sigEnableAllsoftDssKey, [this] { seen.push_back("enable"); });
     }
-    void serverType(int32_t type)
-    {
-        PhoneCnfg_t rec;
-        PreparePhoneCnfg(&rec);
-        rec.serverType = type;
-        rec.timeZone = 50;
-        ASSERT_EQ(ValidateWritePhoneCnfg(&rec), 1);
-        model->UpdateConfigData(IE_CNFG_PHONE, SUB_IE_CNFG_READ_FILE, nullptr, 0);
-    }
+    void serverType(int32_t type) { SetServerType(*model, type); }
     Strings take()
     {
         Strings out;

@@ -1,0 +1,48 @@
+// The window that programs a free soft DSS key as an extension (103), an
+// extension with intercom (48) or a corporate-directory key (249): one value
+// row, typed on the keypad or picked from the directory.
+#pragma once
+
+#include <QWidget>
+
+class Button;
+class FieldValue;
+
+class BlfExtensionIntercom : public QWidget {
+    Q_OBJECT
+public:
+    BlfExtensionIntercom(QWidget *parent, bool visible);
+    ~BlfExtensionIntercom() override;
+
+    Q_INVOKABLE int changeVisibility(bool flag);
+    Q_INVOKABLE void changeFocus(bool focus);
+    Q_INVOKABLE int procBackClicked();
+    Q_INVOKABLE void setFieldValueFromQwerty();
+    Q_INVOKABLE int submitViewData();
+
+    FieldValue *valueRow() const { return valueField; }
+    Button *saveRow() const { return saveButton; }
+    int getBlfType() const { return blfType; }
+
+signals:
+    void sigSaveClicked();
+    void sigRedirectToContact();
+
+public slots:
+    void slotLanguageChanged();
+    void slotSaveButtonClicked();
+    void slotValueFocusChanged(bool focus);
+    void slotOpenQwerty();
+    void slotRedirectToContact();
+
+private:
+    int validateViewData();
+    int upperIndex() const;
+    void refuse(const QString &text);
+
+    int blfType = 5;
+    int serverType = 0;
+    Button *saveButton = nullptr;
+    QWidget fieldArea;
+    FieldValue *valueField = nullptr;
+};
