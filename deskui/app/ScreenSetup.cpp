@@ -14,6 +14,7 @@
 #include "DoNotDisturbScreen.h"
 #include "DynamicLockScreen.h"
 #include "HomeScreen.h"
+#include "HotlineScreen.h"
 #include "KeypadLockScreen.h"
 #include "LockScreen.h"
 #include "MainWindow.h"
@@ -24,6 +25,8 @@
 #include "SAModeScreen.h"
 #include "SelectivePortAccess.h"
 #include "Startup.h"
+#include "StationPasswordWindow.h"
+#include "UserPassword.h"
 
 void InstallScreens()
 {
@@ -72,6 +75,12 @@ void InstallScreens()
                                  [](QWidget *host) -> QWidget * { return new BlfExtensionIntercom(host, false); });
     MenuScreen::setWindowFactory("BlfExternalNumber",
                                  [](QWidget *host) -> QWidget * { return new BlfExternalNumber(host, false); });
+    MenuScreen::setWindowFactory("HotlineScreen", [](QWidget *host) -> QWidget * { return new HotlineScreen(host); });
+    MenuScreen::setWindowFactory("FollowMe", [](QWidget *host) -> QWidget * { return new FollowMe(host); });
+    MenuScreen::setWindowFactory("WalkInClassOfService", [](QWidget *host) -> QWidget * {
+        return new WalkInClassOfService(host);
+    });
+    MenuScreen::setWindowFactory("UserPassword", [](QWidget *host) -> QWidget * { return new UserPassword(host); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });

@@ -79,10 +79,7 @@ QSize accountDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex 
 AccountCodeScreen::AccountCodeScreen(QWidget *parent) : QWidget(parent), flickable(nullptr)
 {
     qDebug().noquote() << " AccountCodeScreen >> Constructor";
-    if (parent != nullptr)
-        setGeometry(0, 0, parent->width(), parent->height());
-    else
-        setGeometry(0, 0, 480, 272);
+    fwin::FitToParent(this);
     setVisible(false);
     const int w = width();
     const int h = height();
@@ -315,14 +312,7 @@ void AccountCodeScreen::slotNumberCompOnSigRedirectToContact()
 void AccountCodeScreen::slotNumberCompOnSigOpenQwerty()
 {
     T(QStringLiteral("slotNumberCompOnSigOpenQwerty "));
-    fwin::KeypadSetup k;
-    k.title = numberComp->getFieldText();
-    k.length = numberComp->getMaxLen();
-    k.value = numberComp->getValueText();
-    k.featureId = kKeypadFeature;
-    k.editMode = 5;
-    k.cursor = numberComp->getCurPos();
-    fwin::OpenKeypad(k);
+    fwin::OpenKeypad(fwin::KeypadFor(numberComp, kKeypadFeature, 5));
 }
 
 void AccountCodeScreen::setFieldValueFromQwerty()
@@ -330,8 +320,7 @@ void AccountCodeScreen::setFieldValueFromQwerty()
     T(QStringLiteral("setFieldValueFromQwerty "));
     if (fwin::FocusPos() != kCodeRow)
         return;
-    numberComp->changevalueText(fwin::KeypadText());
-    numberComp->setCurPos(fwin::KeypadCursor());
+    fwin::TakeKeypadValue(numberComp);
 }
 
 void AccountCodeScreen::slotOkButtonOnSigClicked()

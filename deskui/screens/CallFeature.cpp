@@ -250,11 +250,7 @@ void CallFeature::slotOpenQwerty()
 {
     T("slotOpenQwerty");
     const int feature = fwin::OpenedFeature();
-    fwin::KeypadSetup k;
-    k.title = field->getFieldText();
-    k.length = field->getMaxLen();
-    k.value = field->getValueText();
-    k.cursor = field->getCurPos();
+    fwin::KeypadSetup k = fwin::KeypadFor(field, feature, 1);
     if (ByExtension(feature) || feature == kPaging || feature == kCallRetrieve) {
         k.star = k.hash = ByExtension(feature);
         k.featureId = feature;
@@ -279,8 +275,7 @@ void CallFeature::setFieldValueFromQwerty()
     T("setFieldValueFromQwerty");
     if (fwin::FocusPos() != kNumberRow)
         return;
-    field->changevalueText(fwin::KeypadText());
-    field->setCurPos(fwin::KeypadCursor());
+    fwin::TakeKeypadValue(field);
     field->setValueFocus(true);
 }
 

@@ -5,6 +5,7 @@
 #include "BaseConfig.h"
 #include "ByName.h"
 #include "ComboBoxList.h"
+#include "FieldValue.h"
 #include "KeyboardHost.h"
 #include "MainWindow.h"
 #include "MenuScreen.h"
@@ -14,6 +15,7 @@
 #include "UiConstants.h"
 
 #include <QDebug>
+#include <QGraphicsOpacityEffect>
 
 namespace fwin {
 
@@ -116,6 +118,33 @@ int KeypadCursor()
     return gPureNumQwertyComp != nullptr ? gPureNumQwertyComp->getCurPos() : 0;
 }
 
+KeypadSetup KeypadFor(const FieldValue *row, int featureId, int editMode)
+{
+    KeypadSetup k;
+    k.title = row->getFieldText();
+    k.length = row->getMaxLen();
+    k.value = row->getValueText();
+    k.featureId = featureId;
+    k.editMode = editMode;
+    k.cursor = row->getCurPos();
+    return k;
+}
+
+void TakeKeypadValue(FieldValue *row)
+{
+    row->changevalueText(KeypadText());
+    row->setCurPos(KeypadCursor());
+}
+
+void FitToParent(QWidget *window)
+{
+    QWidget *parent = window->parentWidget();
+    if (parent != nullptr)
+        window->setGeometry(0, 0, parent->width(), parent->height());
+    else
+        window->setGeometry(0, 0, 480, 272);
+}
+
 void OpenKeypad(const KeypadSetup &setup)
 {
     QwertyPureNumeric *keypad = gPureNumQwertyComp;
@@ -126,8 +155,12 @@ void OpenKeypad(const KeypadSetup &setup)
     keypad->setFieldValue(setup.value);
     keypad->setPwdMode(setup.password);
     keypad->dotFieldEnable(false);
-    keypad->starFieldEnable(setup.star);
-    keypad->hashFieldEnable(setup.hash);
+    if (setup.star >= 0)
+        keypad->starFieldEnable(setup.star == 1);
+    if (setup.hash >= 0)
+        keypad->hashFieldEnable(setup.hash == 1);
+    if (setup.plus >= 0)
+        keypad->plusFieldEnable(setup.plus == 1);
     keypad->setFeatureId(setup.featureId);
     keypad->setEditMode(setup.editMode);
     if (gMainWindow != nullptr)

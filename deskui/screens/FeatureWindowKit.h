@@ -8,7 +8,9 @@
 
 class BaseConfig;
 class QAbstractListModel;
+class FieldValue;
 class QObject;
+class QWidget;
 
 namespace fwin {
 
@@ -48,14 +50,23 @@ struct KeypadSetup {
     int length = 0;
     QString value;
     bool password = false;
-    bool star = false;
-    bool hash = false;
+    // Keys: 1 enabled, 0 disabled, -1 left as the last user set them.
+    int star = 0;
+    int hash = 0;
+    int plus = -1;
     int featureId = 200;
     int editMode = 5;
     int cursor = 0;
 };
+// A row's caption, length, value and cursor for the keypad.
+KeypadSetup KeypadFor(const FieldValue *row, int featureId, int editMode);
 // Fills the keypad, shows it, puts its cursor and gives it the focus.
 void OpenKeypad(const KeypadSetup &setup);
+// The keypad's text and cursor into a row.
+void TakeKeypadValue(FieldValue *row);
+
+// A window covering its parent (480 x 272 without one).
+void FitToParent(QWidget *window);
 
 // The shared drop-down list, opened for one owner with a single-tap choice.
 void OpenDropDown(const QString &title, QAbstractListModel *model, int selected, const QString &owner);

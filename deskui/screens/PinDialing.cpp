@@ -24,10 +24,7 @@ void T(const QString &method)
 PinDialing::PinDialing(QWidget *parent) : QWidget(parent)
 {
     qDebug().noquote() << " PinDialing >> Constructor";
-    if (parent != nullptr)
-        setGeometry(0, 0, parent->width(), parent->height());
-    else
-        setGeometry(0, 0, 480, 272);
+    fwin::FitToParent(this);
     button = new Button(this, width() - 90, 0, 90, 46, tr("OK"), QStringLiteral("#FFFFFF"));
     fieldPanel.setParent(this);
     fieldPanel.setGeometry(0, 46, width(), height() - 46);
@@ -85,14 +82,7 @@ void PinDialing::slotinputFieldOnValueFocusChanged(bool flag)
 void PinDialing::slotinputFieldOnSigOpenQwerty()
 {
     T(QStringLiteral("slotinputFieldOnSigOpenQwerty "));
-    fwin::KeypadSetup k;
-    k.title = pinField->getFieldText();
-    k.length = pinField->getMaxLen();
-    k.value = pinField->getValueText();
-    k.featureId = fwin::OpenedFeature();
-    k.editMode = 5;
-    k.cursor = pinField->getCurPos();
-    fwin::OpenKeypad(k);
+    fwin::OpenKeypad(fwin::KeypadFor(pinField, fwin::OpenedFeature(), 5));
 }
 
 void PinDialing::setFieldValueFromQwerty()
@@ -100,8 +90,7 @@ void PinDialing::setFieldValueFromQwerty()
     T(QStringLiteral("setFieldValueFromQwerty "));
     if (fwin::FocusPos() != kPinRow)
         return;
-    pinField->changevalueText(fwin::KeypadText());
-    pinField->setCurPos(fwin::KeypadCursor());
+    fwin::TakeKeypadValue(pinField);
     pinField->setValueFocus(true);
 }
 

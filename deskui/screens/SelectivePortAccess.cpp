@@ -194,14 +194,7 @@ void SelectivePortAccess::slotOnSigPortTypeClicked()
 void SelectivePortAccess::slotonSigPortNumberOpenQwerty()
 {
     T(QStringLiteral("slotonSigPortNumberOpenQwerty "));
-    fwin::KeypadSetup k;
-    k.cursor = portNumber->getCurPos();
-    k.title = portNumber->getFieldText();
-    k.length = portNumber->getMaxLen();
-    k.value = portNumber->getValueText();
-    k.featureId = 37;
-    k.editMode = 5;
-    fwin::OpenKeypad(k);
+    fwin::OpenKeypad(fwin::KeypadFor(portNumber, 37, 5));
 }
 
 void SelectivePortAccess::setFieldValueFromQwerty()
@@ -209,8 +202,7 @@ void SelectivePortAccess::setFieldValueFromQwerty()
     T(QStringLiteral("setFieldValueFromQwerty "));
     if (fwin::FocusPos() != kNumberRow)
         return;
-    portNumber->changevalueText(fwin::KeypadText());
-    portNumber->setCurPos(fwin::KeypadCursor());
+    fwin::TakeKeypadValue(portNumber);
 }
 
 void SelectivePortAccess::slotOnsigPortNumberValueFocusChanged(bool flag)

@@ -38,13 +38,9 @@ const QStringList kUnbuiltWindows = {
     "CallLog (missing)",
     "Contacts (missing)",
     "DepGrpCallFwdScreen (missing)",
-    "FollowMe (missing)",
-    "HotlineScreen (missing)",
     "NetworkSetting (missing)",
     "PhoneSetting (missing)",
     "PhoneStatus (missing)",
-    "UserPassword (missing)",
-    "WalkInClassOfService (missing)",
     "WiFiSetting (missing)",
     "debug (missing)",
 };

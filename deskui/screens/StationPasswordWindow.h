@@ -1,0 +1,77 @@
+// Follow Me (14) and Walk-In (32): another extension and its password,
+// checked here and handed to the general settings model through the
+// host's save gate. The two windows differ only in small steps.
+#pragma once
+
+#include <QWidget>
+
+class Button;
+class FieldValue;
+
+class StationPasswordWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~StationPasswordWindow() override;
+
+    Q_INVOKABLE void changeVisibility(bool flag);
+    Q_INVOKABLE void changeFocus(bool flag);
+    Q_INVOKABLE void setFieldValueFromQwerty();
+    Q_INVOKABLE bool submitViewData();
+
+    FieldValue *extensionRow() const { return extensionField; }
+    FieldValue *passwordRow() const { return passwordField; }
+    Button *okButton() const { return button; }
+
+signals:
+    void sigSaveClicked();
+    void sigRedirectToContact();
+
+public slots:
+    void slotOnLanguageChanged();
+    void slotStationNumberOnSigOpenQwerty();
+    void slotPasswordOnSigOpenQwerty();
+    void slotStationNumberOnValueFocusChanged(bool flag);
+    void slotPasswordOnValueFocusChanged(bool flag);
+    void slotStationNumberOnSigRedirectToContact();
+
+protected:
+    struct Kind {
+        const char *name;         // class name: trace lines and texts
+        int featureId;
+        const char *title;
+        int extensionKeypadMode;  // edit mode the keypad gets for the extension
+        const char *submit;       // the model's submit member
+        bool walkIn;
+    };
+    StationPasswordWindow(QWidget *parent, const Kind &kind);
+    void procSaveOkClicked();
+
+private:
+    QString text(const char *source) const;
+    void trace(const QString &method) const;
+    bool validateData();
+    void openKeypad(FieldValue *row, int editMode);
+
+    Kind kind;
+    Button *button = nullptr;
+    QWidget *fieldPanel = nullptr;
+    FieldValue *extensionField = nullptr;
+    FieldValue *passwordField = nullptr;
+};
+
+class FollowMe : public StationPasswordWindow {
+    Q_OBJECT
+public:
+    explicit FollowMe(QWidget *parent);
+public slots:
+    void slotSaveButtonOnSigClicked() { procSaveOkClicked(); }
+};
+
+class WalkInClassOfService : public StationPasswordWindow {
+    Q_OBJECT
+public:
+    explicit WalkInClassOfService(QWidget *parent);
+    Q_INVOKABLE int procBackClicked();
+public slots:
+    void slotOkButtonOnSigRectClicked() { procSaveOkClicked(); }
+};
