@@ -21,6 +21,7 @@
 #include "MenuScreen.h"
 #include "MenuView.h"
 #include "PinDialing.h"
+#include "PhoneStatus.h"
 #include "PopupSetup.h"
 #include "SAModeScreen.h"
 #include "SelectivePortAccess.h"
@@ -81,6 +82,7 @@ void InstallScreens()
         return new WalkInClassOfService(host);
     });
     MenuScreen::setWindowFactory("UserPassword", [](QWidget *host) -> QWidget * { return new UserPassword(host); });
+    MenuScreen::setWindowFactory("PhoneStatus", [](QWidget *host) -> QWidget * { return new PhoneStatus(0, 46, host); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });

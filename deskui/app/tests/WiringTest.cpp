@@ -40,7 +40,6 @@ const QStringList kUnbuiltWindows = {
     "DepGrpCallFwdScreen (missing)",
     "NetworkSetting (missing)",
     "PhoneSetting (missing)",
-    "PhoneStatus (missing)",
     "WiFiSetting (missing)",
     "debug (missing)",
 };
