@@ -41,8 +41,8 @@ class Contact : public BaseConfig {
     Q_PROPERTY(QString contactCharacter READ contactCharacter WRITE setContactCharacter NOTIFY sigContactCharacterChanged)
 public:
     static const quint8 kFeatureId = 6;
-    static const int kStationRecords = STATION_CONTACT_CNFG_MAX;
-    static const int kBuddyMax = BUDDY_LIST_CNFG_MAX;
+    static constexpr int kStationRecords = STATION_CONTACT_CNFG_MAX;
+    static constexpr int kBuddyMax = BUDDY_LIST_CNFG_MAX;
 
     Contact();
     ~Contact() override;
