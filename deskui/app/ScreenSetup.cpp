@@ -22,6 +22,7 @@
 #include "MenuView.h"
 #include "PinDialing.h"
 #include "PhoneStatus.h"
+#include "phonesettings/PhoneSetting.h"
 #include "PopupSetup.h"
 #include "SAModeScreen.h"
 #include "SelectivePortAccess.h"
@@ -83,6 +84,8 @@ void InstallScreens()
     });
     MenuScreen::setWindowFactory("UserPassword", [](QWidget *host) -> QWidget * { return new UserPassword(host); });
     MenuScreen::setWindowFactory("PhoneStatus", [](QWidget *host) -> QWidget * { return new PhoneStatus(0, 46, host); });
+    MenuScreen::setWindowFactory("PhoneSetting",
+                                 [](QWidget *host) -> QWidget * { return new PhoneSetting(host, false); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });

@@ -3,11 +3,11 @@
 // tells a tap from a scroll of the list under the finger.
 #pragma once
 
+#include <QGraphicsOpacityEffect>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 
-class QGraphicsOpacityEffect;
 class QWidget;
 class Separator;
 class TextLabel;

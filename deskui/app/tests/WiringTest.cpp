@@ -39,7 +39,6 @@ const QStringList kUnbuiltWindows = {
     "Contacts (missing)",
     "DepGrpCallFwdScreen (missing)",
     "NetworkSetting (missing)",
-    "PhoneSetting (missing)",
     "WiFiSetting (missing)",
     "debug (missing)",
 };

@@ -84,4 +84,222 @@
         <translation>Aucun</translation>
     </message>
 </context>
+<context>
+    <name>PhoneSetting</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Sonneries et alertes</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tunes and alert notifications</source>
+        <translation>Personnaliser les sonneries et les alertes</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Change display settings</source>
+        <translation>Modifier les réglages d'affichage</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Format de l'heure</translation>
+    </message>
+    <message>
+        <source>Change time format</source>
+        <translation>Modifier le format de l'heure</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>Manage automatic answer of the call </source>
+        <translation>Gérer la réponse automatique aux appels </translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Numéro de transfert fixe</translation>
+    </message>
+    <message>
+        <source>Configure the number for one touch transfer</source>
+        <translation>Configurer le numéro du transfert en une touche</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accessoires</translation>
+    </message>
+    <message>
+        <source>Manage Headset connectivity</source>
+        <translation>Gérer la connexion du casque</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Réglages avancés</translation>
+    </message>
+    <message>
+        <source>Change advanced audio settings like MIC Volume etc.</source>
+        <translation>Modifier les réglages audio avancés (volume du micro, etc.)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Phone Settings</source>
+        <translation>Paramètres du téléphone</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>portuguese</source>
+        <translation>Português</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySetting</name>
+    <message>
+        <source>Brightness Level</source>
+        <translation>Niveau de luminosité</translation>
+    </message>
+    <message>
+        <source>Backlight Off Timer</source>
+        <translation>Extinction du rétroéclairage</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Inactivity Timer</source>
+        <translation>Délai d'inactivité</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(min)</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Invalid Backlight Off Timer</source>
+        <translation>Délai d'extinction du rétroéclairage invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Inactivity Timer value</source>
+        <translation>Délai d'inactivité invalide</translation>
+    </message>
+</context>
+<context>
+    <name>callAnswerType</name>
+    <message>
+        <source>Auto Answer</source>
+        <translation>Réponse automatique</translation>
+    </message>
+    <message>
+        <source>Auto Answer Timer</source>
+        <translation>Délai de réponse automatique</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - Internal calls</source>
+        <translation>Bips d'attente - appels internes</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - External calls</source>
+        <translation>Bips d'attente - appels externes</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Délai invalide</translation>
+    </message>
+</context>
+<context>
+    <name>accessories</name>
+    <message>
+        <source>Use Headset</source>
+        <translation>Utiliser le casque</translation>
+    </message>
+    <message>
+        <source>Use 24-hour format</source>
+        <translation>Format 24 heures</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accessoires</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Format de l'heure</translation>
+    </message>
+</context>
+<context>
+    <name>Advance</name>
+    <message>
+        <source>Speaker MIC Volume</source>
+        <translation>Volume micro haut-parleur</translation>
+    </message>
+    <message>
+        <source>Headset MIC Volume</source>
+        <translation>Volume micro casque</translation>
+    </message>
+    <message>
+        <source>Handset MIC Volume</source>
+        <translation>Volume micro combiné</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Réglages avancés</translation>
+    </message>
+</context>
+<context>
+    <name>OneTouchXfer</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numéro de poste</translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Numéro de transfert fixe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numéro de poste invalide</translation>
+    </message>
+</context>
 </TS>

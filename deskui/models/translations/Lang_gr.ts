@@ -84,4 +84,222 @@
         <translation>Keine</translation>
     </message>
 </context>
+<context>
+    <name>PhoneSetting</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Klingeltöne und Hinweise</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tunes and alert notifications</source>
+        <translation>Klingeltöne und Hinweistöne anpassen</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Change display settings</source>
+        <translation>Anzeigeeinstellungen ändern</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Zeitformat</translation>
+    </message>
+    <message>
+        <source>Change time format</source>
+        <translation>Zeitformat ändern</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>Manage automatic answer of the call </source>
+        <translation>Automatische Anrufannahme verwalten </translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Feste Weiterleitungsnummer</translation>
+    </message>
+    <message>
+        <source>Configure the number for one touch transfer</source>
+        <translation>Nummer für Weiterleitung per Tastendruck einstellen</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Zubehör</translation>
+    </message>
+    <message>
+        <source>Manage Headset connectivity</source>
+        <translation>Headset-Verbindung verwalten</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Erweiterte Einstellungen</translation>
+    </message>
+    <message>
+        <source>Change advanced audio settings like MIC Volume etc.</source>
+        <translation>Erweiterte Audioeinstellungen wie Mikrofonlautstärke ändern</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Phone Settings</source>
+        <translation>Telefoneinstellungen</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>portuguese</source>
+        <translation>Português</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySetting</name>
+    <message>
+        <source>Brightness Level</source>
+        <translation>Helligkeitsstufe</translation>
+    </message>
+    <message>
+        <source>Backlight Off Timer</source>
+        <translation>Beleuchtung aus nach</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Inactivity Timer</source>
+        <translation>Inaktivitätszeit</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(Min.)</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Invalid Backlight Off Timer</source>
+        <translation>Ungültige Zeit für Beleuchtung aus</translation>
+    </message>
+    <message>
+        <source>Invalid Inactivity Timer value</source>
+        <translation>Ungültige Inaktivitätszeit</translation>
+    </message>
+</context>
+<context>
+    <name>callAnswerType</name>
+    <message>
+        <source>Auto Answer</source>
+        <translation>Automatische Annahme</translation>
+    </message>
+    <message>
+        <source>Auto Answer Timer</source>
+        <translation>Annahmeverzögerung</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - Internal calls</source>
+        <translation>Wartetöne - interne Anrufe</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - External calls</source>
+        <translation>Wartetöne - externe Anrufe</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Ungültige Zeit</translation>
+    </message>
+</context>
+<context>
+    <name>accessories</name>
+    <message>
+        <source>Use Headset</source>
+        <translation>Headset verwenden</translation>
+    </message>
+    <message>
+        <source>Use 24-hour format</source>
+        <translation>24-Stunden-Format</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Zubehör</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Zeitformat</translation>
+    </message>
+</context>
+<context>
+    <name>Advance</name>
+    <message>
+        <source>Speaker MIC Volume</source>
+        <translation>Mikrofon Lautsprecher</translation>
+    </message>
+    <message>
+        <source>Headset MIC Volume</source>
+        <translation>Mikrofon Headset</translation>
+    </message>
+    <message>
+        <source>Handset MIC Volume</source>
+        <translation>Mikrofon Hörer</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Erweiterte Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>OneTouchXfer</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Feste Weiterleitungsnummer</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Ungültige Nebenstellennummer</translation>
+    </message>
+</context>
 </TS>

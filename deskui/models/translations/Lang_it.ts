@@ -84,4 +84,222 @@
         <translation>Nessuno</translation>
     </message>
 </context>
+<context>
+    <name>PhoneSetting</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Suonerie e avvisi</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tunes and alert notifications</source>
+        <translation>Personalizza suonerie e avvisi</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Change display settings</source>
+        <translation>Modifica le impostazioni del display</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Formato ora</translation>
+    </message>
+    <message>
+        <source>Change time format</source>
+        <translation>Modifica il formato dell'ora</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chiamata</translation>
+    </message>
+    <message>
+        <source>Manage automatic answer of the call </source>
+        <translation>Gestisci la risposta automatica </translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Numero di trasferimento fisso</translation>
+    </message>
+    <message>
+        <source>Configure the number for one touch transfer</source>
+        <translation>Configura il numero del trasferimento a un tasto</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accessori</translation>
+    </message>
+    <message>
+        <source>Manage Headset connectivity</source>
+        <translation>Gestisci il collegamento della cuffia</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Impostazioni avanzate</translation>
+    </message>
+    <message>
+        <source>Change advanced audio settings like MIC Volume etc.</source>
+        <translation>Modifica le impostazioni audio avanzate come il volume del microfono</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Phone Settings</source>
+        <translation>Impostazioni telefono</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>portuguese</source>
+        <translation>Português</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySetting</name>
+    <message>
+        <source>Brightness Level</source>
+        <translation>Livello di luminosità</translation>
+    </message>
+    <message>
+        <source>Backlight Off Timer</source>
+        <translation>Spegnimento retroilluminazione</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Inactivity Timer</source>
+        <translation>Timer di inattività</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(min)</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Invalid Backlight Off Timer</source>
+        <translation>Timer di spegnimento non valido</translation>
+    </message>
+    <message>
+        <source>Invalid Inactivity Timer value</source>
+        <translation>Timer di inattività non valido</translation>
+    </message>
+</context>
+<context>
+    <name>callAnswerType</name>
+    <message>
+        <source>Auto Answer</source>
+        <translation>Risposta automatica</translation>
+    </message>
+    <message>
+        <source>Auto Answer Timer</source>
+        <translation>Ritardo risposta</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - Internal calls</source>
+        <translation>Toni di attesa - chiamate interne</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - External calls</source>
+        <translation>Toni di attesa - chiamate esterne</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chiamata</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Timer non valido</translation>
+    </message>
+</context>
+<context>
+    <name>accessories</name>
+    <message>
+        <source>Use Headset</source>
+        <translation>Usa cuffia</translation>
+    </message>
+    <message>
+        <source>Use 24-hour format</source>
+        <translation>Formato 24 ore</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accessori</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Formato ora</translation>
+    </message>
+</context>
+<context>
+    <name>Advance</name>
+    <message>
+        <source>Speaker MIC Volume</source>
+        <translation>Microfono vivavoce</translation>
+    </message>
+    <message>
+        <source>Headset MIC Volume</source>
+        <translation>Microfono cuffia</translation>
+    </message>
+    <message>
+        <source>Handset MIC Volume</source>
+        <translation>Microfono ricevitore</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Impostazioni avanzate</translation>
+    </message>
+</context>
+<context>
+    <name>OneTouchXfer</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numero interno</translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Numero di trasferimento fisso</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numero interno non valido</translation>
+    </message>
+</context>
 </TS>

@@ -84,4 +84,222 @@
         <translation>Nenhum</translation>
     </message>
 </context>
+<context>
+    <name>PhoneSetting</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Toques e alertas</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tunes and alert notifications</source>
+        <translation>Personalizar os toques e os alertas</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Ecrã</translation>
+    </message>
+    <message>
+        <source>Change display settings</source>
+        <translation>Alterar as definições do ecrã</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Formato da hora</translation>
+    </message>
+    <message>
+        <source>Change time format</source>
+        <translation>Alterar o formato da hora</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chamada</translation>
+    </message>
+    <message>
+        <source>Manage automatic answer of the call </source>
+        <translation>Gerir o atendimento automático </translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Número de transferência fixo</translation>
+    </message>
+    <message>
+        <source>Configure the number for one touch transfer</source>
+        <translation>Configurar o número da transferência com um toque</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Acessórios</translation>
+    </message>
+    <message>
+        <source>Manage Headset connectivity</source>
+        <translation>Gerir a ligação dos auscultadores</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Definições avançadas</translation>
+    </message>
+    <message>
+        <source>Change advanced audio settings like MIC Volume etc.</source>
+        <translation>Alterar definições de áudio avançadas como o volume do microfone</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Phone Settings</source>
+        <translation>Definições do telefone</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>portuguese</source>
+        <translation>Português</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySetting</name>
+    <message>
+        <source>Brightness Level</source>
+        <translation>Nível de brilho</translation>
+    </message>
+    <message>
+        <source>Backlight Off Timer</source>
+        <translation>Desligar retroiluminação</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Inactivity Timer</source>
+        <translation>Tempo de inatividade</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(min)</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Ecrã</translation>
+    </message>
+    <message>
+        <source>Invalid Backlight Off Timer</source>
+        <translation>Tempo de desligar inválido</translation>
+    </message>
+    <message>
+        <source>Invalid Inactivity Timer value</source>
+        <translation>Tempo de inatividade inválido</translation>
+    </message>
+</context>
+<context>
+    <name>callAnswerType</name>
+    <message>
+        <source>Auto Answer</source>
+        <translation>Atendimento automático</translation>
+    </message>
+    <message>
+        <source>Auto Answer Timer</source>
+        <translation>Atraso do atendimento</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - Internal calls</source>
+        <translation>Bipes de espera - chamadas internas</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - External calls</source>
+        <translation>Bipes de espera - chamadas externas</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chamada</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Tempo inválido</translation>
+    </message>
+</context>
+<context>
+    <name>accessories</name>
+    <message>
+        <source>Use Headset</source>
+        <translation>Usar auscultadores</translation>
+    </message>
+    <message>
+        <source>Use 24-hour format</source>
+        <translation>Formato de 24 horas</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Acessórios</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Formato da hora</translation>
+    </message>
+</context>
+<context>
+    <name>Advance</name>
+    <message>
+        <source>Speaker MIC Volume</source>
+        <translation>Microfone do altifalante</translation>
+    </message>
+    <message>
+        <source>Headset MIC Volume</source>
+        <translation>Microfone dos auscultadores</translation>
+    </message>
+    <message>
+        <source>Handset MIC Volume</source>
+        <translation>Microfone do auscultador</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Definições avançadas</translation>
+    </message>
+</context>
+<context>
+    <name>OneTouchXfer</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensão</translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Número de transferência fixo</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensão inválido</translation>
+    </message>
+</context>
 </TS>

@@ -84,4 +84,222 @@
         <translation>Ninguno</translation>
     </message>
 </context>
+<context>
+    <name>PhoneSetting</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Tonos y alertas</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tunes and alert notifications</source>
+        <translation>Personalizar los tonos y las alertas</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Change display settings</source>
+        <translation>Cambiar los ajustes de pantalla</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Formato de hora</translation>
+    </message>
+    <message>
+        <source>Change time format</source>
+        <translation>Cambiar el formato de hora</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Llamada</translation>
+    </message>
+    <message>
+        <source>Manage automatic answer of the call </source>
+        <translation>Gestionar la respuesta automática </translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Número de transferencia fijo</translation>
+    </message>
+    <message>
+        <source>Configure the number for one touch transfer</source>
+        <translation>Configurar el número de transferencia con una tecla</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accesorios</translation>
+    </message>
+    <message>
+        <source>Manage Headset connectivity</source>
+        <translation>Gestionar la conexión de los auriculares</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Ajustes avanzados</translation>
+    </message>
+    <message>
+        <source>Change advanced audio settings like MIC Volume etc.</source>
+        <translation>Cambiar ajustes de audio avanzados como el volumen del micrófono</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Phone Settings</source>
+        <translation>Ajustes del teléfono</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>portuguese</source>
+        <translation>Português</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySetting</name>
+    <message>
+        <source>Brightness Level</source>
+        <translation>Nivel de brillo</translation>
+    </message>
+    <message>
+        <source>Backlight Off Timer</source>
+        <translation>Apagado de retroiluminación</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Inactivity Timer</source>
+        <translation>Tiempo de inactividad</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(min)</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Invalid Backlight Off Timer</source>
+        <translation>Tiempo de apagado no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Inactivity Timer value</source>
+        <translation>Tiempo de inactividad no válido</translation>
+    </message>
+</context>
+<context>
+    <name>callAnswerType</name>
+    <message>
+        <source>Auto Answer</source>
+        <translation>Respuesta automática</translation>
+    </message>
+    <message>
+        <source>Auto Answer Timer</source>
+        <translation>Retardo de respuesta</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - Internal calls</source>
+        <translation>Pitidos de espera - llamadas internas</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - External calls</source>
+        <translation>Pitidos de espera - llamadas externas</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Llamada</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Tiempo no válido</translation>
+    </message>
+</context>
+<context>
+    <name>accessories</name>
+    <message>
+        <source>Use Headset</source>
+        <translation>Usar auriculares</translation>
+    </message>
+    <message>
+        <source>Use 24-hour format</source>
+        <translation>Formato de 24 horas</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accesorios</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Formato de hora</translation>
+    </message>
+</context>
+<context>
+    <name>Advance</name>
+    <message>
+        <source>Speaker MIC Volume</source>
+        <translation>Micrófono del altavoz</translation>
+    </message>
+    <message>
+        <source>Headset MIC Volume</source>
+        <translation>Micrófono de auriculares</translation>
+    </message>
+    <message>
+        <source>Handset MIC Volume</source>
+        <translation>Micrófono del auricular</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Ajustes avanzados</translation>
+    </message>
+</context>
+<context>
+    <name>OneTouchXfer</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensión</translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Número de transferencia fijo</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensión no válido</translation>
+    </message>
+</context>
 </TS>
