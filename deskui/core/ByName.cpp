@@ -65,10 +65,11 @@ QVariant CallByName(QObject *obj, const char *signature, const QVariantList &arg
     if (index < 0)
         return {};
     const QMetaMethod method = obj->metaObject()->method(index);
-    if (method.parameterCount() != args.size() || args.size() > 4)
+    // Qt's invoke takes at most ten arguments.
+    if (method.parameterCount() != args.size() || args.size() > 10)
         return {};
     QVariantList values = args;
-    QGenericArgument generic[4];
+    QGenericArgument generic[10];
     for (int i = 0; i < int(values.size()); ++i) {
         if (!values[i].convert(method.parameterMetaType(i)))
             return {};
@@ -80,9 +81,11 @@ QVariant CallByName(QObject *obj, const char *signature, const QVariantList &arg
     if (returnType.isValid() && returnType.id() != QMetaType::Void) {
         result = QVariant(returnType, nullptr);
         ok = method.invoke(obj, Qt::DirectConnection, QGenericReturnArgument(returnType.name(), result.data()),
-                           generic[0], generic[1], generic[2], generic[3]);
+                           generic[0], generic[1], generic[2], generic[3], generic[4], generic[5], generic[6],
+                           generic[7], generic[8], generic[9]);
     } else {
-        ok = method.invoke(obj, Qt::DirectConnection, generic[0], generic[1], generic[2], generic[3]);
+        ok = method.invoke(obj, Qt::DirectConnection, generic[0], generic[1], generic[2], generic[3], generic[4],
+                           generic[5], generic[6], generic[7], generic[8], generic[9]);
     }
     if (called != nullptr)
         *called = ok;

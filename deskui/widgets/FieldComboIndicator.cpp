@@ -20,7 +20,7 @@ QWidget *SizedRow(QWidget *row, int x, int y)
 FieldComboIndicator::FieldComboIndicator(int x, int y, QString name, QString captionText, QString valueText,
                                          bool arrow, bool enabled, QWidget *parent, int index, bool activeFocus)
     : QWidget(parent),
-      index(index),
+      choiceIndex(index),
       arrow(arrow),
       name(name),
       holdTimer(this),

@@ -30,7 +30,9 @@ public:
     QString getValueText() const;
 
     QString getName() const { return name; }
-    int getIndex() const { return index; }
+    // The owner's current choice; the row never reads or changes it.
+    int choiceIndex;
+    int getIndex() const { return choiceIndex; }
     Image *pressPicture() const { return pressImg; }
     Image *arrowPicture() const { return arrowImg; }
     TextLabel *valueLabel() const { return value; }
@@ -53,7 +55,6 @@ protected:
 private:
     void dropPressPicture();
 
-    int index;
     bool arrow;
     QString name;
     QTimer holdTimer;

@@ -302,4 +302,205 @@
         <translation>Numéro de poste invalide</translation>
     </message>
 </context>
+<context>
+    <name>Ringer</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Sonneries et alertes</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Sonneries</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tone for different calls</source>
+        <translation>Personnaliser la sonnerie de chaque type d'appel</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Customize the alert tone and notification settings</source>
+        <translation>Personnaliser le son d'alerte et les notifications</translation>
+    </message>
+    <message>
+        <source>Play Ring/Notification on</source>
+        <translation>Sonnerie/notification sur</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Haut-parleur</translation>
+    </message>
+    <message>
+        <source>Headset</source>
+        <translation>Casque</translation>
+    </message>
+    <message>
+        <source>Ringer Volume</source>
+        <translation>Volume de sonnerie</translation>
+    </message>
+    <message>
+        <source>Notification Volume</source>
+        <translation>Volume des notifications</translation>
+    </message>
+    <message>
+        <source>Play Ring</source>
+        <translation>Mode de sonnerie</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Immédiatement</translation>
+    </message>
+    <message>
+        <source>After Delay</source>
+        <translation>Après un délai</translation>
+    </message>
+    <message>
+        <source>Ring Off</source>
+        <translation>Sonnerie coupée</translation>
+    </message>
+    <message>
+        <source>Ringer Delay Timer</source>
+        <translation>Délai de sonnerie</translation>
+    </message>
+    <message>
+        <source>Ring Acknowledge Timer</source>
+        <translation>Délai d'acquittement</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play Key Tone</source>
+        <translation>Tonalité des touches</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Invalid Ringer Delay Timer</source>
+        <translation>Délai de sonnerie invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Ring Acknowlegde Timer</source>
+        <translation>Délai d'acquittement invalide</translation>
+    </message>
+</context>
+<context>
+    <name>RingerTune</name>
+    <message>
+        <source>Internal calls</source>
+        <translation>Appels internes</translation>
+    </message>
+    <message>
+        <source>External calls</source>
+        <translation>Appels externes</translation>
+    </message>
+    <message>
+        <source>Priority calls</source>
+        <translation>Appels prioritaires</translation>
+    </message>
+    <message>
+        <source>Alarm calls</source>
+        <translation>Appels d'alarme</translation>
+    </message>
+    <message>
+        <source>Emergency calls</source>
+        <translation>Appels d'urgence</translation>
+    </message>
+    <message>
+        <source>Callback and notification calls</source>
+        <translation>Rappels et notifications</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Sonneries</translation>
+    </message>
+    <message>
+        <source>Ringtone 1</source>
+        <translation>Sonnerie 1</translation>
+    </message>
+    <message>
+        <source>Ringtone 2</source>
+        <translation>Sonnerie 2</translation>
+    </message>
+    <message>
+        <source>Ringtone 3</source>
+        <translation>Sonnerie 3</translation>
+    </message>
+    <message>
+        <source>Ringtone 4</source>
+        <translation>Sonnerie 4</translation>
+    </message>
+    <message>
+        <source>Ringtone 5</source>
+        <translation>Sonnerie 5</translation>
+    </message>
+    <message>
+        <source>Ringtone 6</source>
+        <translation>Sonnerie 6</translation>
+    </message>
+    <message>
+        <source>Ringtone 7</source>
+        <translation>Sonnerie 7</translation>
+    </message>
+    <message>
+        <source>Ringtone 8</source>
+        <translation>Sonnerie 8</translation>
+    </message>
+    <message>
+        <source>Ringtone 9</source>
+        <translation>Sonnerie 9</translation>
+    </message>
+    <message>
+        <source>Ringtone 10</source>
+        <translation>Sonnerie 10</translation>
+    </message>
+</context>
+<context>
+    <name>Notifications</name>
+    <message>
+        <source>Notification tone</source>
+        <translation>Son de notification</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Play Notification tone</source>
+        <translation>Jouer le son de notification</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Alert 1</source>
+        <translation>Alerte 1</translation>
+    </message>
+    <message>
+        <source>Alert 2</source>
+        <translation>Alerte 2</translation>
+    </message>
+    <message>
+        <source>Alert 3</source>
+        <translation>Alerte 3</translation>
+    </message>
+    <message>
+        <source>Alert 4</source>
+        <translation>Alerte 4</translation>
+    </message>
+</context>
 </TS>

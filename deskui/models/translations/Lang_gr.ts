@@ -302,4 +302,205 @@
         <translation>Ungültige Nebenstellennummer</translation>
     </message>
 </context>
+<context>
+    <name>Ringer</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Klingeltöne und Hinweise</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Klingeltöne</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tone for different calls</source>
+        <translation>Klingelton je Anrufart anpassen</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Customize the alert tone and notification settings</source>
+        <translation>Hinweiston und Benachrichtigungen anpassen</translation>
+    </message>
+    <message>
+        <source>Play Ring/Notification on</source>
+        <translation>Klingeln/Hinweis über</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Lautsprecher</translation>
+    </message>
+    <message>
+        <source>Headset</source>
+        <translation>Headset</translation>
+    </message>
+    <message>
+        <source>Ringer Volume</source>
+        <translation>Klingellautstärke</translation>
+    </message>
+    <message>
+        <source>Notification Volume</source>
+        <translation>Hinweislautstärke</translation>
+    </message>
+    <message>
+        <source>Play Ring</source>
+        <translation>Klingeln</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Sofort</translation>
+    </message>
+    <message>
+        <source>After Delay</source>
+        <translation>Verzögert</translation>
+    </message>
+    <message>
+        <source>Ring Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Ringer Delay Timer</source>
+        <translation>Klingelverzögerung</translation>
+    </message>
+    <message>
+        <source>Ring Acknowledge Timer</source>
+        <translation>Quittierungszeit</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play Key Tone</source>
+        <translation>Tastenton</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Invalid Ringer Delay Timer</source>
+        <translation>Ungültige Klingelverzögerung</translation>
+    </message>
+    <message>
+        <source>Invalid Ring Acknowlegde Timer</source>
+        <translation>Ungültige Quittierungszeit</translation>
+    </message>
+</context>
+<context>
+    <name>RingerTune</name>
+    <message>
+        <source>Internal calls</source>
+        <translation>Interne Anrufe</translation>
+    </message>
+    <message>
+        <source>External calls</source>
+        <translation>Externe Anrufe</translation>
+    </message>
+    <message>
+        <source>Priority calls</source>
+        <translation>Prioritätsanrufe</translation>
+    </message>
+    <message>
+        <source>Alarm calls</source>
+        <translation>Alarmanrufe</translation>
+    </message>
+    <message>
+        <source>Emergency calls</source>
+        <translation>Notrufe</translation>
+    </message>
+    <message>
+        <source>Callback and notification calls</source>
+        <translation>Rückrufe und Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Klingeltöne</translation>
+    </message>
+    <message>
+        <source>Ringtone 1</source>
+        <translation>Klingelton 1</translation>
+    </message>
+    <message>
+        <source>Ringtone 2</source>
+        <translation>Klingelton 2</translation>
+    </message>
+    <message>
+        <source>Ringtone 3</source>
+        <translation>Klingelton 3</translation>
+    </message>
+    <message>
+        <source>Ringtone 4</source>
+        <translation>Klingelton 4</translation>
+    </message>
+    <message>
+        <source>Ringtone 5</source>
+        <translation>Klingelton 5</translation>
+    </message>
+    <message>
+        <source>Ringtone 6</source>
+        <translation>Klingelton 6</translation>
+    </message>
+    <message>
+        <source>Ringtone 7</source>
+        <translation>Klingelton 7</translation>
+    </message>
+    <message>
+        <source>Ringtone 8</source>
+        <translation>Klingelton 8</translation>
+    </message>
+    <message>
+        <source>Ringtone 9</source>
+        <translation>Klingelton 9</translation>
+    </message>
+    <message>
+        <source>Ringtone 10</source>
+        <translation>Klingelton 10</translation>
+    </message>
+</context>
+<context>
+    <name>Notifications</name>
+    <message>
+        <source>Notification tone</source>
+        <translation>Hinweiston</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Play Notification tone</source>
+        <translation>Hinweiston abspielen</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Alert 1</source>
+        <translation>Hinweis 1</translation>
+    </message>
+    <message>
+        <source>Alert 2</source>
+        <translation>Hinweis 2</translation>
+    </message>
+    <message>
+        <source>Alert 3</source>
+        <translation>Hinweis 3</translation>
+    </message>
+    <message>
+        <source>Alert 4</source>
+        <translation>Hinweis 4</translation>
+    </message>
+</context>
 </TS>

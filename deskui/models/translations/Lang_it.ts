@@ -302,4 +302,205 @@
         <translation>Numero interno non valido</translation>
     </message>
 </context>
+<context>
+    <name>Ringer</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Suonerie e avvisi</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Suonerie</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tone for different calls</source>
+        <translation>Personalizza la suoneria per ogni tipo di chiamata</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifiche</translation>
+    </message>
+    <message>
+        <source>Customize the alert tone and notification settings</source>
+        <translation>Personalizza il tono di avviso e le notifiche</translation>
+    </message>
+    <message>
+        <source>Play Ring/Notification on</source>
+        <translation>Suoneria/notifica su</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Altoparlante</translation>
+    </message>
+    <message>
+        <source>Headset</source>
+        <translation>Cuffia</translation>
+    </message>
+    <message>
+        <source>Ringer Volume</source>
+        <translation>Volume suoneria</translation>
+    </message>
+    <message>
+        <source>Notification Volume</source>
+        <translation>Volume notifiche</translation>
+    </message>
+    <message>
+        <source>Play Ring</source>
+        <translation>Squillo</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Subito</translation>
+    </message>
+    <message>
+        <source>After Delay</source>
+        <translation>Dopo un ritardo</translation>
+    </message>
+    <message>
+        <source>Ring Off</source>
+        <translation>Suoneria disattivata</translation>
+    </message>
+    <message>
+        <source>Ringer Delay Timer</source>
+        <translation>Ritardo suoneria</translation>
+    </message>
+    <message>
+        <source>Ring Acknowledge Timer</source>
+        <translation>Tempo di conferma</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play Key Tone</source>
+        <translation>Tono tasti</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Invalid Ringer Delay Timer</source>
+        <translation>Ritardo suoneria non valido</translation>
+    </message>
+    <message>
+        <source>Invalid Ring Acknowlegde Timer</source>
+        <translation>Tempo di conferma non valido</translation>
+    </message>
+</context>
+<context>
+    <name>RingerTune</name>
+    <message>
+        <source>Internal calls</source>
+        <translation>Chiamate interne</translation>
+    </message>
+    <message>
+        <source>External calls</source>
+        <translation>Chiamate esterne</translation>
+    </message>
+    <message>
+        <source>Priority calls</source>
+        <translation>Chiamate prioritarie</translation>
+    </message>
+    <message>
+        <source>Alarm calls</source>
+        <translation>Chiamate di allarme</translation>
+    </message>
+    <message>
+        <source>Emergency calls</source>
+        <translation>Chiamate di emergenza</translation>
+    </message>
+    <message>
+        <source>Callback and notification calls</source>
+        <translation>Richiamate e notifiche</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Suonerie</translation>
+    </message>
+    <message>
+        <source>Ringtone 1</source>
+        <translation>Suoneria 1</translation>
+    </message>
+    <message>
+        <source>Ringtone 2</source>
+        <translation>Suoneria 2</translation>
+    </message>
+    <message>
+        <source>Ringtone 3</source>
+        <translation>Suoneria 3</translation>
+    </message>
+    <message>
+        <source>Ringtone 4</source>
+        <translation>Suoneria 4</translation>
+    </message>
+    <message>
+        <source>Ringtone 5</source>
+        <translation>Suoneria 5</translation>
+    </message>
+    <message>
+        <source>Ringtone 6</source>
+        <translation>Suoneria 6</translation>
+    </message>
+    <message>
+        <source>Ringtone 7</source>
+        <translation>Suoneria 7</translation>
+    </message>
+    <message>
+        <source>Ringtone 8</source>
+        <translation>Suoneria 8</translation>
+    </message>
+    <message>
+        <source>Ringtone 9</source>
+        <translation>Suoneria 9</translation>
+    </message>
+    <message>
+        <source>Ringtone 10</source>
+        <translation>Suoneria 10</translation>
+    </message>
+</context>
+<context>
+    <name>Notifications</name>
+    <message>
+        <source>Notification tone</source>
+        <translation>Tono di notifica</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Play Notification tone</source>
+        <translation>Riproduci tono di notifica</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifiche</translation>
+    </message>
+    <message>
+        <source>Alert 1</source>
+        <translation>Avviso 1</translation>
+    </message>
+    <message>
+        <source>Alert 2</source>
+        <translation>Avviso 2</translation>
+    </message>
+    <message>
+        <source>Alert 3</source>
+        <translation>Avviso 3</translation>
+    </message>
+    <message>
+        <source>Alert 4</source>
+        <translation>Avviso 4</translation>
+    </message>
+</context>
 </TS>

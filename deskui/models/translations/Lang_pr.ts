@@ -302,4 +302,205 @@
         <translation>Número de extensão inválido</translation>
     </message>
 </context>
+<context>
+    <name>Ringer</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Toques e alertas</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Toques</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tone for different calls</source>
+        <translation>Personalizar o toque de cada tipo de chamada</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificações</translation>
+    </message>
+    <message>
+        <source>Customize the alert tone and notification settings</source>
+        <translation>Personalizar o tom de alerta e as notificações</translation>
+    </message>
+    <message>
+        <source>Play Ring/Notification on</source>
+        <translation>Toque/notificação em</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Altifalante</translation>
+    </message>
+    <message>
+        <source>Headset</source>
+        <translation>Auscultadores</translation>
+    </message>
+    <message>
+        <source>Ringer Volume</source>
+        <translation>Volume do toque</translation>
+    </message>
+    <message>
+        <source>Notification Volume</source>
+        <translation>Volume das notificações</translation>
+    </message>
+    <message>
+        <source>Play Ring</source>
+        <translation>Tocar</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Imediatamente</translation>
+    </message>
+    <message>
+        <source>After Delay</source>
+        <translation>Com atraso</translation>
+    </message>
+    <message>
+        <source>Ring Off</source>
+        <translation>Sem toque</translation>
+    </message>
+    <message>
+        <source>Ringer Delay Timer</source>
+        <translation>Atraso do toque</translation>
+    </message>
+    <message>
+        <source>Ring Acknowledge Timer</source>
+        <translation>Tempo de confirmação</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play Key Tone</source>
+        <translation>Som das teclas</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Invalid Ringer Delay Timer</source>
+        <translation>Atraso do toque inválido</translation>
+    </message>
+    <message>
+        <source>Invalid Ring Acknowlegde Timer</source>
+        <translation>Tempo de confirmação inválido</translation>
+    </message>
+</context>
+<context>
+    <name>RingerTune</name>
+    <message>
+        <source>Internal calls</source>
+        <translation>Chamadas internas</translation>
+    </message>
+    <message>
+        <source>External calls</source>
+        <translation>Chamadas externas</translation>
+    </message>
+    <message>
+        <source>Priority calls</source>
+        <translation>Chamadas prioritárias</translation>
+    </message>
+    <message>
+        <source>Alarm calls</source>
+        <translation>Chamadas de alarme</translation>
+    </message>
+    <message>
+        <source>Emergency calls</source>
+        <translation>Chamadas de emergência</translation>
+    </message>
+    <message>
+        <source>Callback and notification calls</source>
+        <translation>Rechamadas e notificações</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Toques</translation>
+    </message>
+    <message>
+        <source>Ringtone 1</source>
+        <translation>Toque 1</translation>
+    </message>
+    <message>
+        <source>Ringtone 2</source>
+        <translation>Toque 2</translation>
+    </message>
+    <message>
+        <source>Ringtone 3</source>
+        <translation>Toque 3</translation>
+    </message>
+    <message>
+        <source>Ringtone 4</source>
+        <translation>Toque 4</translation>
+    </message>
+    <message>
+        <source>Ringtone 5</source>
+        <translation>Toque 5</translation>
+    </message>
+    <message>
+        <source>Ringtone 6</source>
+        <translation>Toque 6</translation>
+    </message>
+    <message>
+        <source>Ringtone 7</source>
+        <translation>Toque 7</translation>
+    </message>
+    <message>
+        <source>Ringtone 8</source>
+        <translation>Toque 8</translation>
+    </message>
+    <message>
+        <source>Ringtone 9</source>
+        <translation>Toque 9</translation>
+    </message>
+    <message>
+        <source>Ringtone 10</source>
+        <translation>Toque 10</translation>
+    </message>
+</context>
+<context>
+    <name>Notifications</name>
+    <message>
+        <source>Notification tone</source>
+        <translation>Tom de notificação</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>Play Notification tone</source>
+        <translation>Tocar tom de notificação</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificações</translation>
+    </message>
+    <message>
+        <source>Alert 1</source>
+        <translation>Alerta 1</translation>
+    </message>
+    <message>
+        <source>Alert 2</source>
+        <translation>Alerta 2</translation>
+    </message>
+    <message>
+        <source>Alert 3</source>
+        <translation>Alerta 3</translation>
+    </message>
+    <message>
+        <source>Alert 4</source>
+        <translation>Alerta 4</translation>
+    </message>
+</context>
 </TS>

@@ -302,4 +302,205 @@
         <translation>Número de extensión no válido</translation>
     </message>
 </context>
+<context>
+    <name>Ringer</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Tonos y alertas</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Tonos de llamada</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tone for different calls</source>
+        <translation>Personalizar el tono de cada tipo de llamada</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificaciones</translation>
+    </message>
+    <message>
+        <source>Customize the alert tone and notification settings</source>
+        <translation>Personalizar el tono de alerta y las notificaciones</translation>
+    </message>
+    <message>
+        <source>Play Ring/Notification on</source>
+        <translation>Tono/notificación en</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Altavoz</translation>
+    </message>
+    <message>
+        <source>Headset</source>
+        <translation>Auriculares</translation>
+    </message>
+    <message>
+        <source>Ringer Volume</source>
+        <translation>Volumen del timbre</translation>
+    </message>
+    <message>
+        <source>Notification Volume</source>
+        <translation>Volumen de notificación</translation>
+    </message>
+    <message>
+        <source>Play Ring</source>
+        <translation>Sonar</translation>
+    </message>
+    <message>
+        <source>Immediately</source>
+        <translation>Inmediatamente</translation>
+    </message>
+    <message>
+        <source>After Delay</source>
+        <translation>Con retardo</translation>
+    </message>
+    <message>
+        <source>Ring Off</source>
+        <translation>Sin tono</translation>
+    </message>
+    <message>
+        <source>Ringer Delay Timer</source>
+        <translation>Retardo del timbre</translation>
+    </message>
+    <message>
+        <source>Ring Acknowledge Timer</source>
+        <translation>Tiempo de confirmación</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play Key Tone</source>
+        <translation>Tono de teclas</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Invalid Ringer Delay Timer</source>
+        <translation>Retardo del timbre no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Ring Acknowlegde Timer</source>
+        <translation>Tiempo de confirmación no válido</translation>
+    </message>
+</context>
+<context>
+    <name>RingerTune</name>
+    <message>
+        <source>Internal calls</source>
+        <translation>Llamadas internas</translation>
+    </message>
+    <message>
+        <source>External calls</source>
+        <translation>Llamadas externas</translation>
+    </message>
+    <message>
+        <source>Priority calls</source>
+        <translation>Llamadas prioritarias</translation>
+    </message>
+    <message>
+        <source>Alarm calls</source>
+        <translation>Llamadas de alarma</translation>
+    </message>
+    <message>
+        <source>Emergency calls</source>
+        <translation>Llamadas de emergencia</translation>
+    </message>
+    <message>
+        <source>Callback and notification calls</source>
+        <translation>Devoluciones y notificaciones</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Ringtones</source>
+        <translation>Tonos de llamada</translation>
+    </message>
+    <message>
+        <source>Ringtone 1</source>
+        <translation>Tono 1</translation>
+    </message>
+    <message>
+        <source>Ringtone 2</source>
+        <translation>Tono 2</translation>
+    </message>
+    <message>
+        <source>Ringtone 3</source>
+        <translation>Tono 3</translation>
+    </message>
+    <message>
+        <source>Ringtone 4</source>
+        <translation>Tono 4</translation>
+    </message>
+    <message>
+        <source>Ringtone 5</source>
+        <translation>Tono 5</translation>
+    </message>
+    <message>
+        <source>Ringtone 6</source>
+        <translation>Tono 6</translation>
+    </message>
+    <message>
+        <source>Ringtone 7</source>
+        <translation>Tono 7</translation>
+    </message>
+    <message>
+        <source>Ringtone 8</source>
+        <translation>Tono 8</translation>
+    </message>
+    <message>
+        <source>Ringtone 9</source>
+        <translation>Tono 9</translation>
+    </message>
+    <message>
+        <source>Ringtone 10</source>
+        <translation>Tono 10</translation>
+    </message>
+</context>
+<context>
+    <name>Notifications</name>
+    <message>
+        <source>Notification tone</source>
+        <translation>Tono de notificación</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Play Notification tone</source>
+        <translation>Reproducir tono de notificación</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificaciones</translation>
+    </message>
+    <message>
+        <source>Alert 1</source>
+        <translation>Alerta 1</translation>
+    </message>
+    <message>
+        <source>Alert 2</source>
+        <translation>Alerta 2</translation>
+    </message>
+    <message>
+        <source>Alert 3</source>
+        <translation>Alerta 3</translation>
+    </message>
+    <message>
+        <source>Alert 4</source>
+        <translation>Alerta 4</translation>
+    </message>
+</context>
 </TS>

@@ -13,6 +13,7 @@
 #include "Flickable.h"
 #include "MainWindow.h"
 #include "OneTouchXfer.h"
+#include "Ringer.h"
 #include "RowElementType7.h"
 #include "ScrollBar.h"
 #include "SettingsKit.h"
@@ -84,14 +85,7 @@ PhoneSetting::PhoneSetting(QWidget *parent, bool visible) : QWidget(parent)
 
     fieldArea = new QWidget(this);
     fieldArea->setGeometry(0, 46, 480, 226);
-    scroll = new QScrollArea(this);
-    scroll->setGeometry(0, 46, 480, 226);
-    scroll->setWidget(fieldArea);
-    QPalette palette;
-    palette.setColor(QPalette::Button, QColor(0x000009));
-    palette.setColor(QPalette::Window, Qt::transparent);
-    scroll->setPalette(palette);
-    scroll->setFrameShape(QFrame::NoFrame);
+    scroll = ListArea(this, fieldArea, QRect(0, 46, 480, 226));
     flick = new Flickable(this);
     flick->activateOn(scroll);
 
@@ -122,7 +116,7 @@ PhoneSetting::PhoneSetting(QWidget *parent, bool visible) : QWidget(parent)
     if (languageSelection != -1)
         language->changeValueText(languages->getData(languageSelection));
 
-    // Ringer: built with the ringtones window.
+    ringer = new Ringer(this, false);
     display = new DisplaySetting(this, false);
     callAnswer = new callAnswerType(this, false);
     accessory = new accessories(this, false);
@@ -153,6 +147,7 @@ PhoneSetting::~PhoneSetting()
     qDeleteAll(elements);
     delete language;
     delete languages;
+    delete ringer;
     delete display;
     delete callAnswer;
     delete accessory;
@@ -209,9 +204,11 @@ void PhoneSetting::openChild(int index, bool withSave)
 
 void PhoneSetting::slotRingerElemClicked()
 {
-    if (dragged() || ringer == nullptr)  // Ringer: none yet
+    if (dragged())
         return;
     openChild(0, false);
+    ringer->changeVisibility(true);
+    ringer->changeFocus(true);
     phoneSettingRectVisibleChanged(false);
 }
 
@@ -317,7 +314,9 @@ void PhoneSetting::closeSubWindow()
     case -1:
         return;
     case 0:
-        break;  // Ringer: none yet
+        ringer->changeFocus(false);
+        ringer->changeVisibility(false);
+        break;
     case 1:
         display->changeFocus(false);
         display->changeVisibility(false);
@@ -376,7 +375,7 @@ void PhoneSetting::phoneSettingRectVisibleChanged(bool shown)
 void PhoneSetting::loadSubWindowValues()
 {
     setLanguageSelection(currentLanguage());
-    // Ringer: none yet
+    ringer->loadValuesFromDb();
     display->loadValuesFromDb();
     callAnswer->loadValuesFromDb();
     advance->loadValuesFromDb();
@@ -404,7 +403,8 @@ void PhoneSetting::changeVisibility(bool visible)
     subwindow = -1;
     SetFocusPos(0);
     loadSubWindowValues();
-    for (QWidget *child : {static_cast<QWidget *>(transfer), static_cast<QWidget *>(display),
+    for (QWidget *child : {static_cast<QWidget *>(transfer), static_cast<QWidget *>(ringer),
+                           static_cast<QWidget *>(display),
                            static_cast<QWidget *>(callAnswer), static_cast<QWidget *>(accessory)})
         child->setVisible(false);
     language->setIsActiveFocus(false);
@@ -422,8 +422,7 @@ void PhoneSetting::changeFocus(bool focus)
         return;
     }
     switch (subwindow) {
-    case 0:
-        break;  // Ringer: none yet
+    case 0: ringer->changeFocus(true); break;
     case 1: display->changeFocus(true); break;
     case 2:
     case 4: accessory->setFocus(Qt::OtherFocusReason); break;
@@ -451,7 +450,7 @@ void PhoneSetting::procSaveOkClicked()
         qDebug().noquote() << " PhoneSetting::procSaveOkClicked >> subwindow :" << subwindow;
     int result = 0;
     switch (subwindow) {
-    case 0: break;  // Ringer: none yet
+    case 0: result = ringer->procSaveOk() ? 1 : 0; break;
     case 1: result = display->procSaveOk(); break;
     case 2:
     case 4: result = accessory->procSaveOk(); break;
@@ -473,7 +472,10 @@ int PhoneSetting::procBackClicked()
     case -1:
         return kNotHandleLocally;
     case 0:
-        break;  // Ringer: none yet
+        if (ringer->procBack() == kHandleLocally)
+            return kHandleLocally;
+        ringer->loadValuesFromDb();
+        break;
     case 1:
         display->loadValuesFromDb();
         break;
@@ -490,7 +492,7 @@ int PhoneSetting::procBackClicked()
 void PhoneSetting::setFieldValueFromQwerty()
 {
     switch (subwindow) {
-    case 0: break;  // Ringer: none yet
+    case 0: ringer->setFieldValueFromQwerty(); break;
     case 1: display->setFieldValueFromQwerty(); break;
     case 3: callAnswer->setFieldValueFromQwerty(); break;
     case 7: transfer->setFieldValueFromQwerty(); break;
@@ -502,7 +504,7 @@ void PhoneSetting::ringerValue(int index)
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " PhoneSetting::ringerValue >> index :" << index;
-    // Ringer: none yet
+    ringer->ringerValue(index);
 }
 
 // --- Language ---
@@ -552,7 +554,7 @@ void PhoneSetting::languageChanged()
         elements[i]->changeHintText(tr(kRows[i].hint));
     }
     language->changeFieldText(tr("Language"));
-    // Ringer: none yet
+    ringer->slotLanguageChanged();
     display->slotLanguageChanged();
     accessory->slotLanguageChanged();
     callAnswer->slotLanguageChanged();

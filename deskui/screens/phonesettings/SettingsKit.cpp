@@ -9,6 +9,8 @@
 #include "QwertyPureNumeric.h"
 #include "TitleBar.h"
 
+#include <QScrollArea>
+
 namespace settings {
 
 int FocusPos()
@@ -68,6 +70,19 @@ void Alert(const QString &text)
 void Toast(const QString &text)
 {
     CallByName(gToastNotification, "addNotification(QString)", {text});
+}
+
+QScrollArea *ListArea(QWidget *parent, QWidget *body, const QRect &geometry)
+{
+    QScrollArea *area = new QScrollArea(parent);
+    area->setGeometry(geometry);
+    area->setWidget(body);
+    QPalette palette;
+    palette.setColor(QPalette::Button, QColor(0x000009));
+    palette.setColor(QPalette::Window, Qt::transparent);
+    area->setPalette(palette);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
 }
 
 bool KeypadShown()

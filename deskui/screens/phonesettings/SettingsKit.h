@@ -9,6 +9,8 @@
 
 class BaseConfig;
 class FieldValue;
+class QRect;
+class QScrollArea;
 class QWidget;
 
 namespace settings {
@@ -40,6 +42,10 @@ bool FocusChild(QWidget *child, bool focus);
 void Alert(const QString &text);
 // Host toast with the text.
 void Toast(const QString &text);
+
+// A frameless scroll area at geometry under parent showing body, with the
+// lists' transparent palette.
+QScrollArea *ListArea(QWidget *parent, QWidget *body, const QRect &geometry);
 
 // The numeric keyboard is the one shown.
 bool KeypadShown();
