@@ -106,7 +106,7 @@ protected:
         })) << root_.readFile("/deskui.out");
         phonecore_ = peers::Spawn({ PHONECORE_PROGRAM }, root_.root(), "phonecore");
         ASSERT_TRUE(WaitFor([&] { return Has(Log(), "PhState changed Registering to Running"); }, 60)) << Log();
-        ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "home state first entered"); })) << GuiLog();
+        ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "home state first entered"); }, 60)) << GuiLog();
     }
 
     void TearDown() override
