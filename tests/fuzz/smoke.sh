@@ -7,7 +7,8 @@ out=$2
 secs=${3:-10}
 CC=clang CXX=clang++ cmake -S "$src" -B "$out" -G Ninja -DFUZZ=ON -DSANITIZE=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$out" --target fuzzers
+# Low priority: the tests running beside it keep their CPU.
+nice -n 19 cmake --build "$out" --target fuzzers
 status=0
 while IFS='|' read -r name bin corpus; do
     [ -n "$name" ] || continue
