@@ -371,8 +371,13 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
     checkCalls();
     for (const QString &end : unresolvedEnds.entries())
         qWarning().noquote() << "MainWindow: unresolved" << end;
-    // Built after power-on completed: no later change would bring the home
-    // screen up.
+    // The state may have changed while the window was built, before its
+    // slot was connected: read it again. Built after power-on completed, no
+    // later change would bring the home screen up.
+    if (gUiStateInfoDb != nullptr) {
+        uiState = gUiStateInfoDb->state();
+        powerOnCompleted = uiState == kPowerOnCompleted;
+    }
     if (powerOnCompleted)
         powerOnCompletedChanged();
     show();
