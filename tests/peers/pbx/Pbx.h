@@ -50,6 +50,11 @@ public:
             }
             usleep(20000);
         }
+        if (!ok()) {
+            // Say why: the script's own output and kamailio's log.
+            fprintf(stderr, "pbx did not start\n--- pbx.out\n%s\n--- kamailio.log\n%s\n", Read(root + "/pbx.out").c_str(),
+                    KamailioLog().c_str());
+        }
     }
     ~Pbx() { Stop(pid_); }
     Pbx(const Pbx &) = delete;
