@@ -8,6 +8,9 @@
 #include <pcap/pcap.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,6 +45,16 @@ template <typename F> bool WaitFor(F done, int seconds = 30)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            out.push_back(line);
+    return out;
 }
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -94,6 +107,7 @@ protected:
         o.ip = ip_;
         pbx_ = std::make_unique<peers::Pbx>(root_.root(), o);
         ASSERT_TRUE(pbx_->ok());
+        pbx_port_ = pbx_->sipPort();
         if (CaptureAllowed())
             capture_ = peers::Spawn({ "/usr/bin/tcpdump", "-i", "lo", "-U", "-s", "0", "-w", root_.root() + "/lo.pcap",
                                       "host", ip_ },
@@ -150,6 +164,54 @@ protected:
                std::to_string((pid & 0xff) | 1);
     }
 
+    // A sipp PBX scenario on a free port with an echoing media port; a
+    // caller (uac) dials the phone's user at kamailio, a callee is named as
+    // the PBX for the phone's INVITEs.
+    pid_t Sipp(const std::string &scenario, bool uac, const std::vector<std::string> &more = {})
+    {
+        uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
+        const std::string dir = root_.root();
+        std::vector<std::string> args = { "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/" + scenario), "-i",
+                                          "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media),
+                                          "-rtp_echo", "-m", "1", "-nostdin", "-trace_msg", "-message_file",
+                                          dir + "/sipp.msg", "-trace_err", "-error_file", dir + "/sipp.err" };
+        args.insert(args.end(), more.begin(), more.end());
+        if (uac) {
+            args.insert(args.end(), { "-s", "201", "127.0.0.1:" + std::to_string(pbx_->sipPort()) });
+        }
+        pid_t pid = peers::Spawn(args, dir, "sipp");
+        if (!uac)
+            pbx_->Rpc({ "pv.shvSet", "pbx_uas", "str", "sip:127.0.0.1:" + std::to_string(port) });
+        return pid;
+    }
+    std::string SippLog() const { return peers::Pbx::Read(root_.root() + "/sipp.msg"); }
+    // sipp ended; true when it passed its scenario.
+    bool SippPassed(pid_t sipp, int seconds = 20)
+    {
+        int status = -1;
+        if (!WaitFor([&] { return waitpid(sipp, &status, WNOHANG) == sipp; }, seconds))
+            return false;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // Fields of the capture's packets matching a display filter, one line
+    // each (empty without a capture).
+    std::string Captured(const std::string &filter, const std::vector<std::string> &fields)
+    {
+        if (capture_ <= 0)
+            return std::string();
+        std::vector<std::string> args = { "/usr/bin/tshark", "-n", "-r", root_.root() + "/lo.pcap", "-o",
+                                          "rtp.heuristic_rtp:TRUE", "-d",
+                                          "udp.port==" + std::to_string(pbx_->sipPort()) + ",sip", "-Y", filter,
+                                          "-T", "fields", "-E", "separator=|" };
+        for (const std::string &f : fields)
+            args.insert(args.end(), { "-e", f });
+        std::string out;
+        for (const std::string &line : Lines(peers::RunCapture(args)))
+            if (line.rfind("Running as user", 0) != 0)
+                out += line + "\n";
+        return out;
+    }
+
     std::string Log() const { return root_.readFile("/kolven/ramdisk/debugLogFile"); }
     std::string GuiLog() const { return root_.readFile("/kolven/ramdisk/UIDebugLog"); }
     std::string Board(const std::string &cmd) { return board_.command(cmd); }
@@ -183,7 +245,8 @@ public:
                                        << "audio_player\t\taubridge,nil\naudio_alert\t\taubridge,nil\n"
                                        << "snd_path\t\t" << dir << "\nmodule_path\t\t/usr/lib/baresip/modules\n"
                                        << "module\t\t\tg711.so\nmodule\t\t\taufile.so\nmodule\t\t\taubridge.so\n"
-                                       << "module\t\t\tsndfile.so\nmodule_app\t\taccount.so\nmodule_app\t\tmenu.so\n";
+                                       << "module\t\t\tsndfile.so\nmodule_app\t\taccount.so\nmodule_app\t\tmenu.so\n"
+                                       << "module_app\t\tctrl_tcp.so\nctrl_tcp_listen\t\t127.0.0.1:" << ctrl_ << "\n";
         std::ofstream(dir + "/accounts") << "\"Softphone 202\" <sip:202@127.0.0.1:" << pbx.sipPort()
                                          << ";transport=udp>;auth_pass=" << password << ";regint=600\n";
         chmod((dir + "/accounts").c_str(), 0600);
@@ -196,6 +259,26 @@ public:
         pid_ = -1;
     }
     std::string out() const { return peers::Pbx::Read(dir_ + "/baresip.out"); }
+    // A menu command ("hold", "resume") by its control port: a netstring
+    // of JSON; true once baresip answered it.
+    bool command(const std::string &cmd)
+    {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(ctrl_);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval tv{ 10, 0 };
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        bool ok = connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        const std::string json = "{\"command\":\"" + cmd + "\",\"params\":\"\",\"token\":\"e2e\"}";
+        const std::string msg = std::to_string(json.size()) + ":" + json + ",";
+        ok = ok && write(fd, msg.data(), msg.size()) == ssize_t(msg.size());
+        char reply[512];
+        ok = ok && read(fd, reply, sizeof reply) > 0;
+        close(fd);
+        return ok;
+    }
     // What it heard (closed once the call has ended).
     std::string heard() const
     {
@@ -209,12 +292,42 @@ public:
 
 private:
     std::string dir_;
+    uint16_t ctrl_ = peers::FreeUdpTcpPort();
     pid_t pid_ = -1;
 };
 
+size_t Count(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+// The GUI's screenshot (SIGUSR1), kept under the build's screenshots as
+// name; false unless it is a PNG of the panel's 480 x 272.
+bool Screenshot(pid_t gui, const phonetest::TempPhoneRoot &root, const std::string &name, std::string *png = nullptr)
+{
+    unlink(root.path("/screenshots/deskui.png").c_str());
+    kill(gui, SIGUSR1);
+    std::string shot;
+    if (!WaitFor([&] { return (shot = root.readFile("/screenshots/deskui.png")).size() > 24; }, 10))
+        return false;
+    std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots";
+    mkdir(dir.c_str(), 0755);
+    std::ofstream(dir + "/" + name + ".png") << shot;
+    if (png)
+        *png = shot;
+    auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(shot[at])) << 24 | uint32_t(uint8_t(shot[at + 1])) << 16 |
+               uint32_t(uint8_t(shot[at + 2])) << 8 | uint32_t(uint8_t(shot[at + 3]));
+    };
+    return shot.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && shot.compare(12, 4, "IHDR") == 0 && be32(16) == 480 &&
+           be32(20) == 272;
+}
+
 TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHookDownHangsUp)
 {
-    pbx_port_ = pbx_->sipPort();
     std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
     password.erase(password.find_last_not_of("\n") + 1);
     EXPECT_FALSE(RingerLit());
@@ -236,6 +349,22 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
     ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > before + 3.0; }, 10));
     double len = Seconds(earpiece);
     EXPECT_NEAR(Dominant(earpiece, len - 2.0, 1.5), 440, 10) << "the phone hears baresip";
+    std::string home, call;
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_call_connected", &call));
+
+    // baresip holds (send-only): the phone answers receive-only, goes on
+    // hearing it and sends no RTP; resumed, both directions come back.
+    const std::string reinvite = "Posted to Application SIPLIB_CALLMSG_REINVITE_RECEIVED";
+    ASSERT_TRUE(peer.command("hold"));
+    ASSERT_TRUE(WaitFor([&] { return Count(Log(), reinvite) == 1; })) << Log() << peer.out();
+    before = Seconds(earpiece);
+    ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > before + 2.0; }, 10)) << "held, the phone still receives";
+    ASSERT_TRUE(peer.command("resume"));
+    ASSERT_TRUE(WaitFor([&] { return Count(Log(), reinvite) == 2; })) << Log() << peer.out();
+    before = Seconds(earpiece);
+    ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > before + 3.0; }, 10));
+    len = Seconds(earpiece);
+    EXPECT_NEAR(Dominant(earpiece, len - 2.0, 1.5), 440, 10) << "the phone hears baresip after the resume";
 
     // Hook down: BYE at baresip, the call gone from the GUI.
     EXPECT_EQ(Board("hook down"), "ok");
@@ -248,24 +377,39 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
     double theirs = Seconds(heard);
     EXPECT_NEAR(Dominant(heard, std::max(0.0, theirs - 2.0), 1.5), 1000, 10) << "baresip hears the phone";
     EXPECT_FALSE(RingerLit());
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_call_ended", &home));
+    EXPECT_NE(home, call) << "the call screen was shown";
+
+    // On the wire: the offers baresip sent and the phone's answers, in order.
+    if (capture_ <= 0)
+        return;
+    const std::string toPhone = "ip.dst == " + ip_ + " && sip.Method == \"INVITE\"";
+    const std::string answers = "ip.src == " + ip_ + " && sip.Status-Code == 200 && sip.CSeq.method == \"INVITE\"";
+    std::vector<std::string> offers = Lines(Captured(toPhone, { "frame.time_epoch", "sdp.media_attr" }));
+    std::vector<std::string> oks = Lines(Captured(answers, { "frame.time_epoch", "sdp.media_attr" }));
+    ASSERT_EQ(offers.size(), 3u) << Captured(toPhone, { "frame.time_epoch", "sdp.media_attr" });
+    ASSERT_EQ(oks.size(), 3u);
+    EXPECT_TRUE(Has(offers[1], "sendonly")) << offers[1];
+    EXPECT_TRUE(Has(oks[1], "recvonly")) << oks[1];
+    for (const std::string &line : { offers[2], oks[2] })
+        EXPECT_FALSE(Has(line, "sendonly") || Has(line, "recvonly") || Has(line, "inactive")) << line;
+    // No RTP from the phone between its receive-only answer and the resume.
+    const std::string held = std::to_string(atof(oks[1].c_str()) + 0.1);
+    const std::string resumed = offers[2].substr(0, offers[2].find('|'));
+    const std::string rtp = "rtp && ip.src == " + ip_ + " && frame.time_epoch > " + held;
+    EXPECT_EQ(Captured(rtp + " && frame.time_epoch < " + resumed, { "frame.number" }), "");
+    EXPECT_GT(Lines(Captured(rtp + " && frame.time_epoch > " + resumed, { "frame.number" })).size(), 50u)
+        << "RTP again after the resume";
 }
 
 TEST_F(PhoneCallTest, OffHookCallsThePbxScenarioWhichAnswersAndTheHookDownSendsBye)
 {
-    pbx_port_ = pbx_->sipPort();
-    uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
-    std::string dir = root_.root();
-    pid_t sipp = peers::Spawn({ "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/pbx_takes_offhook_call.xml"), "-i",
-                                "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media), "-rtp_echo",
-                                "-m", "1", "-nostdin", "-trace_msg", "-message_file", dir + "/sipp.msg",
-                                "-trace_err", "-error_file", dir + "/sipp.err" },
-                              dir, "sipp");
-    pbx_->Rpc({ "pv.shvSet", "pbx_uas", "str", "sip:127.0.0.1:" + std::to_string(port) });
+    pid_t sipp = Sipp("pbx_takes_offhook_call.xml", false);
 
     // Off-hook on idle: the INVITE with the key text reaches the PBX, which
     // answers; the phone hears its own microphone echoed by the PBX.
     EXPECT_EQ(Board("hook up"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log() << peers::Pbx::Read(dir + "/sipp.msg");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log() << SippLog();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Insert into CallHandler: 42"); })) << Log();
     const std::string earpiece = Audio("earpiece.wav");
     double before = Seconds(earpiece);
@@ -274,57 +418,60 @@ TEST_F(PhoneCallTest, OffHookCallsThePbxScenarioWhichAnswersAndTheHookDownSendsB
     EXPECT_NEAR(Dominant(earpiece, len - 2.0, 1.5), 1000, 10) << "the PBX's echo of the phone";
 
     EXPECT_EQ(Board("hook down"), "ok");
-    int status = -1;
-    ASSERT_TRUE(WaitFor([&] { return waitpid(sipp, &status, WNOHANG) == sipp; }, 15)) << peers::Pbx::Read(dir + "/sipp.msg");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers::Pbx::Read(dir + "/sipp.err") << peers::Pbx::Read(dir + "/sipp.msg");
+    EXPECT_TRUE(SippPassed(sipp, 15)) << peers::Pbx::Read(root_.root() + "/sipp.err") << SippLog();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: 42"); })) << GuiLog();
+}
+
+// The PBX refuses the off-hook call with busy and its own error code: the
+// GUI is told the code (9001 from the PBX is 1501 on the screen).
+TEST_F(PhoneCallTest, PbxRefusesTheOffHookCallWithItsErrorCode)
+{
+    pid_t sipp = Sipp("pbx_refuses_offhook_call.xml", false, { "-key", "xerror", "9001" });
+    EXPECT_EQ(Board("hook up"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << peers::Pbx::Read(root_.root() + "/sipp.err") << SippLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_ERROR]"); })) << Log();
+    EXPECT_TRUE(Has(Log(), "callInfo.xErrorCode [9001]")) << Log();
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "errorInfo =  1501"); })) << GuiLog();
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_refused"));
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+}
+
+// A call text in answer mode 1: the phone answers at once on the speaker,
+// without ringing; the PBX echoes its speech and hangs up.
+TEST_F(PhoneCallTest, PbxCallInAnswerModeIsAnsweredAtOnce)
+{
+    pid_t sipp = Sipp("pbx_call_in_answer_mode.xml", true, { "-key", "lf", "\n" });
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log() << SippLog();
+    EXPECT_FALSE(Has(Log(), "to [CALLFSM_STATE_RINGING]"));
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Insert into CallHandler: 77"); })) << GuiLog();
+    const std::string speaker = Audio("speaker.wav");
+    double before = Seconds(speaker);
+    ASSERT_TRUE(WaitFor([&] { return Seconds(speaker) > before + 2.5; }, 10)) << "the speaker plays";
+    double len = Seconds(speaker);
+    EXPECT_NEAR(Dominant(speaker, len - 1.5, 1.0), 1000, 10) << "the PBX's echo of the speaker's microphone";
+    EXPECT_FALSE(RingerLit());
+    EXPECT_TRUE(SippPassed(sipp)) << peers::Pbx::Read(root_.root() + "/sipp.err") << SippLog();
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: 77"); })) << GuiLog();
 }
 
 TEST_F(PhoneCallTest, PbxCallerRelaysDigitsByInfoAndHangsUp)
 {
-    pbx_port_ = pbx_->sipPort();
-    uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
-    std::string dir = root_.root();
-    pid_t sipp = peers::Spawn({ "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/pbx_call_in_dtmf_bye.xml"), "-i",
-                                "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media), "-rtp_echo",
-                                "-s", "201", "127.0.0.1:" + std::to_string(pbx_->sipPort()), "-m", "1", "-nostdin",
-                                "-trace_msg", "-message_file", dir + "/sipp.msg", "-trace_err", "-error_file",
-                                dir + "/sipp.err" },
-                              dir, "sipp");
+    pid_t sipp = Sipp("pbx_call_in_dtmf_bye.xml", true);
 
     // kamailio gives the call its text; the handset answers.
-    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << peers::Pbx::Read(dir + "/sipp.msg");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
     EXPECT_TRUE(Has(Log(), "014300\n015Caller 300\n")) << Log();
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
 
     // Each INFO answered 200 (sipp checks), the PBX's BYE ends the call.
-    int status = -1;
-    ASSERT_TRUE(WaitFor([&] { return waitpid(sipp, &status, WNOHANG) == sipp; }, 20)) << peers::Pbx::Read(dir + "/sipp.msg");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers::Pbx::Read(dir + "/sipp.err")
-                                                               << peers::Pbx::Read(dir + "/sipp.msg");
+    EXPECT_TRUE(SippPassed(sipp)) << peers::Pbx::Read(root_.root() + "/sipp.err") << SippLog();
     EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
-    std::string log = Log();
-    size_t digits = 0;
-    for (size_t at = log.find("Posted to Application SIPLIB_CALLMSG_DTMF"); at != std::string::npos;
-         at = log.find("Posted to Application SIPLIB_CALLMSG_DTMF", at + 1))
-        digits++;
-    EXPECT_EQ(digits, 2u) << log;
+    EXPECT_EQ(Count(Log(), "Posted to Application SIPLIB_CALLMSG_DTMF"), 2u) << Log();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: "); })) << GuiLog();
     EXPECT_EQ(Board("hook down"), "ok");
-}
-
-// The GUI's screenshot (SIGUSR1), kept under the build's screenshots as name.
-bool Screenshot(pid_t gui, const phonetest::TempPhoneRoot &root, const std::string &name)
-{
-    unlink(root.path("/screenshots/deskui.png").c_str());
-    kill(gui, SIGUSR1);
-    if (!WaitFor([&] { return !root.readFile("/screenshots/deskui.png").empty(); }, 10))
-        return false;
-    std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots";
-    mkdir(dir.c_str(), 0755);
-    std::ofstream(dir + "/" + name + ".png") << root.readFile("/screenshots/deskui.png");
-    return true;
 }
 
 // A finger on the panel as on the board: the home screen's first icon
@@ -344,19 +491,10 @@ TEST_F(PhoneCallTest, TapsOnTheHomeScreensIconsOpenTheirFeatures)
 
 TEST_F(PhoneCallTest, CallerCancelsWhileThePhoneRings)
 {
-    pbx_port_ = pbx_->sipPort();
-    uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
-    std::string dir = root_.root();
-    pid_t sipp = peers::Spawn({ "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/pbx_caller_cancels.xml"), "-i",
-                                "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media), "-s", "201",
-                                "127.0.0.1:" + std::to_string(pbx_->sipPort()), "-m", "1", "-nostdin", "-trace_msg",
-                                "-message_file", dir + "/sipp.msg" },
-                              dir, "sipp");
-    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << peers::Pbx::Read(dir + "/sipp.msg");
+    pid_t sipp = Sipp("pbx_caller_cancels.xml", true);
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
     EXPECT_TRUE(RingerBlinks());
-    int status = -1;
-    ASSERT_TRUE(WaitFor([&] { return waitpid(sipp, &status, WNOHANG) == sipp; }, 20)) << peers::Pbx::Read(dir + "/sipp.msg");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers::Pbx::Read(dir + "/sipp.msg");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
     EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: "); })) << GuiLog();
     // The ringer LED stays dark (it blinked while ringing).
