@@ -26,7 +26,14 @@ set(PHONE_CATALOGUES)
 foreach(lang en fr gr sp pr it)
   list(APPEND PHONE_CATALOGUES ${CMAKE_CURRENT_SOURCE_DIR}/translations/Lang_${lang}.ts)
 endforeach()
-qt_add_translations(deskmodels TS_FILES ${PHONE_CATALOGUES} RESOURCE_PREFIX /Languages_TK430 LUPDATE_OPTIONS -no-obsolete)
+# The update target (update_translations) reads every text marked in deskui's
+# code, not only the models', so an update keeps the screens' messages.
+file(GLOB_RECURSE PHONE_MARKED_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/deskui/*.cpp ${CMAKE_SOURCE_DIR}/deskui/*.h)
+list(FILTER PHONE_MARKED_SOURCES EXCLUDE REGEX "/(tests|testkit|fuzz|bench|tools)/")
+qt_add_translations(deskmodels TS_FILES ${PHONE_CATALOGUES} RESOURCE_PREFIX /Languages_TK430
+  SOURCES ${PHONE_MARKED_SOURCES}
+  LUPDATE_OPTIONS -no-obsolete -locations none)
 
 phone_add_script_test(NAME phone_catalogues_finished
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/catalogues_finished.sh ${CMAKE_CURRENT_SOURCE_DIR}/translations

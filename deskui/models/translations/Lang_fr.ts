@@ -2,6 +2,1221 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>AccountCodeScreen</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Select Account Code</source>
+        <translation>Choisir un code de compte</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Assign account code</source>
+        <translation>Attribuer un code de compte</translation>
+    </message>
+    <message>
+        <source>No account codes</source>
+        <translation>Aucun code de compte</translation>
+    </message>
+    <message>
+        <source>Account Code cannot be blank</source>
+        <translation>Le code de compte est requis</translation>
+    </message>
+    <message>
+        <source>Invalid Account Code</source>
+        <translation>Code de compte invalide</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Aucun résultat</translation>
+    </message>
+</context>
+<context>
+    <name>ActiveCallBox</name>
+    <message>
+        <source>Conference</source>
+        <translation>Conférence</translation>
+    </message>
+    <message>
+        <source>Alarm call</source>
+        <translation>Appel d&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Paging call</source>
+        <translation>Appel général</translation>
+    </message>
+    <message>
+        <source>Reminder call</source>
+        <translation>Appel de rappel</translation>
+    </message>
+    <message>
+        <source>Trunk Reservation call</source>
+        <translation>Appel de réservation de ligne</translation>
+    </message>
+    <message>
+        <source>Message Wait Notification</source>
+        <translation>Notification de message</translation>
+    </message>
+    <message>
+        <source>Security Alarm</source>
+        <translation>Alarme de sécurité</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privé</translation>
+    </message>
+    <message>
+        <source>From </source>
+        <translation>De </translation>
+    </message>
+    <message>
+        <source>Ringing...</source>
+        <translation>Sonnerie...</translation>
+    </message>
+    <message>
+        <source>Callback call</source>
+        <translation>Appel de rappel</translation>
+    </message>
+    <message>
+        <source>Auto Redial call</source>
+        <translation>Rappel automatique</translation>
+    </message>
+    <message>
+        <source>Held call return</source>
+        <translation>Retour d&apos;appel en attente</translation>
+    </message>
+    <message>
+        <source>Chained call</source>
+        <translation>Appel chaîné</translation>
+    </message>
+    <message>
+        <source>Emergency Reporting call</source>
+        <translation>Appel de signalement d&apos;urgence</translation>
+    </message>
+    <message>
+        <source>Message Wait call</source>
+        <translation>Appel de message en attente</translation>
+    </message>
+    <message>
+        <source>Door Phone call</source>
+        <translation>Appel du portier</translation>
+    </message>
+    <message>
+        <source>Emergency Conference call</source>
+        <translation>Conférence d&apos;urgence</translation>
+    </message>
+    <message>
+        <source>Standby Alert call</source>
+        <translation>Appel d&apos;alerte de veille</translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation>Appel entrant</translation>
+    </message>
+    <message>
+        <source>On hold</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Remote hold</source>
+        <translation>Attente distante</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Occupé</translation>
+    </message>
+    <message>
+        <source>Calling...</source>
+        <translation>Appel...</translation>
+    </message>
+    <message>
+        <source>Remote park</source>
+        <translation>Parcage distant</translation>
+    </message>
+    <message>
+        <source>In conference</source>
+        <translation>En conférence</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>Wait, processing the call</source>
+        <translation>Patientez, traitement de l&apos;appel</translation>
+    </message>
+    <message>
+        <source>Request failed</source>
+        <translation>Échec de la requête</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Délai de requête dépassé</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve the request</source>
+        <translation>Requête impossible</translation>
+    </message>
+</context>
+<context>
+    <name>Advance</name>
+    <message>
+        <source>Speaker MIC Volume</source>
+        <translation>Volume micro haut-parleur</translation>
+    </message>
+    <message>
+        <source>Headset MIC Volume</source>
+        <translation>Volume micro casque</translation>
+    </message>
+    <message>
+        <source>Handset MIC Volume</source>
+        <translation>Volume micro combiné</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Réglages avancés</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmAndReminder</name>
+    <message>
+        <source>Once only</source>
+        <translation>Une seule fois</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Quotidien</translation>
+    </message>
+    <message>
+        <source>Operator assisted</source>
+        <translation>Par l&apos;opérateur</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarme</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Rappel</translation>
+    </message>
+    <message>
+        <source>No alarms</source>
+        <translation>Aucune alarme</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>Aucun rappel</translation>
+    </message>
+    <message>
+        <source>New Alarm</source>
+        <translation>Nouvelle alarme</translation>
+    </message>
+    <message>
+        <source>New Reminder</source>
+        <translation>Nouveau rappel</translation>
+    </message>
+</context>
+<context>
+    <name>BlfExtensionIntercom</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Invalid Index Number</source>
+        <translation>Numéro d&apos;index invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numéro de poste invalide</translation>
+    </message>
+    <message>
+        <source>Index Number</source>
+        <translation>Numéro d&apos;index</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Can&apos;t configured. Contact not available.</source>
+        <translation>Configuration impossible. Contact indisponible.</translation>
+    </message>
+    <message>
+        <source>Already configured</source>
+        <translation>Déjà configuré</translation>
+    </message>
+</context>
+<context>
+    <name>BlfExternalNumber</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Numéro externe</translation>
+    </message>
+    <message>
+        <source>Invalid name. &lt;,&gt;,&quot; and special characters are not allowed.</source>
+        <translation>Nom invalide. &lt;, &gt;, &quot; et caractères spéciaux interdits.</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numéro invalide</translation>
+    </message>
+</context>
+<context>
+    <name>CallEditBox</name>
+    <message>
+        <source>Dial...</source>
+        <translation>Composer...</translation>
+    </message>
+</context>
+<context>
+    <name>CallFeature</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>General Orbit</source>
+        <translation>Orbite générale</translation>
+    </message>
+    <message>
+        <source>Orbit Number</source>
+        <translation>Numéro d&apos;orbite</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numéro de poste</translation>
+    </message>
+    <message>
+        <source>Page Zone</source>
+        <translation>Zone d&apos;appel</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numéro de poste invalide</translation>
+    </message>
+    <message>
+        <source>Wrong Page Zone</source>
+        <translation>Zone d&apos;appel erronée</translation>
+    </message>
+    <message>
+        <source>Invalid Orbit Number</source>
+        <translation>Numéro d&apos;orbite invalide</translation>
+    </message>
+    <message>
+        <source>Page Zones</source>
+        <translation>Zones d&apos;appel</translation>
+    </message>
+</context>
+<context>
+    <name>CallFeatureDelegate</name>
+    <message>
+        <source>Page Zone - </source>
+        <translation>Zone d&apos;appel - </translation>
+    </message>
+</context>
+<context>
+    <name>CallFeatureOptions</name>
+    <message>
+        <source>Call Park</source>
+        <translation>Parcage d&apos;appel</translation>
+    </message>
+    <message>
+        <source>Personal Park</source>
+        <translation>Parcage personnel</translation>
+    </message>
+    <message>
+        <source>General Park</source>
+        <translation>Parcage général</translation>
+    </message>
+    <message>
+        <source>Call Retrieve</source>
+        <translation>Reprise d&apos;appel</translation>
+    </message>
+    <message>
+        <source>Personal Orbit</source>
+        <translation>Orbite personnelle</translation>
+    </message>
+    <message>
+        <source>General Orbit</source>
+        <translation>Orbite générale</translation>
+    </message>
+</context>
+<context>
+    <name>CallPickUpScreen</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numéro de poste</translation>
+    </message>
+    <message>
+        <source>No call to pickup</source>
+        <translation>Aucun appel à intercepter</translation>
+    </message>
+    <message>
+        <source>No message wait</source>
+        <translation>Aucun message en attente</translation>
+    </message>
+    <message>
+        <source>Pickup</source>
+        <translation>Interception</translation>
+    </message>
+    <message>
+        <source>Message Wait</source>
+        <translation>Message en attente</translation>
+    </message>
+    <message>
+        <source>Getting list of incoming call in your group...</source>
+        <translation>Lecture des appels entrants du groupe...</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve. Wait and try again, or restart the phone.</source>
+        <translation>Impossible. Réessayez ou redémarrez le téléphone.</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numéro de poste invalide</translation>
+    </message>
+</context>
+<context>
+    <name>CallScreen</name>
+    <message>
+        <source>Can&apos;t serve the request</source>
+        <translation>Requête impossible</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Transfer to</source>
+        <translation>Transférer à</translation>
+    </message>
+    <message>
+        <source>Conference with</source>
+        <translation>Conférence avec</translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceCallView</name>
+    <message>
+        <source>Conference</source>
+        <translation>Conférence</translation>
+    </message>
+    <message>
+        <source>No party</source>
+        <translation>Aucun participant</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privé</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmationDialog</name>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+</context>
+<context>
+    <name>DialInConference</name>
+    <message>
+        <source>Schedule Conference</source>
+        <translation>Planifier une conférence</translation>
+    </message>
+    <message>
+        <source>Cancel Conference</source>
+        <translation>Annuler la conférence</translation>
+    </message>
+    <message>
+        <source>Join Conference</source>
+        <translation>Rejoindre la conférence</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Conference Number</source>
+        <translation>Numéro de conférence</translation>
+    </message>
+    <message>
+        <source>Conference Password</source>
+        <translation>Mot de passe conférence</translation>
+    </message>
+    <message>
+        <source>Dial-In Conference</source>
+        <translation>Conférence par appel</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Rejoindre</translation>
+    </message>
+    <message>
+        <source>Invalid Conference Number</source>
+        <translation>Numéro de conférence invalide</translation>
+    </message>
+    <message>
+        <source>Wrong Conference Password</source>
+        <translation>Mot de passe conférence erroné</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Mot de passe erroné</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Mot de passe par défaut %1 interdit</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySetting</name>
+    <message>
+        <source>Brightness Level</source>
+        <translation>Niveau de luminosité</translation>
+    </message>
+    <message>
+        <source>Backlight Off Timer</source>
+        <translation>Extinction du rétroéclairage</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Inactivity Timer</source>
+        <translation>Délai d&apos;inactivité</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(min)</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Invalid Backlight Off Timer</source>
+        <translation>Délai d&apos;extinction du rétroéclairage invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Inactivity Timer value</source>
+        <translation>Délai d&apos;inactivité invalide</translation>
+    </message>
+</context>
+<context>
+    <name>DoNotDisturbScreen</name>
+    <message>
+        <source>Set</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>DND Messages are not configured</source>
+        <translation>Aucun message NPD configuré</translation>
+    </message>
+    <message>
+        <source>DND for</source>
+        <translation>NPD pour</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>DND Message</source>
+        <translation>Message NPD</translation>
+    </message>
+    <message>
+        <source>All Calls</source>
+        <translation>Tous les appels</translation>
+    </message>
+    <message>
+        <source>Internal Calls</source>
+        <translation>Appels internes</translation>
+    </message>
+    <message>
+        <source>External Calls</source>
+        <translation>Appels externes</translation>
+    </message>
+    <message>
+        <source>DND</source>
+        <translation>NPD</translation>
+    </message>
+</context>
+<context>
+    <name>DynamicLockScreen</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Lock Level</source>
+        <translation>Niveau de verrouillage</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Lock Timer</source>
+        <translation>Délai de verrouillage</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(min)</translation>
+    </message>
+    <message>
+        <source>No Calls</source>
+        <translation>Aucun appel</translation>
+    </message>
+    <message>
+        <source>Local Calls</source>
+        <translation>Appels locaux</translation>
+    </message>
+    <message>
+        <source>Regional Calls</source>
+        <translation>Appels régionaux</translation>
+    </message>
+    <message>
+        <source>National Calls</source>
+        <translation>Appels nationaux</translation>
+    </message>
+    <message>
+        <source>International Calls</source>
+        <translation>Appels internationaux</translation>
+    </message>
+    <message>
+        <source>All Calls</source>
+        <translation>Tous les appels</translation>
+    </message>
+    <message>
+        <source>Limited Calls 1</source>
+        <translation>Appels limités 1</translation>
+    </message>
+    <message>
+        <source>Limited Calls 2</source>
+        <translation>Appels limités 2</translation>
+    </message>
+    <message>
+        <source>Limited Calls 3</source>
+        <translation>Appels limités 3</translation>
+    </message>
+    <message>
+        <source>Dynamic Lock</source>
+        <translation>Verrouillage dynamique</translation>
+    </message>
+    <message>
+        <source>Invalid Lock Timer</source>
+        <translation>Délai de verrouillage invalide</translation>
+    </message>
+</context>
+<context>
+    <name>FollowMe</name>
+    <message>
+        <source>Follow Me</source>
+        <translation>Suivez-moi</translation>
+    </message>
+</context>
+<context>
+    <name>HomeScreen</name>
+    <message>
+        <source>Keypad is locked</source>
+        <translation>Clavier verrouillé</translation>
+    </message>
+    <message>
+        <source>Updating Contacts...</source>
+        <translation>Mise à jour des contacts...</translation>
+    </message>
+    <message>
+        <source>Updating Account Codes...</source>
+        <translation>Mise à jour des codes...</translation>
+    </message>
+    <message>
+        <source>DSS Call Pickup not allowed</source>
+        <translation>Interception DSS non autorisée</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Poste</translation>
+    </message>
+    <message>
+        <source>Extension with Intercom</source>
+        <translation>Poste avec interphone</translation>
+    </message>
+    <message>
+        <source>Trunk</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Corporate Directory</source>
+        <translation>Annuaire d&apos;entreprise</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Numéro externe</translation>
+    </message>
+    <message>
+        <source>Assign Softkey</source>
+        <translation>Attribuer une touche</translation>
+    </message>
+    <message>
+        <source>BLF Subscription not allowed. BLF Status will not be updated.</source>
+        <translation>Abonnement BLF refusé. L&apos;état BLF ne sera pas mis à jour.</translation>
+    </message>
+    <message>
+        <source>Request rejected. BLF Status will not be updated.</source>
+        <translation>Requête rejetée. L&apos;état BLF ne sera pas mis à jour.</translation>
+    </message>
+    <message>
+        <source>Shorcut not available to swap</source>
+        <translation>Raccourci non disponible pour l&apos;échange</translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove the shortcut.</source>
+        <translation>Impossible de supprimer le raccourci.</translation>
+    </message>
+</context>
+<context>
+    <name>HotlineScreen</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Hotline on</source>
+        <translation>Ligne directe vers</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Code d&apos;accès ligne</translation>
+    </message>
+    <message>
+        <source>Hotline Timer</source>
+        <translation>Délai ligne directe</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Poste</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Numéro externe</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>Non configuré</translation>
+    </message>
+    <message>
+        <source>Hotline</source>
+        <translation>Ligne directe</translation>
+    </message>
+    <message>
+        <source>Invalid Trunk Access Code</source>
+        <translation>Code d&apos;accès ligne invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numéro invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Hotline Timer</source>
+        <translation>Délai ligne directe invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Délai invalide</translation>
+    </message>
+</context>
+<context>
+    <name>KeypadLockScreen</name>
+    <message>
+        <source>Processing...</source>
+        <translation>Traitement...</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreen</name>
+    <message>
+        <source>User Password</source>
+        <translation>Mot de passe utilisateur</translation>
+    </message>
+    <message>
+        <source>Keypad Lock</source>
+        <translation>Verrouillage clavier</translation>
+    </message>
+    <message>
+        <source>Dynamic Lock</source>
+        <translation>Verrouillage dynamique</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Mot de passe par défaut %1 interdit</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Mot de passe erroné</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>MenuScreen</name>
+    <message>
+        <source>Keypad is locked</source>
+        <translation>Clavier verrouillé</translation>
+    </message>
+    <message>
+        <source>Can&apos;t start PCAP</source>
+        <translation>Impossible de lancer PCAP</translation>
+    </message>
+    <message>
+        <source>PCAP Started</source>
+        <translation>PCAP démarré</translation>
+    </message>
+    <message>
+        <source>PCAP stopped</source>
+        <translation>PCAP arrêté</translation>
+    </message>
+    <message>
+        <source>Sorry! Can&apos;t serve your request right now</source>
+        <translation>Désolé ! Requête impossible pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>Voicemail</source>
+        <translation>Messagerie vocale</translation>
+    </message>
+    <message>
+        <source>Retrieve Message Wait</source>
+        <translation>Relever les messages</translation>
+    </message>
+    <message>
+        <source>Select option</source>
+        <translation>Choisir une option</translation>
+    </message>
+    <message>
+        <source>No new messages</source>
+        <translation>Aucun nouveau message</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the contact?</source>
+        <translation>Supprimer ce contact ?</translation>
+    </message>
+    <message>
+        <source>SA Mode not allowed</source>
+        <translation>Mode SA non autorisé</translation>
+    </message>
+</context>
+<context>
+    <name>MenuView</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>Shortcut is full</source>
+        <translation>Raccourcis complets</translation>
+    </message>
+</context>
+<context>
+    <name>Notifications</name>
+    <message>
+        <source>Notification tone</source>
+        <translation>Son de notification</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Play Notification tone</source>
+        <translation>Jouer le son de notification</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Alert 1</source>
+        <translation>Alerte 1</translation>
+    </message>
+    <message>
+        <source>Alert 2</source>
+        <translation>Alerte 2</translation>
+    </message>
+    <message>
+        <source>Alert 3</source>
+        <translation>Alerte 3</translation>
+    </message>
+    <message>
+        <source>Alert 4</source>
+        <translation>Alerte 4</translation>
+    </message>
+</context>
+<context>
+    <name>OneComboBox</name>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Set Day/Night Mode</source>
+        <translation>Régler le mode jour/nuit</translation>
+    </message>
+    <message>
+        <source>Day/Night Mode</source>
+        <translation>Mode jour/nuit</translation>
+    </message>
+    <message>
+        <source>Working Hours</source>
+        <translation>Heures ouvrées</translation>
+    </message>
+    <message>
+        <source>Non-Working Hours</source>
+        <translation>Heures non ouvrées</translation>
+    </message>
+    <message>
+        <source>Break Hours</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>As per System Time Table</source>
+        <translation>Selon l&apos;horaire système</translation>
+    </message>
+</context>
+<context>
+    <name>OneTouchXfer</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numéro de poste</translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Numéro de transfert fixe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numéro de poste invalide</translation>
+    </message>
+</context>
+<context>
+    <name>PendingCallView</name>
+    <message>
+        <source>Private</source>
+        <translation>Privé</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Conférence</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Actif</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarme</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Rappel</translation>
+    </message>
+    <message>
+        <source>Trunk Reservation call</source>
+        <translation>Appel de réservation de ligne</translation>
+    </message>
+    <message>
+        <source>Message Wait Notification</source>
+        <translation>Notification de message</translation>
+    </message>
+    <message>
+        <source>Security Alarm</source>
+        <translation>Alarme de sécurité</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneSetting</name>
+    <message>
+        <source>Ringtones and Alerts</source>
+        <translation>Sonneries et alertes</translation>
+    </message>
+    <message>
+        <source>Customize the ringer tunes and alert notifications</source>
+        <translation>Personnaliser les sonneries et les alertes</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Change display settings</source>
+        <translation>Modifier les réglages d&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Format de l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Change time format</source>
+        <translation>Modifier le format de l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>Manage automatic answer of the call </source>
+        <translation>Gérer la réponse automatique aux appels </translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Numéro de transfert fixe</translation>
+    </message>
+    <message>
+        <source>Configure the number for one touch transfer</source>
+        <translation>Configurer le numéro du transfert en une touche</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accessoires</translation>
+    </message>
+    <message>
+        <source>Manage Headset connectivity</source>
+        <translation>Gérer la connexion du casque</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Réglages avancés</translation>
+    </message>
+    <message>
+        <source>Change advanced audio settings like MIC Volume etc.</source>
+        <translation>Modifier les réglages audio avancés (volume du micro, etc.)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Phone Settings</source>
+        <translation>Paramètres du téléphone</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>portuguese</source>
+        <translation>Português</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italiano</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneStatus</name>
+    <message>
+        <source>Not available</source>
+        <translation>Non disponible</translation>
+    </message>
+    <message>
+        <source>MAC Address: </source>
+        <translation>Adresse MAC : </translation>
+    </message>
+    <message>
+        <source>Current Connection: </source>
+        <translation>Connexion actuelle : </translation>
+    </message>
+    <message>
+        <source>On Ethernet</source>
+        <translation>Sur Ethernet</translation>
+    </message>
+    <message>
+        <source>Firmware Version: </source>
+        <translation>Version du micrologiciel : </translation>
+    </message>
+    <message>
+        <source>Kernel Date: </source>
+        <translation>Date du noyau : </translation>
+    </message>
+    <message>
+        <source>IP Address: </source>
+        <translation>Adresse IP : </translation>
+    </message>
+    <message>
+        <source>Subnet Mask: </source>
+        <translation>Masque de sous-réseau : </translation>
+    </message>
+    <message>
+        <source>Gateway: </source>
+        <translation>Passerelle : </translation>
+    </message>
+    <message>
+        <source>Primary DNS Address: </source>
+        <translation>DNS primaire : </translation>
+    </message>
+    <message>
+        <source>Secondary DNS Address: </source>
+        <translation>DNS secondaire : </translation>
+    </message>
+    <message>
+        <source>Server Address: </source>
+        <translation>Adresse du serveur : </translation>
+    </message>
+    <message>
+        <source>Server Port: </source>
+        <translation>Port du serveur : </translation>
+    </message>
+    <message>
+        <source>Wi-Fi Connection Status: </source>
+        <translation>État de la connexion Wi-Fi : </translation>
+    </message>
+    <message>
+        <source>Wi-Fi Signal Strength: </source>
+        <translation>Puissance du signal Wi-Fi : </translation>
+    </message>
+    <message>
+        <source>Wi-Fi MAC Address: </source>
+        <translation>Adresse MAC Wi-Fi : </translation>
+    </message>
+    <message>
+        <source>SIP ID: </source>
+        <translation>ID SIP : </translation>
+    </message>
+    <message>
+        <source>Registrar Server Address: </source>
+        <translation>Serveur d&apos;enregistrement : </translation>
+    </message>
+    <message>
+        <source>Registration Time: </source>
+        <translation>Heure d&apos;enregistrement : </translation>
+    </message>
+    <message>
+        <source>Active Server Address: </source>
+        <translation>Serveur actif : </translation>
+    </message>
+    <message>
+        <source>Phone Info</source>
+        <translation>Infos téléphone</translation>
+    </message>
+    <message>
+        <source>On Wi-Fi</source>
+        <translation>Sur Wi-Fi</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialing</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>PIN</source>
+        <translation>PIN</translation>
+    </message>
+    <message>
+        <source>Enter PIN</source>
+        <translation>Saisir le PIN</translation>
+    </message>
+    <message>
+        <source>Invalid PIN</source>
+        <translation>PIN invalide</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Jan</source>
@@ -83,223 +1298,539 @@
         <source>None</source>
         <translation>Aucun</translation>
     </message>
-</context>
-<context>
-    <name>PhoneSetting</name>
     <message>
-        <source>Ringtones and Alerts</source>
-        <translation>Sonneries et alertes</translation>
+        <source>Open</source>
+        <translation>Ouvert</translation>
     </message>
     <message>
-        <source>Customize the ringer tunes and alert notifications</source>
-        <translation>Personnaliser les sonneries et les alertes</translation>
+        <source>WEP</source>
+        <translation>WEP</translation>
     </message>
     <message>
-        <source>Display</source>
-        <translation>Affichage</translation>
+        <source>WPA PSK</source>
+        <translation>WPA PSK</translation>
     </message>
     <message>
-        <source>Change display settings</source>
-        <translation>Modifier les réglages d'affichage</translation>
+        <source>WPA2 PSK</source>
+        <translation>WPA2 PSK</translation>
     </message>
     <message>
-        <source>Time Format</source>
-        <translation>Format de l'heure</translation>
+        <source>Department Group</source>
+        <translation>Groupe de service</translation>
     </message>
     <message>
-        <source>Change time format</source>
-        <translation>Modifier le format de l'heure</translation>
+        <source>Quick Dial</source>
+        <translation>Numérotation rapide</translation>
     </message>
     <message>
-        <source>Call</source>
-        <translation>Appel</translation>
+        <source>Loop</source>
+        <translation>Boucle</translation>
     </message>
     <message>
-        <source>Manage automatic answer of the call </source>
-        <translation>Gérer la réponse automatique aux appels </translation>
+        <source>Macro</source>
+        <translation>Macro</translation>
     </message>
     <message>
-        <source>Fixed Transfer Number</source>
-        <translation>Numéro de transfert fixe</translation>
+        <source>TAC</source>
+        <translation>TAC</translation>
     </message>
     <message>
-        <source>Configure the number for one touch transfer</source>
-        <translation>Configurer le numéro du transfert en une touche</translation>
+        <source>Trunk Group</source>
+        <translation>Groupe de lignes</translation>
     </message>
     <message>
-        <source>Accessories</source>
-        <translation>Accessoires</translation>
+        <source>VMS</source>
+        <translation>Messagerie</translation>
     </message>
     <message>
-        <source>Manage Headset connectivity</source>
-        <translation>Gérer la connexion du casque</translation>
+        <source>SIP Trunk</source>
+        <translation>Ligne SIP</translation>
     </message>
     <message>
-        <source>Language</source>
-        <translation>Langue</translation>
+        <source>SIP Extension</source>
+        <translation>Poste SIP</translation>
     </message>
     <message>
-        <source>Default</source>
-        <translation>Par défaut</translation>
+        <source>Virtual Extension</source>
+        <translation>Poste virtuel</translation>
     </message>
     <message>
-        <source>Advanced Settings</source>
-        <translation>Réglages avancés</translation>
+        <source>SLT</source>
+        <translation>SLT</translation>
     </message>
     <message>
-        <source>Change advanced audio settings like MIC Volume etc.</source>
-        <translation>Modifier les réglages audio avancés (volume du micro, etc.)</translation>
+        <source>DKP</source>
+        <translation>DKP</translation>
     </message>
     <message>
-        <source>Save</source>
+        <source>CO</source>
+        <translation>CO</translation>
+    </message>
+    <message>
+        <source>BRI</source>
+        <translation>BRI</translation>
+    </message>
+    <message>
+        <source>T1E1</source>
+        <translation>T1E1</translation>
+    </message>
+    <message>
+        <source>E&amp;M</source>
+        <translation>E&amp;M</translation>
+    </message>
+    <message>
+        <source>AIP</source>
+        <translation>AIP</translation>
+    </message>
+    <message>
+        <source>AOP</source>
+        <translation>AOP</translation>
+    </message>
+    <message>
+        <source>DIP</source>
+        <translation>DIP</translation>
+    </message>
+    <message>
+        <source>DOP</source>
+        <translation>DOP</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobile</translation>
+    </message>
+    <message>
+        <source>ISDN Terminal</source>
+        <translation>Terminal RNIS</translation>
+    </message>
+    <message>
+        <source>Magneto</source>
+        <translation>Magnéto</translation>
+    </message>
+    <message>
+        <source>Door Phone</source>
+        <translation>Portier</translation>
+    </message>
+    <message>
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>Call Logs</source>
+        <translation>Journal d&apos;appels</translation>
+    </message>
+    <message>
+        <source>Redial</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Pickup</source>
+        <translation>Interception</translation>
+    </message>
+    <message>
+        <source>Selective Pickup</source>
+        <translation>Interception sélective</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Renvoi</translation>
+    </message>
+    <message>
+        <source>Follow Me</source>
+        <translation>Suivez-moi</translation>
+    </message>
+    <message>
+        <source>Dynamic Lock</source>
+        <translation>Verrouillage dynamique</translation>
+    </message>
+    <message>
+        <source>Hotline</source>
+        <translation>Ligne directe</translation>
+    </message>
+    <message>
+        <source>Alarm &amp; Reminder</source>
+        <translation>Alarme et rappel</translation>
+    </message>
+    <message>
+        <source>DND</source>
+        <translation>NPD</translation>
+    </message>
+    <message>
+        <source>Dial-In Conference</source>
+        <translation>Conférence par appel</translation>
+    </message>
+    <message>
+        <source>Call Retrieve</source>
+        <translation>Reprise d&apos;appel</translation>
+    </message>
+    <message>
+        <source>Room Monitoring</source>
+        <translation>Surveillance de pièce</translation>
+    </message>
+    <message>
+        <source>Last Caller Recall</source>
+        <translation>Rappel du dernier appelant</translation>
+    </message>
+    <message>
+        <source>Call Supervision</source>
+        <translation>Supervision d&apos;appel</translation>
+    </message>
+    <message>
+        <source>Live Call Screening</source>
+        <translation>Filtrage d&apos;appel en direct</translation>
+    </message>
+    <message>
+        <source>Walk-In</source>
+        <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>User Password</source>
+        <translation>Mot de passe utilisateur</translation>
+    </message>
+    <message>
+        <source>Paging</source>
+        <translation>Appel général</translation>
+    </message>
+    <message>
+        <source>Meet Me Paging</source>
+        <translation>Appel général Meet Me</translation>
+    </message>
+    <message>
+        <source>Cancel All Features</source>
+        <translation>Annuler toutes les fonctions</translation>
+    </message>
+    <message>
+        <source>Selective Port Access</source>
+        <translation>Accès sélectif au port</translation>
+    </message>
+    <message>
+        <source>Account Code</source>
+        <translation>Code de compte</translation>
+    </message>
+    <message>
+        <source>Keypad Lock</source>
+        <translation>Verrouillage clavier</translation>
+    </message>
+    <message>
+        <source>CLIR</source>
+        <translation>CLIR</translation>
+    </message>
+    <message>
+        <source>Call Cost Display</source>
+        <translation>Affichage du coût</translation>
+    </message>
+    <message>
+        <source>Message Wait</source>
+        <translation>Message en attente</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Voicemail</source>
+        <translation>Messagerie vocale</translation>
+    </message>
+    <message>
+        <source>Extension with Intercom</source>
+        <translation>Poste avec interphone</translation>
+    </message>
+    <message>
+        <source>Callback</source>
+        <translation>Rappel</translation>
+    </message>
+    <message>
+        <source>Auto Redial</source>
+        <translation>Rappel automatique</translation>
+    </message>
+    <message>
+        <source>DND - Override</source>
+        <translation>Forçage NPD</translation>
+    </message>
+    <message>
+        <source>Interrupt Request</source>
+        <translation>Demande d&apos;interruption</translation>
+    </message>
+    <message>
+        <source>Barge-In</source>
+        <translation>Intrusion</translation>
+    </message>
+    <message>
+        <source>Raid</source>
+        <translation>Raid</translation>
+    </message>
+    <message>
+        <source>Trunk Reservation</source>
+        <translation>Réservation de ligne</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Conférence</translation>
+    </message>
+    <message>
+        <source>Add Party</source>
+        <translation>Ajouter un participant</translation>
+    </message>
+    <message>
+        <source>Include Party</source>
+        <translation>Inclure un participant</translation>
+    </message>
+    <message>
+        <source>Rejoin Conference</source>
+        <translation>Revenir en conférence</translation>
+    </message>
+    <message>
+        <source>Terminate Conference</source>
+        <translation>Terminer la conférence</translation>
+    </message>
+    <message>
+        <source>Leave Temporarily</source>
+        <translation>Quitter momentanément</translation>
+    </message>
+    <message>
+        <source>Personal Park</source>
+        <translation>Parcage personnel</translation>
+    </message>
+    <message>
+        <source>General Park</source>
+        <translation>Parcage général</translation>
+    </message>
+    <message>
+        <source>Flashing on Trunk</source>
+        <translation>Flash sur la ligne</translation>
+    </message>
+    <message>
+        <source>Record</source>
         <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Forced Answer</source>
+        <translation>Réponse forcée</translation>
+    </message>
+    <message>
+        <source>Forced Disconnection</source>
+        <translation>Déconnexion forcée</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Attente</translation>
+    </message>
+    <message>
+        <source>Global Hold</source>
+        <translation>Attente générale</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Secret</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Fin du secret</translation>
+    </message>
+    <message>
+        <source>Chaining</source>
+        <translation>Chaînage</translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation>Transfert</translation>
+    </message>
+    <message>
+        <source>Transfer to Voicemail</source>
+        <translation>Transfert vers messagerie</translation>
+    </message>
+    <message>
+        <source>Open a Door</source>
+        <translation>Ouvrir une porte</translation>
+    </message>
+    <message>
+        <source>Acknowledge</source>
+        <translation>Acquitter</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Libérer</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Répondre</translation>
+    </message>
+    <message>
+        <source>Unhold</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Rejeter</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Poste</translation>
+    </message>
+    <message>
+        <source>Trunk</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Arrêter l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>PIN Dialing</source>
+        <translation>Numérotation par PIN</translation>
+    </message>
+    <message>
+        <source>Department Call Forward</source>
+        <translation>Renvoi du service</translation>
+    </message>
+    <message>
+        <source>SA Mode</source>
+        <translation>Mode SA</translation>
+    </message>
+    <message>
+        <source>Open Tolva Door</source>
+        <translation>Ouvrir la porte Tolva</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
     </message>
     <message>
         <source>Phone Settings</source>
         <translation>Paramètres du téléphone</translation>
     </message>
     <message>
-        <source>English</source>
-        <translation>English</translation>
+        <source>Network Settings</source>
+        <translation>Réglages réseau</translation>
     </message>
     <message>
-        <source>French</source>
-        <translation>Français</translation>
+        <source>Wi-Fi Settings</source>
+        <translation>Réglages Wi-Fi</translation>
     </message>
     <message>
-        <source>German</source>
-        <translation>Deutsch</translation>
+        <source>Debug</source>
+        <translation>Débogage</translation>
     </message>
     <message>
-        <source>Spanish</source>
-        <translation>Español</translation>
+        <source>PCAP</source>
+        <translation>PCAP</translation>
     </message>
     <message>
-        <source>portuguese</source>
-        <translation>Português</translation>
+        <source>Phone Info</source>
+        <translation>Infos téléphone</translation>
     </message>
     <message>
-        <source>Italian</source>
-        <translation>Italiano</translation>
-    </message>
-</context>
-<context>
-    <name>DisplaySetting</name>
-    <message>
-        <source>Brightness Level</source>
-        <translation>Niveau de luminosité</translation>
+        <source>Corporate Directory</source>
+        <translation>Annuaire d&apos;entreprise</translation>
     </message>
     <message>
-        <source>Backlight Off Timer</source>
-        <translation>Extinction du rétroéclairage</translation>
+        <source>External Number</source>
+        <translation>Numéro externe</translation>
     </message>
     <message>
-        <source>(sec)</source>
-        <translation>(s)</translation>
+        <source>Menu</source>
+        <translation>Menu</translation>
     </message>
     <message>
-        <source>Inactivity Timer</source>
-        <translation>Délai d'inactivité</translation>
+        <source>More</source>
+        <translation>Plus</translation>
     </message>
     <message>
-        <source>(min)</source>
-        <translation>(min)</translation>
+        <source>(Poor)</source>
+        <translation>(Faible)</translation>
     </message>
     <message>
-        <source>Display</source>
-        <translation>Affichage</translation>
+        <source>(Average)</source>
+        <translation>(Moyen)</translation>
     </message>
     <message>
-        <source>Invalid Backlight Off Timer</source>
-        <translation>Délai d'extinction du rétroéclairage invalide</translation>
+        <source>(Good)</source>
+        <translation>(Bon)</translation>
     </message>
     <message>
-        <source>Invalid Inactivity Timer value</source>
-        <translation>Délai d'inactivité invalide</translation>
-    </message>
-</context>
-<context>
-    <name>callAnswerType</name>
-    <message>
-        <source>Auto Answer</source>
-        <translation>Réponse automatique</translation>
+        <source>(Excellent)</source>
+        <translation>(Excellent)</translation>
     </message>
     <message>
-        <source>Auto Answer Timer</source>
-        <translation>Délai de réponse automatique</translation>
+        <source>Wi-Fi is disabled</source>
+        <translation>Wi-Fi désactivé</translation>
     </message>
     <message>
-        <source>(sec)</source>
-        <translation>(s)</translation>
+        <source>Wi-Fi adapter not found</source>
+        <translation>Adaptateur Wi-Fi introuvable</translation>
     </message>
     <message>
-        <source>Play waiting beeps - Internal calls</source>
-        <translation>Bips d'attente - appels internes</translation>
+        <source>Not Configured</source>
+        <translation>Non configuré</translation>
     </message>
     <message>
-        <source>Play waiting beeps - External calls</source>
-        <translation>Bips d'attente - appels externes</translation>
+        <source>Connecting with </source>
+        <translation>Connexion à </translation>
     </message>
     <message>
-        <source>Call</source>
-        <translation>Appel</translation>
+        <source>Not Connected - </source>
+        <translation>Non connecté - </translation>
     </message>
     <message>
-        <source>Invalid Timer</source>
-        <translation>Délai invalide</translation>
-    </message>
-</context>
-<context>
-    <name>accessories</name>
-    <message>
-        <source>Use Headset</source>
-        <translation>Utiliser le casque</translation>
+        <source>Disconnecting - </source>
+        <translation>Déconnexion - </translation>
     </message>
     <message>
-        <source>Use 24-hour format</source>
-        <translation>Format 24 heures</translation>
+        <source>Connected with </source>
+        <translation>Connecté à </translation>
     </message>
     <message>
-        <source>Accessories</source>
-        <translation>Accessoires</translation>
+        <source>Detecting Wi-Fi adapter...</source>
+        <translation>Détection de l&apos;adaptateur Wi-Fi...</translation>
     </message>
     <message>
-        <source>Time Format</source>
-        <translation>Format de l'heure</translation>
-    </message>
-</context>
-<context>
-    <name>Advance</name>
-    <message>
-        <source>Speaker MIC Volume</source>
-        <translation>Volume micro haut-parleur</translation>
+        <source>Can&apos;t process this request until the last one is done</source>
+        <translation>Requête impossible avant la fin de la précédente</translation>
     </message>
     <message>
-        <source>Headset MIC Volume</source>
-        <translation>Volume micro casque</translation>
+        <source>Can&apos;t serve the request. Wait and try again, or restart the phone</source>
+        <translation>Requête impossible. Réessayez ou redémarrez le téléphone</translation>
     </message>
     <message>
-        <source>Handset MIC Volume</source>
-        <translation>Volume micro combiné</translation>
+        <source>Not Allowed</source>
+        <translation>Non autorisé</translation>
     </message>
     <message>
-        <source>Advanced Settings</source>
-        <translation>Réglages avancés</translation>
+        <source>Keypad is locked</source>
+        <translation>Clavier verrouillé</translation>
+    </message>
+    <message>
+        <source>Wi-Fi adapter is not connected. Connect Wi-Fi adapter first.</source>
+        <translation>Adaptateur Wi-Fi absent. Branchez-le d&apos;abord.</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Traitement...</translation>
+    </message>
+    <message>
+        <source>Applying Language...</source>
+        <translation>Application de la langue...</translation>
     </message>
 </context>
 <context>
-    <name>OneTouchXfer</name>
+    <name>QwertyAlphaNumeric</name>
     <message>
-        <source>Extension Number</source>
-        <translation>Numéro de poste</translation>
+        <source>Done</source>
+        <translation>OK</translation>
     </message>
+</context>
+<context>
+    <name>QwertyPureNumeric</name>
     <message>
-        <source>Fixed Transfer Number</source>
-        <translation>Numéro de transfert fixe</translation>
-    </message>
-    <message>
-        <source>Invalid Extension Number</source>
-        <translation>Numéro de poste invalide</translation>
+        <source>Done</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -314,7 +1845,7 @@
     </message>
     <message>
         <source>Customize the ringer tone for different calls</source>
-        <translation>Personnaliser la sonnerie de chaque type d'appel</translation>
+        <translation>Personnaliser la sonnerie de chaque type d&apos;appel</translation>
     </message>
     <message>
         <source>Notifications</source>
@@ -322,7 +1853,7 @@
     </message>
     <message>
         <source>Customize the alert tone and notification settings</source>
-        <translation>Personnaliser le son d'alerte et les notifications</translation>
+        <translation>Personnaliser le son d&apos;alerte et les notifications</translation>
     </message>
     <message>
         <source>Play Ring/Notification on</source>
@@ -370,7 +1901,7 @@
     </message>
     <message>
         <source>Ring Acknowledge Timer</source>
-        <translation>Délai d'acquittement</translation>
+        <translation>Délai d&apos;acquittement</translation>
     </message>
     <message>
         <source>(sec)</source>
@@ -390,7 +1921,7 @@
     </message>
     <message>
         <source>Invalid Ring Acknowlegde Timer</source>
-        <translation>Délai d'acquittement invalide</translation>
+        <translation>Délai d&apos;acquittement invalide</translation>
     </message>
 </context>
 <context>
@@ -409,11 +1940,11 @@
     </message>
     <message>
         <source>Alarm calls</source>
-        <translation>Appels d'alarme</translation>
+        <translation>Appels d&apos;alarme</translation>
     </message>
     <message>
         <source>Emergency calls</source>
-        <translation>Appels d'urgence</translation>
+        <translation>Appels d&apos;urgence</translation>
     </message>
     <message>
         <source>Callback and notification calls</source>
@@ -469,38 +2000,291 @@
     </message>
 </context>
 <context>
-    <name>Notifications</name>
+    <name>SAModeScreen</name>
     <message>
-        <source>Notification tone</source>
-        <translation>Son de notification</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-        <source>Default</source>
-        <translation>Par défaut</translation>
+        <source>Enter SA Password</source>
+        <translation>Saisir le mot de passe SA</translation>
     </message>
     <message>
-        <source>Play Notification tone</source>
-        <translation>Jouer le son de notification</translation>
+        <source>Set Day/Night Mode</source>
+        <translation>Régler le mode jour/nuit</translation>
     </message>
     <message>
-        <source>Notifications</source>
-        <translation>Notifications</translation>
+        <source>SA Password</source>
+        <translation>Mot de passe SA</translation>
     </message>
     <message>
-        <source>Alert 1</source>
-        <translation>Alerte 1</translation>
+        <source>SA Commands</source>
+        <translation>Commandes SA</translation>
     </message>
     <message>
-        <source>Alert 2</source>
-        <translation>Alerte 2</translation>
+        <source>Invalid SA Password</source>
+        <translation>Mot de passe SA invalide</translation>
     </message>
     <message>
-        <source>Alert 3</source>
-        <translation>Alerte 3</translation>
+        <source>Password must be 4 to 12 digits long</source>
+        <translation>Le mot de passe doit compter 4 à 12 chiffres</translation>
     </message>
     <message>
-        <source>Alert 4</source>
-        <translation>Alerte 4</translation>
+        <source>Can&apos;t serve your request. Wait and try again, or restart the phone.</source>
+        <translation>Requête impossible. Réessayez ou redémarrez le téléphone.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePortAccess</name>
+    <message>
+        <source>Call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>Port Type</source>
+        <translation>Type de port</translation>
+    </message>
+    <message>
+        <source>Port Number</source>
+        <translation>Numéro de port</translation>
+    </message>
+    <message>
+        <source>Selective Port Access</source>
+        <translation>Accès sélectif au port</translation>
+    </message>
+    <message>
+        <source>Invalid Port Number</source>
+        <translation>Numéro de port invalide</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Rebooting the phone...</source>
+        <translation>Redémarrage du téléphone...</translation>
+    </message>
+    <message>
+        <source>Starting DORVAN TK420...</source>
+        <translation>Démarrage de DORVAN TK420...</translation>
+    </message>
+    <message>
+        <source>Applying Network Parameters...</source>
+        <translation>Application des paramètres réseau...</translation>
+    </message>
+    <message>
+        <source>Obtaining Network Parameters...</source>
+        <translation>Obtention des paramètres réseau...</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t apply Network Parameters.Please Check Network Settings</source>
+        <translation>Paramètres réseau non appliqués. Vérifiez les réglages réseau</translation>
+    </message>
+    <message>
+        <source>Server Address not found.Tap &quot;Settings&quot; to configure.</source>
+        <translation>Adresse du serveur introuvable. Touchez &quot;Réglages&quot;.</translation>
+    </message>
+    <message>
+        <source>Detecting Wi-Fi Adapter...</source>
+        <translation>Détection de l&apos;adaptateur Wi-Fi...</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Network is not configured. Tap &quot;Settings&quot; to configure.</source>
+        <translation>Réseau Wi-Fi non configuré. Touchez &quot;Réglages&quot;.</translation>
+    </message>
+    <message>
+        <source>Connecting with </source>
+        <translation>Connexion à </translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</source>
+        <translation>Connexion Wi-Fi impossible. Vérifiez la configuration.</translation>
+    </message>
+    <message>
+        <source>Disconnecting - </source>
+        <translation>Déconnexion - </translation>
+    </message>
+    <message>
+        <source>Wi-Fi Network is not connected. Connect it manually from &quot;Settings&quot;.</source>
+        <translation>Wi-Fi non connecté. Connectez-le depuis &quot;Réglages&quot;.</translation>
+    </message>
+    <message>
+        <source>Configuring from </source>
+        <translation>Configuration depuis </translation>
+    </message>
+    <message>
+        <source>Updating firmware...</source>
+        <translation>Mise à jour du micrologiciel...</translation>
+    </message>
+    <message>
+        <source>Sorry! Couldn&apos;t configure the phone</source>
+        <translation>Désolé ! Configuration impossible</translation>
+    </message>
+    <message>
+        <source>Sorry! Couldn&apos;t update firmware</source>
+        <translation>Désolé ! Mise à jour impossible</translation>
+    </message>
+    <message>
+        <source>Connecting to </source>
+        <translation>Connexion à </translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Délai de requête dépassé</translation>
+    </message>
+    <message>
+        <source>Request failed. Check configuration in Server.</source>
+        <translation>Échec. Vérifiez la configuration du serveur.</translation>
+    </message>
+    <message>
+        <source>Request failed. Check firmware in Server.</source>
+        <translation>Échec. Vérifiez le micrologiciel du serveur.</translation>
+    </message>
+    <message>
+        <source>Downloading firmware from </source>
+        <translation>Téléchargement depuis </translation>
+    </message>
+    <message>
+        <source>Registering with </source>
+        <translation>Enregistrement auprès de </translation>
+    </message>
+    <message>
+        <source>Registration failed. Check configuration in Server.</source>
+        <translation>Échec de l&apos;enregistrement. Vérifiez le serveur.</translation>
+    </message>
+    <message>
+        <source>Registration timed out</source>
+        <translation>Délai d&apos;enregistrement dépassé</translation>
+    </message>
+    <message>
+        <source>A network cable is unplugged</source>
+        <translation>Un câble réseau est débranché</translation>
+    </message>
+    <message>
+        <source>Sorry! Couldn&apos;t start the phone.Please contact Kolven Technical Support</source>
+        <translation>Désolé ! Démarrage impossible. Contactez le support Kolven</translation>
+    </message>
+    <message>
+        <source>IP Address conflicted with MAC Address </source>
+        <translation>Conflit d&apos;adresse IP avec l&apos;adresse MAC </translation>
+    </message>
+</context>
+<context>
+    <name>UserPassword</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Ancien mot de passe</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>Nouveau mot de passe</translation>
+    </message>
+    <message>
+        <source>User Password</source>
+        <translation>Mot de passe utilisateur</translation>
+    </message>
+    <message>
+        <source>Wrong Old Password</source>
+        <translation>Ancien mot de passe erroné</translation>
+    </message>
+    <message>
+        <source>Wrong New Password</source>
+        <translation>Nouveau mot de passe erroné</translation>
+    </message>
+    <message>
+        <source>Old Password and New Password should not be same</source>
+        <translation>L&apos;ancien et le nouveau mot de passe doivent différer</translation>
+    </message>
+</context>
+<context>
+    <name>WalkInClassOfService</name>
+    <message>
+        <source>Walk-In</source>
+        <translation>Walk-In</translation>
+    </message>
+</context>
+<context>
+    <name>accessories</name>
+    <message>
+        <source>Use Headset</source>
+        <translation>Utiliser le casque</translation>
+    </message>
+    <message>
+        <source>Use 24-hour format</source>
+        <translation>Format 24 heures</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accessoires</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Format de l&apos;heure</translation>
+    </message>
+</context>
+<context>
+    <name>callAnswerType</name>
+    <message>
+        <source>Auto Answer</source>
+        <translation>Réponse automatique</translation>
+    </message>
+    <message>
+        <source>Auto Answer Timer</source>
+        <translation>Délai de réponse automatique</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - Internal calls</source>
+        <translation>Bips d&apos;attente - appels internes</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - External calls</source>
+        <translation>Bips d&apos;attente - appels externes</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Délai invalide</translation>
+    </message>
+</context>
+<context>
+    <name>notifyCompDelegate</name>
+    <message>
+        <source>Sync Contacts</source>
+        <translation>Synchroniser les contacts</translation>
+    </message>
+    <message>
+        <source>Sync Account Codes</source>
+        <translation>Synchroniser les codes</translation>
+    </message>
+    <message>
+        <source>Sync Trunk Names</source>
+        <translation>Synchroniser les lignes</translation>
+    </message>
+    <message>
+        <source>Touch to cancel the callback</source>
+        <translation>Touchez pour annuler le rappel</translation>
+    </message>
+    <message>
+        <source>Touch to synchronize contacts</source>
+        <translation>Touchez pour synchroniser les contacts</translation>
+    </message>
+    <message>
+        <source>Touch to synchronize account codes</source>
+        <translation>Touchez pour synchroniser les codes</translation>
+    </message>
+    <message>
+        <source>Touch to synchronize trunk names</source>
+        <translation>Touchez pour synchroniser les lignes</translation>
     </message>
 </context>
 </TS>

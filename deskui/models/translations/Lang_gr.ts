@@ -2,86 +2,1009 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>QObject</name>
+    <name>AccountCodeScreen</name>
     <message>
-        <source>Jan</source>
-        <translation>Jan</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-        <source>Feb</source>
-        <translation>Feb</translation>
+        <source>Code</source>
+        <translation>Code</translation>
     </message>
     <message>
-        <source>Mar</source>
-        <translation>Mär</translation>
+        <source>Select Account Code</source>
+        <translation>Kontocode wählen</translation>
     </message>
     <message>
-        <source>Apr</source>
-        <translation>Apr</translation>
+        <source>Search</source>
+        <translation>Suchen</translation>
     </message>
     <message>
-        <source>May</source>
-        <translation>Mai</translation>
+        <source>Assign account code</source>
+        <translation>Kontocode zuweisen</translation>
     </message>
     <message>
-        <source>Jun</source>
-        <translation>Jun</translation>
+        <source>No account codes</source>
+        <translation>Keine Kontocodes</translation>
     </message>
     <message>
-        <source>Jul</source>
-        <translation>Jul</translation>
+        <source>Account Code cannot be blank</source>
+        <translation>Kontocode darf nicht leer sein</translation>
     </message>
     <message>
-        <source>Aug</source>
-        <translation>Aug</translation>
+        <source>Invalid Account Code</source>
+        <translation>Ungültiger Kontocode</translation>
     </message>
     <message>
-        <source>Sep</source>
-        <translation>Sep</translation>
+        <source>No results</source>
+        <translation>Keine Treffer</translation>
+    </message>
+</context>
+<context>
+    <name>ActiveCallBox</name>
+    <message>
+        <source>Conference</source>
+        <translation>Konferenz</translation>
     </message>
     <message>
-        <source>Oct</source>
-        <translation>Okt</translation>
+        <source>Alarm call</source>
+        <translation>Weckruf</translation>
     </message>
     <message>
-        <source>Nov</source>
-        <translation>Nov</translation>
+        <source>Paging call</source>
+        <translation>Durchsage</translation>
     </message>
     <message>
-        <source>Dec</source>
-        <translation>Dez</translation>
+        <source>Reminder call</source>
+        <translation>Erinnerungsanruf</translation>
     </message>
     <message>
-        <source>Mon</source>
-        <translation>Mo</translation>
+        <source>Trunk Reservation call</source>
+        <translation>Leitungsreservierung</translation>
     </message>
     <message>
-        <source>Tue</source>
-        <translation>Di</translation>
+        <source>Message Wait Notification</source>
+        <translation>Nachricht-wartet-Hinweis</translation>
     </message>
     <message>
-        <source>Wed</source>
-        <translation>Mi</translation>
+        <source>Security Alarm</source>
+        <translation>Sicherheitsalarm</translation>
     </message>
     <message>
-        <source>Thu</source>
-        <translation>Do</translation>
+        <source>Private</source>
+        <translation>Privat</translation>
     </message>
     <message>
-        <source>Fri</source>
-        <translation>Fr</translation>
+        <source>From </source>
+        <translation>Von </translation>
     </message>
     <message>
-        <source>Sat</source>
-        <translation>Sa</translation>
+        <source>Ringing...</source>
+        <translation>Klingelt...</translation>
     </message>
     <message>
-        <source>Sun</source>
-        <translation>So</translation>
+        <source>Callback call</source>
+        <translation>Rückruf</translation>
     </message>
     <message>
-        <source>None</source>
-        <translation>Keine</translation>
+        <source>Auto Redial call</source>
+        <translation>Autom. Wahlwiederholung</translation>
+    </message>
+    <message>
+        <source>Held call return</source>
+        <translation>Rückkehr gehaltener Anruf</translation>
+    </message>
+    <message>
+        <source>Chained call</source>
+        <translation>Verketteter Anruf</translation>
+    </message>
+    <message>
+        <source>Emergency Reporting call</source>
+        <translation>Notfallmeldung</translation>
+    </message>
+    <message>
+        <source>Message Wait call</source>
+        <translation>Nachricht-wartet-Anruf</translation>
+    </message>
+    <message>
+        <source>Door Phone call</source>
+        <translation>Türsprechstellen-Anruf</translation>
+    </message>
+    <message>
+        <source>Emergency Conference call</source>
+        <translation>Notfallkonferenz</translation>
+    </message>
+    <message>
+        <source>Standby Alert call</source>
+        <translation>Bereitschaftsalarm</translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message>
+        <source>On hold</source>
+        <translation>Gehalten</translation>
+    </message>
+    <message>
+        <source>Remote hold</source>
+        <translation>Gehalten (Gegenseite)</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Besetzt</translation>
+    </message>
+    <message>
+        <source>Calling...</source>
+        <translation>Wählt...</translation>
+    </message>
+    <message>
+        <source>Remote park</source>
+        <translation>Geparkt (Gegenseite)</translation>
+    </message>
+    <message>
+        <source>In conference</source>
+        <translation>In Konferenz</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Wait, processing the call</source>
+        <translation>Bitte warten, Anruf wird bearbeitet</translation>
+    </message>
+    <message>
+        <source>Request failed</source>
+        <translation>Anfrage fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve the request</source>
+        <translation>Anfrage nicht möglich</translation>
+    </message>
+</context>
+<context>
+    <name>Advance</name>
+    <message>
+        <source>Speaker MIC Volume</source>
+        <translation>Mikrofon Lautsprecher</translation>
+    </message>
+    <message>
+        <source>Headset MIC Volume</source>
+        <translation>Mikrofon Headset</translation>
+    </message>
+    <message>
+        <source>Handset MIC Volume</source>
+        <translation>Mikrofon Hörer</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Erweiterte Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmAndReminder</name>
+    <message>
+        <source>Once only</source>
+        <translation>Einmalig</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Operator assisted</source>
+        <translation>Über Vermittlung</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Wecker</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>No alarms</source>
+        <translation>Keine Wecker</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>Keine Erinnerungen</translation>
+    </message>
+    <message>
+        <source>New Alarm</source>
+        <translation>Neuer Wecker</translation>
+    </message>
+    <message>
+        <source>New Reminder</source>
+        <translation>Neue Erinnerung</translation>
+    </message>
+</context>
+<context>
+    <name>BlfExtensionIntercom</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Invalid Index Number</source>
+        <translation>Ungültige Indexnummer</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Ungültige Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>Index Number</source>
+        <translation>Indexnummer</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Can&apos;t configured. Contact not available.</source>
+        <translation>Nicht möglich. Kontakt nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Already configured</source>
+        <translation>Bereits konfiguriert</translation>
+    </message>
+</context>
+<context>
+    <name>BlfExternalNumber</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Externe Nummer</translation>
+    </message>
+    <message>
+        <source>Invalid name. &lt;,&gt;,&quot; and special characters are not allowed.</source>
+        <translation>Ungültiger Name. &lt;, &gt;, &quot; und Sonderzeichen nicht erlaubt.</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Ungültige Nummer</translation>
+    </message>
+</context>
+<context>
+    <name>CallEditBox</name>
+    <message>
+        <source>Dial...</source>
+        <translation>Wählen...</translation>
+    </message>
+</context>
+<context>
+    <name>CallFeature</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>General Orbit</source>
+        <translation>Allgemeiner Orbit</translation>
+    </message>
+    <message>
+        <source>Orbit Number</source>
+        <translation>Orbitnummer</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>Page Zone</source>
+        <translation>Durchsagezone</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Ungültige Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>Wrong Page Zone</source>
+        <translation>Falsche Durchsagezone</translation>
+    </message>
+    <message>
+        <source>Invalid Orbit Number</source>
+        <translation>Ungültige Orbitnummer</translation>
+    </message>
+    <message>
+        <source>Page Zones</source>
+        <translation>Durchsagezonen</translation>
+    </message>
+</context>
+<context>
+    <name>CallFeatureDelegate</name>
+    <message>
+        <source>Page Zone - </source>
+        <translation>Durchsagezone - </translation>
+    </message>
+</context>
+<context>
+    <name>CallFeatureOptions</name>
+    <message>
+        <source>Call Park</source>
+        <translation>Anruf parken</translation>
+    </message>
+    <message>
+        <source>Personal Park</source>
+        <translation>Persönliches Parken</translation>
+    </message>
+    <message>
+        <source>General Park</source>
+        <translation>Allgemeines Parken</translation>
+    </message>
+    <message>
+        <source>Call Retrieve</source>
+        <translation>Anruf zurückholen</translation>
+    </message>
+    <message>
+        <source>Personal Orbit</source>
+        <translation>Persönlicher Orbit</translation>
+    </message>
+    <message>
+        <source>General Orbit</source>
+        <translation>Allgemeiner Orbit</translation>
+    </message>
+</context>
+<context>
+    <name>CallPickUpScreen</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>No call to pickup</source>
+        <translation>Kein Anruf zum Übernehmen</translation>
+    </message>
+    <message>
+        <source>No message wait</source>
+        <translation>Keine wartende Nachricht</translation>
+    </message>
+    <message>
+        <source>Pickup</source>
+        <translation>Übernahme</translation>
+    </message>
+    <message>
+        <source>Message Wait</source>
+        <translation>Nachricht wartet</translation>
+    </message>
+    <message>
+        <source>Getting list of incoming call in your group...</source>
+        <translation>Anrufe Ihrer Gruppe werden geladen...</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve. Wait and try again, or restart the phone.</source>
+        <translation>Nicht möglich. Später erneut versuchen oder neu starten.</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Ungültige Nebenstellennummer</translation>
+    </message>
+</context>
+<context>
+    <name>CallScreen</name>
+    <message>
+        <source>Can&apos;t serve the request</source>
+        <translation>Anfrage nicht möglich</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Transfer to</source>
+        <translation>Übergeben an</translation>
+    </message>
+    <message>
+        <source>Conference with</source>
+        <translation>Konferenz mit</translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceCallView</name>
+    <message>
+        <source>Conference</source>
+        <translation>Konferenz</translation>
+    </message>
+    <message>
+        <source>No party</source>
+        <translation>Kein Teilnehmer</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmationDialog</name>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+</context>
+<context>
+    <name>DialInConference</name>
+    <message>
+        <source>Schedule Conference</source>
+        <translation>Konferenz planen</translation>
+    </message>
+    <message>
+        <source>Cancel Conference</source>
+        <translation>Konferenz absagen</translation>
+    </message>
+    <message>
+        <source>Join Conference</source>
+        <translation>Konferenz beitreten</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Conference Number</source>
+        <translation>Konferenznummer</translation>
+    </message>
+    <message>
+        <source>Conference Password</source>
+        <translation>Konferenzkennwort</translation>
+    </message>
+    <message>
+        <source>Dial-In Conference</source>
+        <translation>Einwahlkonferenz</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Beitreten</translation>
+    </message>
+    <message>
+        <source>Invalid Conference Number</source>
+        <translation>Ungültige Konferenznummer</translation>
+    </message>
+    <message>
+        <source>Wrong Conference Password</source>
+        <translation>Falsches Konferenzkennwort</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Falsches Kennwort</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Standardkennwort %1 nicht erlaubt</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySetting</name>
+    <message>
+        <source>Brightness Level</source>
+        <translation>Helligkeitsstufe</translation>
+    </message>
+    <message>
+        <source>Backlight Off Timer</source>
+        <translation>Beleuchtung aus nach</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Inactivity Timer</source>
+        <translation>Inaktivitätszeit</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(Min.)</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Invalid Backlight Off Timer</source>
+        <translation>Ungültige Zeit für Beleuchtung aus</translation>
+    </message>
+    <message>
+        <source>Invalid Inactivity Timer value</source>
+        <translation>Ungültige Inaktivitätszeit</translation>
+    </message>
+</context>
+<context>
+    <name>DoNotDisturbScreen</name>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>DND Messages are not configured</source>
+        <translation>Keine Nicht-stören-Texte konfiguriert</translation>
+    </message>
+    <message>
+        <source>DND for</source>
+        <translation>Nicht stören für</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>DND Message</source>
+        <translation>Nicht-stören-Text</translation>
+    </message>
+    <message>
+        <source>All Calls</source>
+        <translation>Alle Anrufe</translation>
+    </message>
+    <message>
+        <source>Internal Calls</source>
+        <translation>Interne Anrufe</translation>
+    </message>
+    <message>
+        <source>External Calls</source>
+        <translation>Externe Anrufe</translation>
+    </message>
+    <message>
+        <source>DND</source>
+        <translation>Nicht stören</translation>
+    </message>
+</context>
+<context>
+    <name>DynamicLockScreen</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Lock Level</source>
+        <translation>Sperrstufe</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Lock Timer</source>
+        <translation>Sperrzeit</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(Min.)</translation>
+    </message>
+    <message>
+        <source>No Calls</source>
+        <translation>Keine Anrufe</translation>
+    </message>
+    <message>
+        <source>Local Calls</source>
+        <translation>Ortsgespräche</translation>
+    </message>
+    <message>
+        <source>Regional Calls</source>
+        <translation>Regionalgespräche</translation>
+    </message>
+    <message>
+        <source>National Calls</source>
+        <translation>Ferngespräche</translation>
+    </message>
+    <message>
+        <source>International Calls</source>
+        <translation>Auslandsgespräche</translation>
+    </message>
+    <message>
+        <source>All Calls</source>
+        <translation>Alle Anrufe</translation>
+    </message>
+    <message>
+        <source>Limited Calls 1</source>
+        <translation>Eingeschränkt 1</translation>
+    </message>
+    <message>
+        <source>Limited Calls 2</source>
+        <translation>Eingeschränkt 2</translation>
+    </message>
+    <message>
+        <source>Limited Calls 3</source>
+        <translation>Eingeschränkt 3</translation>
+    </message>
+    <message>
+        <source>Dynamic Lock</source>
+        <translation>Dynamische Sperre</translation>
+    </message>
+    <message>
+        <source>Invalid Lock Timer</source>
+        <translation>Ungültige Sperrzeit</translation>
+    </message>
+</context>
+<context>
+    <name>FollowMe</name>
+    <message>
+        <source>Follow Me</source>
+        <translation>Follow-Me</translation>
+    </message>
+</context>
+<context>
+    <name>HomeScreen</name>
+    <message>
+        <source>Keypad is locked</source>
+        <translation>Tastatur gesperrt</translation>
+    </message>
+    <message>
+        <source>Updating Contacts...</source>
+        <translation>Kontakte werden aktualisiert...</translation>
+    </message>
+    <message>
+        <source>Updating Account Codes...</source>
+        <translation>Kontocodes werden aktualisiert...</translation>
+    </message>
+    <message>
+        <source>DSS Call Pickup not allowed</source>
+        <translation>DSS-Übernahme nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Nebenstelle</translation>
+    </message>
+    <message>
+        <source>Extension with Intercom</source>
+        <translation>Nebenstelle mit Intercom</translation>
+    </message>
+    <message>
+        <source>Trunk</source>
+        <translation>Leitung</translation>
+    </message>
+    <message>
+        <source>Corporate Directory</source>
+        <translation>Firmenverzeichnis</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Externe Nummer</translation>
+    </message>
+    <message>
+        <source>Assign Softkey</source>
+        <translation>Softkey zuweisen</translation>
+    </message>
+    <message>
+        <source>BLF Subscription not allowed. BLF Status will not be updated.</source>
+        <translation>BLF-Abo nicht erlaubt. BLF-Status wird nicht aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Request rejected. BLF Status will not be updated.</source>
+        <translation>Anfrage abgelehnt. BLF-Status wird nicht aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Shorcut not available to swap</source>
+        <translation>Kein Kurzbefehl zum Tauschen</translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove the shortcut.</source>
+        <translation>Kurzbefehl kann nicht entfernt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>HotlineScreen</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Hotline on</source>
+        <translation>Hotline zu</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Leitungszugangscode</translation>
+    </message>
+    <message>
+        <source>Hotline Timer</source>
+        <translation>Hotline-Verzögerung</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Nebenstelle</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Externe Nummer</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>Nicht konfiguriert</translation>
+    </message>
+    <message>
+        <source>Hotline</source>
+        <translation>Hotline</translation>
+    </message>
+    <message>
+        <source>Invalid Trunk Access Code</source>
+        <translation>Ungültiger Leitungszugangscode</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Ungültige Nummer</translation>
+    </message>
+    <message>
+        <source>Invalid Hotline Timer</source>
+        <translation>Ungültige Hotline-Verzögerung</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Ungültige Zeit</translation>
+    </message>
+</context>
+<context>
+    <name>KeypadLockScreen</name>
+    <message>
+        <source>Processing...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreen</name>
+    <message>
+        <source>User Password</source>
+        <translation>Benutzerkennwort</translation>
+    </message>
+    <message>
+        <source>Keypad Lock</source>
+        <translation>Tastensperre</translation>
+    </message>
+    <message>
+        <source>Dynamic Lock</source>
+        <translation>Dynamische Sperre</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Standardkennwort %1 nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Falsches Kennwort</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+</context>
+<context>
+    <name>MenuScreen</name>
+    <message>
+        <source>Keypad is locked</source>
+        <translation>Tastatur gesperrt</translation>
+    </message>
+    <message>
+        <source>Can&apos;t start PCAP</source>
+        <translation>PCAP kann nicht starten</translation>
+    </message>
+    <message>
+        <source>PCAP Started</source>
+        <translation>PCAP gestartet</translation>
+    </message>
+    <message>
+        <source>PCAP stopped</source>
+        <translation>PCAP gestoppt</translation>
+    </message>
+    <message>
+        <source>Sorry! Can&apos;t serve your request right now</source>
+        <translation>Leider ist das gerade nicht möglich</translation>
+    </message>
+    <message>
+        <source>Voicemail</source>
+        <translation>Sprachbox</translation>
+    </message>
+    <message>
+        <source>Retrieve Message Wait</source>
+        <translation>Wartende Nachricht abrufen</translation>
+    </message>
+    <message>
+        <source>Select option</source>
+        <translation>Option wählen</translation>
+    </message>
+    <message>
+        <source>No new messages</source>
+        <translation>Keine neuen Nachrichten</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the contact?</source>
+        <translation>Kontakt wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>SA Mode not allowed</source>
+        <translation>SA-Modus nicht erlaubt</translation>
+    </message>
+</context>
+<context>
+    <name>MenuView</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Wartung</translation>
+    </message>
+    <message>
+        <source>Shortcut is full</source>
+        <translation>Kurzbefehle voll</translation>
+    </message>
+</context>
+<context>
+    <name>Notifications</name>
+    <message>
+        <source>Notification tone</source>
+        <translation>Hinweiston</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Play Notification tone</source>
+        <translation>Hinweiston abspielen</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Alert 1</source>
+        <translation>Hinweis 1</translation>
+    </message>
+    <message>
+        <source>Alert 2</source>
+        <translation>Hinweis 2</translation>
+    </message>
+    <message>
+        <source>Alert 3</source>
+        <translation>Hinweis 3</translation>
+    </message>
+    <message>
+        <source>Alert 4</source>
+        <translation>Hinweis 4</translation>
+    </message>
+</context>
+<context>
+    <name>OneComboBox</name>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Set Day/Night Mode</source>
+        <translation>Tag/Nacht-Modus setzen</translation>
+    </message>
+    <message>
+        <source>Day/Night Mode</source>
+        <translation>Tag/Nacht-Modus</translation>
+    </message>
+    <message>
+        <source>Working Hours</source>
+        <translation>Arbeitszeit</translation>
+    </message>
+    <message>
+        <source>Non-Working Hours</source>
+        <translation>Außerhalb der Arbeitszeit</translation>
+    </message>
+    <message>
+        <source>Break Hours</source>
+        <translation>Pausenzeit</translation>
+    </message>
+    <message>
+        <source>As per System Time Table</source>
+        <translation>Laut Systemzeitplan</translation>
+    </message>
+</context>
+<context>
+    <name>OneTouchXfer</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Feste Weiterleitungsnummer</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Ungültige Nebenstellennummer</translation>
+    </message>
+</context>
+<context>
+    <name>PendingCallView</name>
+    <message>
+        <source>Private</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Konferenz</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Wecker</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Trunk Reservation call</source>
+        <translation>Leitungsreservierung</translation>
+    </message>
+    <message>
+        <source>Message Wait Notification</source>
+        <translation>Nachricht-wartet-Hinweis</translation>
+    </message>
+    <message>
+        <source>Security Alarm</source>
+        <translation>Sicherheitsalarm</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>
@@ -184,122 +1107,730 @@
     </message>
 </context>
 <context>
-    <name>DisplaySetting</name>
+    <name>PhoneStatus</name>
     <message>
-        <source>Brightness Level</source>
-        <translation>Helligkeitsstufe</translation>
+        <source>Not available</source>
+        <translation>Nicht verfügbar</translation>
     </message>
     <message>
-        <source>Backlight Off Timer</source>
-        <translation>Beleuchtung aus nach</translation>
+        <source>MAC Address: </source>
+        <translation>MAC-Adresse: </translation>
     </message>
     <message>
-        <source>(sec)</source>
-        <translation>(s)</translation>
+        <source>Current Connection: </source>
+        <translation>Verbindung: </translation>
     </message>
     <message>
-        <source>Inactivity Timer</source>
-        <translation>Inaktivitätszeit</translation>
+        <source>On Ethernet</source>
+        <translation>Über Ethernet</translation>
     </message>
     <message>
-        <source>(min)</source>
-        <translation>(Min.)</translation>
+        <source>Firmware Version: </source>
+        <translation>Firmware-Version: </translation>
     </message>
     <message>
-        <source>Display</source>
-        <translation>Anzeige</translation>
+        <source>Kernel Date: </source>
+        <translation>Kernel-Datum: </translation>
     </message>
     <message>
-        <source>Invalid Backlight Off Timer</source>
-        <translation>Ungültige Zeit für Beleuchtung aus</translation>
+        <source>IP Address: </source>
+        <translation>IP-Adresse: </translation>
     </message>
     <message>
-        <source>Invalid Inactivity Timer value</source>
-        <translation>Ungültige Inaktivitätszeit</translation>
-    </message>
-</context>
-<context>
-    <name>callAnswerType</name>
-    <message>
-        <source>Auto Answer</source>
-        <translation>Automatische Annahme</translation>
+        <source>Subnet Mask: </source>
+        <translation>Subnetzmaske: </translation>
     </message>
     <message>
-        <source>Auto Answer Timer</source>
-        <translation>Annahmeverzögerung</translation>
+        <source>Gateway: </source>
+        <translation>Gateway: </translation>
     </message>
     <message>
-        <source>(sec)</source>
-        <translation>(s)</translation>
+        <source>Primary DNS Address: </source>
+        <translation>Primärer DNS: </translation>
     </message>
     <message>
-        <source>Play waiting beeps - Internal calls</source>
-        <translation>Wartetöne - interne Anrufe</translation>
+        <source>Secondary DNS Address: </source>
+        <translation>Sekundärer DNS: </translation>
     </message>
     <message>
-        <source>Play waiting beeps - External calls</source>
-        <translation>Wartetöne - externe Anrufe</translation>
+        <source>Server Address: </source>
+        <translation>Serveradresse: </translation>
     </message>
     <message>
-        <source>Call</source>
-        <translation>Anruf</translation>
+        <source>Server Port: </source>
+        <translation>Serverport: </translation>
     </message>
     <message>
-        <source>Invalid Timer</source>
-        <translation>Ungültige Zeit</translation>
-    </message>
-</context>
-<context>
-    <name>accessories</name>
-    <message>
-        <source>Use Headset</source>
-        <translation>Headset verwenden</translation>
+        <source>Wi-Fi Connection Status: </source>
+        <translation>WLAN-Status: </translation>
     </message>
     <message>
-        <source>Use 24-hour format</source>
-        <translation>24-Stunden-Format</translation>
+        <source>Wi-Fi Signal Strength: </source>
+        <translation>WLAN-Signalstärke: </translation>
     </message>
     <message>
-        <source>Accessories</source>
-        <translation>Zubehör</translation>
+        <source>Wi-Fi MAC Address: </source>
+        <translation>WLAN-MAC-Adresse: </translation>
     </message>
     <message>
-        <source>Time Format</source>
-        <translation>Zeitformat</translation>
-    </message>
-</context>
-<context>
-    <name>Advance</name>
-    <message>
-        <source>Speaker MIC Volume</source>
-        <translation>Mikrofon Lautsprecher</translation>
+        <source>SIP ID: </source>
+        <translation>SIP-ID: </translation>
     </message>
     <message>
-        <source>Headset MIC Volume</source>
-        <translation>Mikrofon Headset</translation>
+        <source>Registrar Server Address: </source>
+        <translation>Registrar-Adresse: </translation>
     </message>
     <message>
-        <source>Handset MIC Volume</source>
-        <translation>Mikrofon Hörer</translation>
+        <source>Registration Time: </source>
+        <translation>Registrierungszeit: </translation>
     </message>
     <message>
-        <source>Advanced Settings</source>
-        <translation>Erweiterte Einstellungen</translation>
+        <source>Active Server Address: </source>
+        <translation>Aktiver Server: </translation>
+    </message>
+    <message>
+        <source>Phone Info</source>
+        <translation>Telefoninfo</translation>
+    </message>
+    <message>
+        <source>On Wi-Fi</source>
+        <translation>Über WLAN</translation>
     </message>
 </context>
 <context>
-    <name>OneTouchXfer</name>
+    <name>PinDialing</name>
     <message>
-        <source>Extension Number</source>
-        <translation>Nebenstellennummer</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-        <source>Fixed Transfer Number</source>
-        <translation>Feste Weiterleitungsnummer</translation>
+        <source>PIN</source>
+        <translation>PIN</translation>
     </message>
     <message>
-        <source>Invalid Extension Number</source>
-        <translation>Ungültige Nebenstellennummer</translation>
+        <source>Enter PIN</source>
+        <translation>PIN eingeben</translation>
+    </message>
+    <message>
+        <source>Invalid PIN</source>
+        <translation>Ungültige PIN</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Jan</source>
+        <translation>Jan</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>Feb</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>Mär</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>Apr</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>Jun</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>Jul</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>Aug</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>Sep</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>Okt</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>Nov</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>Dez</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>Di</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>So</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>WPA PSK</source>
+        <translation>WPA PSK</translation>
+    </message>
+    <message>
+        <source>WPA2 PSK</source>
+        <translation>WPA2 PSK</translation>
+    </message>
+    <message>
+        <source>Department Group</source>
+        <translation>Abteilungsgruppe</translation>
+    </message>
+    <message>
+        <source>Quick Dial</source>
+        <translation>Kurzwahl</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Schleife</translation>
+    </message>
+    <message>
+        <source>Macro</source>
+        <translation>Makro</translation>
+    </message>
+    <message>
+        <source>TAC</source>
+        <translation>TAC</translation>
+    </message>
+    <message>
+        <source>Trunk Group</source>
+        <translation>Leitungsgruppe</translation>
+    </message>
+    <message>
+        <source>VMS</source>
+        <translation>Sprachbox</translation>
+    </message>
+    <message>
+        <source>SIP Trunk</source>
+        <translation>SIP-Leitung</translation>
+    </message>
+    <message>
+        <source>SIP Extension</source>
+        <translation>SIP-Nebenstelle</translation>
+    </message>
+    <message>
+        <source>Virtual Extension</source>
+        <translation>Virtuelle Nebenstelle</translation>
+    </message>
+    <message>
+        <source>SLT</source>
+        <translation>SLT</translation>
+    </message>
+    <message>
+        <source>DKP</source>
+        <translation>DKP</translation>
+    </message>
+    <message>
+        <source>CO</source>
+        <translation>CO</translation>
+    </message>
+    <message>
+        <source>BRI</source>
+        <translation>BRI</translation>
+    </message>
+    <message>
+        <source>T1E1</source>
+        <translation>T1E1</translation>
+    </message>
+    <message>
+        <source>E&amp;M</source>
+        <translation>E&amp;M</translation>
+    </message>
+    <message>
+        <source>AIP</source>
+        <translation>AIP</translation>
+    </message>
+    <message>
+        <source>AOP</source>
+        <translation>AOP</translation>
+    </message>
+    <message>
+        <source>DIP</source>
+        <translation>DIP</translation>
+    </message>
+    <message>
+        <source>DOP</source>
+        <translation>DOP</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>ISDN Terminal</source>
+        <translation>ISDN-Endgerät</translation>
+    </message>
+    <message>
+        <source>Magneto</source>
+        <translation>Magneto</translation>
+    </message>
+    <message>
+        <source>Door Phone</source>
+        <translation>Türsprechstelle</translation>
+    </message>
+    <message>
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message>
+        <source>Call Logs</source>
+        <translation>Anrufliste</translation>
+    </message>
+    <message>
+        <source>Redial</source>
+        <translation>Wahlwiederholung</translation>
+    </message>
+    <message>
+        <source>Pickup</source>
+        <translation>Übernahme</translation>
+    </message>
+    <message>
+        <source>Selective Pickup</source>
+        <translation>Gezielte Übernahme</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Umleitung</translation>
+    </message>
+    <message>
+        <source>Follow Me</source>
+        <translation>Follow-Me</translation>
+    </message>
+    <message>
+        <source>Dynamic Lock</source>
+        <translation>Dynamische Sperre</translation>
+    </message>
+    <message>
+        <source>Hotline</source>
+        <translation>Hotline</translation>
+    </message>
+    <message>
+        <source>Alarm &amp; Reminder</source>
+        <translation>Wecker &amp; Erinnerung</translation>
+    </message>
+    <message>
+        <source>DND</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
+        <source>Dial-In Conference</source>
+        <translation>Einwahlkonferenz</translation>
+    </message>
+    <message>
+        <source>Call Retrieve</source>
+        <translation>Anruf zurückholen</translation>
+    </message>
+    <message>
+        <source>Room Monitoring</source>
+        <translation>Raumüberwachung</translation>
+    </message>
+    <message>
+        <source>Last Caller Recall</source>
+        <translation>Rückruf letzter Anrufer</translation>
+    </message>
+    <message>
+        <source>Call Supervision</source>
+        <translation>Anrufüberwachung</translation>
+    </message>
+    <message>
+        <source>Live Call Screening</source>
+        <translation>Live-Mithören</translation>
+    </message>
+    <message>
+        <source>Walk-In</source>
+        <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>User Password</source>
+        <translation>Benutzerkennwort</translation>
+    </message>
+    <message>
+        <source>Paging</source>
+        <translation>Durchsage</translation>
+    </message>
+    <message>
+        <source>Meet Me Paging</source>
+        <translation>Meet-Me-Durchsage</translation>
+    </message>
+    <message>
+        <source>Cancel All Features</source>
+        <translation>Alle Funktionen löschen</translation>
+    </message>
+    <message>
+        <source>Selective Port Access</source>
+        <translation>Gezielter Portzugriff</translation>
+    </message>
+    <message>
+        <source>Account Code</source>
+        <translation>Kontocode</translation>
+    </message>
+    <message>
+        <source>Keypad Lock</source>
+        <translation>Tastensperre</translation>
+    </message>
+    <message>
+        <source>CLIR</source>
+        <translation>CLIR</translation>
+    </message>
+    <message>
+        <source>Call Cost Display</source>
+        <translation>Gebührenanzeige</translation>
+    </message>
+    <message>
+        <source>Message Wait</source>
+        <translation>Nachricht wartet</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source>Voicemail</source>
+        <translation>Sprachbox</translation>
+    </message>
+    <message>
+        <source>Extension with Intercom</source>
+        <translation>Nebenstelle mit Intercom</translation>
+    </message>
+    <message>
+        <source>Callback</source>
+        <translation>Rückruf</translation>
+    </message>
+    <message>
+        <source>Auto Redial</source>
+        <translation>Autom. Wahlwiederholung</translation>
+    </message>
+    <message>
+        <source>DND - Override</source>
+        <translation>Nicht stören übergehen</translation>
+    </message>
+    <message>
+        <source>Interrupt Request</source>
+        <translation>Unterbrechungsanfrage</translation>
+    </message>
+    <message>
+        <source>Barge-In</source>
+        <translation>Aufschalten</translation>
+    </message>
+    <message>
+        <source>Raid</source>
+        <translation>Raid</translation>
+    </message>
+    <message>
+        <source>Trunk Reservation</source>
+        <translation>Leitungsreservierung</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Konferenz</translation>
+    </message>
+    <message>
+        <source>Add Party</source>
+        <translation>Teilnehmer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Include Party</source>
+        <translation>Teilnehmer einbeziehen</translation>
+    </message>
+    <message>
+        <source>Rejoin Conference</source>
+        <translation>Zurück in Konferenz</translation>
+    </message>
+    <message>
+        <source>Terminate Conference</source>
+        <translation>Konferenz beenden</translation>
+    </message>
+    <message>
+        <source>Leave Temporarily</source>
+        <translation>Kurz verlassen</translation>
+    </message>
+    <message>
+        <source>Personal Park</source>
+        <translation>Persönliches Parken</translation>
+    </message>
+    <message>
+        <source>General Park</source>
+        <translation>Allgemeines Parken</translation>
+    </message>
+    <message>
+        <source>Flashing on Trunk</source>
+        <translation>Flash auf Leitung</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Forced Answer</source>
+        <translation>Zwangsannahme</translation>
+    </message>
+    <message>
+        <source>Forced Disconnection</source>
+        <translation>Zwangstrennung</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Halten</translation>
+    </message>
+    <message>
+        <source>Global Hold</source>
+        <translation>Globales Halten</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Stumm aus</translation>
+    </message>
+    <message>
+        <source>Chaining</source>
+        <translation>Verkettung</translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation>Übergabe</translation>
+    </message>
+    <message>
+        <source>Transfer to Voicemail</source>
+        <translation>An Sprachbox übergeben</translation>
+    </message>
+    <message>
+        <source>Open a Door</source>
+        <translation>Tür öffnen</translation>
+    </message>
+    <message>
+        <source>Acknowledge</source>
+        <translation>Quittieren</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>Unhold</source>
+        <translation>Zurückholen</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Abweisen</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Nebenstelle</translation>
+    </message>
+    <message>
+        <source>Trunk</source>
+        <translation>Leitung</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>PIN Dialing</source>
+        <translation>PIN-Wahl</translation>
+    </message>
+    <message>
+        <source>Department Call Forward</source>
+        <translation>Abteilungsumleitung</translation>
+    </message>
+    <message>
+        <source>SA Mode</source>
+        <translation>SA-Modus</translation>
+    </message>
+    <message>
+        <source>Open Tolva Door</source>
+        <translation>Tolva-Tür öffnen</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Wartung</translation>
+    </message>
+    <message>
+        <source>Phone Settings</source>
+        <translation>Telefoneinstellungen</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Netzwerkeinstellungen</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Settings</source>
+        <translation>WLAN-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>PCAP</source>
+        <translation>PCAP</translation>
+    </message>
+    <message>
+        <source>Phone Info</source>
+        <translation>Telefoninfo</translation>
+    </message>
+    <message>
+        <source>Corporate Directory</source>
+        <translation>Firmenverzeichnis</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Externe Nummer</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>(Poor)</source>
+        <translation>(Schwach)</translation>
+    </message>
+    <message>
+        <source>(Average)</source>
+        <translation>(Mittel)</translation>
+    </message>
+    <message>
+        <source>(Good)</source>
+        <translation>(Gut)</translation>
+    </message>
+    <message>
+        <source>(Excellent)</source>
+        <translation>(Sehr gut)</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is disabled</source>
+        <translation>WLAN ist aus</translation>
+    </message>
+    <message>
+        <source>Wi-Fi adapter not found</source>
+        <translation>Kein WLAN-Adapter gefunden</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>Nicht konfiguriert</translation>
+    </message>
+    <message>
+        <source>Connecting with </source>
+        <translation>Verbinde mit </translation>
+    </message>
+    <message>
+        <source>Not Connected - </source>
+        <translation>Nicht verbunden - </translation>
+    </message>
+    <message>
+        <source>Disconnecting - </source>
+        <translation>Trenne - </translation>
+    </message>
+    <message>
+        <source>Connected with </source>
+        <translation>Verbunden mit </translation>
+    </message>
+    <message>
+        <source>Detecting Wi-Fi adapter...</source>
+        <translation>WLAN-Adapter wird gesucht...</translation>
+    </message>
+    <message>
+        <source>Can&apos;t process this request until the last one is done</source>
+        <translation>Erst nach Abschluss der letzten Anfrage möglich</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve the request. Wait and try again, or restart the phone</source>
+        <translation>Nicht möglich. Später erneut versuchen oder Telefon neu starten</translation>
+    </message>
+    <message>
+        <source>Not Allowed</source>
+        <translation>Nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Keypad is locked</source>
+        <translation>Tastatur gesperrt</translation>
+    </message>
+    <message>
+        <source>Wi-Fi adapter is not connected. Connect Wi-Fi adapter first.</source>
+        <translation>Kein WLAN-Adapter. Bitte zuerst anschließen.</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Applying Language...</source>
+        <translation>Sprache wird übernommen...</translation>
+    </message>
+</context>
+<context>
+    <name>QwertyAlphaNumeric</name>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>QwertyPureNumeric</name>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
     </message>
 </context>
 <context>
@@ -469,38 +2000,291 @@
     </message>
 </context>
 <context>
-    <name>Notifications</name>
+    <name>SAModeScreen</name>
     <message>
-        <source>Notification tone</source>
-        <translation>Hinweiston</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-        <source>Default</source>
-        <translation>Standard</translation>
+        <source>Enter SA Password</source>
+        <translation>SA-Kennwort eingeben</translation>
     </message>
     <message>
-        <source>Play Notification tone</source>
-        <translation>Hinweiston abspielen</translation>
+        <source>Set Day/Night Mode</source>
+        <translation>Tag/Nacht-Modus setzen</translation>
     </message>
     <message>
-        <source>Notifications</source>
-        <translation>Benachrichtigungen</translation>
+        <source>SA Password</source>
+        <translation>SA-Kennwort</translation>
     </message>
     <message>
-        <source>Alert 1</source>
-        <translation>Hinweis 1</translation>
+        <source>SA Commands</source>
+        <translation>SA-Befehle</translation>
     </message>
     <message>
-        <source>Alert 2</source>
-        <translation>Hinweis 2</translation>
+        <source>Invalid SA Password</source>
+        <translation>Ungültiges SA-Kennwort</translation>
     </message>
     <message>
-        <source>Alert 3</source>
-        <translation>Hinweis 3</translation>
+        <source>Password must be 4 to 12 digits long</source>
+        <translation>Kennwort muss 4 bis 12 Ziffern haben</translation>
     </message>
     <message>
-        <source>Alert 4</source>
-        <translation>Hinweis 4</translation>
+        <source>Can&apos;t serve your request. Wait and try again, or restart the phone.</source>
+        <translation>Nicht möglich. Später erneut versuchen oder neu starten.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePortAccess</name>
+    <message>
+        <source>Call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>Port Type</source>
+        <translation>Porttyp</translation>
+    </message>
+    <message>
+        <source>Port Number</source>
+        <translation>Portnummer</translation>
+    </message>
+    <message>
+        <source>Selective Port Access</source>
+        <translation>Gezielter Portzugriff</translation>
+    </message>
+    <message>
+        <source>Invalid Port Number</source>
+        <translation>Ungültige Portnummer</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Rebooting the phone...</source>
+        <translation>Telefon wird neu gestartet...</translation>
+    </message>
+    <message>
+        <source>Starting DORVAN TK420...</source>
+        <translation>DORVAN TK420 startet...</translation>
+    </message>
+    <message>
+        <source>Applying Network Parameters...</source>
+        <translation>Netzwerkparameter werden übernommen...</translation>
+    </message>
+    <message>
+        <source>Obtaining Network Parameters...</source>
+        <translation>Netzwerkparameter werden bezogen...</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t apply Network Parameters.Please Check Network Settings</source>
+        <translation>Netzwerkparameter nicht übernommen. Bitte Netzwerk prüfen</translation>
+    </message>
+    <message>
+        <source>Server Address not found.Tap &quot;Settings&quot; to configure.</source>
+        <translation>Serveradresse fehlt. &quot;Einstellungen&quot; antippen.</translation>
+    </message>
+    <message>
+        <source>Detecting Wi-Fi Adapter...</source>
+        <translation>WLAN-Adapter wird gesucht...</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Network is not configured. Tap &quot;Settings&quot; to configure.</source>
+        <translation>WLAN nicht konfiguriert. &quot;Einstellungen&quot; antippen.</translation>
+    </message>
+    <message>
+        <source>Connecting with </source>
+        <translation>Verbinde mit </translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</source>
+        <translation>Keine WLAN-Verbindung. Bitte Konfiguration prüfen.</translation>
+    </message>
+    <message>
+        <source>Disconnecting - </source>
+        <translation>Trenne - </translation>
+    </message>
+    <message>
+        <source>Wi-Fi Network is not connected. Connect it manually from &quot;Settings&quot;.</source>
+        <translation>WLAN nicht verbunden. Unter &quot;Einstellungen&quot; verbinden.</translation>
+    </message>
+    <message>
+        <source>Configuring from </source>
+        <translation>Konfiguration von </translation>
+    </message>
+    <message>
+        <source>Updating firmware...</source>
+        <translation>Firmware wird aktualisiert...</translation>
+    </message>
+    <message>
+        <source>Sorry! Couldn&apos;t configure the phone</source>
+        <translation>Telefon konnte nicht konfiguriert werden</translation>
+    </message>
+    <message>
+        <source>Sorry! Couldn&apos;t update firmware</source>
+        <translation>Firmware konnte nicht aktualisiert werden</translation>
+    </message>
+    <message>
+        <source>Connecting to </source>
+        <translation>Verbinde mit </translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Request failed. Check configuration in Server.</source>
+        <translation>Fehlgeschlagen. Konfiguration im Server prüfen.</translation>
+    </message>
+    <message>
+        <source>Request failed. Check firmware in Server.</source>
+        <translation>Fehlgeschlagen. Firmware im Server prüfen.</translation>
+    </message>
+    <message>
+        <source>Downloading firmware from </source>
+        <translation>Firmware-Download von </translation>
+    </message>
+    <message>
+        <source>Registering with </source>
+        <translation>Registrierung bei </translation>
+    </message>
+    <message>
+        <source>Registration failed. Check configuration in Server.</source>
+        <translation>Registrierung fehlgeschlagen. Server prüfen.</translation>
+    </message>
+    <message>
+        <source>Registration timed out</source>
+        <translation>Zeitüberschreitung bei Registrierung</translation>
+    </message>
+    <message>
+        <source>A network cable is unplugged</source>
+        <translation>Ein Netzwerkkabel ist getrennt</translation>
+    </message>
+    <message>
+        <source>Sorry! Couldn&apos;t start the phone.Please contact Kolven Technical Support</source>
+        <translation>Telefon startet nicht. Bitte Kolven-Support kontaktieren</translation>
+    </message>
+    <message>
+        <source>IP Address conflicted with MAC Address </source>
+        <translation>IP-Adresskonflikt mit MAC-Adresse </translation>
+    </message>
+</context>
+<context>
+    <name>UserPassword</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Altes Kennwort</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>Neues Kennwort</translation>
+    </message>
+    <message>
+        <source>User Password</source>
+        <translation>Benutzerkennwort</translation>
+    </message>
+    <message>
+        <source>Wrong Old Password</source>
+        <translation>Altes Kennwort falsch</translation>
+    </message>
+    <message>
+        <source>Wrong New Password</source>
+        <translation>Neues Kennwort ungültig</translation>
+    </message>
+    <message>
+        <source>Old Password and New Password should not be same</source>
+        <translation>Altes und neues Kennwort müssen sich unterscheiden</translation>
+    </message>
+</context>
+<context>
+    <name>WalkInClassOfService</name>
+    <message>
+        <source>Walk-In</source>
+        <translation>Walk-In</translation>
+    </message>
+</context>
+<context>
+    <name>accessories</name>
+    <message>
+        <source>Use Headset</source>
+        <translation>Headset verwenden</translation>
+    </message>
+    <message>
+        <source>Use 24-hour format</source>
+        <translation>24-Stunden-Format</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Zubehör</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Zeitformat</translation>
+    </message>
+</context>
+<context>
+    <name>callAnswerType</name>
+    <message>
+        <source>Auto Answer</source>
+        <translation>Automatische Annahme</translation>
+    </message>
+    <message>
+        <source>Auto Answer Timer</source>
+        <translation>Annahmeverzögerung</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - Internal calls</source>
+        <translation>Wartetöne - interne Anrufe</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - External calls</source>
+        <translation>Wartetöne - externe Anrufe</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Ungültige Zeit</translation>
+    </message>
+</context>
+<context>
+    <name>notifyCompDelegate</name>
+    <message>
+        <source>Sync Contacts</source>
+        <translation>Kontakte abgleichen</translation>
+    </message>
+    <message>
+        <source>Sync Account Codes</source>
+        <translation>Kontocodes abgleichen</translation>
+    </message>
+    <message>
+        <source>Sync Trunk Names</source>
+        <translation>Leitungsnamen abgleichen</translation>
+    </message>
+    <message>
+        <source>Touch to cancel the callback</source>
+        <translation>Tippen, um Rückruf zu löschen</translation>
+    </message>
+    <message>
+        <source>Touch to synchronize contacts</source>
+        <translation>Tippen, um Kontakte abzugleichen</translation>
+    </message>
+    <message>
+        <source>Touch to synchronize account codes</source>
+        <translation>Tippen, um Kontocodes abzugleichen</translation>
+    </message>
+    <message>
+        <source>Touch to synchronize trunk names</source>
+        <translation>Tippen, um Leitungsnamen abzugleichen</translation>
     </message>
 </context>
 </TS>

@@ -2,86 +2,1009 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
-    <name>QObject</name>
+    <name>AccountCodeScreen</name>
     <message>
-        <source>Jan</source>
-        <translation>ene</translation>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
     <message>
-        <source>Feb</source>
-        <translation>feb</translation>
+        <source>Code</source>
+        <translation>Código</translation>
     </message>
     <message>
-        <source>Mar</source>
-        <translation>mar</translation>
+        <source>Select Account Code</source>
+        <translation>Elegir código de cuenta</translation>
     </message>
     <message>
-        <source>Apr</source>
-        <translation>abr</translation>
+        <source>Search</source>
+        <translation>Buscar</translation>
     </message>
     <message>
-        <source>May</source>
-        <translation>may</translation>
+        <source>Assign account code</source>
+        <translation>Asignar código de cuenta</translation>
     </message>
     <message>
-        <source>Jun</source>
-        <translation>jun</translation>
+        <source>No account codes</source>
+        <translation>Sin códigos de cuenta</translation>
     </message>
     <message>
-        <source>Jul</source>
-        <translation>jul</translation>
+        <source>Account Code cannot be blank</source>
+        <translation>El código de cuenta no puede estar vacío</translation>
     </message>
     <message>
-        <source>Aug</source>
-        <translation>ago</translation>
+        <source>Invalid Account Code</source>
+        <translation>Código de cuenta no válido</translation>
     </message>
     <message>
-        <source>Sep</source>
-        <translation>sep</translation>
+        <source>No results</source>
+        <translation>Sin resultados</translation>
+    </message>
+</context>
+<context>
+    <name>ActiveCallBox</name>
+    <message>
+        <source>Conference</source>
+        <translation>Conferencia</translation>
     </message>
     <message>
-        <source>Oct</source>
-        <translation>oct</translation>
+        <source>Alarm call</source>
+        <translation>Llamada de alarma</translation>
     </message>
     <message>
-        <source>Nov</source>
-        <translation>nov</translation>
+        <source>Paging call</source>
+        <translation>Llamada de megafonía</translation>
     </message>
     <message>
-        <source>Dec</source>
-        <translation>dic</translation>
+        <source>Reminder call</source>
+        <translation>Llamada recordatorio</translation>
     </message>
     <message>
-        <source>Mon</source>
-        <translation>lun</translation>
+        <source>Trunk Reservation call</source>
+        <translation>Llamada de reserva de troncal</translation>
     </message>
     <message>
-        <source>Tue</source>
-        <translation>mar</translation>
+        <source>Message Wait Notification</source>
+        <translation>Aviso de mensaje en espera</translation>
     </message>
     <message>
-        <source>Wed</source>
-        <translation>mié</translation>
+        <source>Security Alarm</source>
+        <translation>Alarma de seguridad</translation>
     </message>
     <message>
-        <source>Thu</source>
-        <translation>jue</translation>
+        <source>Private</source>
+        <translation>Privado</translation>
     </message>
     <message>
-        <source>Fri</source>
-        <translation>vie</translation>
+        <source>From </source>
+        <translation>De </translation>
     </message>
     <message>
-        <source>Sat</source>
-        <translation>sáb</translation>
+        <source>Ringing...</source>
+        <translation>Sonando...</translation>
     </message>
     <message>
-        <source>Sun</source>
-        <translation>dom</translation>
+        <source>Callback call</source>
+        <translation>Llamada de devolución</translation>
     </message>
     <message>
-        <source>None</source>
-        <translation>Ninguno</translation>
+        <source>Auto Redial call</source>
+        <translation>Rellamada automática</translation>
+    </message>
+    <message>
+        <source>Held call return</source>
+        <translation>Retorno de llamada retenida</translation>
+    </message>
+    <message>
+        <source>Chained call</source>
+        <translation>Llamada encadenada</translation>
+    </message>
+    <message>
+        <source>Emergency Reporting call</source>
+        <translation>Llamada de aviso de emergencia</translation>
+    </message>
+    <message>
+        <source>Message Wait call</source>
+        <translation>Llamada de mensaje en espera</translation>
+    </message>
+    <message>
+        <source>Door Phone call</source>
+        <translation>Llamada del portero</translation>
+    </message>
+    <message>
+        <source>Emergency Conference call</source>
+        <translation>Conferencia de emergencia</translation>
+    </message>
+    <message>
+        <source>Standby Alert call</source>
+        <translation>Llamada de alerta en espera</translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation>Llamada entrante</translation>
+    </message>
+    <message>
+        <source>On hold</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>Remote hold</source>
+        <translation>En espera remota</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Ocupado</translation>
+    </message>
+    <message>
+        <source>Calling...</source>
+        <translation>Llamando...</translation>
+    </message>
+    <message>
+        <source>Remote park</source>
+        <translation>Aparcada remota</translation>
+    </message>
+    <message>
+        <source>In conference</source>
+        <translation>En conferencia</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconocido</translation>
+    </message>
+    <message>
+        <source>Wait, processing the call</source>
+        <translation>Espere, procesando la llamada</translation>
+    </message>
+    <message>
+        <source>Request failed</source>
+        <translation>Solicitud fallida</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Solicitud caducada</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve the request</source>
+        <translation>No se puede atender</translation>
+    </message>
+</context>
+<context>
+    <name>Advance</name>
+    <message>
+        <source>Speaker MIC Volume</source>
+        <translation>Micrófono del altavoz</translation>
+    </message>
+    <message>
+        <source>Headset MIC Volume</source>
+        <translation>Micrófono de auriculares</translation>
+    </message>
+    <message>
+        <source>Handset MIC Volume</source>
+        <translation>Micrófono del auricular</translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation>Ajustes avanzados</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmAndReminder</name>
+    <message>
+        <source>Once only</source>
+        <translation>Una vez</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Diario</translation>
+    </message>
+    <message>
+        <source>Operator assisted</source>
+        <translation>Por operador</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarma</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Recordatorio</translation>
+    </message>
+    <message>
+        <source>No alarms</source>
+        <translation>Sin alarmas</translation>
+    </message>
+    <message>
+        <source>No reminders</source>
+        <translation>Sin recordatorios</translation>
+    </message>
+    <message>
+        <source>New Alarm</source>
+        <translation>Nueva alarma</translation>
+    </message>
+    <message>
+        <source>New Reminder</source>
+        <translation>Nuevo recordatorio</translation>
+    </message>
+</context>
+<context>
+    <name>BlfExtensionIntercom</name>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Invalid Index Number</source>
+        <translation>Número de índice no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensión no válido</translation>
+    </message>
+    <message>
+        <source>Index Number</source>
+        <translation>Número de índice</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Can&apos;t configured. Contact not available.</source>
+        <translation>No se puede configurar. Contacto no disponible.</translation>
+    </message>
+    <message>
+        <source>Already configured</source>
+        <translation>Ya configurado</translation>
+    </message>
+</context>
+<context>
+    <name>BlfExternalNumber</name>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Número externo</translation>
+    </message>
+    <message>
+        <source>Invalid name. &lt;,&gt;,&quot; and special characters are not allowed.</source>
+        <translation>Nombre no válido. No se permiten &lt;, &gt;, &quot; ni caracteres especiales.</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número no válido</translation>
+    </message>
+</context>
+<context>
+    <name>CallEditBox</name>
+    <message>
+        <source>Dial...</source>
+        <translation>Marcar...</translation>
+    </message>
+</context>
+<context>
+    <name>CallFeature</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>General Orbit</source>
+        <translation>Órbita general</translation>
+    </message>
+    <message>
+        <source>Orbit Number</source>
+        <translation>Número de órbita</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Llamada</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensión</translation>
+    </message>
+    <message>
+        <source>Page Zone</source>
+        <translation>Zona de megafonía</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensión no válido</translation>
+    </message>
+    <message>
+        <source>Wrong Page Zone</source>
+        <translation>Zona de megafonía errónea</translation>
+    </message>
+    <message>
+        <source>Invalid Orbit Number</source>
+        <translation>Número de órbita no válido</translation>
+    </message>
+    <message>
+        <source>Page Zones</source>
+        <translation>Zonas de megafonía</translation>
+    </message>
+</context>
+<context>
+    <name>CallFeatureDelegate</name>
+    <message>
+        <source>Page Zone - </source>
+        <translation>Zona de megafonía - </translation>
+    </message>
+</context>
+<context>
+    <name>CallFeatureOptions</name>
+    <message>
+        <source>Call Park</source>
+        <translation>Aparcar llamada</translation>
+    </message>
+    <message>
+        <source>Personal Park</source>
+        <translation>Aparcamiento personal</translation>
+    </message>
+    <message>
+        <source>General Park</source>
+        <translation>Aparcamiento general</translation>
+    </message>
+    <message>
+        <source>Call Retrieve</source>
+        <translation>Recuperar llamada</translation>
+    </message>
+    <message>
+        <source>Personal Orbit</source>
+        <translation>Órbita personal</translation>
+    </message>
+    <message>
+        <source>General Orbit</source>
+        <translation>Órbita general</translation>
+    </message>
+</context>
+<context>
+    <name>CallPickUpScreen</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensión</translation>
+    </message>
+    <message>
+        <source>No call to pickup</source>
+        <translation>No hay llamadas para capturar</translation>
+    </message>
+    <message>
+        <source>No message wait</source>
+        <translation>Sin mensajes en espera</translation>
+    </message>
+    <message>
+        <source>Pickup</source>
+        <translation>Captura</translation>
+    </message>
+    <message>
+        <source>Message Wait</source>
+        <translation>Mensaje en espera</translation>
+    </message>
+    <message>
+        <source>Getting list of incoming call in your group...</source>
+        <translation>Obteniendo llamadas entrantes del grupo...</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Fijar</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve. Wait and try again, or restart the phone.</source>
+        <translation>No se puede. Reintente o reinicie el teléfono.</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensión no válido</translation>
+    </message>
+</context>
+<context>
+    <name>CallScreen</name>
+    <message>
+        <source>Can&apos;t serve the request</source>
+        <translation>No se puede atender</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Transfer to</source>
+        <translation>Transferir a</translation>
+    </message>
+    <message>
+        <source>Conference with</source>
+        <translation>Conferencia con</translation>
+    </message>
+</context>
+<context>
+    <name>ConferenceCallView</name>
+    <message>
+        <source>Conference</source>
+        <translation>Conferencia</translation>
+    </message>
+    <message>
+        <source>No party</source>
+        <translation>Sin participantes</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privado</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconocido</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmationDialog</name>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>DialInConference</name>
+    <message>
+        <source>Schedule Conference</source>
+        <translation>Programar conferencia</translation>
+    </message>
+    <message>
+        <source>Cancel Conference</source>
+        <translation>Cancelar conferencia</translation>
+    </message>
+    <message>
+        <source>Join Conference</source>
+        <translation>Unirse a conferencia</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Conference Number</source>
+        <translation>Número de conferencia</translation>
+    </message>
+    <message>
+        <source>Conference Password</source>
+        <translation>Contraseña de conferencia</translation>
+    </message>
+    <message>
+        <source>Dial-In Conference</source>
+        <translation>Conferencia por marcación</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Unirse</translation>
+    </message>
+    <message>
+        <source>Invalid Conference Number</source>
+        <translation>Número de conferencia no válido</translation>
+    </message>
+    <message>
+        <source>Wrong Conference Password</source>
+        <translation>Contraseña de conferencia errónea</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Contraseña errónea</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Contraseña predeterminada %1 no permitida</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySetting</name>
+    <message>
+        <source>Brightness Level</source>
+        <translation>Nivel de brillo</translation>
+    </message>
+    <message>
+        <source>Backlight Off Timer</source>
+        <translation>Apagado de retroiluminación</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Inactivity Timer</source>
+        <translation>Tiempo de inactividad</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(min)</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Invalid Backlight Off Timer</source>
+        <translation>Tiempo de apagado no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Inactivity Timer value</source>
+        <translation>Tiempo de inactividad no válido</translation>
+    </message>
+</context>
+<context>
+    <name>DoNotDisturbScreen</name>
+    <message>
+        <source>Set</source>
+        <translation>Fijar</translation>
+    </message>
+    <message>
+        <source>DND Messages are not configured</source>
+        <translation>Mensajes de No molestar sin configurar</translation>
+    </message>
+    <message>
+        <source>DND for</source>
+        <translation>No molestar para</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>DND Message</source>
+        <translation>Mensaje No molestar</translation>
+    </message>
+    <message>
+        <source>All Calls</source>
+        <translation>Todas las llamadas</translation>
+    </message>
+    <message>
+        <source>Internal Calls</source>
+        <translation>Llamadas internas</translation>
+    </message>
+    <message>
+        <source>External Calls</source>
+        <translation>Llamadas externas</translation>
+    </message>
+    <message>
+        <source>DND</source>
+        <translation>No molestar</translation>
+    </message>
+</context>
+<context>
+    <name>DynamicLockScreen</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Lock Level</source>
+        <translation>Nivel de bloqueo</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Lock Timer</source>
+        <translation>Tiempo de bloqueo</translation>
+    </message>
+    <message>
+        <source>(min)</source>
+        <translation>(min)</translation>
+    </message>
+    <message>
+        <source>No Calls</source>
+        <translation>Ninguna llamada</translation>
+    </message>
+    <message>
+        <source>Local Calls</source>
+        <translation>Llamadas locales</translation>
+    </message>
+    <message>
+        <source>Regional Calls</source>
+        <translation>Llamadas regionales</translation>
+    </message>
+    <message>
+        <source>National Calls</source>
+        <translation>Llamadas nacionales</translation>
+    </message>
+    <message>
+        <source>International Calls</source>
+        <translation>Llamadas internacionales</translation>
+    </message>
+    <message>
+        <source>All Calls</source>
+        <translation>Todas las llamadas</translation>
+    </message>
+    <message>
+        <source>Limited Calls 1</source>
+        <translation>Llamadas limitadas 1</translation>
+    </message>
+    <message>
+        <source>Limited Calls 2</source>
+        <translation>Llamadas limitadas 2</translation>
+    </message>
+    <message>
+        <source>Limited Calls 3</source>
+        <translation>Llamadas limitadas 3</translation>
+    </message>
+    <message>
+        <source>Dynamic Lock</source>
+        <translation>Bloqueo dinámico</translation>
+    </message>
+    <message>
+        <source>Invalid Lock Timer</source>
+        <translation>Tiempo de bloqueo no válido</translation>
+    </message>
+</context>
+<context>
+    <name>FollowMe</name>
+    <message>
+        <source>Follow Me</source>
+        <translation>Sígueme</translation>
+    </message>
+</context>
+<context>
+    <name>HomeScreen</name>
+    <message>
+        <source>Keypad is locked</source>
+        <translation>Teclado bloqueado</translation>
+    </message>
+    <message>
+        <source>Updating Contacts...</source>
+        <translation>Actualizando contactos...</translation>
+    </message>
+    <message>
+        <source>Updating Account Codes...</source>
+        <translation>Actualizando códigos de cuenta...</translation>
+    </message>
+    <message>
+        <source>DSS Call Pickup not allowed</source>
+        <translation>Captura DSS no permitida</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Extensión</translation>
+    </message>
+    <message>
+        <source>Extension with Intercom</source>
+        <translation>Extensión con intercomunicador</translation>
+    </message>
+    <message>
+        <source>Trunk</source>
+        <translation>Troncal</translation>
+    </message>
+    <message>
+        <source>Corporate Directory</source>
+        <translation>Directorio corporativo</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Número externo</translation>
+    </message>
+    <message>
+        <source>Assign Softkey</source>
+        <translation>Asignar tecla</translation>
+    </message>
+    <message>
+        <source>BLF Subscription not allowed. BLF Status will not be updated.</source>
+        <translation>Suscripción BLF no permitida. El estado BLF no se actualizará.</translation>
+    </message>
+    <message>
+        <source>Request rejected. BLF Status will not be updated.</source>
+        <translation>Solicitud rechazada. El estado BLF no se actualizará.</translation>
+    </message>
+    <message>
+        <source>Shorcut not available to swap</source>
+        <translation>Acceso directo no disponible para cambiar</translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove the shortcut.</source>
+        <translation>No se puede quitar el acceso directo.</translation>
+    </message>
+</context>
+<context>
+    <name>HotlineScreen</name>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Hotline on</source>
+        <translation>Línea directa a</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Código de acceso a troncal</translation>
+    </message>
+    <message>
+        <source>Hotline Timer</source>
+        <translation>Tiempo de línea directa</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Extensión</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Número externo</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>No configurado</translation>
+    </message>
+    <message>
+        <source>Hotline</source>
+        <translation>Línea directa</translation>
+    </message>
+    <message>
+        <source>Invalid Trunk Access Code</source>
+        <translation>Código de acceso no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Hotline Timer</source>
+        <translation>Tiempo de línea directa no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Tiempo no válido</translation>
+    </message>
+</context>
+<context>
+    <name>KeypadLockScreen</name>
+    <message>
+        <source>Processing...</source>
+        <translation>Procesando...</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreen</name>
+    <message>
+        <source>User Password</source>
+        <translation>Contraseña de usuario</translation>
+    </message>
+    <message>
+        <source>Keypad Lock</source>
+        <translation>Bloqueo de teclado</translation>
+    </message>
+    <message>
+        <source>Dynamic Lock</source>
+        <translation>Bloqueo dinámico</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Contraseña predeterminada %1 no permitida</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Contraseña errónea</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menú</translation>
+    </message>
+</context>
+<context>
+    <name>MenuScreen</name>
+    <message>
+        <source>Keypad is locked</source>
+        <translation>Teclado bloqueado</translation>
+    </message>
+    <message>
+        <source>Can&apos;t start PCAP</source>
+        <translation>No se puede iniciar PCAP</translation>
+    </message>
+    <message>
+        <source>PCAP Started</source>
+        <translation>PCAP iniciado</translation>
+    </message>
+    <message>
+        <source>PCAP stopped</source>
+        <translation>PCAP detenido</translation>
+    </message>
+    <message>
+        <source>Sorry! Can&apos;t serve your request right now</source>
+        <translation>¡Lo siento! Ahora no es posible</translation>
+    </message>
+    <message>
+        <source>Voicemail</source>
+        <translation>Buzón de voz</translation>
+    </message>
+    <message>
+        <source>Retrieve Message Wait</source>
+        <translation>Recuperar mensaje en espera</translation>
+    </message>
+    <message>
+        <source>Select option</source>
+        <translation>Elegir opción</translation>
+    </message>
+    <message>
+        <source>No new messages</source>
+        <translation>Sin mensajes nuevos</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the contact?</source>
+        <translation>¿Seguro que desea borrar el contacto?</translation>
+    </message>
+    <message>
+        <source>SA Mode not allowed</source>
+        <translation>Modo SA no permitido</translation>
+    </message>
+</context>
+<context>
+    <name>MenuView</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menú</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Mantenimiento</translation>
+    </message>
+    <message>
+        <source>Shortcut is full</source>
+        <translation>Accesos directos llenos</translation>
+    </message>
+</context>
+<context>
+    <name>Notifications</name>
+    <message>
+        <source>Notification tone</source>
+        <translation>Tono de notificación</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Play Notification tone</source>
+        <translation>Reproducir tono de notificación</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificaciones</translation>
+    </message>
+    <message>
+        <source>Alert 1</source>
+        <translation>Alerta 1</translation>
+    </message>
+    <message>
+        <source>Alert 2</source>
+        <translation>Alerta 2</translation>
+    </message>
+    <message>
+        <source>Alert 3</source>
+        <translation>Alerta 3</translation>
+    </message>
+    <message>
+        <source>Alert 4</source>
+        <translation>Alerta 4</translation>
+    </message>
+</context>
+<context>
+    <name>OneComboBox</name>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Set Day/Night Mode</source>
+        <translation>Fijar modo día/noche</translation>
+    </message>
+    <message>
+        <source>Day/Night Mode</source>
+        <translation>Modo día/noche</translation>
+    </message>
+    <message>
+        <source>Working Hours</source>
+        <translation>Horario laboral</translation>
+    </message>
+    <message>
+        <source>Non-Working Hours</source>
+        <translation>Fuera de horario</translation>
+    </message>
+    <message>
+        <source>Break Hours</source>
+        <translation>Horario de pausa</translation>
+    </message>
+    <message>
+        <source>As per System Time Table</source>
+        <translation>Según horario del sistema</translation>
+    </message>
+</context>
+<context>
+    <name>OneTouchXfer</name>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensión</translation>
+    </message>
+    <message>
+        <source>Fixed Transfer Number</source>
+        <translation>Número de transferencia fijo</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensión no válido</translation>
+    </message>
+</context>
+<context>
+    <name>PendingCallView</name>
+    <message>
+        <source>Private</source>
+        <translation>Privado</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Conferencia</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Activa</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarma</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Recordatorio</translation>
+    </message>
+    <message>
+        <source>Trunk Reservation call</source>
+        <translation>Llamada de reserva de troncal</translation>
+    </message>
+    <message>
+        <source>Message Wait Notification</source>
+        <translation>Aviso de mensaje en espera</translation>
+    </message>
+    <message>
+        <source>Security Alarm</source>
+        <translation>Alarma de seguridad</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconocido</translation>
     </message>
 </context>
 <context>
@@ -184,122 +1107,730 @@
     </message>
 </context>
 <context>
-    <name>DisplaySetting</name>
+    <name>PhoneStatus</name>
     <message>
-        <source>Brightness Level</source>
-        <translation>Nivel de brillo</translation>
+        <source>Not available</source>
+        <translation>No disponible</translation>
     </message>
     <message>
-        <source>Backlight Off Timer</source>
-        <translation>Apagado de retroiluminación</translation>
+        <source>MAC Address: </source>
+        <translation>Dirección MAC: </translation>
     </message>
     <message>
-        <source>(sec)</source>
-        <translation>(s)</translation>
+        <source>Current Connection: </source>
+        <translation>Conexión actual: </translation>
     </message>
     <message>
-        <source>Inactivity Timer</source>
-        <translation>Tiempo de inactividad</translation>
+        <source>On Ethernet</source>
+        <translation>Por Ethernet</translation>
     </message>
     <message>
-        <source>(min)</source>
-        <translation>(min)</translation>
+        <source>Firmware Version: </source>
+        <translation>Versión de firmware: </translation>
     </message>
     <message>
-        <source>Display</source>
-        <translation>Pantalla</translation>
+        <source>Kernel Date: </source>
+        <translation>Fecha del kernel: </translation>
     </message>
     <message>
-        <source>Invalid Backlight Off Timer</source>
-        <translation>Tiempo de apagado no válido</translation>
+        <source>IP Address: </source>
+        <translation>Dirección IP: </translation>
     </message>
     <message>
-        <source>Invalid Inactivity Timer value</source>
-        <translation>Tiempo de inactividad no válido</translation>
-    </message>
-</context>
-<context>
-    <name>callAnswerType</name>
-    <message>
-        <source>Auto Answer</source>
-        <translation>Respuesta automática</translation>
+        <source>Subnet Mask: </source>
+        <translation>Máscara de subred: </translation>
     </message>
     <message>
-        <source>Auto Answer Timer</source>
-        <translation>Retardo de respuesta</translation>
+        <source>Gateway: </source>
+        <translation>Puerta de enlace: </translation>
     </message>
     <message>
-        <source>(sec)</source>
-        <translation>(s)</translation>
+        <source>Primary DNS Address: </source>
+        <translation>DNS primario: </translation>
     </message>
     <message>
-        <source>Play waiting beeps - Internal calls</source>
-        <translation>Pitidos de espera - llamadas internas</translation>
+        <source>Secondary DNS Address: </source>
+        <translation>DNS secundario: </translation>
     </message>
     <message>
-        <source>Play waiting beeps - External calls</source>
-        <translation>Pitidos de espera - llamadas externas</translation>
+        <source>Server Address: </source>
+        <translation>Dirección del servidor: </translation>
     </message>
     <message>
-        <source>Call</source>
-        <translation>Llamada</translation>
+        <source>Server Port: </source>
+        <translation>Puerto del servidor: </translation>
     </message>
     <message>
-        <source>Invalid Timer</source>
-        <translation>Tiempo no válido</translation>
-    </message>
-</context>
-<context>
-    <name>accessories</name>
-    <message>
-        <source>Use Headset</source>
-        <translation>Usar auriculares</translation>
+        <source>Wi-Fi Connection Status: </source>
+        <translation>Estado de conexión Wi-Fi: </translation>
     </message>
     <message>
-        <source>Use 24-hour format</source>
-        <translation>Formato de 24 horas</translation>
+        <source>Wi-Fi Signal Strength: </source>
+        <translation>Intensidad de señal Wi-Fi: </translation>
     </message>
     <message>
-        <source>Accessories</source>
-        <translation>Accesorios</translation>
+        <source>Wi-Fi MAC Address: </source>
+        <translation>Dirección MAC Wi-Fi: </translation>
     </message>
     <message>
-        <source>Time Format</source>
-        <translation>Formato de hora</translation>
-    </message>
-</context>
-<context>
-    <name>Advance</name>
-    <message>
-        <source>Speaker MIC Volume</source>
-        <translation>Micrófono del altavoz</translation>
+        <source>SIP ID: </source>
+        <translation>ID SIP: </translation>
     </message>
     <message>
-        <source>Headset MIC Volume</source>
-        <translation>Micrófono de auriculares</translation>
+        <source>Registrar Server Address: </source>
+        <translation>Servidor de registro: </translation>
     </message>
     <message>
-        <source>Handset MIC Volume</source>
-        <translation>Micrófono del auricular</translation>
+        <source>Registration Time: </source>
+        <translation>Hora de registro: </translation>
     </message>
     <message>
-        <source>Advanced Settings</source>
-        <translation>Ajustes avanzados</translation>
+        <source>Active Server Address: </source>
+        <translation>Servidor activo: </translation>
+    </message>
+    <message>
+        <source>Phone Info</source>
+        <translation>Info del teléfono</translation>
+    </message>
+    <message>
+        <source>On Wi-Fi</source>
+        <translation>Por Wi-Fi</translation>
     </message>
 </context>
 <context>
-    <name>OneTouchXfer</name>
+    <name>PinDialing</name>
     <message>
-        <source>Extension Number</source>
-        <translation>Número de extensión</translation>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
     <message>
-        <source>Fixed Transfer Number</source>
-        <translation>Número de transferencia fijo</translation>
+        <source>PIN</source>
+        <translation>PIN</translation>
     </message>
     <message>
-        <source>Invalid Extension Number</source>
-        <translation>Número de extensión no válido</translation>
+        <source>Enter PIN</source>
+        <translation>Introducir PIN</translation>
+    </message>
+    <message>
+        <source>Invalid PIN</source>
+        <translation>PIN no válido</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Jan</source>
+        <translation>ene</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>feb</translation>
+    </message>
+    <message>
+        <source>Mar</source>
+        <translation>mar</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>abr</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>may</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>jun</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>jul</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>ago</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>sep</translation>
+    </message>
+    <message>
+        <source>Oct</source>
+        <translation>oct</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>nov</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>dic</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>lun</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>mar</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>mié</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>jue</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>vie</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sáb</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>dom</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abierta</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>WPA PSK</source>
+        <translation>WPA PSK</translation>
+    </message>
+    <message>
+        <source>WPA2 PSK</source>
+        <translation>WPA2 PSK</translation>
+    </message>
+    <message>
+        <source>Department Group</source>
+        <translation>Grupo de departamento</translation>
+    </message>
+    <message>
+        <source>Quick Dial</source>
+        <translation>Marcación rápida</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Bucle</translation>
+    </message>
+    <message>
+        <source>Macro</source>
+        <translation>Macro</translation>
+    </message>
+    <message>
+        <source>TAC</source>
+        <translation>TAC</translation>
+    </message>
+    <message>
+        <source>Trunk Group</source>
+        <translation>Grupo de troncales</translation>
+    </message>
+    <message>
+        <source>VMS</source>
+        <translation>Buzón</translation>
+    </message>
+    <message>
+        <source>SIP Trunk</source>
+        <translation>Troncal SIP</translation>
+    </message>
+    <message>
+        <source>SIP Extension</source>
+        <translation>Extensión SIP</translation>
+    </message>
+    <message>
+        <source>Virtual Extension</source>
+        <translation>Extensión virtual</translation>
+    </message>
+    <message>
+        <source>SLT</source>
+        <translation>SLT</translation>
+    </message>
+    <message>
+        <source>DKP</source>
+        <translation>DKP</translation>
+    </message>
+    <message>
+        <source>CO</source>
+        <translation>CO</translation>
+    </message>
+    <message>
+        <source>BRI</source>
+        <translation>BRI</translation>
+    </message>
+    <message>
+        <source>T1E1</source>
+        <translation>T1E1</translation>
+    </message>
+    <message>
+        <source>E&amp;M</source>
+        <translation>E&amp;M</translation>
+    </message>
+    <message>
+        <source>AIP</source>
+        <translation>AIP</translation>
+    </message>
+    <message>
+        <source>AOP</source>
+        <translation>AOP</translation>
+    </message>
+    <message>
+        <source>DIP</source>
+        <translation>DIP</translation>
+    </message>
+    <message>
+        <source>DOP</source>
+        <translation>DOP</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Móvil</translation>
+    </message>
+    <message>
+        <source>ISDN Terminal</source>
+        <translation>Terminal RDSI</translation>
+    </message>
+    <message>
+        <source>Magneto</source>
+        <translation>Magneto</translation>
+    </message>
+    <message>
+        <source>Door Phone</source>
+        <translation>Portero</translation>
+    </message>
+    <message>
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Contactos</translation>
+    </message>
+    <message>
+        <source>Call Logs</source>
+        <translation>Registro de llamadas</translation>
+    </message>
+    <message>
+        <source>Redial</source>
+        <translation>Rellamada</translation>
+    </message>
+    <message>
+        <source>Pickup</source>
+        <translation>Captura</translation>
+    </message>
+    <message>
+        <source>Selective Pickup</source>
+        <translation>Captura selectiva</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Desvío</translation>
+    </message>
+    <message>
+        <source>Follow Me</source>
+        <translation>Sígueme</translation>
+    </message>
+    <message>
+        <source>Dynamic Lock</source>
+        <translation>Bloqueo dinámico</translation>
+    </message>
+    <message>
+        <source>Hotline</source>
+        <translation>Línea directa</translation>
+    </message>
+    <message>
+        <source>Alarm &amp; Reminder</source>
+        <translation>Alarma y recordatorio</translation>
+    </message>
+    <message>
+        <source>DND</source>
+        <translation>No molestar</translation>
+    </message>
+    <message>
+        <source>Dial-In Conference</source>
+        <translation>Conferencia por marcación</translation>
+    </message>
+    <message>
+        <source>Call Retrieve</source>
+        <translation>Recuperar llamada</translation>
+    </message>
+    <message>
+        <source>Room Monitoring</source>
+        <translation>Vigilancia de sala</translation>
+    </message>
+    <message>
+        <source>Last Caller Recall</source>
+        <translation>Rellamar último llamante</translation>
+    </message>
+    <message>
+        <source>Call Supervision</source>
+        <translation>Supervisión de llamada</translation>
+    </message>
+    <message>
+        <source>Live Call Screening</source>
+        <translation>Filtrado en directo</translation>
+    </message>
+    <message>
+        <source>Walk-In</source>
+        <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>User Password</source>
+        <translation>Contraseña de usuario</translation>
+    </message>
+    <message>
+        <source>Paging</source>
+        <translation>Megafonía</translation>
+    </message>
+    <message>
+        <source>Meet Me Paging</source>
+        <translation>Megafonía Meet Me</translation>
+    </message>
+    <message>
+        <source>Cancel All Features</source>
+        <translation>Cancelar todas las funciones</translation>
+    </message>
+    <message>
+        <source>Selective Port Access</source>
+        <translation>Acceso selectivo a puerto</translation>
+    </message>
+    <message>
+        <source>Account Code</source>
+        <translation>Código de cuenta</translation>
+    </message>
+    <message>
+        <source>Keypad Lock</source>
+        <translation>Bloqueo de teclado</translation>
+    </message>
+    <message>
+        <source>CLIR</source>
+        <translation>CLIR</translation>
+    </message>
+    <message>
+        <source>Call Cost Display</source>
+        <translation>Coste de llamada</translation>
+    </message>
+    <message>
+        <source>Message Wait</source>
+        <translation>Mensaje en espera</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Mensajes</translation>
+    </message>
+    <message>
+        <source>Voicemail</source>
+        <translation>Buzón de voz</translation>
+    </message>
+    <message>
+        <source>Extension with Intercom</source>
+        <translation>Extensión con intercomunicador</translation>
+    </message>
+    <message>
+        <source>Callback</source>
+        <translation>Devolución</translation>
+    </message>
+    <message>
+        <source>Auto Redial</source>
+        <translation>Rellamada automática</translation>
+    </message>
+    <message>
+        <source>DND - Override</source>
+        <translation>Anular No molestar</translation>
+    </message>
+    <message>
+        <source>Interrupt Request</source>
+        <translation>Solicitud de interrupción</translation>
+    </message>
+    <message>
+        <source>Barge-In</source>
+        <translation>Intrusión</translation>
+    </message>
+    <message>
+        <source>Raid</source>
+        <translation>Raid</translation>
+    </message>
+    <message>
+        <source>Trunk Reservation</source>
+        <translation>Reserva de troncal</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Conferencia</translation>
+    </message>
+    <message>
+        <source>Add Party</source>
+        <translation>Añadir participante</translation>
+    </message>
+    <message>
+        <source>Include Party</source>
+        <translation>Incluir participante</translation>
+    </message>
+    <message>
+        <source>Rejoin Conference</source>
+        <translation>Volver a la conferencia</translation>
+    </message>
+    <message>
+        <source>Terminate Conference</source>
+        <translation>Terminar conferencia</translation>
+    </message>
+    <message>
+        <source>Leave Temporarily</source>
+        <translation>Salir temporalmente</translation>
+    </message>
+    <message>
+        <source>Personal Park</source>
+        <translation>Aparcamiento personal</translation>
+    </message>
+    <message>
+        <source>General Park</source>
+        <translation>Aparcamiento general</translation>
+    </message>
+    <message>
+        <source>Flashing on Trunk</source>
+        <translation>Flash en troncal</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Grabar</translation>
+    </message>
+    <message>
+        <source>Forced Answer</source>
+        <translation>Respuesta forzada</translation>
+    </message>
+    <message>
+        <source>Forced Disconnection</source>
+        <translation>Desconexión forzada</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Retener</translation>
+    </message>
+    <message>
+        <source>Global Hold</source>
+        <translation>Retención global</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Silencio</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Quitar silencio</translation>
+    </message>
+    <message>
+        <source>Chaining</source>
+        <translation>Encadenar</translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation>Transferir</translation>
+    </message>
+    <message>
+        <source>Transfer to Voicemail</source>
+        <translation>Transferir al buzón</translation>
+    </message>
+    <message>
+        <source>Open a Door</source>
+        <translation>Abrir una puerta</translation>
+    </message>
+    <message>
+        <source>Acknowledge</source>
+        <translation>Confirmar</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Liberar</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Contestar</translation>
+    </message>
+    <message>
+        <source>Unhold</source>
+        <translation>Recuperar</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Rechazar</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Extensión</translation>
+    </message>
+    <message>
+        <source>Trunk</source>
+        <translation>Troncal</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Detener grabación</translation>
+    </message>
+    <message>
+        <source>PIN Dialing</source>
+        <translation>Marcación con PIN</translation>
+    </message>
+    <message>
+        <source>Department Call Forward</source>
+        <translation>Desvío de departamento</translation>
+    </message>
+    <message>
+        <source>SA Mode</source>
+        <translation>Modo SA</translation>
+    </message>
+    <message>
+        <source>Open Tolva Door</source>
+        <translation>Abrir puerta Tolva</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Mantenimiento</translation>
+    </message>
+    <message>
+        <source>Phone Settings</source>
+        <translation>Ajustes del teléfono</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Ajustes de red</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Settings</source>
+        <translation>Ajustes Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Depuración</translation>
+    </message>
+    <message>
+        <source>PCAP</source>
+        <translation>PCAP</translation>
+    </message>
+    <message>
+        <source>Phone Info</source>
+        <translation>Info del teléfono</translation>
+    </message>
+    <message>
+        <source>Corporate Directory</source>
+        <translation>Directorio corporativo</translation>
+    </message>
+    <message>
+        <source>External Number</source>
+        <translation>Número externo</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menú</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Más</translation>
+    </message>
+    <message>
+        <source>(Poor)</source>
+        <translation>(Débil)</translation>
+    </message>
+    <message>
+        <source>(Average)</source>
+        <translation>(Media)</translation>
+    </message>
+    <message>
+        <source>(Good)</source>
+        <translation>(Buena)</translation>
+    </message>
+    <message>
+        <source>(Excellent)</source>
+        <translation>(Excelente)</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is disabled</source>
+        <translation>Wi-Fi desactivado</translation>
+    </message>
+    <message>
+        <source>Wi-Fi adapter not found</source>
+        <translation>Adaptador Wi-Fi no encontrado</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>No configurado</translation>
+    </message>
+    <message>
+        <source>Connecting with </source>
+        <translation>Conectando con </translation>
+    </message>
+    <message>
+        <source>Not Connected - </source>
+        <translation>No conectado - </translation>
+    </message>
+    <message>
+        <source>Disconnecting - </source>
+        <translation>Desconectando - </translation>
+    </message>
+    <message>
+        <source>Connected with </source>
+        <translation>Conectado con </translation>
+    </message>
+    <message>
+        <source>Detecting Wi-Fi adapter...</source>
+        <translation>Detectando adaptador Wi-Fi...</translation>
+    </message>
+    <message>
+        <source>Can&apos;t process this request until the last one is done</source>
+        <translation>Espere a que termine la solicitud anterior</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve the request. Wait and try again, or restart the phone</source>
+        <translation>No se puede. Reintente o reinicie el teléfono</translation>
+    </message>
+    <message>
+        <source>Not Allowed</source>
+        <translation>No permitido</translation>
+    </message>
+    <message>
+        <source>Keypad is locked</source>
+        <translation>Teclado bloqueado</translation>
+    </message>
+    <message>
+        <source>Wi-Fi adapter is not connected. Connect Wi-Fi adapter first.</source>
+        <translation>Adaptador Wi-Fi no conectado. Conéctelo primero.</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Procesando...</translation>
+    </message>
+    <message>
+        <source>Applying Language...</source>
+        <translation>Aplicando idioma...</translation>
+    </message>
+</context>
+<context>
+    <name>QwertyAlphaNumeric</name>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+</context>
+<context>
+    <name>QwertyPureNumeric</name>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
     </message>
 </context>
 <context>
@@ -469,38 +2000,291 @@
     </message>
 </context>
 <context>
-    <name>Notifications</name>
+    <name>SAModeScreen</name>
     <message>
-        <source>Notification tone</source>
-        <translation>Tono de notificación</translation>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
     <message>
-        <source>Default</source>
-        <translation>Predeterminado</translation>
+        <source>Enter SA Password</source>
+        <translation>Introducir contraseña SA</translation>
     </message>
     <message>
-        <source>Play Notification tone</source>
-        <translation>Reproducir tono de notificación</translation>
+        <source>Set Day/Night Mode</source>
+        <translation>Fijar modo día/noche</translation>
     </message>
     <message>
-        <source>Notifications</source>
-        <translation>Notificaciones</translation>
+        <source>SA Password</source>
+        <translation>Contraseña SA</translation>
     </message>
     <message>
-        <source>Alert 1</source>
-        <translation>Alerta 1</translation>
+        <source>SA Commands</source>
+        <translation>Comandos SA</translation>
     </message>
     <message>
-        <source>Alert 2</source>
-        <translation>Alerta 2</translation>
+        <source>Invalid SA Password</source>
+        <translation>Contraseña SA no válida</translation>
     </message>
     <message>
-        <source>Alert 3</source>
-        <translation>Alerta 3</translation>
+        <source>Password must be 4 to 12 digits long</source>
+        <translation>La contraseña debe tener de 4 a 12 dígitos</translation>
     </message>
     <message>
-        <source>Alert 4</source>
-        <translation>Alerta 4</translation>
+        <source>Can&apos;t serve your request. Wait and try again, or restart the phone.</source>
+        <translation>No se puede. Reintente o reinicie el teléfono.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePortAccess</name>
+    <message>
+        <source>Call</source>
+        <translation>Llamada</translation>
+    </message>
+    <message>
+        <source>Port Type</source>
+        <translation>Tipo de puerto</translation>
+    </message>
+    <message>
+        <source>Port Number</source>
+        <translation>Número de puerto</translation>
+    </message>
+    <message>
+        <source>Selective Port Access</source>
+        <translation>Acceso selectivo a puerto</translation>
+    </message>
+    <message>
+        <source>Invalid Port Number</source>
+        <translation>Número de puerto no válido</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Rebooting the phone...</source>
+        <translation>Reiniciando el teléfono...</translation>
+    </message>
+    <message>
+        <source>Starting DORVAN TK420...</source>
+        <translation>Iniciando DORVAN TK420...</translation>
+    </message>
+    <message>
+        <source>Applying Network Parameters...</source>
+        <translation>Aplicando parámetros de red...</translation>
+    </message>
+    <message>
+        <source>Obtaining Network Parameters...</source>
+        <translation>Obteniendo parámetros de red...</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t apply Network Parameters.Please Check Network Settings</source>
+        <translation>No se aplicaron los parámetros de red. Revise la red</translation>
+    </message>
+    <message>
+        <source>Server Address not found.Tap &quot;Settings&quot; to configure.</source>
+        <translation>Falta la dirección del servidor. Toque &quot;Ajustes&quot;.</translation>
+    </message>
+    <message>
+        <source>Detecting Wi-Fi Adapter...</source>
+        <translation>Detectando adaptador Wi-Fi...</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Network is not configured. Tap &quot;Settings&quot; to configure.</source>
+        <translation>Red Wi-Fi sin configurar. Toque &quot;Ajustes&quot;.</translation>
+    </message>
+    <message>
+        <source>Connecting with </source>
+        <translation>Conectando con </translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</source>
+        <translation>No se puede conectar al Wi-Fi. Revise la configuración.</translation>
+    </message>
+    <message>
+        <source>Disconnecting - </source>
+        <translation>Desconectando - </translation>
+    </message>
+    <message>
+        <source>Wi-Fi Network is not connected. Connect it manually from &quot;Settings&quot;.</source>
+        <translation>Wi-Fi no conectado. Conéctelo desde &quot;Ajustes&quot;.</translation>
+    </message>
+    <message>
+        <source>Configuring from </source>
+        <translation>Configurando desde </translation>
+    </message>
+    <message>
+        <source>Updating firmware...</source>
+        <translation>Actualizando firmware...</translation>
+    </message>
+    <message>
+        <source>Sorry! Couldn&apos;t configure the phone</source>
+        <translation>¡Lo siento! No se pudo configurar</translation>
+    </message>
+    <message>
+        <source>Sorry! Couldn&apos;t update firmware</source>
+        <translation>¡Lo siento! No se pudo actualizar</translation>
+    </message>
+    <message>
+        <source>Connecting to </source>
+        <translation>Conectando a </translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Solicitud caducada</translation>
+    </message>
+    <message>
+        <source>Request failed. Check configuration in Server.</source>
+        <translation>Error. Revise la configuración del servidor.</translation>
+    </message>
+    <message>
+        <source>Request failed. Check firmware in Server.</source>
+        <translation>Error. Revise el firmware del servidor.</translation>
+    </message>
+    <message>
+        <source>Downloading firmware from </source>
+        <translation>Descargando firmware de </translation>
+    </message>
+    <message>
+        <source>Registering with </source>
+        <translation>Registrando en </translation>
+    </message>
+    <message>
+        <source>Registration failed. Check configuration in Server.</source>
+        <translation>Error de registro. Revise el servidor.</translation>
+    </message>
+    <message>
+        <source>Registration timed out</source>
+        <translation>Tiempo de registro agotado</translation>
+    </message>
+    <message>
+        <source>A network cable is unplugged</source>
+        <translation>Hay un cable de red desconectado</translation>
+    </message>
+    <message>
+        <source>Sorry! Couldn&apos;t start the phone.Please contact Kolven Technical Support</source>
+        <translation>¡Lo siento! No arranca. Contacte con soporte Kolven</translation>
+    </message>
+    <message>
+        <source>IP Address conflicted with MAC Address </source>
+        <translation>Conflicto de IP con la dirección MAC </translation>
+    </message>
+</context>
+<context>
+    <name>UserPassword</name>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Contraseña anterior</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>Contraseña nueva</translation>
+    </message>
+    <message>
+        <source>User Password</source>
+        <translation>Contraseña de usuario</translation>
+    </message>
+    <message>
+        <source>Wrong Old Password</source>
+        <translation>Contraseña anterior errónea</translation>
+    </message>
+    <message>
+        <source>Wrong New Password</source>
+        <translation>Contraseña nueva errónea</translation>
+    </message>
+    <message>
+        <source>Old Password and New Password should not be same</source>
+        <translation>La contraseña nueva debe ser distinta</translation>
+    </message>
+</context>
+<context>
+    <name>WalkInClassOfService</name>
+    <message>
+        <source>Walk-In</source>
+        <translation>Walk-In</translation>
+    </message>
+</context>
+<context>
+    <name>accessories</name>
+    <message>
+        <source>Use Headset</source>
+        <translation>Usar auriculares</translation>
+    </message>
+    <message>
+        <source>Use 24-hour format</source>
+        <translation>Formato de 24 horas</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accesorios</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Formato de hora</translation>
+    </message>
+</context>
+<context>
+    <name>callAnswerType</name>
+    <message>
+        <source>Auto Answer</source>
+        <translation>Respuesta automática</translation>
+    </message>
+    <message>
+        <source>Auto Answer Timer</source>
+        <translation>Retardo de respuesta</translation>
+    </message>
+    <message>
+        <source>(sec)</source>
+        <translation>(s)</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - Internal calls</source>
+        <translation>Pitidos de espera - llamadas internas</translation>
+    </message>
+    <message>
+        <source>Play waiting beeps - External calls</source>
+        <translation>Pitidos de espera - llamadas externas</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Llamada</translation>
+    </message>
+    <message>
+        <source>Invalid Timer</source>
+        <translation>Tiempo no válido</translation>
+    </message>
+</context>
+<context>
+    <name>notifyCompDelegate</name>
+    <message>
+        <source>Sync Contacts</source>
+        <translation>Sincronizar contactos</translation>
+    </message>
+    <message>
+        <source>Sync Account Codes</source>
+        <translation>Sincronizar códigos</translation>
+    </message>
+    <message>
+        <source>Sync Trunk Names</source>
+        <translation>Sincronizar troncales</translation>
+    </message>
+    <message>
+        <source>Touch to cancel the callback</source>
+        <translation>Toque para cancelar la devolución</translation>
+    </message>
+    <message>
+        <source>Touch to synchronize contacts</source>
+        <translation>Toque para sincronizar contactos</translation>
+    </message>
+    <message>
+        <source>Touch to synchronize account codes</source>
+        <translation>Toque para sincronizar códigos</translation>
+    </message>
+    <message>
+        <source>Touch to synchronize trunk names</source>
+        <translation>Toque para sincronizar troncales</translation>
     </message>
 </context>
 </TS>

@@ -77,42 +77,42 @@ Ringer::Ringer(QWidget *parent, bool visible) : QWidget(parent)
     flick = new Flickable(this);
     flick->activateOn(scroll);
 
-    tunes = new RowElementType7(fieldArea, Text("Ringtones"), Text("Customize the ringer tone for different calls"),
+    tunes = new RowElementType7(fieldArea, tr("Ringtones"), tr("Customize the ringer tone for different calls"),
                                 true);
     connect(tunes, &RowElementType7::sigClicked, this, &Ringer::slotRingerTuneElemClicked);
-    notes = new RowElementType7(fieldArea, Text("Notifications"),
-                                Text("Customize the alert tone and notification settings"), true);
+    notes = new RowElementType7(fieldArea, tr("Notifications"),
+                                tr("Customize the alert tone and notification settings"), true);
     notes->move(0, 50);
     connect(notes, &RowElementType7::sigClicked, this, &Ringer::slotNotificationElemClicked);
-    selection = new FieldComboIndicator(0, 100, QStringLiteral("Ringer"), Text("Play Ring/Notification on"),
-                                        Text("Default"), true, true, fieldArea, -1, false);
+    selection = new FieldComboIndicator(0, 100, QStringLiteral("Ringer"), tr("Play Ring/Notification on"),
+                                        tr("Default"), true, true, fieldArea, -1, false);
     connect(selection, &FieldComboIndicator::sigClicked, this, &Ringer::slotRingerSelectionClicked);
     connect(selection, &FieldComboIndicator::sigIsActiveFocusChanged, this,
             &Ringer::slotRingerSelectionActiveFocusChanged);
-    ringerVolume = new Slider(fieldArea, Text("Ringer Volume"), 1, 8, 0);
+    ringerVolume = new Slider(fieldArea, tr("Ringer Volume"), 1, 8, 0);
     ringerVolume->move(0, 150);
     connect(ringerVolume, &Slider::sigSliderPositionChanged, this, &Ringer::slotRingerVolumeSliderPositionChanged);
-    notificationVolume = new Slider(fieldArea, Text("Notification Volume"), 1, 8, 0);
+    notificationVolume = new Slider(fieldArea, tr("Notification Volume"), 1, 8, 0);
     notificationVolume->move(0, 200);
     connect(notificationVolume, &Slider::sigSliderPositionChanged, this,
             &Ringer::slotNotificationVolumeSliderPositionChanged);
-    mode = new FieldComboIndicator(0, 250, QStringLiteral("Ringer"), Text("Play Ring"), Text("Default"), true, true,
+    mode = new FieldComboIndicator(0, 250, QStringLiteral("Ringer"), tr("Play Ring"), tr("Default"), true, true,
                                    fieldArea, -1, false);
     connect(mode, &FieldComboIndicator::sigClicked, this, &Ringer::slotRingerModeClicked);
     connect(mode, &FieldComboIndicator::sigIsActiveFocusChanged, this, &Ringer::slotRingerModeActiveFocusChanged);
-    delay = new FieldValue(0, 300, Text("Ringer Delay Timer"), kDigitsOnly, 2, fieldArea, 0, QString(), false, false,
-                           Text("(sec)"), QString(), false);
+    delay = new FieldValue(0, 300, tr("Ringer Delay Timer"), kDigitsOnly, 2, fieldArea, 0, QString(), false, false,
+                           tr("(sec)"), QString(), false);
     connect(delay, &FieldValue::sigValueFocusChanged, this, &Ringer::slotRingerDelayTimerValueFocusChanged);
     connect(delay, &FieldValue::sigValueActiveFocusChanged, this,
             &Ringer::slotRingerDelayTimerValueActiveFocusChanged);
     connect(delay, &FieldValue::sigOpenQwerty, this, &Ringer::slotRingerDelayTimerOpenQwerty);
-    acknowledge = new FieldValue(0, 350, Text("Ring Acknowledge Timer"), kDigitsOnly, 2, fieldArea, 0, QString(),
-                                 false, false, Text("(sec)"), QString(), false);
+    acknowledge = new FieldValue(0, 350, tr("Ring Acknowledge Timer"), kDigitsOnly, 2, fieldArea, 0, QString(),
+                                 false, false, tr("(sec)"), QString(), false);
     connect(acknowledge, &FieldValue::sigValueFocusChanged, this, &Ringer::slotRingerAckTimerValueFocusChanged);
     connect(acknowledge, &FieldValue::sigValueActiveFocusChanged, this,
             &Ringer::slotRingerAckTimerValueActiveFocusChanged);
     connect(acknowledge, &FieldValue::sigOpenQwerty, this, &Ringer::slotRingerAckTimerOpenQwerty);
-    keyTone = new FieldSwitch(0, 400, Text("Play Key Tone"), false, fieldArea, true);
+    keyTone = new FieldSwitch(0, 400, tr("Play Key Tone"), false, fieldArea, true);
 
     indicator = new ScrollBar(scroll, scroll->verticalScrollBar(), 224, 0.5f);
     fieldArea->resize(480, 450);
@@ -129,7 +129,7 @@ Ringer::Ringer(QWidget *parent, bool visible) : QWidget(parent)
     connect(flick, &Flickable::sigMouseRelease, this, &Ringer::sloMouseReleaseEvent);
 
     // Last, so that it stays above both children.
-    save = new Button(this, 390, 0, 90, 46, Text("Save"), QStringLiteral("#FFFFFF"));
+    save = new Button(this, 390, 0, 90, 46, tr("Save"), QStringLiteral("#FFFFFF"));
     connect(save, &Button::sigRectClicked, this, &Ringer::slotSaveButtonClicked);
 }
 
@@ -177,13 +177,13 @@ void Ringer::loadRingerModeList()
 void Ringer::setRingerSelectionIndex(int index)
 {
     ringerSelectionIndex = index;
-    selection->changeValueText(index == -1 ? Text("Default") : selectionModel->getData(index));
+    selection->changeValueText(index == -1 ? tr("Default") : selectionModel->getData(index));
 }
 
 void Ringer::setRingerModeIndex(int index)
 {
     ringerModeIndex = index;
-    mode->changeValueText(index == -1 ? Text("Default") : modeModel->getData(index));
+    mode->changeValueText(index == -1 ? tr("Default") : modeModel->getData(index));
 }
 
 void Ringer::padRingerDelayTimer()
@@ -209,7 +209,7 @@ void Ringer::changeVisibility(bool visible)
         return;
     }
     setSubwindow(-1);
-    Title(Text("Ringtones and Alerts"));
+    Title(tr("Ringtones and Alerts"));
     TitleWidth(390);
     mode->setIsActiveFocus(false);
     selection->setIsActiveFocus(false);
@@ -364,12 +364,12 @@ void Ringer::showList(FieldComboIndicator *row, const QString &title, ComboBoxLi
 
 void Ringer::slotRingerSelectionActiveFocusChanged()
 {
-    showList(selection, Text("Play Ring/Notification on"), selectionModel, ringerSelectionIndex);
+    showList(selection, tr("Play Ring/Notification on"), selectionModel, ringerSelectionIndex);
 }
 
 void Ringer::slotRingerModeActiveFocusChanged()
 {
-    showList(mode, Text("Play Ring"), modeModel, ringerModeIndex);
+    showList(mode, tr("Play Ring"), modeModel, ringerModeIndex);
 }
 
 void Ringer::ringerValue(int index)
@@ -469,7 +469,7 @@ void Ringer::closeSubWindow()
             ringerTune->changeVisibility(false);
         else
             notifications->changeVisibility(false);
-        Title(Text("Ringtones and Alerts"));
+        Title(tr("Ringtones and Alerts"));
         changeFocus(true);
         break;
     }
@@ -502,13 +502,13 @@ int Ringer::validateViewData()
     if (delay->getValueText().isEmpty()) {
         SetFocusPos(kDelayRow);
         delay->setValueFocus(true);
-        Alert(Text("Invalid Ringer Delay Timer"));
+        Alert(tr("Invalid Ringer Delay Timer"));
         return 0;
     }
     if (acknowledge->getValueText().isEmpty()) {
         SetFocusPos(kAckRow);
         acknowledge->setValueFocus(true);
-        Alert(Text("Invalid Ring Acknowlegde Timer"));
+        Alert(tr("Invalid Ring Acknowlegde Timer"));
         return 0;
     }
     SetFocusPos(0);
@@ -556,26 +556,26 @@ void Ringer::slotSaveButtonClicked()
 
 void Ringer::slotLanguageChanged()
 {
-    tunes->changeHeaderText(Text("Ringtones"));
-    tunes->changeHintText(Text("Customize the ringer tone for different calls"));
-    notes->changeHeaderText(Text("Notifications"));
-    notes->changeHintText(Text("Customize the alert tone and notification settings"));
-    selection->changeFieldText(Text("Play Ring/Notification on"));
+    tunes->changeHeaderText(tr("Ringtones"));
+    tunes->changeHintText(tr("Customize the ringer tone for different calls"));
+    notes->changeHeaderText(tr("Notifications"));
+    notes->changeHintText(tr("Customize the alert tone and notification settings"));
+    selection->changeFieldText(tr("Play Ring/Notification on"));
     loadRingerSelectionList();
     setRingerSelectionIndex(ringerSelectionIndex);
-    ringerVolume->titleLabel()->changeText(Text("Ringer Volume"));
-    notificationVolume->titleLabel()->changeText(Text("Notification Volume"));
-    mode->changeFieldText(Text("Play Ring"));
+    ringerVolume->titleLabel()->changeText(tr("Ringer Volume"));
+    notificationVolume->titleLabel()->changeText(tr("Notification Volume"));
+    mode->changeFieldText(tr("Play Ring"));
     loadRingerModeList();
     setRingerModeIndex(ringerModeIndex);
-    delay->changeFieldText(Text("Ringer Delay Timer"));
-    delay->changeFormatText(Text("(sec)"));
-    acknowledge->changeFieldText(Text("Ring Acknowledge Timer"));
-    acknowledge->changeFormatText(Text("(sec)"));
-    keyTone->changeFieldText(Text("Play Key Tone"));
-    save->changeButtonText(Text("Save"));
+    delay->changeFieldText(tr("Ringer Delay Timer"));
+    delay->changeFormatText(tr("(sec)"));
+    acknowledge->changeFieldText(tr("Ring Acknowledge Timer"));
+    acknowledge->changeFormatText(tr("(sec)"));
+    keyTone->changeFieldText(tr("Play Key Tone"));
+    save->changeButtonText(tr("Save"));
     ringerTune->slotLanguageChanged();
     notifications->slotLanguageChanged();
     if (fieldArea->isVisible())
-        Title(Text("Ringtones and Alerts"));
+        Title(tr("Ringtones and Alerts"));
 }

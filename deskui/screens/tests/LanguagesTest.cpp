@@ -1,0 +1,72 @@
+// Each language's catalogue reaches the windows deskui builds: after a
+// language change their titles, captions and buttons read that language,
+// and English comes back.
+#include "FeatureWindowFixture.h"
+
+#include "Button.h"
+#include "ByName.h"
+#include "CallFeature.h"
+#include "FieldComboIndicator.h"
+#include "FieldValue.h"
+#include "HotlineScreen.h"
+#include "TextLabel.h"
+#include "TitleBar.h"
+#include "UiConstants.h"
+#include "UserPassword.h"
+
+#include <functional>
+
+namespace {
+
+class Languages : public FeatureWindowTest {
+public:
+    void setLanguage(int language) { CallByName(gPhoneDb, "languageChanged(int)", {language}); }
+};
+
+struct Sample {
+    int feature;
+    const char *what;
+    std::function<QString(Languages *)> text;
+    const char *shown[6];  // English, French, German, Spanish, Portuguese, Italian
+};
+
+TEST_F(Languages, EveryCatalogueReachesTheFeatureWindows)
+{
+    const Sample samples[] = {
+        {16, "hotline title", [](Languages *) { return gMenuTitleBar->titleLine()->getText(); },
+         {"Hotline", "Ligne directe", "Hotline", "Línea directa", "Linha direta", "Linea diretta"}},
+        {16, "hotline type",
+         [](Languages *t) { return t->win<HotlineScreen>(W_HOTLINE)->typeRow()->getValueText(); },
+         {"Extension", "Poste", "Nebenstelle", "Extensión", "Extensão", "Interno"}},
+        {28, "room monitoring title", [](Languages *) { return gMenuTitleBar->titleLine()->getText(); },
+         {"Room Monitoring", "Surveillance de pièce", "Raumüberwachung", "Vigilancia de sala", "Vigilância de sala",
+          "Controllo ambiente"}},
+        {28, "number caption",
+         [](Languages *t) { return t->win<CallFeature>(W_CALL_FEATURE)->numberField()->getFieldText(); },
+         {"Extension Number", "Numéro de poste", "Nebenstellennummer", "Número de extensión", "Número de extensão",
+          "Numero interno"}},
+        {28, "start button",
+         [](Languages *t) { return t->win<CallFeature>(W_CALL_FEATURE)->actionButton()->captionLabel()->getText(); },
+         {"Start", "Démarrer", "Start", "Iniciar", "Iniciar", "Avvia"}},
+        {33, "old password caption",
+         [](Languages *t) { return t->win<UserPassword>(W_USER_PASSWORD)->oldRow()->getFieldText(); },
+         {"Old Password", "Ancien mot de passe", "Altes Kennwort", "Contraseña anterior", "Palavra-passe antiga",
+          "Vecchia password"}},
+        {33, "save button",
+         [](Languages *t) { return t->win<UserPassword>(W_USER_PASSWORD)->saveButton()->captionLabel()->getText(); },
+         {"Save", "Enregistrer", "Speichern", "Guardar", "Guardar", "Salva"}},
+    };
+    start({16, 28, 33});
+    for (int language : {1, 2, 3, 4, 5, 0}) {
+        SCOPED_TRACE(language);
+        setLanguage(language);
+        for (const Sample &s : samples) {
+            SCOPED_TRACE(s.what);
+            host()->openWindow(s.feature);
+            EXPECT_EQ(s.text(this), QString::fromUtf8(s.shown[language]));
+            host()->closeFeature(true);
+        }
+    }
+}
+
+}  // namespace
