@@ -56,14 +56,19 @@ TEST_F(Languages, EveryCatalogueReachesTheFeatureWindows)
          [](Languages *t) { return t->win<UserPassword>(W_USER_PASSWORD)->saveButton()->captionLabel()->getText(); },
          {"Save", "Enregistrer", "Speichern", "Guardar", "Guardar", "Salva"}},
     };
+    const char *const codes[] = {"en", "fr", "gr", "sp", "pr", "it"};
     start({16, 28, 33});
     for (int language : {1, 2, 3, 4, 5, 0}) {
         SCOPED_TRACE(language);
         setLanguage(language);
+        int shot = 0;
         for (const Sample &s : samples) {
             SCOPED_TRACE(s.what);
             host()->openWindow(s.feature);
             EXPECT_EQ(s.text(this), QString::fromUtf8(s.shown[language]));
+            if (s.feature != shot)
+                GrabToPng(window, QStringLiteral("language_%1_%2").arg(codes[language]).arg(s.feature));
+            shot = s.feature;
             host()->closeFeature(true);
         }
     }
