@@ -14,6 +14,19 @@ int PartValue(const QString &part)
     return ok ? value : 0;
 }
 
+// One to three ASCII digits: anything else in an address or mask part
+// would be staged as typed.
+bool IsDigitPart(const QString &part)
+{
+    if (part.isEmpty() || part.size() > 3)
+        return false;
+    for (QChar c : part) {
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    }
+    return true;
+}
+
 bool IsHexChar(QChar c)
 {
     const char16_t u = c.unicode();
@@ -53,8 +66,7 @@ bool isValidIpAddress(QString text)
     if (all255)
         return false;
     for (const QString &part : parts) {
-        // A signed number ("-1") is no address part.
-        if (part.isEmpty() || part.size() > 3 || PartValue(part) < 0 || PartValue(part) > 255)
+        if (!IsDigitPart(part) || PartValue(part) > 255)
             return false;
     }
     return true;
@@ -66,7 +78,7 @@ bool isValidSubnetAddr(QString address, QString mask)
     if (maskParts.size() != 4)
         return false;
     for (QString &part : maskParts) {
-        if (part.isEmpty() || part.size() > 3)
+        if (!IsDigitPart(part))
             return false;
         if (PartValue(part) == 0)
             part = QStringLiteral("0");

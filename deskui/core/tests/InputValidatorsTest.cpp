@@ -1,5 +1,9 @@
 #include "InputValidators.h"
 
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +21,13 @@ TEST(InputValidators, IpAddress)
         {"192.168.1.10", true},
         {"10.0.0.0", true},
         {"001.2.3.4", true},
-        {"1.2.3.a", true},  // a letter counts as 0
+        {"10.001.02.3", true},
+        {"1.2.3.a", false},
+        {"1.2.x.4", false},
+        {"+1.2.3.4", false},
+        {" 1.2.3.4", false},
+        {"1.2.3.4 ", false},
+        {"1..2.3", false},
         {"0.1.2.3", false},
         {"a.1.2.3", false},
         {"255.255.255.255", false},
@@ -33,6 +43,8 @@ TEST(InputValidators, IpAddress)
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(isValidIpAddress(QString::fromLatin1(c.text)), c.valid) << c.text;
+    // A digit outside ASCII (Arabic-Indic one) is no address digit.
+    EXPECT_FALSE(isValidIpAddress(QStringLiteral("1.2.3.") + QChar(0x0661)));
 }
 
 struct SubnetCase {
@@ -69,6 +81,10 @@ TEST(InputValidators, SubnetAddress)
         {"127.255.255.255", "128.0.0.0", false},
         {"127.255.255.254", "128.0.0.0", true},
         {"1.2.3", "255.255.255.0", false},  // unchecked short address: never read past
+        {"192.168.1.1", "255.255.255.;rm", false},
+        {"192.168.1.1", "255.255.255.a", false},
+        {"192.168.1.1", "255.255.255. 0", false},
+        {"192.168.1.1", "255.255.255.+0", false},
     };
     for (const SubnetCase &c : cases)
         EXPECT_EQ(isValidSubnetAddr(QString::fromLatin1(c.address), QString::fromLatin1(c.mask)),
@@ -87,6 +103,65 @@ TEST(InputValidators, EveryContiguousMaskUpTo30BitsAccepted)
         EXPECT_EQ(isValidSubnetAddr(QStringLiteral("1.1.1.1"), mask), prefix >= 1 && prefix <= 30)
             << prefix;
     }
+}
+
+// Python's ipaddress module judges canonical address/mask pairs: a mask it
+// takes as a prefix of 1 to 30 bits, and an address that is neither the
+// network nor the broadcast address under it.
+TEST(InputValidators, SubnetAgreesWithPythonIpaddress)
+{
+    QRandomGenerator rng(6801);
+    QStringList pairs;
+    for (int i = 0; i < 400; ++i) {
+        const int prefix = int(rng.bounded(33));
+        quint32 mask = prefix == 0 ? 0 : 0xFFFFFFFFu << (32 - prefix);
+        if (i % 7 == 0)
+            mask ^= 1u << rng.bounded(32);  // mostly not contiguous any more
+        // Addresses near the edges of the subnet as well as anywhere.
+        quint32 addr = rng.generate();
+        if (i % 3 == 0)
+            addr = (addr & mask) | (i % 2 ? 0 : ~mask);
+        if (i % 5 == 0)
+            addr = (addr & mask) | (i % 2 ? 1 : (~mask - 1));
+        if ((addr >> 24) == 0)
+            addr |= 1u << 24;
+        auto dotted = [](quint32 v) {
+            return QStringLiteral("%1.%2.%3.%4").arg(v >> 24).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+        };
+        if (!isValidIpAddress(dotted(addr)))
+            continue;
+        pairs << dotted(addr) + QLatin1Char(' ') + dotted(mask);
+    }
+    const char *oracle = R"(
+import ipaddress, sys
+for line in sys.stdin:
+    a, m = line.split()
+    try:
+        n = ipaddress.ip_network(a + '/' + m, strict=False)
+    except ValueError:
+        print(0); continue
+    ip = ipaddress.ip_address(a)
+    if n.netmask != ipaddress.ip_address(m):  # taken as a host mask
+        print(0); continue
+    print(int(1 <= n.prefixlen <= 30 and ip != n.network_address and ip != n.broadcast_address))
+)";
+    QProcess py;
+    py.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(oracle)});
+    ASSERT_TRUE(py.waitForStarted(10000));
+    py.write(pairs.join(QLatin1Char('\n')).toLatin1() + '\n');
+    py.closeWriteChannel();
+    ASSERT_TRUE(py.waitForFinished(30000));
+    const QStringList verdicts = QString::fromLatin1(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(verdicts.size(), pairs.size()) << py.readAllStandardError().toStdString();
+    int accepted = 0;
+    for (int i = 0; i < pairs.size(); ++i) {
+        const QStringList p = pairs[i].split(QLatin1Char(' '));
+        const bool expected = verdicts[i] == QLatin1String("1");
+        accepted += expected;
+        EXPECT_EQ(isValidSubnetAddr(p[0], p[1]), expected) << pairs[i].toStdString();
+    }
+    EXPECT_GT(accepted, 20);
+    EXPECT_LT(accepted, pairs.size() - 20);
 }
 
 TEST(InputValidators, MacAddress)

@@ -1,0 +1,53 @@
+// What the network settings windows share: the model and keyboard id the
+// open feature selects (Wi-Fi settings or the wired window), the keyboard
+// hand-overs of their rows and the trace lines.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class FieldValue;
+class QObject;
+
+namespace net {
+
+const int kWiredFeature = 195;
+const int kWiFiFeature = 196;
+
+// Back results of the windows and panels.
+enum BackAnswer_e { HANDLE_LOCALLY = 1, NOT_HANDLE_LOCALLY = 2 };
+
+// The Wi-Fi settings feature is the open one.
+bool WiFiOpen();
+// Feature id a keyboard reports on Done: 196 inside Wi-Fi settings, else 195.
+int KeyboardFeature();
+// The model of the shared panels: WiFiSettings inside Wi-Fi settings,
+// NetworkSettings otherwise; the wired model alone.
+QObject *AddressModel();
+QObject *WiredModel();
+// A model member by exact signature (invalid when missing).
+QVariant Call(QObject *model, const char *signature, const QVariantList &args = {});
+
+// One function-trace line while the trace is on.
+void Trace(const QString &line);
+
+// The numeric keypad for an address row: '.' on, '*' and '#' off, mode 6.
+void OpenAddressKeypad(FieldValue *row, int featureId);
+// The numeric keypad for a digits-only row (mode 5, no '.', '*', '#').
+void OpenDigitKeypad(FieldValue *row, int featureId);
+// The alphanumeric keyboard for a text row; numeric opens its number and
+// symbol layout, password its masked entry.
+void OpenTextKeyboard(FieldValue *row, int featureId, bool numeric, bool password);
+// The alphanumeric keyboard's text and cursor into a row (the keypad's:
+// fwin::TakeKeypadValue).
+void TakeKeyboardValue(FieldValue *row);
+// The keyboard shown now: 1 alphanumeric, 2 numeric, 3 none.
+int KeyboardShown();
+// The shown keyboard takes the focus; false when none is shown.
+bool FocusShownKeyboard();
+
+// Decimal value of a typed number; empty or not a number gives 0.
+quint32 Number(const QString &text);
+
+}  // namespace net
