@@ -92,8 +92,7 @@ void OpenTextKeyboard(FieldValue *row, int featureId, bool numeric, bool passwor
     keyboard->setFieldTitle(row->getFieldText());
     keyboard->setFieldLength(row->getMaxLen());
     keyboard->setFieldValueText(password ? row->getActualValueText() : row->getValueText());
-    if (password)
-        keyboard->setPwdMode(true);
+    keyboard->setPwdMode(password);
     keyboard->setNumbericMode(numeric);
     keyboard->setEditMode(row->getEditmode());
     keyboard->setFeatureId(featureId);
@@ -102,11 +101,14 @@ void OpenTextKeyboard(FieldValue *row, int featureId, bool numeric, bool passwor
     keyboard->setFocus(Qt::OtherFocusReason);
 }
 
-void TakeKeyboardValue(FieldValue *row)
+void TakeKeyboardValue(FieldValue *row, bool password)
 {
     if (gAlphaNumQwertyComp == nullptr)
         return;
-    row->changevalueText(gAlphaNumQwertyComp->getFieldValueText());
+    if (password)
+        row->setAlphaNumPwd(gAlphaNumQwertyComp->getFieldValueText());
+    else
+        row->changevalueText(gAlphaNumQwertyComp->getFieldValueText());
     row->setCurPos(gAlphaNumQwertyComp->getInputFieldCurPos());
 }
 

@@ -41,7 +41,8 @@ void OpenDigitKeypad(FieldValue *row, int featureId);
 void OpenTextKeyboard(FieldValue *row, int featureId, bool numeric, bool password);
 // The alphanumeric keyboard's text and cursor into a row (the keypad's:
 // fwin::TakeKeypadValue).
-void TakeKeyboardValue(FieldValue *row);
+// A masked row keeps the plain text apart and shows stars.
+void TakeKeyboardValue(FieldValue *row, bool password = false);
 // The keyboard shown now: 1 alphanumeric, 2 numeric, 3 none.
 int KeyboardShown();
 // The shown keyboard takes the focus; false when none is shown.
