@@ -141,6 +141,8 @@ public slots:
     void getPresenceResponse(quint16 responseCode);
     void sendAllPresenceData();
     void getNameNumberByIndex(NumberType_e numbertype, quint32 index, char *pNumber, char *pName);
+    // A buddy's last presence report (number empty when none).
+    PresenceStatusInfo_t getPresenceInfo(const QByteArray &number) const;
 
 signals:
     void sigSearchPredicateChanged(QString nSearchPredicate);
@@ -182,7 +184,6 @@ private:
     // The merge of a presence report and a BLF line state for one number.
     void updateBlfAndPresenceInfo(BlfStatusInfo_t blf, PresenceStatusInfo_t presence, quint8 keyIndex,
                                   quint8 blfType);
-    PresenceStatusInfo_t getPresenceInfo(const QByteArray &number) const;
     QString directoryName(const QByteArray &number);
 
     // Reads and rewrites a part-1 file by contact index; edit changes

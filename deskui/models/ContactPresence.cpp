@@ -5,6 +5,7 @@
 
 #include "CnfgKit.h"
 
+#include "common/BlfPresence.h"
 #include "common/CnfgFiles.h"
 #include "config/CnfgStore.h"
 #include "phonesys/Path.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-const int kNumberListLen = 701;
-const int kNumberSlot = 7;
-// The daemon takes lists of 1 to 99 numbers.
-const int kNumbersPerMessage = 99;
 const int kBuddyNumberMax = 6;
 const quint8 kPresenceAbsent = 0;
 const quint8 kPresenceOff = 6;
@@ -57,15 +54,15 @@ QString Quoted(const QString &name)
 bool Contact::sendNumbers(subIeSignal_e subIe, const QList<QByteArray> &numbers)
 {
     bool sent = true;
-    for (int first = 0; first < numbers.size(); first += kNumbersPerMessage) {
-        QByteArray list(kNumberListLen, '\0');
-        const int count = qMin(kNumbersPerMessage, int(numbers.size()) - first);
-        list[0] = char(count);
-        for (int k = 0; k < count; ++k) {
+    for (int first = 0; first < numbers.size(); first += BUDDY_LIST_MAX) {
+        BuddyNumberList_t list;
+        std::memset(&list, 0, sizeof list);
+        list.count = quint8(qMin(BUDDY_LIST_MAX, int(numbers.size()) - first));
+        for (int k = 0; k < list.count; ++k) {
             const QByteArray &n = numbers.at(first + k);
-            std::memcpy(list.data() + 1 + kNumberSlot * k, n.constData(), size_t(qMin(int(n.size()), kNumberSlot - 1)));
+            std::memcpy(list.number[k], n.constData(), size_t(qMin(int(n.size()), BUDDY_NUMBER_LEN - 1)));
         }
-        sent = submitSignalData(IE_SIGNAL_TYPE_PRESENCE_CNFG, subIe, list.data(), quint16(list.size())) && sent;
+        sent = submitSignalData(IE_SIGNAL_TYPE_PRESENCE_CNFG, subIe, &list, quint16(sizeof list)) && sent;
     }
     return sent;
 }

@@ -5,6 +5,7 @@
 #include <sys/ipc.h>
 #include <sys/msg.h>
 
+#include "common/BlfPresence.h"
 #include "common/UiFeature.h"
 #include "config/DeviceCnfgStore.h"
 #include "config/NwCnfgStore.h"
@@ -445,7 +446,7 @@ bool HandleSignalIe(const Ie &ie)
     }
     case IE_SIGNAL_TYPE_PRESENCE_CNFG:
         if (ie.sub == SUB_IE_SIGNAL_PRESENCE_ADD || ie.sub == SUB_IE_SIGNAL_PRESENCE_REMOVE) {
-            if (ShortIe(kSignal, ie, 701))
+            if (ShortIe(kSignal, ie, sizeof(BuddyNumberList_t)))
                 return false;
             if (ie.sub == SUB_IE_SIGNAL_PRESENCE_ADD)
                 SendAddBuddyListInfo(ie.data);

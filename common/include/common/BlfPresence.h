@@ -54,6 +54,18 @@ typedef struct {
 CNFG_SIZE(BlfSubInfo_t, 460);
 CNFG_OFFSET(BlfSubInfo_t, number, 1);
 
+/* Signal IE 17 (presence), add/remove buddy: count, then numbers of up to
+ * six digits, each in a 7-byte slot. One list carries at most 99. */
+#define BUDDY_NUMBER_LEN   7
+#define BUDDY_LIST_SLOTS   100
+#define BUDDY_LIST_MAX     99
+typedef struct {
+    uint8_t count;
+    char number[BUDDY_LIST_SLOTS][BUDDY_NUMBER_LEN];
+} BuddyNumberList_t;
+CNFG_SIZE(BuddyNumberList_t, 701);
+CNFG_OFFSET(BuddyNumberList_t, number, 1);
+
 /* Signal IE 15: the presence of one buddy. */
 typedef struct {
     char number[8];

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a call-log file, each directory file, the buddy and
 // the favourites file: the first byte picks the file, the rest is its
 // content, read through the logs' constructors and the directory model's
-// loads.
+// loads; for the directory files the same bytes then arrive as a presence
+// report and a BLF line state.
 #include "CallLogs.h"
 #include "Contact.h"
 
@@ -12,9 +13,11 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -76,6 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         contact.updateContactDirFlag(true, true, true);
         contact.iEReadFileHandler();
         contact.storeAddedGlobalContact(1000);
+        // The same bytes as a presence report and a BLF line state (IE 15/19)
+        // merged into what was loaded.
+        PresenceStatusInfo_t presence;
+        std::memset(&presence, 0, sizeof presence);
+        std::memcpy(&presence, data + 1, std::min(size - 1, sizeof presence));
+        contact.updatePresenceData(presence);
+        BlfStatusInfo_t blf;
+        std::memset(&blf, 0, sizeof blf);
+        std::memcpy(&blf, data + 1, std::min(size - 1, sizeof blf));
+        contact.updateBlfInfo(blf, quint8(data[0] % 28), quint8(data[0] % 6));
         break;
     }
     }

@@ -3,6 +3,7 @@
 // subscribe list becomes the PBX add-list command; and one round trip with
 // the python daemon peer on the real queue.
 #include "BlfSubscription.h"
+#include "Contact.h"
 #include "ModelFixture.h"
 #include "PbxHookRecorder.h"
 #include "PeerHarness.h"
@@ -72,6 +73,37 @@ TEST_F(BlfPeerTest, DaemonTextsAndTheKeyTableAgree)
     EXPECT_EQ(blf->status(0).status, GetBlfStatus(0, 1, 0));
     EXPECT_EQ(blf->getCalledPartyNumber("201"), "305");
     EXPECT_EQ(blf->status(1).status, GetBlfStatus(1, 2, 0));
+}
+
+// A PBX presence notify for two buddies, through the daemon's parser, its IE
+// 15 records and the GUI's dispatch, lands in the buddies' presence table;
+// a number that is not a buddy is left out.
+TEST_F(BlfPeerTest, PresenceNotifyReachesTheBuddyTable)
+{
+    Contact *contact = qobject_cast<Contact *>(model->object("Contact"));
+    ASSERT_NE(contact, nullptr);
+    ctl->registerCommMgr();
+    ASSERT_TRUE(contact->addBudyList(4, "204"));
+    ASSERT_TRUE(contact->addBudyList(9, "123456"));
+    InstallRecorder();
+    unsigned char filled = 0;
+    std::string text = "105\n062<204><1><><3><In a meeting><123456><1><Lunch><28><><999><1><><1><>\n";
+    std::vector<char> buf(text.begin(), text.end());
+    buf.push_back('\0');
+    ProcRcvdCmdMsg(buf.data(), &filled, 0);
+    ASSERT_EQ(rec.ui.size(), 3u);
+    for (const UiSent &u : rec.ui) {
+        EXPECT_EQ(u.ie, IE_SIGNAL_PRESENCE_STATUS);
+        EXPECT_EQ(u.data.size(), sizeof(PresenceStatusInfo_t));
+        ctl->updateSignalData(u.ie, u.subIe, u.data.data(), quint16(u.data.size()));
+    }
+    const PresenceStatusInfo_t meeting = contact->getPresenceInfo("204");
+    EXPECT_EQ(meeting.status, GetPresenceStatus(1, 3));
+    EXPECT_STREQ(meeting.presenceMsg, "In a meeting");
+    const PresenceStatusInfo_t lunch = contact->getPresenceInfo("123456");
+    EXPECT_EQ(lunch.status, GetPresenceStatus(1, 28));
+    EXPECT_STREQ(lunch.presenceMsg, "Lunch");
+    EXPECT_EQ(contact->getPresenceInfo("999").number[0], '\0');
 }
 
 using BlfQueuePeerTest = ModelTest;

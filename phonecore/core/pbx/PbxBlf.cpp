@@ -15,7 +15,7 @@ namespace {
 
 enum { DBG_ERR = 1, DBG_COMM_ERR = 128, DBG_INFO = 256 };
 enum { INFO_KIND_PRESENCE = 1, INFO_KIND_BLF = 2 };
-enum { BLF_ADD_MAX = BLF_KEY_MAX, BLF_REMOVE_MAX = BLF_KEY_MAX - 1, BUDDY_ENTRY = 7, BUDDY_MAX = 99 };
+enum { BLF_ADD_MAX = BLF_KEY_MAX, BLF_REMOVE_MAX = BLF_KEY_MAX - 1 };
 
 void SendUi(uint8_t ie, uint8_t subIe, const void *data, uint16_t len)
 {
@@ -79,11 +79,11 @@ void SendBlfList(const BlfSubInfo_t *rec, unsigned maxCount, CommandType_e code,
                 INFO_KIND_BLF, what, fn, "Invalid BlfListCnt[%d] received in %s\n");
 }
 
-/* Buddy list record: count byte, then 7-byte numbers. */
 void SendBuddyList(const uint8_t *rec, CommandType_e code, const char *what, const char *fn)
 {
-    SendGuiList(rec, rec ? reinterpret_cast<const char *>(rec) + 1 : nullptr, BUDDY_ENTRY, BUDDY_MAX, code,
-                INFO_KIND_PRESENCE, what, fn, "Invalid BuddyListCnt[%d] received in %s\n");
+    const BuddyNumberList_t *list = reinterpret_cast<const BuddyNumberList_t *>(rec);
+    SendGuiList(list ? &list->count : nullptr, list ? list->number[0] : nullptr, BUDDY_NUMBER_LEN, BUDDY_LIST_MAX,
+                code, INFO_KIND_PRESENCE, what, fn, "Invalid BuddyListCnt[%d] received in %s\n");
 }
 
 } // namespace
