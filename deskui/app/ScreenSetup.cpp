@@ -8,8 +8,10 @@
 #include "BlfExternalNumber.h"
 #include "CallFeature.h"
 #include "CallFeatureOptions.h"
+#include "CallLog.h"
 #include "CallPickUpScreen.h"
 #include "CallScreen.h"
+#include "Contacts.h"
 #include "DialInConference.h"
 #include "DoNotDisturbScreen.h"
 #include "DynamicLockScreen.h"
@@ -84,6 +86,8 @@ void InstallScreens()
     });
     MenuScreen::setWindowFactory("UserPassword", [](QWidget *host) -> QWidget * { return new UserPassword(host); });
     MenuScreen::setWindowFactory("PhoneStatus", [](QWidget *host) -> QWidget * { return new PhoneStatus(0, 46, host); });
+    MenuScreen::setWindowFactory("CallLog", [](QWidget *host) -> QWidget * { return new CallLog(host, false); });
+    MenuScreen::setWindowFactory("Contacts", [](QWidget *host) -> QWidget * { return new Contacts(host); });
     MenuScreen::setWindowFactory("PhoneSetting",
                                  [](QWidget *host) -> QWidget * { return new PhoneSetting(host, false); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {

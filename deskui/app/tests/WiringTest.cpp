@@ -26,17 +26,13 @@ namespace {
 
 // Screens, pop-ups and models not built yet. Each issue that builds one
 // takes its line out.
-const QStringList kUnbuilt = {
-    "Contacts (missing)",
-};
+const QStringList kUnbuilt = {};
 
 // Feature windows the host does not create yet. Each window issue that
 // registers one with MenuScreen::setWindowFactory takes its line out.
 const QStringList kUnbuiltWindows = {
     "BlfTrunk (missing)",
     "CallForward (missing)",
-    "CallLog (missing)",
-    "Contacts (missing)",
     "DepGrpCallFwdScreen (missing)",
     "NetworkSetting (missing)",
     "WiFiSetting (missing)",
