@@ -170,7 +170,11 @@ TEST_F(CallLogTest, TabsTitlesAndLayoutByRowCount)
     EXPECT_TRUE(callLog()->indicator()->isVisible());
     EXPECT_FLOAT_EQ(callLog()->indicator()->getRatio(), 0.8136f);
     EXPECT_FLOAT_EQ(callLog()->indicator()->getRange(), 24.0f);
+    char note[] = "(Busy)";
+    missed()->updatePresenceMissedCallLog("305", 1, note);
+    callLog()->rowPainter()->pressedRow = 1;
     GrabToPng(window, "calllog_missed");
+    callLog()->rowPainter()->pressedRow = -1;
 
     emit callLog()->tab(1)->sigRectClicked();
     EXPECT_EQ(title(), "Call Logs - Received");

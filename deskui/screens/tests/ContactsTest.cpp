@@ -171,8 +171,12 @@ TEST_F(ContactsTest, LayoutFollowsTheRowCount)
         EXPECT_EQ(w->noContacts()->getText(), "No contacts") << c.rows;
         EXPECT_EQ(w->title()->getText(), "Contacts");
         EXPECT_FALSE(gMenuTitleBar->isVisible());
-        if (c.rows == 5)
+        if (c.rows == 5) {
+            contact()->list().mContactRows[4].presenceStatus = 1;
+            contact()->list().mContactRows[4].tupleNote = "(Lunch)";
+            contact()->list().dataChangedContact(4);
             GrabToPng(window, "contacts_directory");
+        }
         if (c.rows == 0)
             GrabToPng(window, "contacts_empty");
     }
