@@ -475,7 +475,7 @@ TEST_F(PhoneCallTest, PbxCallerRelaysDigitsByInfoAndHangsUp)
 }
 
 // A finger on the panel as on the board: the home screen's first icon
-// (Contacts) asks for its feature; the Menu icon opens the main menu.
+// opens Contacts, its Back returns home; the Menu icon opens the main menu.
 TEST_F(PhoneCallTest, TapsOnTheHomeScreensIconsOpenTheirFeatures)
 {
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_home_before_tap"));
@@ -483,6 +483,11 @@ TEST_F(PhoneCallTest, TapsOnTheHomeScreensIconsOpenTheirFeatures)
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "slotMenuBarIconClickEvent >> id : 6  seqNum : 0"); }, 10))
         << GuiLog();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 6 "); }, 10)) << GuiLog();
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "current screen state changed: 3 Prev: 1"); }, 10)) << GuiLog();
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_contacts_after_tap"));
+    ASSERT_EQ(Board("tap 15 23"), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "closeWindow isForcefully false  openedFeature  6"); }, 10))
+        << GuiLog();
     ASSERT_EQ(Board("tap 424 248"), "ok");
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
     EXPECT_TRUE(Has(GuiLog(), "current screen state changed: 2 Prev: 1"));
