@@ -31,6 +31,7 @@
 namespace {
 
 const int kRingerLed = 22;  // lit while its line is low
+const char kDigitAck[] = "102\n033\n";  // the PBX's acknowledgement of digits
 
 std::string Src(const std::string &rel) { return std::string(getenv("PHONE_SOURCE_DIR")) + "/" + rel; }
 
@@ -164,27 +165,45 @@ protected:
                std::to_string((pid & 0xff) | 1);
     }
 
-    // A sipp PBX scenario on a free port with an echoing media port; a
-    // caller (uac) dials the phone's user at kamailio, a callee is named as
-    // the PBX for the phone's INVITEs.
-    pid_t Sipp(const std::string &scenario, bool uac, const std::vector<std::string> &more = {})
+    // Where a sipp PBX scenario stands: a caller dialling the phone's user
+    // at kamailio, the PBX taking the phone's INVITEs, or the one taking its
+    // PBX texts (INFO to its own user).
+    enum Side { Caller, Callee, Texts };
+    // The scenario on a free port with an echoing media port; its messages
+    // in name.msg, its errors in name.err.
+    pid_t Sipp(const std::string &scenario, Side side, const std::vector<std::string> &more = {},
+               const std::string &name = "sipp")
     {
         uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
         const std::string dir = root_.root();
         std::vector<std::string> args = { "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/" + scenario), "-i",
                                           "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media),
                                           "-rtp_echo", "-m", "1", "-nostdin", "-trace_msg", "-message_file",
-                                          dir + "/sipp.msg", "-trace_err", "-error_file", dir + "/sipp.err" };
+                                          dir + "/" + name + ".msg", "-trace_err", "-error_file",
+                                          dir + "/" + name + ".err" };
         args.insert(args.end(), more.begin(), more.end());
-        if (uac) {
-            args.insert(args.end(), { "-s", "201", "127.0.0.1:" + std::to_string(pbx_->sipPort()) });
-        }
-        pid_t pid = peers::Spawn(args, dir, "sipp");
-        if (!uac)
-            pbx_->Rpc({ "pv.shvSet", "pbx_uas", "str", "sip:127.0.0.1:" + std::to_string(port) });
+        if (side == Caller)
+            args.insert(args.end(), { "-s", "201" });
+        // The caller and the texts' answers go to kamailio.
+        if (side != Callee)
+            args.push_back("127.0.0.1:" + std::to_string(pbx_->sipPort()));
+        pid_t pid = peers::Spawn(args, dir, name);
+        if (side != Caller)
+            pbx_->Rpc({ "pv.shvSet", side == Callee ? "pbx_uas" : "pbx_info", "str",
+                        "sip:127.0.0.1:" + std::to_string(port) });
         return pid;
     }
-    std::string SippLog() const { return peers::Pbx::Read(root_.root() + "/sipp.msg"); }
+    // The PBX's side of the phone's next count texts: each answered with
+    // the reply text.
+    pid_t PbxTexts(int count, const std::string &reply)
+    {
+        return Sipp("pbx_answers_texts.xml", Texts, { "-m", std::to_string(count), "-key", "reply", reply }, "texts");
+    }
+    std::string SippLog(const std::string &name = "sipp") const
+    {
+        return peers::Pbx::Read(root_.root() + "/" + name + ".msg") +
+               peers::Pbx::Read(root_.root() + "/" + name + ".err");
+    }
     // sipp ended; true when it passed its scenario.
     bool SippPassed(pid_t sipp, int seconds = 20)
     {
@@ -404,7 +423,8 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
 
 TEST_F(PhoneCallTest, OffHookCallsThePbxScenarioWhichAnswersAndTheHookDownSendsBye)
 {
-    pid_t sipp = Sipp("pbx_takes_offhook_call.xml", false);
+    pid_t sipp = Sipp("pbx_takes_offhook_call.xml", Callee);
+    pid_t texts = PbxTexts(2, kDigitAck);
 
     // Off-hook on idle: the INVITE with the key text reaches the PBX, which
     // answers; the phone hears its own microphone echoed by the PBX.
@@ -417,18 +437,89 @@ TEST_F(PhoneCallTest, OffHookCallsThePbxScenarioWhichAnswersAndTheHookDownSendsB
     double len = Seconds(earpiece);
     EXPECT_NEAR(Dominant(earpiece, len - 2.0, 1.5), 1000, 10) << "the PBX's echo of the phone";
 
+    // Edit mode 0: each keypad digit leaves at once as a digit text by
+    // INFO (no column), answered 200 by the PBX.
+    for (const char *key : { "5", "#" })
+        EXPECT_EQ(Board(std::string("key ") + key), "ok");
+    EXPECT_TRUE(SippPassed(texts)) << SippLog("texts") << Log();
+    EXPECT_EQ(Count(SippLog("texts"), "\n102\n0355\n"), 1u) << SippLog("texts");
+    EXPECT_EQ(Count(SippLog("texts"), "\n102\n035#\n"), 1u);
+    EXPECT_EQ(Count(Log(), "SendDtmfInfoFn"), 0u) << "no DTMF-relay INFO";
+
     EXPECT_EQ(Board("hook down"), "ok");
-    EXPECT_TRUE(SippPassed(sipp, 15)) << peers::Pbx::Read(root_.root() + "/sipp.err") << SippLog();
+    EXPECT_TRUE(SippPassed(sipp, 15)) << SippLog();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: 42"); })) << GuiLog();
+}
+
+// Digits on the home screen: the first opens the dial box and leaves in
+// the INVITE; the PBX's answer acknowledges it; those typed meanwhile leave
+// in one INFO with their column.
+TEST_F(PhoneCallTest, HomeScreenDigitsDialThroughThePbx)
+{
+    pid_t sipp = Sipp("pbx_takes_dialled_call.xml", Callee);
+    pid_t texts = PbxTexts(1, kDigitAck);
+    EXPECT_EQ(Board("key 2"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "INVITE sip:"); })) << GuiLog() << Log();
+    EXPECT_EQ(Board("key 0"), "ok");
+    EXPECT_EQ(Board("key 1"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log() << SippLog();
+    EXPECT_TRUE(SippPassed(texts)) << SippLog("texts") << Log();
+    EXPECT_EQ(Count(SippLog("texts"), "\n102\n03501\n03401\n"), 1u) << SippLog("texts");
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Insert into CallHandler: 51"); })) << GuiLog();
+    EXPECT_EQ(Count(GuiLog(), "send digits to master:"), 2u) << GuiLog();
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_dialled_201"));
+
+    // Release on the facility bar ends the call.
+    EXPECT_EQ(Board("tap 240 246"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog() << GuiLog();
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: 51"); })) << GuiLog();
+}
+
+// Two calls from the PBX: the held one shows in the strip; Transfer offers
+// it, and choosing it asks for the transfer (101); a tap on it asks the PBX
+// to take it back (feature 92 for call 62).
+TEST_F(PhoneCallTest, HeldCallShowsInTheStripAndIsOfferedForTransfer)
+{
+    // The PBX answers each request with the active call's state.
+    pid_t texts = PbxTexts(2, "100\n01261\n01304\n");
+    pid_t sipp = Sipp("pbx_two_calls.xml", Caller, { "-key", "lf", "\n" });
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Insert into CallHandler: 62"); })) << GuiLog() << SippLog();
+    EXPECT_TRUE(Has(GuiLog(), "Insert into CallHandler: 61"));
+    std::string strip, list;
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_two_calls", &strip));
+
+    // Transfer offers the held call; choosing it asks for the transfer.
+    // The screen changes twice: the button pressed, the list open.
+    auto changed = [&](const std::string from) {
+        return WaitFor([&] { return Screenshot(deskui_, root_, "e2e_transfer_offers_held_call", &list) &&
+                                    list != strip && list != from; },
+                       10);
+    };
+    ASSERT_EQ(Board("tap 239 192"), "ok");
+    ASSERT_TRUE(changed(strip));
+    EXPECT_TRUE(changed(list));
+    ASSERT_EQ(Board("tap 240 182"), "ok");
+    // The PBX's answer ends the request; a tap on the held tile asks for it.
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Receive CallMsg from Master 61 4 0"); })) << GuiLog() << Log();
+    ASSERT_EQ(Board("tap 90 27"), "ok");
+    EXPECT_TRUE(SippPassed(texts)) << SippLog("texts") << GuiLog();
+    const std::string sent = SippLog("texts");
+    EXPECT_EQ(Count(sent, "\n101\n029101\n01262\n"), 1u) << sent;
+    EXPECT_EQ(Count(sent, "\n101\n029092\n01262\n"), 1u) << sent;
+
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
 }
 
 // The PBX refuses the off-hook call with busy and its own error code: the
 // GUI is told the code (9001 from the PBX is 1501 on the screen).
 TEST_F(PhoneCallTest, PbxRefusesTheOffHookCallWithItsErrorCode)
 {
-    pid_t sipp = Sipp("pbx_refuses_offhook_call.xml", false, { "-key", "xerror", "9001" });
+    pid_t sipp = Sipp("pbx_refuses_offhook_call.xml", Callee, { "-key", "xerror", "9001" });
     EXPECT_EQ(Board("hook up"), "ok");
-    EXPECT_TRUE(SippPassed(sipp)) << peers::Pbx::Read(root_.root() + "/sipp.err") << SippLog();
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_ERROR]"); })) << Log();
     EXPECT_TRUE(Has(Log(), "callInfo.xErrorCode [9001]")) << Log();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "errorInfo =  1501"); })) << GuiLog();
@@ -441,7 +532,7 @@ TEST_F(PhoneCallTest, PbxRefusesTheOffHookCallWithItsErrorCode)
 // without ringing; the PBX echoes its speech and hangs up.
 TEST_F(PhoneCallTest, PbxCallInAnswerModeIsAnsweredAtOnce)
 {
-    pid_t sipp = Sipp("pbx_call_in_answer_mode.xml", true, { "-key", "lf", "\n" });
+    pid_t sipp = Sipp("pbx_call_in_answer_mode.xml", Caller, { "-key", "lf", "\n" });
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log() << SippLog();
     EXPECT_FALSE(Has(Log(), "to [CALLFSM_STATE_RINGING]"));
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Insert into CallHandler: 77"); })) << GuiLog();
@@ -451,14 +542,14 @@ TEST_F(PhoneCallTest, PbxCallInAnswerModeIsAnsweredAtOnce)
     double len = Seconds(speaker);
     EXPECT_NEAR(Dominant(speaker, len - 1.5, 1.0), 1000, 10) << "the PBX's echo of the speaker's microphone";
     EXPECT_FALSE(RingerLit());
-    EXPECT_TRUE(SippPassed(sipp)) << peers::Pbx::Read(root_.root() + "/sipp.err") << SippLog();
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
     EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: 77"); })) << GuiLog();
 }
 
 TEST_F(PhoneCallTest, PbxCallerRelaysDigitsByInfoAndHangsUp)
 {
-    pid_t sipp = Sipp("pbx_call_in_dtmf_bye.xml", true);
+    pid_t sipp = Sipp("pbx_call_in_dtmf_bye.xml", Caller);
 
     // kamailio gives the call its text; the handset answers.
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
@@ -467,7 +558,7 @@ TEST_F(PhoneCallTest, PbxCallerRelaysDigitsByInfoAndHangsUp)
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
 
     // Each INFO answered 200 (sipp checks), the PBX's BYE ends the call.
-    EXPECT_TRUE(SippPassed(sipp)) << peers::Pbx::Read(root_.root() + "/sipp.err") << SippLog();
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
     EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
     EXPECT_EQ(Count(Log(), "Posted to Application SIPLIB_CALLMSG_DTMF"), 2u) << Log();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: "); })) << GuiLog();
@@ -496,7 +587,7 @@ TEST_F(PhoneCallTest, TapsOnTheHomeScreensIconsOpenTheirFeatures)
 
 TEST_F(PhoneCallTest, CallerCancelsWhileThePhoneRings)
 {
-    pid_t sipp = Sipp("pbx_caller_cancels.xml", true);
+    pid_t sipp = Sipp("pbx_caller_cancels.xml", Caller);
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
     EXPECT_TRUE(RingerBlinks());
     EXPECT_TRUE(SippPassed(sipp)) << SippLog();
