@@ -8,6 +8,7 @@
 #include "BlfExternalNumber.h"
 #include "CallFeature.h"
 #include "CallFeatureOptions.h"
+#include "CallForward.h"
 #include "CallLog.h"
 #include "CallPickUpScreen.h"
 #include "CallScreen.h"
@@ -74,6 +75,7 @@ void InstallScreens()
                                  [](QWidget *host) -> QWidget * { return new CallFeatureOptions(host, false); });
     MenuScreen::setWindowFactory("DoNotDisturbScreen",
                                  [](QWidget *host) -> QWidget * { return new DoNotDisturbScreen(host); });
+    MenuScreen::setWindowFactory("CallForward", [](QWidget *host) -> QWidget * { return new CallForward(host); });
     MenuScreen::setWindowFactory("SAModeScreen", [](QWidget *host) -> QWidget * { return new SAModeScreen(host); });
     MenuScreen::setWindowFactory("BlfExtensionIntercom",
                                  [](QWidget *host) -> QWidget * { return new BlfExtensionIntercom(host, false); });

@@ -57,6 +57,13 @@ void IconButtonPlainBg::changeSourceImage(QString picture)
     icon->updateImageSource(tabSelected ? selectedSourceImage : sourceImage, false);
 }
 
+void IconButtonPlainBg::changeSourceImages(QString picture, QString selectedPicture)
+{
+    sourceImage = picture;
+    selectedSourceImage = selectedPicture;
+    icon->updateImageSource(sourceImage, false);
+}
+
 void IconButtonPlainBg::showLook(bool selectedLook)
 {
     icon->updateImageSource(selectedLook ? selectedSourceImage : sourceImage, false);

@@ -18,6 +18,8 @@ public:
     void setIsSetFlag(bool set);
     void resizeGeometry(int x, int y, int width, int height);
     void changeSourceImage(QString picture);
+    // Both pictures replaced; the new normal one is shown.
+    void changeSourceImages(QString picture, QString selectedPicture);
 
     bool getTabSelected() const { return tabSelected; }
     Image *iconPicture() const { return icon; }
