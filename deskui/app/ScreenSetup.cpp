@@ -11,6 +11,7 @@
 #include "CallForward.h"
 #include "CallLog.h"
 #include "CallPickUpScreen.h"
+#include "DepGrpCallFwdScreen.h"
 #include "CallScreen.h"
 #include "Contacts.h"
 #include "DialInConference.h"
@@ -76,6 +77,8 @@ void InstallScreens()
     MenuScreen::setWindowFactory("DoNotDisturbScreen",
                                  [](QWidget *host) -> QWidget * { return new DoNotDisturbScreen(host); });
     MenuScreen::setWindowFactory("CallForward", [](QWidget *host) -> QWidget * { return new CallForward(host); });
+    MenuScreen::setWindowFactory("DepGrpCallFwdScreen",
+                                 [](QWidget *host) -> QWidget * { return new DepGrpCallFwdScreen(host); });
     MenuScreen::setWindowFactory("SAModeScreen", [](QWidget *host) -> QWidget * { return new SAModeScreen(host); });
     MenuScreen::setWindowFactory("BlfExtensionIntercom",
                                  [](QWidget *host) -> QWidget * { return new BlfExtensionIntercom(host, false); });

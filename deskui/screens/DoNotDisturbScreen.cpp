@@ -74,13 +74,7 @@ DoNotDisturbScreen::DoNotDisturbScreen(QWidget *parent)
     flickList.setModel(dndMsgModel);
     delegate = new doNotDisturDelegate;
     flickList.setItemDelegate(delegate);
-    flickList.viewport()->setAutoFillBackground(false);
-    flickList.setStyleSheet("background: transparent");
-    flickList.setFrameStyle(0);
-    flickList.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    flickList.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    flickList.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    flickList.setFocusPolicy(Qt::NoFocus);
+    fwin::SetUpRowList(&flickList);
     scrollBar = new ScrollBar(&flickList, flickList.verticalScrollBar(), 1.0f, 1.0f);
     scrollBar->hide();
     flickable.activateOn(&flickList);

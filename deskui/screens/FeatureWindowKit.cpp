@@ -16,6 +16,7 @@
 
 #include <QDebug>
 #include <QGraphicsOpacityEffect>
+#include <QListView>
 
 namespace fwin {
 
@@ -143,6 +144,17 @@ void FitToParent(QWidget *window)
         window->setGeometry(0, 0, parent->width(), parent->height());
     else
         window->setGeometry(0, 0, 480, 272);
+}
+
+void SetUpRowList(QListView *list)
+{
+    list->viewport()->setAutoFillBackground(false);
+    list->setStyleSheet(QStringLiteral("background: transparent"));
+    list->setFrameStyle(0);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFocusPolicy(Qt::NoFocus);
 }
 
 void OpenKeypad(const KeypadSetup &setup)

@@ -9,6 +9,7 @@
 class BaseConfig;
 class QAbstractListModel;
 class FieldValue;
+class QListView;
 class QObject;
 class QWidget;
 
@@ -67,6 +68,10 @@ void TakeKeypadValue(FieldValue *row);
 
 // A window covering its parent (480 x 272 without one).
 void FitToParent(QWidget *window);
+
+// A list of rows drawn by its delegate over the window's background:
+// no frame, no focus, no scroll bars of its own, scrolled by pixels.
+void SetUpRowList(QListView *list);
 
 // The shared drop-down list, opened for one owner with a single-tap choice.
 void OpenDropDown(const QString &title, QAbstractListModel *model, int selected, const QString &owner);

@@ -32,7 +32,6 @@ const QStringList kUnbuilt = {};
 // registers one with MenuScreen::setWindowFactory takes its line out.
 const QStringList kUnbuiltWindows = {
     "BlfTrunk (missing)",
-    "DepGrpCallFwdScreen (missing)",
     "NetworkSetting (missing)",
     "WiFiSetting (missing)",
     "debug (missing)",
