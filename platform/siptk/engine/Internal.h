@@ -283,6 +283,19 @@ void TlsFreeEngines(Stack *s);
 int SetLocalAddr(StkTransportAddr_t *local, StkTransport_e transport, StkAddrType_e type, const char *addr,
                  uint16_t port);
 
+// Input checks (Check.cpp). False when the message was answered (400, 416,
+// 420, 505) or dropped here; true when it goes on to the parser.
+bool InputChecked(Stack *s, const char *data, size_t len, const StkTransportAddr_t &from, Conn *conn);
+// The text the parser gets: NULs that quoted pairs of the header part escape
+// are written as "0" (the parser reads C strings).
+void ParserText(const char *data, size_t len, std::string *text);
+// A message the parser or the stream framing could not read: a request that
+// can be answered gets 400 with reason; anything else is dropped and logged.
+void InputUnreadable(Stack *s, const char *data, size_t len, const StkTransportAddr_t &from, Conn *conn,
+                     const char *reason);
+// A request the application takes whose body it cannot read gets 415; true when answered.
+bool RefusedContent(Transc *tc);
+
 // Transactions.
 void TranscInit(Stack *s);
 void TranscDestroyAll(Stack *s);

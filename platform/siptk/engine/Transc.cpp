@@ -385,6 +385,11 @@ void StartServer(Stack *s, osip_event_t *evt, const std::string &raw, const StkT
         return;
     }
     if (LegTakesRequest(s, tc)) return;
+    if (tc->method == "INVITE" || tc->method == "CANCEL") {  // call legs' alone, never the application's
+        bool inDialog = tc->received->m->to && HasTag(tc->received->m->to);
+        RespondNow(tc, tc->method == "CANCEL" || inDialog ? 481 : 501, "");
+        return;
+    }
     Post(s, [s, tc]() {
         if (!IsLive(tc, Kind::Transc) || tc->dead) return;
         int32_t takes = 0;
@@ -395,6 +400,7 @@ void StartServer(Stack *s, osip_event_t *evt, const std::string &raw, const StkT
             DefaultAnswer(tc);
             return;
         }
+        if (RefusedContent(tc)) return;
         if (s->transcH.msgReceived)
             s->transcH.msgReceived(reinterpret_cast<StkTransc>(tc), tc->app, reinterpret_cast<StkMsg>(tc->received));
         RaiseState(tc, STK_TRANSC_STATE_GENERAL_REQUEST_RCVD, STK_TRANSC_REASON_NEW_REQUEST_RCVD);
@@ -419,26 +425,16 @@ void TranscDestroyAll(Stack *s) {
 
 void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr_t &from, Conn *conn) {
     if (len < 8) return;  // keep-alive CRLFs and noise
-    osip_event_t *evt = osip_parse(data, len);
-    if (!evt || !evt->sip) {
-        if (evt) osip_event_free(evt);
-        return;
-    }
-    osip_message_t *m = evt->sip;
-    if (!m->call_id || !m->cseq || !m->cseq->method || !m->from || !m->to || osip_list_size(&m->vias) == 0 ||
+    if (!InputChecked(s, data, len, from, conn)) return;
+    std::string text;
+    ParserText(data, len, &text);
+    osip_event_t *evt = osip_parse(text.data(), text.size());
+    osip_message_t *m = evt ? evt->sip : nullptr;
+    if (!m || !m->call_id || !m->cseq || !m->cseq->method || !m->from || !m->to || osip_list_size(&m->vias) == 0 ||
         (MSG_IS_REQUEST(m) && (!m->req_uri || !m->sip_method))) {
-        osip_event_free(evt);
+        if (evt) osip_event_free(evt);
+        InputUnreadable(s, data, len, from, conn, "Malformed Message");
         return;
-    }
-    if (!conn && m->content_length && m->content_length->value) {
-        // A datagram shorter than its Content-Length is discarded.
-        std::string raw(data, len);
-        size_t at = raw.find("\r\n\r\n");
-        long clen = strtol(m->content_length->value, nullptr, 10);
-        if (at == std::string::npos || clen < 0 || (size_t)clen > len - at - 4) {
-            osip_event_free(evt);
-            return;
-        }
     }
     if (MSG_IS_REQUEST(m) && conn && !conn->haveAlias) {
         // The connection's alias: where the peer says it takes requests.

@@ -139,7 +139,9 @@ int ConnConnect(Conn *c, const char *localAddr, uint16_t localPort, const StkTra
     return STK_OK;
 }
 
-// Length of the first whole message in a stream buffer; 0: not yet; -1: bad.
+// Length of the first whole message in a stream buffer; 0: not yet; -1: bad;
+// -2: the header is there but its Content-Length is unusable (negative, not a
+// number): the stream cannot be framed any further.
 long StreamMessageLength(const std::string &in, size_t maxSize) {
     size_t start = 0;
     while (start < in.size() && (in[start] == '\r' || in[start] == '\n')) start++;  // keep-alive CRLFs
@@ -157,7 +159,8 @@ long StreamMessageLength(const std::string &in, size_t maxSize) {
             if (IEquals(name, "Content-Length") || IEquals(name, "l")) {
                 char *e = nullptr;
                 clen = strtol(line.c_str() + colon + 1, &e, 10);
-                if (clen < 0) return -1;
+                while (*e == ' ' || *e == '\t') e++;
+                if (clen < 0 || e == line.c_str() + colon + 1 || *e) return -2;
             }
         }
         pos = eol + 2;
@@ -178,6 +181,18 @@ void ConnRead(Conn *c) {
     c->in.append(buf, (size_t)n);
     for (;;) {
         long len = StreamMessageLength(c->in, c->stack->cfg.maxMessageSize);
+        if (len == -2) {
+            // Answered (400) before the connection goes.
+            size_t end = c->in.find("\r\n\r\n");
+            size_t skip = c->in.find_first_not_of("\r\n");
+            const char *head = c->in.data() + skip;
+            size_t headLen = end + 4 - skip;
+            if (InputChecked(c->stack, head, headLen, c->peer, c))
+                InputUnreadable(c->stack, head, headLen, c->peer, c, "Malformed Content-Length");
+            if (!IsLive(c, Kind::Conn) || c->fd < 0) return;
+            ConnFlush(c);
+            if (!IsLive(c, Kind::Conn) || c->fd < 0) return;
+        }
         if (len < 0) {
             SysLog("siptk: oversized or bad message on TCP from %s:%u", c->peer.addr, c->peer.port);
             ConnClose(c, STK_CONN_REASON_ERROR);

@@ -70,7 +70,8 @@ inline uint16_t FreePort(int type) {
 class Peer {
 public:
     explicit Peer(uint32_t t1 = 500, uint32_t t2 = 4000, bool tcp = true, uint32_t maxTransactions = 100,
-                  uint16_t dnsPort = 9, uint32_t provisionalMs = 0, const char *supported = "") {
+                  uint16_t dnsPort = 9, uint32_t provisionalMs = 0, const char *supported = "",
+                  const char *accept = "") {
         StkStackCfg_t cfg;
         stk_stack_cfg_defaults(&cfg, sizeof(cfg));
         strcpy(cfg.udpAddr, "127.0.0.1");
@@ -84,6 +85,7 @@ public:
         cfg.maxTransactions = maxTransactions;
         if (provisionalMs) cfg.provisionalTimerMs = provisionalMs;
         snprintf(cfg.supported, sizeof cfg.supported, "%s", supported);
+        snprintf(cfg.accept, sizeof cfg.accept, "%s", accept);
         // Name look-ups never leave the host: the only DNS server is local
         // (by default a closed port).
         cfg.dnsServerCount = 1;
@@ -96,7 +98,7 @@ public:
         transcMgr = mgr;
         StkTranscHandlers_t h{};
         h.created = [](StkTransc t, StkAppHandle *app, int32_t *takes) {
-            char m[32];
+            char m[64];
             stk_transc_get_method(t, m, sizeof(m), nullptr);
             *takes = Current()->take.count(m) ? 1 : 0;
             *app = 7;
@@ -104,7 +106,7 @@ public:
         h.stateChanged = [](StkTransc t, StkAppHandle, StkTranscState_e st, StkTranscReason_e r) {
             Peer *p = Current();
             Event e{t, st, r, 0, ""};
-            char m[32];
+            char m[64];
             if (stk_transc_get_method(t, m, sizeof(m), nullptr) == STK_OK) e.method = m;
             stk_transc_get_response_code(t, &e.code);
             p->events.push_back(e);

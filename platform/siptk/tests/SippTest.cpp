@@ -85,6 +85,27 @@ INSTANTIATE_TEST_SUITE_P(Sipp, SippTest,
                                            Case{"SippToPhoneTcp", STK_TRANSPORT_TCP, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// sipp sends three malformed requests: each gets its own code (505, 400,
+// 416) and the application sees none of them.
+TEST(Sipp, MalformedRequestsGetTheirCodes) {
+    for (StkTransport_e t : {STK_TRANSPORT_UDP, STK_TRANSPORT_TCP}) {
+        SCOPED_TRACE(t == STK_TRANSPORT_TCP ? "TCP" : "UDP");
+        Peer phone;
+        ASSERT_TRUE(phone.ok);
+        phone.take["OPTIONS"] = 200;
+        uint16_t port = FreePort(t == STK_TRANSPORT_TCP ? SOCK_STREAM : SOCK_DGRAM);
+        auto args = SippArgs("uac_malformed.xml", port, t);
+        args.push_back("-s");
+        args.push_back("200");
+        args.push_back(std::string("127.0.0.1:") + std::to_string(t == STK_TRANSPORT_TCP ? phone.tcpPort : phone.udpPort));
+        pid_t pid = stktest::Spawn(args, phone.root.root(), "sipp-uac");
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(PollUntilExit(phone, pid), 0) << "sipp UAC failed; see " << phone.root.root() << "\n"
+                                                << SippErrors(phone.root.root());
+        EXPECT_EQ(phone.Find(STK_TRANSC_STATE_GENERAL_REQUEST_RCVD), nullptr);
+    }
+}
+
 // Every exchange above, captured on loopback: tshark finds SIP and nothing
 // malformed, and the phone's packets carry the type-of-service byte.
 TEST(Pcap, ExchangesDissectCleanly) {

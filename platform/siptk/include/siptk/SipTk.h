@@ -199,6 +199,7 @@ typedef struct {
 #define STK_MAX_DNS_DOMAINS 1
 #define STK_DNS_DOMAIN_TEXT 64
 #define STK_SUPPORTED_TEXT 64
+#define STK_ACCEPT_TEXT 128
 
 /* Stack configuration. stk_stack_cfg_defaults() fills every member with the
  * toolkit's defaults; the library then sets what it needs. */
@@ -232,6 +233,10 @@ typedef struct {
     uint32_t maxRegClients;           /* 20 */
     uint32_t maxConnections;          /* toolkit default */
     uint32_t maxMessageSize;          /* largest message accepted or sent */
+    /* Content types the transaction handlers read, e.g. "text/plain,
+     * application/pidf+xml": other bodies of requests they take get 415.
+     * "": any. */
+    char accept[STK_ACCEPT_TEXT];
 } StkStackCfg_t;
 
 int stk_stack_cfg_defaults(StkStackCfg_t *cfg, size_t cfgSize);
