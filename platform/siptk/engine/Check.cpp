@@ -341,7 +341,9 @@ bool SeveralValues(const Scan &in, const Ctx &, std::string *detail) {
 
 // CSeq as number and method.
 bool CseqParts(const Scan &in, std::string *num, std::string *method) {
-    std::string v = *in.First("CSeq");
+    const std::string *cseq = in.First("CSeq");
+    if (!cseq) return false;
+    std::string v = *cseq;
     size_t sp = v.find_first_of(" \t");
     if (sp == std::string::npos) return false;
     *num = v.substr(0, sp);
@@ -351,7 +353,7 @@ bool CseqParts(const Scan &in, std::string *num, std::string *method) {
 
 bool BadCseq(const Scan &in, const Ctx &, std::string *) {
     std::string n, m;
-    return !CseqParts(in, &n, &m);
+    return in.First("CSeq") && !CseqParts(in, &n, &m);
 }
 
 bool CseqTooLarge(const Scan &in, const Ctx &, std::string *) {
@@ -546,6 +548,12 @@ const Rule kRules[] = {
     {420, "Bad Extension", Applies::Requests, UnknownRequire},
 };
 
+// A method for the log: the text when it is a token, else a mark.
+std::string LogMethod(const std::string &m) {
+    bool token = !m.empty() && m.size() <= 40 && std::find_if_not(m.begin(), m.end(), TokenChar) == m.end();
+    return token ? m : "malformed";
+}
+
 std::string Describe(const StkTransportAddr_t &from) {
     return std::string(TransportName(from.transport)) + " " + from.addr + ":" + std::to_string(from.port);
 }
@@ -557,7 +565,8 @@ void Answer(Stack *s, const Scan &in, const StkTransportAddr_t &from, Conn *conn
     ViaTop top;
     auto vias = in.All("Via");
     if (!ParseTopVia(*vias[0], &top)) {
-        SysLog("siptk: dropped a %s request from %s: unreadable Via", in.Method().c_str(), Describe(from).c_str());
+        SysLog("siptk: dropped a %s request from %s: unreadable Via", LogMethod(in.Method()).c_str(),
+               Describe(from).c_str());
         return;
     }
     std::string via = "SIP/2.0/" + top.transport + " " + top.host + (top.port.empty() ? "" : ":" + top.port);
@@ -593,7 +602,8 @@ void Answer(Stack *s, const Scan &in, const StkTransportAddr_t &from, Conn *conn
         dest.transport = STK_TRANSPORT_UDP;
         dest.port = rport ? from.port : top.port.empty() ? 5060 : (uint16_t)atoi(top.port.c_str());
     }
-    SysLog("siptk: %u %s to a %s request from %s", code, reason.c_str(), in.Method().c_str(), Describe(from).c_str());
+    SysLog("siptk: %u %s to a %s request from %s", code, reason.c_str(), LogMethod(in.Method()).c_str(),
+           Describe(from).c_str());
     Conn *c = conn;
     TransportSend(s, r, dest, conn ? &c : nullptr);
 }
@@ -690,7 +700,7 @@ bool RefusedContent(Transc *tc) {
         }
     }
     if (!r) return false;
-    SysLog("siptk: 415 %s to a %s request", r->reason_phrase, tc->method.c_str());
+    SysLog("siptk: 415 %s to a %s request", r->reason_phrase, LogMethod(tc->method).c_str());
     TranscRespondWith(tc, r);
     return true;
 }

@@ -48,17 +48,21 @@ void PhoneToSipp(Peer &phone, StkTransport_e t) {
     EXPECT_EQ(PollUntilExit(phone, pid), 0) << "sipp UAS failed; see " << phone.root.root();
 }
 
-// sipp calls the phone: OPTIONS (the toolkit answers) and INFO (the application answers).
-void SippToPhone(Peer &phone, StkTransport_e t) {
-    phone.take["INFO"] = 200;
+// Runs a sipp UAC scenario against the phone; sipp's exit status.
+int SippUac(Peer &phone, const char *scenario, StkTransport_e t) {
     uint16_t port = FreePort(t == STK_TRANSPORT_TCP ? SOCK_STREAM : SOCK_DGRAM);
-    auto args = SippArgs("uac_options_info.xml", port, t);
+    auto args = SippArgs(scenario, port, t);
     args.push_back("-s");
     args.push_back("200");
     args.push_back(std::string("127.0.0.1:") + std::to_string(t == STK_TRANSPORT_TCP ? phone.tcpPort : phone.udpPort));
     pid_t pid = stktest::Spawn(args, phone.root.root(), "sipp-uac");
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(PollUntilExit(phone, pid), 0) << "sipp UAC failed; see " << phone.root.root();
+    return pid > 0 ? PollUntilExit(phone, pid) : -1;
+}
+
+// sipp calls the phone: OPTIONS (the toolkit answers) and INFO (the application answers).
+void SippToPhone(Peer &phone, StkTransport_e t) {
+    phone.take["INFO"] = 200;
+    EXPECT_EQ(SippUac(phone, "uac_options_info.xml", t), 0) << "sipp UAC failed; see " << phone.root.root();
     ASSERT_EQ(phone.bodies.size(), 1u);
     EXPECT_EQ(phone.bodies[0].substr(0, 8), "LED 3 ON");
 }
@@ -93,15 +97,8 @@ TEST(Sipp, MalformedRequestsGetTheirCodes) {
         Peer phone;
         ASSERT_TRUE(phone.ok);
         phone.take["OPTIONS"] = 200;
-        uint16_t port = FreePort(t == STK_TRANSPORT_TCP ? SOCK_STREAM : SOCK_DGRAM);
-        auto args = SippArgs("uac_malformed.xml", port, t);
-        args.push_back("-s");
-        args.push_back("200");
-        args.push_back(std::string("127.0.0.1:") + std::to_string(t == STK_TRANSPORT_TCP ? phone.tcpPort : phone.udpPort));
-        pid_t pid = stktest::Spawn(args, phone.root.root(), "sipp-uac");
-        ASSERT_GT(pid, 0);
-        EXPECT_EQ(PollUntilExit(phone, pid), 0) << "sipp UAC failed; see " << phone.root.root() << "\n"
-                                                << SippErrors(phone.root.root());
+        EXPECT_EQ(SippUac(phone, "uac_malformed.xml", t), 0)
+            << "sipp UAC failed; see " << phone.root.root() << "\n" << SippErrors(phone.root.root());
         EXPECT_EQ(phone.Find(STK_TRANSC_STATE_GENERAL_REQUEST_RCVD), nullptr);
     }
 }
