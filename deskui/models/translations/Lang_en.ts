@@ -464,6 +464,45 @@
     </message>
 </context>
 <context>
+    <name>DNSSetting</name>
+    <message>
+        <source>DNS Server</source>
+        <translation>DNS Server</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Primary DNS Address</source>
+        <translation>Primary DNS Address</translation>
+    </message>
+    <message>
+        <source>Secondary DNS Address</source>
+        <translation>Secondary DNS Address</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Invalid Primary DNS Server Address</source>
+        <translation>Invalid Primary DNS Server Address</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary DNS Server Address</source>
+        <translation>Invalid Secondary DNS Server Address</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>DNS Settings</translation>
+    </message>
+</context>
+<context>
     <name>DialInConference</name>
     <message>
         <source>Schedule Conference</source>
@@ -2058,6 +2097,41 @@
     </message>
 </context>
 <context>
+    <name>ServerSetting</name>
+    <message>
+        <source>Primary Server Address</source>
+        <translation>Primary Server Address</translation>
+    </message>
+    <message>
+        <source>Primary Server Port</source>
+        <translation>Primary Server Port</translation>
+    </message>
+    <message>
+        <source>Secondary Server Address</source>
+        <translation>Secondary Server Address</translation>
+    </message>
+    <message>
+        <source>Secondary Server Port</source>
+        <translation>Secondary Server Port</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Server Settings</translation>
+    </message>
+    <message>
+        <source>Invalid Server Address</source>
+        <translation>Invalid Server Address</translation>
+    </message>
+    <message>
+        <source>Invalid Primary Server Port</source>
+        <translation>Invalid Primary Server Port</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary Server Port</source>
+        <translation>Invalid Secondary Server Port</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Rebooting the phone...</source>
@@ -2166,6 +2240,37 @@
     <message>
         <source>IP Address conflicted with MAC Address </source>
         <translation>IP Address conflicted with MAC Address </translation>
+    </message>
+</context>
+<context>
+    <name>StaticIP</name>
+    <message>
+        <source>IP Address</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Subnet Mask</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>Invalid IP Address</source>
+        <translation>Invalid IP Address</translation>
+    </message>
+    <message>
+        <source>Invalid Subnet Mask</source>
+        <translation>Invalid Subnet Mask</translation>
+    </message>
+    <message>
+        <source>Invalid Gateway Address</source>
+        <translation>Invalid Gateway Address</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Static IP Parameters</translation>
     </message>
 </context>
 <context>

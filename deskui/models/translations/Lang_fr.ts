@@ -464,6 +464,45 @@
     </message>
 </context>
 <context>
+    <name>DNSSetting</name>
+    <message>
+        <source>DNS Server</source>
+        <translation>Serveur DNS</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Primary DNS Address</source>
+        <translation>DNS primaire</translation>
+    </message>
+    <message>
+        <source>Secondary DNS Address</source>
+        <translation>DNS secondaire</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>Invalid Primary DNS Server Address</source>
+        <translation>Adresse DNS primaire invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary DNS Server Address</source>
+        <translation>Adresse DNS secondaire invalide</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Réglages DNS</translation>
+    </message>
+</context>
+<context>
     <name>DialInConference</name>
     <message>
         <source>Schedule Conference</source>
@@ -2058,6 +2097,41 @@
     </message>
 </context>
 <context>
+    <name>ServerSetting</name>
+    <message>
+        <source>Primary Server Address</source>
+        <translation>Adresse du serveur principal</translation>
+    </message>
+    <message>
+        <source>Primary Server Port</source>
+        <translation>Port du serveur principal</translation>
+    </message>
+    <message>
+        <source>Secondary Server Address</source>
+        <translation>Adresse du serveur secondaire</translation>
+    </message>
+    <message>
+        <source>Secondary Server Port</source>
+        <translation>Port du serveur secondaire</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Réglages serveur</translation>
+    </message>
+    <message>
+        <source>Invalid Server Address</source>
+        <translation>Adresse du serveur invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Primary Server Port</source>
+        <translation>Port du serveur principal invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary Server Port</source>
+        <translation>Port du serveur secondaire invalide</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Rebooting the phone...</source>
@@ -2166,6 +2240,37 @@
     <message>
         <source>IP Address conflicted with MAC Address </source>
         <translation>Conflit d&apos;adresse IP avec l&apos;adresse MAC </translation>
+    </message>
+</context>
+<context>
+    <name>StaticIP</name>
+    <message>
+        <source>IP Address</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Masque de sous-réseau</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Passerelle</translation>
+    </message>
+    <message>
+        <source>Invalid IP Address</source>
+        <translation>Adresse IP invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Subnet Mask</source>
+        <translation>Masque de sous-réseau invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Gateway Address</source>
+        <translation>Adresse de passerelle invalide</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Paramètres IP statiques</translation>
     </message>
 </context>
 <context>

@@ -464,6 +464,45 @@
     </message>
 </context>
 <context>
+    <name>DNSSetting</name>
+    <message>
+        <source>DNS Server</source>
+        <translation>DNS-Server</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Primary DNS Address</source>
+        <translation>Primärer DNS</translation>
+    </message>
+    <message>
+        <source>Secondary DNS Address</source>
+        <translation>Sekundärer DNS</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Invalid Primary DNS Server Address</source>
+        <translation>Ungültiger primärer DNS</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary DNS Server Address</source>
+        <translation>Ungültiger sekundärer DNS</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>DNS-Einstellungen</translation>
+    </message>
+</context>
+<context>
     <name>DialInConference</name>
     <message>
         <source>Schedule Conference</source>
@@ -2058,6 +2097,41 @@
     </message>
 </context>
 <context>
+    <name>ServerSetting</name>
+    <message>
+        <source>Primary Server Address</source>
+        <translation>Primäre Serveradresse</translation>
+    </message>
+    <message>
+        <source>Primary Server Port</source>
+        <translation>Primärer Serverport</translation>
+    </message>
+    <message>
+        <source>Secondary Server Address</source>
+        <translation>Sekundäre Serveradresse</translation>
+    </message>
+    <message>
+        <source>Secondary Server Port</source>
+        <translation>Sekundärer Serverport</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Servereinstellungen</translation>
+    </message>
+    <message>
+        <source>Invalid Server Address</source>
+        <translation>Ungültige Serveradresse</translation>
+    </message>
+    <message>
+        <source>Invalid Primary Server Port</source>
+        <translation>Ungültiger primärer Serverport</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary Server Port</source>
+        <translation>Ungültiger sekundärer Serverport</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Rebooting the phone...</source>
@@ -2166,6 +2240,37 @@
     <message>
         <source>IP Address conflicted with MAC Address </source>
         <translation>IP-Adresskonflikt mit MAC-Adresse </translation>
+    </message>
+</context>
+<context>
+    <name>StaticIP</name>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>Invalid IP Address</source>
+        <translation>Ungültige IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Invalid Subnet Mask</source>
+        <translation>Ungültige Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>Invalid Gateway Address</source>
+        <translation>Ungültiges Gateway</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Statische IP-Parameter</translation>
     </message>
 </context>
 <context>

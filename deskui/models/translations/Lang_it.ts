@@ -464,6 +464,45 @@
     </message>
 </context>
 <context>
+    <name>DNSSetting</name>
+    <message>
+        <source>DNS Server</source>
+        <translation>Server DNS</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Primary DNS Address</source>
+        <translation>DNS primario</translation>
+    </message>
+    <message>
+        <source>Secondary DNS Address</source>
+        <translation>DNS secondario</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatico</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuale</translation>
+    </message>
+    <message>
+        <source>Invalid Primary DNS Server Address</source>
+        <translation>DNS primario non valido</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary DNS Server Address</source>
+        <translation>DNS secondario non valido</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Impostazioni DNS</translation>
+    </message>
+</context>
+<context>
     <name>DialInConference</name>
     <message>
         <source>Schedule Conference</source>
@@ -2058,6 +2097,41 @@
     </message>
 </context>
 <context>
+    <name>ServerSetting</name>
+    <message>
+        <source>Primary Server Address</source>
+        <translation>Indirizzo server primario</translation>
+    </message>
+    <message>
+        <source>Primary Server Port</source>
+        <translation>Porta server primario</translation>
+    </message>
+    <message>
+        <source>Secondary Server Address</source>
+        <translation>Indirizzo server secondario</translation>
+    </message>
+    <message>
+        <source>Secondary Server Port</source>
+        <translation>Porta server secondario</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Impostazioni server</translation>
+    </message>
+    <message>
+        <source>Invalid Server Address</source>
+        <translation>Indirizzo server non valido</translation>
+    </message>
+    <message>
+        <source>Invalid Primary Server Port</source>
+        <translation>Porta server primario non valida</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary Server Port</source>
+        <translation>Porta server secondario non valida</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Rebooting the phone...</source>
@@ -2166,6 +2240,37 @@
     <message>
         <source>IP Address conflicted with MAC Address </source>
         <translation>Conflitto IP con l&apos;indirizzo MAC </translation>
+    </message>
+</context>
+<context>
+    <name>StaticIP</name>
+    <message>
+        <source>IP Address</source>
+        <translation>Indirizzo IP</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Subnet mask</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>Invalid IP Address</source>
+        <translation>Indirizzo IP non valido</translation>
+    </message>
+    <message>
+        <source>Invalid Subnet Mask</source>
+        <translation>Subnet mask non valida</translation>
+    </message>
+    <message>
+        <source>Invalid Gateway Address</source>
+        <translation>Gateway non valido</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Parametri IP statico</translation>
     </message>
 </context>
 <context>

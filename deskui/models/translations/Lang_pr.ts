@@ -464,6 +464,45 @@
     </message>
 </context>
 <context>
+    <name>DNSSetting</name>
+    <message>
+        <source>DNS Server</source>
+        <translation>Servidor DNS</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>Primary DNS Address</source>
+        <translation>DNS primário</translation>
+    </message>
+    <message>
+        <source>Secondary DNS Address</source>
+        <translation>DNS secundário</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Invalid Primary DNS Server Address</source>
+        <translation>DNS primário inválido</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary DNS Server Address</source>
+        <translation>DNS secundário inválido</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Definições DNS</translation>
+    </message>
+</context>
+<context>
     <name>DialInConference</name>
     <message>
         <source>Schedule Conference</source>
@@ -2058,6 +2097,41 @@
     </message>
 </context>
 <context>
+    <name>ServerSetting</name>
+    <message>
+        <source>Primary Server Address</source>
+        <translation>Endereço servidor principal</translation>
+    </message>
+    <message>
+        <source>Primary Server Port</source>
+        <translation>Porta servidor principal</translation>
+    </message>
+    <message>
+        <source>Secondary Server Address</source>
+        <translation>Endereço servidor secundário</translation>
+    </message>
+    <message>
+        <source>Secondary Server Port</source>
+        <translation>Porta servidor secundário</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Definições do servidor</translation>
+    </message>
+    <message>
+        <source>Invalid Server Address</source>
+        <translation>Endereço do servidor inválido</translation>
+    </message>
+    <message>
+        <source>Invalid Primary Server Port</source>
+        <translation>Porta principal inválida</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary Server Port</source>
+        <translation>Porta secundária inválida</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Rebooting the phone...</source>
@@ -2166,6 +2240,37 @@
     <message>
         <source>IP Address conflicted with MAC Address </source>
         <translation>Conflito de IP com o endereço MAC </translation>
+    </message>
+</context>
+<context>
+    <name>StaticIP</name>
+    <message>
+        <source>IP Address</source>
+        <translation>Endereço IP</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Máscara de sub-rede</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>Invalid IP Address</source>
+        <translation>Endereço IP inválido</translation>
+    </message>
+    <message>
+        <source>Invalid Subnet Mask</source>
+        <translation>Máscara de sub-rede inválida</translation>
+    </message>
+    <message>
+        <source>Invalid Gateway Address</source>
+        <translation>Gateway inválido</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Parâmetros de IP estático</translation>
     </message>
 </context>
 <context>

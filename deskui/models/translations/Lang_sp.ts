@@ -464,6 +464,45 @@
     </message>
 </context>
 <context>
+    <name>DNSSetting</name>
+    <message>
+        <source>DNS Server</source>
+        <translation>Servidor DNS</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Primary DNS Address</source>
+        <translation>DNS primario</translation>
+    </message>
+    <message>
+        <source>Secondary DNS Address</source>
+        <translation>DNS secundario</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Invalid Primary DNS Server Address</source>
+        <translation>DNS primario no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary DNS Server Address</source>
+        <translation>DNS secundario no válido</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Ajustes DNS</translation>
+    </message>
+</context>
+<context>
     <name>DialInConference</name>
     <message>
         <source>Schedule Conference</source>
@@ -2058,6 +2097,41 @@
     </message>
 </context>
 <context>
+    <name>ServerSetting</name>
+    <message>
+        <source>Primary Server Address</source>
+        <translation>Dirección servidor principal</translation>
+    </message>
+    <message>
+        <source>Primary Server Port</source>
+        <translation>Puerto servidor principal</translation>
+    </message>
+    <message>
+        <source>Secondary Server Address</source>
+        <translation>Dirección servidor secundario</translation>
+    </message>
+    <message>
+        <source>Secondary Server Port</source>
+        <translation>Puerto servidor secundario</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Ajustes del servidor</translation>
+    </message>
+    <message>
+        <source>Invalid Server Address</source>
+        <translation>Dirección de servidor no válida</translation>
+    </message>
+    <message>
+        <source>Invalid Primary Server Port</source>
+        <translation>Puerto principal no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Secondary Server Port</source>
+        <translation>Puerto secundario no válido</translation>
+    </message>
+</context>
+<context>
     <name>Startup</name>
     <message>
         <source>Rebooting the phone...</source>
@@ -2166,6 +2240,37 @@
     <message>
         <source>IP Address conflicted with MAC Address </source>
         <translation>Conflicto de IP con la dirección MAC </translation>
+    </message>
+</context>
+<context>
+    <name>StaticIP</name>
+    <message>
+        <source>IP Address</source>
+        <translation>Dirección IP</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Máscara de subred</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Puerta de enlace</translation>
+    </message>
+    <message>
+        <source>Invalid IP Address</source>
+        <translation>Dirección IP no válida</translation>
+    </message>
+    <message>
+        <source>Invalid Subnet Mask</source>
+        <translation>Máscara de subred no válida</translation>
+    </message>
+    <message>
+        <source>Invalid Gateway Address</source>
+        <translation>Puerta de enlace no válida</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Parámetros de IP estática</translation>
     </message>
 </context>
 <context>
