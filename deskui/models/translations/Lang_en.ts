@@ -376,6 +376,97 @@
     </message>
 </context>
 <context>
+    <name>CallLog</name>
+    <message>
+        <source>Delete All</source>
+        <translation>Delete All</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Trunk Access Code</translation>
+    </message>
+    <message>
+        <source>To use another trunk</source>
+        <translation>To use another trunk</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Call Logs - Missed</source>
+        <translation>Call Logs - Missed</translation>
+    </message>
+    <message>
+        <source>Call Logs - Received</source>
+        <translation>Call Logs - Received</translation>
+    </message>
+    <message>
+        <source>Call Logs - Dialed</source>
+        <translation>Call Logs - Dialed</translation>
+    </message>
+    <message>
+        <source>No missed calls</source>
+        <translation>No missed calls</translation>
+    </message>
+    <message>
+        <source>No received calls</source>
+        <translation>No received calls</translation>
+    </message>
+    <message>
+        <source>No dialed calls</source>
+        <translation>No dialed calls</translation>
+    </message>
+    <message>
+        <source>Number is absent. Can&apos;t make call.</source>
+        <translation>Number is absent. Can&apos;t make call.</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Missed Calls?</source>
+        <translation>Are you sure you want to delete all Missed Calls?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Received Calls?</source>
+        <translation>Are you sure you want to delete all Received Calls?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Dialed Calls?</source>
+        <translation>Are you sure you want to delete all Dialed Calls?</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Invalid Number</translation>
+    </message>
+    <message>
+        <source>Invalid Trunk Access Code</source>
+        <translation>Invalid Trunk Access Code</translation>
+    </message>
+    <message>
+        <source>Edit Number</source>
+        <translation>Edit Number</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Private</translation>
+    </message>
+</context>
+<context>
     <name>CallPickUpScreen</name>
     <message>
         <source>Extension Number</source>
@@ -461,6 +552,113 @@
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>Contacts</name>
+    <message>
+        <source>Contacts</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>No contacts</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Select the contact</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>Add Contact</source>
+        <translation>Add Contact</translation>
+    </message>
+    <message>
+        <source>Edit Contact</source>
+        <translation>Edit Contact</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>No results</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Remove from Favorites</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Add to Favorites</translation>
+    </message>
+    <message>
+        <source>Disable Presence</source>
+        <translation>Disable Presence</translation>
+    </message>
+    <message>
+        <source>Enable Presence</source>
+        <translation>Enable Presence</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add. Favorites is full.</source>
+        <translation>Can&apos;t add. Favorites is full.</translation>
+    </message>
+    <message>
+        <source>Invalid Name</source>
+        <translation>Invalid Name</translation>
+    </message>
+    <message>
+        <source>Invalid name. &lt;,&gt;,</source>
+        <translation>Invalid name. &lt;,&gt;,</translation>
+    </message>
+    <message>
+        <source> and special characters are not allowed.</source>
+        <translation> and special characters are not allowed.</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Invalid Number</translation>
+    </message>
+    <message>
+        <source>Presence Subscription not allowed. Presence Status will not be updated.</source>
+        <translation>Presence Subscription not allowed. Presence Status will not be updated.</translation>
+    </message>
+    <message>
+        <source>Request rejected. Presence Status will not be updated.</source>
+        <translation>Request rejected. Presence Status will not be updated.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable presence. Not enough resources.</source>
+        <translation>Can&apos;t enable presence. Not enough resources.</translation>
     </message>
 </context>
 <context>

@@ -376,6 +376,97 @@
     </message>
 </context>
 <context>
+    <name>CallLog</name>
+    <message>
+        <source>Delete All</source>
+        <translation>Tout supprimer</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Code d&apos;accès ligne</translation>
+    </message>
+    <message>
+        <source>To use another trunk</source>
+        <translation>Pour utiliser une autre ligne</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Call Logs - Missed</source>
+        <translation>Journal - Manqués</translation>
+    </message>
+    <message>
+        <source>Call Logs - Received</source>
+        <translation>Journal - Reçus</translation>
+    </message>
+    <message>
+        <source>Call Logs - Dialed</source>
+        <translation>Journal - Émis</translation>
+    </message>
+    <message>
+        <source>No missed calls</source>
+        <translation>Aucun appel manqué</translation>
+    </message>
+    <message>
+        <source>No received calls</source>
+        <translation>Aucun appel reçu</translation>
+    </message>
+    <message>
+        <source>No dialed calls</source>
+        <translation>Aucun appel émis</translation>
+    </message>
+    <message>
+        <source>Number is absent. Can&apos;t make call.</source>
+        <translation>Numéro absent. Appel impossible.</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Missed Calls?</source>
+        <translation>Supprimer tous les appels manqués ?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Received Calls?</source>
+        <translation>Supprimer tous les appels reçus ?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Dialed Calls?</source>
+        <translation>Supprimer tous les appels émis ?</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numéro invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Trunk Access Code</source>
+        <translation>Code d&apos;accès ligne invalide</translation>
+    </message>
+    <message>
+        <source>Edit Number</source>
+        <translation>Modifier le numéro</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privé</translation>
+    </message>
+</context>
+<context>
     <name>CallPickUpScreen</name>
     <message>
         <source>Extension Number</source>
@@ -461,6 +552,113 @@
     <message>
         <source>No</source>
         <translation>Non</translation>
+    </message>
+</context>
+<context>
+    <name>Contacts</name>
+    <message>
+        <source>Contacts</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Aucun contact</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Choisir le contact</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoris</translation>
+    </message>
+    <message>
+        <source>Add Contact</source>
+        <translation>Ajouter un contact</translation>
+    </message>
+    <message>
+        <source>Edit Contact</source>
+        <translation>Modifier le contact</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Aucun résultat</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Retirer des favoris</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Ajouter aux favoris</translation>
+    </message>
+    <message>
+        <source>Disable Presence</source>
+        <translation>Désactiver la présence</translation>
+    </message>
+    <message>
+        <source>Enable Presence</source>
+        <translation>Activer la présence</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add. Favorites is full.</source>
+        <translation>Ajout impossible. Favoris complets.</translation>
+    </message>
+    <message>
+        <source>Invalid Name</source>
+        <translation>Nom invalide</translation>
+    </message>
+    <message>
+        <source>Invalid name. &lt;,&gt;,</source>
+        <translation>Nom invalide. &lt;,&gt;,</translation>
+    </message>
+    <message>
+        <source> and special characters are not allowed.</source>
+        <translation> et caractères spéciaux interdits.</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numéro invalide</translation>
+    </message>
+    <message>
+        <source>Presence Subscription not allowed. Presence Status will not be updated.</source>
+        <translation>Abonnement de présence refusé. L&apos;état ne sera pas mis à jour.</translation>
+    </message>
+    <message>
+        <source>Request rejected. Presence Status will not be updated.</source>
+        <translation>Requête rejetée. L&apos;état de présence ne sera pas mis à jour.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable presence. Not enough resources.</source>
+        <translation>Présence impossible. Ressources insuffisantes.</translation>
     </message>
 </context>
 <context>

@@ -376,6 +376,97 @@
     </message>
 </context>
 <context>
+    <name>CallLog</name>
+    <message>
+        <source>Delete All</source>
+        <translation>Alle löschen</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Leitungszugangscode</translation>
+    </message>
+    <message>
+        <source>To use another trunk</source>
+        <translation>Für eine andere Leitung</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Call Logs - Missed</source>
+        <translation>Anrufliste - Entgangen</translation>
+    </message>
+    <message>
+        <source>Call Logs - Received</source>
+        <translation>Anrufliste - Angenommen</translation>
+    </message>
+    <message>
+        <source>Call Logs - Dialed</source>
+        <translation>Anrufliste - Gewählt</translation>
+    </message>
+    <message>
+        <source>No missed calls</source>
+        <translation>Keine entgangenen Anrufe</translation>
+    </message>
+    <message>
+        <source>No received calls</source>
+        <translation>Keine angenommenen Anrufe</translation>
+    </message>
+    <message>
+        <source>No dialed calls</source>
+        <translation>Keine gewählten Anrufe</translation>
+    </message>
+    <message>
+        <source>Number is absent. Can&apos;t make call.</source>
+        <translation>Keine Nummer. Anruf nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Missed Calls?</source>
+        <translation>Alle entgangenen Anrufe löschen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Received Calls?</source>
+        <translation>Alle angenommenen Anrufe löschen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Dialed Calls?</source>
+        <translation>Alle gewählten Anrufe löschen?</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Ungültige Nummer</translation>
+    </message>
+    <message>
+        <source>Invalid Trunk Access Code</source>
+        <translation>Ungültiger Leitungszugangscode</translation>
+    </message>
+    <message>
+        <source>Edit Number</source>
+        <translation>Nummer bearbeiten</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privat</translation>
+    </message>
+</context>
+<context>
     <name>CallPickUpScreen</name>
     <message>
         <source>Extension Number</source>
@@ -461,6 +552,113 @@
     <message>
         <source>No</source>
         <translation>Nein</translation>
+    </message>
+</context>
+<context>
+    <name>Contacts</name>
+    <message>
+        <source>Contacts</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Keine Kontakte</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Kontakt wählen</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Add Contact</source>
+        <translation>Kontakt hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Contact</source>
+        <translation>Kontakt bearbeiten</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten</translation>
+    </message>
+    <message>
+        <source>Disable Presence</source>
+        <translation>Präsenz aus</translation>
+    </message>
+    <message>
+        <source>Enable Presence</source>
+        <translation>Präsenz ein</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add. Favorites is full.</source>
+        <translation>Nicht möglich. Favoriten voll.</translation>
+    </message>
+    <message>
+        <source>Invalid Name</source>
+        <translation>Ungültiger Name</translation>
+    </message>
+    <message>
+        <source>Invalid name. &lt;,&gt;,</source>
+        <translation>Ungültiger Name. &lt;,&gt;,</translation>
+    </message>
+    <message>
+        <source> and special characters are not allowed.</source>
+        <translation> und Sonderzeichen nicht erlaubt.</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Ungültige Nummer</translation>
+    </message>
+    <message>
+        <source>Presence Subscription not allowed. Presence Status will not be updated.</source>
+        <translation>Präsenz-Abo nicht erlaubt. Status wird nicht aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Request rejected. Presence Status will not be updated.</source>
+        <translation>Anfrage abgelehnt. Präsenzstatus wird nicht aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable presence. Not enough resources.</source>
+        <translation>Präsenz nicht möglich. Zu wenig Ressourcen.</translation>
     </message>
 </context>
 <context>

@@ -376,6 +376,97 @@
     </message>
 </context>
 <context>
+    <name>CallLog</name>
+    <message>
+        <source>Delete All</source>
+        <translation>Elimina tutto</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Codice accesso linea</translation>
+    </message>
+    <message>
+        <source>To use another trunk</source>
+        <translation>Per usare un&apos;altra linea</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>Call Logs - Missed</source>
+        <translation>Registro - Perse</translation>
+    </message>
+    <message>
+        <source>Call Logs - Received</source>
+        <translation>Registro - Ricevute</translation>
+    </message>
+    <message>
+        <source>Call Logs - Dialed</source>
+        <translation>Registro - Effettuate</translation>
+    </message>
+    <message>
+        <source>No missed calls</source>
+        <translation>Nessuna chiamata persa</translation>
+    </message>
+    <message>
+        <source>No received calls</source>
+        <translation>Nessuna chiamata ricevuta</translation>
+    </message>
+    <message>
+        <source>No dialed calls</source>
+        <translation>Nessuna chiamata effettuata</translation>
+    </message>
+    <message>
+        <source>Number is absent. Can&apos;t make call.</source>
+        <translation>Numero assente. Impossibile chiamare.</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chiamata</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Missed Calls?</source>
+        <translation>Eliminare tutte le chiamate perse?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Received Calls?</source>
+        <translation>Eliminare tutte le chiamate ricevute?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Dialed Calls?</source>
+        <translation>Eliminare tutte le chiamate effettuate?</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numero non valido</translation>
+    </message>
+    <message>
+        <source>Invalid Trunk Access Code</source>
+        <translation>Codice accesso linea non valido</translation>
+    </message>
+    <message>
+        <source>Edit Number</source>
+        <translation>Modifica numero</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Sconosciuto</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privato</translation>
+    </message>
+</context>
+<context>
     <name>CallPickUpScreen</name>
     <message>
         <source>Extension Number</source>
@@ -461,6 +552,113 @@
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>Contacts</name>
+    <message>
+        <source>Contacts</source>
+        <translation>Contatti</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Nessun contatto</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Scegli il contatto</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Preferiti</translation>
+    </message>
+    <message>
+        <source>Add Contact</source>
+        <translation>Aggiungi contatto</translation>
+    </message>
+    <message>
+        <source>Edit Contact</source>
+        <translation>Modifica contatto</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Nessun risultato</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chiamata</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Rimuovi dai preferiti</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Aggiungi ai preferiti</translation>
+    </message>
+    <message>
+        <source>Disable Presence</source>
+        <translation>Disattiva presenza</translation>
+    </message>
+    <message>
+        <source>Enable Presence</source>
+        <translation>Attiva presenza</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add. Favorites is full.</source>
+        <translation>Impossibile. Preferiti pieni.</translation>
+    </message>
+    <message>
+        <source>Invalid Name</source>
+        <translation>Nome non valido</translation>
+    </message>
+    <message>
+        <source>Invalid name. &lt;,&gt;,</source>
+        <translation>Nome non valido. &lt;,&gt;,</translation>
+    </message>
+    <message>
+        <source> and special characters are not allowed.</source>
+        <translation> e caratteri speciali non ammessi.</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numero non valido</translation>
+    </message>
+    <message>
+        <source>Presence Subscription not allowed. Presence Status will not be updated.</source>
+        <translation>Iscrizione presenza non consentita. Lo stato non sarà aggiornato.</translation>
+    </message>
+    <message>
+        <source>Request rejected. Presence Status will not be updated.</source>
+        <translation>Richiesta rifiutata. Lo stato di presenza non sarà aggiornato.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable presence. Not enough resources.</source>
+        <translation>Presenza non attivabile. Risorse insufficienti.</translation>
     </message>
 </context>
 <context>

@@ -376,6 +376,97 @@
     </message>
 </context>
 <context>
+    <name>CallLog</name>
+    <message>
+        <source>Delete All</source>
+        <translation>Eliminar tudo</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Código de acesso à linha</translation>
+    </message>
+    <message>
+        <source>To use another trunk</source>
+        <translation>Para usar outra linha</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Call Logs - Missed</source>
+        <translation>Registo - Perdidas</translation>
+    </message>
+    <message>
+        <source>Call Logs - Received</source>
+        <translation>Registo - Recebidas</translation>
+    </message>
+    <message>
+        <source>Call Logs - Dialed</source>
+        <translation>Registo - Efetuadas</translation>
+    </message>
+    <message>
+        <source>No missed calls</source>
+        <translation>Sem chamadas perdidas</translation>
+    </message>
+    <message>
+        <source>No received calls</source>
+        <translation>Sem chamadas recebidas</translation>
+    </message>
+    <message>
+        <source>No dialed calls</source>
+        <translation>Sem chamadas efetuadas</translation>
+    </message>
+    <message>
+        <source>Number is absent. Can&apos;t make call.</source>
+        <translation>Sem número. Impossível ligar.</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chamada</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Missed Calls?</source>
+        <translation>Eliminar todas as chamadas perdidas?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Received Calls?</source>
+        <translation>Eliminar todas as chamadas recebidas?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Dialed Calls?</source>
+        <translation>Eliminar todas as chamadas efetuadas?</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número inválido</translation>
+    </message>
+    <message>
+        <source>Invalid Trunk Access Code</source>
+        <translation>Código de acesso inválido</translation>
+    </message>
+    <message>
+        <source>Edit Number</source>
+        <translation>Editar número</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconhecido</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privado</translation>
+    </message>
+</context>
+<context>
     <name>CallPickUpScreen</name>
     <message>
         <source>Extension Number</source>
@@ -461,6 +552,113 @@
     <message>
         <source>No</source>
         <translation>Não</translation>
+    </message>
+</context>
+<context>
+    <name>Contacts</name>
+    <message>
+        <source>Contacts</source>
+        <translation>Contactos</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Sem contactos</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Escolher o contacto</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>Add Contact</source>
+        <translation>Adicionar contacto</translation>
+    </message>
+    <message>
+        <source>Edit Contact</source>
+        <translation>Editar contacto</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Sem resultados</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chamada</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Remover dos favoritos</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Adicionar aos favoritos</translation>
+    </message>
+    <message>
+        <source>Disable Presence</source>
+        <translation>Desativar presença</translation>
+    </message>
+    <message>
+        <source>Enable Presence</source>
+        <translation>Ativar presença</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add. Favorites is full.</source>
+        <translation>Impossível. Favoritos cheios.</translation>
+    </message>
+    <message>
+        <source>Invalid Name</source>
+        <translation>Nome inválido</translation>
+    </message>
+    <message>
+        <source>Invalid name. &lt;,&gt;,</source>
+        <translation>Nome inválido. &lt;,&gt;,</translation>
+    </message>
+    <message>
+        <source> and special characters are not allowed.</source>
+        <translation> e caracteres especiais não permitidos.</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número inválido</translation>
+    </message>
+    <message>
+        <source>Presence Subscription not allowed. Presence Status will not be updated.</source>
+        <translation>Subscrição de presença não permitida. O estado não será atualizado.</translation>
+    </message>
+    <message>
+        <source>Request rejected. Presence Status will not be updated.</source>
+        <translation>Pedido rejeitado. O estado de presença não será atualizado.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable presence. Not enough resources.</source>
+        <translation>Impossível ativar presença. Sem recursos.</translation>
     </message>
 </context>
 <context>

@@ -376,6 +376,97 @@
     </message>
 </context>
 <context>
+    <name>CallLog</name>
+    <message>
+        <source>Delete All</source>
+        <translation>Borrar todo</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Código de acceso a troncal</translation>
+    </message>
+    <message>
+        <source>To use another trunk</source>
+        <translation>Para usar otra troncal</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Call Logs - Missed</source>
+        <translation>Registro - Perdidas</translation>
+    </message>
+    <message>
+        <source>Call Logs - Received</source>
+        <translation>Registro - Recibidas</translation>
+    </message>
+    <message>
+        <source>Call Logs - Dialed</source>
+        <translation>Registro - Realizadas</translation>
+    </message>
+    <message>
+        <source>No missed calls</source>
+        <translation>Sin llamadas perdidas</translation>
+    </message>
+    <message>
+        <source>No received calls</source>
+        <translation>Sin llamadas recibidas</translation>
+    </message>
+    <message>
+        <source>No dialed calls</source>
+        <translation>Sin llamadas realizadas</translation>
+    </message>
+    <message>
+        <source>Number is absent. Can&apos;t make call.</source>
+        <translation>Falta el número. No se puede llamar.</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Llamada</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Missed Calls?</source>
+        <translation>¿Borrar todas las llamadas perdidas?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Received Calls?</source>
+        <translation>¿Borrar todas las llamadas recibidas?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all Dialed Calls?</source>
+        <translation>¿Borrar todas las llamadas realizadas?</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Trunk Access Code</source>
+        <translation>Código de acceso no válido</translation>
+    </message>
+    <message>
+        <source>Edit Number</source>
+        <translation>Editar número</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconocido</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privado</translation>
+    </message>
+</context>
+<context>
     <name>CallPickUpScreen</name>
     <message>
         <source>Extension Number</source>
@@ -461,6 +552,113 @@
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>Contacts</name>
+    <message>
+        <source>Contacts</source>
+        <translation>Contactos</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Sin contactos</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Elegir el contacto</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoritos</translation>
+    </message>
+    <message>
+        <source>Add Contact</source>
+        <translation>Añadir contacto</translation>
+    </message>
+    <message>
+        <source>Edit Contact</source>
+        <translation>Editar contacto</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Sin resultados</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Llamada</translation>
+    </message>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Quitar de favoritos</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Añadir a favoritos</translation>
+    </message>
+    <message>
+        <source>Disable Presence</source>
+        <translation>Desactivar presencia</translation>
+    </message>
+    <message>
+        <source>Enable Presence</source>
+        <translation>Activar presencia</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add. Favorites is full.</source>
+        <translation>No se puede. Favoritos lleno.</translation>
+    </message>
+    <message>
+        <source>Invalid Name</source>
+        <translation>Nombre no válido</translation>
+    </message>
+    <message>
+        <source>Invalid name. &lt;,&gt;,</source>
+        <translation>Nombre no válido. No se permiten &lt;,&gt;,</translation>
+    </message>
+    <message>
+        <source> and special characters are not allowed.</source>
+        <translation> ni caracteres especiales.</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número no válido</translation>
+    </message>
+    <message>
+        <source>Presence Subscription not allowed. Presence Status will not be updated.</source>
+        <translation>Suscripción de presencia no permitida. El estado no se actualizará.</translation>
+    </message>
+    <message>
+        <source>Request rejected. Presence Status will not be updated.</source>
+        <translation>Solicitud rechazada. El estado de presencia no se actualizará.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enable presence. Not enough resources.</source>
+        <translation>No se puede activar la presencia. Sin recursos.</translation>
     </message>
 </context>
 <context>
