@@ -33,6 +33,7 @@
 #include "Startup.h"
 #include "StationPasswordWindow.h"
 #include "UserPassword.h"
+#include "WiFiSetting.h"
 
 void InstallScreens()
 {
@@ -93,6 +94,7 @@ void InstallScreens()
     MenuScreen::setWindowFactory("PhoneStatus", [](QWidget *host) -> QWidget * { return new PhoneStatus(0, 46, host); });
     MenuScreen::setWindowFactory("CallLog", [](QWidget *host) -> QWidget * { return new CallLog(host, false); });
     MenuScreen::setWindowFactory("Contacts", [](QWidget *host) -> QWidget * { return new Contacts(host); });
+    MenuScreen::setWindowFactory("WiFiSetting", [](QWidget *host) -> QWidget * { return new WiFiSetting(host, false); });
     MenuScreen::setWindowFactory("PhoneSetting",
                                  [](QWidget *host) -> QWidget * { return new PhoneSetting(host, false); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {

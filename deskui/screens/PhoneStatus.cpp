@@ -9,11 +9,10 @@
 #include "TextLookup.h"
 #include "TitleBar.h"
 #include "UiConstants.h"
+#include "WiFiSetting.h"
 
 #include <QDebug>
 #include <QScrollBar>
-
-QWidget *gWifiSetting = nullptr;
 
 namespace {
 
@@ -135,7 +134,7 @@ void PhoneStatus::loadValuesFromDb()
     const QString mac = Info("macAddr()").toString();
     if (!mac.isEmpty())
         setLine(1, tr("MAC Address: ") + mac);
-    const bool onWifi = gWifiSetting != nullptr && CallByName(gWifiSetting, "getWifiConnectivityFlag()").toBool();
+    const bool onWifi = gWifiSetting != nullptr && gWifiSetting->getWifiConnectivityFlag();
     setLine(2, tr("Current Connection: ") + " " + (onWifi ? tr("On Wi-Fi") : tr("On Ethernet")));
     setLine(3, tr("Firmware Version: ") + " V" + QString::number(Info("firmwareVersion()").toUInt()) + "R" +
                    QString::number(Info("firmwareRevision()").toUInt()));

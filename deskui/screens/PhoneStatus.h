@@ -12,10 +12,6 @@
 class ScrollBar;
 class TextLabel;
 
-// The Wi-Fi settings window, once built; its switch is the "Current
-// Connection" of Phone Info.
-extern QWidget *gWifiSetting;
-
 class PhoneStatus : public QWidget {
     Q_OBJECT
 public:

@@ -33,7 +33,6 @@ const QStringList kUnbuilt = {};
 const QStringList kUnbuiltWindows = {
     "BlfTrunk (missing)",
     "NetworkSetting (missing)",
-    "WiFiSetting (missing)",
     "debug (missing)",
 };
 

@@ -201,6 +201,11 @@ QVector<PictureSpec> BuildTable()
         {"Notification_Ongoing_Call.png", 40, 44, PIC_GLYPH, "phone_in_talk", cGreen, ""},
         {"CallBack_Notification.png", 24, 24, PIC_GLYPH, "phone_callback", cWhite, ""},
         {"Sync_Notification.png", 24, 24, PIC_GLYPH, "sync", cWhite, ""},
+        // Wi-Fi scan list: 1-4 bars
+        {"Signal_Strength_1.png", 32, 32, PIC_GLYPH, "network_wifi_1_bar", cWhite, ""},
+        {"Signal_Strength_2.png", 32, 32, PIC_GLYPH, "network_wifi_2_bar", cWhite, ""},
+        {"Signal_Strength_3.png", 32, 32, PIC_GLYPH, "network_wifi_3_bar", cWhite, ""},
+        {"Signal_Strength_4.png", 32, 32, PIC_GLYPH, "signal_wifi_4_bar", cWhite, ""},
         // Call-forward schedule tabs
         {"cf_24x7_active.png", 60, 44, PIC_GLYPH, "all_inclusive", cWhite, ""},
         {"cf_24x7_inactive.png", 60, 44, PIC_GLYPH, "all_inclusive", cMuted, ""},
