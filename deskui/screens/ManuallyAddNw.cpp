@@ -11,8 +11,7 @@
 #include "QwertyAlphaNumeric.h"
 #include "UiConstants.h"
 #include "WiFiSetting.h"
-#include "WiFiSettings.h"
-#include "WifiKeyRules.h"
+#include "WifiKit.h"
 
 #include <QDebug>
 
@@ -242,8 +241,8 @@ bool ManuallyAddNw::validate()
         ssidField->setValueFocus(true);
         return false;
     }
-    const WifiKeyRefusal_e refusal = CheckWifiKey(authMode, passwordField->getActualValueText());
-    if (refusal == KEY_ACCEPTED)
+    const wifi::KeyRefusal_e refusal = wifi::CheckKey(authMode, passwordField->getActualValueText());
+    if (refusal == wifi::KEY_ACCEPTED)
         return true;
     fwin::Alert(tr(kKeyAlerts[refusal]));
     passwordField->setValueFocus(true);
@@ -259,18 +258,16 @@ void ManuallyAddNw::sendRequest(quint8 event)
     container.setFocus(Qt::OtherFocusReason);
     ssidField->setValueFocus(false);
     passwordField->setValueFocus(false);
-    WiFiSettings *model = qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
     const QString name = ssidField->getValueText();
     const QString key = passwordField->getActualValueText();
-    if (event == WiFiSettings::kJoinNw) {
+    if (event == wifi::JOIN) {
         ssId = name;
         if (gWifiSetting != nullptr)
             gWifiSetting->openConnectingDialog();
     }
-    const bool sent = model != nullptr && model->submitWiFiNwData(event, name, quint8(authMode), key);
-    if (!sent) {
+    if (!wifi::SubmitNetwork(event, name, authMode, key)) {
         fwin::Toast(uiMsgCantServe);
-        if (event == WiFiSettings::kJoinNw) {
+        if (event == wifi::JOIN) {
             if (gSingleButtonConfirmDialog != nullptr)
                 gSingleButtonConfirmDialog->hide();
             if (gWifiSetting != nullptr)
@@ -278,18 +275,18 @@ void ManuallyAddNw::sendRequest(quint8 event)
         }
         return;
     }
-    if (event == WiFiSettings::kSaveNw && gWifiSetting != nullptr)
+    if (event == wifi::SAVE && gWifiSetting != nullptr)
         gWifiSetting->procBackClicked();
 }
 
 void ManuallyAddNw::slotOnJoinButtonClicked()
 {
-    sendRequest(WiFiSettings::kJoinNw);
+    sendRequest(wifi::JOIN);
 }
 
 void ManuallyAddNw::slotOnSaveButtonClicked()
 {
-    sendRequest(WiFiSettings::kSaveNw);
+    sendRequest(wifi::SAVE);
 }
 
 void ManuallyAddNw::slotLanguageChanged()

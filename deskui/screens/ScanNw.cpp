@@ -1,6 +1,7 @@
 #include "ScanNw.h"
 
 #include "Button.h"
+#include "ByName.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
 #include "EditBox.h"
@@ -8,13 +9,11 @@
 #include "MainWindow.h"
 #include "QwertyAlphaNumeric.h"
 #include "ScanNwDelegate.h"
-#include "ScanNwList.h"
 #include "ScrollBar.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
 #include "WiFiSetting.h"
-#include "WiFiSettings.h"
-#include "WifiKeyRules.h"
+#include "WifiKit.h"
 
 #include <QDebug>
 #include <QListView>
@@ -39,14 +38,9 @@ const char *const kKeyAlerts[] = {
     QT_TRANSLATE_NOOP("ScanNw", "Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long"),
 };
 
-ScanNwList *List()
+QAbstractItemModel *List()
 {
-    return qobject_cast<ScanNwList *>(gScaNwListDb);
-}
-
-WiFiSettings *Model()
-{
-    return qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
+    return wifi::ScanList();
 }
 
 }  // namespace
@@ -75,7 +69,7 @@ ScanNw::ScanNw(QWidget *parent, bool visible)
                                 false, 480, 0, true, 1, false, Qt::ElideRight, Qt::AlignJustify);
 
     listView = new QListView(&listArea);
-    if (ScanNwList *model = List()) {
+    if (QAbstractItemModel *model = List()) {
         listView->setModel(model);
         listRowCount = model->rowCount();
         connections << connect(model, &QAbstractItemModel::rowsInserted, this, &ScanNw::slotRowsChanged);
@@ -108,11 +102,8 @@ ScanNw::ScanNw(QWidget *parent, bool visible)
     connections << connect(passwordField, &FieldValue::sigOpenQwerty, this, &ScanNw::slotPwdFieldOpenQwerty);
     connections << connect(passwordField, &FieldValue::sigValueFocusChanged, this,
                            &ScanNw::slotOnValueFocusChanged);
-    if (WiFiSettings *model = Model()) {
-        connections << connect(model, &WiFiSettings::sigScanTimeout, this, &ScanNw::slotOnScanTimeOut);
-        connections << connect(model, &WiFiSettings::sigScanResultReceived, this,
-                               &ScanNw::slotScanResultReceived);
-    }
+    connections << ConnectByName(wifi::Model(), "sigScanTimeout()", this, "slotOnScanTimeOut()");
+    connections << ConnectByName(wifi::Model(), "sigScanResultReceived()", this, "slotScanResultReceived()");
     connections << connect(listView, &QListView::clicked, this, &ScanNw::slotOnListitemClicked);
     connections << connect(&pressHoldTimer, &QTimer::timeout, this, &ScanNw::slotOnListItemPressAndHold);
     connections << connect(&flickable, qOverload<QMouseEvent *>(&Flickable::sigMousePress), this,
@@ -179,15 +170,11 @@ void ScanNw::changeVisibility(bool state)
 
 void ScanNw::startScan()
 {
-    ScanNwList *model = List();
-    if (model != nullptr) {
-        if (model->rowCount() > 0)
-            listView->scrollToTop();
-        model->clearList();
-    }
+    if (List() != nullptr && List()->rowCount() > 0)
+        listView->scrollToTop();
+    wifi::ClearScanList();
     awaitingFirstResult = true;
-    WiFiSettings *wifi = Model();
-    if (wifi == nullptr || !wifi->submitEvent(WiFiSettings::kScan))
+    if (!wifi::SubmitEvent(wifi::SCAN))
         fwin::Toast(uiMsgCantServe);
 }
 
@@ -220,7 +207,7 @@ void ScanNw::slotScanResultReceived()
         resultDelayTimer.start(20);
         return;
     }
-    ScanNwList *model = List();
+    QAbstractItemModel *model = List();
     if (model != nullptr && model->rowCount() > 0) {
         listView->setModel(nullptr);
         listView->setModel(model);
@@ -404,8 +391,8 @@ void ScanNw::joinNetwork()
         passwordField->setValueFocus(false);
         passwordWindow.setFocus(Qt::OtherFocusReason);
     }
-    const WifiKeyRefusal_e refusal = CheckWifiKey(selectedAuthMode, passwordText);
-    if (refusal != KEY_ACCEPTED) {
+    const wifi::KeyRefusal_e refusal = wifi::CheckKey(selectedAuthMode, passwordText);
+    if (refusal != wifi::KEY_ACCEPTED) {
         fwin::Alert(tr(kKeyAlerts[refusal]));
         passwordField->setValueFocus(true);
         return;
@@ -414,9 +401,7 @@ void ScanNw::joinNetwork()
     ssId = selectedSsId;
     if (gWifiSetting != nullptr)
         gWifiSetting->openConnectingDialog();
-    WiFiSettings *wifi = Model();
-    if (wifi == nullptr
-        || !wifi->submitWiFiNwData(WiFiSettings::kJoinNw, selectedSsId, quint8(selectedAuthMode), passwordText)) {
+    if (!wifi::SubmitNetwork(wifi::JOIN, selectedSsId, selectedAuthMode, passwordText)) {
         fwin::Toast(uiMsgCantServe);
         if (gSingleButtonConfirmDialog != nullptr)
             gSingleButtonConfirmDialog->hide();
@@ -430,8 +415,7 @@ void ScanNw::joinNetwork()
         listView->setFocus(Qt::OtherFocusReason);
         changePassWindowVisibility(false);
     }
-    if (ScanNwList *model = List())
-        model->removeCurrentSSIdIndication();
+    wifi::DropCurrentMark();
 }
 
 // --- Host calls ---

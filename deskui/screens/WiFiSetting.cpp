@@ -15,7 +15,7 @@
 #include "TextLookup.h"
 #include "UiConstants.h"
 #include "UiStateInfo.h"
-#include "WiFiSettings.h"
+#include "WifiKit.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -29,17 +29,6 @@ WiFiSetting *gWifiSetting = nullptr;
 namespace {
 
 const int kDragSlack = 5;
-
-WiFiSettings *Model()
-{
-    return qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
-}
-
-bool Submit(quint8 event)
-{
-    WiFiSettings *m = Model();
-    return m != nullptr && m->submitEvent(event);
-}
 
 ConfirmationDialog *Dialog(QWidget *dialog)
 {
@@ -94,16 +83,12 @@ WiFiSetting::WiFiSetting(QWidget *parent, bool visible) : QWidget(parent), flick
     scrollArea.setWidget(&wifiContentRect);
     flickable.activateOn(&scrollArea);
 
-    WiFiSettings *model = Model();
-    wifiConnectivityField = new FieldSwitch(0, 0, tr("Wi-Fi Connectivity"),
-                                            model != nullptr && model->wifiEnableFlag(), &wifiContentRect, true);
+    wifiConnectivityField = new FieldSwitch(0, 0, tr("Wi-Fi Connectivity"), wifi::EnableFlag(), &wifiContentRect,
+                                            true);
     wifiConnectivityFlag = wifiConnectivityField->getSwitchOnState();
-    if (model != nullptr) {
-        connections << connect(model, &WiFiSettings::sigWifiEnableFlagChanged, this,
-                               &WiFiSetting::slotWifiEnableFlagChanged);
-        connections << connect(model, &WiFiSettings::sigJoinTimeout, this, &WiFiSetting::slotJoinTimeout);
-        connections << connect(model, &WiFiSettings::sigCurrentSSIDChanged, this, &WiFiSetting::slotSSidChanged);
-    }
+    connections << ConnectByName(wifi::Model(), "sigWifiEnableFlagChanged()", this, "slotWifiEnableFlagChanged()");
+    connections << ConnectByName(wifi::Model(), "sigJoinTimeout()", this, "slotJoinTimeout()");
+    connections << ConnectByName(wifi::Model(), "sigCurrentSSIDChanged(QString)", this, "slotSSidChanged(QString)");
     if (gUiStateInfoDb != nullptr)
         connections << connect(gUiStateInfoDb, &UiStateInfo::sigStateChanged, this,
                                &WiFiSetting::slotOnStateChanged);
@@ -386,8 +371,7 @@ void WiFiSetting::slotOnNwParaSaveClicked()
 void WiFiSetting::slotWifiSwitchToogled()
 {
     const bool on = wifiConnectivityField->getSwitchOnState();
-    WiFiSettings *model = Model();
-    if (model == nullptr || !model->submitWiFiEnableFlag(on))
+    if (!wifi::SubmitEnableFlag(on))
         fwin::Toast(uiMsgCantServe);
     fwin::SetFocusPos(0);
     wifiContentRect.setFocus(Qt::OtherFocusReason);
@@ -405,9 +389,7 @@ void WiFiSetting::changeWifiConnectivityFlag(bool on)
 
 void WiFiSetting::slotWifiEnableFlagChanged()
 {
-    WiFiSettings *model = Model();
-    if (model != nullptr)
-        wifiConnectivityField->changeSwitchOnState(model->wifiEnableFlag());
+    wifiConnectivityField->changeSwitchOnState(wifi::EnableFlag());
     changeWifiConnectivityFlag(wifiConnectivityField->getSwitchOnState());
     if (!wifiConnectivityField->getSwitchOnState()) {
         connectionStatus = 0;
@@ -551,9 +533,9 @@ void WiFiSetting::performSelectedOption()
     const bool firstIsAction = optionsStatus == 6 || optionsStatus == 7;
     const int removeRow = firstIsAction ? 1 : 0;
     if (selectedOptionIndex == removeRow) {
-        Submit(WiFiSettings::kRemoveNw);
+        wifi::SubmitEvent(wifi::REMOVE);
     } else if (selectedOptionIndex == 0 && firstIsAction && connectionStatus == optionsStatus) {
-        Submit(optionsStatus == 6 ? WiFiSettings::kConnect : WiFiSettings::kDisconnect);
+        wifi::SubmitEvent(optionsStatus == 6 ? wifi::CONNECT : wifi::DISCONNECT);
     }
 }
 
@@ -595,7 +577,7 @@ void WiFiSetting::closeDialog()
 void WiFiSetting::sendReqCancel()
 {
     DebugMsg(QStringLiteral("sendReqCancel to main application."));
-    if (!Submit(WiFiSettings::kCancel))
+    if (!wifi::SubmitEvent(wifi::CANCEL))
         fwin::Toast(uiMsgCantServe);
 }
 

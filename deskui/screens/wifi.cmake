@@ -5,7 +5,7 @@ target_sources(deskscreens PRIVATE
   ScanNw.cpp
   ScanNwDelegate.cpp
   WiFiSetting.cpp
-  WifiKeyRules.cpp
+  WifiKit.cpp
 )
 
 phone_add_test(NAME deskscreens_wifi_tests
