@@ -9,6 +9,7 @@
 #include "FieldSwitch.h"
 #include "MainWindow.h"
 #include "ManuallyAddNw.h"
+#include "NwParameters.h"
 #include "RowElementType7.h"
 #include "ScanNw.h"
 #include "ScrollBar.h"
@@ -56,12 +57,6 @@ const char *const kRowTexts[3][2] = {
 const char kConnect[] = QT_TRANSLATE_NOOP("WiFiSetting", "Connect");
 const char kDisconnect[] = QT_TRANSLATE_NOOP("WiFiSetting", "Disconnect");
 const char kRemove[] = QT_TRANSLATE_NOOP("WiFiSetting", "Remove");
-
-// The network parameters sub-window once it is built.
-QWidget *CreateNwParameters(QWidget *)
-{
-    return nullptr;
-}
 
 }  // namespace
 
@@ -121,9 +116,8 @@ WiFiSetting::WiFiSetting(QWidget *parent, bool visible) : QWidget(parent), flick
 
     scanNw = new ScanNw(this, false);
     manuallyAddNw = new ManuallyAddNw(this, false);
-    nwParameters = CreateNwParameters(this);
-    if (nwParameters != nullptr)
-        connect(nwParameters, SIGNAL(sigSaveClicked()), this, SLOT(slotOnNwParaSaveClicked()));
+    nwParameters = new NwParameters(this, false);
+    connect(nwParameters, &NwParameters::sigSaveClicked, this, &WiFiSetting::slotOnNwParaSaveClicked);
     connect(&flickable, qOverload<QMouseEvent *>(&Flickable::sigMousePress), this, &WiFiSetting::slotMousePressed);
     connect(&flickable, &Flickable::sigMouseMove, this, &WiFiSetting::slotMouseMoveEvent);
     connect(&flickable, &Flickable::sigMouseRelease, this, &WiFiSetting::slotMousereleaseEvent);
@@ -172,7 +166,7 @@ void WiFiSetting::changeVisibility(bool visible)
         fwin::SetFocusPos(0);
         scanNw->changeVisibility(false);
         manuallyAddNw->changeVisibility(false);
-        CallByName(nwParameters, "changeVisibility(bool)", {false});
+        nwParameters->changeVisibility(false);
         changeWifiContentRectVisibility(true);
         scrollArea.verticalScrollBar()->setValue(0);
     } else {
@@ -270,7 +264,7 @@ void WiFiSetting::setComboListIndex(int index)
         manuallyAddNw->setAuthMode(index);
         break;
     case 2:
-        CallByName(nwParameters, "setNetwokIndex(int)", {index});
+        nwParameters->setNetwokIndex(index);
         break;
     case 3:
         selectedOptionIndex = index;
@@ -341,12 +335,12 @@ void WiFiSetting::slotOnManuallyAddNwElemClicked()
 void WiFiSetting::slotOnNwParaElemClicked()
 {
     qDebug().noquote() << " WiFiSetting::slotOnNwParaElemClicked";
-    if (dragged() || nwParameters == nullptr)
+    if (dragged())
         return;
     activeSubWindow = 2;
     fwin::SetFocusPos(0);
-    CallByName(nwParameters, "changeVisibility(bool)", {true});
-    CallByName(nwParameters, "changeFocus(bool)", {true});
+    nwParameters->changeVisibility(true);
+    nwParameters->changeFocus(true);
     changeWifiContentRectVisibility(false);
 }
 
@@ -361,7 +355,7 @@ void WiFiSetting::accessScanView()
 void WiFiSetting::slotOnNwParaSaveClicked()
 {
     qDebug().noquote() << " WiFiSetting::slotOnNwParaSaveClicked";
-    if (!CallByName(nwParameters, "submitViewData()").toBool())
+    if (!nwParameters->submitViewData())
         fwin::Toast(uiMsgCantServe);
     backToList(nwParameters);
 }
@@ -596,7 +590,7 @@ void WiFiSetting::slotLanguageChanged()
     fillDefaultOptions();
     scanNw->slotLanguageChanged();
     manuallyAddNw->slotLanguageChanged();
-    CallByName(nwParameters, "slotLanguageChanged()");
+    nwParameters->slotLanguageChanged();
     if (wifiContentRect.isVisible())
         fwin::SetTitle(tr("Wi-Fi Settings"));
 }

@@ -16,6 +16,7 @@ class ComboBoxListModel;
 class FieldComboIndicator;
 class FieldSwitch;
 class ManuallyAddNw;
+class NwParameters;
 class QMouseEvent;
 class RowElementType7;
 class ScanNw;
@@ -60,7 +61,7 @@ public:
     ComboBoxListModel *options() const { return optionsModel; }
     ScanNw *scanWindow() const { return scanNw; }
     ManuallyAddNw *manualWindow() const { return manuallyAddNw; }
-    QWidget *parametersWindow() const { return nwParameters; }
+    NwParameters *parametersWindow() const { return nwParameters; }
 
 public slots:
     void slotLanguageChanged();
@@ -104,7 +105,7 @@ private:
     ComboBoxListModel *optionsModel = nullptr;
     ScanNw *scanNw = nullptr;
     ManuallyAddNw *manuallyAddNw = nullptr;
-    QWidget *nwParameters = nullptr;
+    NwParameters *nwParameters = nullptr;
     int pressPosY = 0;
     bool isMouseMoved = false;
     bool wifiConnectivityFlag = false;

@@ -1,6 +1,7 @@
 # Wi-Fi screens and the phone information window.
 target_sources(deskscreens PRIVATE
   ManuallyAddNw.cpp
+  NwParameters.cpp
   PhoneStatus.cpp
   ScanNw.cpp
   ScanNwDelegate.cpp
@@ -9,7 +10,7 @@ target_sources(deskscreens PRIVATE
 )
 
 phone_add_test(NAME deskscreens_wifi_tests
-  SOURCES tests/PhoneStatusTest.cpp tests/FeatureWindowFixture.cpp tests/WiFiSettingTest.cpp
+  SOURCES tests/PhoneStatusTest.cpp tests/FeatureWindowFixture.cpp tests/WiFiSettingTest.cpp tests/NwParametersTest.cpp
     ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
   LIBS deskscreens deskapp deskmodels guitestkit Qt6::Test
   LABELS gui
