@@ -6,6 +6,7 @@
 #include "AppMenu.h"
 #include "BlfExtensionIntercom.h"
 #include "BlfExternalNumber.h"
+#include "BlfTrunk.h"
 #include "CallFeature.h"
 #include "CallFeatureOptions.h"
 #include "CallForward.h"
@@ -85,6 +86,7 @@ void InstallScreens()
                                  [](QWidget *host) -> QWidget * { return new BlfExtensionIntercom(host, false); });
     MenuScreen::setWindowFactory("BlfExternalNumber",
                                  [](QWidget *host) -> QWidget * { return new BlfExternalNumber(host, false); });
+    MenuScreen::setWindowFactory("BlfTrunk", [](QWidget *host) -> QWidget * { return new BlfTrunk(host, false); });
     MenuScreen::setWindowFactory("HotlineScreen", [](QWidget *host) -> QWidget * { return new HotlineScreen(host); });
     MenuScreen::setWindowFactory("FollowMe", [](QWidget *host) -> QWidget * { return new FollowMe(host); });
     MenuScreen::setWindowFactory("WalkInClassOfService", [](QWidget *host) -> QWidget * {
