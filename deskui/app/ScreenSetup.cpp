@@ -15,6 +15,7 @@
 #include "DepGrpCallFwdScreen.h"
 #include "CallScreen.h"
 #include "Contacts.h"
+#include "DebugSettings.h"
 #include "DialInConference.h"
 #include "DoNotDisturbScreen.h"
 #include "DynamicLockScreen.h"
@@ -99,6 +100,8 @@ void InstallScreens()
     MenuScreen::setWindowFactory("WiFiSetting", [](QWidget *host) -> QWidget * { return new WiFiSetting(host, false); });
     MenuScreen::setWindowFactory("PhoneSetting",
                                  [](QWidget *host) -> QWidget * { return new PhoneSetting(host, false); });
+    MenuScreen::setWindowFactory("debug",
+                                 [](QWidget *host) -> QWidget * { return new debug(host, 0, 0, 480, 272, false); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });

@@ -166,7 +166,7 @@ void OpenKeypad(const KeypadSetup &setup)
     keypad->setFieldLength(setup.length);
     keypad->setFieldValue(setup.value);
     keypad->setPwdMode(setup.password);
-    keypad->dotFieldEnable(false);
+    keypad->dotFieldEnable(setup.dot);
     if (setup.star >= 0)
         keypad->starFieldEnable(setup.star == 1);
     if (setup.hash >= 0)

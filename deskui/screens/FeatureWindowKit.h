@@ -51,6 +51,7 @@ struct KeypadSetup {
     int length = 0;
     QString value;
     bool password = false;
+    bool dot = false;
     // Keys: 1 enabled, 0 disabled, -1 left as the last user set them.
     int star = 0;
     int hash = 0;

@@ -32,7 +32,6 @@ const QStringList kUnbuilt = {};
 // registers one with MenuScreen::setWindowFactory takes its line out.
 const QStringList kUnbuiltWindows = {
     "NetworkSetting (missing)",
-    "debug (missing)",
 };
 
 class Wiring : public ::testing::Test {
