@@ -29,6 +29,7 @@
 #include "PinDialing.h"
 #include "PhoneStatus.h"
 #include "phonesettings/PhoneSetting.h"
+#include "network/NetworkSetting.h"
 #include "PopupSetup.h"
 #include "SAModeScreen.h"
 #include "SelectivePortAccess.h"
@@ -102,6 +103,7 @@ void InstallScreens()
                                  [](QWidget *host) -> QWidget * { return new PhoneSetting(host, false); });
     MenuScreen::setWindowFactory("debug",
                                  [](QWidget *host) -> QWidget * { return new debug(host, 0, 0, 480, 272, false); });
+    MenuScreen::setWindowFactory("NetworkSetting", [](QWidget *host) -> QWidget * { return new NetworkSetting(host); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });

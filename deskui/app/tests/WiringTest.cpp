@@ -31,7 +31,6 @@ const QStringList kUnbuilt = {};
 // Feature windows the host does not create yet. Each window issue that
 // registers one with MenuScreen::setWindowFactory takes its line out.
 const QStringList kUnbuiltWindows = {
-    "NetworkSetting (missing)",
 };
 
 class Wiring : public ::testing::Test {

@@ -183,18 +183,8 @@ void DNSSetting::secDNSCompValueFocusChanged(bool focus)
 void DNSSetting::changeFocus(bool focus)
 {
     net::Trace(QStringLiteral("DNSSetting::changeFocus %1").arg(fwin::Bool(focus)));
-    if (!focus) {
-        clearFocus();
-        return;
-    }
-    if (fwin::KeypadTakesFocus())
-        return;
-    if (fwin::FocusPos() == 2)
-        priDNSComp->setValueFocus(true);
-    else if (fwin::FocusPos() == 3)
-        secDNSComp->setValueFocus(true);
-    else
-        setFocus(Qt::OtherFocusReason);
+    const int pos = fwin::FocusPos();
+    net::FocusPanel(this, focus, pos == 2 ? priDNSComp : pos == 3 ? secDNSComp : nullptr);
 }
 
 bool DNSSetting::checkAddress(FieldValue *row, const char *modelGetter, const QString &message)

@@ -131,6 +131,20 @@ bool FocusShownKeyboard()
     return false;
 }
 
+void FocusPanel(QWidget *panel, bool focus, FieldValue *row)
+{
+    if (!focus) {
+        panel->clearFocus();
+        return;
+    }
+    if (fwin::KeypadTakesFocus())
+        return;
+    if (row != nullptr)
+        row->setValueFocus(true);
+    else
+        panel->setFocus(Qt::OtherFocusReason);
+}
+
 quint32 Number(const QString &text)
 {
     bool ok = false;

@@ -9,6 +9,7 @@
 
 class FieldValue;
 class QObject;
+class QWidget;
 
 namespace net {
 
@@ -47,6 +48,10 @@ void TakeKeyboardValue(FieldValue *row, bool password = false);
 int KeyboardShown();
 // The shown keyboard takes the focus; false when none is shown.
 bool FocusShownKeyboard();
+
+// A panel's focus rule: cleared for false; for true the numeric keypad
+// while it is shown, else the row (or the panel itself without one).
+void FocusPanel(QWidget *panel, bool focus, FieldValue *row);
 
 // Decimal value of a typed number; empty or not a number gives 0.
 quint32 Number(const QString &text);

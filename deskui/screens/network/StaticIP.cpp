@@ -124,16 +124,7 @@ void StaticIP::changeFocus(bool focus)
     net::Trace(QStringLiteral("StaticIP::changeFocus %1").arg(fwin::Bool(focus)));
     if (hasFocus() == focus)
         return;
-    if (!focus) {
-        clearFocus();
-        return;
-    }
-    if (fwin::KeypadTakesFocus())
-        return;
-    if (FieldValue *r = row(fwin::FocusPos()))
-        r->setValueFocus(true);
-    else
-        setFocus(Qt::OtherFocusReason);
+    net::FocusPanel(this, focus, row(fwin::FocusPos()));
 }
 
 void StaticIP::changeVisibility(bool visible)

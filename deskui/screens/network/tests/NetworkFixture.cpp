@@ -1,14 +1,26 @@
 #include "NetworkFixture.h"
 
 #include "AppMenu.h"
+#include "BaseConfig.h"
+#include "Button.h"
 #include "ByName.h"
+#include "ComboBoxList.h"
 #include "EditBox.h"
 #include "FieldValue.h"
+#include "KeyboardHost.h"
 #include "MenuScreen.h"
+#include "NetworkSetting.h"
+#include "QwertyAlphaNumeric.h"
+#include "QwertyPureNumeric.h"
+
+#include <QProcess>
+
+#include <cstring>
 
 void NetworkTest::SetUp()
 {
     PhoneSettingTest::SetUp();
+    MenuScreen::setWindowFactory("NetworkSetting", [](QWidget *h) -> QWidget * { return new NetworkSetting(h); });
 }
 
 void NetworkTest::start()
@@ -60,6 +72,93 @@ void NetworkTest::openKeyboard(FieldValue *row)
 void NetworkTest::focus(FieldValue *row)
 {
     Finger(window).tap(at(row->valueBox()));
-    // The tap's wait for a second one runs out.
     ExpireTimers(window, 500);
+}
+
+NetworkSetting *NetworkTest::nw() const
+{
+    return qobject_cast<NetworkSetting *>(menuHost()->window(W_NETWORK_SETTING));
+}
+
+void NetworkTest::openNetwork()
+{
+    menuHost()->openWindow(195);
+}
+
+void NetworkTest::typeOnKeypad(FieldValue *row, const QString &text)
+{
+    focus(row);
+    openKeyboard(row);
+    ASSERT_EQ(gMainWindow->getCurrentQwertytype(), 2);
+    gPureNumQwertyComp->setFieldValue(text);
+    menuHost()->slotClosingQwerty(gPureNumQwertyComp->getFeatureId());
+}
+
+void NetworkTest::typeOnKeyboard(FieldValue *row, const QString &text)
+{
+    focus(row);
+    openKeyboard(row);
+    ASSERT_EQ(gMainWindow->getCurrentQwertytype(), 1);
+    gAlphaNumQwertyComp->setFieldValueText(text);
+    menuHost()->slotClosingQwerty(gAlphaNumQwertyComp->getFeatureId());
+}
+
+void NetworkTest::chooseOption(int index)
+{
+    ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList);
+    ASSERT_TRUE(list->isVisible());
+    list->setSelectedOptionIndex(index);
+    emit list->sigOptionClicked();
+}
+
+void NetworkTest::pressSave()
+{
+    Finger(window).tap(at(nw()->saveButton));
+}
+
+void NetworkTest::setProductMac(const char *mac)
+{
+    char *rec = static_cast<char *>(static_cast<BaseConfig *>(gSystemInfoDb)->getDbPtr());
+    std::strcpy(rec, mac);
+}
+
+bool NetworkTest::daemonRecord(const NwCnfg_t &rec)
+{
+    const QByteArray hex = QByteArray(reinterpret_cast<const char *>(&rec), sizeof(rec)).toHex();
+    // A differing working copy first, so that arrival shows.
+    model(wired(), "submitPppoeData(QString,QString,QString)", {"-", "-", "-"});
+    return daemonSends({QStringLiteral("send 0 34 10 ") + QString::fromLatin1(hex)}, [this, rec] {
+        return model(wired(), "pppoeUserId()").toString() == QString::fromLatin1(rec.pppoeUserId) &&
+               std::memcmp(static_cast<BaseConfig *>(gNetworkSettingsDb)->getDbPtr(), &rec, sizeof(rec)) == 0;
+    });
+}
+
+QList<NwRecord> NetworkTest::records()
+{
+    QStringList hex;
+    for (const QString &frame : sent()) {
+        if (frame.startsWith(QLatin1String("Config 34/10 ")))
+            hex << frame.mid(13);
+    }
+    QList<NwRecord> out;
+    if (hex.isEmpty())
+        return out;
+    QProcess py;
+    py.start(QStringLiteral("python3"), {QStringLiteral(NWCNFG_READER)});
+    py.waitForStarted(10000);
+    py.write(hex.join(QLatin1Char('\n')).toLatin1() + '\n');
+    py.closeWriteChannel();
+    py.waitForFinished(30000);
+    NwRecord rec;
+    for (const QString &line : QString::fromLatin1(py.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.isEmpty()) {
+            if (!rec.isEmpty())
+                out << rec;
+            rec.clear();
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        rec.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return out;
 }
