@@ -376,6 +376,93 @@
     </message>
 </context>
 <context>
+    <name>CallForward</name>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Forward on Voicemail</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>Not Configured</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Always</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>When busy</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>When no-reply</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>When busy or no-reply</translation>
+    </message>
+    <message>
+        <source>When not registered</source>
+        <translation>When not registered</translation>
+    </message>
+    <message>
+        <source>Forwarded External Number will use Trunk Access Code </source>
+        <translation>Forwarded External Number will use Trunk Access Code </translation>
+    </message>
+    <message>
+        <source>. Tap here to change.</source>
+        <translation>. Tap here to change.</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>to Voicemail</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>to </translation>
+    </message>
+    <message>
+        <source>Forward - Day Time</source>
+        <translation>Forward - Day Time</translation>
+    </message>
+    <message>
+        <source>Forward - Working hours</source>
+        <translation>Forward - Working hours</translation>
+    </message>
+    <message>
+        <source>Forward - Break hours</source>
+        <translation>Forward - Break hours</translation>
+    </message>
+    <message>
+        <source>Forward - Night/Break Time</source>
+        <translation>Forward - Night/Break Time</translation>
+    </message>
+    <message>
+        <source>Forward - Non-working hours</source>
+        <translation>Forward - Non-working hours</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Trunk Access Code</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Invalid Number</translation>
+    </message>
+</context>
+<context>
     <name>CallLog</name>
     <message>
         <source>Delete All</source>
@@ -698,6 +785,81 @@
     <message>
         <source>DNS Settings</source>
         <translation>DNS Settings</translation>
+    </message>
+</context>
+<context>
+    <name>DepGrpCallFwdScreen</name>
+    <message>
+        <source>Department Group Number</source>
+        <translation>Department Group Number</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Select the contact</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Forward on Voicemail</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Always</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>When busy</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>When no-reply</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>When busy or no-reply</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>No contacts</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>No results</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve your request. Wait and try again, or restart the phone.</source>
+        <translation>Can&apos;t serve your request. Wait and try again, or restart the phone.</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>to Voicemail</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>to </translation>
+    </message>
+    <message>
+        <source>Invalid Department Group Number</source>
+        <translation>Invalid Department Group Number</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Invalid Number</translation>
     </message>
 </context>
 <context>

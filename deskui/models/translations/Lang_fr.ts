@@ -376,6 +376,93 @@
     </message>
 </context>
 <context>
+    <name>CallForward</name>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Renvoi vers messagerie</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>Non configuré</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Toujours</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Si occupé</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Si pas de réponse</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Si occupé ou sans réponse</translation>
+    </message>
+    <message>
+        <source>When not registered</source>
+        <translation>Si non enregistré</translation>
+    </message>
+    <message>
+        <source>Forwarded External Number will use Trunk Access Code </source>
+        <translation>Le numéro externe de renvoi utilisera le code d&apos;accès ligne </translation>
+    </message>
+    <message>
+        <source>. Tap here to change.</source>
+        <translation>. Touchez ici pour modifier.</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Renvoi</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>vers la messagerie</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>vers </translation>
+    </message>
+    <message>
+        <source>Forward - Day Time</source>
+        <translation>Renvoi - Jour</translation>
+    </message>
+    <message>
+        <source>Forward - Working hours</source>
+        <translation>Renvoi - Heures ouvrées</translation>
+    </message>
+    <message>
+        <source>Forward - Break hours</source>
+        <translation>Renvoi - Pause</translation>
+    </message>
+    <message>
+        <source>Forward - Night/Break Time</source>
+        <translation>Renvoi - Nuit/pause</translation>
+    </message>
+    <message>
+        <source>Forward - Non-working hours</source>
+        <translation>Renvoi - Heures non ouvrées</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Code d&apos;accès ligne</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numéro invalide</translation>
+    </message>
+</context>
+<context>
     <name>CallLog</name>
     <message>
         <source>Delete All</source>
@@ -698,6 +785,81 @@
     <message>
         <source>DNS Settings</source>
         <translation>Réglages DNS</translation>
+    </message>
+</context>
+<context>
+    <name>DepGrpCallFwdScreen</name>
+    <message>
+        <source>Department Group Number</source>
+        <translation>Numéro du groupe de service</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Choisir le contact</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Renvoi vers messagerie</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Toujours</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Si occupé</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Si pas de réponse</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Si occupé ou sans réponse</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Aucun contact</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Aucun résultat</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve your request. Wait and try again, or restart the phone.</source>
+        <translation>Requête impossible. Réessayez ou redémarrez le téléphone.</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>vers la messagerie</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>vers </translation>
+    </message>
+    <message>
+        <source>Invalid Department Group Number</source>
+        <translation>Numéro de groupe invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numéro invalide</translation>
     </message>
 </context>
 <context>

@@ -376,6 +376,93 @@
     </message>
 </context>
 <context>
+    <name>CallForward</name>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Umleitung zur Sprachbox</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>Nicht konfiguriert</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Bei besetzt</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Bei keine Antwort</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Bei besetzt/keine Antwort</translation>
+    </message>
+    <message>
+        <source>When not registered</source>
+        <translation>Wenn nicht registriert</translation>
+    </message>
+    <message>
+        <source>Forwarded External Number will use Trunk Access Code </source>
+        <translation>Externe Umleitung nutzt Leitungszugangscode </translation>
+    </message>
+    <message>
+        <source>. Tap here to change.</source>
+        <translation>. Hier tippen zum Ändern.</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Umleitung</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>an Sprachbox</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>an </translation>
+    </message>
+    <message>
+        <source>Forward - Day Time</source>
+        <translation>Umleitung - Tag</translation>
+    </message>
+    <message>
+        <source>Forward - Working hours</source>
+        <translation>Umleitung - Arbeitszeit</translation>
+    </message>
+    <message>
+        <source>Forward - Break hours</source>
+        <translation>Umleitung - Pause</translation>
+    </message>
+    <message>
+        <source>Forward - Night/Break Time</source>
+        <translation>Umleitung - Nacht/Pause</translation>
+    </message>
+    <message>
+        <source>Forward - Non-working hours</source>
+        <translation>Umleitung - Außer Dienst</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Leitungszugangscode</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Ungültige Nummer</translation>
+    </message>
+</context>
+<context>
     <name>CallLog</name>
     <message>
         <source>Delete All</source>
@@ -698,6 +785,81 @@
     <message>
         <source>DNS Settings</source>
         <translation>DNS-Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>DepGrpCallFwdScreen</name>
+    <message>
+        <source>Department Group Number</source>
+        <translation>Abteilungsgruppennummer</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Kontakt wählen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Umleitung zur Sprachbox</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Bei besetzt</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Bei keine Antwort</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Bei besetzt/keine Antwort</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Keine Kontakte</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve your request. Wait and try again, or restart the phone.</source>
+        <translation>Nicht möglich. Später erneut versuchen oder neu starten.</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>an Sprachbox</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>an </translation>
+    </message>
+    <message>
+        <source>Invalid Department Group Number</source>
+        <translation>Ungültige Gruppennummer</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Ungültige Nummer</translation>
     </message>
 </context>
 <context>

@@ -376,6 +376,93 @@
     </message>
 </context>
 <context>
+    <name>CallForward</name>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Deviazione a segreteria</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>Non configurato</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Sempre</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Se occupato</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Se nessuna risposta</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Se occupato o senza risposta</translation>
+    </message>
+    <message>
+        <source>When not registered</source>
+        <translation>Se non registrato</translation>
+    </message>
+    <message>
+        <source>Forwarded External Number will use Trunk Access Code </source>
+        <translation>Il numero esterno userà il codice accesso linea </translation>
+    </message>
+    <message>
+        <source>. Tap here to change.</source>
+        <translation>. Toccare qui per cambiare.</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Deviazione</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>a segreteria</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>a </translation>
+    </message>
+    <message>
+        <source>Forward - Day Time</source>
+        <translation>Deviazione - Giorno</translation>
+    </message>
+    <message>
+        <source>Forward - Working hours</source>
+        <translation>Deviazione - Orario lavoro</translation>
+    </message>
+    <message>
+        <source>Forward - Break hours</source>
+        <translation>Deviazione - Pausa</translation>
+    </message>
+    <message>
+        <source>Forward - Night/Break Time</source>
+        <translation>Deviazione - Notte/pausa</translation>
+    </message>
+    <message>
+        <source>Forward - Non-working hours</source>
+        <translation>Deviazione - Fuori orario</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Codice accesso linea</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numero non valido</translation>
+    </message>
+</context>
+<context>
     <name>CallLog</name>
     <message>
         <source>Delete All</source>
@@ -698,6 +785,81 @@
     <message>
         <source>DNS Settings</source>
         <translation>Impostazioni DNS</translation>
+    </message>
+</context>
+<context>
+    <name>DepGrpCallFwdScreen</name>
+    <message>
+        <source>Department Group Number</source>
+        <translation>Numero gruppo reparto</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Scegli il contatto</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Deviazione a segreteria</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Sempre</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Se occupato</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Se nessuna risposta</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Se occupato o senza risposta</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Nessun contatto</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Nessun risultato</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve your request. Wait and try again, or restart the phone.</source>
+        <translation>Impossibile. Riprovare o riavviare il telefono.</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>a segreteria</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>a </translation>
+    </message>
+    <message>
+        <source>Invalid Department Group Number</source>
+        <translation>Numero gruppo non valido</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Numero non valido</translation>
     </message>
 </context>
 <context>

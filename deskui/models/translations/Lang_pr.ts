@@ -376,6 +376,93 @@
     </message>
 </context>
 <context>
+    <name>CallForward</name>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Desvio p/ correio de voz</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>Não configurado</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Sempre</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Se ocupado</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Se sem resposta</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Se ocupado ou sem resposta</translation>
+    </message>
+    <message>
+        <source>When not registered</source>
+        <translation>Se não registado</translation>
+    </message>
+    <message>
+        <source>Forwarded External Number will use Trunk Access Code </source>
+        <translation>O número externo usará o código de acesso </translation>
+    </message>
+    <message>
+        <source>. Tap here to change.</source>
+        <translation>. Toque aqui para alterar.</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Desvio</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>p/ correio de voz</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>para </translation>
+    </message>
+    <message>
+        <source>Forward - Day Time</source>
+        <translation>Desvio - Dia</translation>
+    </message>
+    <message>
+        <source>Forward - Working hours</source>
+        <translation>Desvio - Horário laboral</translation>
+    </message>
+    <message>
+        <source>Forward - Break hours</source>
+        <translation>Desvio - Pausa</translation>
+    </message>
+    <message>
+        <source>Forward - Night/Break Time</source>
+        <translation>Desvio - Noite/pausa</translation>
+    </message>
+    <message>
+        <source>Forward - Non-working hours</source>
+        <translation>Desvio - Fora de horas</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Código de acesso à linha</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número inválido</translation>
+    </message>
+</context>
+<context>
     <name>CallLog</name>
     <message>
         <source>Delete All</source>
@@ -698,6 +785,81 @@
     <message>
         <source>DNS Settings</source>
         <translation>Definições DNS</translation>
+    </message>
+</context>
+<context>
+    <name>DepGrpCallFwdScreen</name>
+    <message>
+        <source>Department Group Number</source>
+        <translation>Número do grupo</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Escolher o contacto</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Desvio p/ correio de voz</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Sempre</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Se ocupado</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Se sem resposta</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Se ocupado ou sem resposta</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Sem contactos</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Sem resultados</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve your request. Wait and try again, or restart the phone.</source>
+        <translation>Impossível. Tente de novo ou reinicie o telefone.</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>p/ correio de voz</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>para </translation>
+    </message>
+    <message>
+        <source>Invalid Department Group Number</source>
+        <translation>Número de grupo inválido</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número inválido</translation>
     </message>
 </context>
 <context>

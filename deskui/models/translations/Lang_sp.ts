@@ -376,6 +376,93 @@
     </message>
 </context>
 <context>
+    <name>CallForward</name>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Desvío al buzón de voz</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Not Configured</source>
+        <translation>No configurado</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Siempre</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Si ocupado</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Si no contesta</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Si ocupado o sin respuesta</translation>
+    </message>
+    <message>
+        <source>When not registered</source>
+        <translation>Si no registrado</translation>
+    </message>
+    <message>
+        <source>Forwarded External Number will use Trunk Access Code </source>
+        <translation>El número externo usará el código de acceso </translation>
+    </message>
+    <message>
+        <source>. Tap here to change.</source>
+        <translation>. Toque aquí para cambiarlo.</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Desvío</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>al buzón de voz</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>a </translation>
+    </message>
+    <message>
+        <source>Forward - Day Time</source>
+        <translation>Desvío - Día</translation>
+    </message>
+    <message>
+        <source>Forward - Working hours</source>
+        <translation>Desvío - Horario laboral</translation>
+    </message>
+    <message>
+        <source>Forward - Break hours</source>
+        <translation>Desvío - Pausa</translation>
+    </message>
+    <message>
+        <source>Forward - Night/Break Time</source>
+        <translation>Desvío - Noche/pausa</translation>
+    </message>
+    <message>
+        <source>Forward - Non-working hours</source>
+        <translation>Desvío - Fuera de horario</translation>
+    </message>
+    <message>
+        <source>Trunk Access Code</source>
+        <translation>Código de acceso a troncal</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número no válido</translation>
+    </message>
+</context>
+<context>
     <name>CallLog</name>
     <message>
         <source>Delete All</source>
@@ -698,6 +785,81 @@
     <message>
         <source>DNS Settings</source>
         <translation>Ajustes DNS</translation>
+    </message>
+</context>
+<context>
+    <name>DepGrpCallFwdScreen</name>
+    <message>
+        <source>Department Group Number</source>
+        <translation>Número del grupo</translation>
+    </message>
+    <message>
+        <source>Select the contact</source>
+        <translation>Elegir el contacto</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Forward on Voicemail</source>
+        <translation>Desvío al buzón de voz</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Siempre</translation>
+    </message>
+    <message>
+        <source>When busy</source>
+        <translation>Si ocupado</translation>
+    </message>
+    <message>
+        <source>When no-reply</source>
+        <translation>Si no contesta</translation>
+    </message>
+    <message>
+        <source>When busy or no-reply</source>
+        <translation>Si ocupado o sin respuesta</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Sin contactos</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Sin resultados</translation>
+    </message>
+    <message>
+        <source>Can&apos;t serve your request. Wait and try again, or restart the phone.</source>
+        <translation>No se puede. Reintente o reinicie el teléfono.</translation>
+    </message>
+    <message>
+        <source>to Voicemail</source>
+        <translation>al buzón de voz</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>a </translation>
+    </message>
+    <message>
+        <source>Invalid Department Group Number</source>
+        <translation>Número de grupo no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Number</source>
+        <translation>Número no válido</translation>
     </message>
 </context>
 <context>
