@@ -585,6 +585,52 @@ TEST_F(PhoneCallTest, TapsOnTheHomeScreensIconsOpenTheirFeatures)
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_menu_after_tap"));
 }
 
+// Forward "Always" to a number saved on the window: phonecore posts it to
+// the provisioning server, whose reply accepts it; the row is marked.
+TEST_F(PhoneCallTest, ForwardAlwaysIsPostedAndTheAcceptedRowIsMarked)
+{
+    pbx_->SetPostReply("<RESPONSE><CALL_FWD><STATUS>1</STATUS><DESTINATION_TYPE>3</DESTINATION_TYPE>"
+                       "</CALL_FWD></RESPONSE>");
+    const auto setMark = [&](const std::string &name) {
+        if (!Screenshot(deskui_, root_, name))
+            return std::string();
+        return peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"),
+                                   std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/" + name + ".png", "458",
+                                   "68" });
+    };
+    ASSERT_EQ(Board("tap 424 248"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
+    ASSERT_EQ(Board("tap 241 100"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 12 "); }, 10)) << GuiLog();
+    const std::string before = setMark("e2e_forward_rows");
+    // "Always": the stored destination is a number (voicemail switch off,
+    // the number field focused); the number on the keypad, Save.
+    ASSERT_EQ(Board("tap 300 68"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "CallForward::callFwdChangeVisibility >> true"); }, 10));
+    Pause(500);
+    for (const char *key : { "4", "7", "1", "1" }) {
+        EXPECT_EQ(Board(std::string("key ") + key), "ok");
+        Pause(150);
+    }
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_forward_detail"));
+    ASSERT_EQ(Board("tap 435 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string r = pbx_->Requests();
+        return Has(r, "\"page\": \"XmlPostReq.html\"") && Has(r, "\"authorized\": true");
+    })) << pbx_->Requests() << GuiLog();
+    EXPECT_TRUE(Has(GuiLog(), "destNumber \"4711\"")) << GuiLog();
+    // The accepted answer marks the row (its set mark at the right end).
+    const auto green = [](const std::string &rgb) {
+        int r = 0, g = 0, b = 0;
+        return sscanf(rgb.c_str(), "%d %d %d", &r, &g, &b) == 3 && g > r + 60 && g > b + 30;
+    };
+    EXPECT_FALSE(green(before)) << before;
+    std::string after;
+    for (int i = 0; i < 20 && !green(after = setMark("e2e_forward_always_set")); i++)
+        Pause(250);
+    EXPECT_TRUE(green(after)) << "the set mark of the row: " << after << "\n" << GuiLog();
+}
+
 TEST_F(PhoneCallTest, CallerCancelsWhileThePhoneRings)
 {
     pid_t sipp = Sipp("pbx_caller_cancels.xml", Caller);

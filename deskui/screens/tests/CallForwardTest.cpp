@@ -259,6 +259,9 @@ TEST_F(Forward, EmptyNumberIsRefused)
 {
     open();
     tap(rowAt(1));
+    screen->voicemailSwitch()->changeSwitchOnState(true);
+    tap({449, 70});
+    EXPECT_FALSE(screen->voicemailSwitch()->getSwitchOnState()) << "a tap turns the switch off";
     screen->voicemailSwitch()->changeSwitchOnState(false);
     screen->numberField()->changevalueText("");
     tap({435, 23});

@@ -92,6 +92,14 @@ public:
         std::ofstream(dir_ + "/rules.json.tmp") << json;
         rename((dir_ + "/rules.json.tmp").c_str(), (dir_ + "/rules.json").c_str());
     }
+    // The web server's answer to every XmlPostReq.html POST.
+    void SetPostReply(const std::string &xml) const
+    {
+        std::ofstream(dir_ + "/post_reply.xml.tmp") << xml;
+        rename((dir_ + "/post_reply.xml.tmp").c_str(), (dir_ + "/post_reply.xml").c_str());
+    }
+    // The requests the web server recorded, one JSON line each.
+    std::string Requests() const { return Read(dir_ + "/requests.jsonl"); }
     std::string KamailioLog() const { return Read(dir_ + "/kamailio.log"); }
 
     static std::string Read(const std::string &path)

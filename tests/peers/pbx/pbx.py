@@ -28,7 +28,8 @@ record then has the phone register over TLS.
 kamailio puts the shared variable reg_body (kamcmd pv.shvSet reg_body str
 TEXT) once into a 200 OK to a REGISTER: the way to send the phone a PBX
 command text. PHONE_ROOT/pbx/rules.json holds the web server's rules
-(prov_http_server.py --help), absent at first. SIGTERM
+(prov_http_server.py --help), absent at first; PHONE_ROOT/pbx/post_reply.xml
+the answer to every XmlPostReq.html POST (empty while absent). SIGTERM
 or SIGINT (or the end of --watch-pid) stops both servers.
 """
 import argparse
@@ -316,6 +317,7 @@ class Pbx:
         http = self.start(["/usr/bin/python3", os.path.join(SRC, "tests", "peers", "prov_http_server.py"),
                            "--port", "0", "--root", www, "--record", record, "--auth", "digest",
                            "--rules", os.path.join(self.dir, "rules.json"),
+                           "--post-reply", os.path.join(self.dir, "post_reply.xml"),
                            "--user", PROV_USER, "--password-file", pw_file], "http")
         line = http.stdout.readline().decode().split()
         if len(line) != 2 or line[0] != "PORT":
