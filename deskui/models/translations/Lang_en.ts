@@ -288,6 +288,49 @@
     </message>
 </context>
 <context>
+    <name>BlfTrunk</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Port Type</source>
+        <translation>Port Type</translation>
+    </message>
+    <message>
+        <source>Port Number</source>
+        <translation>Port Number</translation>
+    </message>
+    <message>
+        <source>Channel Number</source>
+        <translation>Channel Number</translation>
+    </message>
+    <message>
+        <source>Call Appearance</source>
+        <translation>Call Appearance</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Invalid Port Number</source>
+        <translation>Invalid Port Number</translation>
+    </message>
+    <message>
+        <source>Invalid Channel Number</source>
+        <translation>Invalid Channel Number</translation>
+    </message>
+    <message>
+        <source>Already configured</source>
+        <translation>Already configured</translation>
+    </message>
+</context>
+<context>
     <name>CallEditBox</name>
     <message>
         <source>Dial...</source>
@@ -788,6 +831,49 @@
     </message>
 </context>
 <context>
+    <name>DebugLevel</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>User Interface</source>
+        <translation>User Interface</translation>
+    </message>
+    <message>
+        <source>UI Advance</source>
+        <translation>UI Advance</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>VoPP</source>
+        <translation>VoPP</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>DBus</source>
+        <translation>DBus</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Debug Levels</translation>
+    </message>
+</context>
+<context>
     <name>DepGrpCallFwdScreen</name>
     <message>
         <source>Department Group Number</source>
@@ -1214,10 +1300,92 @@
     </message>
 </context>
 <context>
+    <name>MACCloning</name>
+    <message>
+        <source>Use Clone MAC</source>
+        <translation>Use Clone MAC</translation>
+    </message>
+    <message>
+        <source>Clone MAC Address</source>
+        <translation>Clone MAC Address</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>MAC Cloning</translation>
+    </message>
+    <message>
+        <source>Invalid MAC Address</source>
+        <translation>Invalid MAC Address</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Menu</source>
         <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>ManuallyAddNw</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>WPA PSK</source>
+        <translation>WPA PSK</translation>
+    </message>
+    <message>
+        <source>WPA2 PSK</source>
+        <translation>WPA2 PSK</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Security Mode</source>
+        <translation>Security Mode</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Manually Add Network</translation>
+    </message>
+    <message>
+        <source>Invalid SSID</source>
+        <translation>Invalid SSID</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1455,105 @@
     </message>
 </context>
 <context>
+    <name>NetworkSetting</name>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Static IP Parameters</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configure IP Address, Subnet Mask and Gateway Address</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>PPPoE Parameters</translation>
+    </message>
+    <message>
+        <source>Configure PPPoE User ID, Password</source>
+        <translation>Configure PPPoE User ID, Password</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>DNS Settings</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configure DNS Server</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Server Settings</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configure Server Address and Port</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>VLAN Settings</translation>
+    </message>
+    <message>
+        <source>Configure VLAN ID and CoS</source>
+        <translation>Configure VLAN ID and CoS</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Speed and Duplex Settings</translation>
+    </message>
+    <message>
+        <source>Configure Link Speed and Duplex Mode</source>
+        <translation>Configure Link Speed and Duplex Mode</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>MAC Cloning</translation>
+    </message>
+    <message>
+        <source>Configure Clone MAC Address</source>
+        <translation>Configure Clone MAC Address</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC Address</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Connection Type</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>PPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>Not available</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Notifications</name>
     <message>
         <source>Alert 1</source>
@@ -1319,6 +1586,61 @@
     <message>
         <source>Notifications</source>
         <translation>Notifications</translation>
+    </message>
+</context>
+<context>
+    <name>NwParameters</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Static IP Parameters</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configure IP Address, Subnet Mask and Gateway Address</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>DNS Settings</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configure DNS Server</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Server Settings</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configure Server Address and Port</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Connection Type</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Network Parameters</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1365,6 +1687,33 @@
     <message>
         <source>Invalid Extension Number</source>
         <translation>Invalid Extension Number</translation>
+    </message>
+</context>
+<context>
+    <name>PPPoe</name>
+    <message>
+        <source>User ID</source>
+        <translation>User ID</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Service Name</source>
+        <translation>Service Name</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>PPPoE Parameters</translation>
+    </message>
+    <message>
+        <source>Invalid User ID</source>
+        <translation>Invalid User ID</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Wrong Password</translation>
     </message>
 </context>
 <context>
@@ -2434,6 +2783,49 @@
     </message>
 </context>
 <context>
+    <name>ScanNw</name>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>Rescan</translation>
+    </message>
+    <message>
+        <source>Searching for available Wi-Fi Networks...</source>
+        <translation>Searching for available Wi-Fi Networks...</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>No Wi-Fi Network found</source>
+        <translation>No Wi-Fi Network found</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Request timed out</translation>
+    </message>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Scan for Networks</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Join</translation>
+    </message>
+</context>
+<context>
     <name>SelectivePortAccess</name>
     <message>
         <source>Call</source>
@@ -2489,6 +2881,49 @@
     <message>
         <source>Invalid Secondary Server Port</source>
         <translation>Invalid Secondary Server Port</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedAndDuplexSettings</name>
+    <message>
+        <source>Auto Negotiation</source>
+        <translation>Auto Negotiation</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Full Duplex</source>
+        <translation>100 Mbps and Full Duplex</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Half Duplex</source>
+        <translation>100 Mbps and Half Duplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Full Duplex</source>
+        <translation>10 Mbps and Full Duplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Half Duplex</source>
+        <translation>10 Mbps and Half Duplex</translation>
+    </message>
+    <message>
+        <source>SpeedAndDuplexSettings</source>
+        <translation>SpeedAndDuplexSettings</translation>
+    </message>
+    <message>
+        <source>LAN Speed and Duplex</source>
+        <translation>LAN Speed and Duplex</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>PC Speed and Duplex</source>
+        <translation>PC Speed and Duplex</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Speed and Duplex Settings</translation>
     </message>
 </context>
 <context>
@@ -2665,10 +3100,120 @@
     </message>
 </context>
 <context>
+    <name>VLANSetting</name>
+    <message>
+        <source>LAN VLAN/CoS</source>
+        <translation>LAN VLAN/CoS</translation>
+    </message>
+    <message>
+        <source>VLAN ID</source>
+        <translation>VLAN ID</translation>
+    </message>
+    <message>
+        <source>CoS</source>
+        <translation>CoS</translation>
+    </message>
+    <message>
+        <source>PC VLAN/CoS</source>
+        <translation>PC VLAN/CoS</translation>
+    </message>
+    <message>
+        <source>Invalid LAN VLAN ID</source>
+        <translation>Invalid LAN VLAN ID</translation>
+    </message>
+    <message>
+        <source>Invalid CoS</source>
+        <translation>Invalid CoS</translation>
+    </message>
+    <message>
+        <source>Invalid PC VLAN ID</source>
+        <translation>Invalid PC VLAN ID</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>VLAN Settings</translation>
+    </message>
+</context>
+<context>
     <name>WalkInClassOfService</name>
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+</context>
+<context>
+    <name>WiFiSetting</name>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Scan for Networks</translation>
+    </message>
+    <message>
+        <source>Scan for available Wi-Fi Networks and select it</source>
+        <translation>Scan for available Wi-Fi Networks and select it</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Manually Add Network</translation>
+    </message>
+    <message>
+        <source>Configure Wi-Fi Network manually</source>
+        <translation>Configure Wi-Fi Network manually</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Network Parameters</translation>
+    </message>
+    <message>
+        <source>Configure DHCP or Static IP Parameters for Wi-Fi Network</source>
+        <translation>Configure DHCP or Static IP Parameters for Wi-Fi Network</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Connectivity</source>
+        <translation>Wi-Fi Connectivity</translation>
+    </message>
+    <message>
+        <source>Connection Status</source>
+        <translation>Connection Status</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Settings</source>
+        <translation>Wi-Fi Settings</translation>
+    </message>
+    <message>
+        <source>This will unregister the phone and disconnect any call. Do you want to continue?</source>
+        <translation>This will unregister the phone and disconnect any call. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network</source>
+        <translation>Can&apos;t connect with Wi-Fi Network</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</source>
+        <translation>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Request timed out</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -2719,6 +3264,49 @@
     <message>
         <source>Invalid Timer</source>
         <translation>Invalid Timer</translation>
+    </message>
+</context>
+<context>
+    <name>debug</name>
+    <message>
+        <source>Enable Debug?</source>
+        <translation>Enable Debug?</translation>
+    </message>
+    <message>
+        <source>Syslog Server Address</source>
+        <translation>Syslog Server Address</translation>
+    </message>
+    <message>
+        <source>Syslog Server Port</source>
+        <translation>Syslog Server Port</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Debug Levels</translation>
+    </message>
+    <message>
+        <source>Configure debug levels here</source>
+        <translation>Configure debug levels here</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Address</source>
+        <translation>Invalid Syslog Server Address</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Port</source>
+        <translation>Invalid Syslog Server Port</translation>
     </message>
 </context>
 <context>

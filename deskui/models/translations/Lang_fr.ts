@@ -288,6 +288,49 @@
     </message>
 </context>
 <context>
+    <name>BlfTrunk</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Port Type</source>
+        <translation>Type de port</translation>
+    </message>
+    <message>
+        <source>Port Number</source>
+        <translation>Numéro de port</translation>
+    </message>
+    <message>
+        <source>Channel Number</source>
+        <translation>Numéro de canal</translation>
+    </message>
+    <message>
+        <source>Call Appearance</source>
+        <translation>Présentation d&apos;appel</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Invalid Port Number</source>
+        <translation>Numéro de port invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Channel Number</source>
+        <translation>Numéro de canal invalide</translation>
+    </message>
+    <message>
+        <source>Already configured</source>
+        <translation>Déjà configuré</translation>
+    </message>
+</context>
+<context>
     <name>CallEditBox</name>
     <message>
         <source>Dial...</source>
@@ -788,6 +831,49 @@
     </message>
 </context>
 <context>
+    <name>DebugLevel</name>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>User Interface</source>
+        <translation>Interface utilisateur</translation>
+    </message>
+    <message>
+        <source>UI Advance</source>
+        <translation>IU avancée</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>VoPP</source>
+        <translation>VoPP</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Média</translation>
+    </message>
+    <message>
+        <source>DBus</source>
+        <translation>DBus</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Niveaux de débogage</translation>
+    </message>
+</context>
+<context>
     <name>DepGrpCallFwdScreen</name>
     <message>
         <source>Department Group Number</source>
@@ -1214,10 +1300,92 @@
     </message>
 </context>
 <context>
+    <name>MACCloning</name>
+    <message>
+        <source>Use Clone MAC</source>
+        <translation>Utiliser la MAC clonée</translation>
+    </message>
+    <message>
+        <source>Clone MAC Address</source>
+        <translation>Adresse MAC clonée</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>Clonage MAC</translation>
+    </message>
+    <message>
+        <source>Invalid MAC Address</source>
+        <translation>Adresse MAC invalide</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Menu</source>
         <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>ManuallyAddNw</name>
+    <message>
+        <source>Open</source>
+        <translation>Ouvert</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>WPA PSK</source>
+        <translation>WPA PSK</translation>
+    </message>
+    <message>
+        <source>WPA2 PSK</source>
+        <translation>WPA2 PSK</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>Le mot de passe doit avoir 10 ou 26 chiffres hexa (0-9, A-F), ou 5 ou 13 caractères</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>Le mot de passe doit avoir 10 ou 26 chiffres hexa (0-9,A-F), ou 5 ou 13 caractères</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>Le mot de passe doit avoir 64 chiffres hexa (0-9, A-F), ou 8 à 63 caractères</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Rejoindre</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Security Mode</source>
+        <translation>Mode de sécurité</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Ajouter un réseau</translation>
+    </message>
+    <message>
+        <source>Invalid SSID</source>
+        <translation>SSID invalide</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1455,105 @@
     </message>
 </context>
 <context>
+    <name>NetworkSetting</name>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Paramètres IP statiques</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configurer adresse IP, masque et passerelle</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>Paramètres PPPoE</translation>
+    </message>
+    <message>
+        <source>Configure PPPoE User ID, Password</source>
+        <translation>Configurer l&apos;identifiant et le mot de passe PPPoE</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Réglages DNS</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configurer le serveur DNS</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Réglages serveur</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configurer l&apos;adresse et le port du serveur</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>Réglages VLAN</translation>
+    </message>
+    <message>
+        <source>Configure VLAN ID and CoS</source>
+        <translation>Configurer l&apos;ID VLAN et la CoS</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Débit et duplex</translation>
+    </message>
+    <message>
+        <source>Configure Link Speed and Duplex Mode</source>
+        <translation>Configurer le débit et le mode duplex</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>Clonage MAC</translation>
+    </message>
+    <message>
+        <source>Configure Clone MAC Address</source>
+        <translation>Configurer l&apos;adresse MAC clonée</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>Adresse MAC</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Type de connexion</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statique</translation>
+    </message>
+    <message>
+        <source>PPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Réglages réseau</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>Non disponible</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Notifications</name>
     <message>
         <source>Notification tone</source>
@@ -1319,6 +1586,61 @@
     <message>
         <source>Alert 4</source>
         <translation>Alerte 4</translation>
+    </message>
+</context>
+<context>
+    <name>NwParameters</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statique</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Paramètres IP statiques</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configurer adresse IP, masque et passerelle</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Réglages DNS</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configurer le serveur DNS</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Réglages serveur</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configurer l&apos;adresse et le port du serveur</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Type de connexion</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Paramètres réseau</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1365,6 +1687,33 @@
     <message>
         <source>Invalid Extension Number</source>
         <translation>Numéro de poste invalide</translation>
+    </message>
+</context>
+<context>
+    <name>PPPoe</name>
+    <message>
+        <source>User ID</source>
+        <translation>Identifiant</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Service Name</source>
+        <translation>Nom du service</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>Paramètres PPPoE</translation>
+    </message>
+    <message>
+        <source>Invalid User ID</source>
+        <translation>Identifiant invalide</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Mot de passe erroné</translation>
     </message>
 </context>
 <context>
@@ -2434,6 +2783,49 @@
     </message>
 </context>
 <context>
+    <name>ScanNw</name>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>Le mot de passe doit avoir 10 ou 26 chiffres hexa (0-9, A-F), ou 5 ou 13 caractères</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>Le mot de passe doit avoir 10 ou 26 chiffres hexa (0-9,A-F), ou 5 ou 13 caractères</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>Le mot de passe doit avoir 64 chiffres hexa (0-9, A-F), ou 8 à 63 caractères</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>Relancer</translation>
+    </message>
+    <message>
+        <source>Searching for available Wi-Fi Networks...</source>
+        <translation>Recherche des réseaux Wi-Fi...</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>No Wi-Fi Network found</source>
+        <translation>Aucun réseau Wi-Fi trouvé</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Délai de requête dépassé</translation>
+    </message>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Rechercher des réseaux</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Rejoindre</translation>
+    </message>
+</context>
+<context>
     <name>SelectivePortAccess</name>
     <message>
         <source>Call</source>
@@ -2489,6 +2881,49 @@
     <message>
         <source>Invalid Secondary Server Port</source>
         <translation>Port du serveur secondaire invalide</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedAndDuplexSettings</name>
+    <message>
+        <source>Auto Negotiation</source>
+        <translation>Négociation auto</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Full Duplex</source>
+        <translation>100 Mbit/s, duplex intégral</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Half Duplex</source>
+        <translation>100 Mbit/s, semi-duplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Full Duplex</source>
+        <translation>10 Mbit/s, duplex intégral</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Half Duplex</source>
+        <translation>10 Mbit/s, semi-duplex</translation>
+    </message>
+    <message>
+        <source>SpeedAndDuplexSettings</source>
+        <translation>Débit et duplex</translation>
+    </message>
+    <message>
+        <source>LAN Speed and Duplex</source>
+        <translation>Débit et duplex LAN</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>PC Speed and Duplex</source>
+        <translation>Débit et duplex PC</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Débit et duplex</translation>
     </message>
 </context>
 <context>
@@ -2665,10 +3100,120 @@
     </message>
 </context>
 <context>
+    <name>VLANSetting</name>
+    <message>
+        <source>LAN VLAN/CoS</source>
+        <translation>VLAN/CoS LAN</translation>
+    </message>
+    <message>
+        <source>VLAN ID</source>
+        <translation>ID VLAN</translation>
+    </message>
+    <message>
+        <source>CoS</source>
+        <translation>CoS</translation>
+    </message>
+    <message>
+        <source>PC VLAN/CoS</source>
+        <translation>VLAN/CoS PC</translation>
+    </message>
+    <message>
+        <source>Invalid LAN VLAN ID</source>
+        <translation>ID VLAN LAN invalide</translation>
+    </message>
+    <message>
+        <source>Invalid CoS</source>
+        <translation>CoS invalide</translation>
+    </message>
+    <message>
+        <source>Invalid PC VLAN ID</source>
+        <translation>ID VLAN PC invalide</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>Réglages VLAN</translation>
+    </message>
+</context>
+<context>
     <name>WalkInClassOfService</name>
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+</context>
+<context>
+    <name>WiFiSetting</name>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Rechercher des réseaux</translation>
+    </message>
+    <message>
+        <source>Scan for available Wi-Fi Networks and select it</source>
+        <translation>Rechercher les réseaux Wi-Fi et en choisir un</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Ajouter un réseau</translation>
+    </message>
+    <message>
+        <source>Configure Wi-Fi Network manually</source>
+        <translation>Configurer le réseau Wi-Fi manuellement</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Paramètres réseau</translation>
+    </message>
+    <message>
+        <source>Configure DHCP or Static IP Parameters for Wi-Fi Network</source>
+        <translation>Configurer DHCP ou IP statique pour le Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Connectivity</source>
+        <translation>Connexion Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Connection Status</source>
+        <translation>État de la connexion</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Settings</source>
+        <translation>Réglages Wi-Fi</translation>
+    </message>
+    <message>
+        <source>This will unregister the phone and disconnect any call. Do you want to continue?</source>
+        <translation>Le téléphone sera désenregistré et les appels coupés. Continuer ?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network</source>
+        <translation>Connexion Wi-Fi impossible</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</source>
+        <translation>Connexion Wi-Fi impossible. Vérifiez la configuration.</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Délai de requête dépassé</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -2719,6 +3264,49 @@
     <message>
         <source>Invalid Timer</source>
         <translation>Délai invalide</translation>
+    </message>
+</context>
+<context>
+    <name>debug</name>
+    <message>
+        <source>Enable Debug?</source>
+        <translation>Activer le débogage ?</translation>
+    </message>
+    <message>
+        <source>Syslog Server Address</source>
+        <translation>Adresse du serveur syslog</translation>
+    </message>
+    <message>
+        <source>Syslog Server Port</source>
+        <translation>Port du serveur syslog</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Niveaux de débogage</translation>
+    </message>
+    <message>
+        <source>Configure debug levels here</source>
+        <translation>Configurer les niveaux de débogage</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Débogage</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Address</source>
+        <translation>Adresse syslog invalide</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Port</source>
+        <translation>Port syslog invalide</translation>
     </message>
 </context>
 <context>

@@ -288,6 +288,49 @@
     </message>
 </context>
 <context>
+    <name>BlfTrunk</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Port Type</source>
+        <translation>Porttyp</translation>
+    </message>
+    <message>
+        <source>Port Number</source>
+        <translation>Portnummer</translation>
+    </message>
+    <message>
+        <source>Channel Number</source>
+        <translation>Kanalnummer</translation>
+    </message>
+    <message>
+        <source>Call Appearance</source>
+        <translation>Anrufanzeige</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Invalid Port Number</source>
+        <translation>Ungültige Portnummer</translation>
+    </message>
+    <message>
+        <source>Invalid Channel Number</source>
+        <translation>Ungültige Kanalnummer</translation>
+    </message>
+    <message>
+        <source>Already configured</source>
+        <translation>Bereits konfiguriert</translation>
+    </message>
+</context>
+<context>
     <name>CallEditBox</name>
     <message>
         <source>Dial...</source>
@@ -788,6 +831,49 @@
     </message>
 </context>
 <context>
+    <name>DebugLevel</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>User Interface</source>
+        <translation>Benutzeroberfläche</translation>
+    </message>
+    <message>
+        <source>UI Advance</source>
+        <translation>UI erweitert</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>VoPP</source>
+        <translation>VoPP</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Medien</translation>
+    </message>
+    <message>
+        <source>DBus</source>
+        <translation>DBus</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Debug-Stufen</translation>
+    </message>
+</context>
+<context>
     <name>DepGrpCallFwdScreen</name>
     <message>
         <source>Department Group Number</source>
@@ -1214,10 +1300,92 @@
     </message>
 </context>
 <context>
+    <name>MACCloning</name>
+    <message>
+        <source>Use Clone MAC</source>
+        <translation>Geklonte MAC verwenden</translation>
+    </message>
+    <message>
+        <source>Clone MAC Address</source>
+        <translation>Geklonte MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>MAC-Klonen</translation>
+    </message>
+    <message>
+        <source>Invalid MAC Address</source>
+        <translation>Ungültige MAC-Adresse</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Menu</source>
         <translation>Menü</translation>
+    </message>
+</context>
+<context>
+    <name>ManuallyAddNw</name>
+    <message>
+        <source>Open</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>WPA PSK</source>
+        <translation>WPA PSK</translation>
+    </message>
+    <message>
+        <source>WPA2 PSK</source>
+        <translation>WPA2 PSK</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>Kennwort: 10 oder 26 Hex-Ziffern (0-9, A-F) oder 5 oder 13 Zeichen</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>Kennwort: 10 oder 26 Hex-Ziffern (0-9,A-F) oder 5 oder 13 Zeichen</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>Kennwort: 64 Hex-Ziffern (0-9, A-F) oder 8 bis 63 Zeichen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Beitreten</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Security Mode</source>
+        <translation>Sicherheitsmodus</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Netzwerk manuell hinzufügen</translation>
+    </message>
+    <message>
+        <source>Invalid SSID</source>
+        <translation>Ungültige SSID</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1455,105 @@
     </message>
 </context>
 <context>
+    <name>NetworkSetting</name>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Statische IP-Parameter</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>IP-Adresse, Subnetzmaske und Gateway einstellen</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>PPPoE-Parameter</translation>
+    </message>
+    <message>
+        <source>Configure PPPoE User ID, Password</source>
+        <translation>PPPoE-Benutzer und Kennwort einstellen</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>DNS-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>DNS-Server einstellen</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Servereinstellungen</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Serveradresse und Port einstellen</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>VLAN-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Configure VLAN ID and CoS</source>
+        <translation>VLAN-ID und CoS einstellen</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Geschwindigkeit und Duplex</translation>
+    </message>
+    <message>
+        <source>Configure Link Speed and Duplex Mode</source>
+        <translation>Geschwindigkeit und Duplex einstellen</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>MAC-Klonen</translation>
+    </message>
+    <message>
+        <source>Configure Clone MAC Address</source>
+        <translation>Geklonte MAC-Adresse einstellen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Verbindungsart</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>PPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Netzwerkeinstellungen</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>Nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Notifications</name>
     <message>
         <source>Notification tone</source>
@@ -1319,6 +1586,61 @@
     <message>
         <source>Alert 4</source>
         <translation>Hinweis 4</translation>
+    </message>
+</context>
+<context>
+    <name>NwParameters</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Statische IP-Parameter</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>IP-Adresse, Subnetzmaske und Gateway einstellen</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>DNS-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>DNS-Server einstellen</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Servereinstellungen</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Serveradresse und Port einstellen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Verbindungsart</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Netzwerkparameter</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1365,6 +1687,33 @@
     <message>
         <source>Invalid Extension Number</source>
         <translation>Ungültige Nebenstellennummer</translation>
+    </message>
+</context>
+<context>
+    <name>PPPoe</name>
+    <message>
+        <source>User ID</source>
+        <translation>Benutzer-ID</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>Service Name</source>
+        <translation>Dienstname</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>PPPoE-Parameter</translation>
+    </message>
+    <message>
+        <source>Invalid User ID</source>
+        <translation>Ungültige Benutzer-ID</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Falsches Kennwort</translation>
     </message>
 </context>
 <context>
@@ -2434,6 +2783,49 @@
     </message>
 </context>
 <context>
+    <name>ScanNw</name>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>Kennwort: 10 oder 26 Hex-Ziffern (0-9, A-F) oder 5 oder 13 Zeichen</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>Kennwort: 10 oder 26 Hex-Ziffern (0-9,A-F) oder 5 oder 13 Zeichen</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>Kennwort: 64 Hex-Ziffern (0-9, A-F) oder 8 bis 63 Zeichen</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>Neu suchen</translation>
+    </message>
+    <message>
+        <source>Searching for available Wi-Fi Networks...</source>
+        <translation>WLANs werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>No Wi-Fi Network found</source>
+        <translation>Kein WLAN gefunden</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Netzwerke suchen</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Beitreten</translation>
+    </message>
+</context>
+<context>
     <name>SelectivePortAccess</name>
     <message>
         <source>Call</source>
@@ -2489,6 +2881,49 @@
     <message>
         <source>Invalid Secondary Server Port</source>
         <translation>Ungültiger sekundärer Serverport</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedAndDuplexSettings</name>
+    <message>
+        <source>Auto Negotiation</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Full Duplex</source>
+        <translation>100 Mbit/s Vollduplex</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Half Duplex</source>
+        <translation>100 Mbit/s Halbduplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Full Duplex</source>
+        <translation>10 Mbit/s Vollduplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Half Duplex</source>
+        <translation>10 Mbit/s Halbduplex</translation>
+    </message>
+    <message>
+        <source>SpeedAndDuplexSettings</source>
+        <translation>Geschwindigkeit und Duplex</translation>
+    </message>
+    <message>
+        <source>LAN Speed and Duplex</source>
+        <translation>LAN-Geschwindigkeit/Duplex</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>PC Speed and Duplex</source>
+        <translation>PC-Geschwindigkeit/Duplex</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Geschwindigkeit und Duplex</translation>
     </message>
 </context>
 <context>
@@ -2665,10 +3100,120 @@
     </message>
 </context>
 <context>
+    <name>VLANSetting</name>
+    <message>
+        <source>LAN VLAN/CoS</source>
+        <translation>LAN-VLAN/CoS</translation>
+    </message>
+    <message>
+        <source>VLAN ID</source>
+        <translation>VLAN-ID</translation>
+    </message>
+    <message>
+        <source>CoS</source>
+        <translation>CoS</translation>
+    </message>
+    <message>
+        <source>PC VLAN/CoS</source>
+        <translation>PC-VLAN/CoS</translation>
+    </message>
+    <message>
+        <source>Invalid LAN VLAN ID</source>
+        <translation>Ungültige LAN-VLAN-ID</translation>
+    </message>
+    <message>
+        <source>Invalid CoS</source>
+        <translation>Ungültiger CoS</translation>
+    </message>
+    <message>
+        <source>Invalid PC VLAN ID</source>
+        <translation>Ungültige PC-VLAN-ID</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>VLAN-Einstellungen</translation>
+    </message>
+</context>
+<context>
     <name>WalkInClassOfService</name>
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+</context>
+<context>
+    <name>WiFiSetting</name>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Netzwerke suchen</translation>
+    </message>
+    <message>
+        <source>Scan for available Wi-Fi Networks and select it</source>
+        <translation>Verfügbare WLANs suchen und wählen</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Netzwerk manuell hinzufügen</translation>
+    </message>
+    <message>
+        <source>Configure Wi-Fi Network manually</source>
+        <translation>WLAN manuell einstellen</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Netzwerkparameter</translation>
+    </message>
+    <message>
+        <source>Configure DHCP or Static IP Parameters for Wi-Fi Network</source>
+        <translation>DHCP oder statische IP für WLAN einstellen</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Connectivity</source>
+        <translation>WLAN-Verbindung</translation>
+    </message>
+    <message>
+        <source>Connection Status</source>
+        <translation>Verbindungsstatus</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Settings</source>
+        <translation>WLAN-Einstellungen</translation>
+    </message>
+    <message>
+        <source>This will unregister the phone and disconnect any call. Do you want to continue?</source>
+        <translation>Telefon wird abgemeldet und Anrufe getrennt. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network</source>
+        <translation>Keine WLAN-Verbindung möglich</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</source>
+        <translation>Keine WLAN-Verbindung. Bitte Konfiguration prüfen.</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -2719,6 +3264,49 @@
     <message>
         <source>Invalid Timer</source>
         <translation>Ungültige Zeit</translation>
+    </message>
+</context>
+<context>
+    <name>debug</name>
+    <message>
+        <source>Enable Debug?</source>
+        <translation>Debug einschalten?</translation>
+    </message>
+    <message>
+        <source>Syslog Server Address</source>
+        <translation>Syslog-Serveradresse</translation>
+    </message>
+    <message>
+        <source>Syslog Server Port</source>
+        <translation>Syslog-Serverport</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Debug-Stufen</translation>
+    </message>
+    <message>
+        <source>Configure debug levels here</source>
+        <translation>Debug-Stufen hier einstellen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Address</source>
+        <translation>Ungültige Syslog-Adresse</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Port</source>
+        <translation>Ungültiger Syslog-Port</translation>
     </message>
 </context>
 <context>

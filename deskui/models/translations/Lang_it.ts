@@ -288,6 +288,49 @@
     </message>
 </context>
 <context>
+    <name>BlfTrunk</name>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Port Type</source>
+        <translation>Tipo porta</translation>
+    </message>
+    <message>
+        <source>Port Number</source>
+        <translation>Numero porta</translation>
+    </message>
+    <message>
+        <source>Channel Number</source>
+        <translation>Numero canale</translation>
+    </message>
+    <message>
+        <source>Call Appearance</source>
+        <translation>Presentazione chiamata</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tutti</translation>
+    </message>
+    <message>
+        <source>Invalid Port Number</source>
+        <translation>Numero porta non valido</translation>
+    </message>
+    <message>
+        <source>Invalid Channel Number</source>
+        <translation>Numero canale non valido</translation>
+    </message>
+    <message>
+        <source>Already configured</source>
+        <translation>Già configurato</translation>
+    </message>
+</context>
+<context>
     <name>CallEditBox</name>
     <message>
         <source>Dial...</source>
@@ -788,6 +831,49 @@
     </message>
 </context>
 <context>
+    <name>DebugLevel</name>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>User Interface</source>
+        <translation>Interfaccia utente</translation>
+    </message>
+    <message>
+        <source>UI Advance</source>
+        <translation>UI avanzata</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rete</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chiamata</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>VoPP</source>
+        <translation>VoPP</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>DBus</source>
+        <translation>DBus</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Livelli di debug</translation>
+    </message>
+</context>
+<context>
     <name>DepGrpCallFwdScreen</name>
     <message>
         <source>Department Group Number</source>
@@ -1214,10 +1300,92 @@
     </message>
 </context>
 <context>
+    <name>MACCloning</name>
+    <message>
+        <source>Use Clone MAC</source>
+        <translation>Usa MAC clonato</translation>
+    </message>
+    <message>
+        <source>Clone MAC Address</source>
+        <translation>Indirizzo MAC clonato</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>Clonazione MAC</translation>
+    </message>
+    <message>
+        <source>Invalid MAC Address</source>
+        <translation>Indirizzo MAC non valido</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Menu</source>
         <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>ManuallyAddNw</name>
+    <message>
+        <source>Open</source>
+        <translation>Aperta</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>WPA PSK</source>
+        <translation>WPA PSK</translation>
+    </message>
+    <message>
+        <source>WPA2 PSK</source>
+        <translation>WPA2 PSK</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>La password deve avere 10 o 26 cifre hex (0-9, A-F), o 5 o 13 caratteri</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>La password deve avere 10 o 26 cifre hex (0-9,A-F), o 5 o 13 caratteri</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>La password deve avere 64 cifre hex (0-9, A-F), o da 8 a 63 caratteri</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Entra</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Security Mode</source>
+        <translation>Modalità sicurezza</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Aggiungi rete manualmente</translation>
+    </message>
+    <message>
+        <source>Invalid SSID</source>
+        <translation>SSID non valido</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1455,105 @@
     </message>
 </context>
 <context>
+    <name>NetworkSetting</name>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Parametri IP statico</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configura IP, subnet mask e gateway</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>Parametri PPPoE</translation>
+    </message>
+    <message>
+        <source>Configure PPPoE User ID, Password</source>
+        <translation>Configura utente e password PPPoE</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Impostazioni DNS</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configura il server DNS</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Impostazioni server</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configura indirizzo e porta del server</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>Impostazioni VLAN</translation>
+    </message>
+    <message>
+        <source>Configure VLAN ID and CoS</source>
+        <translation>Configura ID VLAN e CoS</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Velocità e duplex</translation>
+    </message>
+    <message>
+        <source>Configure Link Speed and Duplex Mode</source>
+        <translation>Configura velocità e duplex</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>Clonazione MAC</translation>
+    </message>
+    <message>
+        <source>Configure Clone MAC Address</source>
+        <translation>Configura il MAC clonato</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>Indirizzo MAC</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Tipo di connessione</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statico</translation>
+    </message>
+    <message>
+        <source>PPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Impostazioni di rete</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>Non disponibile</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Notifications</name>
     <message>
         <source>Notification tone</source>
@@ -1319,6 +1586,61 @@
     <message>
         <source>Alert 4</source>
         <translation>Avviso 4</translation>
+    </message>
+</context>
+<context>
+    <name>NwParameters</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statico</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Parametri IP statico</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configura IP, subnet mask e gateway</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Impostazioni DNS</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configura il server DNS</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Impostazioni server</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configura indirizzo e porta del server</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Tipo di connessione</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Parametri di rete</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1365,6 +1687,33 @@
     <message>
         <source>Invalid Extension Number</source>
         <translation>Numero interno non valido</translation>
+    </message>
+</context>
+<context>
+    <name>PPPoe</name>
+    <message>
+        <source>User ID</source>
+        <translation>ID utente</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Service Name</source>
+        <translation>Nome servizio</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>Parametri PPPoE</translation>
+    </message>
+    <message>
+        <source>Invalid User ID</source>
+        <translation>ID utente non valido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Password errata</translation>
     </message>
 </context>
 <context>
@@ -2434,6 +2783,49 @@
     </message>
 </context>
 <context>
+    <name>ScanNw</name>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>La password deve avere 10 o 26 cifre hex (0-9, A-F), o 5 o 13 caratteri</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>La password deve avere 10 o 26 cifre hex (0-9,A-F), o 5 o 13 caratteri</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>La password deve avere 64 cifre hex (0-9, A-F), o da 8 a 63 caratteri</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>Ripeti ricerca</translation>
+    </message>
+    <message>
+        <source>Searching for available Wi-Fi Networks...</source>
+        <translation>Ricerca reti Wi-Fi...</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>No Wi-Fi Network found</source>
+        <translation>Nessuna rete Wi-Fi trovata</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Richiesta scaduta</translation>
+    </message>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Cerca reti</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Entra</translation>
+    </message>
+</context>
+<context>
     <name>SelectivePortAccess</name>
     <message>
         <source>Call</source>
@@ -2489,6 +2881,49 @@
     <message>
         <source>Invalid Secondary Server Port</source>
         <translation>Porta server secondario non valida</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedAndDuplexSettings</name>
+    <message>
+        <source>Auto Negotiation</source>
+        <translation>Negoziazione automatica</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Full Duplex</source>
+        <translation>100 Mbps full duplex</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Half Duplex</source>
+        <translation>100 Mbps half duplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Full Duplex</source>
+        <translation>10 Mbps full duplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Half Duplex</source>
+        <translation>10 Mbps half duplex</translation>
+    </message>
+    <message>
+        <source>SpeedAndDuplexSettings</source>
+        <translation>Velocità e duplex</translation>
+    </message>
+    <message>
+        <source>LAN Speed and Duplex</source>
+        <translation>Velocità e duplex LAN</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>PC Speed and Duplex</source>
+        <translation>Velocità e duplex PC</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Velocità e duplex</translation>
     </message>
 </context>
 <context>
@@ -2665,10 +3100,120 @@
     </message>
 </context>
 <context>
+    <name>VLANSetting</name>
+    <message>
+        <source>LAN VLAN/CoS</source>
+        <translation>VLAN/CoS LAN</translation>
+    </message>
+    <message>
+        <source>VLAN ID</source>
+        <translation>ID VLAN</translation>
+    </message>
+    <message>
+        <source>CoS</source>
+        <translation>CoS</translation>
+    </message>
+    <message>
+        <source>PC VLAN/CoS</source>
+        <translation>VLAN/CoS PC</translation>
+    </message>
+    <message>
+        <source>Invalid LAN VLAN ID</source>
+        <translation>ID VLAN LAN non valido</translation>
+    </message>
+    <message>
+        <source>Invalid CoS</source>
+        <translation>CoS non valido</translation>
+    </message>
+    <message>
+        <source>Invalid PC VLAN ID</source>
+        <translation>ID VLAN PC non valido</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>Impostazioni VLAN</translation>
+    </message>
+</context>
+<context>
     <name>WalkInClassOfService</name>
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+</context>
+<context>
+    <name>WiFiSetting</name>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Cerca reti</translation>
+    </message>
+    <message>
+        <source>Scan for available Wi-Fi Networks and select it</source>
+        <translation>Cerca le reti Wi-Fi e scegline una</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Aggiungi rete manualmente</translation>
+    </message>
+    <message>
+        <source>Configure Wi-Fi Network manually</source>
+        <translation>Configura la rete Wi-Fi a mano</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Parametri di rete</translation>
+    </message>
+    <message>
+        <source>Configure DHCP or Static IP Parameters for Wi-Fi Network</source>
+        <translation>Configura DHCP o IP statico per il Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connetti</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnetti</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Connectivity</source>
+        <translation>Connettività Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Connection Status</source>
+        <translation>Stato connessione</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Settings</source>
+        <translation>Impostazioni Wi-Fi</translation>
+    </message>
+    <message>
+        <source>This will unregister the phone and disconnect any call. Do you want to continue?</source>
+        <translation>Il telefono sarà deregistrato e le chiamate chiuse. Continuare?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network</source>
+        <translation>Impossibile connettersi al Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</source>
+        <translation>Impossibile connettersi al Wi-Fi. Verificare la configurazione.</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Richiesta scaduta</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -2719,6 +3264,49 @@
     <message>
         <source>Invalid Timer</source>
         <translation>Timer non valido</translation>
+    </message>
+</context>
+<context>
+    <name>debug</name>
+    <message>
+        <source>Enable Debug?</source>
+        <translation>Attivare il debug?</translation>
+    </message>
+    <message>
+        <source>Syslog Server Address</source>
+        <translation>Indirizzo server syslog</translation>
+    </message>
+    <message>
+        <source>Syslog Server Port</source>
+        <translation>Porta server syslog</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Livelli di debug</translation>
+    </message>
+    <message>
+        <source>Configure debug levels here</source>
+        <translation>Configura i livelli di debug</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Address</source>
+        <translation>Indirizzo syslog non valido</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Port</source>
+        <translation>Porta syslog non valida</translation>
     </message>
 </context>
 <context>

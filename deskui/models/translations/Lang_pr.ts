@@ -288,6 +288,49 @@
     </message>
 </context>
 <context>
+    <name>BlfTrunk</name>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Port Type</source>
+        <translation>Tipo de porta</translation>
+    </message>
+    <message>
+        <source>Port Number</source>
+        <translation>Número da porta</translation>
+    </message>
+    <message>
+        <source>Channel Number</source>
+        <translation>Número do canal</translation>
+    </message>
+    <message>
+        <source>Call Appearance</source>
+        <translation>Apresentação de chamada</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Invalid Port Number</source>
+        <translation>Número de porta inválido</translation>
+    </message>
+    <message>
+        <source>Invalid Channel Number</source>
+        <translation>Número do canal inválido</translation>
+    </message>
+    <message>
+        <source>Already configured</source>
+        <translation>Já configurado</translation>
+    </message>
+</context>
+<context>
     <name>CallEditBox</name>
     <message>
         <source>Dial...</source>
@@ -788,6 +831,49 @@
     </message>
 </context>
 <context>
+    <name>DebugLevel</name>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>User Interface</source>
+        <translation>Interface do utilizador</translation>
+    </message>
+    <message>
+        <source>UI Advance</source>
+        <translation>IU avançada</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Chamada</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>VoPP</source>
+        <translation>VoPP</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Multimédia</translation>
+    </message>
+    <message>
+        <source>DBus</source>
+        <translation>DBus</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Níveis de depuração</translation>
+    </message>
+</context>
+<context>
     <name>DepGrpCallFwdScreen</name>
     <message>
         <source>Department Group Number</source>
@@ -1214,10 +1300,92 @@
     </message>
 </context>
 <context>
+    <name>MACCloning</name>
+    <message>
+        <source>Use Clone MAC</source>
+        <translation>Usar MAC clonado</translation>
+    </message>
+    <message>
+        <source>Clone MAC Address</source>
+        <translation>Endereço MAC clonado</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>Clonagem MAC</translation>
+    </message>
+    <message>
+        <source>Invalid MAC Address</source>
+        <translation>Endereço MAC inválido</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Menu</source>
         <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>ManuallyAddNw</name>
+    <message>
+        <source>Open</source>
+        <translation>Aberta</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>WPA PSK</source>
+        <translation>WPA PSK</translation>
+    </message>
+    <message>
+        <source>WPA2 PSK</source>
+        <translation>WPA2 PSK</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>A palavra-passe deve ter 10 ou 26 dígitos hex (0-9, A-F), ou 5 ou 13 caracteres</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>A palavra-passe deve ter 10 ou 26 dígitos hex (0-9,A-F), ou 5 ou 13 caracteres</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>A palavra-passe deve ter 64 dígitos hex (0-9, A-F), ou 8 a 63 caracteres</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Entrar</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Security Mode</source>
+        <translation>Modo de segurança</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Palavra-passe</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Adicionar rede manualmente</translation>
+    </message>
+    <message>
+        <source>Invalid SSID</source>
+        <translation>SSID inválido</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1455,105 @@
     </message>
 </context>
 <context>
+    <name>NetworkSetting</name>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Parâmetros de IP estático</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configurar IP, máscara e gateway</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>Parâmetros PPPoE</translation>
+    </message>
+    <message>
+        <source>Configure PPPoE User ID, Password</source>
+        <translation>Configurar utilizador e palavra-passe PPPoE</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Definições DNS</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configurar o servidor DNS</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Definições do servidor</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configurar endereço e porta do servidor</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>Definições VLAN</translation>
+    </message>
+    <message>
+        <source>Configure VLAN ID and CoS</source>
+        <translation>Configurar ID de VLAN e CoS</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Velocidade e duplex</translation>
+    </message>
+    <message>
+        <source>Configure Link Speed and Duplex Mode</source>
+        <translation>Configurar velocidade e duplex</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>Clonagem MAC</translation>
+    </message>
+    <message>
+        <source>Configure Clone MAC Address</source>
+        <translation>Configurar o MAC clonado</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>Endereço MAC</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Tipo de ligação</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Estático</translation>
+    </message>
+    <message>
+        <source>PPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Definições de rede</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>Não disponível</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Notifications</name>
     <message>
         <source>Notification tone</source>
@@ -1319,6 +1586,61 @@
     <message>
         <source>Alert 4</source>
         <translation>Alerta 4</translation>
+    </message>
+</context>
+<context>
+    <name>NwParameters</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Estático</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Parâmetros de IP estático</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configurar IP, máscara e gateway</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Definições DNS</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configurar o servidor DNS</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Definições do servidor</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configurar endereço e porta do servidor</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Tipo de ligação</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Parâmetros de rede</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1365,6 +1687,33 @@
     <message>
         <source>Invalid Extension Number</source>
         <translation>Número de extensão inválido</translation>
+    </message>
+</context>
+<context>
+    <name>PPPoe</name>
+    <message>
+        <source>User ID</source>
+        <translation>ID do utilizador</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Palavra-passe</translation>
+    </message>
+    <message>
+        <source>Service Name</source>
+        <translation>Nome do serviço</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>Parâmetros PPPoE</translation>
+    </message>
+    <message>
+        <source>Invalid User ID</source>
+        <translation>ID do utilizador inválido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Palavra-passe errada</translation>
     </message>
 </context>
 <context>
@@ -2434,6 +2783,49 @@
     </message>
 </context>
 <context>
+    <name>ScanNw</name>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>A palavra-passe deve ter 10 ou 26 dígitos hex (0-9, A-F), ou 5 ou 13 caracteres</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>A palavra-passe deve ter 10 ou 26 dígitos hex (0-9,A-F), ou 5 ou 13 caracteres</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>A palavra-passe deve ter 64 dígitos hex (0-9, A-F), ou 8 a 63 caracteres</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>Procurar de novo</translation>
+    </message>
+    <message>
+        <source>Searching for available Wi-Fi Networks...</source>
+        <translation>A procurar redes Wi-Fi...</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Palavra-passe</translation>
+    </message>
+    <message>
+        <source>No Wi-Fi Network found</source>
+        <translation>Nenhuma rede Wi-Fi encontrada</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Pedido expirou</translation>
+    </message>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Procurar redes</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Entrar</translation>
+    </message>
+</context>
+<context>
     <name>SelectivePortAccess</name>
     <message>
         <source>Call</source>
@@ -2489,6 +2881,49 @@
     <message>
         <source>Invalid Secondary Server Port</source>
         <translation>Porta secundária inválida</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedAndDuplexSettings</name>
+    <message>
+        <source>Auto Negotiation</source>
+        <translation>Negociação automática</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Full Duplex</source>
+        <translation>100 Mbps full duplex</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Half Duplex</source>
+        <translation>100 Mbps half duplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Full Duplex</source>
+        <translation>10 Mbps full duplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Half Duplex</source>
+        <translation>10 Mbps half duplex</translation>
+    </message>
+    <message>
+        <source>SpeedAndDuplexSettings</source>
+        <translation>Velocidade e duplex</translation>
+    </message>
+    <message>
+        <source>LAN Speed and Duplex</source>
+        <translation>Velocidade e duplex LAN</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinido</translation>
+    </message>
+    <message>
+        <source>PC Speed and Duplex</source>
+        <translation>Velocidade e duplex PC</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Velocidade e duplex</translation>
     </message>
 </context>
 <context>
@@ -2665,10 +3100,120 @@
     </message>
 </context>
 <context>
+    <name>VLANSetting</name>
+    <message>
+        <source>LAN VLAN/CoS</source>
+        <translation>VLAN/CoS LAN</translation>
+    </message>
+    <message>
+        <source>VLAN ID</source>
+        <translation>ID de VLAN</translation>
+    </message>
+    <message>
+        <source>CoS</source>
+        <translation>CoS</translation>
+    </message>
+    <message>
+        <source>PC VLAN/CoS</source>
+        <translation>VLAN/CoS PC</translation>
+    </message>
+    <message>
+        <source>Invalid LAN VLAN ID</source>
+        <translation>ID de VLAN LAN inválido</translation>
+    </message>
+    <message>
+        <source>Invalid CoS</source>
+        <translation>CoS inválido</translation>
+    </message>
+    <message>
+        <source>Invalid PC VLAN ID</source>
+        <translation>ID de VLAN PC inválido</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>Definições VLAN</translation>
+    </message>
+</context>
+<context>
     <name>WalkInClassOfService</name>
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+</context>
+<context>
+    <name>WiFiSetting</name>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Procurar redes</translation>
+    </message>
+    <message>
+        <source>Scan for available Wi-Fi Networks and select it</source>
+        <translation>Procurar redes Wi-Fi e escolher uma</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Adicionar rede manualmente</translation>
+    </message>
+    <message>
+        <source>Configure Wi-Fi Network manually</source>
+        <translation>Configurar a rede Wi-Fi manualmente</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Parâmetros de rede</translation>
+    </message>
+    <message>
+        <source>Configure DHCP or Static IP Parameters for Wi-Fi Network</source>
+        <translation>Configurar DHCP ou IP estático para Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Connectivity</source>
+        <translation>Conectividade Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Connection Status</source>
+        <translation>Estado da ligação</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Settings</source>
+        <translation>Definições Wi-Fi</translation>
+    </message>
+    <message>
+        <source>This will unregister the phone and disconnect any call. Do you want to continue?</source>
+        <translation>O telefone será desregistado e as chamadas desligadas. Continuar?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network</source>
+        <translation>Impossível ligar ao Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</source>
+        <translation>Impossível ligar ao Wi-Fi. Verifique a configuração.</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Pedido expirou</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -2719,6 +3264,49 @@
     <message>
         <source>Invalid Timer</source>
         <translation>Tempo inválido</translation>
+    </message>
+</context>
+<context>
+    <name>debug</name>
+    <message>
+        <source>Enable Debug?</source>
+        <translation>Ativar depuração?</translation>
+    </message>
+    <message>
+        <source>Syslog Server Address</source>
+        <translation>Endereço do servidor syslog</translation>
+    </message>
+    <message>
+        <source>Syslog Server Port</source>
+        <translation>Porta do servidor syslog</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Níveis de depuração</translation>
+    </message>
+    <message>
+        <source>Configure debug levels here</source>
+        <translation>Configurar níveis de depuração</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Depuração</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Address</source>
+        <translation>Endereço syslog inválido</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Port</source>
+        <translation>Porta syslog inválida</translation>
     </message>
 </context>
 <context>

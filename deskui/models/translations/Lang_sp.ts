@@ -288,6 +288,49 @@
     </message>
 </context>
 <context>
+    <name>BlfTrunk</name>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Port Type</source>
+        <translation>Tipo de puerto</translation>
+    </message>
+    <message>
+        <source>Port Number</source>
+        <translation>Número de puerto</translation>
+    </message>
+    <message>
+        <source>Channel Number</source>
+        <translation>Número de canal</translation>
+    </message>
+    <message>
+        <source>Call Appearance</source>
+        <translation>Presentación de llamada</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Invalid Port Number</source>
+        <translation>Número de puerto no válido</translation>
+    </message>
+    <message>
+        <source>Invalid Channel Number</source>
+        <translation>Número de canal no válido</translation>
+    </message>
+    <message>
+        <source>Already configured</source>
+        <translation>Ya configurado</translation>
+    </message>
+</context>
+<context>
     <name>CallEditBox</name>
     <message>
         <source>Dial...</source>
@@ -788,6 +831,49 @@
     </message>
 </context>
 <context>
+    <name>DebugLevel</name>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>User Interface</source>
+        <translation>Interfaz de usuario</translation>
+    </message>
+    <message>
+        <source>UI Advance</source>
+        <translation>IU avanzada</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Llamada</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>VoPP</source>
+        <translation>VoPP</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Medios</translation>
+    </message>
+    <message>
+        <source>DBus</source>
+        <translation>DBus</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Niveles de depuración</translation>
+    </message>
+</context>
+<context>
     <name>DepGrpCallFwdScreen</name>
     <message>
         <source>Department Group Number</source>
@@ -1214,10 +1300,92 @@
     </message>
 </context>
 <context>
+    <name>MACCloning</name>
+    <message>
+        <source>Use Clone MAC</source>
+        <translation>Usar MAC clonada</translation>
+    </message>
+    <message>
+        <source>Clone MAC Address</source>
+        <translation>Dirección MAC clonada</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>Clonación MAC</translation>
+    </message>
+    <message>
+        <source>Invalid MAC Address</source>
+        <translation>Dirección MAC no válida</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Menu</source>
         <translation>Menú</translation>
+    </message>
+</context>
+<context>
+    <name>ManuallyAddNw</name>
+    <message>
+        <source>Open</source>
+        <translation>Abierta</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>WPA PSK</source>
+        <translation>WPA PSK</translation>
+    </message>
+    <message>
+        <source>WPA2 PSK</source>
+        <translation>WPA2 PSK</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>La contraseña debe tener 10 o 26 dígitos hex (0-9, A-F), o 5 o 13 caracteres</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>La contraseña debe tener 10 o 26 dígitos hex (0-9,A-F), o 5 o 13 caracteres</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>La contraseña debe tener 64 dígitos hex (0-9, A-F), o de 8 a 63 caracteres</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Unirse</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Security Mode</source>
+        <translation>Modo de seguridad</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Añadir red manualmente</translation>
+    </message>
+    <message>
+        <source>Invalid SSID</source>
+        <translation>SSID no válido</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1455,105 @@
     </message>
 </context>
 <context>
+    <name>NetworkSetting</name>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Parámetros de IP estática</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configurar IP, máscara y puerta de enlace</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>Parámetros PPPoE</translation>
+    </message>
+    <message>
+        <source>Configure PPPoE User ID, Password</source>
+        <translation>Configurar usuario y contraseña PPPoE</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Ajustes DNS</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configurar el servidor DNS</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Ajustes del servidor</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configurar dirección y puerto del servidor</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>Ajustes VLAN</translation>
+    </message>
+    <message>
+        <source>Configure VLAN ID and CoS</source>
+        <translation>Configurar ID de VLAN y CoS</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Velocidad y dúplex</translation>
+    </message>
+    <message>
+        <source>Configure Link Speed and Duplex Mode</source>
+        <translation>Configurar velocidad y dúplex</translation>
+    </message>
+    <message>
+        <source>MAC Cloning</source>
+        <translation>Clonación MAC</translation>
+    </message>
+    <message>
+        <source>Configure Clone MAC Address</source>
+        <translation>Configurar la MAC clonada</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>Dirección MAC</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Tipo de conexión</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Estática</translation>
+    </message>
+    <message>
+        <source>PPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Ajustes de red</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>No disponible</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
     <name>Notifications</name>
     <message>
         <source>Notification tone</source>
@@ -1319,6 +1586,61 @@
     <message>
         <source>Alert 4</source>
         <translation>Alerta 4</translation>
+    </message>
+</context>
+<context>
+    <name>NwParameters</name>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Estática</translation>
+    </message>
+    <message>
+        <source>Static IP Parameters</source>
+        <translation>Parámetros de IP estática</translation>
+    </message>
+    <message>
+        <source>Configure IP Address, Subnet Mask and Gateway Address</source>
+        <translation>Configurar IP, máscara y puerta de enlace</translation>
+    </message>
+    <message>
+        <source>DNS Settings</source>
+        <translation>Ajustes DNS</translation>
+    </message>
+    <message>
+        <source>Configure DNS Server</source>
+        <translation>Configurar el servidor DNS</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Ajustes del servidor</translation>
+    </message>
+    <message>
+        <source>Configure Server Address and Port</source>
+        <translation>Configurar dirección y puerto del servidor</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Connection Type</source>
+        <translation>Tipo de conexión</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Parámetros de red</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -1365,6 +1687,33 @@
     <message>
         <source>Invalid Extension Number</source>
         <translation>Número de extensión no válido</translation>
+    </message>
+</context>
+<context>
+    <name>PPPoe</name>
+    <message>
+        <source>User ID</source>
+        <translation>ID de usuario</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Service Name</source>
+        <translation>Nombre del servicio</translation>
+    </message>
+    <message>
+        <source>PPPoE Parameters</source>
+        <translation>Parámetros PPPoE</translation>
+    </message>
+    <message>
+        <source>Invalid User ID</source>
+        <translation>ID de usuario no válido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Contraseña errónea</translation>
     </message>
 </context>
 <context>
@@ -2434,6 +2783,49 @@
     </message>
 </context>
 <context>
+    <name>ScanNw</name>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9, A-F) digits, or 5 or 13 characters</source>
+        <translation>La contraseña debe tener 10 o 26 dígitos hex (0-9, A-F), o 5 o 13 caracteres</translation>
+    </message>
+    <message>
+        <source>Password must be 10 or 26 Hex (0-9,A-F) digits, or 5 or 13 characters</source>
+        <translation>La contraseña debe tener 10 o 26 dígitos hex (0-9,A-F), o 5 o 13 caracteres</translation>
+    </message>
+    <message>
+        <source>Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long</source>
+        <translation>La contraseña debe tener 64 dígitos hex (0-9, A-F), o de 8 a 63 caracteres</translation>
+    </message>
+    <message>
+        <source>Rescan</source>
+        <translation>Volver a buscar</translation>
+    </message>
+    <message>
+        <source>Searching for available Wi-Fi Networks...</source>
+        <translation>Buscando redes Wi-Fi...</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>No Wi-Fi Network found</source>
+        <translation>No se encontraron redes Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Solicitud caducada</translation>
+    </message>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Buscar redes</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Unirse</translation>
+    </message>
+</context>
+<context>
     <name>SelectivePortAccess</name>
     <message>
         <source>Call</source>
@@ -2489,6 +2881,49 @@
     <message>
         <source>Invalid Secondary Server Port</source>
         <translation>Puerto secundario no válido</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedAndDuplexSettings</name>
+    <message>
+        <source>Auto Negotiation</source>
+        <translation>Negociación automática</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Full Duplex</source>
+        <translation>100 Mbps dúplex completo</translation>
+    </message>
+    <message>
+        <source>100 Mbps and Half Duplex</source>
+        <translation>100 Mbps semidúplex</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Full Duplex</source>
+        <translation>10 Mbps dúplex completo</translation>
+    </message>
+    <message>
+        <source>10 Mbps and Half Duplex</source>
+        <translation>10 Mbps semidúplex</translation>
+    </message>
+    <message>
+        <source>SpeedAndDuplexSettings</source>
+        <translation>Velocidad y dúplex</translation>
+    </message>
+    <message>
+        <source>LAN Speed and Duplex</source>
+        <translation>Velocidad y dúplex LAN</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>PC Speed and Duplex</source>
+        <translation>Velocidad y dúplex PC</translation>
+    </message>
+    <message>
+        <source>Speed and Duplex Settings</source>
+        <translation>Velocidad y dúplex</translation>
     </message>
 </context>
 <context>
@@ -2665,10 +3100,120 @@
     </message>
 </context>
 <context>
+    <name>VLANSetting</name>
+    <message>
+        <source>LAN VLAN/CoS</source>
+        <translation>VLAN/CoS LAN</translation>
+    </message>
+    <message>
+        <source>VLAN ID</source>
+        <translation>ID de VLAN</translation>
+    </message>
+    <message>
+        <source>CoS</source>
+        <translation>CoS</translation>
+    </message>
+    <message>
+        <source>PC VLAN/CoS</source>
+        <translation>VLAN/CoS PC</translation>
+    </message>
+    <message>
+        <source>Invalid LAN VLAN ID</source>
+        <translation>ID de VLAN LAN no válido</translation>
+    </message>
+    <message>
+        <source>Invalid CoS</source>
+        <translation>CoS no válido</translation>
+    </message>
+    <message>
+        <source>Invalid PC VLAN ID</source>
+        <translation>ID de VLAN PC no válido</translation>
+    </message>
+    <message>
+        <source>VLAN Settings</source>
+        <translation>Ajustes VLAN</translation>
+    </message>
+</context>
+<context>
     <name>WalkInClassOfService</name>
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+</context>
+<context>
+    <name>WiFiSetting</name>
+    <message>
+        <source>Scan for Networks</source>
+        <translation>Buscar redes</translation>
+    </message>
+    <message>
+        <source>Scan for available Wi-Fi Networks and select it</source>
+        <translation>Buscar redes Wi-Fi y elegir una</translation>
+    </message>
+    <message>
+        <source>Manually Add Network</source>
+        <translation>Añadir red manualmente</translation>
+    </message>
+    <message>
+        <source>Configure Wi-Fi Network manually</source>
+        <translation>Configurar la red Wi-Fi a mano</translation>
+    </message>
+    <message>
+        <source>Network Parameters</source>
+        <translation>Parámetros de red</translation>
+    </message>
+    <message>
+        <source>Configure DHCP or Static IP Parameters for Wi-Fi Network</source>
+        <translation>Configurar DHCP o IP estática para Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Connectivity</source>
+        <translation>Conectividad Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Connection Status</source>
+        <translation>Estado de conexión</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Settings</source>
+        <translation>Ajustes Wi-Fi</translation>
+    </message>
+    <message>
+        <source>This will unregister the phone and disconnect any call. Do you want to continue?</source>
+        <translation>El teléfono se dará de baja y se cortarán las llamadas. ¿Continuar?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network</source>
+        <translation>No se puede conectar al Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Can&apos;t connect with Wi-Fi Network. Please verify configuration.</source>
+        <translation>No se puede conectar al Wi-Fi. Revise la configuración.</translation>
+    </message>
+    <message>
+        <source>Request timed out</source>
+        <translation>Solicitud caducada</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -2719,6 +3264,49 @@
     <message>
         <source>Invalid Timer</source>
         <translation>Tiempo no válido</translation>
+    </message>
+</context>
+<context>
+    <name>debug</name>
+    <message>
+        <source>Enable Debug?</source>
+        <translation>¿Activar depuración?</translation>
+    </message>
+    <message>
+        <source>Syslog Server Address</source>
+        <translation>Dirección del servidor syslog</translation>
+    </message>
+    <message>
+        <source>Syslog Server Port</source>
+        <translation>Puerto del servidor syslog</translation>
+    </message>
+    <message>
+        <source>Debug Levels</source>
+        <translation>Niveles de depuración</translation>
+    </message>
+    <message>
+        <source>Configure debug levels here</source>
+        <translation>Configurar niveles de depuración</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Depuración</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Address</source>
+        <translation>Dirección syslog no válida</translation>
+    </message>
+    <message>
+        <source>Invalid Syslog Server Port</source>
+        <translation>Puerto syslog no válido</translation>
     </message>
 </context>
 <context>
