@@ -1,6 +1,9 @@
 // Lease events: the lease file, the four signals per connection type, the
 // DHCP exchange with the stand-in client, the offered provisioning servers.
 #include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "NwTestKit.h"
 
@@ -187,6 +190,28 @@ TEST_F(DhcpTest, SignalsWithAndWithoutAddress)
     WanPortInfo_t wan;
     NW_GetWanPortInfo(&wan);
     EXPECT_STREQ(wan.ipAddr, "0.0.0.0");
+}
+
+// A lease the client script cannot write (no ramdisk, full disk) comes as a
+// lease failure, never as a new address or changed parameters read from a
+// missing file.
+TEST_F(DhcpTest, UnwritableLeaseIsALeaseFailure)
+{
+    StartDhcp(kLease);
+    ASSERT_TRUE(PumpUntilState());
+    ASSERT_EQ(states.back(), (uint32_t)NW_STATE_SUCCESS);
+    std::filesystem::remove_all(root.path("/kolven/ramdisk"));
+    root.writeFile("/kolven/ramdisk", "not a directory");
+    for (const char *event : { "renew", "bound" }) {
+        SCOPED_TRACE(event);
+        states.clear();
+        std::string cmd = "PHONE_ROOT='" + root.root() + "' PHONE_DAEMON_PID=" + std::to_string(getpid()) +
+                          " ip=127.0.0.9 subnet=255.0.0.0 sh '" + getenv("PHONE_TOOLS_DIR") + "/dhcp.script' " +
+                          event + " 2>/dev/null";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        ASSERT_TRUE(PumpUntilState());
+        EXPECT_EQ(states, std::vector<uint32_t>{ NW_STATE_LEASE_FAILED });
+    }
 }
 
 TEST_F(NwLibTest, StaticIgnoresLeaseSignals)
