@@ -816,6 +816,29 @@ static std::string HeaderValue(const std::string &text) {
     return text;
 }
 
+// The first Route of a request (a copy the caller frees), or null.
+static osip_route_t *TopRoute(osip_message_t *m) {
+    osip_route_t *r = nullptr;
+    if (osip_list_size(&m->routes) > 0) {
+        osip_route_clone((osip_route_t *)osip_list_get(&m->routes, 0), &r);
+        return r;
+    }
+    for (int i = 0; i < osip_list_size(&m->headers); i++) {
+        auto *hd = (osip_header_t *)osip_list_get(&m->headers, i);
+        if (!hd->hname || !hd->hvalue || !IEquals(hd->hname, "Route")) continue;
+        std::string v = hd->hvalue;
+        size_t gt = v.find('>');
+        if (gt != std::string::npos) v.erase(gt + 1);  // the first of a list
+        osip_route_init(&r);
+        if (osip_route_parse(r, v.c_str()) != 0 || !r->url || !r->url->host) {
+            osip_route_free(r);
+            r = nullptr;
+        }
+        return r;
+    }
+    return nullptr;
+}
+
 int stk_transc_request(StkTransc h, const char *method, StkAddress requestUri) {
     NEED(method);
     Transc *tc = LiveTransc(h);
@@ -828,14 +851,26 @@ int stk_transc_request(StkTransc h, const char *method, StkAddress requestUri) {
     if (meth == "INVITE" || meth == "ACK" || meth == "CANCEL") return STK_ERR_NOT_SUPPORTED;  // call legs
     Stack *s = tc->stack;
 
-    // Destination: the outbound proxy when given, else the Request-URI.
+    // Destination: the outbound details for a request outside a dialog, or
+    // always when forced; else the first Route (loose routing); else the
+    // Request-URI.
+    bool inDialog = false;
+    if (!tc->toText.empty()) {
+        osip_to_t *t = nullptr;
+        osip_to_init(&t);
+        inDialog = osip_to_parse(t, HeaderValue(tc->toText).c_str()) == 0 && HasTag(t);
+        osip_to_free(t);
+    }
+    bool useOutbound = (!tc->outboundIp.empty() || !tc->outboundHost.empty()) && (tc->forceOutbound || !inDialog);
+    osip_route_t *route = useOutbound ? nullptr : TopRoute(tc->out->m);
+    const osip_uri_t *target = route && route->url && route->url->host ? route->url : ru->uri;
     StkTransportAddr_t dest{};
     osip_uri_param_t *tp = nullptr;
-    osip_uri_uparam_get_byname(ru->uri, (char *)"transport", &tp);
+    osip_uri_uparam_get_byname(const_cast<osip_uri_t *>(target), (char *)"transport", &tp);
     dest.transport = tp && tp->gvalue ? TransportFromName(tp->gvalue) : STK_TRANSPORT_UNDEFINED;
-    std::string host = ru->uri->host;
-    uint16_t port = ru->uri->port ? (uint16_t)atoi(ru->uri->port) : 0;
-    bool useOutbound = !tc->outboundIp.empty() || !tc->outboundHost.empty();
+    std::string host = target->host;
+    uint16_t port = target->port ? (uint16_t)atoi(target->port) : 0;
+    if (route) osip_route_free(route);
     if (useOutbound) {
         host = !tc->outboundIp.empty() ? tc->outboundIp : tc->outboundHost;
         port = tc->outbound.port;

@@ -382,11 +382,12 @@ int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &d
     Conn *c = connIo ? *connIo : nullptr;
     if (c && (!IsLive(c, Kind::Conn) || c->dead)) c = nullptr;
     if (!c) {
-        // Reuse a connection to the same peer: a client one, or a server one
+        // Reuse a connection to the same peer once it serves other objects
+        // (the application enabled it, or made it itself), or a server one
         // enabled for reuse by its alias.
         for (Conn *x : s->conns)
             if (!x->dead && x->fd >= 0 && x->transport == dest.transport &&
-                (SameAddr(x->peer, dest) || (x->aliasEnabled && x->haveAlias && SameAddr(x->alias, dest)))) {
+                ((x->enabled && SameAddr(x->peer, dest)) || (x->aliasEnabled && x->haveAlias && SameAddr(x->alias, dest)))) {
                 c = x;
                 break;
             }
@@ -478,7 +479,9 @@ int stk_conn_create(StkTransportMgr mgr, StkAppHandle app, StkConnStateFn stateF
     if (!out) return STK_ERR_NULL_PTR;
     if (!m) return STK_ERR_NOT_FOUND;
     if (m->stack->conns.size() >= m->stack->cfg.maxConnections) return STK_ERR_OUT_OF_RESOURCES;
-    *out = reinterpret_cast<StkConn>(NewConn(m->stack, app, stateFn));
+    Conn *c = NewConn(m->stack, app, stateFn);
+    c->enabled = true;  // the application makes it for its requests to that peer
+    *out = reinterpret_cast<StkConn>(c);
     return STK_OK;
 }
 

@@ -2,6 +2,7 @@
 // retransmission timing on a stepped clock, time-outs, text getters and
 // multipart bodies.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -183,6 +184,133 @@ TEST(Destination, NamesResolveAndTransmittersRedirect) {
     ASSERT_NE(client.Send("OPTIONS", "sip:9@127.0.0.1:" + std::to_string(target.port())), nullptr);
     EXPECT_TRUE(client.PollUntil([&] { return other.Drain(false) > 0; }, 100, 5));
     EXPECT_EQ(target.Drain(false), 0);
+}
+
+// Where a request goes: the outbound details outside a dialog, the first
+// Route or the Request-URI inside one, the outbound details whenever forced.
+struct OutboundCase {
+    const char *name;
+    bool inDialog, route, force;
+    int expect;  // 0 Request-URI, 1 outbound details, 2 Route
+};
+
+class OutboundTest : public ::testing::TestWithParam<OutboundCase> {};
+
+TEST_P(OutboundTest, RequestLeavesForItsDestination) {
+    const OutboundCase &c = GetParam();
+    Peer client(100, 400, false);
+    ASSERT_TRUE(client.ok);
+    SilentPeer peers[3];  // Request-URI, outbound, Route
+    StkTransc t;
+    ASSERT_EQ(stk_transc_create(client.transcMgr, 0, &t), STK_OK);
+    std::string uri = "sip:9@127.0.0.1:" + std::to_string(peers[0].port());
+    ASSERT_EQ(stk_transc_set_to_text(t, ("To: <" + uri + ">" + (c.inDialog ? ";tag=dlg1" : "")).c_str()), STK_OK);
+    ASSERT_EQ(stk_transc_set_from_text(t, "From: <sip:100@127.0.0.1>;tag=me"), STK_OK);
+    if (c.route) {
+        StkMsg msg;
+        StkHeader h;
+        ASSERT_EQ(stk_transc_get_outbound_msg(t, &msg), STK_OK);
+        ASSERT_EQ(stk_other_header_construct_in_msg(msg, &h), STK_OK);
+        stk_other_header_set_name(h, "Route");
+        stk_other_header_set_value(h, ("<sip:127.0.0.1:" + std::to_string(peers[2].port()) + ";lr>").c_str());
+    }
+    StkOutboundDetails_t d = {"127.0.0.1", nullptr, peers[1].port(), STK_TRANSPORT_UDP};
+    ASSERT_EQ(stk_transc_set_outbound(t, &d), STK_OK);
+    ASSERT_EQ(stk_transc_force_outbound(t, c.force), STK_OK);
+    StkAddress ru;
+    stk_transc_new_address(t, &ru);
+    stk_addr_parse(ru, uri.c_str());
+    ASSERT_EQ(stk_transc_request(t, "NOTIFY", ru), STK_OK);
+    int got[3] = {0, 0, 0};
+    client.PollUntil([&] {
+        for (int i = 0; i < 3; i++) got[i] += peers[i].Drain(false);
+        return got[0] + got[1] + got[2] > 0;
+    }, 100, 5);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(got[i] > 0, i == c.expect) << "peer " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destination, OutboundTest,
+    ::testing::Values(OutboundCase{"OutsideADialog", false, false, false, 1},
+                      OutboundCase{"OutsideADialogWithRoute", false, true, false, 1},
+                      OutboundCase{"InADialog", true, false, false, 0},
+                      OutboundCase{"InADialogWithRoute", true, true, false, 2},
+                      OutboundCase{"InADialogForced", true, false, true, 1},
+                      OutboundCase{"InADialogWithRouteForced", true, true, true, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A listening TCP socket on loopback counting the connections it accepts.
+class Listener {
+public:
+    Listener() {
+        fd_ = stktest::BoundLoopback(SOCK_STREAM, &port_);
+        listen(fd_, 8);
+        fcntl(fd_, F_SETFL, O_NONBLOCK);
+    }
+    ~Listener() {
+        for (int a : accepted_) close(a);
+        close(fd_);
+    }
+    std::string Uri() const { return "sip:9@127.0.0.1:" + std::to_string(port_); }
+    uint16_t port() const { return port_; }
+    // Accepts and reads what is there; true once an OPTIONS arrived.
+    bool Poll() {
+        int fd = accept(fd_, nullptr, nullptr);
+        if (fd >= 0) accepted_.push_back(fd);
+        char buf[4096];
+        for (int a : accepted_) {
+            ssize_t n = recv(a, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0) got_.append(buf, (size_t)n);
+        }
+        bool seen = got_.find("OPTIONS") != std::string::npos;
+        if (seen) got_.clear();
+        return seen;
+    }
+    size_t Accepted() const { return accepted_.size(); }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+    std::vector<int> accepted_;
+    std::string got_;
+};
+
+// TCP connections the stack opens for a request serve other requests to
+// the same peer only once the application enables them; one the
+// application made itself serves them at once.
+TEST(Conn, OtherRequestsShareAConnectionOnlyOnceEnabled) {
+    Listener pbx;
+    {
+        Peer client;
+        ASSERT_TRUE(client.ok);
+        // Sends one request; the connections the listener accepted by then.
+        auto send = [&]() {
+            EXPECT_NE(client.Send("OPTIONS", pbx.Uri(), "", STK_TRANSPORT_TCP), nullptr);
+            EXPECT_TRUE(client.PollUntil([&] { return pbx.Poll(); }, 200, 5));
+            return pbx.Accepted();
+        };
+        EXPECT_EQ(send(), 1u);
+        EXPECT_EQ(send(), 2u);  // nobody enabled the first
+        client.EnableConnections();
+        EXPECT_EQ(send(), 3u);
+        EXPECT_EQ(send(), 3u);  // on the third, enabled once connected
+    }
+    Listener own;
+    Peer client;
+    ASSERT_TRUE(client.ok);
+    StkTransportMgr tm;
+    stk_stack_get_transport_mgr(client.stack, &tm);
+    StkConn conn;
+    ASSERT_EQ(stk_conn_create(tm, 5, [](StkConn, StkAppHandle, StkConnState_e, StkConnReason_e) {}, &conn), STK_OK);
+    ASSERT_EQ(stk_conn_init(conn, STK_TRANSPORT_TCP, "127.0.0.1", 0, "127.0.0.1", own.port()), STK_OK);
+    client.PollUntil([&] {
+        own.Poll();
+        StkConnState_e st;
+        return stk_conn_get_state(conn, &st) == STK_OK && st == STK_CONN_STATE_TCP_CONNECTED;
+    }, 200, 5);
+    ASSERT_NE(client.Send("OPTIONS", own.Uri(), "", STK_TRANSPORT_TCP), nullptr);
+    EXPECT_TRUE(client.PollUntil([&] { return own.Poll(); }, 200, 5));
+    EXPECT_EQ(own.Accepted(), 1u);
 }
 
 struct SrvCase {

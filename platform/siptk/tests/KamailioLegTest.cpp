@@ -52,6 +52,7 @@ TEST_P(ProxyTest, AckAndByeFollowTheRouteSet) {
     StkTransport_e t = GetParam();
     LegPeer phone;
     ASSERT_TRUE(phone.ok);
+    phone.EnableConnections();
     peers::Kamailio::Options o;
     o.tcp = true;
     o.defines = {"WITH_PROXY"};

@@ -179,6 +179,18 @@ public:
         return t;
     }
 
+    // Connections the stack opens serve every request once connected, as
+    // the phone's SIP library enables them.
+    void EnableConnections() {
+        StkTransportMgr tm;
+        stk_stack_get_transport_mgr(stack, &tm);
+        StkTransportHandlers_t h{};
+        h.connStateChanged = [](StkConn c, StkAppHandle, StkConnState_e st, StkConnReason_e) {
+            if (st == STK_CONN_STATE_TCP_CONNECTED) stk_conn_enable(c);
+        };
+        stk_transport_set_handlers(tm, &h, sizeof h);
+    }
+
     // The outbound message of a new transaction that is never sent.
     StkMsg NewMessage() {
         StkTransc t = nullptr;

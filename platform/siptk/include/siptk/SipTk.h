@@ -344,6 +344,9 @@ int stk_conn_get_state(StkConn conn, StkConnState_e *out);
 int stk_conn_set_app_handle(StkConn conn, StkAppHandle app);
 int stk_conn_get_app_handle(StkConn conn, StkAppHandle *out);
 int stk_conn_is_client(StkConn conn, int32_t *isClient);  /* 1: the phone opened it */
+/* A connection the stack opened for one object's request serves other
+ * objects' requests to that peer only once enabled; one the application
+ * made with stk_conn_create serves them from the start. */
 int stk_conn_enable(StkConn conn);           /* usable for requests of any object */
 int stk_conn_enable_by_alias(StkConn conn);  /* reusable by its alias (server side) */
 
@@ -723,6 +726,9 @@ int stk_transc_set_local_addr(StkTransc transc, StkTransport_e transport, StkAdd
 int stk_transc_set_to_text(StkTransc transc, const char *text);
 int stk_transc_set_from_text(StkTransc transc, const char *text);
 int stk_transc_new_address(StkTransc transc, StkAddress *out);
+/* A request outside a dialog (To without tag) goes to the outbound details;
+ * one inside goes to its first Route, else its Request-URI, unless the
+ * outbound address is forced. */
 int stk_transc_set_outbound(StkTransc transc, const StkOutboundDetails_t *d);
 int stk_transc_force_outbound(StkTransc transc, int32_t on);
 /* Sends the request: method text, Request-URI. */
