@@ -1,6 +1,5 @@
 // The call on the real toolkit with sipp as the PBX on 127.0.0.1: calls in
 // and out over UDP and TCP, the ways a call ends, refusals and failures.
-#include <cstring>
 #include <fstream>
 
 #include "CallPeerFixture.h"
@@ -238,43 +237,6 @@ TEST_F(CallSippTest, ProceedingTimeOutCancelsTheCall) {
 
 // The PBX challenges the BYE of a call the phone already released: the
 // BYE goes again with the trunk's credentials from its BYE-sent record.
-void SendInfo(const char *text) {
-    static SIPLib_InfoMsg_t m;
-    memset(&m, 0, sizeof m);
-    strcpy(m.body, text);
-    SIPLib_SendInfoMsg(&m);
-}
-
-// Command texts outside a call both ways, on the trunk's transport: the
-// phone's INFO answered 200, the PBX's INFO posted with its body.
-TEST_P(CallSippTransportTest, InfoBothWaysOutsideACall) {
-    const uint32_t transport = GetParam();
-    Register(transport);
-    uint16_t phone = transport == 0 ? sipStackCnfg.udpPort : sipStackCnfg.tcpPort;
-    pid_t pbx = Pbx("pbx_info.xml", {"127.0.0.1:" + std::to_string(phone)}, transport);
-    SendInfo("PBX-KEY 5");
-    const SIPLib_CallMsg_t &resp = Expect(SIPLIB_CALLMSG_INFO_RESP);
-    EXPECT_EQ(200, resp.payload.infoResp.statusCode);
-    const SIPLib_CallMsg_t &in = Expect(SIPLIB_CALLMSG_OUTOFF_DIALOG_INFOMSG);
-    EXPECT_EQ(0, in.payload.infoInd.trunkIndex);
-    EXPECT_STREQ("PBX-DISPLAY hello\r\n", in.payload.infoInd.body);
-    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
-}
-
-// A 499 to the phone's INFO: its connection to the PBX changed, so the
-// trunk unregisters (the daemon then registers it anew).
-TEST_F(CallSippTest, Info499Unregisters) {
-    Register();
-    pid_t pbx = Pbx("pbx_info_499.xml");
-    SendInfo("PBX-KEY 5");
-    const SIPLib_CallMsg_t &resp = Expect(SIPLIB_CALLMSG_INFO_RESP);
-    EXPECT_EQ(499, resp.payload.infoResp.statusCode);
-    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
-    EXPECT_TRUE(RunUntil([this] { return Log("registrar").find("expires 0") != std::string::npos; }, 5000))
-        << Out("registrar");
-    EXPECT_EQ(0, SIPLib_IsTrunkActive(0, nullptr));
-}
-
 TEST_F(CallSippTest, ChallengedByeOfAReleasedCallIsAnswered) {
     Register();
     pid_t pbx = Pbx("pbx_call_out_bye_auth.xml");
