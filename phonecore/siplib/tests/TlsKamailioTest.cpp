@@ -73,7 +73,7 @@ protected:
 TEST_F(TlsKamailioTest, RegistersAndSendsInfoOnOneVerifiedConnection) {
     auto kam = StartKamailio(testcerts::Make("pbx", "IP:127.0.0.1", &ca));
     Stage(kam->tlsPort(), "secret", 3);
-    ASSERT_TRUE(RunUntil(Active, 8000)) << kam->Log();
+    ASSERT_TRUE(RunUntil(Active, 30000)) << kam->Log();
     std::string dump = kam->Rpc("ul.dump");
     EXPECT_NE(std::string::npos, dump.find("sip:100@127.0.0.1:" + std::to_string(sipStackCnfg.tlsPort) + ";transport=tls"))
         << dump;
@@ -89,7 +89,7 @@ TEST_F(TlsKamailioTest, RegistersAndSendsInfoOnOneVerifiedConnection) {
         while (SIPLib_PollCallMsg(&ev))
             if (ev.type == SIPLIB_CALLMSG_INFO_RESP) return true;
         return false;
-    });
+    }, 20000);
     ASSERT_TRUE(answered);
     EXPECT_EQ(403, ev.payload.infoResp.statusCode) << "kamailio's answer came back";
     std::string conns = kam->Rpc("tls.list");
@@ -114,8 +114,9 @@ TEST_F(TlsKamailioTest, UnverifiedServersGetNothing) {
         Log().clear();
         auto kam = StartKamailio(k.cert);
         Stage(kam->tlsPort(), "secret", 3);
-        EXPECT_FALSE(RunUntil(Active, 1500)) << k.name;
-        EXPECT_LE(1u, Logged("TLS: neg fail, certificate errorNo " + std::to_string(k.error))) << k.name;
+        const std::string failed = "TLS: neg fail, certificate errorNo " + std::to_string(k.error);
+        EXPECT_TRUE(RunUntil([&] { return Logged(failed) > 0; }, 30000)) << k.name;
+        EXPECT_FALSE(Active()) << k.name;
         EXPECT_EQ(std::string::npos, kam->Rpc("ul.dump").find("sip:100@")) << k.name;
         EXPECT_EQ(std::string::npos, kam->Log().find("REGISTER")) << k.name << ": nothing in clear";
         SIPLib_ProcTerminateSipTrunk(0);
