@@ -5,7 +5,9 @@ target_sources(deskscreens PRIVATE Startup.cpp Startup.h DebugSettings.cpp Debug
 phone_add_test(NAME deskscreens_startup_tests
   SOURCES tests/StartupTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
   LIBS deskscreens deskapp deskmodels guitestkit
-  LABELS gui)
+  LABELS gui integration)
+target_compile_definitions(deskscreens_startup_tests PRIVATE
+  UIQUEUE_PEER="${CMAKE_SOURCE_DIR}/tests/peers/uiqueue_peer.py")
 
 phone_add_test(NAME deskscreens_debug_tests
   SOURCES tests/FeatureWindowFixture.cpp tests/DebugSettingsTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp

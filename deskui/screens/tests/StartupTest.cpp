@@ -1,6 +1,6 @@
 // The start-up screen in the real main window with the program's screens
-// and models: the UI state as the daemon's system-information IEs set it,
-// the system model's addresses, and the settings icon under a finger.
+// and models over the real queue: the python peer plays the daemon sending
+// system parts and system-information IEs; the settings icon under a finger.
 #include "Startup.h"
 
 #include "AppController.h"
@@ -17,14 +17,17 @@
 #include "UiStateInfo.h"
 
 #include "common/CnfgFiles.h"
+#include "common/IeCnfg.h"
 #include "common/StatusCnfg.h"
 #include "common/UiMsg.h"
 #include "phonetest/PhoneRoot.h"
 
 #include <QApplication>
+#include <QProcess>
 
 #include <cstring>
 #include <memory>
+#include <sys/msg.h>
 
 namespace {
 
@@ -59,16 +62,19 @@ protected:
         window->show();
         screen = window->findChild<Startup *>();
         ASSERT_NE(screen, nullptr);
-        auto *info = static_cast<SystemInfoCnfg_t *>(gSystemInfoDb->getDbPtr());
-        strcpy(info->activeServerAddr, "10.1.2.3");
-        strcpy(info->registrarServerAddr, "pbx.example");
-        info->registrarServerPort = 5062;
+        ctl->registerCommMgr();
         logged.clear();
         previous = qInstallMessageHandler(Capture);
     }
     void TearDown() override
     {
         qInstallMessageHandler(previous);
+        if (peer.state() != QProcess::NotRunning) {
+            peer.closeWriteChannel();
+            if (!peer.waitForFinished(10000))
+                peer.kill();
+        }
+        msgctl(ctl->commMgr()->queueId(), IPC_RMID, nullptr);
         window.reset();
         ctl.reset();
         model.reset();
@@ -76,10 +82,42 @@ protected:
         AppController::clearFactories();
         AppModel::clearFactories();
     }
-    // One system-information IE as the daemon sends it.
-    void sysInfo(quint8 ie, quint8 subIe, qint32 value)
+    // One peer command (uiqueue_peer.py, as the daemon); returns once the
+    // GUI has handled every frame the command queued.
+    void daemon(const QString &command)
     {
-        gUiStateInfoDb->update(ie, subIe, &value, sizeof(value));
+        if (peer.state() == QProcess::NotRunning) {
+            peer.start("/usr/bin/python3", {QStringLiteral(UIQUEUE_PEER), "--role", "daemon", "--stdin"});
+            ASSERT_TRUE(peer.waitForStarted(10000));
+        }
+        peer.write(command.toUtf8() + '\n');
+        QByteArray line;
+        while (!line.startsWith("{\"sent\"")) {
+            while (!peer.canReadLine())
+                ASSERT_TRUE(peer.waitForReadyRead(30000)) << "peer silent after " << command.toStdString();
+            line = peer.readLine();
+        }
+        while (ctl->commMgr()->msgHandler()) {
+        }
+    }
+    // One system-information IE from the daemon.
+    void sysInfo(quint8 ie, quint8 subIe, const QByteArray &data = {})
+    {
+        daemon(QStringLiteral("send 2 %1 %2 %3").arg(ie).arg(subIe).arg(QString(data.toHex())));
+    }
+    static QByteArray Value(qint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), sizeof(v)); }
+    // A Wi-Fi network name as the Wi-Fi IEs carry it.
+    static QByteArray Name(const char *name)
+    {
+        QByteArray n(name);
+        n.resize(33, '\0');
+        return n;
+    }
+    // A system-information part: its kind, then its bytes of the record.
+    static QString SystemPart(SystemInfoKind_e kind, const void *part, int len)
+    {
+        const QByteArray data = QByteArray(1, char(kind)) + QByteArray(static_cast<const char *>(part), len);
+        return QStringLiteral("send 0 %1 %2 %3").arg(IE_CNFG_SYSTEM_INFO).arg(SUB_IE_CNFG_SET).arg(QString(data.toHex()));
     }
     // The shown text, its line breaks as blanks.
     QString text() const { return screen->statusText()->getText().simplified(); }
@@ -99,6 +137,7 @@ protected:
     std::unique_ptr<MainWindow> window;
     Startup *screen = nullptr;
     QtMessageHandler previous = nullptr;
+    QProcess peer;
 };
 
 TEST_F(StartupTest, BuiltAsTheMainWindowsStartUpScreen)
@@ -116,69 +155,117 @@ TEST_F(StartupTest, BuiltAsTheMainWindowsStartUpScreen)
     EXPECT_FALSE(window->unresolved().contains(QStringLiteral("Startup (missing)")));
 }
 
-TEST_F(StartupTest, StatesFromTheDaemonsSystemInformation)
+TEST_F(StartupTest, StatesFromTheDaemonThroughTheQueue)
 {
+    // The daemon's system parts first: registrar and active server.
+    SystemInfoCnfg_t parts;
+    memset(&parts, 0, sizeof(parts));
+    strcpy(parts.registrarServerAddr, "pbx.example");
+    parts.registrarServerPort = 5062;
+    strcpy(parts.activeServerAddr, "10.1.2.3");
+    daemon(SystemPart(SIP_INFO, &parts.sipId, SYSINFO_SIP_INFO_LEN));
+    daemon(SystemPart(ACTIVE_SERVER_ADDRESS, parts.activeServerAddr, SYSINFO_ACTIVE_ADDR_LEN));
+
+    const char *const unchanged = nullptr;
     const struct {
         quint8 ie, subIe;
-        qint32 value;
-        const char *text;
+        QByteArray data;
+        const char *text;   // unchanged: text, picture, box and icon as before
         const char *alert;  // "" none
         int textX;
         bool settings;
-        const char *log;
+        const char *log;    // "" none
     } cases[] = {
-        {IE_SYSINFO_NETWORK, 0, 0, "Applying Network Parameters...", "", 22, true, "Applying Network Parameters..."},
-        {IE_SYSINFO_NETWORK, 0, 2, "Couldn't apply Network Parameters.Please Check Network Settings", "", 22, true,
-         "Couldn't apply Network Parameters.Please Check Network Settings"},
-        {IE_SYSINFO_NETWORK, 0, 5, "Server Address not found.Tap \"Settings\" to configure.", "Alert_Icon.png", 45,
-         true, "Server Address not found.Tap \"Settings\" to configure."},
-        {IE_SYSINFO_WIFI, 1, 0, "Wi-Fi adapter is not connected. Connect Wi-Fi adapter first.", "Alert_Icon.png", 45,
+        {IE_SYSINFO_NETWORK, 0, Value(0), "Applying Network Parameters...", "", 22, true,
+         "Applying Network Parameters..."},
+        {IE_SYSINFO_NETWORK, 0, Value(1), "Obtaining Network Parameters...", "", 22, true,
+         "Obtaining Network Parameters..."},
+        {IE_SYSINFO_NETWORK, 0, Value(2), "Couldn't apply Network Parameters.Please Check Network Settings", "", 22,
+         true, "Couldn't apply Network Parameters.Please Check Network Settings"},
+        {IE_SYSINFO_NETWORK, 0, Value(3), "Obtaining Network Parameters...", "", 22, true,
+         "Obtaining Network Parameters..."},
+        {IE_SYSINFO_NETWORK, 0, Value(4), "Couldn't apply Network Parameters.Please Check Network Settings", "", 22,
+         true, "Couldn't apply Network Parameters.Please Check Network Settings"},
+        {IE_SYSINFO_NETWORK, 0, Value(5), "Server Address not found.Tap \"Settings\" to configure.", "Alert_Icon.png",
+         45, true, "Server Address not found.Tap \"Settings\" to configure."},
+        {IE_SYSINFO_WIFI, 0, {}, "Detecting Wi-Fi Adapter...", "", 22, true, "Detecting Wi-Fi Adapter..."},
+        {IE_SYSINFO_WIFI, 1, {}, "Wi-Fi adapter is not connected. Connect Wi-Fi adapter first.", "Alert_Icon.png", 45,
          true, "Wi-Fi adapter is not connected. Connect Wi-Fi adapter first."},
-        {IE_SYSINFO_WIFI, 3, 0, "Connecting with Office", "", 22, true, "Connecting with Office"},
-        {IE_SYSINFO_WIFI, 5, 0, "Disconnecting - Office", "Alert_Icon.png", 45, true, "Disconnecting - Office"},
-        {IE_SYSINFO_AUTO_CNFG, 0, 3, "Connecting to 10.1.2.3...", "", 22, true, "Connecting to..."},
-        {IE_SYSINFO_AUTO_CNFG, 0, 5, "Configuring from 10.1.2.3...", "", 22, true, "Configuring the from"},
-        {IE_SYSINFO_AUTO_CNFG, 0, 40, "Updating firmware...", "", 22, false, "Updating firmware..."},
-        {IE_SYSINFO_AUTO_CNFG, 0, 4, "Downloading firmware from 10.1.2.3...", "", 22, true, "Updating firmware..."},
-        {IE_SYSINFO_AUTO_CNFG, 0, 44, "Request failed. Check configuration in Server.", "Alert_Icon.png", 45, true,
-         "Request failed"},
-        {IE_SYSINFO_AUTO_REG, 0, 0, "Registering with pbx.example:5062...", "", 22, true,
+        {IE_SYSINFO_WIFI, 2, {}, "Wi-Fi Network is not configured. Tap \"Settings\" to configure.", "Alert_Icon.png",
+         45, true, "Wi-Fi Network is not configured. Tap \"Settings\" to configure."},
+        {IE_SYSINFO_WIFI, 3, Name("Office"), "Connecting with Office", "", 22, true, "Connecting with Office"},
+        {IE_SYSINFO_WIFI, 4, {}, "Can't connect with Wi-Fi Network. Please verify configuration.", "Alert_Icon.png",
+         45, true, "Can't connect with Wi-Fi Network. Please verify configuration."},
+        {IE_SYSINFO_WIFI, 5, Name("Lab"), "Disconnecting - Lab", "Alert_Icon.png", 45, true, "Disconnecting - Lab"},
+        {IE_SYSINFO_WIFI, 6, Name("Lab"), "Wi-Fi Network is not connected. Connect it manually from \"Settings\".",
+         "Alert_Icon.png", 45, true, "Wi-Fi Network is not connected. Connect it manually from \"Settings\"."},
+        {IE_SYSINFO_WIFI, 7, Name("Lab"), unchanged, "", 0, false, ""},
+        {IE_SYSINFO_AUTO_CNFG, 0, Value(3), "Connecting to 10.1.2.3...", "", 22, true, "Connecting to..."},
+        {IE_SYSINFO_AUTO_CNFG, 0, Value(4), "Downloading firmware from 10.1.2.3...", "", 22, true,
+         "Updating firmware..."},
+        {IE_SYSINFO_AUTO_CNFG, 0, Value(5), "Configuring from 10.1.2.3...", "", 22, true, "Configuring the from"},
+        {IE_SYSINFO_AUTO_CNFG, 0, Value(18), "Sorry! Couldn't configure the phone", "Alert_Icon.png", 45, true,
+         "Sorry! Couldn't configure the phone"},
+        {IE_SYSINFO_AUTO_CNFG, 0, Value(40), "Updating firmware...", "", 22, false, "Updating firmware..."},
+        {IE_SYSINFO_AUTO_CNFG, 0, Value(42), "Sorry! Couldn't update firmware", "Alert_Icon.png", 45, true,
+         "Sorry! Couldn't update firmware"},
+        {IE_SYSINFO_AUTO_CNFG, 0, Value(43), "Request timed out", "Alert_Icon.png", 45, true, "Request timed out"},
+        {IE_SYSINFO_AUTO_CNFG, 0, Value(44), "Request failed. Check configuration in Server.", "Alert_Icon.png", 45,
+         true, "Request failed"},
+        {IE_SYSINFO_AUTO_CNFG, 0, Value(45), "Request failed. Check firmware in Server.", "Alert_Icon.png", 45, true,
+         "Request failed. Check firmware in Server."},
+        {IE_SYSINFO_AUTO_REG, 0, Value(0), "Registering with pbx.example:5062...", "", 22, true,
          "Registering the phone...pbx.example port 5062"},
-        {IE_SYSINFO_AUTO_REG, 0, 1, "Registration failed. Check configuration in Server.", "Alert_Icon.png", 45, true,
-         "Registration failed. Check configuration in Server "},
-        {IE_SYSINFO_LINK_DOWN, 0, 0, "A network cable is unplugged", "LAN_Link.png", 45, true,
+        {IE_SYSINFO_AUTO_REG, 0, Value(1), "Registration failed. Check configuration in Server.", "Alert_Icon.png", 45,
+         true, "Registration failed. Check configuration in Server "},
+        {IE_SYSINFO_AUTO_REG, 0, Value(2), "Registration timed out", "Alert_Icon.png", 45, true,
+         "Registration timed out"},
+        {IE_SYSINFO_AUTO_REG, 0, Value(7), "Registering with pbx.example:5062...", "", 22, true,
+         "Registering the phone...pbx.example port 5062"},
+        {IE_SYSINFO_LINK_DOWN, 0, {}, "A network cable is unplugged", "LAN_Link.png", 45, true,
          "A network cable is unplugged"},
-        {IE_SYSINFO_SYS_FAILED, 0, 3, "Couldn't apply Network Parameters.Please Check Network Settings",
-         "Alert_Icon.png", 45, true, "Couldn't apply Network Parameters.Please Check Network Settings"},
-        {IE_SYSINFO_SYS_FAILED, 0, 4, "Sorry! Couldn't start the phone.Please contact Kolven Technical Support",
+        {IE_SYSINFO_SYS_FAILED, 0, Value(2), "Sorry! Couldn't start the phone.Please contact Kolven Technical Support",
          "Alert_Icon.png", 45, true, "Sorry! Couldn't start the phone.Please contact Kolven Technical Support"},
-        {IE_SYSINFO_REBOOT, 0, 0, "Rebooting the phone...", "", 22, false, "Rebooting the phone..."},
+        {IE_SYSINFO_SYS_FAILED, 0, Value(3), "Couldn't apply Network Parameters.Please Check Network Settings",
+         "Alert_Icon.png", 45, true, "Couldn't apply Network Parameters.Please Check Network Settings"},
+        {IE_SYSINFO_SYS_FAILED, 0, Value(4), "Sorry! Couldn't start the phone.Please contact Kolven Technical Support",
+         "Alert_Icon.png", 45, true, "Sorry! Couldn't start the phone.Please contact Kolven Technical Support"},
+        {IE_SYSINFO_REBOOT, 0, {}, "Rebooting the phone...", "", 22, false, "Rebooting the phone..."},
+        {IE_SYSINFO_IP_CONFLICT, 0, QByteArray("00:11:22:33:44:55", 18),
+         "IP Address conflicted with MAC Address 00:11:22:33:44:55", "Alert_Icon.png", 45, true,
+         "IP Address conflicted with MAC Address "},
+        {IE_SYSINFO_CALL_CLEANUP, 0, {}, unchanged, "", 0, false, "current state: System Idle"},
     };
-    ssId = QStringLiteral("Office");
+    QString text0, alert0;
+    int x0 = 0;
+    bool settings0 = false;
     for (const auto &c : cases) {
+        const QString what = QStringLiteral("IE %1/%2 data %3").arg(c.ie).arg(c.subIe).arg(QString(c.data.toHex()));
+        if (c.text == unchanged) {
+            text0 = text();
+            alert0 = alert();
+            x0 = screen->textBox()->x();
+            settings0 = settings();
+        }
         logged.clear();
-        sysInfo(c.ie, c.subIe, c.value);
-        const QString what = QStringLiteral("IE %1/%2 value %3").arg(c.ie).arg(c.subIe).arg(c.value);
-        EXPECT_EQ(text(), c.text) << what.toStdString();
-        EXPECT_EQ(alert(), c.alert) << what.toStdString();
-        EXPECT_EQ(screen->textBox()->x(), c.textX) << what.toStdString();
-        EXPECT_EQ(settings(), c.settings) << what.toStdString();
-        EXPECT_EQ(viewLog(), Line(QLatin1String(c.log))) << what.toStdString();
+        sysInfo(c.ie, c.subIe, c.data);
+        const bool same = c.text == unchanged;
+        EXPECT_EQ(text(), same ? text0 : QString::fromLatin1(c.text)) << what.toStdString();
+        EXPECT_EQ(alert(), same ? alert0 : QString::fromLatin1(c.alert)) << what.toStdString();
+        EXPECT_EQ(screen->textBox()->x(), same ? x0 : c.textX) << what.toStdString();
+        EXPECT_EQ(settings(), same ? settings0 : c.settings) << what.toStdString();
+        QStringList lines = viewLog();
+        if (c.ie == IE_SYSINFO_CALL_CLEANUP)
+            lines = lines.mid(0, 1);  // the main window goes on to the home screen
+        EXPECT_EQ(lines, *c.log ? Line(QLatin1String(c.log)) : QStringList()) << what.toStdString();
     }
-    ssId.clear();
 }
 
-TEST_F(StartupTest, ConnectedWifiIdleAndInvalidStatesChangeNothing)
+TEST_F(StartupTest, AnInvalidStateOnlyLogs)
 {
-    sysInfo(IE_SYSINFO_LINK_DOWN, 0, 0);
+    sysInfo(IE_SYSINFO_LINK_DOWN, 0);
     GrabToPng(window.get(), QStringLiteral("startup_lan_alert"));
     const QString before = text();
-    logged.clear();
-    sysInfo(IE_SYSINFO_WIFI, 7, 0);  // connected: state 15
-    EXPECT_EQ(gUiStateInfoDb->state(), 15);
-    EXPECT_EQ(viewLog(), QStringList()) << "state 15 writes no line";
-    screen->slotCurrentStateChanged(34);
-    EXPECT_EQ(viewLog(), Line("current state: System Idle"));
     logged.clear();
     screen->slotCurrentStateChanged(35);
     EXPECT_EQ(viewLog(), Line("current state: Invalid"));
@@ -188,24 +275,45 @@ TEST_F(StartupTest, ConnectedWifiIdleAndInvalidStatesChangeNothing)
     EXPECT_TRUE(settings());
 }
 
-TEST_F(StartupTest, ARepeatedConnectingStateShowsTheNewServerAndAConflictItsMac)
+TEST_F(StartupTest, ARepeatedConnectingStateShowsTheNewServer)
 {
-    sysInfo(IE_SYSINFO_AUTO_CNFG, 0, 3);
+    SystemInfoCnfg_t parts;
+    memset(&parts, 0, sizeof(parts));
+    const auto activeServer = [&](const char *addr) {
+        strcpy(parts.activeServerAddr, addr);
+        daemon(SystemPart(ACTIVE_SERVER_ADDRESS, parts.activeServerAddr, SYSINFO_ACTIVE_ADDR_LEN));
+    };
+    activeServer("10.1.2.3");
+    sysInfo(IE_SYSINFO_AUTO_CNFG, 0, Value(3));
     GrabToPng(window.get(), QStringLiteral("startup_in_progress"));
-    auto *info = static_cast<SystemInfoCnfg_t *>(gSystemInfoDb->getDbPtr());
-    strcpy(info->activeServerAddr, "10.9.9.9");
-    sysInfo(IE_SYSINFO_AUTO_CNFG, 0, 3);
+    const QString icon = screen->settingsIcon()->getImageSource();
+    activeServer("10.9.9.9");
+    sysInfo(IE_SYSINFO_AUTO_CNFG, 0, Value(3));
     EXPECT_EQ(text(), QStringLiteral("Connecting to 10.9.9.9..."));
-    info->activeServerAddr[0] = '\0';
-    sysInfo(IE_SYSINFO_AUTO_CNFG, 0, 3);
+    activeServer("");
+    sysInfo(IE_SYSINFO_AUTO_CNFG, 0, Value(3));
     EXPECT_EQ(text(), QStringLiteral("Connecting to ..."));
-    EXPECT_FALSE(screen->alertIcon()->isVisibleTo(screen));
+    EXPECT_EQ(alert(), QString());
+    EXPECT_TRUE(settings());
+    EXPECT_EQ(screen->settingsIcon()->getImageSource(), icon);
 
-    const char mac[18] = "00:11:22:33:44:55";
-    gUiStateInfoDb->update(IE_SYSINFO_IP_CONFLICT, 0, mac, sizeof(mac));
+    // A server text too wide for one line: wrapped, kept inside the text box.
+    activeServer(QByteArray(40, 'W').constData());
+    sysInfo(IE_SYSINFO_AUTO_CNFG, 0, Value(4));
+    const QString shown = screen->statusText()->getText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Downloading firmware from W"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1Char('\n'))) << shown.toStdString();
+    EXPECT_TRUE(QRect(QPoint(0, 0), screen->textBox()->size()).contains(screen->statusText()->geometry()))
+        << shown.toStdString();
+    GrabToPng(window.get(), QStringLiteral("startup_two_lines"));
+}
+
+TEST_F(StartupTest, AnIpConflictShowsTheFirstMac)
+{
+    sysInfo(IE_SYSINFO_IP_CONFLICT, 0, QByteArray("00:11:22:33:44:55", 18));
     EXPECT_EQ(text(), QStringLiteral("IP Address conflicted with MAC Address 00:11:22:33:44:55"));
     // A second report keeps the text; only the stored MAC changes.
-    gUiStateInfoDb->update(IE_SYSINFO_IP_CONFLICT, 0, "66:77:88:99:AA:BB", 18);
+    sysInfo(IE_SYSINFO_IP_CONFLICT, 0, QByteArray("66:77:88:99:AA:BB", 18));
     EXPECT_EQ(text(), QStringLiteral("IP Address conflicted with MAC Address 00:11:22:33:44:55"));
     EXPECT_EQ(screen->conflictMac(), QStringLiteral("66:77:88:99:AA:BB"));
     GrabToPng(window.get(), QStringLiteral("startup_ip_conflict"));
@@ -213,7 +321,7 @@ TEST_F(StartupTest, ARepeatedConnectingStateShowsTheNewServerAndAConflictItsMac)
 
 TEST_F(StartupTest, TheSettingsIconOpensTheStartUpSettings)
 {
-    sysInfo(IE_SYSINFO_NETWORK, 0, 5);
+    sysInfo(IE_SYSINFO_NETWORK, 0, Value(5));
     GrabToPng(window.get(), QStringLiteral("startup_alert"));
     SignalRecorder rec(screen);
     Finger finger(window.get());
