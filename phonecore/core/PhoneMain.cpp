@@ -86,9 +86,16 @@ int AttachOnce(key_t key)
 
 void SendVersionBlock(uint8_t day, uint8_t month, uint16_t year)
 {
-    uint8_t block[7] = { 1, PHONE_FIRMWARE_VERSION, PHONE_FIRMWARE_REVISION, day, month, 0, 0 };
-    UiMsgPutU16(block + 5, year);
-    SendLocalItemToUI(MSG_TYPE_CONFIG, IE_CNFG_SYSTEM_INFO, SUB_IE_CNFG_SET, block, sizeof block);
+    SystemInfoCnfg_t info;
+    memset(&info, 0, sizeof info);
+    info.firmwareVersion = PHONE_FIRMWARE_VERSION;
+    info.firmwareRevision = PHONE_FIRMWARE_REVISION;
+    info.kernelDay = day;
+    info.kernelMonth = month;
+    info.kernelYear = year;
+    uint8_t part[1 + SYSINFO_FIRMWARE_INFO_LEN];
+    SendLocalItemToUI(MSG_TYPE_CONFIG, IE_CNFG_SYSTEM_INFO, SUB_IE_CNFG_SET, part,
+                      PackSystemInfoPart(FIRMWARE_INFO, &info, part));
 }
 
 /* A configuration "set" item carrying len bytes of rec. */
@@ -107,14 +114,14 @@ void SendNetworkItems()
     memset(items, 0, sizeof items);
     SetCnfgItem(items[0], IE_CNFG_NETWORK, &nwCnfg, sizeof(NwCnfg_t));
     SetCnfgItem(items[1], IE_CNFG_WIFI, &wifiPortCnfg, sizeof(WiFiPortCnfg_t));
-    /* System information: a 0 byte, then the MAC text twice. */
-    char mac[224] = {};
-    NW_GetProductMacAddress(mac);
-    mac[17] = 0;
-    uint8_t info[225] = {};
-    memcpy(info + 1, mac, 18);
-    memcpy(info + 1 + 18, mac, 18);
-    SetCnfgItem(items[2], IE_CNFG_SYSTEM_INFO, info, sizeof info);
+    /* Network part of the system information: the product MAC as both MACs. */
+    SystemInfoCnfg_t info;
+    memset(&info, 0, sizeof info);
+    NW_GetProductMacAddress(info.productMacAddr);
+    info.productMacAddr[SYSINFO_MAC_LEN - 1] = 0;
+    memcpy(info.macAddr, info.productMacAddr, SYSINFO_MAC_LEN);
+    uint8_t part[1 + SYSINFO_NW_INFO_LEN];
+    SetCnfgItem(items[2], IE_CNFG_SYSTEM_INFO, part, PackSystemInfoPart(NW_INFO, &info, part));
     PrepareAndSendLocalMsgToUI(items, 3);
 }
 

@@ -1,6 +1,7 @@
 #include "core/UiBridge.h"
 
 #include <errno.h>
+#include <stddef.h>
 #include <string.h>
 #include <sys/ipc.h>
 #include <sys/msg.h>
@@ -565,6 +566,23 @@ extern "C" void SendLocalItemToUI(uint32_t msgType, uint8_t ie, uint8_t subIe, c
     if (data && item.length)
         memcpy(item.data, data, item.length);
     PrepareAndSendLocalMsgToUI(&item, 1);
+}
+
+extern "C" uint16_t PackSystemInfoPart(SystemInfoKind_e kind, const SystemInfoCnfg_t *rec, uint8_t *out)
+{
+    static const struct {
+        size_t at;
+        uint16_t len;
+    } parts[] = {
+        { offsetof(SystemInfoCnfg_t, productMacAddr), SYSINFO_NW_INFO_LEN },
+        { offsetof(SystemInfoCnfg_t, firmwareVersion), SYSINFO_FIRMWARE_INFO_LEN },
+        { offsetof(SystemInfoCnfg_t, sipId), SYSINFO_SIP_INFO_LEN },
+        { offsetof(SystemInfoCnfg_t, activeServerAddr), SYSINFO_ACTIVE_ADDR_LEN },
+        { offsetof(SystemInfoCnfg_t, activeServerType), SYSINFO_ACTIVE_TYPE_LEN },
+    };
+    out[0] = (uint8_t)kind;
+    memcpy(out + 1, (const uint8_t *)rec + parts[kind].at, parts[kind].len);
+    return (uint16_t)(1 + parts[kind].len);
 }
 
 extern "C" void DispatchUiMsg(const uint8_t *msg, size_t avail)

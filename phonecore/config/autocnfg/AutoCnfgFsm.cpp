@@ -902,18 +902,22 @@ void ClearAutoCnfgUpdateInfo(void)
 
 void SendAutoCnfgServerInfoToUI(void)
 {
+    static_assert(sizeof autoCnfg.server == SYSINFO_ACTIVE_ADDR_LEN, "server text is the active server part");
+    SystemInfoCnfg_t info;
+    memset(&info, 0, sizeof info);
+    memcpy(info.activeServerAddr, autoCnfg.server, sizeof info.activeServerAddr);
+    info.activeServerType = autoCnfg.serverType;
     LocalMsg_t items[2];
     memset(items, 0, sizeof items);
+    PackSystemInfoPart(ACTIVE_SERVER_ADDRESS, &info, items[0].data);
+    PackSystemInfoPart(ACTIVE_SERVER_TYPE, &info, items[1].data);
     for (LocalMsg_t &m : items) {
         m.msgType = MSG_TYPE_CONFIG;
         m.ie = IE_CNFG_SYSTEM_INFO;
         m.subIe = SUB_IE_CNFG_SET;
-        m.length = 1 + sizeof autoCnfg.server;
+        /* Both parts go as long as the server text; the type's is zero-filled. */
+        m.length = 1 + SYSINFO_ACTIVE_ADDR_LEN;
     }
-    items[0].data[0] = 3;
-    memcpy(items[0].data + 1, autoCnfg.server, sizeof autoCnfg.server);
-    items[1].data[0] = 4;
-    items[1].data[1] = autoCnfg.serverType;
     PrepareAndSendLocalMsgToUI(items, 2);
 }
 

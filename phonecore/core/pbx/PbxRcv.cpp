@@ -3,6 +3,7 @@
 
 #include "common/IeCnfg.h"
 #include "common/ListCnfg.h"
+#include "common/StatusCnfg.h"
 #include "common/UiMsg.h"
 #include "common/UiSignal.h"
 #include "config/PhoneCnfgStore.h"
@@ -800,10 +801,11 @@ int Parser::SysInfoCmd()
             Invalid(v);
             return 1;
         }
-        uint8_t data[60] = {0};
-        UiMsgPutU32(data + 52, v);
-        UiMsgPutU32(data + 56, 8);
-        SendUi(MSG_TYPE_CONFIG, 20, 10, data, sizeof data);
+        StatusBarCnfg_t status;
+        memset(&status, 0, sizeof status);
+        status.userWorkingStatus = (int32_t)v;
+        status.updateMask = STATUS_BAR_MASK_WORKING_STATUS;
+        SendUi(MSG_TYPE_CONFIG, IE_CNFG_STATUS_BAR, SUB_IE_CNFG_SET, &status, sizeof status);
         return 1;
     }
     case CMD_TYPE_REMOVE_HELD_CALL_MS:

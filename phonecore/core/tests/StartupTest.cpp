@@ -6,6 +6,7 @@
 #include <sys/ipc.h>
 #include <sys/msg.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ protected:
 
 TEST_F(StartupTest, TellsTheGuiVersionAndNetworkThenEntersTheFirstState)
 {
+    fakeLinks.productMac = "00:1a:2b:3c:4d:5e";
     ASSERT_EQ(PhoneInit(), 1);
     auto sent = q_.TakeSent();
     ASSERT_EQ(sent.size(), 2u);
@@ -115,7 +117,12 @@ TEST_F(StartupTest, TellsTheGuiVersionAndNetworkThenEntersTheFirstState)
     size_t addr = 1 + (10 + sizeof(NwCnfg_t)) + (10 + sizeof(WiFiPortCnfg_t));
     EXPECT_EQ(p[addr + 5], 38);
     EXPECT_EQ(p[addr + 7] | p[addr + 8] << 8, 225);
-    EXPECT_EQ(p[addr + 9], 0); // selector: address block
+    // Kind 0 (network), the product MAC text twice, the rest zero.
+    const std::string mac = "00:1a:2b:3c:4d:5e";
+    std::vector<uint8_t> want(225, 0);
+    memcpy(&want[1], mac.data(), 17);
+    memcpy(&want[19], mac.data(), 17);
+    EXPECT_EQ(std::vector<uint8_t>(p.begin() + addr + 9, p.begin() + addr + 9 + 225), want);
     // Wired phone: network configuration state; the date timer runs.
     EXPECT_EQ(fakeLinks.calls.back(), "ProcPhStateChange 8");
     EXPECT_EQ(sysTimer[0].count, 600u);

@@ -146,11 +146,16 @@ TEST_F(AutoCnfgFsmTest, StartIsRefusedWithEmptyTextsOrWhenNotIdle)
     ASSERT_EQ(calls[0].size(), 2u) << "server text and server type in one message";
     EXPECT_EQ(calls[0][0].ie, 38);
     EXPECT_EQ(calls[0][0].subIe, 10);
-    ASSERT_EQ(calls[0][0].data.size(), 42u);
-    EXPECT_EQ(calls[0][0].data[0], 3);
-    EXPECT_EQ(std::string((const char *)&calls[0][0].data[1]), "10.1.2.3:8080");
-    EXPECT_EQ(calls[0][1].data[0], 4);
-    EXPECT_EQ(calls[0][1].data[1], AUTO_CNFG_SERVER_CONFIGURED);
+    // Kind 3 and the 41-byte server text; kind 4 and the type, as long, zero-filled.
+    std::vector<uint8_t> server(42, 0), type(42, 0);
+    server[0] = 3;
+    memcpy(&server[1], "10.1.2.3:8080", 13);
+    type[0] = 4;
+    type[1] = AUTO_CNFG_SERVER_CONFIGURED;
+    EXPECT_EQ(calls[0][0].data, server);
+    EXPECT_EQ(calls[0][1].ie, 38);
+    EXPECT_EQ(calls[0][1].subIe, 10);
+    EXPECT_EQ(calls[0][1].data, type);
     EXPECT_EQ(actest::StatusCodes(calls), std::vector<uint32_t>{ 3 });
 
     req = actest::StartRequest();

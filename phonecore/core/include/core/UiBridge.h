@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "common/StatusCnfg.h"
 #include "common/UiMsg.h"
 #include "common/UiSignal.h"
 
@@ -33,6 +34,9 @@ void PrepareAndSendLocalMsgToUI(LocalMsg_t *items, uint8_t count);
 /* Sends one item with len data bytes (len at most LOCAL_MSG_MAX_DATA). */
 void SendLocalItemToUI(uint32_t msgType, uint8_t ie, uint8_t subIe, const void *data, uint16_t len);
 void PrepareAndSendServerMsgToUI(unsigned char *storesFilled);
+/* A system information part as the GUI reads it: the kind byte, then the
+ * kind's fields of rec; returns the bytes written to out. */
+uint16_t PackSystemInfoPart(SystemInfoKind_e kind, const SystemInfoCnfg_t *rec, uint8_t *out);
 void ProcessMsgQueue(void);
 /* One message (type byte first) of at most avail bytes. */
 void DispatchUiMsg(const uint8_t *msg, size_t avail);

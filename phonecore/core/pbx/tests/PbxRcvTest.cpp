@@ -152,9 +152,13 @@ TEST_F(PbxRcv, TextsFillStores)
          [] {
              ASSERT_EQ(rec.ui.size(), 1u);
              EXPECT_EQ(rec.ui[0].ie, 20);
-             EXPECT_EQ(rec.ui[0].data.size(), 60u);
-             EXPECT_EQ(rec.ui[0].data[52], 2);
-             EXPECT_EQ(rec.ui[0].data[56], 8);
+             EXPECT_EQ(rec.ui[0].subIe, 10);
+             // The status bar record: only the working status (at 52) and
+             // its mask bit (at 56) set.
+             std::vector<uint8_t> want(60, 0);
+             want[52] = 2;
+             want[56] = 8;
+             EXPECT_EQ(rec.ui[0].data, want);
          }},
         {"held calls", "105\n0540407\n", 1, 0,
          [] {
