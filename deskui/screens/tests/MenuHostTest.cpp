@@ -7,6 +7,7 @@
 #include "AppMenu.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "Contacts.h"
 #include "FeatureIcon.h"
 #include "FeatureKinds.h"
 #include "Flickable.h"
@@ -155,6 +156,14 @@ const char *const kWindowClasses[W_COUNT] = {
 
 const quint8 kCandidates[27] = {6,  7,  12, 9,  21, 47, 17,  15,  42,  22,  25,  16,  43,  30,
                                 45, 34, 35, 28, 14, 32, 112, 131, 132, 189, 192, 193, 199};
+
+// The Feature frame of an in-call facility sent without data, as hex.
+std::string FacilityFrame(int id)
+{
+    char ie[3];
+    snprintf(ie, sizeof(ie), "%02x", id);
+    return std::string("01" "07" "090000" "01") + ie + "00" "0000";
+}
 
 class MenuHost : public WindowTest {
 public:
@@ -386,6 +395,73 @@ TEST_F(MenuHost, CloseAsksTheWindowsThatKeepListsOpen)
         EXPECT_EQ(menuHost()->openedFeature, row.closed ? 200 : row.feature);
         EXPECT_EQ(menuHost()->blockingFeature, row.closed ? 200 : row.feature);
         EXPECT_EQ(window->getCurrentScreenState(), row.closed ? ScreenHome : ScreenFeatureWindow);
+    }
+}
+
+// Back from the account code or PIN window the daemon asked for gives the
+// call the "no code" facility (191); a forced close sends nothing.
+TEST_F(MenuHost, BackFromAnAskedCodeSendsTheFacility)
+{
+    struct Row {
+        int feature, callState;
+        bool forced, sends;
+    };
+    for (const Row &row : {Row{39, 21, false, true}, Row{39, 21, true, false}, Row{39, 8, false, false},
+                           Row{112, 22, false, true}, Row{112, 22, true, false}}) {
+        SCOPED_TRACE(std::to_string(row.feature) + " state " + std::to_string(row.callState) +
+                     (row.forced ? " forced" : ""));
+        TearDown();
+        SetUp();
+        start({39, 112});
+        menuHost()->openWindow(row.feature);
+        ASSERT_EQ(menuHost()->openedFeature, row.feature);
+        callScreen()->activeState = row.callState;
+        frames();
+        EXPECT_TRUE(menuHost()->closeFeature(row.forced));
+        EXPECT_EQ(frames(), row.sends ? std::vector<std::string>{FacilityFrame(191)} : std::vector<std::string>{});
+    }
+}
+
+// The real Contacts window's Back while the menu view shows: a group
+// closes to the main menu, the main menu to home, before power-on to the
+// start-up screen; in its own window state it closes the window.
+TEST_F(MenuHost, ContactsBackByScreenState)
+{
+    struct Row {
+        const char *name;
+        int uiState, group;
+        bool openContacts;
+        int state;
+    };
+    const Row rows[] = {
+        {"settings group", 34, 192, false, ScreenMenuView},
+        {"main menu", 34, 0, false, ScreenHome},
+        {"before power-on", 28, 0, false, ScreenStartUp},
+        {"contacts open from the menu", 34, 0, true, ScreenMenuView},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        MenuScreen::setWindowFactory("Contacts", [](QWidget *h) -> QWidget * { return new Contacts(h); });
+        start({6, 192});
+        menuHost()->openWindow(0);
+        if (row.group != 0)
+            menuHost()->openWindow(row.group);
+        if (row.openContacts)
+            menuHost()->openWindow(6);
+        setUiState(quint8(row.uiState));
+        QWidget *contacts = menuHost()->window(W_CONTACTS);
+        ASSERT_NE(qobject_cast<Contacts *>(contacts), nullptr);
+        QMetaObject::invokeMethod(contacts, "sigBackClicked");
+        EXPECT_EQ(window->getCurrentScreenState(), row.state);
+        EXPECT_FALSE(contacts->isVisible());
+        if (row.group != 0) {
+            EXPECT_EQ(view()->currentView, VIEW_MAIN_MENU);
+        }
+        if (row.openContacts) {
+            EXPECT_EQ(menuHost()->openedFeature, 200);
+        }
     }
 }
 
@@ -714,6 +790,10 @@ TEST_F(MenuHost, GroupsOpenAndCloseInSequence)
     EXPECT_EQ(view()->maintenanceIcon(2)->x(), 197);
 }
 
+// The scroller measures finger speed on the stepped clock, which stands
+// still while a finger moves: no drag here leaves the strip flinging, and
+// settle() lets the scroller come to rest and the page snap end, as the
+// time between two touches does.
 class MenuTouch : public MenuHost {
 protected:
     void openMenu(int entries)
@@ -727,9 +807,10 @@ protected:
         gAppMenuDb->featureCOSChanged(reinterpret_cast<Feature_e *>(ids));
         menuHost()->openWindow(0);
         window->activateWindow();
+        finger = Finger(window);
         Journal().clear();
     }
-    // Icon i of the current page's strip, in the window's coordinates.
+    // Icon i of the main strip, in the window's coordinates.
     QPoint iconAt(int i, QPoint inIcon = {40, 40}) const
     {
         FeatureIcon *icon = view()->mainMenuIcon(i);
@@ -744,12 +825,49 @@ protected:
             line->stop();
         }
     }
+    void settle()
+    {
+        finishSnap();
+        for (int i = 0; i < 1000 && clock.tick(view()->flickable()); ++i) {
+        }
+        ASSERT_FALSE(view()->flickable()->isTicking());
+    }
+    // Runs the snap until its frame is `frame`.
+    void snapTo(int frame)
+    {
+        QTimeLine *line = view()->timeLine();
+        ASSERT_EQ(line->state(), QTimeLine::Running);
+        for (int t = 0; t <= line->duration(); ++t)
+            if (line->frameForTime(t) == frame) {
+                line->setCurrentTime(t);
+                return;
+            }
+        FAIL() << "no frame " << frame;
+    }
+    // A drag starting above the icons (the strip follows the finger at
+    // once) until the strip has moved by `by` (negative: towards earlier
+    // pages), then the lift.
+    void dragStrip(int by, QPoint from = {300, 56})
+    {
+        const int start = scroll();
+        const QPoint step(by > 0 ? -1 : 1, 0);
+        QPoint at = from;
+        finger.press(at);
+        for (int i = 0; i < 2000 && scroll() - start != by; ++i) {
+            at += step;
+            finger.move(at);
+        }
+        ASSERT_EQ(scroll() - start, by);
+        finger.release();
+    }
+
+    SteppedClock clock;
+    Finger finger{nullptr};
 };
 
 TEST_F(MenuTouch, TapDriftAndDrag)
 {
     openMenu(21);
-    Finger finger(window);
     // Drift of 10 px sideways within the icon still opens (6 Contacts has
     // a window).
     const QPoint at = iconAt(0, {40, 40});
@@ -759,31 +877,85 @@ TEST_F(MenuTouch, TapDriftAndDrag)
     EXPECT_EQ(menuHost()->openedFeature, 6);
     menuHost()->closeWindow(true);
     menuHost()->openWindow(0);
+    settle();
 
     // 11 px cancels the click.
     finger.press(iconAt(0));
     finger.drag(iconAt(0), iconAt(0) + QPoint(11, 0), 11);
     finger.release();
     EXPECT_EQ(menuHost()->openedFeature, 200);
-    finishSnap();
+    settle();
 
-    // The strip pulled 47 px towards the next page snaps back; 48 moves on.
-    // The drag starts above the icons, so the strip follows the finger.
+    // The strip pulled 47 px towards the next page snaps back; 48 moves on,
+    // the page picture changing before the snap ends.
     for (int delta : {47, 48}) {
         SCOPED_TRACE(delta);
-        QPoint at(300, 56);
-        finger.press(at);
-        while (scroll() < delta && at.x() > 0) {
-            at -= QPoint(1, 0);
-            finger.move(at);
-        }
-        ASSERT_EQ(scroll(), delta);
-        finger.release();
-        finishSnap();
+        dragStrip(delta);
         EXPECT_EQ(view()->currentPage, delta == 48 ? 1 : 0);
+        settle();
         EXPECT_EQ(scroll(), delta == 48 ? 480 : 0);
     }
     GrabToPng(window, "menu_page2");
+}
+
+TEST_F(MenuTouch, DragsAtThePageEnds)
+{
+    struct Row {
+        const char *what;
+        int entries, page, restAt, drag, endPage, endScroll;
+    };
+    const Row rows[] = {
+        {"600 px on the first of three pages moves one page", 21, 1, 0, 600, 1, 480},
+        {"on the last page the strip goes to its end only", 15, 2, 400, 60, 1, 480},
+        {"on the first page the strip goes back to 0 only", 15, 1, 60, -60, 0, 0},
+        {"back from the second page", 21, 2, 480, -48, 0, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        openMenu(row.entries);
+        view()->setMenuScreenPage(row.page);
+        // Where a fling left the strip.
+        view()->scrollArea()->horizontalScrollBar()->setValue(row.restAt);
+        dragStrip(row.drag, row.drag > 0 ? QPoint(470, 56) : QPoint(10, 56));
+        EXPECT_EQ(view()->currentPage, row.endPage);
+        settle();
+        EXPECT_EQ(scroll(), row.endScroll);
+        EXPECT_EQ(view()->currentPage, row.endPage);
+    }
+}
+
+TEST_F(MenuTouch, TapWhileASnapEnds)
+{
+    // The strip snaps on to page 2; a tap on its first icon counts only
+    // when the strip moves at most 3 px after the touch-down.
+    for (int shortBy : {4, 3}) {
+        SCOPED_TRACE(shortBy);
+        TearDown();
+        SetUp();
+        openMenu(21);
+        // 300 px in 300 ms: the time line passes every pixel.
+        dragStrip(180);
+        snapTo(470);
+        finger.press(iconAt(10));
+        snapTo(480 - shortBy);
+        finishSnap();
+        finger.release(iconAt(10));
+        EXPECT_EQ(menuHost()->openedFeature, shortBy == 3 ? int(view()->mainMenuIcon(10)->getFeatureId()) : 200);
+    }
+
+    // A touch during the snap lifted without moving starts no new snap.
+    TearDown();
+    SetUp();
+    openMenu(21);
+    dragStrip(180);
+    snapTo(470);
+    finger.tap({300, 56});
+    EXPECT_EQ(view()->timeLine()->startFrame(), 180);
+    finishSnap();
+    EXPECT_EQ(scroll(), 480);
+    EXPECT_EQ(view()->currentPage, 1);
 }
 
 TEST_F(MenuTouch, LongPressAddsAShortcut)
@@ -795,7 +967,6 @@ TEST_F(MenuTouch, LongPressAddsAShortcut)
             at = i;
     ASSERT_GE(at, 0);
     view()->setMenuScreenPage(at / 10 + 1);
-    Finger finger(window);
     finger.pressAndHold(iconAt(at));
     EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
     EXPECT_EQ(menuHost()->openedFeature, 200) << "the lift after the hold opens nothing";
@@ -839,7 +1010,6 @@ TEST_F(MenuTouch, FullShortcutsStillReturnHome)
     ASSERT_GE(at, 0);
     view()->setMenuScreenPage(at / 10 + 1);
     Journal().clear();
-    Finger finger(window);
     finger.pressAndHold(iconAt(at));
     EXPECT_EQ(toasts(), QStringList{"toast Shortcut is full"});
     EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
@@ -855,7 +1025,6 @@ TEST_F(MenuTouch, AGroupIconOpensItsViewAndAGroupMemberItsWindow)
             at = i;
     ASSERT_GE(at, 0);
     view()->setMenuScreenPage(at / 10 + 1);
-    Finger finger(window);
     finger.tap(iconAt(at));
     EXPECT_EQ(view()->currentView, VIEW_MAINTENANCE);
     EXPECT_EQ(window->getCurrentScreenState(), ScreenMenuView);
