@@ -443,6 +443,43 @@ TEST_F(AutoCnfgRunTest, SingleDownloadFailures)
     EXPECT_TRUE(ConfigItems(ui.Take()).empty());
 }
 
+// A file one byte over the limit, announced or not: the transfer stops, the
+// staged answer is removed, and the machine takes its failure path (a full
+// run waits to retry, a provisioned phone hands over).
+TEST_F(AutoCnfgRunTest, OversizedFileFailsTheTransfer)
+{
+    srv.WriteFile("big.xml", std::string(AUTO_CNFG_MAX_FILE_BYTES + 1, 'x'));
+    const std::string stopped = "exceeds " + std::to_string(AUTO_CNFG_MAX_FILE_BYTES) + " bytes";
+    for (bool announced : { true, false }) {
+        SCOPED_TRACE(announced ? "with Content-Length" : "without Content-Length");
+        TearDown();
+        SetUp();
+        const std::string rule = std::string(R"({"file": "big.xml", "nolength": )") + (announced ? "false" : "true") + "}";
+        srv.WriteRules("{\"AlarmCnfg.xml\": " + rule + ", \"CallFwdCnfg.xml\": " + rule + "}");
+
+        size_t logFrom = Log().size();
+        srv.WriteFile("FileList.xml", FileList({ 2, 9 }));
+        Start(srv.Port());
+        ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_RETRY_WAIT); })) << Log();
+        EXPECT_EQ(actest::StatusCodes(ui.Take()), (std::vector<uint32_t>{ 3, 7, 43 }));
+        EXPECT_NE(Log().find(stopped, logFrom), std::string::npos);
+        EXPECT_FALSE(root.exists(AUTO_CNFG_OUTPUT_FILE));
+        EXPECT_FALSE(root.exists(std::string(CNFG_DIR) + ALARM_CNFG_FILE));
+
+        TearDown();
+        SetUp();
+        Provision();
+        logFrom = Log().size();
+        RequestFile(CNFG_FILE_CALL_FWD);
+        ASSERT_TRUE(RunUntil([] { return actest::links.errRespCalls > 0; })) << Log();
+        EXPECT_EQ(actest::links.errRespCalls, 1);
+        EXPECT_TRUE(ConfigItems(ui.Take()).empty());
+        EXPECT_NE(Log().find(stopped, logFrom), std::string::npos);
+        EXPECT_FALSE(root.exists(AUTO_CNFG_OUTPUT_FILE));
+        EXPECT_FALSE(root.exists(std::string(CNFG_STAGING_DIR) + CALL_FWD_CNFG_FILE));
+    }
+}
+
 TEST_F(AutoCnfgRunTest, ProvisionedFeatureFileTellsTheGuiNineTimesAndBrokenSipFileIsReported)
 {
     Provision();
