@@ -2,6 +2,8 @@
 // board: main.qml from its resource URL, flows ending in the report.
 #include "StationKit.h"
 
+#include "KeyDelivery.h"
+#include "KeypadReader.h"
 #include "QmlApplicationViewer.h"
 #include "TouchReader.h"
 
@@ -60,9 +62,15 @@ protected:
     }
     QObject *item(const char *name) { return Find(viewer->contentItem(), QLatin1String(name)); }
     QString text(const char *name) { return item(name)->property("text").toString(); }
-    void tap(const char *name)
+    // An item inside the named one (dialogs share their buttons' names).
+    QObject *itemIn(const char *outer, const char *name)
     {
-        auto *i = qobject_cast<QQuickItem *>(item(name));
+        auto *o = qobject_cast<QQuickItem *>(item(outer));
+        return o != nullptr ? Find(o, QLatin1String(name)) : nullptr;
+    }
+    void tap(const char *name, const char *in = nullptr)
+    {
+        auto *i = qobject_cast<QQuickItem *>(in != nullptr ? itemIn(in, name) : item(name));
         ASSERT_NE(i, nullptr) << name;
         QPointF c = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
         QTest::mouseClick(viewer.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
@@ -115,6 +123,38 @@ TEST_F(Screens, TheTouchPanelTapsTheScreens)
         }
     }
     EXPECT_EQ(text("instruction1"), QStringLiteral("Tap \"Start\" button to start the test"));
+}
+
+// The board's keypad reaches the key test as the station reads it: the
+// keypad reader on the 10 ms poll hands the keys to the view.
+TEST_F(Screens, BoardKeysReachTheKeyTest)
+{
+    SetKeyTargetResolver([this]() -> QObject * { return viewer.get(); });
+    KeypadReader reader;
+    ASSERT_TRUE(reader.open());
+    const auto board = [&](const std::string &cmd) {
+        ASSERT_EQ(board_(cmd), "ok") << cmd;
+        for (int t = 0; t < 30; t += 10) {
+            run(10);
+            reader.poll();
+            QCoreApplication::processEvents();
+        }
+    };
+    tap("menuButton2");
+    tap("keysStartButton");
+    board("key 5");
+    EXPECT_EQ(controller->keyStatus(4), 3) << "key 5";
+    tap("footerButton1");
+    EXPECT_EQ(controller->reportItem(2), 2) << "the other keys were not pressed";
+    EXPECT_EQ(controller->getKeyReportData().count(QLatin1Char(',')), 32);
+
+    tap("hookStartButton");
+    for (int i = 0; i < 3; i++) {
+        board("hook up");
+        board("hook down");
+    }
+    EXPECT_EQ(controller->reportItem(3), 3);
+    SetKeyTargetResolver({});
 }
 
 TEST_F(Screens, LedTestPassRecordsEveryLedAndTheReport)
@@ -223,19 +263,66 @@ TEST_F(Screens, BacklightOffAndRestore)
     EXPECT_EQ(board.command("backlight").rfind("ok code 0 on 1", 0), 0u) << "leaving restores level 4";
 }
 
-TEST_F(Screens, LcdRedByKeyAndVerdict)
+// Every colour by its key fills the whole screen; the verdicts make the
+// test's result.
+TEST_F(Screens, LcdColoursByKeyAndVerdicts)
+{
+    const struct {
+        const char *name;
+        QColor colour;
+        bool pass;
+    } colours[] = {
+        { "white", QColor(255, 255, 255), true }, { "red", QColor(255, 0, 0), true },
+        { "green", QColor(0, 255, 0), true },     { "blue", QColor(0, 0, 255), true },
+        { "cyan", QColor(0, 255, 255), true },    { "yellow", QColor(255, 255, 0), true },
+        { "magenta", QColor(255, 0, 255), false }, { "black", QColor(0, 0, 0), true },
+    };
+    tap("menuButton4");
+    for (int k = 0; k < 8; k++) {
+        SCOPED_TRACE(colours[k].name);
+        Key(viewer.get(), Qt::Key_1 + k, QString(QLatin1Char(char('1' + k))));
+        const QImage img = viewer->grabWindow();
+        for (QPoint p : { QPoint(0, 0), QPoint(240, 136), QPoint(479, 0), QPoint(0, 271), QPoint(479, 271) })
+            EXPECT_EQ(img.pixelColor(p), colours[k].colour) << p.x() << "," << p.y();
+        shot((std::string("lcd_") + colours[k].name).c_str());
+        QTest::mouseClick(viewer.get(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 20));
+        if (k == 1)
+            shot("lcd_verdict");
+        tap(colours[k].pass ? "dialogButton1" : "dialogButton2", "verdictDialog");
+        EXPECT_EQ(controller->reportItem(quint8(6 + k)), colours[k].pass ? 3 : 2);
+    }
+    tap("footerButton2");
+    EXPECT_EQ(controller->reportItem(5), 2) << "one colour failed";
+}
+
+TEST_F(Screens, LcdOneColourIsPartial)
 {
     tap("menuButton4");
     Key(viewer.get(), Qt::Key_2, QStringLiteral("2"));
-    QImage shotImg = viewer->grabWindow();
-    EXPECT_EQ(shotImg.pixelColor(240, 136), QColor(255, 0, 0));
-    EXPECT_EQ(shotImg.pixelColor(5, 5), QColor(255, 0, 0)) << "the whole window";
     QTest::mouseClick(viewer.get(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 20));
-    shot("lcd_verdict");
-    tap("dialogButton1");
+    tap("dialogButton1", "verdictDialog");
     EXPECT_EQ(controller->reportItem(7), 3);
     tap("footerButton2");
     EXPECT_EQ(controller->reportItem(5), 1) << "one colour: partially tested";
+}
+
+// Exit asks first; Yes restarts through the reboot tool (the stand-in asks
+// the run supervisor), No stays.
+TEST_F(Screens, ExitDialog)
+{
+    tap("footerButton2");
+    ASSERT_TRUE(item("exitDialog")->property("visible").toBool());
+    EXPECT_EQ(itemIn("exitDialog", "confirmText")->property("text").toString(),
+              QStringLiteral("Are you sure you want to exit from\ntest tool?"));
+    shot("exit_dialog");
+    tap("dialogButton2", "exitDialog");
+    EXPECT_FALSE(item("exitDialog")->property("visible").toBool());
+    EXPECT_FALSE(root.exists("/.standin/reboot-requested"));
+
+    tap("footerButton2");
+    tap("dialogButton1", "exitDialog");
+    EXPECT_TRUE(root.exists("/.standin/reboot-requested"));
+    EXPECT_NE(root.readFile("/.standin/tools.log").find("reboot"), std::string::npos);
 }
 
 TEST_F(Screens, OtherTestsLeftAtOnceFailEveryRow)
@@ -253,30 +340,42 @@ TEST_F(Screens, OtherTestsLeftAtOnceFailEveryRow)
         EXPECT_EQ(controller->otherStatus(r), 3) << r;
 }
 
-TEST_F(Screens, UsbWithoutDriveFailsAfterTwentySeconds)
+// The USB test by drive, its one-second timer fired as often as it runs.
+// A write-protected drive holding the test file of an earlier run reads
+// back as written, but the failed write keeps the test failed.
+TEST_F(Screens, UsbDrives)
 {
-    tap("menuButton7");
-    tap("footerButton1");
-    QObject *timer = viewer->rootObject()->findChild<QObject *>(QStringLiteral("usbTimer"));
-    ASSERT_NE(timer, nullptr);
-    for (int i = 0; i < 20; i++)
-        QMetaObject::invokeMethod(timer, "triggered");
-    EXPECT_EQ(text("result"), QStringLiteral("Fail - USB not detected"));
-    EXPECT_EQ(controller->reportItem(22), 2);
-    EXPECT_EQ(controller->getUsbErrorMsg(), QStringLiteral("USB not detected"));
-}
-
-TEST_F(Screens, UsbDrivePasses)
-{
-    board.command("usb insert");
-    tap("menuButton7");
-    tap("footerButton1");
-    QObject *timer = viewer->rootObject()->findChild<QObject *>(QStringLiteral("usbTimer"));
-    ASSERT_NE(timer, nullptr);
-    for (int i = 0; i < 6; i++)
-        QMetaObject::invokeMethod(timer, "triggered");
-    EXPECT_EQ(text("result"), QStringLiteral("Pass"));
-    EXPECT_EQ(controller->reportItem(22), 3);
+    const struct {
+        const char *name, *board;
+        bool staleFile;
+        int seconds;
+        const char *shown, *reason;
+        int item;
+    } rows[] = {
+        { "none", "", false, 20, "Fail - USB not detected", "USB not detected", 2 },
+        { "writable", "usb insert", false, 6, "Pass", "", 3 },
+        { "read-only with a stale file", "usb insert readonly", true, 6, "Fail - Can't write", "Can't write", 2 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        if (row.staleFile)
+            root.writeFile("/.standin/usb-drive/usbTestFile", "It is performing USB test");
+        if (*row.board)
+            board.command(row.board);
+        tap("menuButton7");
+        tap("footerButton1");
+        QObject *timer = viewer->rootObject()->findChild<QObject *>(QStringLiteral("usbTimer"));
+        ASSERT_NE(timer, nullptr);
+        for (int i = 0; i < row.seconds; i++)
+            QMetaObject::invokeMethod(timer, "triggered");
+        EXPECT_EQ(text("result"), QString::fromLatin1(row.shown));
+        EXPECT_EQ(controller->reportItem(22), row.item);
+        EXPECT_EQ(controller->getUsbErrorMsg(), QString::fromLatin1(row.reason));
+        if (row.staleFile)
+            EXPECT_EQ(controller->readUSBFileStatus(), 2) << "the stale file reads back as written";
+    }
 }
 
 TEST_F(Screens, ReportEntryChecksAndWrites)
