@@ -33,6 +33,8 @@ struct Libs {
     bool Has(const std::string &call) const;
 };
 extern Libs libs;
+// Records a library call in libs.calls.
+void Note(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
 class CallCtlTest : public ::testing::Test {
 public:

@@ -183,8 +183,9 @@ TEST_F(CallFsmTest, OutgoingCallsSendTheUserActionAsTheInviteBody)
         Run();
         EXPECT_EQ(State(), CALLFSM_STATE_OG_PROCEEDING);
         ASSERT_EQ(libs.invites.size(), 1u);
-        if (r.body[0])
+        if (r.body[0]) {
             EXPECT_STREQ(libs.invites[0].body, r.body);
+        }
         EXPECT_EQ(GetPhAudioPath(), r.path);
         EXPECT_EQ(libs.invites[0].connMode, 3u);
         EXPECT_EQ(libs.invites[0].transport, 4u);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CallCtlKit.h"
+#include "common/CnfgFileName.h"
 #include "common/IeCnfg.h"
 #include "common/UiMsg.h"
 #include "config/AutoCnfg.h"
@@ -31,7 +32,7 @@ protected:
     uint32_t Polled(CallEv_t *out)
     {
         ProcSipLibTask();
-        return GetCallEvQ(&callEvQueue, out) ? out->type : CALL_EV_NONE;
+        return GetCallEvQ(&callEvQueue, out) ? out->type : (uint32_t)CALL_EV_NONE;
     }
 };
 
@@ -397,6 +398,35 @@ TEST_F(ConnectedTest, PbxMuteAndLedCommandsReachTheMediaAndTheLeds)
     memcpy(before, ledInfo, sizeof before);
     Info("107\n0010521\n");
     EXPECT_NE(memcmp(before, ledInfo, sizeof before), 0) << "the key's LED took the cadence";
+}
+
+TEST_F(ConnectedTest, PbxFileRequestsAndReconfigurationReachTheirModules)
+{
+    uint8_t *reminder = GetAutoCnfgFileFlag(&autoCnfgUpdateInfo, CNFG_FILE_REMINDER);
+    uint8_t *schedule = GetAutoCnfgFileFlag(&autoCnfgUpdateInfo, CNFG_FILE_CALL_FWD_SCHEDULED);
+    *reminder = *schedule = 0;
+    ClearAutoCnfgEvQ();
+    Info("108\n0380312\n");
+    // Provisioning, idle, asks for the first file at once; the second waits.
+    AutoCnfgEv_t ev;
+    ASSERT_EQ(GetAutoCnfgEvQ(&ev), 1);
+    EXPECT_EQ(ev.type, (uint32_t)AUTO_CNFG_EV_FILE_REQ);
+    EXPECT_EQ(UiMsgGetU32(ev.data), (uint32_t)CNFG_FILE_REMINDER);
+    EXPECT_EQ(*reminder, 0);
+    EXPECT_EQ(*schedule, 1);
+    Ui();
+    Info("108\n03808\n");
+    std::vector<actest::UiItem> ui = Ui();
+    const actest::UiItem *codes = Find(ui, MSG_TYPE_CONFIG, IE_CNFG_ACCOUNT_CODE);
+    ASSERT_NE(codes, nullptr) << "account codes are the GUI's file";
+    EXPECT_EQ(actest::U32(codes->data), 8u);
+
+    Info("105\n0432\n");
+    EXPECT_TRUE(libs.Has("ProcRecnfgMsgType 2"));
+    libs.calls.clear();
+    Info("105\n0435\n");
+    EXPECT_TRUE(libs.With("ProcRecnfgMsgType").empty()) << "no reconfiguration 5";
+    EXPECT_EQ(State(), CALLFSM_STATE_MATURE) << "the call goes on";
 }
 
 TEST_F(MediaGlueTest, AudioPathTableEveryCell)
