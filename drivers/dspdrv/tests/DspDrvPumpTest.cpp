@@ -2,6 +2,8 @@
 // playback on the DSP's requests, host events and the watchdogs.
 #include "DspDrvFixture.h"
 
+#include <dlfcn.h>
+
 #include "simkernel/Kernel.h"
 
 namespace {
@@ -297,6 +299,102 @@ TEST_F(PumpTest, AReadingApplicationKeepsTheDspRunningWithSync)
     std::vector<uint8_t> buf;
     FromDsp(DspPacket(0, 1, 20), true);
     EXPECT_EQ(ReadNetwork(req, buf), 1) << "still running";
+}
+
+// The loaded driver's ring indexes, [device][0 transmit, 1 receive]. Looked
+// up through the module's own handle: a global lookup would keep the module
+// mapped after it is unloaded.
+uint32_t (*RxIndexes(bool network))[2]
+{
+    const char *name = network ? "ac49xNetworkBufferDescriptorCurrentIndex" : "ac49xHostBufferDescriptorCurrentIndex";
+    std::string path = std::string(KernelModuleDir()) + "/dspdrv.ko";
+    void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!module)
+        return nullptr;
+    void *sym = dlsym(module, name);
+    dlclose(module);
+    return static_cast<uint32_t(*)[2]>(sym);
+}
+
+struct RxErrorCase {
+    const char *name;
+    simdsp::RxFault fault;
+    bool network;
+    const char *error;  // what the receive reports
+};
+
+class RxErrorTest : public PumpTest, public ::testing::WithParamInterface<RxErrorCase> {
+protected:
+    // A no-wait read of the ring: 1 when something was delivered.
+    ssize_t ReadRing(bool network)
+    {
+        if (network) {
+            AcNetworkPktReq_t req;
+            std::vector<uint8_t> buf;
+            return ReadNetwork(req, buf);
+        }
+        AcHostEventReq_t ev{};
+        ev.req = AC_READ_HOST_EVENT;
+        return Read(ev);
+    }
+};
+
+TEST_P(RxErrorTest, ASpoiltPacketIsLoggedAndItsSlotReleasedWithoutMovingOn)
+{
+    const RxErrorCase &c = GetParam();
+    Drain();
+    uint32_t(*index)[2] = RxIndexes(c.network);
+    ASSERT_NE(index, nullptr);
+    const uint32_t slot = index[0][1];
+    const uint32_t ring = c.network ? simdsp::map::kNetRxRing : simdsp::map::kHostRxRing;
+    b.clearLog();
+
+    (c.network ? dsp().faults.netRx : dsp().faults.hostRx) = c.fault;
+    // A digit event or an RTP packet, spoilt on its way into the ring.
+    FromDsp(c.network ? DspPacket(0, 1, 160) : IbsEvent(0, 1, 5, 1, 12), c.network);
+    ASSERT_EQ(dsp().word(ring + 4 * slot) & 0x80000000u, 0u) << "the DSP filled the slot";
+    EXPECT_EQ(ReadRing(c.network), 0);
+    EXPECT_TRUE(b.logHas(std::string("AcDrvErr: voppId[0]- Failed to read packets from VoPP due to ") + c.error))
+        << c.error;
+    EXPECT_EQ(LogCount("AcDrvErr: critical VoPP Rx Packet release called due to error"), 1u);
+    EXPECT_NE(dsp().word(ring + 4 * slot) & 0x80000000u, 0u) << "slot released to the DSP";
+    EXPECT_EQ(index[0][1], slot) << "the receive index stays";
+
+    // The same slot is looked at again: empty now, so no second error.
+    EXPECT_EQ(ReadRing(c.network), 0);
+    EXPECT_EQ(LogCount("AcDrvErr: critical VoPP Rx Packet release called due to error"), 1u);
+    EXPECT_EQ(KernelContextViolations(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pump, RxErrorTest,
+    ::testing::Values(RxErrorCase{ "HostBadHeader", simdsp::RxFault::BadHeader, false, "RX_BAD_PACKET_HEADER critical " },
+                      RxErrorCase{ "HostOversize", simdsp::RxFault::Oversize, false, "RX_PACKET_SIZE_ERR critical" },
+                      RxErrorCase{ "HostOutsideArea", simdsp::RxFault::OutsideArea, false,
+                                   "RX_BAD_PACKET_ADDR_ERR critical " },
+                      RxErrorCase{ "NetworkBadHeader", simdsp::RxFault::BadHeader, true,
+                                   "RX_BAD_PACKET_HEADER critical " },
+                      RxErrorCase{ "NetworkOutsideArea", simdsp::RxFault::OutsideArea, true,
+                                   "RX_BAD_PACKET_ADDR_ERR critical " }),
+    [](const ::testing::TestParamInfo<RxErrorCase> &i) { return std::string(i.param.name); });
+
+TEST_F(PumpTest, AReceiveIndexOutsideTheRingStartsOverAtTheFirstSlot)
+{
+    for (bool network : { false, true }) {
+        SCOPED_TRACE(network ? "network ring" : "host ring");
+        Drain();
+        uint32_t(*index)[2] = RxIndexes(network);
+        ASSERT_NE(index, nullptr);
+        b.clearLog();
+        index[0][1] = network ? 48 : 34;
+        AcNetworkPktReq_t req;
+        std::vector<uint8_t> buf;
+        AcHostEventReq_t ev{};
+        ev.req = AC_READ_HOST_EVENT;
+        EXPECT_EQ(network ? ReadNetwork(req, buf) : Read(ev), 0);
+        EXPECT_TRUE(b.logHas("AcDrvErr: voppId[0]- Failed to read packets from VoPP due to RX_BD_INDEX_ERR critical "));
+        EXPECT_EQ(index[0][1], 0u);
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -454,10 +456,18 @@ std::string Server::command(const std::string &line)
     }
     if (cmd == "dsp") {
         // dsp <channel> <command name>: the DSP kept that command.
-        int ch = -1;
-        std::string name;
-        in >> ch >> name;
+        // dsp last: the last command it read, the packets it took from the
+        // host and the commands it refused so far.
+        std::string first, name;
+        in >> first >> name;
         hw.dsp().service();
+        if (first == "last") {
+            const std::string &last = hw.dsp().lastCommand().name;
+            out << "ok " << (last.empty() ? "-" : last) << " received " << hw.dsp().received().size() << " refused "
+                << hw.dsp().refusedCommands();
+            return out.str();
+        }
+        int ch = first.empty() || !isdigit((unsigned char)first[0]) ? -1 : atoi(first.c_str());
         const simdsp::Command *c = ch >= 0 ? hw.dsp().command(ch, name) : nullptr;
         if (!c)
             return "err none";

@@ -19,6 +19,7 @@ constexpr uint32_t kHcrfPresent = 0x00004000u;     // byte 2 bit 6
 constexpr uint32_t kPrcrDsp = 1u << 5;
 constexpr uint32_t kResetCore = 1u << 7;
 constexpr size_t kReceivedLimit = 4096;
+constexpr uint32_t kOversizeLen = 6101;  // a length the host refuses
 
 enum { kHostTx, kHostRx, kNetTx, kNetRx };
 
@@ -357,7 +358,16 @@ void Dsp::fillRx(Ring &r)
         if (!rxSpaceFree(r, off, len))
             return;
         poke(off, pkt);
-        setDesc(r, r.index, (d & kWrap) | (len << kLenShift) | BufferWord(off));
+        uint32_t word = (d & kWrap) | (len << kLenShift) | BufferWord(off);
+        RxFault &fault = r.network ? faults.netRx : faults.hostRx;
+        switch (fault) {
+        case RxFault::BadHeader: mem_[off] = 0; break;
+        case RxFault::Oversize: word = (d & kWrap) | (kOversizeLen << kLenShift) | BufferWord(off); break;
+        case RxFault::OutsideArea: word = (d & kWrap) | (len << kLenShift) | BufferWord(r.area + r.areaSize); break;
+        case RxFault::None: break;
+        }
+        fault = RxFault::None;
+        setDesc(r, r.index, word);
         r.index = (d & kWrap) ? 0 : r.index + 1;
         r.cursor = off + Round4(len);
         r.outbox.pop_front();

@@ -57,6 +57,14 @@ constexpr unsigned long kPrcr = 0x08611600UL;          // watched, owned by the 
 
 enum class DspState { Reset, Booting, Running, Halted, Crashed, BootFailed };
 
+// How the next packet put into a receive ring is spoilt.
+enum class RxFault {
+    None,
+    BadHeader,    // its first byte cleared
+    Oversize,     // its descriptor announces 6101 bytes
+    OutsideArea,  // its descriptor points past the ring's receive area
+};
+
 // Test knobs: faults the firmware can be made to show.
 struct DspFaults {
     int dropEchoOpcode = -1;     // device configuration opcode never echoed
@@ -66,6 +74,8 @@ struct DspFaults {
     bool ignoreControlRegister = false;  // never acknowledges the register
     int hcrfResponse[16] = {};   // non-zero: answer host command n with this
     bool noMedia = false;        // channels make no sound, packets or requests
+    RxFault hostRx = RxFault::None;  // next host-ring packet (then None again)
+    RxFault netRx = RxFault::None;   // next network-ring packet
 };
 
 class Dsp {
