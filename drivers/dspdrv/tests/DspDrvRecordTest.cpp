@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "simkernel/Kernel.h"
 
 namespace {
@@ -33,7 +35,7 @@ protected:
         AcDebugCmd_t d{};
         d.cmd = AC_DEBUG_CMD;
         d.pktRecFlag = on;
-        std::strncpy(d.pktRecIp, ip, sizeof d.pktRecIp);
+        std::snprintf(d.pktRecIp, sizeof d.pktRecIp, "%s", ip);
         d.pktRecPort = 1234;  // not used
         ASSERT_EQ(Write(d), 0);
     }
