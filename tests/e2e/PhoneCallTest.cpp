@@ -3,62 +3,20 @@
 // baresip calls it and each side hears the other's sine; the phone goes
 // off-hook and a sipp PBX scenario takes its call. The loopback capture of
 // the phone's address is checked by tshark.
-#include <gtest/gtest.h>
+#include "PhoneFixture.h"
+
 #include <glob.h>
-#include <pcap/pcap.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
-
-#include "pbx/Pbx.h"
-#include "phonetest/PhoneRoot.h"
-#include "simboard/Process.h"
-#include "simdsp/Firmware.h"
 
 namespace {
 
-const int kRingerLed = 22;  // lit while its line is low
+using namespace e2e;
+
 const char kDigitAck[] = "102\n033\n";  // the PBX's acknowledgement of digits
-
-std::string Src(const std::string &rel) { return std::string(getenv("PHONE_SOURCE_DIR")) + "/" + rel; }
-
-bool Has(const std::string &text, const std::string &what) { return text.find(what) != std::string::npos; }
-
-// Bounded wait in real time: the programs run on their own clocks.
-template <typename F> bool WaitFor(F done, int seconds = 30)
-{
-    for (int i = 0; i < seconds * 50; i++) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            out.push_back(line);
-    return out;
-}
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 double Seconds(const std::string &wav) { return atof(peers::RunCapture({ "/usr/bin/soxi", "-D", wav }).c_str()); }
 
@@ -76,180 +34,6 @@ double Dominant(const std::string &wav, double start, double length)
         }
     return best;
 }
-
-void Sine(const std::string &wav, int hz, int seconds)
-{
-    peers::RunCapture({ "/usr/bin/sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1", wav, "synth",
-                        std::to_string(seconds), "sin", std::to_string(hz), "vol", "0.3" });
-}
-
-class PhoneCallTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // Debug settings as the GUI writes them: local log, every category
-        // (the GUI keeps its own log too).
-        std::string rec(23, '\0');
-        rec[0] = 2;
-        rec[1] = 1;
-        rec[19] = 2;
-        rec[20] = 2;
-        rec[21] = (char)0xff;
-        rec[22] = 0x01;
-        root_.writeFile("/kolven/config/BoundSipPhone/debug.cnfg", rec);
-        std::vector<uint8_t> image = simdsp::firmware::MakeImage();
-        root_.writeFile("/kolven/vopp/494E003ce4.680.00", std::string(image.begin(), image.end()));
-        root_.writeFile("/.standin/audio/.keep", "");
-        for (const char *path : { "handset", "speaker", "headset" })
-            Sine(root_.path(std::string("/.standin/audio/") + path + "-mic.wav"), 1000, 10);
-        ASSERT_TRUE(board_.start({}));
-
-        peers::Pbx::Options o;
-        o.ip = ip_;
-        pbx_ = std::make_unique<peers::Pbx>(root_.root(), o);
-        ASSERT_TRUE(pbx_->ok());
-        pbx_port_ = pbx_->sipPort();
-        if (CaptureAllowed())
-            capture_ = peers::Spawn({ "/usr/bin/tcpdump", "-i", "lo", "-U", "-s", "0", "-w", root_.root() + "/lo.pcap",
-                                      "host", ip_ },
-                                    root_.root(), "tcpdump");
-        deskui_ = peers::Spawn({ DESKUI_PROGRAM }, root_.root(), "deskui");
-        // phonecore reads the device settings deskui writes at its start.
-        ASSERT_TRUE(WaitFor([&] {
-            return !root_.readFile("/kolven/config/BoundSipPhone/accessories.cnfg").empty() &&
-                   !root_.readFile("/kolven/config/BoundSipPhone/volume.cnfg").empty();
-        })) << root_.readFile("/deskui.out");
-        phonecore_ = peers::Spawn({ PHONECORE_PROGRAM }, root_.root(), "phonecore");
-        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "PhState changed Registering to Running"); }, 60)) << Log();
-        ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "home state first entered"); }, 60)) << GuiLog();
-    }
-
-    void TearDown() override
-    {
-        peers::Stop(phonecore_);
-        peers::Stop(deskui_);
-        pbx_.reset();
-        board_.stop();
-        if (capture_ > 0) {
-            Pause(300);
-            peers::Stop(capture_);
-            // No malformed packet anywhere on the phone's address.
-            std::string bad = peers::RunCapture({ "/usr/bin/tshark", "-n", "-r", root_.root() + "/lo.pcap", "-d",
-                                                  "udp.port==" + std::to_string(pbx_port_) + ",sip", "-Y",
-                                                  "_ws.malformed" });
-            EXPECT_EQ(bad.find("Malformed"), std::string::npos) << bad;
-        }
-        std::string cmd = "/usr/bin/python3 " + Src("tests/peers/uiqueue_peer.py") + " --role daemon --wait 0 remove";
-        if (system(cmd.c_str()) != 0)
-            fprintf(stderr, "queue already gone\n");
-    }
-
-    static bool CaptureAllowed()
-    {
-        char err[PCAP_ERRBUF_SIZE];
-        pcap_t *p = pcap_open_live("lo", 100, 0, 10, err);
-        if (!p) {
-            fprintf(stderr, "no capture on lo here (%s): the capture is not checked\n", err);
-            return false;
-        }
-        pcap_close(p);
-        return true;
-    }
-
-    // A loopback address of this process alone: the phone's SIP port
-    // (5060) is then free whatever else runs beside it.
-    static std::string OwnAddress()
-    {
-        unsigned pid = (unsigned)getpid();
-        return "127." + std::to_string((pid >> 16) & 0xff) + "." + std::to_string((pid >> 8) & 0xff) + "." +
-               std::to_string((pid & 0xff) | 1);
-    }
-
-    // Where a sipp PBX scenario stands: a caller dialling the phone's user
-    // at kamailio, the PBX taking the phone's INVITEs, or the one taking its
-    // PBX texts (INFO to its own user).
-    enum Side { Caller, Callee, Texts };
-    // The scenario on a free port with an echoing media port; its messages
-    // in name.msg, its errors in name.err.
-    pid_t Sipp(const std::string &scenario, Side side, const std::vector<std::string> &more = {},
-               const std::string &name = "sipp")
-    {
-        uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
-        const std::string dir = root_.root();
-        std::vector<std::string> args = { "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/" + scenario), "-i",
-                                          "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media),
-                                          "-rtp_echo", "-m", "1", "-nostdin", "-trace_msg", "-message_file",
-                                          dir + "/" + name + ".msg", "-trace_err", "-error_file",
-                                          dir + "/" + name + ".err" };
-        args.insert(args.end(), more.begin(), more.end());
-        if (side == Caller)
-            args.insert(args.end(), { "-s", "201" });
-        // The caller and the texts' answers go to kamailio.
-        if (side != Callee)
-            args.push_back("127.0.0.1:" + std::to_string(pbx_->sipPort()));
-        pid_t pid = peers::Spawn(args, dir, name);
-        if (side != Caller)
-            pbx_->Rpc({ "pv.shvSet", side == Callee ? "pbx_uas" : "pbx_info", "str",
-                        "sip:127.0.0.1:" + std::to_string(port) });
-        return pid;
-    }
-    // The PBX's side of the phone's next count texts: each answered with
-    // the reply text.
-    pid_t PbxTexts(int count, const std::string &reply)
-    {
-        return Sipp("pbx_answers_texts.xml", Texts, { "-m", std::to_string(count), "-key", "reply", reply }, "texts");
-    }
-    std::string SippLog(const std::string &name = "sipp") const
-    {
-        return peers::Pbx::Read(root_.root() + "/" + name + ".msg") +
-               peers::Pbx::Read(root_.root() + "/" + name + ".err");
-    }
-    // sipp ended; true when it passed its scenario.
-    bool SippPassed(pid_t sipp, int seconds = 20)
-    {
-        int status = -1;
-        if (!WaitFor([&] { return waitpid(sipp, &status, WNOHANG) == sipp; }, seconds))
-            return false;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    // Fields of the capture's packets matching a display filter, one line
-    // each (empty without a capture).
-    std::string Captured(const std::string &filter, const std::vector<std::string> &fields)
-    {
-        if (capture_ <= 0)
-            return std::string();
-        std::vector<std::string> args = { "/usr/bin/tshark", "-n", "-r", root_.root() + "/lo.pcap", "-o",
-                                          "rtp.heuristic_rtp:TRUE", "-d",
-                                          "udp.port==" + std::to_string(pbx_->sipPort()) + ",sip", "-Y", filter,
-                                          "-T", "fields", "-E", "separator=|" };
-        for (const std::string &f : fields)
-            args.insert(args.end(), { "-e", f });
-        std::string out;
-        for (const std::string &line : Lines(peers::RunCapture(args)))
-            if (line.rfind("Running as user", 0) != 0)
-                out += line + "\n";
-        return out;
-    }
-
-    std::string Log() const { return root_.readFile("/kolven/ramdisk/debugLogFile"); }
-    std::string GuiLog() const { return root_.readFile("/kolven/ramdisk/UIDebugLog"); }
-    std::string Board(const std::string &cmd) { return board_.command(cmd); }
-    bool RingerLit() { return !Has(Board("leds") + " ", " " + std::to_string(kRingerLed) + " "); }
-    // The ringer LED blinks while ringing: lit once within a second.
-    bool RingerBlinks()
-    {
-        return WaitFor([&] { return RingerLit(); }, 2);
-    }
-    std::string Audio(const std::string &name) const { return root_.path("/.standin/audio/" + name); }
-    std::string SipUri() const { return "sip:201@127.0.0.1:" + std::to_string(pbx_->sipPort()); }
-
-    phonetest::TempPhoneRoot root_;
-    simhw::SimboardProcess board_;
-    std::unique_ptr<peers::Pbx> pbx_;
-    const std::string ip_ = OwnAddress();
-    pid_t deskui_ = -1, phonecore_ = -1, capture_ = -1;
-    int pbx_port_ = 0;
-};
 
 // baresip as user 202 (the configuration ./run writes), dialling the phone.
 class Baresip {
@@ -315,35 +99,6 @@ private:
     pid_t pid_ = -1;
 };
 
-size_t Count(const std::string &text, const std::string &what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        n++;
-    return n;
-}
-
-// The GUI's screenshot (SIGUSR1), kept under the build's screenshots as
-// name; false unless it is a PNG of the panel's 480 x 272.
-bool Screenshot(pid_t gui, const phonetest::TempPhoneRoot &root, const std::string &name, std::string *png = nullptr)
-{
-    unlink(root.path("/screenshots/deskui.png").c_str());
-    kill(gui, SIGUSR1);
-    std::string shot;
-    if (!WaitFor([&] { return (shot = root.readFile("/screenshots/deskui.png")).size() > 24; }, 10))
-        return false;
-    std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots";
-    mkdir(dir.c_str(), 0755);
-    std::ofstream(dir + "/" + name + ".png") << shot;
-    if (png)
-        *png = shot;
-    auto be32 = [&](size_t at) {
-        return uint32_t(uint8_t(shot[at])) << 24 | uint32_t(uint8_t(shot[at + 1])) << 16 |
-               uint32_t(uint8_t(shot[at + 2])) << 8 | uint32_t(uint8_t(shot[at + 3]));
-    };
-    return shot.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && shot.compare(12, 4, "IHDR") == 0 && be32(16) == 480 &&
-           be32(20) == 272;
-}
 
 TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHookDownHangsUp)
 {
