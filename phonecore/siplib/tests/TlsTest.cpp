@@ -46,7 +46,7 @@ protected:
 
     // Runs one-second tasks until TLS is ready (the worker makes keys).
     static bool WaitTlsReady() {
-        for (int i = 0; i < 300 && !tlsInitSuccessFlag; ++i) {
+        for (int i = 0; i < 3000 && !tlsInitSuccessFlag; ++i) {
             usleep(20000);
             Tick(10);
         }

@@ -93,7 +93,13 @@ void ResolveTargets(Stack *s, std::shared_ptr<std::vector<ares_srv_reply>> srv, 
 
 }  // namespace
 
-void DnsResolveSip(Stack *s, const std::string &host, uint16_t port, StkTransport_e t, std::function<void(DnsList)> done) {
+void DnsResolveSip(Stack *s, const std::string &host, uint16_t port, StkTransport_e t, std::function<void(DnsList)> found) {
+    in_addr probe;
+    const bool address = inet_pton(AF_INET, host.c_str(), &probe) == 1;
+    auto done = [address, host, found](DnsList list) {
+        if (!address) list.name = host;
+        found(list);
+    };
     auto byName = [s, host, t, done](uint16_t p) {
         DnsResolve(s, host, [t, done, p](std::vector<std::string> ips) {
             DnsList list;
@@ -101,8 +107,7 @@ void DnsResolveSip(Stack *s, const std::string &host, uint16_t port, StkTranspor
             done(list);
         });
     };
-    in_addr probe;
-    if (port || inet_pton(AF_INET, host.c_str(), &probe) == 1) {
+    if (port || address) {
         byName(port ? port : DefaultPort(t));
         return;
     }

@@ -115,6 +115,7 @@ struct Conn;
 struct DnsList {
     StkDnsCounts_t counts{};
     std::vector<StkTransportAddr_t> ips;
+    std::string name;  // the host name resolved; empty for an address
 };
 
 struct Transc;
@@ -197,6 +198,7 @@ struct Conn {
     bool wantWrite = false;         // the handshake waits for the socket to take data
     bool tlsUp = false;             // handshake done and the peer accepted
     StkTlsCertCheckFn check = nullptr;
+    std::string serverName;         // client: the host name the server must have, else its address
 };
 
 struct TlsEngine {
@@ -255,7 +257,10 @@ void TransportClose(Stack *s);
 int TransportFds(Stack *s, fd_set *rd, fd_set *wr);
 void TransportRun(Stack *s, fd_set *rd, fd_set *wr);
 // Sends a message to dest; conn (when given) for TCP. 1 sent.
-int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &dest, Conn **conn);
+// A new TLS connection made here expects its server to be `name` (a host
+// name the destination was resolved from), else the destination address.
+int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &dest, Conn **conn,
+                  const std::string &name = std::string());
 // One datagram or stream message from a peer.
 void InputMessage(Stack *s, const char *data, size_t len, const StkTransportAddr_t &from, Conn *conn);
 void ConnClose(Conn *c, StkConnReason_e reason);

@@ -918,7 +918,7 @@ void SendAck(Leg *leg, uint32_t cseq, bool reinvite) {
         std::string data = PrintMsg(tc->out);
         if (IsLive(leg, Kind::Leg)) {
             Conn *c = leg->conn;
-            TransportSend(s, data, tc->dest, &c);
+            TransportSend(s, data, tc->dest, &c, tc->trx->haveDest ? std::string() : tc->dns.name);
             if (c) leg->conn = c;
             leg->ackData = data;
             leg->ackDest = tc->dest;

@@ -249,11 +249,13 @@ int stk_conn_tls_handshake(StkConn conn, StkTlsEngine engine, StkTlsCertCheckFn 
     SSL_set_fd(ssl, c->fd);
     SSL_set_ex_data(ssl, ConnIndex(), c);
     if (c->client) {
-        // The server must be the one the connection went to.
+        // The server must be the one the connection went to: the host name
+        // its destination was resolved from, else its address.
         X509_VERIFY_PARAM *param = SSL_get0_param(ssl);
         in_addr probe;
-        int ok = inet_pton(AF_INET, c->peer.addr, &probe) == 1 ? X509_VERIFY_PARAM_set1_ip_asc(param, c->peer.addr)
-                                                               : X509_VERIFY_PARAM_set1_host(param, c->peer.addr, 0);
+        int ok = !c->serverName.empty() ? X509_VERIFY_PARAM_set1_host(param, c->serverName.c_str(), 0)
+                 : inet_pton(AF_INET, c->peer.addr, &probe) == 1 ? X509_VERIFY_PARAM_set1_ip_asc(param, c->peer.addr)
+                                                                   : X509_VERIFY_PARAM_set1_host(param, c->peer.addr, 0);
         if (ok != 1) {
             SSL_free(ssl);
             return STK_ERR_BAD_PARAM;

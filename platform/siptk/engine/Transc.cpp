@@ -159,7 +159,8 @@ int SendCb(osip_transaction_t *tr, osip_message_t *sip, char *, int, int) {
     osip_free(text);
     StkTransportAddr_t dest = tc->server ? tc->from : tc->dest;
     if (!tc->server && tc->trx && tc->trx->haveDest) dest = tc->trx->dest;
-    int ok = TransportSend(tc->stack, data, dest, &tc->conn);
+    bool named = !tc->server && !(tc->trx && tc->trx->haveDest);
+    int ok = TransportSend(tc->stack, data, dest, &tc->conn, named ? tc->dns.name : std::string());
     tc->sends++;
     return ok ? 0 : -1;
 }

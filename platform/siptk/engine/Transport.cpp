@@ -367,7 +367,8 @@ void TransportRun(Stack *s, fd_set *rd, fd_set *wr) {
     }
 }
 
-int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &dest, Conn **connIo) {
+int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &dest, Conn **connIo,
+                  const std::string &name) {
     if (data.size() > s->cfg.maxMessageSize) {
         SysLog("siptk: message of %zu bytes exceeds the size limit", data.size());
         return 0;
@@ -396,6 +397,7 @@ int TransportSend(Stack *s, const std::string &data, const StkTransportAddr_t &d
         if (s->conns.size() >= s->cfg.maxConnections) return 0;
         c = NewConn(s, 0, nullptr);
         c->transport = dest.transport;
+        c->serverName = name;
         RaiseCreated(c);
         ConnConnect(c, TcpLocalAddr(s), 0, dest);
         if (c->dead) return 0;

@@ -137,6 +137,19 @@ protected:
         ASSERT_EQ(STK_OK, stk_tls_engine_add_trusted_ca(client, der.data(), (uint32_t)der.size()));
     }
 
+    // Sends an OPTIONS over TLS to localhost:port (a name from the hosts
+    // file) in a transaction.
+    void SendByName(uint16_t port) {
+        StkTranscMgr mgr = nullptr;
+        StkTransc t = nullptr;
+        StkAddress ru = nullptr;
+        stk_stack_get_transc_mgr(stack, &mgr);
+        ASSERT_EQ(STK_OK, stk_transc_create(mgr, 0, &t));
+        ASSERT_EQ(STK_OK, stk_transc_new_address(t, &ru));
+        ASSERT_EQ(STK_OK, stk_addr_parse(ru, ("sip:pbx@localhost:" + std::to_string(port) + ";transport=tls").c_str()));
+        ASSERT_EQ(STK_OK, stk_transc_request(t, "OPTIONS", ru));
+    }
+
     // Sends text over TLS to 127.0.0.1:port through a transmitter.
     void SendRaw(uint16_t port, const std::string &text) {
         StkTransmitter trx = nullptr;
@@ -184,7 +197,8 @@ TEST_F(TlsTest, ServersAreAcceptedOnlyWhenVerified) {
     struct Case {
         const char *name;
         Pair cert;
-        int error;  // 0: accepted
+        int error;            // 0: accepted
+        bool byName = false;  // reached as localhost, else as 127.0.0.1
     } cases[] = {
         {"trusted", testcerts::Make("pbx", "IP:127.0.0.1", &ca), 0},
         {"self-signed", testcerts::Make("pbx", "IP:127.0.0.1"), X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT},
@@ -192,6 +206,9 @@ TEST_F(TlsTest, ServersAreAcceptedOnlyWhenVerified) {
         {"expired", testcerts::Make("pbx", "IP:127.0.0.1", &ca, false, -10, -1), X509_V_ERR_CERT_HAS_EXPIRED},
         {"wrong IP", testcerts::Make("pbx", "IP:127.0.0.2", &ca), X509_V_ERR_IP_ADDRESS_MISMATCH},
         {"name only", testcerts::Make("127.0.0.1", "DNS:pbx.example", &ca), X509_V_ERR_IP_ADDRESS_MISMATCH},
+        {"trusted by name", testcerts::Make("pbx", "DNS:localhost", &ca), 0, true},
+        {"address only, reached by name", testcerts::Make("pbx", "IP:127.0.0.1", &ca), X509_V_ERR_HOSTNAME_MISMATCH, true},
+        {"wrong name", testcerts::Make("pbx", "DNS:pbx.example", &ca), X509_V_ERR_HOSTNAME_MISMATCH, true},
     };
     TrustingClient(ca);
     for (const Case &k : cases) {
@@ -204,14 +221,16 @@ TEST_F(TlsTest, ServersAreAcceptedOnlyWhenVerified) {
                   dir + "/srv.pem", "-key", dir + "/srv.key", "-quiet"},
                  dir + "/s_server.out");
         ASSERT_TRUE(peers::WaitListening(port, true)) << k.name;
-        SendRaw(port, "OPTIONS sip:pbx SIP/2.0\r\nX-Marker: plain-text\r\n\r\n");
+        const std::string marker = k.byName ? "OPTIONS sip:pbx@localhost" : "X-Marker: plain-text";
+        if (k.byName) SendByName(port);
+        else SendRaw(port, "OPTIONS sip:pbx SIP/2.0\r\nX-Marker: plain-text\r\n\r\n");
         ASSERT_TRUE(PollUntil([&] { return Saw(STK_TLS_STATE_CONNECTED) || Saw(STK_TLS_STATE_TERMINATED); }))
             << k.name;
         if (k.error == 0) {
             EXPECT_TRUE(Saw(STK_TLS_STATE_CONNECTED)) << k.name;
             EXPECT_TRUE(certErrors.empty()) << k.name;
-            PollUntil([&] { return srv.Output().find("X-Marker: plain-text") != std::string::npos; }, 100);
-            EXPECT_NE(std::string::npos, srv.Output().find("X-Marker: plain-text")) << k.name;
+            PollUntil([&] { return srv.Output().find(marker) != std::string::npos; }, 100);
+            EXPECT_NE(std::string::npos, srv.Output().find(marker)) << k.name;
             peers::Stop(srv.pid);
             srv.pid = -1;
             EXPECT_TRUE(PollUntil([&] { return Saw(STK_TLS_STATE_TERMINATED); })) << "the server closed";
@@ -221,7 +240,7 @@ TEST_F(TlsTest, ServersAreAcceptedOnlyWhenVerified) {
             ASSERT_FALSE(certErrors.empty()) << k.name;
             EXPECT_EQ(k.error, certErrors[0]) << k.name;
             PollUntil([] { return false; }, 10);
-            EXPECT_EQ(std::string::npos, srv.Output().find("X-Marker")) << k.name << ": nothing in clear";
+            EXPECT_EQ(std::string::npos, srv.Output().find(marker)) << k.name << ": nothing in clear";
         }
     }
 }

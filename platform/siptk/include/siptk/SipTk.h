@@ -355,6 +355,9 @@ int stk_conn_enable_by_alias(StkConn conn);  /* reusable by its alias (server si
  * Returns 1 to accept the certificate, 0 to reject it. */
 typedef int (*StkTlsCertCheckFn)(int32_t preverifyOk, int32_t verifyError, const char *errorText);
 
+/* On a client connection the server's certificate must name the host name
+ * the destination was resolved from, or the address when it was given as
+ * one (or the connection was made with stk_conn_init). */
 int stk_conn_tls_handshake(StkConn conn, StkTlsEngine engine, StkTlsCertCheckFn check);
 
 /* Transport-manager handlers. */
