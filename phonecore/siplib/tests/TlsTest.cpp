@@ -85,6 +85,7 @@ TEST_F(TlsLibTest, MissingCertificateIsMadeAndTheTlsTrunkRegisters) {
     t.p2pFlag = 0;
     t.transport = 3;
     strcpy(sipStackCnfg.routerIp, "10.1.1.1");
+    strcpy(sipStackCnfg.stunMapIp, "203.0.113.7");
     ConstructTls();
     EXPECT_EQ(0, tlsInitSuccessFlag) << "the certificate is made in the background";
     EXPECT_EQ(0u, stkfake::CallCount("stk_tls_engine_construct"));
@@ -103,7 +104,7 @@ TEST_F(TlsLibTest, MissingCertificateIsMadeAndTheTlsTrunkRegisters) {
     EXPECT_EQ(0600u, st.st_mode & 0777);
     std::string text = peers::RunCapture({"/usr/bin/openssl", "x509", "-noout", "-text", "-in", CertPath()});
     for (const char *want : {"Public-Key: (2048 bit)", "sha256WithRSAEncryption", "IP Address:192.168.1.20",
-                             "DNS:192.168.1.20", "IP Address:10.1.1.1", "CA:FALSE"})
+                             "DNS:192.168.1.20", "IP Address:10.1.1.1", "IP Address:203.0.113.7", "CA:FALSE"})
         EXPECT_NE(std::string::npos, text.find(want)) << want << "\n" << text;
     int status = -1;
     std::string verify = peers::RunCapture(

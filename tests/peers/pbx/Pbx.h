@@ -35,7 +35,8 @@ public:
         if (o.tls)
             args.push_back("--tls");
         pid_ = Spawn(args, root, "pbx");
-        for (int i = 0; i < 500 && pid_ > 0; i++) {
+        // A generous bound: with TLS it makes keys first, slow on a loaded host.
+        for (int i = 0; i < 3000 && pid_ > 0; i++) {
             std::string info = Read(dir_ + "/pbx.json");
             if (!info.empty() && info.find('}') != std::string::npos) {
                 httpPort_ = Number(info, "http_port");
