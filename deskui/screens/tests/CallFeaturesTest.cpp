@@ -9,6 +9,7 @@
 #include "CallFeature.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "Contacts.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
 #include "Image.h"
@@ -24,6 +25,7 @@
 #include "UiConstants.h"
 
 #include "common/ListCnfg.h"
+#include "config/ContactCnfgStore.h"
 #include "config/ListCnfgStore.h"
 
 #include <QApplication>
@@ -350,38 +352,59 @@ TEST_F(CallFeatures, ZoneTappedOrDraggedAndBackTwice)
 
 // --- Pick from Contacts ---
 
+// Meet Me Paging asks the real Contacts window for a number: stations as
+// the daemon writes and announces them, a tap on the field's contact
+// picture, a tap on a row or Back.
 TEST_F(CallFeatures, PickedNumberOrBackOrAStalePick)
 {
-    start({28, 30, 6});
-    host()->openWindow(28);
+    std::vector<StationContactCnfg_t> st(STATION_CONTACT_CNFG_MAX, StationContactCnfg_t{});
+    const char *const stations[][2] = {{"Ann", "201"}, {"Bob", "202"}, {"Cid", "203"}};
+    for (size_t i = 0; i < 3; ++i) {
+        std::strcpy(st[i].name, stations[i][0]);
+        std::strcpy(st[i].number, stations[i][1]);
+    }
+    ASSERT_EQ(WriteStationContactCnfg(st.data(), 0), 1);
+    start({35, 30, 6});
+    Contacts *dir = win<Contacts>(W_CONTACTS);
+    ASSERT_NE(dir, nullptr);
+    ASSERT_TRUE(daemonSends({"send 0 3 0"}, [dir] { return dir->list()->model()->rowCount() == 3; }));
+    const QPoint contactPicture(441, 72), secondRow(200, 46 + 25 + 50);
+
+    host()->openWindow(35);
     type(callFeature()->numberField(), "11");
-    emit callFeature()->numberField()->sigRedirectToContact();
-    EXPECT_EQ(fidOfRedirectedContact, 28);
+    finger->tap(contactPicture);
+    ASSERT_TRUE(dir->isVisible());
+    EXPECT_EQ(fidOfRedirectedContact, 35);
     EXPECT_EQ(typeFilterInContact, 0);
     EXPECT_FALSE(callFeature()->isVisible());
 
     // Back from Contacts without a pick keeps the value.
-    passContactToFeature.clear();
-    host()->slotContactBackToParentFeature();
+    host()->closeWindow(false);
+    EXPECT_FALSE(dir->isVisible());
     ASSERT_TRUE(callFeature()->isVisible());
     EXPECT_EQ(callFeature()->numberField()->getValueText(), "11");
     EXPECT_EQ(fidOfRedirectedContact, 200);
     EXPECT_EQ(typeFilterInContact, 2);
+    EXPECT_TRUE(sent().empty());
 
-    // A picked number replaces it and is sent.
-    emit callFeature()->numberField()->sigRedirectToContact();
-    passContactToFeature = "305";
-    host()->slotContactBackToParentFeature();
-    EXPECT_EQ(callFeature()->numberField()->getValueText(), "305");
+    // A tapped row's number replaces it and is sent.
+    finger->tap(contactPicture);
+    ASSERT_TRUE(dir->isVisible());
+    finger->tap(secondRow);
+    ASSERT_TRUE(callFeature()->isVisible());
+    EXPECT_EQ(callFeature()->numberField()->getValueText(), "202");
     EXPECT_TRUE(passContactToFeature.isEmpty());
+    GrabToPng(window, "callfeature_35_picked");
     tapButton();
-    EXPECT_EQ(sent(), Frames{FeatureRequest(28, TextHex("305", 25))});
+    EXPECT_EQ(sent(), Frames{FeatureRequest(35, TextHex("202", 25))});
+    EXPECT_TRUE(callScreenInFront());
 
     // A pick abandoned for another feature: that one opens fresh.
     CallByName(callScreen(), "setIsOGProcessing(bool)", {false});
     window->setCurrentScreenState(ScreenHome);
-    host()->openWindow(28);
-    emit callFeature()->numberField()->sigRedirectToContact();
+    host()->openWindow(35);
+    finger->tap(contactPicture);
+    ASSERT_TRUE(dir->isVisible());
     host()->openWindow(30);
     ASSERT_TRUE(callFeature()->isVisible());
     EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Call Supervision");
@@ -427,7 +450,7 @@ TEST_F(CallFeatures, AccountCodeByNumber)
             EXPECT_EQ(account()->codeRow()->getValueText(), row.shown);
         } else {
             char number[8];
-            std::snprintf(number, sizeof number, "%02x%02x", row.sentNumber & 0xff, row.sentNumber >> 8);
+            std::snprintf(number, sizeof number, "%02x%02x", row.sentNumber & 0xff, (row.sentNumber >> 8) & 0xff);
             EXPECT_EQ(out, Frames{FeatureRequest(40, std::string(28, '0') + number)});
             EXPECT_FALSE(account()->isVisible());
             EXPECT_TRUE(callScreenInFront());
