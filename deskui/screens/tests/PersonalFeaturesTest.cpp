@@ -5,6 +5,7 @@
 
 #include "AlarmAndReminder.h"
 #include "BaseConfig.h"
+#include "CallFeature.h"
 #include "CallFeatureOptions.h"
 #include "CallPickUpScreen.h"
 #include "Button.h"
@@ -31,6 +32,7 @@
 #include "config/ListCnfgStore.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScrollBar>
 
@@ -740,6 +742,27 @@ TEST_F(ParkRetrieve, OptionsSendTheirFeatures)
         window->callScreenWidget()->hide();
         QMetaObject::invokeMethod(window->callScreenWidget(), "setIsOGProcessing", Q_ARG(bool, false));
     }
+}
+
+// General Orbit hands over to the call-feature window: the orbit's one
+// digit on the keypad retrieves from that orbit at once.
+TEST_F(ParkRetrieve, GeneralOrbitDigitRetrievesFromThatOrbit)
+{
+    start({25});
+    host()->openWindow(25);
+    tap({240, 46 + 50 + 25});
+    CallFeature *orbit = win<CallFeature>(W_CALL_FEATURE);
+    ASSERT_TRUE(orbit != nullptr && orbit->isVisible());
+    EXPECT_FALSE(win<CallFeatureOptions>(W_CALL_FEATURE_OPTIONS)->isVisible());
+    EXPECT_EQ(title(), "General Orbit");
+    QKeyEvent digit(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+    QCoreApplication::sendEvent(orbit->numberField()->valueBox(), &digit);
+    const QJsonObject sent = daemon->recv();
+    EXPECT_EQ(sent["type"].toInt(), kFeature);
+    EXPECT_EQ(sent["ie"].toInt(), 27);
+    EXPECT_EQ(sent["data"].toString(), "03");
+    EXPECT_FALSE(orbit->isVisible());
+    EXPECT_TRUE(window->callScreenWidget()->isVisible());
 }
 
 TEST_F(ParkRetrieve, LinkDownKeepsTheWindow)
