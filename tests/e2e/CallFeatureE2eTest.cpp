@@ -22,14 +22,6 @@ protected:
         return WaitFor([&] { return Count(GuiLog(), line) >= times; }, 15);
     }
     void Tap(int x, int y) { EXPECT_EQ(Board("tap " + std::to_string(x) + " " + std::to_string(y)), "ok"); }
-    // Digits on the phone's keypad, a key at a time as a finger types.
-    void Keys(const std::string &digits)
-    {
-        for (char c : digits) {
-            EXPECT_EQ(Board(std::string("key ") + c), "ok");
-            Pause(150);
-        }
-    }
 };
 
 TEST_F(CallFeatureE2e, PagingZoneSevenLeavesInTheInviteToThePbx)

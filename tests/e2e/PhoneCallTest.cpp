@@ -350,13 +350,7 @@ TEST_F(PhoneCallTest, ForwardAlwaysIsPostedAndTheAcceptedRowIsMarked)
 {
     pbx_->SetPostReply("<RESPONSE><CALL_FWD><STATUS>1</STATUS><DESTINATION_TYPE>3</DESTINATION_TYPE>"
                        "</CALL_FWD></RESPONSE>");
-    const auto setMark = [&](const std::string &name) {
-        if (!Screenshot(deskui_, root_, name))
-            return std::string();
-        return peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"),
-                                   std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/" + name + ".png", "458",
-                                   "68" });
-    };
+    const auto setMark = [&](const std::string &name) { return ShotPixel(deskui_, root_, name, 458, 68); };
     ASSERT_EQ(Board("tap 424 248"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
     ASSERT_EQ(Board("tap 241 100"), "ok");
@@ -388,6 +382,117 @@ TEST_F(PhoneCallTest, ForwardAlwaysIsPostedAndTheAcceptedRowIsMarked)
     for (int i = 0; i < 20 && !green(after = setMark("e2e_forward_always_set")); i++)
         Pause(250);
     EXPECT_TRUE(green(after)) << "the set mark of the row: " << after << "\n" << GuiLog();
+}
+
+// A contact added on the directory window: phonecore posts it to the
+// provisioning server, whose reply accepts it under its own index; the
+// contact is listed and a tap on its row calls it with that index.
+TEST_F(PhoneCallTest, ContactAddedOnTheWindowIsPostedAndTheAcceptedOneIsListed)
+{
+    pbx_->SetPostReply("<RESPONSE><GLOBAL_CONTACT><STATUS>2</STATUS><INDEX_NUMBER>300</INDEX_NUMBER>"
+                       "</GLOBAL_CONTACT></RESPONSE>");
+    const std::string directory = "/kolven/config/BoundSipPhone/globalContact1.cnfg";
+    ASSERT_EQ(Board("tap 47 248"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 6 "); }, 10)) << GuiLog();
+    // Add opens the pane with the name focused; its letters by multi-tap.
+    Pause(500);
+    ASSERT_EQ(Board("tap 390 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "changeAddEditWindowItemVisibility : true"); }, 10));
+    Keys("568");
+    ASSERT_EQ(Board("tap 300 121"), "ok");
+    Pause(500);
+    Keys("4712");
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_contact_add"));
+    EXPECT_FALSE(Has(root_.readFile(directory), "JMT"));
+    ASSERT_EQ(Board("tap 435 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return !pbx_->Posted().empty(); })) << pbx_->Requests() << GuiLog();
+    const std::string posted = pbx_->Posted().front();
+    EXPECT_TRUE(Has(posted, "<NEW_NAME>JMT</NEW_NAME>") && Has(posted, "<NEW_NUMBER>4712</NEW_NUMBER>")) << posted;
+    // Accepted: the GUI stores it and lists it second (Desk 201, JMT, ...).
+    ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile(directory), "JMT"); }, 20)) << Log() << GuiLog();
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_contact_added"));
+    ASSERT_EQ(Board("tap 200 96"), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), ":call from contact:  JMT 4712 300 "); }, 10)) << GuiLog();
+}
+
+// A hotline to an extension saved on its window: phonecore posts it, the
+// server's accepting reply sets the hotline (its menu icon marked); the next
+// touch of the icon switches it off through the server again.
+TEST_F(PhoneCallTest, HotlineSavedOnTheWindowIsPostedAndTheNextOpeningSwitchesItOff)
+{
+    pbx_->SetPostReply("<RESPONSE><HOTLINE><STATUS>1</STATUS></HOTLINE></RESPONSE>");
+    const auto marked = [&](bool on) {
+        return Count(GuiLog(), std::string("feature : 16  setEnable : ") + (on ? "true" : "false"));
+    };
+    ASSERT_EQ(Board("tap 424 248"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
+    NextMenuPage();
+    ASSERT_EQ(Board("tap 144 100"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 16 "); }, 10)) << GuiLog();
+    EXPECT_EQ(marked(true), 0u);
+    // "Hotline on" Extension, its number on the keypad, Save.
+    ASSERT_EQ(Board("tap 300 71"), "ok");
+    Pause(500);
+    ASSERT_EQ(Board("tap 240 107"), "ok");
+    Pause(500);
+    ASSERT_EQ(Board("tap 330 121"), "ok");
+    Pause(500);
+    Keys("201");
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_hotline_extension"));
+    ASSERT_EQ(Board("tap 435 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return marked(true) == 1; })) << pbx_->Requests() << GuiLog();
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_hotline_marked"));
+    std::vector<std::string> posted = pbx_->Posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(Has(posted[0], "<STATUS>1</STATUS>") && Has(posted[0], "<TYPE>0</TYPE>") &&
+                Has(posted[0], "<DEST_NUM>201</DEST_NUM>"))
+        << posted[0];
+    // Set: the icon's next touch posts the switch-off, no window opens.
+    const size_t off = marked(false);
+    ASSERT_EQ(Board("tap 144 100"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return marked(false) > off; })) << pbx_->Requests() << GuiLog();
+    posted = pbx_->Posted();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_TRUE(Has(posted[1], "<STATUS>0</STATUS>")) << posted[1];
+    EXPECT_EQ(Count(GuiLog(), "HotlineScreen::changeVisibility >> flag :true"), 1u) << GuiLog();
+}
+
+// An alarm added on its window (the time the pane shows, once only): phonecore
+// posts it, and the row appears only with the server's accepting reply.
+TEST_F(PhoneCallTest, AlarmAddedOnTheWindowIsPostedAndShownAfterTheReply)
+{
+    pbx_->SetPostReply("<RESPONSE><ALARM><STATUS>1</STATUS></ALARM></RESPONSE>");
+    // The delete icon of the first row.
+    const auto deleteIcon = [&](const std::string &name) {
+        int r = 0, g = 0, b = 0;
+        const std::string rgb = ShotPixel(deskui_, root_, name, 441, 71);
+        return sscanf(rgb.c_str(), "%d %d %d", &r, &g, &b) == 3 && r > 180 && g > 180 && b > 180;
+    };
+    ASSERT_EQ(Board("tap 424 248"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
+    Pause(500);
+    ASSERT_EQ(Board("tap 144 186"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "AlarmAndReminder::changeVisibility true"); }, 10)) << GuiLog();
+    EXPECT_FALSE(deleteIcon("e2e_alarm_empty"));
+    Pause(500);
+    ASSERT_EQ(Board("tap 450 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "AlarmAndReminder::slotAddButtonOnSigClicked"); }, 10))
+        << GuiLog();
+    ASSERT_EQ(Board("tap 435 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return !pbx_->Posted().empty(); })) << pbx_->Requests() << GuiLog();
+    const std::string posted = pbx_->Posted().front();
+    std::smatch hour, minute;
+    ASSERT_TRUE(std::regex_search(posted, hour, std::regex("<HOUR>([0-9]+)</HOUR>")) &&
+                std::regex_search(posted, minute, std::regex("<MINUTE>([0-9]+)</MINUTE>")) &&
+                Has(posted, "<METHOD>1</METHOD>") && Has(posted, "<TYPE>1</TYPE>"))
+        << posted;
+    // Accepted: stored and listed with the posted time.
+    const std::string row = "Alarm data with entry [ 0 ] time " + hour.str(1) + " : " + minute.str(1) + " Type 1";
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), row); })) << row << "\n" << Log() << GuiLog();
+    bool shown = false;
+    for (int i = 0; i < 20 && !(shown = deleteIcon("e2e_alarm_added")); i++)
+        Pause(250);
+    EXPECT_TRUE(shown) << "the first row's delete icon\n" << GuiLog();
 }
 
 TEST_F(PhoneCallTest, CallerCancelsWhileThePhoneRings)

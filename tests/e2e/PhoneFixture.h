@@ -212,6 +212,25 @@ protected:
     std::string Log() const { return root_.readFile("/kolven/ramdisk/debugLogFile"); }
     std::string GuiLog() const { return root_.readFile("/kolven/ramdisk/UIDebugLog"); }
     std::string Board(const std::string &cmd) { return board_.command(cmd); }
+    // The main menu's next page, by a finger swiped to the left.
+    void NextMenuPage()
+    {
+        Pause(500);
+        for (const char *at : { "400 120", "300 120", "200 120", "100 120", "60 120" }) {
+            EXPECT_EQ(Board(std::string("touch ") + at), "ok");
+            Pause(40);
+        }
+        EXPECT_EQ(Board("release"), "ok");
+        Pause(1000);
+    }
+    // Keys on the phone's keypad, one at a time as a finger types.
+    void Keys(const std::string &keys)
+    {
+        for (char c : keys) {
+            EXPECT_EQ(Board(std::string("key ") + c), "ok");
+            Pause(150);
+        }
+    }
     bool RingerLit() { return !Has(Board("leds") + " ", " " + std::to_string(kRingerLed) + " "); }
     // The ringer LED blinks while ringing: lit once within a second.
     bool RingerBlinks()
@@ -258,6 +277,16 @@ inline bool Screenshot(pid_t gui, const phonetest::TempPhoneRoot &root, const st
     };
     return shot.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && shot.compare(12, 4, "IHDR") == 0 && be32(16) == 480 &&
            be32(20) == 272;
+}
+
+// The R G B of a pixel of the GUI's screenshot kept as name ("" without one).
+inline std::string ShotPixel(pid_t gui, const phonetest::TempPhoneRoot &root, const std::string &name, int x, int y)
+{
+    if (!Screenshot(gui, root, name))
+        return std::string();
+    return peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"),
+                               std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/" + name + ".png",
+                               std::to_string(x), std::to_string(y) });
 }
 
 }  // namespace e2e

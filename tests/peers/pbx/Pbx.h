@@ -102,6 +102,19 @@ public:
     // The requests the web server recorded, one JSON line each.
     std::string Requests() const { return Read(dir_ + "/requests.jsonl"); }
     std::string KamailioLog() const { return Read(dir_ + "/kamailio.log"); }
+    // The bodies of the authorized XmlPostReq.html POSTs, in order.
+    std::vector<std::string> Posted() const
+    {
+        std::vector<std::string> bodies;
+        std::istringstream in(Requests());
+        std::smatch m;
+        const std::regex body("\"body\": \"([A-Za-z0-9+/=]*)\"");
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"page\": \"XmlPostReq.html\"") != std::string::npos &&
+                line.find("\"authorized\": true") != std::string::npos && std::regex_search(line, m, body))
+                bodies.push_back(Base64(m[1]));
+        return bodies;
+    }
 
     static std::string Read(const std::string &path)
     {
@@ -112,6 +125,24 @@ public:
     }
 
 private:
+    static std::string Base64(const std::string &text)
+    {
+        static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out;
+        unsigned bits = 0;
+        int count = 0;
+        for (char c : text) {
+            const size_t v = digits.find(c);
+            if (v == std::string::npos)
+                break;
+            bits = bits << 6 | unsigned(v);
+            if ((count += 6) >= 8) {
+                count -= 8;
+                out += char((bits >> count) & 0xff);
+            }
+        }
+        return out;
+    }
     static int Number(const std::string &json, const std::string &key)
     {
         std::smatch m;
