@@ -129,13 +129,8 @@ void DoNotDisturbScreen::fillDndFor()
 void DoNotDisturbScreen::changeVisibility(bool visible)
 {
     fwin::Trace(QStringLiteral(" DoNotDisturbScreen::changeVisibility %1").arg(visible ? "true" : "false"));
-    if (visible == isVisible())
+    if (!fwin::ShowWindow(this, visible))
         return;
-    setVisible(visible);
-    if (!visible) {
-        fwin::SetTitleWidth(480);
-        return;
-    }
     isPressed = false;
     delegate->pressedRow = -1;
     fwin::SetFocusPos(0);

@@ -90,6 +90,16 @@ void ShowTitleBar(bool shown)
         gMenuTitleBar->setVisible(shown);
 }
 
+bool ShowWindow(QWidget *window, bool visible)
+{
+    if (visible == window->isVisible())
+        return false;
+    window->setVisible(visible);
+    if (!visible)
+        SetTitleWidth(480);
+    return visible;
+}
+
 bool NumericKeypadUp()
 {
     return gMainWindow != nullptr && gMainWindow->getCurrentQwertytype() == 2;
@@ -133,6 +143,8 @@ KeypadSetup KeypadFor(const FieldValue *row, int featureId, int editMode)
 
 void TakeKeypadValue(FieldValue *row)
 {
+    if (gPureNumQwertyComp == nullptr)
+        return;
     row->changevalueText(KeypadText());
     row->setCurPos(KeypadCursor());
 }

@@ -37,6 +37,9 @@ void Toast(const QString &text);
 void SetTitle(const QString &title);
 void SetTitleWidth(int width);
 void ShowTitleBar(bool shown);
+// Shows or hides a window: nothing when unchanged; hidden, the title bar
+// back to full width. True when the window has just been shown.
+bool ShowWindow(QWidget *window, bool visible);
 
 // The numeric keypad: whether it is the keyboard shown, and its focus.
 bool NumericKeypadUp();

@@ -180,14 +180,8 @@ void HotlineScreen::adjustHotlineTimer()
 void HotlineScreen::changeVisibility(bool flag)
 {
     T(QStringLiteral("changeVisibility >> flag :%1").arg(fwin::Bool(flag)));
-    if (flag == isVisible())
+    if (!fwin::ShowWindow(this, flag))
         return;
-    if (!flag) {
-        setVisible(false);
-        fwin::SetTitleWidth(480);
-        return;
-    }
-    setVisible(true);
     fwin::SetTitle(tr("Hotline"));
     fwin::SetTitleWidth(480 - saveButton->width());
     if (fidOfRedirectedContact == kFeature) {

@@ -48,13 +48,8 @@ PinDialing::~PinDialing()
 void PinDialing::changeVisibility(bool flag)
 {
     T(QStringLiteral("changeVisibility >> flag %1 isVisible :%2").arg(fwin::Bool(flag), fwin::Bool(isVisible())));
-    if (flag == isVisible())
+    if (!fwin::ShowWindow(this, flag))
         return;
-    setVisible(flag);
-    if (!flag) {
-        fwin::SetTitleWidth(480);
-        return;
-    }
     fwin::SetTitleWidth(480 - button->width());
     fwin::SetFocusPos(kPinRow);
     pinField->changevalueText(QString());

@@ -229,13 +229,8 @@ void SAModeScreen::listRectChangeVisibility(bool show)
 void SAModeScreen::changeVisibility(bool show)
 {
     fwin::Trace(QStringLiteral(" SAModeScreen::changeVisibility %1").arg(show ? "true" : "false"));
-    if (show == isVisible())
+    if (!fwin::ShowWindow(this, show))
         return;
-    setVisible(show);
-    if (!show) {
-        fwin::SetTitleWidth(480);
-        return;
-    }
     editBoxRectChangeVisibility(false);
     listRectChangeVisibility(false);
     oneComboBoxFeature->changeVisibility(false);

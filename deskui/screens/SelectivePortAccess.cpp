@@ -111,14 +111,8 @@ void SelectivePortAccess::closeList()
 void SelectivePortAccess::changeVisibility(bool flag)
 {
     T(QStringLiteral("changeVisibility >> flag :%1 isVisble :%2").arg(fwin::Bool(flag), fwin::Bool(isVisible())));
-    if (flag == isVisible())
+    if (!fwin::ShowWindow(this, flag))
         return;
-    if (!flag) {
-        setVisible(false);
-        fwin::SetTitleWidth(480);
-        return;
-    }
-    setVisible(true);
     bool asked = false;
     const int serverType = CallByName(gPhoneDb, "serverType()", {}, &asked).toInt();
     setModel(asked ? serverType : 0);

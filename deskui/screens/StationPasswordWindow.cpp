@@ -68,13 +68,8 @@ void StationPasswordWindow::changeVisibility(bool flag)
 {
     // Flags only: the fields hold a password.
     trace(QStringLiteral("changeVisibility >> flag :%1 isVisible :%2").arg(fwin::Bool(flag), fwin::Bool(isVisible())));
-    if (flag == isVisible())
+    if (!fwin::ShowWindow(this, flag))
         return;
-    setVisible(flag);
-    if (!flag) {
-        fwin::SetTitleWidth(480);
-        return;
-    }
     fwin::SetTitle(text(kind.title));
     fwin::SetTitleWidth(480 - button->width());
     if (kind.walkIn)

@@ -58,14 +58,8 @@ UserPassword::~UserPassword()
 void UserPassword::changeVisibility(bool flag)
 {
     T(QStringLiteral("changeVisibility >> flag :%1").arg(fwin::Bool(flag)));
-    if (flag == isVisible())
+    if (!fwin::ShowWindow(this, flag))
         return;
-    if (!flag) {
-        setVisible(false);
-        fwin::SetTitleWidth(480);
-        return;
-    }
-    setVisible(true);
     fwin::SetTitle(tr("User Password"));
     fwin::SetTitleWidth(480 - button->width());
     oldPassword->setValueFocus(true);

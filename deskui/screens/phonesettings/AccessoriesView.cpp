@@ -2,6 +2,7 @@
 
 #include "FieldSwitch.h"
 #include "MainWindow.h"
+#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "UiConstants.h"
 
@@ -68,5 +69,5 @@ void accessories::slotLanguageChanged()
 {
     row->changeFieldText(caption());
     if (isVisible())
-        Title(title());
+        fwin::SetTitle(title());
 }

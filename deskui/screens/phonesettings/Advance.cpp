@@ -1,6 +1,7 @@
 #include "Advance.h"
 
 #include "MainWindow.h"
+#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "Slider.h"
 #include "TextLabel.h"
@@ -79,5 +80,5 @@ void Advance::slotLanguageChanged()
     headset->titleLabel()->changeText(tr("Headset MIC Volume"));
     handset->titleLabel()->changeText(tr("Handset MIC Volume"));
     if (isVisible())
-        Title(tr("Advanced Settings"));
+        fwin::SetTitle(tr("Advanced Settings"));
 }

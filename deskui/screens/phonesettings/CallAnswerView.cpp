@@ -4,6 +4,7 @@
 #include "FieldSwitch.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
+#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "UiConstants.h"
 
@@ -105,7 +106,7 @@ void callAnswerType::slotOpenQwerty()
 void callAnswerType::setFieldValueFromQwerty()
 {
     if (FocusPos() == kTimerRow)
-        TakeKeypadValue(timer);
+        fwin::TakeKeypadValue(timer);
 }
 
 bool callAnswerType::timerAccepted()
@@ -143,5 +144,5 @@ void callAnswerType::slotLanguageChanged()
     icwt->changeFieldText(tr("Play waiting beeps - Internal calls"));
     ccwt->changeFieldText(tr("Play waiting beeps - External calls"));
     if (isVisible())
-        Title(tr("Call"));
+        fwin::SetTitle(tr("Call"));
 }

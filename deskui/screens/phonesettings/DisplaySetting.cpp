@@ -3,6 +3,7 @@
 #include "ByName.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
+#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "Slider.h"
 #include "TextLabel.h"
@@ -122,9 +123,9 @@ void DisplaySetting::slotInActiveOpenQwerty()
 void DisplaySetting::setFieldValueFromQwerty()
 {
     if (FocusPos() == kBackLightRow)
-        TakeKeypadValue(backLightTimer);
+        fwin::TakeKeypadValue(backLightTimer);
     else if (FocusPos() == kInActiveRow)
-        TakeKeypadValue(inActiveTimer);
+        fwin::TakeKeypadValue(inActiveTimer);
 }
 
 void DisplaySetting::changeFocus(bool focus)
@@ -188,5 +189,5 @@ void DisplaySetting::slotLanguageChanged()
     inActiveTimer->changeFieldText(tr("Inactivity Timer"));
     inActiveTimer->changeFormatText(tr("(min)"));
     if (isVisible())
-        Title(tr("Display"));
+        fwin::SetTitle(tr("Display"));
 }

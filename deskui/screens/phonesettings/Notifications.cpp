@@ -6,6 +6,7 @@
 #include "FieldComboIndicator.h"
 #include "FieldSwitch.h"
 #include "MainWindow.h"
+#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
@@ -90,7 +91,7 @@ void Notifications::changeVisibility(bool state)
     contentArea->setVisible(state);
     if (!state)
         return;
-    Title(tr("Notifications"));
+    fwin::SetTitle(tr("Notifications"));
     alertTuneComp->setIsActiveFocus(false);
     setAlertTuneIndex(Model(gRingerControlDb, "alertTune()").toInt());
     notificationPlayComp->changeSwitchOnState(Model(gRingerControlDb, "notificationPlayFlag()").toBool());
@@ -165,5 +166,5 @@ void Notifications::slotLanguageChanged()
     alertTuneComp->changeValueText(shownTune());
     notificationPlayComp->changeFieldText(tr("Play Notification tone"));
     if (isVisible())
-        Title(tr("Notifications"));
+        fwin::SetTitle(tr("Notifications"));
 }

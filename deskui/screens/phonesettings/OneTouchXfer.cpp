@@ -2,6 +2,7 @@
 
 #include "FieldValue.h"
 #include "MainWindow.h"
+#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "UiConstants.h"
 
@@ -53,15 +54,15 @@ void OneTouchXfer::changeVisibility(bool visible)
 void OneTouchXfer::visibleChanged()
 {
     if (!isVisible()) {
-        TitleWidth(480);
+        fwin::SetTitleWidth(480);
         return;
     }
-    TitleWidth(390);
+    fwin::SetTitleWidth(390);
     number->changevalueText(Model(gOneTouchTransferDb, "getOneTouchTramsferNum()").toString());
     SetFocusPos(kNumberRow);
     number->setValueFocus(true);
     number->changeIsContactRediraction(true);
-    Title(tr("Fixed Transfer Number"));
+    fwin::SetTitle(tr("Fixed Transfer Number"));
     if (fidOfRedirectedContact != kFeatureId)
         return;
     fidOfRedirectedContact = kNoPick;
@@ -95,7 +96,7 @@ void OneTouchXfer::slotOpenQwerty()
 void OneTouchXfer::setFieldValueFromQwerty()
 {
     if (FocusPos() == kNumberRow)
-        TakeKeypadValue(number);
+        fwin::TakeKeypadValue(number);
 }
 
 void OneTouchXfer::slotRedirectToContact()
@@ -133,5 +134,5 @@ void OneTouchXfer::slotLanguageChanged()
 {
     number->changeFieldText(tr("Extension Number"));
     if (isVisible())
-        Title(tr("Fixed Transfer Number"));
+        fwin::SetTitle(tr("Fixed Transfer Number"));
 }

@@ -16,6 +16,7 @@
 #include "Ringer.h"
 #include "RowElementType7.h"
 #include "ScrollBar.h"
+#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "UiConstants.h"
 
@@ -360,15 +361,15 @@ void PhoneSetting::phoneSettingRectVisibleChanged(bool shown)
     if (!shown)
         return;
     if (isContactViewOpen) {
-        TitleWidth(390);
+        fwin::SetTitleWidth(390);
         save->setVisible(true);
         transfer->changeVisibility(true);
         transfer->changeFocus(true);
         fieldArea->setVisible(false);
         return;
     }
-    TitleWidth(480);
-    Title(tr("Phone Settings"));
+    fwin::SetTitleWidth(480);
+    fwin::SetTitle(tr("Phone Settings"));
     save->setVisible(false);
 }
 
@@ -397,7 +398,7 @@ void PhoneSetting::changeVisibility(bool visible)
     if (isContactViewOpen) {
         subwindow = 7;
         transfer->changeVisibility(true);
-        TitleWidth(390);
+        fwin::SetTitleWidth(390);
         return;
     }
     subwindow = -1;
@@ -561,5 +562,5 @@ void PhoneSetting::languageChanged()
     advance->slotLanguageChanged();
     transfer->slotLanguageChanged();
     if (fieldArea->isVisible())
-        Title(tr("Phone Settings"));
+        fwin::SetTitle(tr("Phone Settings"));
 }

@@ -14,6 +14,7 @@
 #include "RingerTune.h"
 #include "RowElementType7.h"
 #include "ScrollBar.h"
+#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "Slider.h"
 #include "TextLabel.h"
@@ -205,12 +206,12 @@ void Ringer::changeVisibility(bool visible)
     setVisible(visible);
     fieldArea->setVisible(visible);
     if (!visible) {
-        TitleWidth(480);
+        fwin::SetTitleWidth(480);
         return;
     }
     setSubwindow(-1);
-    Title(tr("Ringtones and Alerts"));
-    TitleWidth(390);
+    fwin::SetTitle(tr("Ringtones and Alerts"));
+    fwin::SetTitleWidth(390);
     mode->setIsActiveFocus(false);
     selection->setIsActiveFocus(false);
     scroll->verticalScrollBar()->setValue(0);
@@ -241,7 +242,7 @@ void Ringer::changeFocus(bool focus)
         clearFocus();
         return;
     }
-    if (FocusKeypad())
+    if (fwin::KeypadTakesFocus())
         return;
     if (ringerTune->isVisible())
         ringerTune->setFocus(Qt::OtherFocusReason);
@@ -424,9 +425,9 @@ void Ringer::slotRingerAckTimerOpenQwerty()
 void Ringer::setFieldValueFromQwerty()
 {
     if (FocusPos() == kDelayRow)
-        TakeKeypadValue(delay);
+        fwin::TakeKeypadValue(delay);
     else if (FocusPos() == kAckRow)
-        TakeKeypadValue(acknowledge);
+        fwin::TakeKeypadValue(acknowledge);
 }
 
 // --- Volumes ---
@@ -469,7 +470,7 @@ void Ringer::closeSubWindow()
             ringerTune->changeVisibility(false);
         else
             notifications->changeVisibility(false);
-        Title(tr("Ringtones and Alerts"));
+        fwin::SetTitle(tr("Ringtones and Alerts"));
         changeFocus(true);
         break;
     }
@@ -577,5 +578,5 @@ void Ringer::slotLanguageChanged()
     ringerTune->slotLanguageChanged();
     notifications->slotLanguageChanged();
     if (fieldArea->isVisible())
-        Title(tr("Ringtones and Alerts"));
+        fwin::SetTitle(tr("Ringtones and Alerts"));
 }

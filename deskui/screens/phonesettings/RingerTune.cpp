@@ -7,6 +7,7 @@
 #include "Flickable.h"
 #include "MainWindow.h"
 #include "ScrollBar.h"
+#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
@@ -142,7 +143,7 @@ void RingerTune::changeVisibility(bool state)
         return;
     if (ComboBoxList *list = OptionList())
         list->visibleChanged(false);
-    Title(tr("Ringtones"));
+    fwin::SetTitle(tr("Ringtones"));
     for (FieldComboIndicator *row : rows)
         row->setIsActiveFocus(false);
     scroll->verticalScrollBar()->setValue(0);
@@ -267,5 +268,5 @@ void RingerTune::slotLanguageChanged()
         rows[i]->changeValueText(tuneListModel->getData(rows[i]->choiceIndex));
     }
     if (isVisible())
-        Title(tr("Ringtones"));
+        fwin::SetTitle(tr("Ringtones"));
 }

@@ -1,40 +1,12 @@
 #include "SettingsKit.h"
 
-#include "AlertNotification.h"
 #include "BaseConfig.h"
 #include "ByName.h"
 #include "FieldValue.h"
-#include "KeyboardHost.h"
-#include "MainWindow.h"
-#include "QwertyPureNumeric.h"
-#include "TitleBar.h"
 
 #include <QScrollArea>
 
 namespace settings {
-
-int FocusPos()
-{
-    return gMenuScreen != nullptr ? gMenuScreen->property("focusedFieldIndex").toInt() : 0;
-}
-
-void SetFocusPos(int pos)
-{
-    if (gMenuScreen != nullptr)
-        gMenuScreen->setProperty("focusedFieldIndex", pos);
-}
-
-void TitleWidth(int width)
-{
-    if (gMenuTitleBar != nullptr)
-        gMenuTitleBar->resize(width, 46);
-}
-
-void Title(const QString &text)
-{
-    if (gMenuTitleBar != nullptr)
-        gMenuTitleBar->updateText(text);
-}
 
 bool ShowChild(QWidget *child, bool visible, const QString &title)
 {
@@ -42,11 +14,11 @@ bool ShowChild(QWidget *child, bool visible, const QString &title)
         return false;
     child->setVisible(visible);
     if (!child->isVisible()) {
-        TitleWidth(480);
+        fwin::SetTitleWidth(480);
         return false;
     }
-    TitleWidth(390);
-    Title(title);
+    fwin::SetTitleWidth(390);
+    fwin::SetTitle(title);
     return true;
 }
 
@@ -58,18 +30,7 @@ bool FocusChild(QWidget *child, bool focus)
         child->clearFocus();
         return false;
     }
-    return !FocusKeypad();
-}
-
-void Alert(const QString &text)
-{
-    if (AlertNotification *alert = qobject_cast<AlertNotification *>(gAlertNotification))
-        alert->alertMessage(text);
-}
-
-void Toast(const QString &text)
-{
-    CallByName(gToastNotification, "addNotification(QString)", {text});
+    return !fwin::KeypadTakesFocus();
 }
 
 QScrollArea *ListArea(QWidget *parent, QWidget *body, const QRect &geometry)
@@ -85,48 +46,11 @@ QScrollArea *ListArea(QWidget *parent, QWidget *body, const QRect &geometry)
     return area;
 }
 
-bool KeypadShown()
-{
-    return gMainWindow != nullptr && gMainWindow->getCurrentQwertytype() == 2;
-}
-
-bool FocusKeypad()
-{
-    if (!KeypadShown() || gPureNumQwertyComp == nullptr)
-        return false;
-    gPureNumQwertyComp->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
 void OpenKeypad(FieldValue *row, quint8 editMode)
 {
-    QwertyPureNumeric *keypad = gPureNumQwertyComp;
-    if (keypad == nullptr)
-        return;
-    const bool starHash = editMode == kDigitsStarHash;
-    keypad->setFieldTitle(row->getFieldText());
-    keypad->setFieldLength(row->getMaxLen());
-    keypad->setFieldValue(row->getValueText());
-    keypad->setPwdMode(false);
-    keypad->dotFieldEnable(false);
-    keypad->starFieldEnable(starHash);
-    keypad->hashFieldEnable(starHash);
-    keypad->setFeatureId(kFeatureId);
-    keypad->setEditMode(editMode);
-    if (gMainWindow != nullptr)
-        gMainWindow->changeCurrentQwertyType(2);
-    else if (KeyboardHost().changeCurrentQwertyType)
-        KeyboardHost().changeCurrentQwertyType(2);
-    keypad->setCurPos(row->getCurPos());
-    keypad->setFocus(Qt::OtherFocusReason);
-}
-
-void TakeKeypadValue(FieldValue *row)
-{
-    if (gPureNumQwertyComp == nullptr)
-        return;
-    row->changevalueText(gPureNumQwertyComp->getFieldValueText());
-    row->setCurPos(gPureNumQwertyComp->getCurPos());
+    fwin::KeypadSetup keypad = fwin::KeypadFor(row, kFeatureId, editMode);
+    keypad.star = keypad.hash = editMode == kDigitsStarHash ? 1 : 0;
+    fwin::OpenKeypad(keypad);
 }
 
 QString Padded(const QString &text, int width)
