@@ -65,6 +65,37 @@ TEST_F(PhonePeerTest, ReReadAndLanguageRoundTrip)
     EXPECT_EQ(request["data"].toString(), "01000000");
 }
 
+TEST_F(PhonePeerTest, RefusedLanguageRequestsReleaseTheSettings)
+{
+    PhoneCnfg_t rec;
+    PreparePhoneCnfg(&rec);
+    rec.timeZone = 50;
+    ASSERT_EQ(ValidateWritePhoneCnfg(&rec), 1);
+    const struct {
+        int sub;
+        int rejected;
+    } cases[] = {{SUB_IE_CNFG_REJECT_RESP, 1}, {SUB_IE_CNFG_LOCAL_ERROR_RESP, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sub);
+        PeerHarness h;
+        Phone *phone = h.get<Phone>("Phone");
+        ASSERT_NE(phone, nullptr);
+        QSignalSpy rejected(phone, &Phone::sigLangChangeRejected);
+        QSignalSpy enable(phone, &BaseConfig::sigEnableFlagChanged);
+        h.start({QStringLiteral("serve-config 1 30 %1").arg(c.sub)});
+        ASSERT_TRUE(phone->submitSelectedLanguage(LANGUAGE_SPANISH));
+        ASSERT_TRUE(h.pollUntil([&] { return enable.count() > 0; }));
+        EXPECT_EQ(rejected.count(), c.rejected);
+        ASSERT_EQ(enable.count(), 1);
+        EXPECT_EQ(enable.at(0).at(0).toInt(), FEATURE_ID_PHONE_SETTINGS);
+        EXPECT_FALSE(enable.at(0).at(1).toBool());
+        EXPECT_EQ(phone->currentLanguage(), LANGUAGE_ENGLISH);
+        h.finish();
+        // Answered: the next request may go.
+        EXPECT_TRUE(phone->submitSelectedLanguage(LANGUAGE_SPANISH));
+    }
+}
+
 TEST_F(PhonePeerTest, StatusAndSystemInformationFromTheDaemon)
 {
     PeerHarness h;
