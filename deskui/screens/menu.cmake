@@ -6,3 +6,10 @@ phone_add_test(NAME deskscreens_menu_tests
   SOURCES tests/MainWindowFixture.cpp tests/MenuHostTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
   LIBS deskscreens deskapp deskmodels guitestkit
   LABELS gui)
+
+phone_add_test(NAME deskscreens_menu_peer_tests
+  SOURCES tests/MainWindowFixture.cpp tests/MenuPeerTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
+  LIBS deskscreens deskapp deskmodels guitestkit
+  LABELS integration)
+target_compile_definitions(deskscreens_menu_peer_tests PRIVATE
+  UIQUEUE_PEER="${CMAKE_SOURCE_DIR}/tests/peers/uiqueue_peer.py")
