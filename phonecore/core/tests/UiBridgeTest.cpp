@@ -10,6 +10,7 @@
 
 #include "FakeLinks.h"
 #include "config/DeviceCnfgStore.h"
+#include "core/DebugLog.h"
 #include "core/PbxStore.h"
 #include "core/UiBridge.h"
 #include "phonetest/PhoneRoot.h"
@@ -381,6 +382,7 @@ TEST_F(UiBridgeTest, FrameChecksBoundEveryRead)
 // dropped; the message behind it is handled on the same pass.
 TEST_F(UiBridgeTest, OverLongFrameIsDroppedAndTheNextHandled)
 {
+    InitDebug();
     fakeLinks.Reset();
     struct {
         long mtype;
@@ -398,6 +400,13 @@ TEST_F(UiBridgeTest, OverLongFrameIsDroppedAndTheNextHandled)
     struct msqid_ds st;
     ASSERT_EQ(msgctl(q_.id(), IPC_STAT, &st), 0);
     EXPECT_EQ(st.msg_qnum, 0u);
+    const std::string log = root_.readFile(DEBUG_LOG_FILE);
+    const std::string dropped = "GUI message longer than 1024 bytes dropped";
+    const size_t at = log.find(dropped);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(dropped, at + 1), std::string::npos) << "one line";
+    DebugCnfg_t off = {};
+    ProcDebugParaChng(&off);
 }
 
 }  // namespace
