@@ -405,8 +405,8 @@ TEST_F(PhoneCallTest, ContactAddedOnTheWindowIsPostedAndTheAcceptedOneIsListed)
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_contact_add"));
     EXPECT_FALSE(Has(root_.readFile(directory), "JMT"));
     ASSERT_EQ(Board("tap 435 23"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return !pbx_->Posted().empty(); })) << pbx_->Requests() << GuiLog();
-    const std::string posted = pbx_->Posted().front();
+    ASSERT_TRUE(WaitFor([&] { return !pbx_->Posted("GLOBAL_CONTACT").empty(); })) << pbx_->Requests() << GuiLog();
+    const std::string posted = pbx_->Posted("GLOBAL_CONTACT").front();
     EXPECT_TRUE(Has(posted, "<NEW_NAME>JMT</NEW_NAME>") && Has(posted, "<NEW_NUMBER>4712</NEW_NUMBER>")) << posted;
     // Accepted: the GUI stores it and lists it second (Desk 201, JMT, ...).
     ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile(directory), "JMT"); }, 20)) << Log() << GuiLog();
@@ -442,7 +442,7 @@ TEST_F(PhoneCallTest, HotlineSavedOnTheWindowIsPostedAndTheNextOpeningSwitchesIt
     ASSERT_EQ(Board("tap 435 23"), "ok");
     ASSERT_TRUE(WaitFor([&] { return marked(true) == 1; })) << pbx_->Requests() << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_hotline_marked"));
-    std::vector<std::string> posted = pbx_->Posted();
+    std::vector<std::string> posted = pbx_->Posted("HOTLINE");
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_TRUE(Has(posted[0], "<STATUS>1</STATUS>") && Has(posted[0], "<TYPE>0</TYPE>") &&
                 Has(posted[0], "<DEST_NUM>201</DEST_NUM>"))
@@ -451,7 +451,7 @@ TEST_F(PhoneCallTest, HotlineSavedOnTheWindowIsPostedAndTheNextOpeningSwitchesIt
     const size_t off = marked(false);
     ASSERT_EQ(Board("tap 144 100"), "ok");
     ASSERT_TRUE(WaitFor([&] { return marked(false) > off; })) << pbx_->Requests() << GuiLog();
-    posted = pbx_->Posted();
+    posted = pbx_->Posted("HOTLINE");
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_TRUE(Has(posted[1], "<STATUS>0</STATUS>")) << posted[1];
     EXPECT_EQ(Count(GuiLog(), "HotlineScreen::changeVisibility >> flag :true"), 1u) << GuiLog();
@@ -479,13 +479,13 @@ TEST_F(PhoneCallTest, AlarmAddedOnTheWindowIsPostedAndShownAfterTheReply)
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "AlarmAndReminder::slotAddButtonOnSigClicked"); }, 10))
         << GuiLog();
     ASSERT_EQ(Board("tap 435 23"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return !pbx_->Posted().empty(); })) << pbx_->Requests() << GuiLog();
-    const std::string posted = pbx_->Posted().front();
+    ASSERT_TRUE(WaitFor([&] { return !pbx_->Posted("ALARM").empty(); })) << pbx_->Requests() << GuiLog();
+    const std::string posted = pbx_->Posted("ALARM").front();
     std::smatch hour, minute;
     ASSERT_TRUE(std::regex_search(posted, hour, std::regex("<HOUR>([0-9]+)</HOUR>")) &&
                 std::regex_search(posted, minute, std::regex("<MINUTE>([0-9]+)</MINUTE>")) &&
                 Has(posted, "<METHOD>1</METHOD>") && Has(posted, "<TYPE>1</TYPE>"))
-        << posted;
+        << posted << "\n" << pbx_->Requests();
     // Accepted: stored and listed with the posted time.
     const std::string row = "Alarm data with entry [ 0 ] time " + hour.str(1) + " : " + minute.str(1) + " Type 1";
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), row); })) << row << "\n" << Log() << GuiLog();

@@ -102,8 +102,9 @@ public:
     // The requests the web server recorded, one JSON line each.
     std::string Requests() const { return Read(dir_ + "/requests.jsonl"); }
     std::string KamailioLog() const { return Read(dir_ + "/kamailio.log"); }
-    // The bodies of the authorized XmlPostReq.html POSTs, in order.
-    std::vector<std::string> Posted() const
+    // The bodies of the authorized XmlPostReq.html POSTs that carry the
+    // element (e.g. "ALARM"), in order.
+    std::vector<std::string> Posted(const std::string &element) const
     {
         std::vector<std::string> bodies;
         std::istringstream in(Requests());
@@ -112,7 +113,8 @@ public:
         for (std::string line; std::getline(in, line);)
             if (line.find("\"page\": \"XmlPostReq.html\"") != std::string::npos &&
                 line.find("\"authorized\": true") != std::string::npos && std::regex_search(line, m, body))
-                bodies.push_back(Base64(m[1]));
+                if (std::string text = Base64(m[1]); text.find("<" + element + ">") != std::string::npos)
+                    bodies.push_back(text);
         return bodies;
     }
 
