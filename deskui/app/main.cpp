@@ -46,6 +46,9 @@ int main(int argc, char *argv[])
     StopBootSplash();
     MainWindow *window = new MainWindow(&model);
     window->show();
+    // The panel's one window takes the keys: without it active, no widget
+    // has focus and the on-screen keyboards drop every key.
+    window->activateWindow();
     ConnectToast(&controller);
     QApplication::setStartDragDistance(16);
     ScreenshotHook::install(window);

@@ -395,7 +395,9 @@ void WiFiSetting::slotWifiEnableFlagChanged()
 
 void WiFiSetting::refreshConnectionStatus()
 {
-    connectionStatusField->changeValueText(getConnectionStatusText(connectionStatus));
+    const QString text = getConnectionStatusText(connectionStatus);
+    Trace(QStringLiteral(" WiFiSetting::refreshConnectionStatus %1").arg(text));
+    connectionStatusField->changeValueText(text);
     scanNwElem->changeEnable(connectionStatus >= 2);
 }
 

@@ -13,7 +13,7 @@ phone_add_test(NAME deskscreens_wifi_tests
   SOURCES tests/PhoneStatusTest.cpp tests/FeatureWindowFixture.cpp tests/WiFiSettingTest.cpp tests/NwParametersTest.cpp
     ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
   LIBS deskscreens deskapp deskmodels guitestkit Qt6::Test
-  LABELS gui
+  LABELS gui integration
   ENV QT_QPA_PLATFORM=offscreen)
 target_include_directories(deskscreens_wifi_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/core/tests)
 target_compile_definitions(deskscreens_wifi_tests PRIVATE

@@ -3,6 +3,7 @@
 #include "TextLabel.h"
 #include "UiConstants.h"
 
+#include <QDebug>
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -70,6 +71,7 @@ ToastNotification::~ToastNotification()
 
 void ToastNotification::addNotification(QString text)
 {
+    qDebug().noquote() << " ToastNotification::addNotification" << text;
     show();
     textLabel->changeText(NoticeParagraph(text, textLabel->getFont(), kTextWidth));
     const int h = textLabel->height();

@@ -1,0 +1,252 @@
+// The whole phone's wired network settings: the Network Settings window
+// reached by taps from the main menu, values typed on the on-screen
+// keyboards, Save; phonecore stores the record, restarts the network with
+// it through the stand-in tools, and no program logs the PPPoE password.
+#include <map>
+
+#include "PhoneFixture.h"
+
+namespace {
+
+using namespace e2e;
+
+class NetworkTest : public PhoneCallTest {
+protected:
+    bool Shot(const std::string &name) { return Screenshot(deskui_, root_, name); }
+    // A tap that counts once a new GUI log line says so; tapped again
+    // when a loaded GUI missed it.
+    bool TapFor(int x, int y, const std::string &line)
+    {
+        const size_t seen = Count(GuiLog(), line);
+        for (int i = 0; i < 4; i++) {
+            Board("tap " + std::to_string(x) + " " + std::to_string(y));
+            if (WaitFor([&] { return Count(GuiLog(), line) > seen; }, 8))
+                return true;
+        }
+        return false;
+    }
+    // Keys of an on-screen keyboard, paced so each tap lifts before the
+    // next.
+    void Keys(const std::string &text, const std::map<char, std::pair<int, int>> &at)
+    {
+        for (char c : text) {
+            auto k = at.find(c);
+            ASSERT_NE(k, at.end()) << c;
+            Board("tap " + std::to_string(k->second.first) + " " + std::to_string(k->second.second));
+            Pause(250);
+        }
+    }
+    // A feature of the main menu's Settings by its icon's x.
+    void OpenSettings(int x, int feature)
+    {
+        ASSERT_TRUE(TapFor(424, 248, "currentViewChanged :VIEW_MAIN_MENU")) << GuiLog();
+        // Settings is on the third page of the main menu.
+        NextMenuPage();
+        NextMenuPage();
+        ASSERT_TRUE(TapFor(337, 100, "slotMainIconClickEvent >> id : 192")) << GuiLog();
+        ASSERT_TRUE(TapFor(x, 112, "openWindow for featureId " + std::to_string(feature) + " ")) << GuiLog();
+    }
+    void OpenNetworkSettings() { OpenSettings(243, 195); }
+    // The connection type row's list and its choice (0 DHCP, 1 Static,
+    // 2 PPPoE).
+    void ChooseConnection(int type)
+    {
+        ASSERT_TRUE(TapFor(240, 120, "slotComboBoxListVisibility-->visible  true")) << GuiLog();
+        ASSERT_TRUE(TapFor(240, 107 + 50 * type, "NetworkSetting::changeConnectType " + std::to_string(type)));
+    }
+    // A row of a sub-window (0, 1, 2 from the top) emptied and typed on the
+    // keyboard a double tap opens; Done hands it back.
+    enum Pad { Keypad, Letters, Numbers };
+    void TypeIn(int row, const std::string &text, Pad kind)
+    {
+        const int y = 71 + 50 * row;
+        const std::string board = kind == Keypad ? "QwertyPureNumeric" : "QwertyAlphaNumeric";
+        const std::string shown = board + "::changeVisibility >> flag :true";
+        const size_t seen = Count(GuiLog(), shown);
+        Board("tap 355 " + std::to_string(y));
+        for (int i = 0; i < 4 && Count(GuiLog(), shown) == seen; i++) {
+            Pause(250);
+            Board("tap 355 " + std::to_string(y));
+            WaitFor([&] { return Count(GuiLog(), shown) > seen; }, 3);
+        }
+        ASSERT_GT(Count(GuiLog(), shown), seen) << GuiLog();
+        Pause(300);
+        const auto &keys = kind == Keypad ? kNumeric : kind == Letters ? kAlpha : kNumbers;
+        Keys(std::string(24, '\b'), keys);
+        Keys(text, keys);
+        ASSERT_TRUE(TapFor(keys.at('\n').first, keys.at('\n').second, board + "::changeVisibility >> flag :false"));
+    }
+    // Drags the window's rows up to their end.
+    void ScrollRows()
+    {
+        for (int y = 260; y >= 50; y -= 15) {
+            Board("touch 240 " + std::to_string(y));
+            Pause(40);
+        }
+        Board("release");
+        Pause(800);
+    }
+    // The provisioning server the phone learnt by DHCP, typed on Server
+    // Settings: static and PPPoE connections need it.
+    void EnterServer()
+    {
+        ScrollRows();
+        Shot("e2e_network_rows_scrolled");
+        ASSERT_TRUE(TapFor(240, 97, "NetworkSetting::openSubWindow ")) << GuiLog();
+        ASSERT_TRUE(Has(GuiLog(), "NetworkSetting::openSubWindow 4")) << "the rows did not scroll to their end";
+        TypeIn(0, "127.0.0.1", Numbers);
+        TypeIn(1, std::to_string(pbx_->httpPort()), Keypad);
+        ASSERT_TRUE(TapFor(435, 23, "NetworkSetting::procSaveOkClicked 4")) << GuiLog();
+    }
+    std::string Tools() const { return root_.readFile("/.standin/tools.log"); }
+    std::string NwCnfg() const { return root_.readFile("/kolven/config/BoundSipPhone/NwCnfg.xml"); }
+
+    static const std::map<char, std::pair<int, int>> kNumeric, kAlpha, kNumbers;
+};
+
+const std::map<char, std::pair<int, int>> NetworkTest::kNumeric = {
+    { '1', { 64, 132 } },  { '2', { 181, 132 } }, { '3', { 298, 132 } }, { '.', { 415, 132 } },
+    { '4', { 64, 172 } },  { '5', { 181, 172 } }, { '6', { 298, 172 } }, { '7', { 64, 211 } },
+    { '8', { 181, 211 } }, { '9', { 298, 211 } }, { '\b', { 415, 211 } }, { '0', { 181, 250 } },
+    { '\n', { 415, 250 } },
+};
+const std::map<char, std::pair<int, int>> NetworkTest::kNumbers = {
+    { '1', { 25, 132 } },  { '2', { 64, 132 } },  { '3', { 103, 132 } }, { '4', { 142, 132 } },
+    { '5', { 181, 132 } }, { '6', { 220, 132 } }, { '7', { 259, 132 } }, { '8', { 298, 132 } },
+    { '9', { 337, 132 } }, { '0', { 376, 132 } }, { '\b', { 435, 132 } }, { '.', { 142, 211 } },
+    { '\n', { 440, 172 } },
+};
+const std::map<char, std::pair<int, int>> NetworkTest::kAlpha = {
+    { 'Q', { 25, 132 } },  { 'W', { 64, 132 } },  { 'E', { 103, 132 } }, { 'R', { 142, 132 } },
+    { 'T', { 181, 132 } }, { 'Y', { 220, 132 } }, { 'U', { 259, 132 } }, { 'I', { 298, 132 } },
+    { 'O', { 337, 132 } }, { 'P', { 376, 132 } }, { '\b', { 435, 132 } }, { 'A', { 37, 172 } },
+    { 'S', { 76, 172 } },  { 'D', { 115, 172 } }, { 'F', { 154, 172 } }, { 'G', { 193, 172 } },
+    { 'H', { 232, 172 } }, { 'J', { 271, 172 } }, { 'K', { 310, 172 } }, { 'L', { 349, 172 } },
+    { '\n', { 440, 172 } }, { 'Z', { 64, 211 } }, { 'X', { 103, 211 } }, { 'C', { 142, 211 } },
+    { 'V', { 181, 211 } }, { 'B', { 220, 211 } }, { 'N', { 259, 211 } }, { 'M', { 298, 211 } },
+};
+
+TEST_F(NetworkTest, StaticAddressSavedOnScreenReachesTheStoreAndTheTools)
+{
+    OpenNetworkSettings();
+    ChooseConnection(1);
+    ASSERT_TRUE(TapFor(240, 170, "StaticIP::changeVisibility true")) << GuiLog();
+    // The phone's own loopback address with a /24 mask and a gateway in it.
+    const std::string net = ip_.substr(0, ip_.rfind('.') + 1);
+    TypeIn(0, ip_, Keypad);
+    TypeIn(1, "255.255.255.0", Keypad);
+    TypeIn(2, net + "254", Keypad);
+    ASSERT_TRUE(Shot("e2e_network_static_typed"));
+    ASSERT_TRUE(TapFor(435, 23, "NetworkSetting::procSaveOkClicked 1")) << GuiLog();
+    EnterServer();
+    const size_t restarts = Count(Tools(), "ifconfig");
+    ASSERT_TRUE(TapFor(435, 23, "NetworkSetting::submitViewData 1")) << GuiLog();
+
+    // phonecore stores the record and brings the port up with it.
+    ASSERT_TRUE(WaitFor([&] { return Has(NwCnfg(), ip_); })) << NwCnfg() << Log();
+    const std::string stored = NwCnfg();
+    EXPECT_TRUE(Has(stored, "255.255.255.0")) << stored;
+    EXPECT_TRUE(Has(stored, net + "254")) << stored;
+    ASSERT_TRUE(WaitFor([&] { return Has(Tools(), " " + ip_ + " netmask 255.255.255.0"); })) << Tools() << Log();
+    EXPECT_GT(Count(Tools(), "ifconfig"), restarts);
+    EXPECT_TRUE(WaitFor([&] { return Has(Tools(), "route add default gw " + net + "254"); })) << Tools();
+    EXPECT_TRUE(Shot("e2e_network_static_saved"));
+}
+
+TEST_F(NetworkTest, PppoeSavedOnScreenFillsPppdsFilesAndNoLogHoldsThePassword)
+{
+    // The letters keyboard opens in capitals.
+    const std::string user = "KOLVENISP", password = "QZXJVKWP";
+    // The access concentrator the stand-in pppd plays accepts this user.
+    root_.writeFile("/.standin/pppoe", "User:" + user + "\nPassword:" + password + "\nIP:" + ip_ + "\n");
+    OpenNetworkSettings();
+    ChooseConnection(2);
+    ASSERT_TRUE(TapFor(240, 220, "PPPoe::changeVisibility true")) << GuiLog();
+    TypeIn(0, user, Letters);
+    TypeIn(1, password, Letters);
+    ASSERT_TRUE(Shot("e2e_network_pppoe_typed"));
+    ASSERT_TRUE(TapFor(435, 23, "NetworkSetting::procSaveOkClicked 2")) << GuiLog();
+    EnterServer();
+    ASSERT_TRUE(TapFor(435, 23, "NetworkSetting::submitViewData 2")) << GuiLog();
+
+    // pppd's files as pppd reads them; the stand-in pppd accepted them.
+    ASSERT_TRUE(WaitFor([&] { return Has(Tools(), "pppd"); })) << Tools() << Log();
+    EXPECT_EQ(root_.readFile("/etc/ppp/options").rfind("user\t\"" + user + "\"\n", 0), 0u)
+        << root_.readFile("/etc/ppp/options");
+    for (const char *secrets : { "/etc/ppp/pap-secrets", "/etc/ppp/chap-secrets" })
+        EXPECT_EQ(root_.readFile(secrets), "\"" + user + "\"\t*\t\"" + password + "\"\t*") << secrets;
+    EXPECT_TRUE(Has(NwCnfg(), user)) << NwCnfg();
+    EXPECT_TRUE(WaitFor([&] { return Has(root_.readFile("/.standin/net/ppp0/addr"), ip_); })) << Log();
+
+    // Neither program nor any tool logged the password.
+    for (const char *log : { "/kolven/ramdisk/debugLogFile", "/kolven/ramdisk/UIDebugLog", "/phonecore.out",
+                             "/deskui.out", "/.standin/tools.log" })
+        EXPECT_FALSE(Has(root_.readFile(log), password)) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in adapter plugged in, with a WPA2 network and an open one
+// in the air.
+class WiFiTest : public NetworkTest {
+protected:
+    void Air()
+    {
+        root_.writeFile("/.standin/wifi-networks", "KolvenLab\tWPA2PSK/AES\t80\tZEBRAFISH\tIn\n"
+                                                   "GuestNet\tNONE\t40\t\tIn\n");
+    }
+    // Wi-Fi Settings from the main menu's Settings, the switch turned on
+    // and the scan run: its result lists the air's networks.
+    void OpenWiFi()
+    {
+        Air();
+        root_.writeFile("/var/log/usb_status", "WIFI Device ADD\n");
+        kill(phonecore_, SIGCONT);
+        OpenSettings(339, 196);
+        ASSERT_TRUE(TapFor(430, 71, "WiFiSetting::changeWifiConnectivityFlag true")) << GuiLog();
+        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "PhState changed Running to WiFiNotCnfg"); })) << Log();
+        ASSERT_TRUE(TapFor(240, 171, "ScanNw::changeVisibility : state true")) << GuiLog();
+        ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "slotScanResultReceived"); })) << Log();
+        EXPECT_TRUE(Shot("e2e_wifi_scanned"));
+    }
+    // The first network (the strongest) picked, its key typed, Join.
+    void Join(const std::string &key)
+    {
+        ASSERT_TRUE(TapFor(240, 71, "changePassWindowVisibility : state true")) << GuiLog();
+        TypeIn(0, key, Letters);
+        ASSERT_TRUE(TapFor(435, 23, "changePassWindowVisibility : state false")) << GuiLog();
+    }
+};
+
+TEST_F(WiFiTest, ScannedWpa2NetworkJoinedWithItsKey)
+{
+    const std::string status = "WiFiSetting::refreshConnectionStatus ";
+    OpenWiFi();
+    Join("ZEBRAFISH");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), status + "Connected with KolvenLab"); }, 60))
+        << GuiLog() << Log() << Tools();
+    EXPECT_TRUE(Shot("e2e_wifi_connected"));
+    EXPECT_FALSE(Has(GuiLog() + Log() + Tools(), "ZEBRAFISH"));
+}
+
+// A wrong key never associates: the daemon's join time-out ends the wait
+// with its toast, and a phone with no network configured yet goes back to
+// "Not Configured".
+TEST_F(WiFiTest, WrongKeyEndsInTheJoinTimeOut)
+{
+    const std::string status = "WiFiSetting::refreshConnectionStatus ";
+    OpenWiFi();
+    Join("ZEBRAFISX");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), status + "Connecting with KolvenLab"); })) << GuiLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "ToastNotification::addNotification Request timed out"); }, 60))
+        << GuiLog() << Log() << Tools();
+    EXPECT_TRUE(WaitFor([&] { return Count(GuiLog(), status + "Not Configured") == 2; })) << GuiLog();
+    EXPECT_FALSE(Has(GuiLog(), status + "Connected with"));
+    EXPECT_FALSE(Has(root_.readFile("/.standin/wifi/associated"), "KolvenLab"));
+    EXPECT_TRUE(Shot("e2e_wifi_wrong_key"));
+    EXPECT_FALSE(Has(GuiLog() + Log() + Tools(), "ZEBRAFISX"));
+}
+
+}  // namespace
