@@ -2,6 +2,8 @@
 // reached by taps from the main menu, values typed on the on-screen
 // keyboards, Save; phonecore stores the record, restarts the network with
 // it through the stand-in tools, and no program logs the PPPoE password.
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "PhoneFixture.h"
@@ -13,6 +15,35 @@ using namespace e2e;
 class NetworkTest : public PhoneCallTest {
 protected:
     bool Shot(const std::string &name) { return Screenshot(deskui_, root_, name); }
+    void TearDown() override
+    {
+        PhoneCallTest::TearDown();
+        // The stand-in daemons phonecore started end with it.
+        EXPECT_TRUE(WaitFor([&] { return Survivors().empty(); }, 10)) << Survivors();
+    }
+    // Programs still running under this phone's root, by command line.
+    std::string Survivors() const
+    {
+        const std::string mark = "PHONE_ROOT=" + root_.root();
+        std::string out;
+        for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string pid = entry.path().filename();
+            if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(getpid()))
+                continue;
+            std::ifstream env(entry.path() / "environ");
+            std::string var;
+            bool ours = false;
+            while (!ours && std::getline(env, var, '\0'))
+                ours = var == mark;
+            if (!ours)
+                continue;
+            std::ifstream cmd(entry.path() / "cmdline");
+            std::string line((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            out += pid + " " + line + "\n";
+        }
+        return out;
+    }
     // A tap that counts once a new GUI log line says so; tapped again
     // when a loaded GUI missed it.
     bool TapFor(int x, int y, const std::string &line)
