@@ -774,6 +774,8 @@ void CallScreen::updateCallListModel(int facility)
     callList->m_optionCount = pendingListCount;
     callList->comboVisibleChanged(true);
     callList->visibleChanged(true);
+    // Told once the list is up and takes touches.
+    qDebug().noquote() << QStringLiteral("CallScreen: call list shown with %1 rows").arg(callListModel->rowCount());
 }
 
 void CallScreen::closeCallList()

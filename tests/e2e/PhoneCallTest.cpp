@@ -5,6 +5,9 @@
 // the phone's address is checked by tshark.
 #include "PhoneFixture.h"
 
+#include "devio/DevIo.h"
+
+#include <fcntl.h>
 #include <glob.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +20,19 @@ namespace {
 using namespace e2e;
 
 const char kDigitAck[] = "102\n033\n";  // the PBX's acknowledgement of digits
+
+// The version line of the board's kernel, read as phonecore reads it.
+std::string KernelVersion()
+{
+    char text[80] = {};
+    int fd = DevOpen("/proc/sys/kernel/version", O_RDONLY);
+    if (fd >= 0) {
+        if (DevRead(fd, text, sizeof text - 1) < 0)
+            text[0] = 0;
+        DevClose(fd);
+    }
+    return text;
+}
 
 double Seconds(const std::string &wav) { return atof(peers::RunCapture({ "/usr/bin/soxi", "-D", wav }).c_str()); }
 
@@ -233,11 +249,7 @@ TEST_F(PhoneCallTest, HomeScreenDigitsDialThroughThePbx)
 // Two calls from the PBX: the held one shows in the strip; Transfer offers
 // it, and choosing it asks for the transfer (101); a tap on it asks the PBX
 // to take it back (feature 92 for call 62).
-// Disabled: on a loaded host the tap on the transfer list can land before
-// the list takes taps, and no 101 leaves; it needs a readiness signal from
-// the GUI instead of screenshot changes. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(PhoneCallTest, DISABLED_HeldCallShowsInTheStripAndIsOfferedForTransfer)
+TEST_F(PhoneCallTest, HeldCallShowsInTheStripAndIsOfferedForTransfer)
 {
     // The PBX answers each request with the active call's state.
     pid_t texts = PbxTexts(2, "100\n01261\n01304\n");
@@ -246,19 +258,13 @@ TEST_F(PhoneCallTest, DISABLED_HeldCallShowsInTheStripAndIsOfferedForTransfer)
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Insert into CallHandler: 62"); })) << GuiLog() << SippLog();
     EXPECT_TRUE(Has(GuiLog(), "Insert into CallHandler: 61"));
-    std::string strip, list;
-    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_two_calls", &strip));
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_two_calls"));
 
-    // Transfer offers the held call; choosing it asks for the transfer.
-    // The screen changes twice: the button pressed, the list open.
-    auto changed = [&](const std::string from) {
-        return WaitFor([&] { return Screenshot(deskui_, root_, "e2e_transfer_offers_held_call", &list) &&
-                                    list != strip && list != from; },
-                       10);
-    };
+    // Transfer offers the held call (below "New number"); choosing it asks
+    // for the transfer. The tap waits until the list takes touches.
     ASSERT_EQ(Board("tap 239 192"), "ok");
-    ASSERT_TRUE(changed(strip));
-    EXPECT_TRUE(changed(list));
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "call list shown with 2 rows"); }, 20)) << GuiLog();
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_transfer_offers_held_call"));
     ASSERT_EQ(Board("tap 240 182"), "ok");
     // The PBX's answer ends the request; a tap on the held tile asks for it.
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Receive CallMsg from Master 61 4 0"); })) << GuiLog() << Log();
@@ -328,6 +334,15 @@ TEST_F(PhoneCallTest, PbxCallerRelaysDigitsByInfoAndHangsUp)
 // opens Contacts, its Back returns home; the Menu icon opens the main menu.
 TEST_F(PhoneCallTest, TapsOnTheHomeScreensIconsOpenTheirFeatures)
 {
+    // The kernel build date the board serves reached the GUI at start-up.
+    const std::string version = KernelVersion();
+    char month[4] = {};
+    int day = 0, year = 0;
+    ASSERT_EQ(sscanf(version.c_str(), "#1 %*s %3s %d %*s UTC %d", month, &day, &year), 3) << version;
+    const int m = int(std::string("JanFebMarAprMayJunJulAugSepOctNovDec").find(month)) / 3 + 1;
+    EXPECT_TRUE(Has(GuiLog(), "Kernel date: " + std::to_string(day) + "/" + std::to_string(m) + "/" +
+                                  std::to_string(year)))
+        << version << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_home_before_tap"));
     ASSERT_EQ(Board("tap 47 248"), "ok");
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "slotMenuBarIconClickEvent >> id : 6  seqNum : 0"); }, 10))

@@ -14,14 +14,24 @@
 #include "PendingCallView.h"
 #include "ScrollBar.h"
 #include "TextLabel.h"
+#include "TitleBar.h"
 #include "UiConstants.h"
+
+#include "common/UiMsg.h"
 
 #include <QAbstractItemModelTester>
 #include <QListView>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimeLine>
+#include <QTranslator>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -146,6 +156,173 @@ TEST_F(PendingTest, StripRowsAndArrows)
     EXPECT_FALSE(strip()->rightIndicator()->isVisible());
     // A number-only call shows the number as its one line.
     EXPECT_TRUE(strip()->tile(rows - 1)->getNumberText().isEmpty());
+}
+
+// Strip size by the number of pending calls: shown or not, the right
+// arrow, the row's width (one tile per call, the last border dropped) and
+// the 20 tiles that exist whatever the count. The daemon holds 20 calls at
+// most; 25 rows go into the GUI's list directly.
+TEST_F(PendingTest, StripByNumberOfPendingCalls)
+{
+    struct Case {
+        int rows;
+        bool shown;
+        bool right;
+        int width;
+        int tiles;
+    } cases[] = {
+        {0, false, false, 0, 0}, {1, true, false, 149, 1}, {3, true, false, 449, 3},
+        {4, true, true, 599, 4}, {25, true, true, 3749, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows);
+        if (c.rows < 20) {
+            QStringList held;
+            for (int id = 2; id < 2 + c.rows; ++id)
+                held << call(id, 3, QStringLiteral("0142%1\\n").arg(id, 3, 10, QLatin1Char('0')))
+                     << call(id, 8, QStringLiteral("0142%1\\n").arg(id, 3, 10, QLatin1Char('0')));
+            activeWithHeld(held);
+        } else {
+            activeWithHeld({});
+            for (int id = 2; id < 2 + c.rows; ++id) {
+                PendingCall p;
+                p.callId = quint8(id);
+                p.number = QString::number(2000 + id);
+                p.callState = CallState_e(8);
+                p.priority = 28;
+                gPendingCallModelDb->insertCallData(&p);
+            }
+            gPendingCallModelDb->refresh();
+        }
+        ASSERT_EQ(gPendingCallModelDb->listCount(), c.rows);
+        EXPECT_EQ(strip()->isVisible(), c.shown);
+        EXPECT_EQ(strip()->row()->width(), c.width);
+        EXPECT_FALSE(strip()->leftIndicator()->isVisible());
+        EXPECT_EQ(strip()->rightIndicator()->isVisible(), c.right);
+        int shown = 0;
+        for (int i = 0; i < PendingCallView::tileCount; ++i) {
+            shown += strip()->tile(i)->isVisibleTo(strip()->row());
+            if (i < c.rows) {
+                EXPECT_EQ(strip()->tile(i)->getCallIndex(), gPendingCallModelDb->callId(quint8(i))) << i;
+            }
+        }
+        EXPECT_EQ(shown, c.tiles);
+        if (c.rows == 25) {
+            // At the far end the right arrow goes; one short of it, it stays.
+            QScrollBar *h = strip()->scroller()->horizontalScrollBar();
+            h->setValue(150 * 25 - 452);
+            EXPECT_TRUE(strip()->rightIndicator()->isVisible());
+            h->setValue(150 * 25 - 451);
+            EXPECT_FALSE(strip()->rightIndicator()->isVisible());
+            EXPECT_TRUE(strip()->leftIndicator()->isVisible());
+            // A new update scrolls back to the start.
+            gPendingCallModelDb->removeCallData(26, CallState_e(8));
+            gPendingCallModelDb->refresh();
+            EXPECT_EQ(h->value(), 0);
+            gPendingCallModelDb->clearList();
+        }
+        QStringList gone = {call(1, 0)};
+        for (int id = 2; id < 2 + c.rows && c.rows < 20; ++id)
+            gone << call(id, 0);
+        pbx(gone);
+        ASSERT_EQ(gCallHandlerDb->count(), 0);
+    }
+}
+
+// What a tile reads for the call it shows.
+TEST_F(PendingTest, StripTexts)
+{
+    struct Case {
+        QString texts;  // PBX lines after id and state
+        int state;
+        const char *name;
+        const char *number;
+    } cases[] = {
+        {"015Bea\\n0142002\\n", 8, "Bea", "2002"},
+        {"015Bea\\n", 8, "Bea", ""},
+        {"0142002\\n", 8, "2002", ""},
+        {"", 8, "Unknown", ""},
+        {"015Bea\\n0142002\\n0580\\n", 8, "Private", ""},
+        {"015Bea\\n0142002\\n", 14, "Conference", ""},
+        {"015Bea\\n0142002\\n", 3, "Bea", "2002"},
+        {"015Bea\\n0142002\\n02303\\n", 3, "Alarm", ""},
+        {"015Bea\\n02311\\n", 3, "Reminder", ""},
+        {"0142002\\n02313\\n", 3, "Trunk Reservation call", ""},
+        {"02321\\n", 3, "Message Wait Notification", ""},
+        {"015Bea\\n0142002\\n0580\\n02323\\n", 3, "Security Alarm", ""},
+        {"015Bea\\n0142002\\n0580\\n02303\\n", 3, "Alarm", ""},
+        // A special type on a held call does not name it.
+        {"015Bea\\n0142002\\n02303\\n", 8, "Bea", "2002"},
+    };
+    int id = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.texts.toStdString() + " state " + std::to_string(c.state));
+        QStringList texts;
+        if (c.state != 3)
+            texts << call(id, 3, c.texts);
+        texts << call(id, c.state, c.texts);
+        activeWithHeld(texts);
+        ASSERT_EQ(gPendingCallModelDb->listCount(), 1);
+        ASSERT_EQ(strip()->tile(0)->getCallIndex(), id);
+        // Longer texts are elided at the tile's width.
+        const QString name = strip()->tile(0)->getNameText();
+        if (name.endsWith(QChar(0x2026))) {
+            EXPECT_TRUE(QString::fromUtf8(c.name).startsWith(name.chopped(1))) << name.toStdString();
+        } else {
+            EXPECT_EQ(name, c.name);
+        }
+        EXPECT_EQ(strip()->tile(0)->getNumberText(), c.number);
+        pbx({call(1, 0), call(id, 0)});
+        ++id;
+    }
+}
+
+// While a request for the active call runs, its tile joins the strip and
+// reads "Active"; a held active call keeps its name there.
+TEST_F(PendingTest, ActiveCallTileWhileItsRequestRuns)
+{
+    activeWithHeld({call(2, 3, "015Bea\\n"), call(2, 8, "015Bea\\n")});
+    tap({85 + 51, 166 + 26});  // Hold
+    ASSERT_EQ(sent(), std::vector<std::string>({FeatureFrame(78)}));
+    ctl->updateCallData(IE_CALL_PROCESSING, UI_IE_NO_SUB, nullptr, 0);  // the daemon works on it
+    ASSERT_EQ(gPendingCallModelDb->listCount(), 2);
+    QStringList shown;
+    for (int i = 0; i < 2; ++i)
+        shown << strip()->tile(i)->getNameText();
+    EXPECT_TRUE(shown.contains("Active")) << shown.join(',').toStdString();
+    EXPECT_TRUE(shown.contains("Bea"));
+    respond(2);
+    pbx({call(1, 0), call(2, 0)});
+
+    // The active call itself on hold: Unhold runs, the tile keeps "Ann".
+    pbx({call(1, 3, "015Ann\\n"), call(1, 8, "015Ann\\n029092\\n")});
+    ASSERT_EQ(box()->getActiveCallState(), 8);
+    sent();
+    tap({188 + 51, 166 + 26});  // Unhold
+    ASSERT_EQ(sent(), std::vector<std::string>({FeatureFrame(92, "01")}));
+    ctl->updateCallData(IE_CALL_PROCESSING, UI_IE_NO_SUB, nullptr, 0);
+    ASSERT_EQ(gPendingCallModelDb->listCount(), 1);
+    EXPECT_EQ(strip()->tile(0)->getNameText(), "Ann");
+}
+
+// A finger that wanders sideways more than 20 px is no tap.
+TEST_F(PendingTest, TapToleratesTwentyPixelsSideways)
+{
+    for (int wander : {20, 21, -20, -21}) {
+        SCOPED_TRACE(wander);
+        activeWithHeld({call(2, 3, "015Bea\\n"), call(2, 8, "015Bea\\n")});
+        const QPoint at = tileAt(0);
+        finger->press(at);
+        finger->move(at + QPoint(wander, 0));
+        finger->release(at + QPoint(wander, 0));
+        const std::vector<std::string> out = sent();
+        if (std::abs(wander) <= 20)
+            EXPECT_EQ(out, std::vector<std::string>({FeatureFrame(92, "02")}));
+        else
+            EXPECT_TRUE(out.empty());
+        respond(2);
+        pbx({call(1, 0), call(2, 0)});
+    }
 }
 
 TEST_F(PendingTest, SwipesSnapToTileBorders)
@@ -313,6 +490,40 @@ TEST_F(PendingTest, ConferencePageRowsAndButtons)
     EXPECT_TRUE(screen()->getCallViewContainer()->isVisible());
 }
 
+// A language change rereads the conference page's title and its empty
+// text.
+TEST_F(PendingTest, ConferencePageFollowsTheLanguage)
+{
+    class Catalogue : public QTranslator {
+    public:
+        QString translate(const char *, const char *source, const char *, int) const override
+        {
+            const QString text = QString::fromUtf8(source);
+            if (text == "Conference")
+                return QStringLiteral("Konferenz");
+            if (text == "No party")
+                return QStringLiteral("Niemand");
+            return QString();
+        }
+        bool isEmpty() const override { return false; }
+    } german;
+    ConferenceCallModel *parties = gCallHandlerDb->getConferenceCallModel();
+    parties->clearList();
+    parties->setMultiPartyConfEnable(true);
+    parties->refresh();
+    screen()->setIsDetailConferenceView(true);
+    ASSERT_EQ(page()->noParty()->getText(), "No party");
+    ASSERT_EQ(page()->title()->titleLine()->getText(), "Conference");
+    QCoreApplication::installTranslator(&german);
+    window->slotLanguageChange();
+    EXPECT_EQ(page()->noParty()->getText(), "Niemand");
+    EXPECT_EQ(page()->title()->titleLine()->getText(), "Konferenz");
+    QCoreApplication::removeTranslator(&german);
+    window->slotLanguageChange();
+    EXPECT_EQ(page()->noParty()->getText(), "No party");
+    EXPECT_EQ(page()->title()->titleLine()->getText(), "Conference");
+}
+
 TEST_F(PendingTest, ConferencePageSizes)
 {
     struct Case {
@@ -344,6 +555,97 @@ TEST_F(PendingTest, ConferencePageSizes)
     EXPECT_TRUE(page()->noParty()->isVisibleTo(page()));
     screen()->setZvalue(1);
     GrabToPng(window, "callscreen_conference_no_party");
+}
+
+// Call records, answers, taps, holds and drags on the strip, detail
+// buttons, pop-up choices and the conference page in random order: nothing
+// crashes and every request for a call names one the GUI knows.
+TEST_F(PendingTest, RandomWalk)
+{
+    QRandomGenerator rng(59);
+    const int states[] = {0, 3, 4, 8, 8, 8, 13, 14, 15, 16};
+    const char *lists[] = {"078083061", "092099", "083061", "067", ""};
+    // Requests whose first data byte is a call of the GUI (255: none).
+    const int forCalls[] = {66, 67, 91, 92, 93, 94, 95, 99, 101};
+    QSet<int> known;
+    const auto knownNow = [&]() {
+        for (int id = 1; id <= 8; ++id)
+            if (gCallHandlerDb->findlistIndexfromCallId(quint8(id)) < gCallHandlerDb->count())
+                known.insert(id);
+    };
+    const auto randomTile = [&]() { return tileAt(rng.bounded(PendingCallView::tileCount / 4)); };
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        known.clear();
+        knownNow();
+        switch (rng.bounded(9)) {
+        case 0: {
+            QString more;
+            if (rng.bounded(2))
+                more += QStringLiteral("015Name%1\\n").arg(rng.bounded(9));
+            if (rng.bounded(2))
+                more += QStringLiteral("01420%1\\n").arg(rng.bounded(100), 2, 10, QLatin1Char('0'));
+            if (rng.bounded(4) == 0)
+                more += QStringLiteral("0580\\n");
+            if (rng.bounded(4) == 0)
+                more += QStringLiteral("023%1\\n").arg(QLatin1String(rng.bounded(2) ? "03" : "21"));
+            more += QStringLiteral("029%1\\n").arg(QLatin1String(lists[rng.bounded(int(std::size(lists)))]));
+            pbx({call(1 + rng.bounded(8), states[rng.bounded(int(std::size(states)))], more)});
+            break;
+        }
+        case 1: respond(rng.bounded(3) ? 2 : 1500); break;
+        case 2: tap(randomTile()); break;
+        case 3: finger->pressAndHold(randomTile()); break;
+        case 4: {
+            const QPoint from = randomTile();
+            const QPoint to = from + QPoint(rng.bounded(201) - 100, rng.bounded(200));
+            finger->press(from);
+            finger->drag(from, to, 20);
+            finger->release(to);
+            if (strip()->snapLine()->state() == QTimeLine::Running)
+                strip()->snapLine()->setCurrentTime(strip()->snapLine()->duration());
+            break;
+        }
+        case 5:
+            if (strip()->getIsDetailPendingCallView()) {
+                Image *b = strip()->detailButton(1 + rng.bounded(2));
+                tap(b->mapTo(window, QPoint(b->width() / 2, b->height() / 2)));
+            } else {
+                tap({rng.bounded(480), rng.bounded(272)});
+            }
+            break;
+        case 6: {
+            const QPoint buttons[] = {{136, 192}, {240, 192}, {344, 192}, {189 + 51, 192}, {292 + 51, 192}};
+            tap(buttons[rng.bounded(int(std::size(buttons)))]);
+            ComboBoxList *list = screen()->getCallList();
+            if (list->isVisible()) {
+                if (rng.bounded(4) == 0) {
+                    emit list->sigClosePopUpList();
+                } else {
+                    list->m_selectedOptionIndex = rng.bounded(screen()->getCallListModel()->rowCount() + 1) - 1;
+                    emit list->sigOptionClicked();
+                }
+            }
+            break;
+        }
+        case 7:
+            screen()->setIsDetailConferenceView(rng.bounded(3) != 0);
+            if (page()->isVisible())
+                tap(page()->list()->mapTo(window, QPoint(rng.bounded(2) ? 445 : 100, 25 + 50 * rng.bounded(4))));
+            break;
+        case 8: FireTimer(screen(), "responseWaitTmr"); break;
+        }
+        knownNow();
+        for (const std::string &f : sent()) {
+            if (f.size() < 8 || f.compare(0, 2, "07") != 0)
+                continue;
+            const int feature = std::stoi(f.substr(2, 2), nullptr, 16);
+            const int id = std::stoi(f.substr(6, 2), nullptr, 16);
+            if (std::find(std::begin(forCalls), std::end(forCalls), feature) != std::end(forCalls)) {
+                EXPECT_TRUE(id == 255 || known.contains(id)) << f;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -56,6 +56,69 @@ TEST_F(CallScreenTest, IncomingCallComesToTheFrontAndAnswerSendsTheFacility)
     EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(91, "06")}));
 }
 
+// A ringing call of a special type (alarm, reminder, trunk reservation,
+// message wait, security alarm) shows its kind instead of the caller, alarms
+// and reminders with the alarm clock; Answer and Reject stay.
+TEST_F(CallScreenTest, IncomingSpecialCallShowsItsKindInsteadOfTheCaller)
+{
+    // The picture between the kind line and the name line, as painted.
+    const auto picture = [&]() {
+        const QRect at(box()->person()->mapTo(window, QPoint(0, 12)), QSize(box()->person()->width(), 45));
+        return window->grab().toImage().copy(at);
+    };
+    pbx({call(30, 3, "015Gil\\n0142001\\n029091095090\\n")});
+    ASSERT_EQ(box()->name()->getText(), "Gil");
+    const QImage ringing = picture();
+    pbx({call(30, 0)});
+    const auto amber = [](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 180 && c.green() > 120 && c.blue() < 100;
+            }
+        return n;
+    };
+    EXPECT_EQ(amber(ringing), 0);
+
+    struct Case {
+        const char *type;
+        const char *text;
+        bool alarmClock;
+    } cases[] = {
+        {"03", "Alarm call", true},
+        {"11", "Reminder call", true},
+        {"13", "Trunk Reservation call", false},
+        {"21", "Message Wait Notification", false},
+        {"23", "Security Alarm", false},
+    };
+    QImage alarm;
+    int id = 31;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        pbx({call(id, 3, QStringLiteral("015Gil\\n0142001\\n023%1\\n029091095090\\n").arg(QLatin1String(c.type)))});
+        ASSERT_EQ(box()->getActiveCallState(), 3);
+        EXPECT_EQ(box()->name()->getText(), c.text);
+        EXPECT_EQ(box()->number()->getText(), "");
+        EXPECT_EQ(box()->status()->getText(), "");
+        EXPECT_EQ(bar()->button(1)->getFeatureId(), 91);
+        EXPECT_TRUE(bar()->button(1)->getEnable());
+        EXPECT_TRUE(bar()->button(3)->isVisible());
+        const QImage shown = picture();
+        if (!c.alarmClock) {
+            EXPECT_EQ(shown, ringing);
+        } else if (alarm.isNull()) {
+            alarm = shown;
+            EXPECT_GT(amber(alarm), 200) << "the alarm clock";
+            EXPECT_FALSE(GrabToPng(window, "callscreen_incoming_alarm").isEmpty());
+        } else {
+            EXPECT_EQ(shown, alarm);
+        }
+        pbx({call(id, 0)});
+        ++id;
+    }
+}
+
 TEST_F(CallScreenTest, ConnectedCallFacilitiesAndMoreList)
 {
     pbx({call(7, 3), call(7, 4, "015Bob\\n0142002\\n006100065\\n029078083061072\\n")});
