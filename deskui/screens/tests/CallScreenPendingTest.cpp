@@ -574,11 +574,11 @@ TEST_F(PendingTest, RandomWalk)
                 known.insert(id);
     };
     const auto randomTile = [&]() { return tileAt(rng.bounded(PendingCallView::tileCount / 4)); };
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 800; ++step) {
         SCOPED_TRACE(step);
         known.clear();
         knownNow();
-        switch (rng.bounded(9)) {
+        switch (rng.bounded(11)) {
         case 0: {
             QString more;
             if (rng.bounded(2))
@@ -634,6 +634,7 @@ TEST_F(PendingTest, RandomWalk)
                 tap(page()->list()->mapTo(window, QPoint(rng.bounded(2) ? 445 : 100, 25 + 50 * rng.bounded(4))));
             break;
         case 8: FireTimer(screen(), "responseWaitTmr"); break;
+        default: respond(2); break;  // requests end more often than they start
         }
         knownNow();
         for (const std::string &f : sent()) {
