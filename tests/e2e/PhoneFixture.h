@@ -134,15 +134,6 @@ protected:
         return true;
     }
 
-    // A loopback address of this process alone: the phone's SIP port
-    // (5060) is then free whatever else runs beside it.
-    static std::string OwnAddress()
-    {
-        unsigned pid = (unsigned)getpid();
-        return "127." + std::to_string((pid >> 16) & 0xff) + "." + std::to_string((pid >> 8) & 0xff) + "." +
-               std::to_string((pid & 0xff) | 1);
-    }
-
     // Where a sipp PBX scenario stands: a caller dialling the phone's user
     // at kamailio, the PBX taking the phone's INVITEs, or the one taking its
     // PBX texts (INFO to its own user).
@@ -243,7 +234,7 @@ protected:
     phonetest::TempPhoneRoot root_;
     simhw::SimboardProcess board_;
     std::unique_ptr<peers::Pbx> pbx_;
-    const std::string ip_ = OwnAddress();
+    const std::string ip_ = peers::OwnLoopbackAddress();
     pid_t deskui_ = -1, phonecore_ = -1, capture_ = -1;
     int pbx_port_ = 0;
 };

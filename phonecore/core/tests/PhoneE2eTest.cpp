@@ -100,15 +100,6 @@ protected:
             fprintf(stderr, "queue already gone\n");
     }
 
-    // A loopback address of this process alone: the phone's SIP port
-    // (5060) is then free whatever else runs beside it.
-    static std::string OwnAddress()
-    {
-        unsigned pid = (unsigned)getpid();
-        return "127." + std::to_string((pid >> 16) & 0xff) + "." + std::to_string((pid >> 8) & 0xff) + "." +
-               std::to_string(pid & 0xff);
-    }
-
     // The local PBX, the GUI peer (it answers reload requests), then the
     // daemon, which must reach Running. Registrations last 2 s: the phone
     // refreshes every second, so a PBX command in a 200 OK reaches it soon.
@@ -167,7 +158,7 @@ protected:
     phonetest::TempPhoneRoot root_;
     simhw::SimboardProcess board_;
     std::unique_ptr<peers::Pbx> pbx_;
-    const std::string ip_ = OwnAddress();
+    const std::string ip_ = peers::OwnLoopbackAddress();
     pid_t gui_ = -1, daemon_ = -1;
 };
 

@@ -16,6 +16,17 @@
 
 namespace peers {
 
+// A loopback address of this process alone (distinct for every pid below
+// 16 million, never x.x.x.0, .255 or 127.0.0.1): the phone's SIP port 5060 on
+// it is free whatever else runs beside it.
+inline std::string OwnLoopbackAddress()
+{
+    unsigned pid = (unsigned)getpid();
+    unsigned last = 1 + pid % 254, rest = pid / 254;
+    return "127." + std::to_string((rest >> 8) & 0xff) + "." + std::to_string(rest & 0xff) + "." +
+           std::to_string(last);
+}
+
 class Pbx {
 public:
     struct Options {
