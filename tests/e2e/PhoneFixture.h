@@ -98,7 +98,7 @@ protected:
                    !root_.readFile("/kolven/config/BoundSipPhone/volume.cnfg").empty();
         })) << root_.readFile("/deskui.out");
         phonecore_ = peers::Spawn({ PHONECORE_PROGRAM }, root_.root(), "phonecore");
-        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "PhState changed Registering to Running"); }, 60)) << Log();
+        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "PhState changed Registering to Running"); }, 60)) << Startup();
         ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "home state first entered"); }, 60)) << GuiLog();
     }
 
@@ -200,7 +200,24 @@ protected:
         return out;
     }
 
-    std::string Log() const { return root_.readFile("/kolven/ramdisk/debugLogFile"); }
+    // The daemon's log as it printed it: the log file itself starts again
+    // when it grows full or its settings change, and a wait could miss a
+    // line that went with the old file.
+    std::string Log() const { return root_.readFile("/phonecore.out"); }
+    // Why the phone did not come up: whether phonecore still runs, and
+    // the end of its log.
+    std::string Startup() const
+    {
+        std::string state = "phonecore runs";
+        int status = 0;
+        if (waitpid(phonecore_, &status, WNOHANG) == phonecore_)
+            state = WIFSIGNALED(status) ? "phonecore killed by signal " + std::to_string(WTERMSIG(status))
+                                        : "phonecore exited with " + std::to_string(WEXITSTATUS(status));
+        std::string log = Log();
+        if (log.size() > 12000)
+            log = "...\n" + log.substr(log.size() - 12000);
+        return state + "\n" + log + "\n--- tools:\n" + root_.readFile("/.standin/tools.log");
+    }
     std::string GuiLog() const { return root_.readFile("/kolven/ramdisk/UIDebugLog"); }
     std::string Board(const std::string &cmd) { return board_.command(cmd); }
     // The main menu's next page, by a finger swiped to the left.

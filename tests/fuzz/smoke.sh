@@ -1,7 +1,12 @@
 #!/bin/bash
 # Builds the clang fuzz tree and runs every fuzz target briefly on its
-# committed corpus. Usage: smoke.sh SOURCE_DIR FUZZ_BUILD_DIR [SECONDS]
+# committed corpus. Usage: smoke.sh [--build-only] SOURCE_DIR FUZZ_BUILD_DIR [SECONDS]
 set -euo pipefail
+build_only=0
+if [ "${1:-}" = --build-only ]; then
+    build_only=1
+    shift
+fi
 src=$1
 out=$2
 secs=${3:-10}
@@ -9,11 +14,18 @@ CC=clang CXX=clang++ cmake -S "$src" -B "$out" -G Ninja -DFUZZ=ON -DSANITIZE=ON 
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Low priority: the tests running beside it keep their CPU.
 nice -n 19 cmake --build "$out" --target fuzzers
+[ "$build_only" = 0 ] || exit 0
 status=0
 while IFS='|' read -r name bin corpus; do
     [ -n "$name" ] || continue
+    # Without its folder the copy below would take "/." and fill the disk.
+    if [ -z "$corpus" ] || [ ! -d "$corpus" ]; then
+        echo "FUZZ FAILURE in $name: no corpus folder '$corpus'"
+        status=1
+        continue
+    fi
     work=$(mktemp -d)
-    cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+    cp -r "$corpus"/. "$work"/
     echo "== $name ($secs s)"
     if ! "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 "$work" > "$out/$name.log" 2>&1; then

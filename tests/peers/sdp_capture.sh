@@ -19,7 +19,27 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$out"
 
-free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# A port free on UDP and TCP, its next one too (baresip listens on both,
+# and on the next one for TLS).
+free_port() {
+    /usr/bin/python3 - <<'EOF'
+import socket
+for _ in range(50):
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    try:
+        for p in (port, port + 1):
+            for kind in (socket.SOCK_DGRAM, socket.SOCK_STREAM):
+                with socket.socket(socket.AF_INET, kind) as t:
+                    t.bind(("127.0.0.1", p))
+    except OSError:
+        continue
+    print(port)
+    break
+EOF
+}
 
 # The body of the first message in a sipp message log whose start line
 # matches $2 (a request method or a response code), written to $3.

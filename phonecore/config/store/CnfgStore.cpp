@@ -1,5 +1,6 @@
 #include "config/CnfgStore.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,9 +39,12 @@ int CnfgWriteImage(const char *path, int version, const void *data, size_t size)
     dir.erase(dir.find_last_of('/') + 1);
     SysMakeDirs(dir.c_str());
     std::string host = SysPath(path);
-    std::string tmp = host + ".tmp" + std::to_string(getpid());
+    // One name per write: two threads writing the same file must not share
+    // (and truncate) one temporary, or the second rename finds it gone.
+    static std::atomic<unsigned> serial{0};
+    std::string tmp = host + ".tmp" + std::to_string(getpid()) + "." + std::to_string(serial++);
 
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         CnfgLog(CNFG_LOG_ERR, "Failed Open '%s' for write, ErrNo = %s\n", path, strerror(errno));
         return 0;

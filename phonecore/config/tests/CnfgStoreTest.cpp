@@ -1,11 +1,14 @@
 // Store rules: images as written against the golden images, readers on
 // missing, short, longer and wrongly versioned files, staging, start-up
 // chain.
+#include <atomic>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "CnfgTestUtil.h"
 #include "config/CnfgStartup.h"
@@ -368,6 +371,27 @@ TEST(CnfgImage, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     }
     EXPECT_EQ(entries, 2);
     EXPECT_EQ(root.readFile(std::string(kCnfgDir) + "callFwd.cnfg"), good);
+}
+
+// Threads of one process writing the same file at once: every write
+// succeeds and the file holds one whole image.
+TEST(CnfgImage, ConcurrentWritesOfOneFileAllSucceed)
+{
+    phonetest::TempPhoneRoot root;
+    CallFwdCnfg_t r{};
+    CallFwdEntry(r, 1, 3, 2, 2, "5551234", 1);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; t++)
+        writers.emplace_back([&] {
+            for (int i = 0; i < 200; i++)
+                if (WriteCallFwdCnfg(&r, 0) != 1)
+                    failures++;
+        });
+    for (std::thread &w : writers)
+        w.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_TRUE(SameImage(root.readFile(std::string(kCnfgDir) + "callFwd.cnfg"), Golden("callFwd")));
 }
 
 // Loaders and checkers: exact size and longer accepted, anything less and

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -65,19 +66,34 @@ TEST_P(BaresipCall, EachSideHearsTheOther)
     Synth(audio("handset-mic.wav"), "synth 1 sin 1000 vol 0.3");
 
     std::string dir = root.root() + "/baresip";
-    uint16_t bs = FreePortPair(), sip = FreePortPair(), local = FreePortPair();
+    uint16_t sip = FreePortPair(), local = FreePortPair();
     ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
-    WriteText(dir + "/config", "poll_method\t\tpoll\nsip_listen\t\t127.0.0.1:" + std::to_string(bs) +
-                                   "\naudio_source\t\tausine,440\naudio_player\t\taubridge,nil\n"
-                                   "ausrc_srate\t\t48000\nauplay_srate\t\t48000\nausrc_channels\t\t2\n"
-                                   "auplay_channels\t\t2\nsnd_path\t\t" + dir +
-                                   "\nmodule_path\t\t/usr/lib/baresip/modules\nmodule\t\t\tg711.so\n"
-                                   "module\t\t\tsrtp.so\nmodule\t\t\tausine.so\nmodule\t\t\taubridge.so\n"
-                                   "module\t\t\tsndfile.so\nmodule_app\t\taccount.so\n");
-    WriteText(dir + "/accounts", "<sip:phone@127.0.0.1:" + std::to_string(bs) + ">;regint=0;answermode=auto" +
-                                     (srtp ? ";mediaenc=srtp-mand" : "") + "\n");
-    Process baresip({ "baresip", "-f", dir });
-    usleep(500000);
+    // baresip takes its SIP port on UDP and TCP and the next one for TLS;
+    // a port another program took meanwhile ends it at once: again on
+    // another port.
+    uint16_t bs = 0;
+    std::unique_ptr<Process> baresip;
+    for (int attempt = 0; attempt < 5 && !baresip; attempt++) {
+        bs = FreePortPair();
+        WriteText(dir + "/config", "poll_method\t\tpoll\nsip_listen\t\t127.0.0.1:" + std::to_string(bs) +
+                                       "\naudio_source\t\tausine,440\naudio_player\t\taubridge,nil\n"
+                                       "ausrc_srate\t\t48000\nauplay_srate\t\t48000\nausrc_channels\t\t2\n"
+                                       "auplay_channels\t\t2\nsnd_path\t\t" + dir +
+                                       "\nmodule_path\t\t/usr/lib/baresip/modules\nmodule\t\t\tg711.so\n"
+                                       "module\t\t\tsrtp.so\nmodule\t\t\tausine.so\nmodule\t\t\taubridge.so\n"
+                                       "module\t\t\tsndfile.so\nmodule_app\t\taccount.so\n");
+        WriteText(dir + "/accounts", "<sip:phone@127.0.0.1:" + std::to_string(bs) + ">;regint=0;answermode=auto" +
+                                         (srtp ? ";mediaenc=srtp-mand" : "") + "\n");
+        baresip = std::make_unique<Process>(std::vector<std::string>{ "baresip", "-f", dir }, dir + "/baresip.out");
+        bool ready = false;
+        for (int i = 0; i < 200 && !ready && baresip->running(); i++) {
+            usleep(50000);
+            ready = ReadText(dir + "/baresip.out").find("baresip is ready.") != std::string::npos;
+        }
+        if (!ready)
+            baresip.reset();
+    }
+    ASSERT_TRUE(baresip) << ReadText(dir + "/baresip.out");
 
     uint8_t key[MEDIA_SRTP_KEY_LEN];
     for (size_t i = 0; i < sizeof key; i++)
@@ -100,11 +116,11 @@ TEST_P(BaresipCall, EachSideHearsTheOther)
     std::smatch m;
     std::string text;
     const std::regex answer("SIP/2.0 200 [\\s\\S]*?m=audio (\\d+) (RTP/S?AVP)");
-    for (int i = 0; i < 100 && !std::regex_search(text, m, answer); i++) {
+    for (int i = 0; i < 300 && !std::regex_search(text, m, answer); i++) {
         usleep(50000);
         text = ReadText(log);
     }
-    ASSERT_FALSE(m.empty()) << text;
+    ASSERT_FALSE(m.empty()) << text << ReadText(dir + "/baresip.out");
     uint16_t remote = (uint16_t)std::stoi(m[1]);
     SIPLib_CallMediaInfo_t info;
     memset(&info, 0, sizeof info);
@@ -140,7 +156,7 @@ TEST_P(BaresipCall, EachSideHearsTheOther)
     std::vector<double> peaks = Peaks(wav, start + 1.0, 1.5, 1);
     EXPECT_TRUE(HasPeak(peaks, 440)) << "phone hears baresip " << ::testing::PrintToString(peaks);
     sipp.stop();
-    baresip.stop();  // closes its dumps
+    baresip->stop();  // closes its dumps
     glob_t g;
     ASSERT_EQ(glob((dir + "/dump-*dec*.wav").c_str(), 0, nullptr, &g), 0) << "baresip's received audio";
     std::string dump = g.gl_pathv[0];

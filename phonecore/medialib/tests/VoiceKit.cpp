@@ -247,7 +247,7 @@ void Voice::run(int ms, bool paced, bool realTime)
     }
 }
 
-Process::Process(const std::vector<std::string> &argv)
+Process::Process(const std::vector<std::string> &argv, const std::string &out)
 {
     std::vector<char *> args;
     for (const auto &a : argv)
@@ -256,12 +256,20 @@ Process::Process(const std::vector<std::string> &argv)
     pid_ = fork();
     if (pid_ == 0) {
         int null = open("/dev/null", O_RDWR);
+        int sink = out.empty() ? null : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
+        dup2(sink, 1);
+        dup2(sink, 2);
         execvp(args[0], args.data());
         _exit(127);
     }
+}
+
+bool Process::running()
+{
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_)
+        pid_ = -1;
+    return pid_ > 0;
 }
 
 void Process::stop()

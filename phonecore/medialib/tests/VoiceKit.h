@@ -57,9 +57,11 @@ std::string Shell(const std::string &cmd, bool withErrors = true);
 // asked or destroyed.
 class Process {
 public:
-    explicit Process(const std::vector<std::string> &argv);
+    // Output to `out` when given, else discarded.
+    explicit Process(const std::vector<std::string> &argv, const std::string &out = std::string());
     ~Process() { stop(); }
     void stop();
+    bool running();
 
 private:
     int pid_ = -1;

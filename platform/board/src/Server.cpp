@@ -312,6 +312,14 @@ void Server::advanceRealTime()
         advanceBy(wall - KernelNowUs());
 }
 
+void Server::finishTap()
+{
+    if (liftAtUs_ != 0)
+        advanceBy(liftAtUs_ > KernelNowUs() ? liftAtUs_ - KernelNowUs() : 0);
+    if (liftedUs_ != 0 && liftedUs_ + kTapGapUs > KernelNowUs())
+        advanceBy(liftedUs_ + kTapGapUs - KernelNowUs());
+}
+
 void Server::advanceBy(uint64_t us)
 {
     uint64_t until = KernelNowUs() + us;
@@ -321,6 +329,7 @@ void Server::advanceBy(uint64_t us)
             KernelAdvanceUs(liftAtUs_ - KernelNowUs());
         board_.lift();
         liftAtUs_ = 0;
+        liftedUs_ = KernelNowUs();
     }
     if (until > KernelNowUs())
         KernelAdvanceUs(until - KernelNowUs());
@@ -369,6 +378,8 @@ std::string Server::command(const std::string &line)
         int x = -1, y = -1;
         if (!(in >> x >> y) || x < 0 || y < 0 || x > 4095 || y > 4095)
             return "err usage: " + cmd + " <x> <y>";
+        if (cmd == "tap")
+            finishTap();
         board_.touch(x, y);
         liftAtUs_ = cmd == "tap" ? KernelNowUs() + kTapUs : 0;
         return "ok";
@@ -376,6 +387,7 @@ std::string Server::command(const std::string &line)
     if (cmd == "release") {
         board_.lift();
         liftAtUs_ = 0;
+        liftedUs_ = KernelNowUs();
         return "ok";
     }
     if (cmd == "leds") {

@@ -62,9 +62,16 @@ private:
     std::vector<Client> clients_;
     std::vector<Parked> parked_;
     uint64_t startWallUs_ = 0;
+    // A tap waits for the one before it: its finger lifted and the
+    // release reported, or the two would read as one touch moving.
+    void finishTap();
     // When a tap's finger leaves the panel (board clock), 0 for none.
     uint64_t liftAtUs_ = 0;
+    // When the finger last left the panel (board clock).
+    uint64_t liftedUs_ = 0;
     static constexpr uint64_t kTapUs = 100000;
+    // Longer than the touch driver's release delay.
+    static constexpr uint64_t kTapGapUs = 100000;
     UsbDrive usb_;
 };
 

@@ -1,6 +1,7 @@
 // The board's modules in simboard, driven from this process through devio
 // as the programs drive them: pointers into this process's memory, polls,
 // /proc texts, and the hardware seen through the control socket.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -208,6 +209,18 @@ TEST_F(BoardDevioTest, TapLiftsTheFingerAfterATenthOfASecond)
     }
     EXPECT_NEAR(double(seen.size()), 21, 1) << seen;
     EXPECT_EQ(seen.find('0'), seen.size() - 1) << seen;
+
+    // A tap right after another (a loaded test host) is a second touch:
+    // the first one's finger lifts and its release is reported before.
+    EXPECT_EQ(board.command("tap 30 40"), "ok");
+    EXPECT_EQ(board.command("tap 60 40"), "ok");
+    seen.clear();
+    for (int i = 0; i < 8; i++) {
+        Step(50);
+        seen += touches();
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '0'), 2) << seen;
+    EXPECT_EQ(seen.back(), '0') << seen;
 
     // A touch command keeps the finger down.
     EXPECT_EQ(board.command("tap 30 40"), "ok");
