@@ -2,6 +2,7 @@
 
 #include "BaseConfig.h"
 #include "ByName.h"
+#include "FeatureWindowKit.h"
 #include "HomeScreenParts.h"
 #include "MainWindow.h"
 #include "ScrollBar.h"
@@ -99,6 +100,7 @@ QString PhoneStatus::lineText(int line) const
 
 void PhoneStatus::setLine(int line, const QString &text)
 {
+    fwin::Trace(QStringLiteral(" PhoneStatus::setLine %1 %2").arg(line).arg(text));
     lines[line - 1]->changeText(text);
 }
 

@@ -12,6 +12,12 @@ Commands (each one argument; fields separated by blanks or commas):
   "send TYPE IE SUB HEX"  one message with one IE (the daemon adds the
                           spare byte after its IE, the GUI does not)
   "sendraw HEX"           a frame's text as it stands
+  "sysinfo HEX [KIND ...]"
+                          (daemon) a 344-byte system record as the daemon
+                          sends it: one Config IE 38 set a part, its kind
+                          byte first (0 network, 1 firmware, 2 SIP, 3 active
+                          server address, 4 its type); only the KINDs given,
+                          all five when none
   "recv [S]"              wait up to S seconds (default 5) for one frame
                           for this role and print it
   "serve-config N [S [SUB [HEX]]]"
@@ -46,6 +52,11 @@ SIGNAL = 8
 SUCCESS_RESP = 3
 IE_RELOAD = 0
 IE_MODELS_REFRESHED = 6
+IE_SYSTEM_INFO = 38
+SUB_SET = 10
+SYSINFO_LEN = 344
+# (offset, length) of each kind's part of the system record
+SYSINFO_PARTS = [(0, 224), (224, 6), (230, 70), (300, 41), (341, 1)]
 
 
 def type_name(t):
@@ -166,6 +177,13 @@ class Peer:
                     served += 1
         return 0
 
+    def send_sysinfo(self, record, kinds):
+        if len(record) != SYSINFO_LEN:
+            raise SystemExit("uiqueue_peer: system record of %d bytes, not %d" % (len(record), SYSINFO_LEN))
+        for kind in kinds:
+            at, n = SYSINFO_PARTS[kind]
+            self.send(CONFIG, IE_SYSTEM_INFO, SUB_SET, bytes([kind]) + record[at:at + n])
+
     def serve_gui(self, seconds):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
@@ -185,6 +203,9 @@ class Peer:
         if op == "send":
             self.send(int(args[0], 0), int(args[1], 0), int(args[2], 0),
                       bytes.fromhex(args[3]) if len(args) > 3 else b"")
+        elif op == "sysinfo":
+            self.send_sysinfo(bytes.fromhex(args[0]),
+                              [int(k, 0) for k in args[1:]] or range(len(SYSINFO_PARTS)))
         elif op == "sendraw":
             self.send_frame(bytes.fromhex("".join(args)))
         elif op == "recv":
