@@ -6,6 +6,8 @@ phone_add_test(NAME deskscreens_menu_tests
   SOURCES tests/MainWindowFixture.cpp tests/MenuHostTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
   LIBS deskscreens deskapp deskmodels guitestkit
   LABELS gui)
+target_compile_definitions(deskscreens_menu_tests PRIVATE DAEMON_PEER="$<TARGET_FILE:deskcall_daemon_peer>")
+add_dependencies(deskscreens_menu_tests deskcall_daemon_peer)
 
 phone_add_test(NAME deskscreens_menu_peer_tests
   SOURCES tests/MainWindowFixture.cpp tests/MenuPeerTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp

@@ -3,13 +3,11 @@
 #include "ActiveCallBox.h"
 #include "CallEditBox.h"
 #include "CallScreen.h"
+#include "DaemonCalls.h"
 #include "FacilityBar.h"
 #include "KeyDelivery.h"
 
-#include "common/UiMsg.h"
-
 #include <QApplication>
-#include <QProcess>
 
 #include <cstdio>
 
@@ -64,27 +62,17 @@ FacilityBar *CallScreenTest::bar() const
 
 QString CallScreenTest::call(int id, int state, const QString &more)
 {
-    return QStringLiteral("100\\n012%1\\n013%2\\n").arg(id, 2, 10, QLatin1Char('0')).arg(state, 2, 10, QLatin1Char('0'))
-           + more;
+    return PbxCallRecord(id, state, more);
 }
 
 void CallScreenTest::pbx(const QStringList &texts)
 {
-    QStringList args;
-    for (const QString &t : texts)
-        args << QStringLiteral("pbx ") + t;
-    QProcess p;
-    p.start(QStringLiteral(DAEMON_PEER), args);
-    ASSERT_TRUE(p.waitForFinished(20000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    while (ctl->commMgr()->msgHandler()) {
-    }
+    SendPbxTexts(ctl, texts);
 }
 
 void CallScreenTest::respond(quint16 code)
 {
-    const quint8 data[2] = {quint8(code & 0xff), quint8(code >> 8)};
-    ctl->updateCallData(1, UI_IE_NO_SUB, data, 2);
+    AnswerCallRequest(ctl, code);
 }
 
 std::vector<std::string> CallScreenTest::sent()

@@ -3,6 +3,7 @@
 #include "AlertNotification.h"
 #include "AppMenu.h"
 #include "CallSetup.h"
+#include "DaemonCalls.h"
 #include "FunctionKeys.h"
 #include "ModelSetup.h"
 #include "KeyboardHost.h"
@@ -178,20 +179,12 @@ bool FeatureWindowTest::daemonSends(const QStringList &commands, const std::func
 
 void FeatureWindowTest::pbx(const QStringList &texts)
 {
-    QStringList args;
-    for (const QString &t : texts)
-        args << QStringLiteral("pbx ") + t;
-    QProcess p;
-    p.start(QStringLiteral(DAEMON_PEER), args);
-    ASSERT_TRUE(p.waitForFinished(20000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    while (ctl->commMgr()->msgHandler()) {
-    }
+    SendPbxTexts(ctl, texts);
 }
 
 QString FeatureWindowTest::callRecord(int id, int state)
 {
-    return QStringLiteral("100\\n012%1\\n013%2\\n").arg(id, 2, 10, QLatin1Char('0')).arg(state, 2, 10, QLatin1Char('0'));
+    return PbxCallRecord(id, state);
 }
 
 void FeatureWindowTest::keypadDone(const QString &text)

@@ -1,13 +1,18 @@
 // The feature-window host and the menu view over the real main window,
-// feature-menu model, call handler and configuration models; one recording
-// window stands in for every feature window, registered through the host's
-// seam, and a call-screen stand-in records what the host asks of it.
+// feature-menu model, call handler, call screen and configuration models;
+// one recording window stands in for every feature window, registered
+// through the host's seam. Calls reach the call screen as the daemon's own
+// packed call records and answers.
 #include "MainWindowFixture.h"
 
 #include "AppMenu.h"
+#include "CallHandler.h"
+#include "CallScreen.h"
+#include "CallScreenListModel.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
 #include "Contacts.h"
+#include "DaemonCalls.h"
 #include "FeatureIcon.h"
 #include "FeatureKinds.h"
 #include "Flickable.h"
@@ -124,20 +129,6 @@ private:
     static QString B(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 };
 
-// The call screen until it is built: what the host asks of it.
-class CallScreen : public standin::CallScreen {
-    Q_OBJECT
-public:
-    using standin::CallScreen::CallScreen;
-    bool oneTouch = false;
-public slots:
-    int makeCallFeature(int f) { Journal() << QStringLiteral("makeCallFeature %1").arg(f); return 1; }
-    void defaultActiveCallState() { Journal() << "defaultActiveCallState"; activeState = 23; }
-    void updateCallListModel(int f) { Journal() << QStringLiteral("updateCallListModel %1").arg(f); }
-    bool sendOneTouchRequest() { return oneTouch; }
-    void setZvalue(int z) { Journal() << QStringLiteral("setZvalue %1").arg(z); }
-};
-
 }  // namespace hoststandin
 
 #include "MenuHostTest.moc"
@@ -157,12 +148,13 @@ const char *const kWindowClasses[W_COUNT] = {
 const quint8 kCandidates[27] = {6,  7,  12, 9,  21, 47, 17,  15,  42,  22,  25,  16,  43,  30,
                                 45, 34, 35, 28, 14, 32, 112, 131, 132, 189, 192, 193, 199};
 
-// The Feature frame of an in-call facility sent without data, as hex.
-std::string FacilityFrame(int id)
+// The Feature frame of an in-call facility (sub-IE 0) or a feature access
+// (sub-IE 1) sent without data, as hex.
+std::string FacilityFrame(int id, int sub = 0)
 {
-    char ie[3];
-    snprintf(ie, sizeof(ie), "%02x", id);
-    return std::string("01" "07" "090000" "01") + ie + "00" "0000";
+    char ie[5];
+    snprintf(ie, sizeof(ie), "%02x%02x", id, sub);
+    return std::string("01" "07" "090000" "01") + ie + "0000";
 }
 
 class MenuHost : public WindowTest {
@@ -179,7 +171,7 @@ public:
             return new MenuScreen(p);
         });
         MainWindow::setScreenFactory("CallScreen", [](QWidget *p, const QVariantList &) -> QWidget * {
-            return new hoststandin::CallScreen(p);
+            return new CallScreen(p);
         });
         registerWindows();
     }
@@ -229,15 +221,44 @@ public:
     MenuScreen *menuHost() const { return qobject_cast<MenuScreen *>(window->menuScreenWidget()); }
     MenuView *view() const { return qobject_cast<MenuView *>(window->menuViewWidget()); }
     RecordingWindow *win(int w) const { return qobject_cast<RecordingWindow *>(menuHost()->window(w)); }
-    hoststandin::CallScreen *callScreen() const
+    CallScreen *callScreen() const { return qobject_cast<CallScreen *>(window->callScreenWidget()); }
+    // Call records from the daemon; its answer to the last call request.
+    void daemonSends(const QStringList &records) { SendPbxTexts(ctl, records); }
+    void daemonAnswers() { AnswerCallRequest(ctl, callResponseSuccess); }
+    // Frames of one message type (Feature 7, DSS key 3) since the last call.
+    std::vector<std::string> framesOfType(int type)
     {
-        return qobject_cast<hoststandin::CallScreen *>(window->callScreenWidget());
+        char hex[3];
+        snprintf(hex, sizeof(hex), "%02x", type);
+        std::vector<std::string> out;
+        for (const std::string &f : frames())
+            if (f.compare(2, 2, hex) == 0)
+                out.push_back(f);
+        return out;
     }
     void lockKeypad(bool locked)
     {
         static_cast<GenCnfg_t *>(gGeneralCnfgDb->getDbPtr())->keypadLock = locked ? 1 : 0;
     }
     QStringList toasts() const { return Journal().filter(QRegularExpression("^toast ")); }
+    // A call request from the menu: its one frame of that type goes, the
+    // call screen comes forward waiting for the daemon and refuses the same
+    // request until the daemon answers.
+    void expectCallRequest(const std::function<void()> &request, int type, const std::string &frame)
+    {
+        frames();
+        request();
+        EXPECT_EQ(framesOfType(type), std::vector<std::string>{frame});
+        EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
+        EXPECT_TRUE(callScreen()->isVisible());
+        EXPECT_TRUE(callScreen()->getIsOGProcessing());
+        Journal().clear();
+        request();
+        EXPECT_EQ(toasts(), QStringList{"toast Can't process this request until the last one is done"});
+        EXPECT_TRUE(framesOfType(type).empty());
+        daemonAnswers();
+        EXPECT_FALSE(callScreen()->getIsOGProcessing());
+    }
 };
 
 // --- openWindow ---
@@ -249,7 +270,7 @@ struct OpenRow {
     const char *toast;      // "" for none
     int state;              // screen state afterwards
     int processing;         // processing feature afterwards
-    const char *call;       // a journal line expected, "" for none
+    const char *call;       // a feature window's journal line expected, "" for none
     bool sends;             // a request reached the queue
 };
 
@@ -291,11 +312,11 @@ TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
          false},
         {"PIN dialing checks the class of service", nullptr, 112, "Not Allowed", 1, 200, "", false},
         {"call feature opens", nullptr, 28, "", 3, 200, "CallFeature.changeFocus(true)", false},
-        {"call feature while a call is set up", [](MenuHost *t) { t->callScreen()->ogProcessing = true; }, 28,
+        {"call feature while a call is set up", [](MenuHost *t) { t->callScreen()->setIsOGProcessing(true); }, 28,
          "Can't process this request until the last one is done", 1, 200, "", false},
         {"settings group", nullptr, 192, "", 2, 200, "", false},
         {"trunk reservation without a reserved trunk", nullptr, 60, "Not Allowed", 1, 200, "", false},
-        {"voicemail without messages calls it", nullptr, 47, "", 1, 200, "makeCallFeature 47", true},
+        {"voicemail without messages calls it", nullptr, 47, "", ScreenCall, 200, "", true},
         {"phone info", nullptr, 199, "", 3, 200, "PhoneStatus.changeVisiblity(true)", false},
         {"keypad lock", nullptr, 42, "", 3, 200, "LockScreen.setIsKeyPadLockScreen(true)", false},
     };
@@ -323,6 +344,12 @@ TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
         EXPECT_EQ(!frames().empty(), row.sends);
         if (row.state == 3) {
             EXPECT_EQ(menuHost()->openedFeature, row.feature);
+        }
+        // A call the menu started brings the call screen forward, waiting
+        // for the daemon.
+        EXPECT_EQ(callScreen()->isVisible(), row.state == ScreenCall);
+        if (row.state == ScreenCall) {
+            EXPECT_TRUE(callScreen()->getIsOGProcessing());
         }
         if (QString(row.name).contains("pick")) {
             EXPECT_EQ(fidOfRedirectedContact, row.feature == 21 ? 200 : 16);
@@ -398,8 +425,10 @@ TEST_F(MenuHost, CloseAsksTheWindowsThatKeepListsOpen)
     }
 }
 
-// Back from the account code or PIN window the daemon asked for gives the
-// call the "no code" facility (191); a forced close sends nothing.
+// Back from the account code or PIN window the daemon asked for (the call
+// screen opens it when the call's state asks for a code) gives the call the
+// "no code" facility (191); a forced close sends nothing, and so does the
+// account code opened by the user beside a held call.
 TEST_F(MenuHost, BackFromAnAskedCodeSendsTheFacility)
 {
     struct Row {
@@ -413,12 +442,14 @@ TEST_F(MenuHost, BackFromAnAskedCodeSendsTheFacility)
         TearDown();
         SetUp();
         start({39, 112});
-        menuHost()->openWindow(row.feature);
+        daemonSends({PbxCallRecord(8, row.callState)});
+        ASSERT_EQ(callScreen()->getActiveCallState(), row.callState);
+        if (row.callState == 8)
+            menuHost()->openWindow(row.feature);
         ASSERT_EQ(menuHost()->openedFeature, row.feature);
-        callScreen()->activeState = row.callState;
         frames();
         EXPECT_TRUE(menuHost()->closeFeature(row.forced));
-        EXPECT_EQ(frames(), row.sends ? std::vector<std::string>{FacilityFrame(191)} : std::vector<std::string>{});
+        EXPECT_EQ(framesOfType(7), row.sends ? std::vector<std::string>{FacilityFrame(191)} : std::vector<std::string>{});
     }
 }
 
@@ -501,15 +532,14 @@ TEST_F(MenuHost, VoicemailOptionsWithMessagesWaiting)
     menuHost()->voiceMailOptionOpen = false;
     menuHost()->openVoiceMailFeature();
     GrabToPng(window, "menu_voicemail_options");
-    frames();
-    menuHost()->selectOptionVoiceMail(1);
-    EXPECT_TRUE(Journal().contains("makeCallFeature 46"));
-    EXPECT_FALSE(frames().empty());
+    // New messages are called.
+    expectCallRequest([this] { menuHost()->selectOptionVoiceMail(1); }, 7, FacilityFrame(46, 1));
+
     static_cast<GenCnfg_t *>(gGeneralCnfgDb->getDbPtr())->msgWaitCount = 0;
     Journal().clear();
     menuHost()->selectOptionVoiceMail(1);
     EXPECT_EQ(toasts(), QStringList{"toast No new messages"});
-    EXPECT_TRUE(frames().empty());
+    EXPECT_TRUE(framesOfType(7).empty());
 }
 
 // --- Routing ---
@@ -684,33 +714,51 @@ TEST_F(MenuHost, ProgrammableKeys)
     EXPECT_EQ(menuHost()->openedFeature, 21);
     menuHost()->closeWindow(true);
 
-    frames();
-    Journal().clear();
-    menuHost()->processDssKeyFeature(4);
-    EXPECT_TRUE(Journal().contains("makeCallFeature 200"));
-    EXPECT_EQ(frames(), std::vector<std::string>{FixedKeyFrame(8, 4, 2)});
-
-    callScreen()->ogProcessing = true;
-    Journal().clear();
-    menuHost()->processDssKeyFeature(4);
-    EXPECT_EQ(toasts(), QStringList{"toast Can't process this request until the last one is done"});
-    EXPECT_TRUE(frames().empty());
-    callScreen()->ogProcessing = false;
+    // The PBX's key sends its DSS-key frame.
+    expectCallRequest([this] { menuHost()->processDssKeyFeature(4); }, 3, FixedKeyFrame(8, 4, 2));
 
     // Transfer not on the facility bar: the facility goes at once.
     menuHost()->processDssKeyFeature(6);
-    EXPECT_FALSE(frames().empty());
+    EXPECT_EQ(framesOfType(7), std::vector<std::string>{FacilityFrame(83)});
 
-    // In the menu view only the fixed keys act.
+    // A held call, the call screen left for the menu view: there only the
+    // fixed keys act, and one takes the held call off the call box.
+    daemonSends({PbxCallRecord(4, 8)});
+    ASSERT_EQ(callScreen()->getActiveCallState(), 8);
+    callScreen()->changeVisibility(false);
     menuHost()->openWindow(0);
     ASSERT_EQ(window->getCurrentScreenState(), ScreenMenuView);
     menuHost()->processDssKeyFeature(3);
     EXPECT_EQ(menuHost()->openedFeature, 200);
-    callScreen()->activeState = 8;
-    Journal().clear();
+    frames();
     menuHost()->processDssKeyFeature(5);
-    EXPECT_EQ(Journal().filter("defaultActiveCallState"), QStringList{"defaultActiveCallState"});
-    EXPECT_EQ(frames(), std::vector<std::string>{FixedKeyFrame(1, 5, 0)});
+    EXPECT_EQ(callScreen()->getActiveCallState(), 23);
+    EXPECT_EQ(framesOfType(3), std::vector<std::string>{FixedKeyFrame(1, 5, 0)});
+}
+
+// Transfer on the facility bar of the active call, a call held, the call
+// screen left for home: the key brings the call screen back with its list
+// of transfer targets and sends nothing yet.
+TEST_F(MenuHost, TransferKeyOffersTheHeldCalls)
+{
+    start({}, {{6, 83}});
+    daemonSends({PbxCallRecord(1, 3, "029091\\n"), PbxCallRecord(1, 4, "015Ann\\n029078083061\\n"),
+                 PbxCallRecord(2, 3, "015Bea\\n"), PbxCallRecord(2, 8, "015Bea\\n")});
+    ASSERT_EQ(callScreen()->getActiveCallState(), 4);
+    callScreen()->changeVisibility(false);
+    ASSERT_EQ(window->getCurrentScreenState(), ScreenHome);
+    frames();
+    menuHost()->processDssKeyFeature(6);
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
+    EXPECT_TRUE(callScreen()->isVisible());
+    ComboBoxList *list = callScreen()->getCallList();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->m_titleLabel->getText(), "Transfer to");
+    CallScreenListModel *rows = callScreen()->getCallListModel();
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->getText(0), "New number");
+    EXPECT_EQ(rows->getText(1), "Bea");
+    EXPECT_TRUE(framesOfType(7).empty());
 }
 
 TEST_F(MenuHost, FunctionKeysFromAFocusedFieldReachTheHost)
