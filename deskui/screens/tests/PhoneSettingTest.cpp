@@ -608,18 +608,18 @@ TEST_F(PhoneSettings, AnUnwrittenTransferNumberKeepsTheChildOpen)
     open();
     PhoneSetting *ps = settings();
     FieldValue *row = ps->transferWindow()->numberRow();
-    const std::string before = file(ONE_TOUCH_TRANSFER_CNFG_FILE);
-    // The writer's temporary file cannot be made.
-    const std::string blocker = root.path(std::string(CNFG_DIR) + ONE_TOUCH_TRANSFER_CNFG_FILE) + ".tmp"
-                                + std::to_string(getpid());
-    ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
+    // A folder in the file's place: the written image cannot replace it.
+    const std::string target = root.path(std::string(CNFG_DIR) + ONE_TOUCH_TRANSFER_CNFG_FILE);
+    unlink(target.c_str());
+    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((target + "/x").c_str(), 0755), 0);
     tap(ps->rows()[ROW_XFER]);
     Type(row, "55");
     save();
     EXPECT_EQ(toasts(), QStringList{"toast Can't serve the request. Wait and try again, or restart the phone"});
     EXPECT_EQ(ps->subwindow, 7);
-    EXPECT_EQ(file(ONE_TOUCH_TRANSFER_CNFG_FILE), before);
-    rmdir(blocker.c_str());
+    rmdir((target + "/x").c_str());
+    EXPECT_EQ(rmdir(target.c_str()), 0) << "the folder is left as it was";
     save();
     EXPECT_EQ(ps->subwindow, -1);
     EXPECT_EQ(QByteArray::fromStdString(file(ONE_TOUCH_TRANSFER_CNFG_FILE)).toHex(), "0135350000000000");
