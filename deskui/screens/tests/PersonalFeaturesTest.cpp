@@ -8,6 +8,8 @@
 #include "CallFeature.h"
 #include "CallFeatureOptions.h"
 #include "CallPickUpScreen.h"
+#include "Contact.h"
+#include "Contacts.h"
 #include "Button.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
@@ -25,19 +27,25 @@
 #include "UiConstants.h"
 
 #include "common/CnfgFiles.h"
+#include "common/ContactCnfg.h"
 #include "common/FeatureCnfg.h"
 #include "common/PhoneCnfg.h"
 #include "common/StatusCnfg.h"
+#include "config/ContactCnfgStore.h"
 #include "config/FeatureCnfgStore.h"
 #include "config/ListCnfgStore.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QListView>
 #include <QScrollBar>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -61,6 +69,48 @@ void StageCalls(phonetest::TempPhoneRoot &root, const QStringList &numbers)
     ASSERT_EQ(XmlParse_ParseCallPickUpCnfg(path.c_str(), &calls), 1);
     ASSERT_EQ(ValidateWriteCallPickUpCnfg(&calls), 1);
 }
+
+// A paint device that keeps the texts drawn on it, in order.
+class TextRecorder : public QPaintDevice {
+public:
+    QPaintEngine *paintEngine() const override { return &engine; }
+    QStringList take()
+    {
+        QStringList out;
+        out.swap(engine.texts);
+        return out;
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 480;
+        case PdmHeight: return 272;
+        case PdmWidthMM: return 127;
+        case PdmHeightMM: return 72;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmNumColors: return 0;
+        default: return 96;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    mutable Engine engine;
+};
 
 class PickUp : public FeatureWindows {
 public:
@@ -272,6 +322,86 @@ TEST_F(PickUp, MessageWaitGates)
     }
 }
 
+// The contact picture opens Contacts in pick mode; what comes back lands in
+// the extension box and is what the button sends.
+TEST_F(PickUp, ContactPickedIntoTheExtensionBoxIsSent)
+{
+    std::vector<StationContactCnfg_t> stations(STATION_CONTACT_CNFG_MAX, StationContactCnfg_t{});
+    const char *const numbers[] = {"201", "202", "203"};
+    for (size_t i = 0; i < 3; ++i) {
+        std::snprintf(stations[i].name, sizeof stations[i].name, "Station %zu", i);
+        std::strcpy(stations[i].number, numbers[i]);
+    }
+    ASSERT_EQ(WriteStationContactCnfg(stations.data(), 0), 1);
+    start({6, 9, 45});
+    Contact *directory = static_cast<Contact *>(gContactDb);
+    directory->updateContactDirFlag(true, true, true);
+    directory->iEReadFileHandler();
+    struct Case {
+        int feature;
+        const char *how;  // tap, hold or back
+        QString expected;
+    };
+    const Case cases[] = {
+        {9, "tap", "202"}, {9, "hold", "203"}, {9, "back", "7"}, {45, "tap", "202"}, {45, "hold", "203"}, {45, "back", "7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.feature).arg(c.how).toStdString());
+        const bool pickUp = c.feature == 9;
+        open(c.feature);
+        if (pickUp)
+            daemon->recv();
+        screen->extensionBox()->lineEdit->setText("7");
+        tap(screen->contactPicture()->mapTo(window, screen->contactPicture()->rect().center()));
+        Contacts *contacts = win<Contacts>(W_CONTACTS);
+        ASSERT_TRUE(contacts != nullptr && contacts->isVisible());
+        EXPECT_FALSE(screen->isVisible());
+        EXPECT_EQ(contacts->title()->getText().simplified(), "Select the contact");
+        ASSERT_EQ(contacts->list()->model()->rowCount(), 3);
+        const QPoint row1(200, 46 + 25 + 50), row2 = row1 + QPoint(0, 50);
+        if (std::strcmp(c.how, "tap") == 0) {
+            tap(row1);
+        } else if (std::strcmp(c.how, "hold") == 0) {
+            finger->press(row2);
+            ASSERT_TRUE(FireTimer(contacts, "pressAndHoldTimer"));
+            finger->release();
+        } else {
+            host()->closeWindow(false);
+        }
+        EXPECT_FALSE(contacts->isVisible());
+        ASSERT_TRUE(screen->isVisible());
+        EXPECT_EQ(title(), pickUp ? "Pickup" : "Message Wait");
+        EXPECT_EQ(screen->buttonCaption()->getText(), pickUp ? "Pickup" : "Set");
+        EXPECT_EQ(screen->extensionBox()->getInputText(), c.expected);
+        EXPECT_EQ(fidOfRedirectedContact, 200);
+        EXPECT_EQ(typeFilterInContact, 2);
+        EXPECT_TRUE(daemon->recv().isEmpty()) << "the pick itself sends nothing";
+
+        tap(actionButton());
+        const QJsonObject sent = daemon->recv();
+        const QString data = sent["data"].toString();
+        if (pickUp) {
+            EXPECT_EQ(sent["type"].toInt(), kFeature);
+            EXPECT_EQ(sent["ie"].toInt(), 11);
+            EXPECT_EQ(TextAt(data, offsetof(CallPickUpEntry_t, calledPartyNumber)), c.expected);
+            EXPECT_EQ(TextAt(data, offsetof(CallPickUpEntry_t, referenceId)), "");
+            EXPECT_TRUE(window->callScreenWidget()->isVisible());
+            window->callScreenWidget()->hide();
+            QMetaObject::invokeMethod(window->callScreenWidget(), "setIsOGProcessing", Q_ARG(bool, false));
+        } else {
+            EXPECT_EQ(sent["type"].toInt(), kConfig);
+            EXPECT_EQ(sent["ie"].toInt(), IE_CNFG_MESSAGE_WAIT);
+            EXPECT_EQ(sent["sub"].toInt(), SUB_IE_CNFG_SET);
+            EXPECT_EQ(data.left(2), "01");
+            EXPECT_EQ(TextAt(data, offsetof(MessageWaitSetCnfg_t, stationNumber)), c.expected);
+            daemon->send(kConfig, IE_CNFG_MESSAGE_WAIT, SUB_IE_CNFG_SUCCESS_RESP);
+            EXPECT_TRUE(daemon->pollUntil([&] { return host()->processingFeature == 200; }));
+        }
+        EXPECT_EQ(screen->extensionBox()->getInputText(), "");
+        host()->closeFeature(true);
+    }
+}
+
 // --- Alarms and reminders ---
 
 class Alarms : public FeatureWindows {
@@ -454,6 +584,57 @@ TEST_F(Alarms, RowsShowAfterTheDaemonAndDeleteByTheIcon)
         }
     }
     EXPECT_EQ(screen->emptyText()->getText(), "No alarms");
+}
+
+// Rows from the daemon's tables read as detail line, then time (and date).
+TEST_F(Alarms, RowsReadTheirTypeCategoryDateAndTime)
+{
+    std::vector<AlarmCnfg_t> alarms(ALARM_CNFG_MAX);
+    PrepareAlarmCnfg(alarms.data());
+    alarms[0] = {13, 20, {}, 1, 2};
+    alarms[1] = {7, 5, {}, 2, 1};
+    std::vector<ReminderCnfg_t> reminders(REMINDER_CNFG_MAX);
+    PrepareReminderCnfg(reminders.data());
+    reminders[0] = {5, 3, 2026, 14, 30, {}, 1};
+    reminders[1] = {5, 3, 2018, 14, 30, {}, 2};
+    start({17, 19});
+    // Staged by the daemon's writers, then announced.
+    ASSERT_EQ(ValidateWriteAlarmCnfg(alarms.data(), 1), 1);
+    ASSERT_EQ(ValidateWriteReminderCnfg(reminders.data(), 1), 1);
+    daemon->send(kConfig, IE_CNFG_ALARM, SUB_IE_CNFG_UPDATE_FILE);
+    daemon->send(kConfig, IE_CNFG_REMINDER, SUB_IE_CNFG_UPDATE_FILE);
+    ASSERT_TRUE(daemon->pollUntil([&] {
+        return qobject_cast<QAbstractItemModel *>(listOf("Alarm"))->rowCount() == 2 &&
+               qobject_cast<QAbstractItemModel *>(listOf("Reminder"))->rowCount() == 2;
+    }));
+    struct Case {
+        bool is24;
+        QStringList alarms, reminders;
+    };
+    const Case cases[] = {
+        {false,
+         {"Daily, Operator assisted", "07:05 AM", "Once only", "1:20 PM"},
+         {"05 Mar, 2018, 2:30 PM", "Operator assisted", "05 Mar, 2:30 PM"}},
+        {true,
+         {"Daily, Operator assisted", "07:05", "Once only", "13:20"},
+         {"05 Mar, 2018, 14:30", "Operator assisted", "05 Mar, 14:30"}},
+    };
+    TextRecorder recorder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.is24 ? "24h" : "12h");
+        const QString format = c.is24 ? "24h" : "12h";
+        open(c.is24);
+        ASSERT_TRUE(screen->list()->isVisible());
+        screen->list()->viewport()->render(&recorder);
+        EXPECT_EQ(recorder.take(), c.alarms);
+        shot("alarm_rows_" + format);
+        tap({34, 46 + 170});  // Reminder tab
+        ASSERT_TRUE(screen->list()->isVisible());
+        screen->list()->viewport()->render(&recorder);
+        EXPECT_EQ(recorder.take(), c.reminders);
+        shot("reminder_rows_" + format);
+        host()->closeFeature(true);
+    }
 }
 
 TEST_F(Alarms, GatesForAlarmsAndReminders)
