@@ -20,6 +20,9 @@
 #include "common/UiMsg.h"
 
 #include <QAbstractItemModelTester>
+#include <QColor>
+#include <QIcon>
+#include <QImage>
 #include <QListView>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -557,6 +561,147 @@ TEST_F(PendingTest, ConferencePageSizes)
     GrabToPng(window, "callscreen_conference_no_party");
 }
 
+// --- Conference rows as painted ---
+
+// The page's background lies within 30 of the separator's colour.
+bool Near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12
+           && std::abs(a.blue() - b.blue()) < 12;
+}
+
+// Share of a 50 x 50 picture's clearly lit and clearly clear pixels that
+// the shot shows alike at `at`: lit ones in the picture's colour, clear
+// ones not.
+double PictureMatch(const QImage &shot, QPoint at, const QString &file)
+{
+    const QImage pic = QIcon(imagePathPrefix + file).pixmap(50, 50).toImage();
+    QColor ink;
+    for (int y = 0; y < pic.height() && !ink.isValid(); ++y)
+        for (int x = 0; x < pic.width() && !ink.isValid(); ++x)
+            if (pic.pixelColor(x, y).alpha() == 255)
+                ink = pic.pixelColor(x, y);
+    int seen = 0, alike = 0;
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) {
+            const int alpha = pic.pixelColor(x, y).alpha();
+            if (alpha > 30 && alpha < 220)
+                continue;
+            ++seen;
+            alike += (alpha >= 220) == Near(shot.pixelColor(at + QPoint(x, y)), ink) ? 1 : 0;
+        }
+    return seen != 0 ? double(alike) / seen : 0.0;
+}
+
+// Rows of pixels in [x0, x1) x [y0, y1) holding a pixel near the colour:
+// first and last, or -1.
+std::pair<int, int> InkRows(const QImage &shot, QRect area, QColor colour)
+{
+    int first = -1, last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (Near(shot.pixelColor(x, y), colour)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+// Each row of a local and a multi-party conference as it reaches the
+// screen: separator, name and number lines in their colours and places,
+// the conference's own button picture, the pressed picture only on the
+// row whose button the finger holds; "No party" once the parties are gone.
+TEST_F(PendingTest, ConferenceRowsAsPainted)
+{
+    enum Lines { TwoLines, CentredName, CentredNumber };
+    const QColor white("#FFFFFF"), grey("#99acbf"), line("#435a6d");
+    struct Case {
+        const char *what;
+        QStringList texts;  // PBX call texts
+        bool multi;
+        QPoint press;   // list viewport point held during the shot; (0, 0) none
+        int pressedRow; // row whose button shows pressed
+        std::vector<Lines> rows;
+    } cases[] = {
+        {"local",
+         {call(1, 3), call(1, 13, "015Ann\\n0142001\\n"), call(2, 3), call(2, 13, "0142002\\n"), call(3, 3),
+          call(3, 13, "015Cy\\n0580\\n")},
+         false, {}, -1, {TwoLines, CentredNumber, CentredName}},
+        {"local, row 1's button held", {}, false, {445, 75}, 1, {TwoLines, CentredNumber, CentredName}},
+        {"local, row 1's name held", {}, false, {100, 75}, -1, {TwoLines, CentredNumber, CentredName}},
+        {"multi-party",
+         {call(1, 15, "04401\\n019Ann\\n0182001\\n04402\\n0182002\\n04403\\n019Cy\\n04404\\n")},
+         true, {}, -1, {TwoLines, CentredNumber, CentredName, CentredName}},
+        {"multi-party, row 3's button held", {}, true, {445, 175}, 3,
+         {TwoLines, CentredNumber, CentredName, CentredName}},
+        {"multi-party, row 0's name held", {}, true, {100, 25}, -1,
+         {TwoLines, CentredNumber, CentredName, CentredName}},
+    };
+    const QString kinds[] = {QStringLiteral("Private"), QStringLiteral("Remove")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.texts.isEmpty())
+            pbx(c.texts);
+        screen()->setIsDetailConferenceView(true);
+        ASSERT_TRUE(page()->isVisible());
+        ASSERT_EQ(page()->getRowCount(), int(c.rows.size()));
+        QWidget *viewport = page()->list()->viewport();
+        const QPoint origin = viewport->mapTo(window, QPoint(0, 0));
+        if (c.press != QPoint())
+            finger->press(origin + c.press);
+        const QImage shot = window->grab().toImage();
+        if (c.press != QPoint()) {
+            // Leaving the button before the release sends nothing.
+            finger->move(origin + QPoint(200, c.press.y()));
+            finger->release(origin + QPoint(200, c.press.y()));
+        }
+        for (int r = 0; r < int(c.rows.size()); ++r) {
+            SCOPED_TRACE(r);
+            const QPoint top = origin + QPoint(0, 50 * r);
+            EXPECT_TRUE(Near(shot.pixelColor(top + QPoint(200, 49)), line)) << "separator";
+            EXPECT_FALSE(Near(shot.pixelColor(top + QPoint(200, 47)), line));
+            for (bool multi : {false, true})
+                for (bool pressed : {false, true}) {
+                    const QString file = QStringLiteral("ConferenceParty_%1%2.png")
+                                             .arg(kinds[multi], pressed ? QStringLiteral("_Press") : QString());
+                    const double match = PictureMatch(shot, top + QPoint(420, 0), file);
+                    if (multi == c.multi && pressed == (r == c.pressedRow))
+                        EXPECT_GT(match, 0.97) << file.toStdString();
+                    else
+                        EXPECT_LT(match, 0.9) << file.toStdString();
+                }
+            const QRect text(top + QPoint(15, 1), QSize(390, 47));
+            const auto [whiteTop, whiteBottom] = InkRows(shot, text, white);
+            const auto [greyTop, greyBottom] = InkRows(shot, text, grey);
+            ASSERT_GE(whiteTop, 0) << "a line in white";
+            if (c.rows[r] == TwoLines) {
+                EXPECT_LT(whiteBottom, top.y() + 27) << "name on top";
+                EXPECT_GT(greyTop, top.y() + 28) << "number below it, dimmer";
+            } else {
+                EXPECT_EQ(greyTop, -1) << "no second line";
+                EXPECT_NEAR((whiteTop + whiteBottom) / 2.0, top.y() + 27, 3) << "one line, centred";
+            }
+        }
+        EXPECT_TRUE(sent().empty());
+    }
+
+    // The parties leave: no row is painted, "No party" stands in the middle.
+    pbx({call(1, 15, "04501\\n04502\\n04503\\n04504\\n")});
+    ASSERT_EQ(page()->getRowCount(), 0);
+    const QImage empty = window->grab().toImage();
+    const QPoint origin = page()->list()->viewport()->mapTo(window, QPoint(0, 0));
+    for (int y = 0; y < 200; ++y)
+        EXPECT_FALSE(Near(empty.pixelColor(origin + QPoint(200, y)), line)) << y;
+    EXPECT_LT(PictureMatch(empty, origin + QPoint(420, 0), QStringLiteral("ConferenceParty_Remove.png")), 0.9);
+    const QPoint middle = page()->mapTo(window, QPoint(240, 136));
+    const auto [noTop, noBottom] = InkRows(empty, QRect(middle - QPoint(40, 15), QSize(80, 30)), white);
+    ASSERT_GE(noTop, 0) << "\"No party\"";
+    EXPECT_NEAR((noTop + noBottom) / 2.0, middle.y(), 3);
+    GrabToPng(window, "callscreen_conference_emptied");
+}
+
 // Call records, answers, taps, holds and drags on the strip, detail
 // buttons, pop-up choices and the conference page in random order: nothing
 // crashes and every request for a call names one the GUI knows.
@@ -650,3 +795,4 @@ TEST_F(PendingTest, RandomWalk)
 }
 
 }  // namespace
+
