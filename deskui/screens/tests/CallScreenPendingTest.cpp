@@ -43,6 +43,14 @@ class PendingTest : public CallScreenTest {
 protected:
     PendingCallView *strip() const { return screen()->getPendingCallView(); }
     ConferenceCallView *page() const { return screen()->getConferenceCallView(); }
+    // Index of the tile showing the call, or -1.
+    int tileOf(int callId) const
+    {
+        for (int i = 0; i < gPendingCallModelDb->listCount() && i < PendingCallView::tileCount; ++i)
+            if (strip()->tile(i)->getCallIndex() == callId)
+                return i;
+        return -1;
+    }
     // The strip's tile i in window coordinates.
     QPoint tileAt(int i) const
     {
@@ -95,10 +103,7 @@ TEST_F(PendingTest, HeldCallInTheStripUnholdsOnATap)
     ASSERT_TRUE(strip()->isVisible());
     const int rows = gPendingCallModelDb->listCount();
     ASSERT_GE(rows, 1);
-    int held = -1;
-    for (int i = 0; i < rows; ++i)
-        if (strip()->tile(i)->getCallIndex() == 2)
-            held = i;
+    const int held = tileOf(2);
     ASSERT_GE(held, 0);
     EXPECT_EQ(strip()->tile(held)->getNameText(), "Bea");
     EXPECT_EQ(strip()->tile(held)->icon()->getImageSource(), imagePathPrefix + "PendingCallIcon_Hold.png");
@@ -116,10 +121,7 @@ TEST_F(PendingTest, HeldCallInTheStripUnholdsOnATap)
 TEST_F(PendingTest, HoldOpensTheDetailButtonsForThatCall)
 {
     activeWithHeld({call(2, 3, "015Bea\\n"), call(2, 8, "015Bea\\n")});
-    int held = -1;
-    for (int i = 0; i < gPendingCallModelDb->listCount(); ++i)
-        if (strip()->tile(i)->getCallIndex() == 2)
-            held = i;
+    const int held = tileOf(2);
     ASSERT_GE(held, 0);
     finger->pressAndHold(tileAt(held));
     ASSERT_TRUE(strip()->getIsDetailPendingCallView());
@@ -365,10 +367,7 @@ TEST_F(PendingTest, SwipesSnapToTileBorders)
 TEST_F(PendingTest, HeldCallDraggedOntoTheActiveCallJoinsIt)
 {
     activeWithHeld({call(2, 3, "015Bea\\n"), call(2, 8, "015Bea\\n")});
-    int held = -1;
-    for (int i = 0; i < gPendingCallModelDb->listCount(); ++i)
-        if (strip()->tile(i)->getCallIndex() == 2)
-            held = i;
+    const int held = tileOf(2);
     ASSERT_GE(held, 0);
     QWidget *viewport = strip()->scroller()->viewport();
     const QPoint start = tileAt(held);
@@ -430,6 +429,30 @@ TEST_F(PendingTest, TransferOffersTheHeldCalls)
     emit list->sigClosePopUpList();
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(rows->rowCount(), 0);
+}
+
+// A tap on the held tile, then the PBX's answer with the active call's
+// state alone (no facility line) ends the request: Transfer still offers
+// the held call.
+TEST_F(PendingTest, TransferAfterATileTapOffersTheHeldCall)
+{
+    activeWithHeld({call(2, 3, "015Bea\\n"), call(2, 8, "015Bea\\n")});
+    const int held = tileOf(2);
+    ASSERT_GE(held, 0);
+    tap(tileAt(held));
+    ASSERT_EQ(sent(), std::vector<std::string>({FeatureFrame(92, "02")}));
+    pbx({call(1, 4)});
+    EXPECT_EQ(strip()->getProcessCallId(), 255);
+    EXPECT_FALSE(screen()->getIsOGProcessing());
+    tap({188 + 51, 166 + 26});
+    ComboBoxList *list = screen()->getCallList();
+    ASSERT_TRUE(list->isVisible());
+    CallScreenListModel *rows = screen()->getCallListModel();
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->getText(1), "Bea");
+    list->m_selectedOptionIndex = 1;
+    emit list->sigOptionClicked();
+    EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(101, "02")}));
 }
 
 TEST_F(PendingTest, OneTouchTransferIcon)
