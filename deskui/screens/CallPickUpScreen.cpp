@@ -252,6 +252,8 @@ void CallPickUpScreen::slotUpdateResponce(bool entries)
         setPara();
     } else {
         msgLabel->changeText(tr("No call to pickup"));
+        // An emptied list keeps no indicator of the rows it had.
+        setPara();
     }
 }
 
@@ -276,6 +278,7 @@ void CallPickUpScreen::countChanged()
     if (fwin::OpenedFeature() == kMessageWait)
         msgLabel->changeText(tr("No message wait"));
     listView->hide();
+    scrollBar->hide();
 }
 
 bool CallPickUpScreen::onCancelIcon(QPoint content) const

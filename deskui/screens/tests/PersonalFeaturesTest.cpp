@@ -160,12 +160,15 @@ TEST_F(PickUp, OpeningAsksForTheListAndTheDaemonsFileFillsIt)
     EXPECT_TRUE(screen->scrollIndicator()->isVisible());
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->list()->verticalScrollBar()->maximum(), 79);
+    shot("pickup_six_calls");
 
     calls({});
     EXPECT_EQ(label(), "No call to pickup");
+    EXPECT_FALSE(screen->scrollIndicator()->isVisible());
 
     daemon->send(kConfig, IE_CNFG_CALL_PICKUP, SUB_IE_CNFG_REJECT_RESP);
     EXPECT_EQ(label(), "Can't serve. Wait and try again, or restart the phone.");
+    shot("pickup_rejected");
 }
 
 TEST_F(PickUp, TouchesOnARowPickUpOnceOrNotAtAll)
@@ -256,6 +259,7 @@ TEST_F(PickUp, MessageWaitSetAndCancel)
     EXPECT_EQ(title(), "Message Wait");
     EXPECT_EQ(screen->buttonCaption()->getText(), "Set");
     EXPECT_EQ(label(), "No message wait");
+    shot("message_wait_empty");
 
     screen->extensionBox()->lineEdit->setText("201");
     tap(actionButton());
@@ -287,6 +291,29 @@ TEST_F(PickUp, MessageWaitSetAndCancel)
     EXPECT_EQ(cancel["ie"].toInt(), IE_CNFG_MESSAGE_WAIT);
     daemon->send(kConfig, IE_CNFG_MESSAGE_WAIT, SUB_IE_CNFG_SUCCESS_RESP);
     EXPECT_TRUE(daemon->pollUntil([&] { return !screen->list()->isVisible(); }));
+    EXPECT_EQ(label(), "No message wait");
+}
+
+// The daemon's table refilled from six stations to none: no stale indicator.
+TEST_F(PickUp, MessageWaitListFollowsTheDaemonsTable)
+{
+    start({9, 45});
+    open(45);
+    const auto stage = [&](int n) {
+        std::vector<MessageWaitCnfg_t> table(MESSAGE_WAIT_CNFG_MAX, MessageWaitCnfg_t{});
+        for (int i = 0; i < n; ++i)
+            std::snprintf(table[size_t(i)].number, sizeof table[size_t(i)].number, "30%d", i);
+        ASSERT_EQ(ValidateWriteMessageWaitCnfg(table.data(), 1), 1);
+        daemon->send(kConfig, IE_CNFG_MESSAGE_WAIT, SUB_IE_CNFG_UPDATE_FILE);
+        ASSERT_TRUE(daemon->pollUntil([&] { return screen->list()->model()->rowCount() == n; }));
+    };
+    stage(6);
+    EXPECT_TRUE(screen->list()->isVisible());
+    EXPECT_EQ(screen->list()->height(), 221);
+    EXPECT_TRUE(screen->scrollIndicator()->isVisible());
+    stage(0);
+    EXPECT_FALSE(screen->list()->isVisible());
+    EXPECT_FALSE(screen->scrollIndicator()->isVisible());
     EXPECT_EQ(label(), "No message wait");
 }
 
@@ -358,6 +385,8 @@ TEST_F(PickUp, ContactPickedIntoTheExtensionBoxIsSent)
         EXPECT_FALSE(screen->isVisible());
         EXPECT_EQ(contacts->title()->getText().simplified(), "Select the contact");
         ASSERT_EQ(contacts->list()->model()->rowCount(), 3);
+        if (std::strcmp(c.how, "tap") == 0)
+            shot(QStringLiteral("contacts_pick_for_%1").arg(c.feature));
         const QPoint row1(200, 46 + 25 + 50), row2 = row1 + QPoint(0, 50);
         if (std::strcmp(c.how, "tap") == 0) {
             tap(row1);
@@ -887,9 +916,13 @@ TEST_F(Conference, BackStepsOutOfThePage)
     EXPECT_EQ(screen->procBackClicked(), 1);
     EXPECT_EQ(title(), "Dial-In Conference");
     EXPECT_EQ(titleWidth(), 480);
+    shot("conference_options");
     EXPECT_EQ(screen->procBackClicked(), 2);
     tap({240, 46 + 25});
     EXPECT_EQ(screen->numberField()->getValueText(), "");
+    EXPECT_EQ(screen->procBackClicked(), 1);
+    tap({240, 46 + 125});
+    shot("conference_join");
 }
 
 // --- Call park and retrieve ---
@@ -936,6 +969,7 @@ TEST_F(ParkRetrieve, GeneralOrbitDigitRetrievesFromThatOrbit)
     ASSERT_TRUE(orbit != nullptr && orbit->isVisible());
     EXPECT_FALSE(win<CallFeatureOptions>(W_CALL_FEATURE_OPTIONS)->isVisible());
     EXPECT_EQ(title(), "General Orbit");
+    shot("general_orbit");
     QKeyEvent digit(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
     QCoreApplication::sendEvent(orbit->numberField()->valueBox(), &digit);
     const QJsonObject sent = daemon->recv();
