@@ -36,7 +36,6 @@ target_link_libraries(factorytest PRIVATE factoryqml)
 
 phone_add_test(NAME factoryqml_tests
   SOURCES tests/StationKit.cpp tests/ScreensTest.cpp
-  LIBS factoryctl factoryqml simboardproc simdsp qtinput Qt6::Test Qt6::Quick
+  LIBS factoryctl factoryqml simboardproc simdsp qtinput guitestkit Qt6::Test Qt6::Quick
   LABELS integration)
-target_compile_definitions(factoryqml_tests PRIVATE SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 add_dependencies(factoryqml_tests simboard dspdrv keypad leddev dacdev)

@@ -4,13 +4,18 @@
 #include "UiConstants.h"
 #include "WidgetPictures.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStyleHints>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTimerEvent>
+#include <qpa/qwindowsysteminterface.h>
 
 QApplication *GuiApp()
 {
@@ -37,9 +42,15 @@ QFont PinnedFont(int pixelSize)
 
 Finger::Finger(QWidget *top) : top(top) {}
 
+Finger::Finger(QWindow *window) : window(window) {}
+
 void Finger::send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     last = pos;
+    if (top == nullptr) {
+        sendToWindow(type, pos, button, buttons);
+        return;
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || target == nullptr) {
         QWidget *child = top->childAt(pos);
         target = child != nullptr ? child : top;
@@ -51,6 +62,20 @@ void Finger::send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::Mou
     QApplication::sendEvent(receiver, &event);
     if (type == QEvent::MouseButtonRelease)
         target = nullptr;
+}
+
+// As the board's touch panel: window-system input, delivered at once.
+void Finger::sendToWindow(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    if (window == nullptr)
+        return;
+    // Input time of all fingers, far after any board's; a new gesture starts
+    // a second after the last, past any double-click interval.
+    static ulong stamp = 1ul << 40;
+    stamp += type == QEvent::MouseButtonPress ? 1000 : 10;
+    const QPointF local(pos);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window.data(), stamp, local, window->mapToGlobal(local), buttons, button, type);
 }
 
 void Finger::press(QPoint pos)
@@ -77,14 +102,21 @@ void Finger::tap(QPoint pos)
 void Finger::doubleTap(QPoint pos)
 {
     tap(pos);
-    send(QEvent::MouseButtonDblClick, pos, Qt::LeftButton, Qt::LeftButton);
+    // The window system makes the second press a double click itself.
+    send(top != nullptr ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, pos, Qt::LeftButton,
+         Qt::LeftButton);
     release(pos);
 }
 
 void Finger::pressAndHold(QPoint pos)
 {
     press(pos);
-    ExpireHoldTimers(top);
+    if (top != nullptr)
+        ExpireHoldTimers(top);
+    else if (auto *quick = qobject_cast<QQuickWindow *>(window.data()))
+        ExpireHoldTimers(quick);
+    else
+        ExpireHoldTimers(window.data());
     release(pos);
 }
 
@@ -185,6 +217,40 @@ int ExpireHoldTimers(QObject *root)
     return ExpireTimers(root, 800);
 }
 
+namespace {
+
+void SceneItems(QQuickItem *item, QList<QPointer<QQuickItem>> *out)
+{
+    *out << item;
+    for (QQuickItem *child : item->childItems())
+        SceneItems(child, out);
+}
+
+}  // namespace
+
+int ExpireHoldTimers(QQuickWindow *window)
+{
+    // Items hold with basic timers of the style's interval, registered on
+    // the item itself.
+    const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QList<QPointer<QQuickItem>> items;
+    SceneItems(window->contentItem(), &items);
+    int fired = 0;
+    for (const QPointer<QQuickItem> &item : items) {
+        if (item == nullptr)
+            continue;
+        for (const QAbstractEventDispatcher::TimerInfo &t : dispatcher->registeredTimers(item)) {
+            if (t.interval != hold)
+                continue;
+            QTimerEvent ev(t.timerId);
+            QCoreApplication::sendEvent(item, &ev);
+            ++fired;
+        }
+    }
+    return fired;
+}
+
 SteppedClock::SteppedClock(qint64 startMs) : now(startMs)
 {
     SetFlickClockSource([this] { return now; });
@@ -221,14 +287,28 @@ QStandardItemModel *MakeRowModel(QObject *parent, int rows, int rowHeight)
     return model;
 }
 
-QString GrabToPng(QWidget *widget, const QString &name)
+namespace {
+
+QString SavePng(const QImage &image, const QString &name)
 {
     const QByteArray build = qgetenv("PHONE_BINARY_DIR");
     const QString dir = (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build))
                         + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    return widget->grab().save(path, "PNG") ? path : QString();
+    return image.isNull() == false && image.save(path, "PNG") ? path : QString();
+}
+
+}  // namespace
+
+QString GrabToPng(QWidget *widget, const QString &name)
+{
+    return SavePng(widget->grab().toImage(), name);
+}
+
+QString GrabToPng(QQuickWindow *window, const QString &name)
+{
+    return SavePng(window->grabWindow(), name);
 }
 
 void TouchSink::mousePressEvent(QMouseEvent *event)

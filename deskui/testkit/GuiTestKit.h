@@ -8,6 +8,8 @@
 //       EXPECT_EQ(rec.names(), QStringList({"sigPressed", ...}));
 //       GrabToPng(screen, "my_screen");        // <build>/screenshots/my_screen.png
 //   }
+// A QML scene is driven the same way: Finger finger(quickWindow) taps in
+// scene coordinates, GrabToPng(quickWindow, "name") saves what it renders.
 #pragma once
 
 #include "SignalRecorder.h"
@@ -18,9 +20,11 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 
 // Readable values in test failures.
@@ -39,6 +43,7 @@ inline void PrintTo(const QRect &r, std::ostream *os)
 
 class QApplication;
 class Flickable;
+class QQuickWindow;
 
 // The one application object: offscreen platform, the UI font registered
 // and pinned, the picture set loaded.
@@ -51,9 +56,16 @@ QFont PinnedFont(int pixelSize);
 // touch panel produces them. Positions are in the top-level's coordinates;
 // the widget under the press receives the following moves and the release
 // (implicit grab), and unaccepted events travel to the parents.
+// On a window (a QQuickWindow's scene) the events enter as window-system
+// input, as the board's touch panel delivers them, positions in window
+// coordinates; presses of different gestures lie a second apart, so two
+// taps make a double click only through doubleTap().
 class Finger {
 public:
     explicit Finger(QWidget *top);
+    explicit Finger(QWindow *window);
+    // No target yet (assigned later).
+    explicit Finger(std::nullptr_t) {}
 
     void press(QPoint pos);
     void move(QPoint pos);
@@ -63,7 +75,8 @@ public:
     void tap(QPoint pos);
     // Tap, then the second press arriving as a double click, then release.
     void doubleTap(QPoint pos);
-    // Press, let the 800 ms hold timers expire, release.
+    // Press, let the 800 ms hold timers expire (on a window: those of the
+    // scene's items), release.
     void pressAndHold(QPoint pos);
     // Moves in steps of at most 1 px along a straight line (not the start).
     void drag(QPoint from, QPoint to, int steps);
@@ -75,8 +88,10 @@ public:
 
 private:
     void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
+    void sendToWindow(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
 
-    QWidget *top;
+    QWidget *top = nullptr;
+    QPointer<QWindow> window;
     // The widget under the press; a receiver may delete it mid-touch.
     QPointer<QWidget> target;
     QPoint last;
@@ -85,6 +100,9 @@ private:
 // Fires every running press-and-hold timer (single-shot, 800 ms) of the
 // widget and its descendants, as if 800 ms had passed. Returns the count.
 int ExpireHoldTimers(QObject *root);
+// Fires the running press-and-hold timers of the window's scene items
+// (a QML mouse area's hold). Returns the count.
+int ExpireHoldTimers(QQuickWindow *window);
 // Fires every running single-shot timer of that interval under root.
 int ExpireTimers(QObject *root, int intervalMs);
 // Lets every running repeating timer of that interval under root tick the
@@ -127,6 +145,8 @@ QStandardItemModel *MakeRowModel(QObject *parent, int rows, int rowHeight);
 // Grabs the widget into <build>/screenshots/<name>.png; returns the path
 // or an empty string on failure.
 QString GrabToPng(QWidget *widget, const QString &name);
+// The same for what a Qt Quick window renders.
+QString GrabToPng(QQuickWindow *window, const QString &name);
 
 // A top-level widget that writes the touches it receives (after its
 // children left them unaccepted) into a recorder as "parent.press@x,y".

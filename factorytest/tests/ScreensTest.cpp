@@ -2,19 +2,18 @@
 // board: main.qml from its resource URL, flows ending in the report.
 #include "StationKit.h"
 
+#include "GuiTestKit.h"
 #include "KeyDelivery.h"
 #include "KeypadReader.h"
 #include "QmlApplicationViewer.h"
 #include "TouchReader.h"
 
-#include <QDir>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTimer>
 
 using namespace stationtest;
@@ -42,9 +41,11 @@ protected:
         viewer->setSource(QUrl(QStringLiteral("qrc:///qml/TK420_Production/main.qml")));
         viewer->showExpanded();
         QCoreApplication::processEvents();
+        finger = std::make_unique<Finger>(viewer.get());
     }
     void TearDown() override
     {
+        finger.reset();
         viewer.reset();
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
         Station::TearDown();
@@ -72,21 +73,79 @@ protected:
     {
         auto *i = qobject_cast<QQuickItem *>(in != nullptr ? itemIn(in, name) : item(name));
         ASSERT_NE(i, nullptr) << name;
-        QPointF c = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
-        QTest::mouseClick(viewer.get(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
+        finger->tap(i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
     }
     void shot(const char *name)
     {
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        viewer->grabWindow().save(QStringLiteral(SCREENSHOT_DIR "/factorytest_") + QLatin1String(name) +
-                                  QStringLiteral(".png"));
+        EXPECT_FALSE(GrabToPng(viewer.get(), QStringLiteral("factorytest_") + QLatin1String(name)).isEmpty());
     }
     QObject *footerButton(int n)
     {
         return item(n == 1 ? "footerButton1" : "footerButton2");
     }
+    // Taps on the named items, one after the other ("menuButton3 footerButton1").
+    void taps(const char *names)
+    {
+        for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            tap(name.toLatin1().constData());
+    }
+    // What shows: the main menu or one screen, "+exitDialog" while the exit
+    // dialog is up.
+    QString shown()
+    {
+        QStringList on;
+        for (const char *name : { "mainMenu", "keyLed", "keyDetection", "backLight", "lcd", "speechControl",
+                                  "ethernet", "usbConn", "otherTest", "reportGenerate", "exitDialog" })
+            if (item(name)->property("visible").toBool())
+                on << QLatin1String(name);
+        return on.join(QLatin1Char('+'));
+    }
+    // The footer's shown buttons, "Start|Back", "(off)" after a disabled one.
+    QString footer()
+    {
+        QStringList on;
+        for (int n : { 1, 2 }) {
+            QObject *b = footerButton(n);
+            if (item("menuFooter")->property("visible").toBool() && b->property("visible").toBool())
+                on << b->property("text").toString() +
+                          (b->property("enabled").toBool() ? QString() : QStringLiteral(" (off)"));
+        }
+        return on.join(QLatin1Char('|'));
+    }
+    // From the main menu: the report entry filled in and generated; the
+    // report file it wrote.
+    std::string generateReport()
+    {
+        tap("footerButton1");
+        const struct {
+            const char *box, *text;
+        } form[] = { { "nameBox", "Ann" },     { "idBox", "47" },       { "dateBox", "31122017" }, { "timeBox", "0930" },
+                     { "serialBox", "SN1" },   { "cpuBox", "C1" },      { "keyboardBox", "K1" } };
+        for (const auto &f : form)
+            item(f.box)->setProperty("text", QString::fromLatin1(f.text));
+        tap("footerButton1");
+        EXPECT_EQ(text("reportResult"), QStringLiteral("Report Generated"));
+        tap("footerButton2");
+        return report("SN1");
+    }
+    // One report line by its label ("LED TEST: "), without the line end.
+    static std::string reportLine(const std::string &report, const std::string &label)
+    {
+        const size_t at = report.find(label);
+        if (at == std::string::npos)
+            return "(no " + label + ")";
+        const size_t end = report.find_first_of("\r\n", at);
+        return report.substr(at + label.size(), end - at - label.size());
+    }
+    // A fresh station, board and scene.
+    void restart()
+    {
+        TearDown();
+        SetUp();
+    }
 
     std::unique_ptr<QmlApplicationViewer> viewer;
+    std::unique_ptr<Finger> finger;
 };
 
 TEST_F(Screens, MainMenuStartsWithEverythingNotTested)
@@ -157,6 +216,47 @@ TEST_F(Screens, BoardKeysReachTheKeyTest)
     SetKeyTargetResolver({});
 }
 
+// Each footer button by screen: the screen it leaves showing, its footer
+// and the report item it records.
+TEST_F(Screens, FooterDispatch)
+{
+    const struct {
+        const char *open;  // taps from the main menu
+        int button;
+        const char *shown, *footer;
+        int item, status;  // item -1: none recorded
+    } rows[] = {
+        { "", 1, "mainMenu", "Generate Report (off)|Exit", -1, 0 },
+        { "", 2, "mainMenu+exitDialog", "Generate Report (off)|Exit", -1, 0 },
+        { "menuButton1", 1, "keyLed", "Stop", -1, 0 },
+        { "menuButton1", 2, "mainMenu", "Generate Report (off)|Exit", -1, 0 },
+        { "menuButton2", 2, "mainMenu", "Generate Report (off)|Exit", -1, 0 },
+        { "menuButton3", 1, "mainMenu", "Generate Report|Exit", 4, 3 },
+        { "menuButton3", 2, "mainMenu", "Generate Report|Exit", 4, 2 },
+        { "menuButton4", 2, "mainMenu", "Generate Report (off)|Exit", -1, 0 },
+        { "menuButton5", 1, "speechControl", "Pass|Fail", 15, 3 },
+        { "menuButton5", 2, "speechControl", "Pass|Fail", 15, 2 },
+        { "menuButton6", 1, "ethernet", "Start|Back", -1, 0 },
+        { "menuButton6", 2, "mainMenu", "Generate Report (off)|Exit", -1, 0 },
+        { "menuButton7", 1, "usbConn", "Start (off)|Back (off)", -1, 0 },
+        { "menuButton7", 2, "mainMenu", "Generate Report (off)|Exit", -1, 0 },
+        { "menuButton8", 1, "mainMenu", "Generate Report|Exit", -1, 0 },
+        { "menuButton3 footerButton1 footerButton1", 1, "reportGenerate", "Generate|Back", -1, 0 },
+        { "menuButton3 footerButton1 footerButton1", 2, "mainMenu", "Generate Report|Exit", -1, 0 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.open) + " / button " + std::to_string(row.button));
+        restart();
+        taps(row.open);
+        tap(row.button == 1 ? "footerButton1" : "footerButton2");
+        EXPECT_EQ(shown(), QLatin1String(row.shown));
+        EXPECT_EQ(footer(), QLatin1String(row.footer));
+        if (row.item >= 0) {
+            EXPECT_EQ(controller->reportItem(quint8(row.item)), row.status);
+        }
+    }
+}
+
 TEST_F(Screens, LedTestPassRecordsEveryLedAndTheReport)
 {
     tap("menuButton1");
@@ -189,6 +289,43 @@ TEST_F(Screens, LedFailWithOnlyRingerListsTheRinger)
     tap("footerButton1");
     EXPECT_EQ(controller->reportItem(0), 2);
     EXPECT_EQ(controller->getLEDReportData(), QStringLiteral(" - Ringer \n"));
+}
+
+// A second run of the LED test after a first one failed with the Ringer:
+// the selection buttons keep their state and the report lists exactly the
+// buttons red when Done is tapped.
+TEST_F(Screens, LedSecondRun)
+{
+    const struct {
+        const char *name;
+        const char *second;  // taps after the glow of the second run
+        const char *message, *reportLine;
+    } rows[] = {
+        { "pass", "footerButton1", "", "Pass" },
+        { "fail, Ringer still red", "footerButton2 footerButton1", "", "Fail - Ringer " },
+        { "fail, Ringer off, DSS1 on", "footerButton2 led_Ringer led_DSS1 footerButton1", "", "Fail - DSS1, " },
+        { "fail, nothing red", "footerButton2 led_Ringer footerButton1",
+          "Button is not selected. Please select any button.", "Fail - Ringer " },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        restart();
+        for (const char *run : { "footerButton2 led_Ringer footerButton1", row.second }) {
+            taps("menuButton1 footerButton1");
+            for (int i = 0; i < 47; i++)
+                Fire(controller->glowTimer());
+            ASSERT_EQ(text("instruction1"), QStringLiteral("LED Test is completed."));
+            taps(run);
+        }
+        if (*row.message) {
+            EXPECT_EQ(text("failMessage"), QLatin1String(row.message));
+            EXPECT_EQ(shown(), QStringLiteral("keyLed")) << "stays until one is marked";
+            tap("led_Ringer");
+            tap("footerButton1");
+        }
+        EXPECT_EQ(shown(), QStringLiteral("mainMenu"));
+        EXPECT_EQ(reportLine(generateReport(), "LED TEST: "), row.reportLine);
+    }
 }
 
 void Key(QWindow *w, int key, const QString &text = QString(), bool press = true)
@@ -231,6 +368,77 @@ TEST_F(Screens, KeyTestAllKeysPassAndHookCycles)
     EXPECT_EQ(controller->reportItem(1), 2);
 }
 
+// Key events of a run of the key part: "A" all 33 keys, otherwise the
+// keypad keys named.
+void PressKeys(QWindow *w, const char *keys)
+{
+    const std::string all = "123456789*0#";
+    const std::string pressed = std::string(keys) == "A" ? all : keys;
+    for (char c : pressed)
+        Key(w, c == '*' ? Qt::Key_Asterisk : c == '#' ? Qt::Key_NumberSign : Qt::Key_0 + (c - '0'),
+            QString(QLatin1Char(c)));
+    if (std::string(keys) == "A") {
+        for (int f = 0; f < 19; f++)
+            Key(w, Qt::Key_F1 + f);
+        Key(w, Qt::Key_VolumeDown);
+        Key(w, Qt::Key_VolumeUp);
+    }
+}
+
+// Two runs of the key test: the second run's keys and hook cycles alone
+// make the result, whatever the first run recorded.
+TEST_F(Screens, KeySecondRun)
+{
+    const struct {
+        const char *keys[2];
+        const char *hook[2];  // v off hook, ^ on hook, D Done; "" part not run
+        int listed;           // failed keys listed, -1 for "Pass"
+        const char *listedKey, *passedKey;
+        const char *hookLine, *overall;
+    } rows[] = {
+        { { "A", "" }, { "v^v^v^", "v^D" }, 33, "Digit-1, ", "", "Fail", "Fail" },
+        { { "A", "A" }, { "vv", "v^v^v^" }, -1, "", "", "Pass", "Pass" },
+        { { "5", "1" }, { "", "" }, 32, "Digit-5, ", "Digit-1, ", "Not Tested", "Partialy Tested" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.keys[0]) + " then " + row.keys[1]);
+        restart();
+        for (int run = 0; run < 2; run++) {
+            tap("menuButton2");
+            if (run == 1 || *row.keys[0]) {
+                tap("keysStartButton");
+                PressKeys(viewer.get(), row.keys[run]);
+                tap("footerButton1");
+            }
+            if (*row.hook[run]) {
+                tap("hookStartButton");
+                for (const char *h = row.hook[run]; *h; h++) {
+                    if (*h == 'D')
+                        tap("footerButton1");
+                    else
+                        Key(viewer.get(), Qt::Key_F20, QString(), *h == 'v');
+                }
+                ASSERT_EQ(item("keyDetection")->property("curWindow").toInt(), 0) << "the hook part ended";
+            }
+            tap("footerButton2");
+        }
+        const std::string report = generateReport();
+        const std::string keys = reportLine(report, "\tKeypad, Navigaion, DSS and Feature Keys: ");
+        if (row.listed < 0) {
+            EXPECT_EQ(keys, "Pass");
+        } else {
+            EXPECT_EQ(keys.rfind("Fail - ", 0), 0u) << keys;
+            EXPECT_EQ(std::count(keys.begin(), keys.end(), ','), row.listed) << keys;
+            EXPECT_NE(keys.find(row.listedKey), std::string::npos) << keys;
+            if (*row.passedKey) {
+                EXPECT_EQ(keys.find(row.passedKey), std::string::npos) << keys;
+            }
+        }
+        EXPECT_EQ(reportLine(report, "\tHook Switch: "), row.hookLine);
+        EXPECT_EQ(reportLine(report, "Key Test: "), row.overall);
+    }
+}
+
 TEST_F(Screens, KeysDoneAtOnceListsAllKeys)
 {
     tap("menuButton2");
@@ -240,27 +448,51 @@ TEST_F(Screens, KeysDoneAtOnceListsAllKeys)
     EXPECT_EQ(controller->getKeyReportData().count(QLatin1Char(',')), 33);
 }
 
-TEST_F(Screens, BacklightOffAndRestore)
+TEST_F(Screens, BacklightLevels)
 {
     tap("menuButton3");
     tap("upButton");
-    EXPECT_EQ(text("levelText"), QStringLiteral("BackLight Level: 4"));
-    tap("offButton");
-    EXPECT_EQ(board.command("backlight").rfind("ok code 0 on 0", 0), 0u) << board.command("backlight");
-    shot("backlight_off");
-    QObject *timer = viewer->rootObject()->findChild<QObject *>(QStringLiteral("backLightOffTimer"));
-    ASSERT_NE(timer, nullptr);
-    QMetaObject::invokeMethod(timer, "triggered");
-    EXPECT_EQ(board.command("backlight").rfind("ok code 0 on 1", 0), 0u) << board.command("backlight");
-    tap("downButton");
-    tap("downButton");
-    tap("downButton");
-    tap("downButton");
-    EXPECT_EQ(text("levelText"), QStringLiteral("BackLight Level: 1"));
+    EXPECT_EQ(text("levelText"), QStringLiteral("BackLight Level: 4")) << "no level above 4";
+    for (int i = 0; i < 4; i++)
+        tap("downButton");
+    EXPECT_EQ(text("levelText"), QStringLiteral("BackLight Level: 1")) << "no level below 1";
     EXPECT_EQ(board.command("backlight").rfind("ok code 3 on 1", 0), 0u) << board.command("backlight");
     tap("footerButton1");
     EXPECT_EQ(controller->reportItem(4), 3);
     EXPECT_EQ(board.command("backlight").rfind("ok code 0 on 1", 0), 0u) << "leaving restores level 4";
+}
+
+// "OFF" darkens the screen; a tap on it, a key or the 5 s timer bring the
+// level back and stop the timer.
+TEST_F(Screens, BacklightOffRestores)
+{
+    const char *ways[] = { "tap", "key", "timer" };
+    for (const char *way : ways) {
+        SCOPED_TRACE(way);
+        restart();
+        taps("menuButton3 downButton offButton");
+        EXPECT_NE(board.command("backlight").find(" on 0 level off"), std::string::npos) << board.command("backlight");
+        EXPECT_EQ(footer(), QString()) << "no footer while dark";
+        QObject *timer = viewer->rootObject()->findChild<QObject *>(QStringLiteral("backLightOffTimer"));
+        ASSERT_NE(timer, nullptr);
+        ASSERT_TRUE(timer->property("running").toBool());
+        if (way == std::string("tap")) {
+            shot("backlight_off");
+            finger->tap(QPoint(240, 136));
+        } else if (way == std::string("key")) {
+            Key(viewer.get(), Qt::Key_5, QStringLiteral("5"));
+        } else {
+            QMetaObject::invokeMethod(timer, "triggered");
+        }
+        EXPECT_EQ(board.command("backlight").rfind("ok code 1 on 1", 0), 0u) << board.command("backlight");
+        EXPECT_FALSE(timer->property("running").toBool());
+        EXPECT_FALSE(item("offLayer")->property("visible").toBool());
+        EXPECT_EQ(footer(), QStringLiteral("Pass|Fail"));
+        EXPECT_EQ(text("levelText"), QStringLiteral("BackLight Level: 3"));
+        tap("footerButton2");
+        EXPECT_EQ(controller->reportItem(4), 2);
+        EXPECT_EQ(board.command("backlight").rfind("ok code 0 on 1", 0), 0u) << "leaving restores level 4";
+    }
 }
 
 // Every colour by its key fills the whole screen; the verdicts make the
@@ -285,7 +517,7 @@ TEST_F(Screens, LcdColoursByKeyAndVerdicts)
         for (QPoint p : { QPoint(0, 0), QPoint(240, 136), QPoint(479, 0), QPoint(0, 271), QPoint(479, 271) })
             EXPECT_EQ(img.pixelColor(p), colours[k].colour) << p.x() << "," << p.y();
         shot((std::string("lcd_") + colours[k].name).c_str());
-        QTest::mouseClick(viewer.get(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 20));
+        finger->tap(QPoint(240, 20));
         if (k == 1)
             shot("lcd_verdict");
         tap(colours[k].pass ? "dialogButton1" : "dialogButton2", "verdictDialog");
@@ -295,15 +527,41 @@ TEST_F(Screens, LcdColoursByKeyAndVerdicts)
     EXPECT_EQ(controller->reportItem(5), 2) << "one colour failed";
 }
 
-TEST_F(Screens, LcdOneColourIsPartial)
+// "Back" sums up the colours' verdicts (P pass, F fail, - not shown, by
+// colour button White .. Black).
+TEST_F(Screens, LcdBackSumsTheColours)
 {
-    tap("menuButton4");
-    Key(viewer.get(), Qt::Key_2, QStringLiteral("2"));
-    QTest::mouseClick(viewer.get(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 20));
-    tap("dialogButton1", "verdictDialog");
-    EXPECT_EQ(controller->reportItem(7), 3);
-    tap("footerButton2");
-    EXPECT_EQ(controller->reportItem(5), 1) << "one colour: partially tested";
+    const char *names[] = { "White", "Red", "Green", "Blue", "Cyan", "Yellow", "Magenta", "Black" };
+    const struct {
+        const char *verdicts;
+        int status;
+        const char *reportLine;
+    } rows[] = {
+        { "--------", 0, "Not Tested" },
+        { "P-------", 1, "Partialy Tested" },
+        { "PF------", 1, "Partialy Tested" },
+        { "PPPPPPFP", 2, "Fail" },
+        { "PPPPPPPP", 3, "Pass" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.verdicts);
+        restart();
+        tap("menuButton4");
+        for (int k = 0; k < 8; k++) {
+            if (row.verdicts[k] == '-')
+                continue;
+            tap((std::string("colour_") + names[k]).c_str());
+            finger->tap(QPoint(240, 20));
+            tap(row.verdicts[k] == 'P' ? "dialogButton1" : "dialogButton2", "verdictDialog");
+        }
+        tap("footerButton2");
+        EXPECT_EQ(shown(), QStringLiteral("mainMenu"));
+        EXPECT_EQ(controller->reportItem(5), row.status);
+        EXPECT_EQ(footerButton(1)->property("enabled").toBool(), row.status != 0);
+        if (row.status != 0) {
+            EXPECT_EQ(reportLine(generateReport(), "Lcd Test: "), row.reportLine);
+        }
+    }
 }
 
 // Exit asks first; Yes restarts through the reboot tool (the stand-in asks
@@ -373,8 +631,9 @@ TEST_F(Screens, UsbDrives)
         EXPECT_EQ(text("result"), QString::fromLatin1(row.shown));
         EXPECT_EQ(controller->reportItem(22), row.item);
         EXPECT_EQ(controller->getUsbErrorMsg(), QString::fromLatin1(row.reason));
-        if (row.staleFile)
+        if (row.staleFile) {
             EXPECT_EQ(controller->readUSBFileStatus(), 2) << "the stale file reads back as written";
+        }
     }
 }
 
@@ -505,9 +764,11 @@ protected:
         input->forceActiveFocus();
         timer = box->findChild<QObject *>(QStringLiteral("multiTapTimer"));
         ASSERT_NE(timer, nullptr);
+        finger = std::make_unique<Finger>(viewer.get());
     }
     void TearDown() override
     {
+        finger.reset();
         viewer.reset();
         Station::TearDown();
     }
@@ -539,7 +800,16 @@ protected:
         QMetaObject::invokeMethod(timer, "triggered");
     }
 
+    // Centre of the backspace icon, in the scene.
+    QPoint backspace()
+    {
+        auto *icon = box->findChild<QQuickItem *>(QStringLiteral("backspace"));
+        EXPECT_TRUE(icon != nullptr && icon->isVisible());
+        return icon != nullptr ? icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint() : QPoint();
+    }
+
     std::unique_ptr<QmlApplicationViewer> viewer;
+    std::unique_ptr<Finger> finger;
     QObject *box = nullptr;
     QObject *timer = nullptr;
 };
@@ -602,10 +872,16 @@ TEST_F(Scripts, EditBoxModes)
     EXPECT_EQ(boxText(), QStringLiteral("*"));
     EXPECT_EQ(box->property("actualText").toString(), QStringLiteral("B"));
 
+    // The backspace icon: a tap deletes through the controller, a hold
+    // clears the shown and the actual text.
     reset(1);
-    type(QStringLiteral("12"));
-    controller->sendBackSpaceKey();
-    EXPECT_EQ(boxText(), QStringLiteral("1"));
+    type(QStringLiteral("123"));
+    finger->tap(backspace());
+    EXPECT_EQ(boxText(), QStringLiteral("12"));
+    box->setProperty("actualText", QStringLiteral("12"));
+    finger->pressAndHold(backspace());
+    EXPECT_EQ(boxText(), QString());
+    EXPECT_EQ(box->property("actualText").toString(), QString());
 }
 
 }  // namespace
