@@ -386,26 +386,29 @@ void PressKeys(QWindow *w, const char *keys)
 }
 
 // Two runs of the key test: the second run's keys and hook cycles alone
-// make the result, whatever the first run recorded.
+// make the result, whatever the first run recorded; a part never run
+// stays not tested.
 TEST_F(Screens, KeySecondRun)
 {
     const struct {
-        const char *keys[2];
+        const char *keys[2];  // nullptr: key part not run
         const char *hook[2];  // v off hook, ^ on hook, D Done; "" part not run
-        int listed;           // failed keys listed, -1 for "Pass"
-        const char *listedKey, *passedKey;
+        int listed;           // failed keys listed, -1: the line is keypadLine
+        const char *keypadLine, *listedKey, *passedKey;
         const char *hookLine, *overall;
     } rows[] = {
-        { { "A", "" }, { "v^v^v^", "v^D" }, 33, "Digit-1, ", "", "Fail", "Fail" },
-        { { "A", "A" }, { "vv", "v^v^v^" }, -1, "", "", "Pass", "Pass" },
-        { { "5", "1" }, { "", "" }, 32, "Digit-5, ", "Digit-1, ", "Not Tested", "Partialy Tested" },
+        { { "A", "" }, { "v^v^v^", "v^D" }, 33, "", "Digit-1, ", "", "Fail", "Fail" },
+        { { "A", "A" }, { "vv", "v^v^v^" }, -1, "Pass", "", "", "Pass", "Pass" },
+        { { "5", "1" }, { "", "" }, 32, "", "Digit-5, ", "Digit-1, ", "Not Tested", "Partialy Tested" },
+        { { nullptr, nullptr }, { "", "v^v^v^" }, -1, "Not Tested", "", "", "Pass", "Partialy Tested" },
     };
     for (const auto &row : rows) {
-        SCOPED_TRACE(std::string(row.keys[0]) + " then " + row.keys[1]);
+        SCOPED_TRACE(std::string(row.keys[0] ? row.keys[0] : "-") + " then " + (row.keys[1] ? row.keys[1] : "-") +
+                     ", hook " + row.hook[0] + " then " + row.hook[1]);
         restart();
         for (int run = 0; run < 2; run++) {
             tap("menuButton2");
-            if (run == 1 || *row.keys[0]) {
+            if (row.keys[run] != nullptr) {
                 tap("keysStartButton");
                 PressKeys(viewer.get(), row.keys[run]);
                 tap("footerButton1");
@@ -425,7 +428,7 @@ TEST_F(Screens, KeySecondRun)
         const std::string report = generateReport();
         const std::string keys = reportLine(report, "\tKeypad, Navigaion, DSS and Feature Keys: ");
         if (row.listed < 0) {
-            EXPECT_EQ(keys, "Pass");
+            EXPECT_EQ(keys, row.keypadLine);
         } else {
             EXPECT_EQ(keys.rfind("Fail - ", 0), 0u) << keys;
             EXPECT_EQ(std::count(keys.begin(), keys.end(), ','), row.listed) << keys;
