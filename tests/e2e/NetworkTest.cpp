@@ -67,13 +67,18 @@ protected:
             Pause(250);
         }
     }
+    // The main menu's last page.
+    void LastMenuPage()
+    {
+        ASSERT_TRUE(TapFor(424, 248, "currentViewChanged :VIEW_MAIN_MENU")) << GuiLog();
+        NextMenuPage();
+        NextMenuPage();
+    }
     // A feature of the main menu's Settings by its icon's x.
     void OpenSettings(int x, int feature)
     {
-        ASSERT_TRUE(TapFor(424, 248, "currentViewChanged :VIEW_MAIN_MENU")) << GuiLog();
         // Settings is on the third page of the main menu.
-        NextMenuPage();
-        NextMenuPage();
+        LastMenuPage();
         ASSERT_TRUE(TapFor(337, 100, "slotMainIconClickEvent >> id : 192")) << GuiLog();
         ASSERT_TRUE(TapFor(x, 112, "openWindow for featureId " + std::to_string(feature) + " ")) << GuiLog();
     }
@@ -249,6 +254,32 @@ protected:
         TypeIn(0, key, Letters);
         ASSERT_TRUE(TapFor(435, 23, "changePassWindowVisibility : state false")) << GuiLog();
     }
+    // Back home from Wi-Fi Settings, Phone Info from the main menu's last
+    // page: the lines its refresh set, by number.
+    std::map<int, std::string> PhoneInfo()
+    {
+        const std::string mark = " PhoneStatus::setLine ";
+        std::map<int, std::string> lines;
+        const size_t seen = Count(GuiLog(), mark + "18 ");
+        if (!TapFor(15, 23, "HomeScreen::changeVisibility >> flag : true"))
+            return lines;
+        LastMenuPage();
+        if (!TapFor(51, 186, "openWindow for featureId 199 ") ||
+            !WaitFor([&] { return Count(GuiLog(), mark + "18 ") > seen; }))
+            return lines;
+        Shot("e2e_phone_info");
+        ScrollRows();
+        Shot("e2e_phone_info_wifi");
+        for (const std::string &line : Lines(GuiLog())) {
+            const size_t at = line.find(mark);
+            if (at == std::string::npos)
+                continue;
+            size_t end = 0;
+            const int n = std::stoi(line.substr(at + mark.size()), &end);
+            lines[n] = line.substr(at + mark.size() + end + 1);
+        }
+        return lines;
+    }
 };
 
 TEST_F(WiFiTest, ScannedWpa2NetworkJoinedWithItsKey)
@@ -260,6 +291,18 @@ TEST_F(WiFiTest, ScannedWpa2NetworkJoinedWithItsKey)
         << GuiLog() << Log() << Tools();
     EXPECT_TRUE(Shot("e2e_wifi_connected"));
     EXPECT_FALSE(Has(GuiLog() + Log() + Tools(), "ZEBRAFISH"));
+
+    // Joined, the phone starts again on Wi-Fi and returns to the window;
+    // then Phone Info from the main menu shows the Wi-Fi lines.
+    ASSERT_TRUE(WaitFor([&] { return Count(Log(), "PhState changed Registering to Running") >= 2; }, 60)) << Log();
+    const std::map<int, std::string> info = PhoneInfo();
+    ASSERT_EQ(info.size(), 18u) << GuiLog();
+    const std::string mac = info.at(1).substr(std::string("MAC Address: ").size());
+    EXPECT_FALSE(mac.empty() || Has(mac, "Not available")) << info.at(1);
+    EXPECT_EQ(info.at(2), "Current Connection:  On Wi-Fi");
+    EXPECT_EQ(info.at(12), "Wi-Fi Connection Status: Connected with KolvenLab");
+    EXPECT_EQ(info.at(13), "Wi-Fi Signal Strength: 80% (Good)");
+    EXPECT_EQ(info.at(14), "Wi-Fi MAC Address: " + mac);
 }
 
 // A wrong key never associates: the daemon's join time-out ends the wait
