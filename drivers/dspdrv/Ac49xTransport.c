@@ -17,7 +17,7 @@ Ac49xPacketRecording_t _49xPacketRecording;
 
 /* Descriptor word as read with one 4-byte access (byte 0 most significant). */
 #define BD_EMPTY 0x80000000u
-#define BD_WRAP 0x40000000u
+#define BD_WRAP AC49X_BD_WRAP
 #define BD_MORE 0x20000000u
 #define BD_LENGTH_SHIFT 16
 #define BD_LENGTH_MASK 0x1FFFu

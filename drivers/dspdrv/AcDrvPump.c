@@ -42,6 +42,19 @@ int ProcWriteVoPPNw(const AcNetworkPktCmd_t *rec)
     return Ac49xTransmitPacket(&TxPacketParams) == 0 ? 1 : 0;
 }
 
+/* Moves the ring's receive index past a spoilt slot: the DSP goes on
+ * filling the slots after it, so staying would stall the ring. */
+static void SkipRxSlot(int network, u32 slot)
+{
+    u32 ring = network ? AC49X_NET_RX_RING : AC49X_HOST_RX_RING;
+    u32 *index = network ? ac49xNetworkBufferDescriptorCurrentIndex[0] : ac49xHostBufferDescriptorCurrentIndex[0];
+    u32 bd;
+    Ac49xUserDef_CriticalSection_EnterHpi(0);
+    Ac49xRead4Bytes(0, ring + 4 * slot, &bd);
+    index[1] = (bd & AC49X_BD_WRAP) ? 0 : slot + 1;
+    Ac49xUserDef_CriticalSection_LeaveHpi(0);
+}
+
 int kvAc490ReceivePacket(Ac49xRxPacketParams *rx, int *empty)
 {
     const char *what = NULL;
@@ -74,6 +87,7 @@ int kvAc490ReceivePacket(Ac49xRxPacketParams *rx, int *empty)
         index[1] = 0;
     } else {
         Ac49xReleaseRxPacket((int)rx->Device, rx->BdIndex, rx->TransferMedium != 0);
+        SkipRxSlot(rx->TransferMedium != 0, rx->BdIndex);
     }
     return 0;
 }

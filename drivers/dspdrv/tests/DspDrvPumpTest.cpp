@@ -339,7 +339,7 @@ protected:
     }
 };
 
-TEST_P(RxErrorTest, ASpoiltPacketIsLoggedAndItsSlotReleasedWithoutMovingOn)
+TEST_P(RxErrorTest, ASpoiltPacketIsLoggedItsSlotReleasedAndTheRingGoesOn)
 {
     const RxErrorCase &c = GetParam();
     Drain();
@@ -350,18 +350,26 @@ TEST_P(RxErrorTest, ASpoiltPacketIsLoggedAndItsSlotReleasedWithoutMovingOn)
     b.clearLog();
 
     (c.network ? dsp().faults.netRx : dsp().faults.hostRx) = c.fault;
-    // A digit event or an RTP packet, spoilt on its way into the ring.
-    FromDsp(c.network ? DspPacket(0, 1, 160) : IbsEvent(0, 1, 5, 1, 12), c.network);
+    // An RTP packet or a digit event from the decoder, spoilt on its way
+    // into the ring.
+    auto packet = [&c] { return c.network ? DspPacket(0, 1, 160) : IbsEvent(0, 2, 5, 1, 12); };
+    FromDsp(packet(), c.network);
     ASSERT_EQ(dsp().word(ring + 4 * slot) & 0x80000000u, 0u) << "the DSP filled the slot";
     EXPECT_EQ(ReadRing(c.network), 0);
     EXPECT_TRUE(b.logHas(std::string("AcDrvErr: voppId[0]- Failed to read packets from VoPP due to ") + c.error))
         << c.error;
     EXPECT_EQ(LogCount("AcDrvErr: critical VoPP Rx Packet release called due to error"), 1u);
     EXPECT_NE(dsp().word(ring + 4 * slot) & 0x80000000u, 0u) << "slot released to the DSP";
-    EXPECT_EQ(index[0][1], slot) << "the receive index stays";
+    EXPECT_EQ(index[0][1], (slot + 1) % (c.network ? 48 : 34)) << "the receive index moves past the slot";
 
-    // The same slot is looked at again: empty now, so no second error.
-    EXPECT_EQ(ReadRing(c.network), 0);
+    // What the DSP puts into the following slots arrives, around the ring
+    // several times.
+    int delivered = 0;
+    for (int n = 0; n < 200; n++) {
+        FromDsp(packet(), c.network);
+        delivered += ReadRing(c.network) == 1;
+    }
+    EXPECT_EQ(delivered, 200);
     EXPECT_EQ(LogCount("AcDrvErr: critical VoPP Rx Packet release called due to error"), 1u);
     EXPECT_EQ(KernelContextViolations(), 0u);
 }

@@ -43,6 +43,8 @@ extern "C" {
 #define AC49X_NET_AREA_END 0x27DA0UL
 #define AC49X_HOST_RING_SLOTS 34
 #define AC49X_NET_RING_SLOTS 48
+/* Buffer descriptor (4 bytes, big-endian): wrap flag of a ring's last slot. */
+#define AC49X_BD_WRAP 0x40000000u
 #define AC49X_HOST_AREA_SIZE 1536
 #define AC49X_NET_AREA_SIZE 2304
 #define AC49X_DEVICE_CONTROL_REGISTER 0x27F20UL
