@@ -72,6 +72,7 @@ typedef struct {
     struct sockaddr_in rtcpDest;
     uint32_t ssrc;
     uint16_t seqNum;
+    uint16_t seqUnsent;  // RTP packets of the DSP not sent (hold); numbers close over them
     uint32_t timeStamp;
     int rtpSockFd;
     int rtcpSockFd;

@@ -381,6 +381,33 @@ static void PollNwRtpRtcpSocket(void)
     }
 }
 
+// Whether the session's packets go to the far end now.
+static int Session_Sends(const MediaSessionInfo_t *s)
+{
+    if (s->loopBack)
+        return 1;
+    if (mediaInfo.speechPath == MEDIA_SPEECH_DISABLE)
+        return 0;
+    return s->connMode == MEDIA_CONN_SEND_RECV || s->connMode == MEDIA_CONN_SEND_ONLY;
+}
+
+// The DSP numbers every RTP packet it makes, also those not sent while the
+// session does not send (hold): the numbers sent rise by one per packet.
+// 0 when the packet is not sent. A stream the DSP protects keeps its numbers.
+static int Session_NumberRtp(MediaSessionInfo_t *s, uint8_t *pkt, uint32_t len)
+{
+    if (len < 12 || (s->srtpEnableFlag && !MediaHostSrtp(s)))
+        return 1;
+    if (!Session_Sends(s)) {
+        s->seqUnsent++;
+        return 0;
+    }
+    uint16_t seq = (uint16_t)((pkt[2] << 8 | pkt[3]) - s->seqUnsent);
+    pkt[2] = (uint8_t)(seq >> 8);
+    pkt[3] = (uint8_t)seq;
+    return 1;
+}
+
 static void Session_SendData(uint8_t sessionId, const uint8_t *pkt, uint32_t len, uint32_t kind)
 {
     int rtp = kind == AC_PKT_KIND_RTP;
@@ -401,9 +428,7 @@ static void Session_SendData(uint8_t sessionId, const uint8_t *pkt, uint32_t len
                                            : "sessionId[%d]- Invalid rtcpSockFd in Session_SendRtcpDataFn\n", sessionId);
         return;
     }
-    if (mediaInfo.speechPath == MEDIA_SPEECH_DISABLE)
-        return;
-    if (s->connMode != MEDIA_CONN_SEND_RECV && s->connMode != MEDIA_CONN_SEND_ONLY)
+    if (!Session_Sends(s))
         return;
     const struct sockaddr_in *dest = rtp ? &s->rtpDest : &s->rtcpDest;
     ssize_t sent = sendto(fd, pkt, len, MSG_DONTWAIT, (const struct sockaddr *)dest, sizeof(*dest));
@@ -448,9 +473,13 @@ void Port_PollDspNwPkt(void)
                 MediaDebugPrint(MEDIA_LOG_ERR, "Fail to Protect RTCP Channel[%d]  \n", req.chnl);
                 continue;
             }
-        } else if (MediaHostSrtp(s) && !Srtp_ProtectRtp(req.chnl, chnlPacketBuf, &len)) {
-            MediaDebugPrint(MEDIA_LOG_ERR, "Fail to Protect RTP Channel[%d]  \n", req.chnl);
-            continue;
+        } else {
+            if (!Session_NumberRtp(s, chnlPacketBuf, len))
+                continue;
+            if (MediaHostSrtp(s) && !Srtp_ProtectRtp(req.chnl, chnlPacketBuf, &len)) {
+                MediaDebugPrint(MEDIA_LOG_ERR, "Fail to Protect RTP Channel[%d]  \n", req.chnl);
+                continue;
+            }
         }
         Session_SendData((uint8_t)sid, chnlPacketBuf, len, req.kind);
     }

@@ -27,6 +27,7 @@ static void Session_DrawRtpIds(MediaSessionInfo_t *s)
 {
     s->ssrc = DrawRandom();
     s->seqNum = (uint16_t)DrawRandom();
+    s->seqUnsent = 0;
     s->timeStamp = DrawRandom();
 }
 

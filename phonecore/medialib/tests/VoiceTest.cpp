@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
 #include "VoiceKit.h"
 
@@ -188,6 +189,86 @@ TEST_F(Voice, MuteSilencesTheOutgoingAudio)
     peer->receive();
     run(300);
     EXPECT_GT(Rms(PayloadWav(root.root(), peer->receive(), 8, "a-law"), 0.05, 0.2), 0.1);
+}
+
+// While held the phone sends no RTP; afterwards its numbers go on from the
+// last one sent, so a receiver counts no loss. Its sender reports carry a
+// report block of the far end's stream.
+TEST_F(Voice, HoldLeavesNoHoleInTheSequenceAndReportsCarryAReceptionBlock)
+{
+    Synth(audio("handset-mic.wav"), "synth 1 sin 700 vol 0.3");
+    uint8_t sid = callOn(MEDIA_SPEECH_HANDSET, MEDIA_CODER_ALAW, MEDIA_DTMF_RFC2833);
+    UdpPeer rtcp((uint16_t)(remotePort + 1));
+    std::vector<std::vector<uint8_t>> sent, reports;
+    uint16_t seq = 65400;  // wraps during the call
+    uint32_t ts = 1000;
+    const uint32_t ssrc = 0x5eed;
+    auto talk = [&](int ms, bool farEndTalks) {
+        for (int t = 0; t < ms; t += 20) {
+            if (farEndTalks)
+                peer->send(localPort, RtpPacket(8, seq++, ts, ssrc, std::vector<uint8_t>(160, 0xD5)));
+            ts += 160;
+            run(20);
+            for (auto &p : peer->receive())
+                sent.push_back(p);
+            for (auto &p : rtcp.receive())
+                reports.push_back(p);
+        }
+    };
+    // The far end's sender report: NTP 0x11223344.55667788.
+    std::vector<uint8_t> sr = { 0x80, 200, 0, 6, 0, 0, 0x5e, 0xed, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,
+                                0x77, 0x88, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 160 };
+    rtcp.send((uint16_t)(localPort + 1), sr);
+    talk(2000, true);
+    ASSERT_EQ(Media_UpdateConnModeRtp(sid, MEDIA_CONN_INACTIVE), 1);
+    talk(5000, false);
+    ASSERT_EQ(Media_UpdateConnModeRtp(sid, MEDIA_CONN_SEND_RECV), 1);
+    talk(7000, true);
+
+    std::string pcap = root.root() + "/held.pcap";
+    peer->writePcap(pcap, sent, localPort);
+    std::string d = "-d udp.port==" + std::to_string(remotePort) + ",rtp ";
+    std::string streams = Shell("tshark -r " + pcap + " " + d + "-q -z rtp,streams", false);
+    EXPECT_NE(streams.find(" 0 (0.0%)"), std::string::npos) << streams;
+    std::istringstream seqs(Shell("tshark -r " + pcap + " " + d + "-Y rtp -T fields -e rtp.seq", false));
+    long prev = -1, n = 0, s;
+    while (seqs >> s) {
+        if (prev >= 0)
+            EXPECT_EQ(s, (prev + 1) & 0xFFFF) << "packet " << n;
+        prev = s;
+        n++;
+    }
+    EXPECT_GT(n, 350) << "before and after the hold";
+
+    std::string rpcap = root.root() + "/reports.pcap";
+    rtcp.writePcap(rpcap, reports, (uint16_t)(localPort + 1));
+    std::string fields = Shell("tshark -r " + rpcap + " -d udp.port==" + std::to_string(remotePort + 1) +
+                                   ",rtcp -Y 'rtcp.pt==200' -T fields -E separator=, -e rtcp.rc -e rtcp.ssrc.fraction "
+                                   "-e rtcp.ssrc.cum_nr -e rtcp.ssrc.ext_high -e rtcp.ssrc.lsr -e rtcp.ssrc.dlsr "
+                                   "-e rtcp.ssrc.identifier",
+                               false);
+    std::istringstream lines(fields);
+    std::string line;
+    int blocks = 0;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string c; std::getline(cells, c, ',');)
+            f.push_back(c);
+        // The identifiers last: the block's, then the SDES chunk's.
+        ASSERT_GE(f.size(), 2u) << line;
+        if (f[0] != "1")
+            continue;
+        blocks++;
+        ASSERT_GE(f.size(), 7u) << line;
+        EXPECT_EQ(f[1], "0") << "fraction lost: " << line;
+        EXPECT_EQ(f[2], "0") << "cumulative loss: " << line;
+        EXPECT_GT(std::stoul(f[3], nullptr, 0), 65536u) << "highest sequence, one cycle: " << line;
+        EXPECT_EQ(std::stoul(f[4], nullptr, 0), 0x33445566u) << "LSR: " << line;
+        EXPECT_GT(std::stoul(f[5], nullptr, 0), 0u) << "DLSR: " << line;
+        EXPECT_EQ(std::stoul(f[6], nullptr, 0), ssrc) << line;
+    }
+    EXPECT_GE(blocks, 1) << "a sender report with a reception report block\n" << fields;
 }
 
 }  // namespace

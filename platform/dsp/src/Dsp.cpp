@@ -423,7 +423,7 @@ void Dsp::command(const std::vector<uint8_t> &pkt, bool network)
     }
     if (c.name.empty()) {
         if (network && pkt.size() > 4)
-            media_.network(c.channel, c.protocol, std::vector<uint8_t>(pkt.begin() + 4, pkt.end()));
+            media_.network(c.channel, c.protocol, std::vector<uint8_t>(pkt.begin() + 4, pkt.end()), lastUs_);
         return;
     }
     media_.command(c);

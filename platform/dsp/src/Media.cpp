@@ -133,8 +133,21 @@ struct Media::Channel {
     uint32_t sent = 0, octets = 0, received = 0;
     uint64_t nextRtcpFrame = 0;
     std::string cname;
-    std::deque<int16_t> jitter;
-    bool primed = false;
+    Playout playout{ fw::kPlayoutDepthMs * kSampleRate / 1000 };
+    // The stream received, for the report block of the sender reports.
+    struct Reception {
+        bool seen = false, sinceReport = false;
+        uint32_t ssrc = 0;
+        uint16_t maxSeq = 0;
+        uint32_t cycles = 0, baseSeq = 0;
+        uint32_t count = 0, expectedPrior = 0, countPrior = 0;
+        uint32_t jitter16 = 0;  // interarrival jitter x16, timestamp units
+        bool haveTransit = false;
+        int32_t transit = 0;
+    } rx;
+    // The last sender report of the far end: its NTP middle bits, when.
+    uint32_t lsrSsrc = 0, lsr = 0;
+    uint64_t lsrAtUs = 0;
     // RFC 2833 out
     bool eventOn = false;
     int eventDigit = -1;
@@ -240,6 +253,7 @@ Media::ChannelView Media::channel(int ch) const
     v.sent = c.sent;
     v.received = c.received;
     v.dtmfMode = c.dtmfMode;
+    v.playout = c.playout.stats();
     return v;
 }
 
@@ -253,8 +267,9 @@ void Media::activate(Channel &c, const Command &cmd, bool update)
         c.pending.clear();
         c.sent = c.octets = 0;
         c.nextRtcpFrame = frames_ + fw::kRtcpPeriodUs / fw::kFrameUs;
-        c.jitter.clear();
-        c.primed = false;
+        c.playout.reset();
+        c.rx = Channel::Reception();
+        c.lsr = 0;
         c.eventOn = false;
         c.rxEventSeen = c.rxEventOn = false;
     }
@@ -356,8 +371,7 @@ void Media::command(const Command &cmd)
     } else if (n == "CloseRegularRtpChannelConfiguration") {
         Channel &c = chan(cmd.channel);
         c.rtp = false;
-        c.jitter.clear();
-        c.primed = false;
+        c.playout.reset();
     } else if (n == "SendIbsString") {
         startDigits(chan(cmd.channel), cmd);
     } else if (n == "SendExtendedIbsString_Format0") {
@@ -389,16 +403,43 @@ void Media::command(const Command &cmd)
     }
 }
 
-void Media::network(int ch, int protocol, const std::vector<uint8_t> &payload)
+void Media::network(int ch, int protocol, const std::vector<uint8_t> &payload, uint64_t nowUs)
 {
     auto it = channels_.find(ch);
     if (it == channels_.end() || !it->second->rtp)
         return;
+    if (!nowUs)
+        nowUs = nowUs_;
     if (protocol == kProtoRtp)
-        rtpIn(ch, *it->second, payload);
+        rtpIn(ch, *it->second, payload, nowUs);
+    else if (protocol == kProtoRtcp)
+        rtcpIn(*it->second, payload, nowUs);
 }
 
-void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p)
+namespace {
+
+uint32_t Get32(const uint8_t *p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
+
+}  // namespace
+
+void Media::rtcpIn(Channel &c, const std::vector<uint8_t> &p, uint64_t nowUs)
+{
+    for (size_t at = 0; at + 8 <= p.size();) {
+        if ((p[at] >> 6) != 2)
+            return;
+        size_t len = 4 * ((size_t)(p[at + 2] << 8 | p[at + 3]) + 1);
+        if (at + len > p.size())
+            return;
+        if (p[at + 1] == 200 && len >= 28) {
+            c.lsrSsrc = Get32(&p[at + 4]);
+            c.lsr = Get32(&p[at + 10]);
+            c.lsrAtUs = nowUs;
+        }
+        at += len;
+    }
+}
+
+void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t nowUs)
 {
     if (p.size() < 12 || (p[0] >> 6) != 2)
         return;
@@ -419,7 +460,28 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p)
         return;
     c.received++;
     int pt = p[1] & 0x7F;
-    uint32_t ts = (uint32_t)p[4] << 24 | (uint32_t)p[5] << 16 | (uint32_t)p[6] << 8 | p[7];
+    uint16_t seq = (uint16_t)(p[2] << 8 | p[3]);
+    uint32_t ts = Get32(&p[4]), ssrc = Get32(&p[8]);
+    Channel::Reception &r = c.rx;
+    if (!r.seen || ssrc != r.ssrc) {
+        r = Channel::Reception();
+        r.seen = true;
+        r.ssrc = ssrc;
+        r.baseSeq = r.maxSeq = seq;
+    } else {
+        uint16_t ahead = (uint16_t)(seq - r.maxSeq);
+        if (ahead > 0 && ahead < 3000) {
+            if (seq < r.maxSeq)
+                r.cycles += 65536;
+            r.maxSeq = seq;
+        } else if (ahead >= 3000 && ahead <= 65536 - 100) {
+            // The sequence jumped: count from here.
+            r.baseSeq = r.maxSeq = seq;
+            r.cycles = r.count = r.expectedPrior = r.countPrior = 0;
+        }
+    }
+    r.count++;
+    r.sinceReport = true;
     if (c.dtmfMode == 1 && c.rxEventPt && pt == c.rxEventPt) {
         if (end - at < 4)
             return;
@@ -444,17 +506,27 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p)
         }
         return;
     }
+    // Interarrival jitter of the voice packets, in timestamp units.
+    int32_t transit = (int32_t)((uint32_t)(nowUs * kSampleRate / 1000000) - ts);
+    if (r.haveTransit) {
+        int32_t d = transit - r.transit;
+        uint32_t ad = (uint32_t)(d < 0 ? -(int64_t)d : d);
+        r.jitter16 += ad - ((r.jitter16 + 8) >> 4);
+    }
+    r.transit = transit;
+    r.haveTransit = true;
     int coder = pt == 0 ? fw::kCoderUlaw : pt == 8 ? fw::kCoderAlaw : c.rxCoder;
+    std::vector<int16_t> pcm;
+    pcm.reserve(end - at);
     for (size_t i = at; i < end; i++) {
         if (coder == fw::kCoderUlaw)
-            c.jitter.push_back(UlawDecode(p[i]));
+            pcm.push_back(UlawDecode(p[i]));
         else if (coder == fw::kCoderAlaw)
-            c.jitter.push_back(AlawDecode(p[i]));
+            pcm.push_back(AlawDecode(p[i]));
         else
-            c.jitter.push_back(0);
+            pcm.push_back(0);
     }
-    while (c.jitter.size() > fw::kJitterMax)
-        c.jitter.pop_front();
+    c.playout.put(ssrc, ts, pcm.data(), pcm.size());
 }
 
 void Media::ibsEvent(int ch, int point, int code, int edge, unsigned ms)
@@ -514,19 +586,47 @@ void Media::sendEvent(int ch, Channel &c, bool end)
     }
 }
 
+// A report block of the stream received since the last report.
+void Media::receptionReport(Channel &c, std::vector<uint8_t> &p)
+{
+    Channel::Reception &r = c.rx;
+    r.sinceReport = false;
+    uint32_t extMax = r.cycles + r.maxSeq;
+    uint32_t expected = extMax - r.baseSeq + 1;
+    int64_t lost = std::max<int64_t>(-0x800000, std::min<int64_t>(0x7FFFFF, (int64_t)expected - r.count));
+    uint32_t expectedInterval = expected - r.expectedPrior, countInterval = r.count - r.countPrior;
+    r.expectedPrior = expected;
+    r.countPrior = r.count;
+    int64_t lostInterval = (int64_t)expectedInterval - countInterval;
+    uint8_t fraction = expectedInterval == 0 || lostInterval <= 0 ? 0 : (uint8_t)((lostInterval << 8) / expectedInterval);
+    uint32_t lsr = c.lsrSsrc == r.ssrc ? c.lsr : 0;
+    uint64_t since = nextFrameUs_ > c.lsrAtUs ? nextFrameUs_ - c.lsrAtUs : 0;
+    Be32(p, r.ssrc);
+    p.push_back(fraction);
+    p.push_back((uint8_t)(lost >> 16));
+    Be16(p, (uint16_t)lost);
+    Be32(p, extMax);
+    Be32(p, r.jitter16 >> 4);
+    Be32(p, lsr);
+    Be32(p, lsr ? (uint32_t)(since * 65536 / 1000000) : 0);
+}
+
 void Media::sendRtcp(int ch, Channel &c)
 {
     std::vector<uint8_t> p = Header(ch, kProtoRtcp);
     uint64_t us = frames_ * fw::kFrameUs;
-    p.push_back(0x80);
+    bool block = c.rx.sinceReport;
+    p.push_back((uint8_t)(0x80 | (block ? 1 : 0)));
     p.push_back(200);
-    Be16(p, 6);
+    Be16(p, block ? 12 : 6);
     Be32(p, c.ssrc);
     Be32(p, (uint32_t)(us / 1000000 + 2208988800ULL));
     Be32(p, (uint32_t)(((us % 1000000) << 32) / 1000000));
     Be32(p, c.ts);
     Be32(p, c.sent);
     Be32(p, c.octets);
+    if (block)
+        receptionReport(c, p);
     std::string name = c.cname.substr(0, 255);
     size_t chunk = (4 + 2 + name.size() + 1 + 3) / 4 * 4;  // SSRC, CNAME item, end, padding
     p.push_back(0x81);
@@ -546,20 +646,8 @@ void Media::frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, in
     int16_t fromNet[N] = {}, tx[N] = {}, micIn[N] = {};
     if (mic)
         std::copy(mic->begin(), mic->end(), micIn);
-    if (c.rtp) {
-        if (!c.primed && c.jitter.size() >= 2 * fw::kPacketSamples)
-            c.primed = true;
-        if (c.primed) {
-            for (int i = 0; i < N; i++) {
-                if (c.jitter.empty()) {
-                    c.primed = false;
-                    break;
-                }
-                fromNet[i] = c.jitter.front();
-                c.jitter.pop_front();
-            }
-        }
-    }
+    if (c.rtp)
+        c.playout.take(fromNet, N);
     const Step *step = c.signal.current();
     bool digitOn = step && step->on && step->digit >= 0;
     int digit = digitOn ? step->digit : -1;
@@ -667,6 +755,7 @@ void Media::frame()
 
 void Media::run(uint64_t nowUs)
 {
+    nowUs_ = nowUs;
     if (nextFrameUs_ == 0)
         nextFrameUs_ = nowUs + fw::kFrameUs;
     if (nowUs < nextFrameUs_)

@@ -96,9 +96,10 @@ constexpr double kDtmfAmplitude = 6000;
 // 16 bytes (byte 4 bits 2-0 = 0, bytes 8-9 the units).
 constexpr int kPlayRequestUnits = 20;
 constexpr size_t kPlayRequestSize = 16;
-// Received RTP waits in a buffer of at most this many samples; playing
-// starts once two packets are there.
-constexpr size_t kJitterMax = 1600;
+// Received RTP plays through a playout buffer of a fixed depth: the first
+// packet of a stream is heard once this much audio could have gathered
+// (its own length included), later packets at their timestamp's place.
+constexpr int kPlayoutDepthMs = 60;
 
 // One program block of an image. Bit 21 of the word address selects the
 // external memory; `last` marks the final block.

@@ -20,6 +20,7 @@
 #include "simdsp/Audio.h"
 #include "simdsp/Commands.h"
 #include "simdsp/Packet.h"
+#include "simdsp/Playout.h"
 
 namespace simdsp {
 
@@ -40,8 +41,8 @@ public:
 
     void command(const Command &c);
     // A network packet from the host: protocol 1 RTP, 2 RTCP (bytes from the
-    // RTP header on).
-    void network(int channel, int protocol, const std::vector<uint8_t> &payload);
+    // RTP header on), arrived at nowUs (0: at the last run).
+    void network(int channel, int protocol, const std::vector<uint8_t> &payload, uint64_t nowUs = 0);
     // Runs the frames that are due at nowUs (board clock).
     void run(uint64_t nowUs);
     // Packets made since the last call (events on the host ring, media on
@@ -59,6 +60,7 @@ public:
         uint32_t timestamp = 0;
         uint32_t sent = 0, received = 0;
         int dtmfMode = 1;
+        Playout::Stats playout;
     };
     ChannelView channel(int ch) const;
     static const char *PathName(SpeechPath p);
@@ -79,7 +81,9 @@ private:
     void startTone(Channel &c, const Command &cmd);
     void startDigits(Channel &c, const Command &cmd);
     void activate(Channel &c, const Command &cmd, bool update);
-    void rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p);
+    void rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t nowUs);
+    void rtcpIn(Channel &c, const std::vector<uint8_t> &p, uint64_t nowUs);
+    void receptionReport(Channel &c, std::vector<uint8_t> &p);
 
     void emit(const Packet &p);
     std::vector<Packet> out_;
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<Paths> paths_;
     uint64_t nextFrameUs_ = 0;
     uint64_t frames_ = 0;
+    uint64_t nowUs_ = 0;
 };
 
 }  // namespace simdsp

@@ -1,0 +1,54 @@
+// Playout (jitter) buffer of a channel's received voice: decoded packets
+// are placed by RTP timestamp and played out at a fixed depth, a missing
+// stretch is concealed from the audio before it, and a packet that comes
+// after its place was played is dropped.
+//
+//   simdsp::Playout jb(480);                  // depth in samples
+//   jb.put(ssrc, ts, samples, 160);            // each packet as it arrives
+//   jb.take(frame, 80);                        // every frame
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace simdsp {
+
+class Playout {
+public:
+    explicit Playout(int depthSamples);
+
+    void put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n);
+    void take(int16_t *out, size_t n);
+    void reset();
+
+    struct Stats {
+        uint64_t played = 0;     // samples from packets
+        uint64_t concealed = 0;  // samples made up for missing ones
+        uint64_t late = 0;       // samples dropped: their place was played
+        uint64_t duplicate = 0;  // samples dropped: their place was filled
+        uint64_t restarts = 0;   // streams started (first, new source, jump)
+    };
+    const Stats &stats() const { return stats_; }
+    // Samples waiting from the play position on.
+    size_t waiting() const { return waiting_; }
+
+private:
+    void restart(uint32_t ssrc, uint32_t ts, size_t n);
+
+    int depth_;
+    std::vector<int16_t> data_;
+    std::vector<uint8_t> have_;
+    uint32_t mask_;
+    bool started_ = false;
+    uint32_t ssrc_ = 0;
+    uint32_t playTs_ = 0;  // timestamp of the next sample played
+    size_t waiting_ = 0;
+    // The last samples played from packets, repeated while concealing.
+    std::vector<int16_t> history_;
+    uint64_t heard_ = 0;
+    uint32_t missing_ = 0;  // samples concealed in a row
+    Stats stats_;
+};
+
+}  // namespace simdsp

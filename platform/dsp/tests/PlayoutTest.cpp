@@ -1,0 +1,252 @@
+// The simulated DSP's playout buffer: packets that come in order, late,
+// out of order, twice or never, on a clock the test steps frame by frame.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "phonetest/PhoneRoot.h"
+#include "simdsp/Audio.h"
+#include "simdsp/Firmware.h"
+#include "simdsp/Media.h"
+#include "simdsp/Playout.h"
+
+namespace {
+
+namespace fw = simdsp::firmware;
+
+constexpr int kFrame = fw::kFrameSamples;      // 10 ms
+constexpr int kPacket = fw::kPacketSamples;    // 20 ms, two frames
+constexpr int kDepth = fw::kPlayoutDepthMs * 8;
+constexpr int kLead = kDepth - kPacket;        // silence before the first packet
+
+// Sample of a stream at timestamp t: unique over the test, never 0.
+int16_t Code(uint32_t t) { return (int16_t)(1000 + t % 20000); }
+
+std::vector<int16_t> Samples(uint32_t ts)
+{
+    std::vector<int16_t> s(kPacket);
+    for (int i = 0; i < kPacket; i++)
+        s[i] = Code(ts + i);
+    return s;
+}
+
+struct Arrival {
+    int packet;
+    int frame;  // put before this frame is taken
+};
+
+struct PlayoutCase {
+    const char *name;
+    int packets;
+    std::vector<Arrival> arrivals;
+    std::set<int> missing;  // packets whose place is concealed
+    uint64_t late, duplicate;
+};
+
+// Packet k sent every 20 ms (two frames), `delay` frames on its way.
+std::vector<Arrival> Steady(int packets, int delay = 0)
+{
+    std::vector<Arrival> a;
+    for (int k = 0; k < packets; k++)
+        a.push_back({ k, 2 * k + delay });
+    return a;
+}
+
+std::vector<Arrival> Without(std::vector<Arrival> a, int packet)
+{
+    std::vector<Arrival> out;
+    for (const auto &x : a)
+        if (x.packet != packet)
+            out.push_back(x);
+    return out;
+}
+
+std::vector<Arrival> Moved(std::vector<Arrival> a, int packet, int frame)
+{
+    for (auto &x : a)
+        if (x.packet == packet)
+            x.frame = frame;
+    return a;
+}
+
+std::vector<Arrival> Plus(std::vector<Arrival> a, Arrival extra)
+{
+    a.push_back(extra);
+    return a;
+}
+
+// After the first packet, the rest come in groups of three every 60 ms:
+// the first of a group waits 40 ms for the last one.
+std::vector<Arrival> Groups(int packets)
+{
+    std::vector<Arrival> a{ { 0, 0 } };
+    for (int k = 1; k < packets; k++)
+        a.push_back({ k, 2 * (3 * ((k - 1) / 3) + 3) });
+    return a;
+}
+
+// Packets sent every 20 ms arriving 37 to 53 ms apart, two at a time.
+std::vector<Arrival> Pairs(int packets)
+{
+    std::vector<Arrival> a;
+    for (int k = 0; k < packets; k++) {
+        int pair = (k + 1) / 2;
+        a.push_back({ k, 4 * pair + pair % 2 });
+    }
+    return a;
+}
+
+void PrintTo(const PlayoutCase &c, std::ostream *os) { *os << c.name; }
+
+class PlayoutTable : public ::testing::TestWithParam<PlayoutCase> {};
+
+TEST_P(PlayoutTable, PlaysContinuouslyAndNothingTwice)
+{
+    const PlayoutCase &c = GetParam();
+    simdsp::Playout jb(kDepth);
+    // Up to the last packet's place, counted from the first packet.
+    int first = 0;
+    for (const auto &a : c.arrivals)
+        if (a.packet == 0)
+            first = a.frame;
+    int frames = first + kLead / kFrame + 2 * c.packets;
+    std::vector<int16_t> out(frames * kFrame);
+    for (int f = 0; f < frames; f++) {
+        for (const auto &a : c.arrivals)
+            if (a.frame == f) {
+                auto s = Samples((uint32_t)(a.packet * kPacket));
+                jb.put(0x1234, (uint32_t)(a.packet * kPacket), s.data(), s.size());
+            }
+        jb.take(&out[f * kFrame], kFrame);
+    }
+    // Silence for the lead, then every sample at its place, exactly once.
+    const int lead = first * kFrame + kLead;
+    for (int i = 0; i < lead; i++)
+        ASSERT_EQ(out[i], 0) << c.name << " lead sample " << i;
+    uint64_t played = 0;
+    for (int k = 0; k < c.packets; k++) {
+        bool missing = c.missing.count(k) != 0;
+        for (int i = 0; i < kPacket; i++) {
+            uint32_t t = (uint32_t)(k * kPacket + i);
+            int16_t v = out[lead + t];
+            if (missing) {
+                ASSERT_NE(v, 0) << c.name << ": packet " << k << " concealed, not silent";
+                ASSERT_NE(v, Code(t)) << c.name << ": packet " << k << " was not to be heard";
+            } else {
+                ASSERT_EQ(v, Code(t)) << c.name << ": packet " << k << " sample " << i;
+                played++;
+            }
+        }
+    }
+    EXPECT_EQ(jb.stats().played, played) << c.name;
+    EXPECT_EQ(jb.stats().late, c.late) << c.name;
+    EXPECT_EQ(jb.stats().duplicate, c.duplicate) << c.name;
+    EXPECT_EQ(jb.stats().restarts, 1u) << c.name;
+    EXPECT_EQ(jb.stats().concealed, c.missing.size() * kPacket) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dsp, PlayoutTable,
+    ::testing::Values(PlayoutCase{ "InOrder", 30, Steady(30), {}, 0, 0 },
+                      PlayoutCase{ "DelayedAlike", 30, Steady(30, 3), {}, 0, 0 },
+                      PlayoutCase{ "InGroupsOfThree", 30, Groups(30), {}, 0, 0 },
+                      PlayoutCase{ "TwoAtATime", 30, Pairs(30), {}, 0, 0 },
+                      // Packet 5 after 6 and 7, still before its place.
+                      PlayoutCase{ "Reordered", 30, Moved(Steady(30), 5, 14), {}, 0, 0 },
+                      PlayoutCase{ "LateWithinDepth", 30, Moved(Steady(30), 5, 10 + 4), {}, 0, 0 },
+                      PlayoutCase{ "Lost", 30, Without(Steady(30), 5), { 5 }, 0, 0 },
+                      PlayoutCase{ "TwoLost", 30, Without(Without(Steady(30), 5), 6), { 5, 6 }, 0, 0 },
+                      // Its place was played 40 ms before it came.
+                      PlayoutCase{ "LateBeyondDepth", 30, Moved(Steady(30), 5, 10 + 10), { 5 }, kPacket, 0 },
+                      PlayoutCase{ "Twice", 30, Plus(Steady(30), { 5, 12 }), {}, 0, kPacket },
+                      // Again after it was played: too late.
+                      PlayoutCase{ "AgainAfterPlayed", 30, Plus(Steady(30), { 5, 20 }), {}, kPacket, 0 }),
+    [](const auto &i) { return std::string(i.param.name); });
+
+// A stream that went quiet and comes back with its timestamps where they
+// were (no time passed for it) starts over at the depth; so does one that
+// jumps far ahead, and a new source.
+TEST(Playout, StartsOverWhenTheStreamLeavesItsPlace)
+{
+    simdsp::Playout jb(kDepth);
+    std::vector<int16_t> frame(kFrame);
+    auto put = [&jb](uint32_t ssrc, uint32_t ts) {
+        auto s = Samples(ts);
+        jb.put(ssrc, ts, s.data(), s.size());
+    };
+    auto takeFrames = [&](int n) {
+        for (int i = 0; i < n; i++)
+            jb.take(frame.data(), kFrame);
+    };
+    put(1, 0);
+    takeFrames(100);  // a second: played, concealed, then silence
+    EXPECT_EQ(frame[0], 0);
+    put(1, kPacket);  // wholly late and nothing waiting
+    EXPECT_EQ(jb.stats().restarts, 2u);
+    takeFrames(kLead / kFrame);
+    jb.take(frame.data(), kFrame);
+    EXPECT_EQ(frame[0], Code(kPacket)) << "heard after the lead";
+    put(1, 1000000);
+    EXPECT_EQ(jb.stats().restarts, 3u) << "a jump ahead";
+    put(2, 1000160);
+    EXPECT_EQ(jb.stats().restarts, 4u) << "a new source";
+    EXPECT_EQ(jb.stats().late, 0u);
+}
+
+// Through the channel: RTP out of order reaches the earpiece in order.
+TEST(Playout, TheChannelPlaysReorderedRtpInOrder)
+{
+    phonetest::TempPhoneRoot root;
+    simdsp::Media media;
+    media.setAudioDir(root.root());
+    auto cmd = [](const std::string &name, std::map<std::string, uint64_t> fields) {
+        simdsp::Command c;
+        c.name = name;
+        c.channel = 0;
+        for (auto &f : fields)
+            c.fields[f.first] = { f.second, ~0ULL };
+        return c;
+    };
+    media.command(cmd("OpenChannelConfiguration", { { "param06", 1 } }));
+    media.command(cmd("CodecConfiguration", { { "param19", 1 } }));
+    media.command(cmd("ActivateRegularRtpChannelConfiguration",
+                      { { "param07", 8 }, { "param08", 8 }, { "param15", 3 }, { "param16", 3 }, { "param12", 7 } }));
+    auto rtp = [](uint16_t seq) {
+        std::vector<uint8_t> p = { 0x80, 8, (uint8_t)(seq >> 8), (uint8_t)seq, 0, 0, 0, 0, 0, 0, 0, 9 };
+        uint32_t ts = seq * kPacket;
+        p[4] = (uint8_t)(ts >> 24);
+        p[5] = (uint8_t)(ts >> 16);
+        p[6] = (uint8_t)(ts >> 8);
+        p[7] = (uint8_t)ts;
+        // A level per packet, rising: heard out of order it would fall.
+        uint8_t a = simdsp::AlawEncode((int16_t)(200 * (seq + 1)));
+        p.insert(p.end(), kPacket, a);
+        return p;
+    };
+    uint64_t now = 1000000;
+    media.run(now);
+    const int order[] = { 0, 2, 1, 3, 5, 4, 6, 7, 9, 8 };
+    for (int k = 0; k < 10; k++) {
+        media.network(0, 1, rtp((uint16_t)order[k]), now);
+        now += 20000;
+        media.run(now);
+    }
+    media.run(now + 200000);
+    std::vector<int16_t> heard;
+    ASSERT_TRUE(simdsp::ReadWav(root.root() + "/earpiece.wav", heard));
+    std::vector<int> levels;
+    for (int16_t v : heard)
+        if (v != 0 && (levels.empty() || levels.back() != v))
+            levels.push_back(v);
+    ASSERT_GE(levels.size(), 10u) << "every packet heard";
+    for (size_t i = 1; i < 10; i++)
+        EXPECT_GT(levels[i], levels[i - 1]) << "level " << i;
+    auto view = media.channel(0);
+    EXPECT_EQ(view.playout.played, 10u * kPacket);
+    EXPECT_EQ(view.playout.late + view.playout.duplicate, 0u);
+}
+
+}  // namespace
