@@ -190,6 +190,13 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
     EXPECT_EQ(Captured(rtp + " && frame.time_epoch < " + resumed, { "frame.number" }), "");
     EXPECT_GT(Lines(Captured(rtp + " && frame.time_epoch > " + resumed, { "frame.number" })).size(), 50u)
         << "RTP again after the resume";
+    // Its numbers rise by one per packet sent, across the hold (baresip
+    // shares the address: the phone's port is in its answer).
+    const std::string port = Lines(Captured(answers, { "sdp.media.port" }))[0];
+    std::vector<std::string> seqs = Lines(Captured("rtp && udp.srcport == " + port, { "rtp.seq" }));
+    ASSERT_GT(seqs.size(), 100u);
+    for (size_t i = 1; i < seqs.size(); i++)
+        ASSERT_EQ(atol(seqs[i].c_str()), (atol(seqs[i - 1].c_str()) + 1) & 0xFFFF) << "packet " << i;
 }
 
 TEST_F(PhoneCallTest, OffHookCallsThePbxScenarioWhichAnswersAndTheHookDownSendsBye)

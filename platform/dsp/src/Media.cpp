@@ -509,7 +509,7 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
     // Interarrival jitter of the voice packets, in timestamp units.
     int32_t transit = (int32_t)((uint32_t)(nowUs * kSampleRate / 1000000) - ts);
     if (r.haveTransit) {
-        int32_t d = transit - r.transit;
+        int32_t d = (int32_t)((uint32_t)transit - (uint32_t)r.transit);
         uint32_t ad = (uint32_t)(d < 0 ? -(int64_t)d : d);
         r.jitter16 += ad - ((r.jitter16 + 8) >> 4);
     }
