@@ -26,6 +26,7 @@ namespace {
 
 const char kInterface[] = "esw0";
 const char kEnvImage[] = "/mnt/upgrade/tk420_env_final.bin";
+const char kPatchedImage[] = "/mnt/upgrade/tk420_env_final.bin.new";
 const char kLogFile[] = "/kolven/config/ProductionTestReport/envpatchLog.txt";
 const char kMarkerFile[] = "/kolven/config/ProductionTestReport/envpatch.txt";
 const char kEnvPartition[] = "/dev/mtd3";
@@ -150,8 +151,9 @@ bool CopyRest(int from, int to)
 }
 
 // Patches the image: the first placeholder in its first 512 KiB becomes
-// the MAC text. The result goes to a new file that replaces the image only
-// once it is completely written.
+// the MAC text. The result goes to a file of its own (kPatchedImage); the
+// image itself stays unpatched until the flash has succeeded, so a failed
+// run can be repeated.
 int ModifyEnvFile()
 {
     const std::string path = SysPath(kEnvImage);
@@ -176,11 +178,11 @@ int ModifyEnvFile()
     }
     DebugPrint("Info: Found %s in ModifyEnvFile at index %d\n", kEnvPlaceholder, (int)(at + kEnvMacLen - 1));
 
-    const std::string tmp = path + ".new";
-    int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+    const std::string patched = SysPath(kPatchedImage);
+    int out = open(patched.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
     if (out < 0) {
         close(fd);
-        DebugPrint("Error: ModifyEnvFile cannot create %s.new: %s\n", kEnvImage, strerror(errno));
+        DebugPrint("Error: ModifyEnvFile cannot create %s: %s\n", kPatchedImage, strerror(errno));
         return 0;
     }
     size_t written = 0;
@@ -189,20 +191,26 @@ int ModifyEnvFile()
         DebugPrint("Error: ModifyEnvFile Invalid Size write %d \n", (int)written);
     } else if (!CopyRest(fd, out) || fsync(out) != 0) {
         ok = false;
-        DebugPrint("Error: ModifyEnvFile write of %s.new failed: %s\n", kEnvImage, strerror(errno));
+        DebugPrint("Error: ModifyEnvFile write of %s failed: %s\n", kPatchedImage, strerror(errno));
     }
     close(fd);
     if (close(out) != 0 && ok) {
         ok = false;
-        DebugPrint("Error: ModifyEnvFile write of %s.new failed: %s\n", kEnvImage, strerror(errno));
-    }
-    if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        DebugPrint("Error: ModifyEnvFile cannot replace %s: %s\n", kEnvImage, strerror(errno));
+        DebugPrint("Error: ModifyEnvFile write of %s failed: %s\n", kPatchedImage, strerror(errno));
     }
     if (!ok)
-        unlink(tmp.c_str());
+        unlink(patched.c_str());
     return ok ? 1 : 0;
+}
+
+// The flashed image replaces the unpatched one.
+int KeepPatchedImage()
+{
+    if (rename(SysPath(kPatchedImage).c_str(), SysPath(kEnvImage).c_str()) != 0) {
+        DebugPrint("Error: cannot replace %s: %s\n", kEnvImage, strerror(errno));
+        return 0;
+    }
+    return 1;
 }
 
 // Size of a flash partition from the kernel's partition table; 0 unknown.
@@ -251,7 +259,7 @@ int LoadEnvFile()
 {
     struct stat st = {};
     unsigned long partSize = PartitionSize(kEnvPartition);
-    if (stat(SysPath(kEnvImage).c_str(), &st) != 0 || partSize == 0 || (unsigned long)st.st_size > partSize) {
+    if (stat(SysPath(kPatchedImage).c_str(), &st) != 0 || partSize == 0 || (unsigned long)st.st_size > partSize) {
         DebugPrint("Error: LoadEnvFile %s does not fit %s (%ld bytes, partition %lu bytes)\n", kEnvImage,
                    kEnvPartition, (long)st.st_size, partSize);
         return 0;
@@ -260,8 +268,8 @@ int LoadEnvFile()
     const char *const eraseEnv[] = { "flash_erase", kEnvPartition, "0", "4", nullptr };
     if (!RunStep(eraseEnv))
         return 0;
-    DebugPrint("Info: LoadEnvFile mtd3 load with %s started \n", kEnvImage);
-    const char *const write[] = { "nandwrite", "-p", kEnvPartition, kEnvImage, nullptr };
+    DebugPrint("Info: LoadEnvFile mtd3 load with %s started \n", kPatchedImage);
+    const char *const write[] = { "nandwrite", "-p", kEnvPartition, kPatchedImage, nullptr };
     if (!RunStep(write))
         return 0;
     const char *const umount[] = { "umount", kApplMount, nullptr };
@@ -272,6 +280,12 @@ int LoadEnvFile()
     if (!RunStep(eraseAppl))
         return 0;
     DebugPrint("Info: LoadEnvFile Successfully in mtd3\n");
+    return 1;
+}
+
+int Fail()
+{
+    CloseLogFile();
     return 1;
 }
 
@@ -317,10 +331,15 @@ int EnvPatchMain(void)
     OpenLogFile();
     DebugPrint("Info: envpatch Started Date: %s Time: %s \n", __DATE__, __TIME__);
     memset(productMacAddr, 0, sizeof productMacAddr);
-    if (!readProductMacAddr() || !ModifyEnvFile() || !LoadEnvFile() || !TouchMarker()) {
-        CloseLogFile();
-        return 1;
+    if (!readProductMacAddr() || !ModifyEnvFile())
+        return Fail();
+    if (!LoadEnvFile()) {
+        unlink(SysPath(kPatchedImage).c_str());
+        DebugPrint("Error: flashing failed, %s kept unpatched for another run\n", kEnvImage);
+        return Fail();
     }
+    if (!KeepPatchedImage() || !TouchMarker())
+        return Fail();
     envSleep(5);
     DebugPrint("Info: Going to reboot system after updating mtd3 partition\n");
     CloseLogFile();

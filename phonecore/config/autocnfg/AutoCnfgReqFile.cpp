@@ -482,7 +482,12 @@ int WriteRequest(FILE *fp, const ReqBuilder_t *row, const uint8_t *data, uint32_
         WriteFields(fp, rec, row->fields, EnableOf(rec, row));
     }
     fprintf(fp, "</%s>\n", row->root);
-    closeCnfgFile(fp);
+    if (!closeCnfgFile(fp)) {
+        /* A cut or empty request is never posted. */
+        DebugPrint(DBG_SYS_ERR, "Failed to write the request file in %s\n", row->name);
+        unlink(SysPath(AUTO_CNFG_POST_XML_FILE).c_str());
+        return 0;
+    }
     if (row->flags & REQ_ECHO)
         EchoRequestFile();
     if (!(row->flags & REQ_ENCRYPT))
@@ -531,13 +536,23 @@ FILE *openCnfgFile(const char *path)
     return fp;
 }
 
-void closeCnfgFile(FILE *fp)
+int closeCnfgFile(FILE *fp)
 {
     if (!fp)
-        return;
-    fflush(fp);
-    fsync(fileno(fp));
-    fclose(fp);
+        return 0;
+    int ok = !ferror(fp) && fflush(fp) == 0;
+    int err = errno;
+    if (ok && fsync(fileno(fp)) != 0) {
+        ok = 0;
+        err = errno;
+    }
+    if (fclose(fp) != 0 && ok) {
+        ok = 0;
+        err = errno;
+    }
+    if (!ok)
+        DebugPrint(DBG_SYS_ERR, "Failed to write the request file, ErrNo = %s\n", strerror(err));
+    return ok;
 }
 
 int PrepareSaModeXmlFile(uint8_t saFeature, uint32_t subIe, const uint8_t *data)

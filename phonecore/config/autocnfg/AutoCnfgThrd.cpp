@@ -392,6 +392,11 @@ int ReadPostFileData(char *buffer, unsigned short *length, unsigned char encrypt
         fclose(fp);
         return 0;
     }
+    if (st.st_size <= 0) {
+        DebugPrint(DBG_SYS_ERR, "ACFsmErr: %s is empty, nothing to post\n", path);
+        fclose(fp);
+        return 0;
+    }
     size_t size = (size_t)st.st_size;
     if (fread(buffer, 1, size, fp) != size) {
         int err = ferror(fp) ? errno : EIO;

@@ -1,6 +1,8 @@
 // Kernel build date from the version line; a waiting kernel image flashed
 // through the stand-in flash tools only after its header checks.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <zlib.h>
 
 #include <string>
@@ -128,6 +130,23 @@ TEST_F(KernelUpgradeTest, RefusedOrFailedFlashKeepsTheImage)
         EXPECT_EQ(root.toolCalls(), c.tools);
         EXPECT_EQ(root.readFile(KERNEL_IMAGE_FILE), c.image);
     }
+}
+
+TEST_F(KernelUpgradeTest, FailedWriteKeepsTheImageAndTheRetryFlashesIt)
+{
+    std::string img = Image("Linux-2.6.31", std::string(200000, 'k'));
+    root_.writeFile(KERNEL_IMAGE_FILE, img);
+    root_.writeFile("/.standin/nandwrite-fails", "");
+    EXPECT_EQ(KernelUpgrade(), -1);
+    EXPECT_EQ(root_.toolCalls(), (std::vector<std::string>{ "flash_erase /dev/mtd3 0 12",
+                                                            "nandwrite -p /dev/mtd3 /kolven/kernel/ram_zimage.bin" }));
+    EXPECT_EQ(root_.readFile(KERNEL_IMAGE_FILE), img);
+    EXPECT_NE(root_.readFile(DEBUG_LOG_FILE).find("kernel image kept"), std::string::npos);
+
+    std::filesystem::remove(root_.path("/.standin/nandwrite-fails"));
+    EXPECT_EQ(KernelUpgrade(), 1);
+    EXPECT_EQ(root_.readFile("/dev/mtd3").substr(0, img.size()), img);
+    EXPECT_FALSE(root_.exists(KERNEL_IMAGE_FILE));
 }
 
 }  // namespace

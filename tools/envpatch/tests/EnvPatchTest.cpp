@@ -22,6 +22,7 @@
 namespace {
 
 const char kImage[] = "/mnt/upgrade/tk420_env_final.bin";
+const char kPatched[] = "/mnt/upgrade/tk420_env_final.bin.new";
 const char kLog[] = "/kolven/config/ProductionTestReport/envpatchLog.txt";
 const char kMarker[] = "/kolven/config/ProductionTestReport/envpatch.txt";
 const char kMac[] = "0a:1b:2c:3d:4e:5f";
@@ -151,11 +152,11 @@ TEST_F(EnvPatchTest, PatchesFlashesAndReboots)
         EXPECT_EQ(root.readFile("/dev/mtd3"), c.patched + std::string(4 * kBlock - c.patched.size(), '\xff'));
         EXPECT_EQ(root.readFile("/dev/mtd5"), std::string(160 * kBlock, '\xff'));
         EXPECT_EQ(FlashCalls(), (std::vector<std::string>{ "flash_erase /dev/mtd3 0 4",
-                                                            "nandwrite -p /dev/mtd3 /mnt/upgrade/tk420_env_final.bin",
+                                                            "nandwrite -p /dev/mtd3 /mnt/upgrade/tk420_env_final.bin.new",
                                                             "umount /mnt", "flash_erase /dev/mtd5 0 160" }));
         EXPECT_TRUE(root.exists(kMarker));
         EXPECT_TRUE(Rebooted());
-        EXPECT_FALSE(root.exists(std::string(kImage) + ".new"));
+        EXPECT_FALSE(root.exists(kPatched));
     }
 
     // A second run finds the placeholder gone and stops there.
@@ -192,7 +193,7 @@ TEST_F(EnvPatchTest, RefusalsFlashNothing)
           false },
         // Only the first 512 KiB are searched and patched; the whole image
         // cannot fit the partition, so nothing is erased.
-        { "longer than 512 KiB", [&] { root.writeFile(kImage, longer); }, true, With(longer, 100, kMac),
+        { "longer than 512 KiB", [&] { root.writeFile(kImage, longer); }, true, longer,
           "Error: LoadEnvFile /mnt/upgrade/tk420_env_final.bin does not fit /dev/mtd3", false },
         { "failing nandwrite",
           [&] {
@@ -202,7 +203,7 @@ TEST_F(EnvPatchTest, RefusalsFlashNothing)
               std::filesystem::rename(root.path("/mnt/upgrade"), outside + "/upgrade");
               std::filesystem::create_directory_symlink(outside + "/upgrade", root.path("/mnt/upgrade"));
           },
-          true, With(good, 100, kMac), "Error: LoadEnvFile \"nandwrite -p /dev/mtd3 /mnt/upgrade/tk420_env_final.bin\" failed with status 1",
+          true, good, "Error: LoadEnvFile \"nandwrite -p /dev/mtd3 /mnt/upgrade/tk420_env_final.bin.new\" failed with status 1",
           true },
     };
     for (const auto &c : cases) {
@@ -221,8 +222,36 @@ TEST_F(EnvPatchTest, RefusalsFlashNothing)
         EXPECT_FALSE(root.exists(kMarker));
         EXPECT_FALSE(Rebooted());
         EXPECT_EQ(log.find("Info: LoadEnvFile Successfully"), std::string::npos);
+        EXPECT_FALSE(root.exists(kPatched));
     }
     std::filesystem::remove_all(outside);
+}
+
+// nandwrite fails after the erase: the image keeps its placeholder, the
+// failure is reported without marker or reboot, and a rerun flashes.
+TEST_F(EnvPatchTest, FailedFlashKeepsTheImageForARerun)
+{
+    const std::string image = With(Bytes(kEnvImageMax, 9), 300, kEnvPlaceholder);
+    root.writeFile(kImage, image);
+    root.writeFile("/.standin/nandwrite-fails", "");
+    EXPECT_EQ(Run(), 1);
+    const std::string log = root.readFile(kLog);
+    EXPECT_NE(log.find("Error: LoadEnvFile \"nandwrite -p /dev/mtd3 " + std::string(kPatched) +
+                       "\" failed with status 1"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(root.readFile(kImage), image);
+    EXPECT_FALSE(root.exists(kPatched));
+    EXPECT_NE(root.readFile("/dev/mtd3"), oldEnv) << "erased and half written";
+    EXPECT_FALSE(root.exists(kMarker));
+    EXPECT_FALSE(Rebooted());
+
+    std::filesystem::remove(root.path("/.standin/nandwrite-fails"));
+    EXPECT_EQ(Run(), 0) << root.readFile("/envpatch.out");
+    EXPECT_EQ(root.readFile("/dev/mtd3"), With(image, 300, kMac));
+    EXPECT_EQ(root.readFile(kImage), With(image, 300, kMac));
+    EXPECT_TRUE(root.exists(kMarker));
+    EXPECT_TRUE(Rebooted());
 }
 
 // The stand-in nandwrite keeps to the phone's root.

@@ -338,8 +338,8 @@ typedef enum {
 
 /* Opens a system path for writing (created or truncated); NULL on failure. */
 FILE *openCnfgFile(const char *path);
-/* Flushes, syncs and closes. */
-void closeCnfgFile(FILE *fp);
+/* Flushes, syncs and closes; 1 when every byte written reached the file. */
+int closeCnfgFile(FILE *fp);
 /* Writes configUpdate.xml (and configUpdate.aes for the encrypted requests)
  * for one feature change: IE, sub-IE, IE data. 1 when ready to post. */
 int PrepareXmlFile(const uint8_t *data);

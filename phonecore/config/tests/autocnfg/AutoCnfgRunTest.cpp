@@ -4,12 +4,17 @@
 // posted configuration changes). The main loop is stepped pass by pass.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -580,6 +585,93 @@ TEST_F(AutoCnfgRunTest, RefusedChangeIsAnsweredWithALocalError)
         EXPECT_EQ(items[0].ie, c.ev[0]);
         EXPECT_EQ(items[0].subIe, 5);
     }
+}
+
+// A file size limit of the process stands for a disk that fills up while
+// the request file is written; writes past it fail (EFBIG).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = saved_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(AutoCnfgRunTest, RequestFileNotWrittenWholeIsNotPosted)
+{
+    Provision();
+    srv.WriteFile("reply.xml", kHead + "<RESPONSE><PRESENCE><STATUS>1</STATUS></PRESENCE></RESPONSE>\n");
+    srv.WriteRules(R"({"configUpdate.xml": {"file": "reply.xml"}})");
+    const std::string xml = SysPath(AUTO_CNFG_POST_XML_FILE);
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> ev;
+        bool fullDevice;  // the request file is a device that is always full
+        long limit;       // file size limit while it is written; -1 none
+    } cases[] = {
+        { "unwritable", { 16, 10, 3 }, true, -1 },
+        { "short", { 16, 10, 3 }, false, 40 },
+        { "empty", { 16, 10, 3 }, false, 0 },
+        { "short, encrypted", { 30, 10, 8, '1', '2', '3', '4', 0, '5', '6', '7', '8', 0 }, false, 40 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove(xml, ec);
+        if (c.fullDevice)
+            std::filesystem::create_symlink("/dev/full", xml);
+        srv.ClearRequests();
+        AutoCnfgEv_t ev;
+        memset(&ev, 0, sizeof ev);
+        ev.type = AUTO_CNFG_EV_CNFG_CHANGE;
+        memcpy(ev.data, c.ev.data(), c.ev.size());
+        ASSERT_EQ(PostEvAutoCnfg(&ev), 1);
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (c.limit >= 0)
+                limit = std::make_unique<FileSizeLimit>((rlim_t)c.limit);
+            ASSERT_TRUE(RunUntil(Settled));
+        }
+        EXPECT_TRUE(srv.Requests().empty()) << srv.Requests().front().body;
+        auto items = ConfigItems(ui.Take());
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].ie, c.ev[0]);
+        EXPECT_EQ(items[0].subIe, 5) << "local error";
+        EXPECT_FALSE(root.exists(AUTO_CNFG_POST_AES_FILE));
+    }
+    std::error_code ec;
+    std::filesystem::remove(xml, ec);
+
+    // With room again the same change is posted whole.
+    srv.ClearRequests();
+    AutoCnfgEv_t ev;
+    memset(&ev, 0, sizeof ev);
+    ev.type = AUTO_CNFG_EV_CNFG_CHANGE;
+    ev.data[0] = 16;
+    ev.data[1] = 10;
+    ev.data[2] = 3;
+    ASSERT_EQ(PostEvAutoCnfg(&ev), 1);
+    ASSERT_TRUE(RunUntil(Settled)) << Log();
+    auto reqs = srv.Requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].body, root.readFile(AUTO_CNFG_POST_XML_FILE));
+    EXPECT_NE(reqs[0].body.find("</PRESENCE>"), std::string::npos);
+    auto items = ConfigItems(ui.Take());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].subIe, 3);
 }
 
 }  // namespace

@@ -410,7 +410,7 @@ TEST_F(AutoCnfgThrdTest, PostBodyIsTheWholeFileOrNothing)
         int result;
     } cases[] = {
         { 1, AUTO_CNFG_POST_AES_FILE, 1024, 1 },
-        { 0, AUTO_CNFG_POST_XML_FILE, 0, 1 },
+        { 0, AUTO_CNFG_POST_XML_FILE, 0, 0 },
         { 0, AUTO_CNFG_POST_XML_FILE, 1025, 0 },
         { 0, AUTO_CNFG_POST_XML_FILE, 3000, 0 },
         { 1, AUTO_CNFG_POST_AES_FILE, -1, 0 },
