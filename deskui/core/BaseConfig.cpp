@@ -1,5 +1,7 @@
 #include "BaseConfig.h"
 
+#include "CnfgKit.h"
+
 #include <QDebug>
 #include <QMetaObject>
 
@@ -73,6 +75,15 @@ bool BaseConfig::writeDb(SubIeCnfg_e subIe, const void *data, bool viewUpdate)
 {
     Q_UNUSED(viewUpdate);
     iEHandler(subIe, data);
+    return false;
+}
+
+bool BaseConfig::storeSetting(const char *fileName, quint8 version, const void *rec, size_t size)
+{
+    if (CnfgKit::WriteGuiFile(fileName, version, rec, size))
+        return true;
+    qWarning() << "Setting not stored, kept the previous one:" << fileName;
+    emit sigLocalErrorReceived();
     return false;
 }
 

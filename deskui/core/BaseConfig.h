@@ -79,4 +79,11 @@ signals:
 private:
     quint16 mInboundDataLen = 0;
     bool notHandled(const char *handler);
+
+protected:
+    // Writes a setting the GUI applies itself. When it cannot be stored
+    // (full disk) the local error is signalled and false comes back: the
+    // caller keeps its previous record and neither applies nor sends the new
+    // one.
+    bool storeSetting(const char *fileName, quint8 version, const void *rec, size_t size);
 };

@@ -122,8 +122,9 @@ bool DebugCnfg::submitViewData(quint8 enableFlag, QString ServerIp, quint16 serv
         qWarning() << "Failed to validate DebugCnfg received from QML";
         return false;
     }
+    if (!storeSetting(DEBUG_CNFG_FILE, fileVersion, &cnfg, sizeof(cnfg)))
+        return false;
     mCnfg = cnfg;
-    writeCnfgFile();
     printCnfg();
     qDebug() << objectName() << "TX: subIe(SubIeCnfg_e) = " << int(SUB_IE_CNFG_SET);
     qDebug() << objectName() << "TX: DebugLevel = " << mCnfg.categoryFlags;

@@ -33,8 +33,11 @@ void Accessories::dump() const
 
 bool Accessories::submitViewData(bool headsetConnectivity)
 {
-    mCnfg.headsetConnectivity = headsetConnectivity ? 1 : 0;
-    CnfgKit::WriteGuiFile(ACCESSORIES_CNFG_FILE, kVersion, &mCnfg, sizeof(mCnfg));
+    AccessoriesCnfg_t candidate = mCnfg;
+    candidate.headsetConnectivity = headsetConnectivity ? 1 : 0;
+    if (!storeSetting(ACCESSORIES_CNFG_FILE, kVersion, &candidate, sizeof(candidate)))
+        return false;
+    mCnfg = candidate;
     dump();
     CnfgKit::LogTx(objectName(), "headSetConnectivity = ", mCnfg.headsetConnectivity);
     AccessoriesCnfg_t copy = mCnfg;

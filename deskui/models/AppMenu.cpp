@@ -4,6 +4,7 @@
 #include "FileHandler.h"
 
 #include "common/CnfgFiles.h"
+#include "config/CnfgStore.h"
 #include "phonesys/Path.h"
 
 #include <QDebug>
@@ -531,10 +532,13 @@ bool AppMenu::setShorcutFeature(quint8 featureId)
     for (quint8 slot = 0; slot < kShortcutSlots; ++slot) {
         if (shortcutFeature[slot] != kNone)
             continue;
+        quint8 shortcuts[kShortcutSlots];
+        std::memcpy(shortcuts, shortcutFeature, kShortcutSlots);
         shortcutFeature[slot] = featureId;
+        if (!storeArrangement(shortcuts, idleFeature))
+            return false;
         emit sigSetShortcut(slot, featureId, getCosEnableFlag(featureId), getsetEnableFlag(featureId),
                             getUpCount(featureId));
-        writeArrangementFile();
         return true;
     }
     return false;
@@ -546,9 +550,12 @@ void AppMenu::deleteShorcutFeature(quint8 sequenceNo)
         qWarning() << objectName() << "deleteShorcutFeature: no shortcut slot" << sequenceNo;
         return;
     }
+    quint8 shortcuts[kShortcutSlots];
+    std::memcpy(shortcuts, shortcutFeature, kShortcutSlots);
     shortcutFeature[sequenceNo] = kNone;
+    if (!storeArrangement(shortcuts, idleFeature))
+        return;
     emit sigSetShortcut(sequenceNo, kNone, false, false, 0);
-    writeArrangementFile();
 }
 
 void AppMenu::reportSlot(quint8 group, quint8 sequenceNo, quint8 featureId, bool cos, bool set, quint8 count)
@@ -596,9 +603,14 @@ void AppMenu::swapFeature(quint8 grp1, quint8 featureId1, bool isSetBadge1, quin
         else if (group == FEATURE_GROUP_MENU_BAR)
             idleFeature[sequenceNo] = featureId;
     };
+    quint8 shortcuts[kShortcutSlots];
+    quint8 idle[kMenuBarSlots];
+    std::memcpy(shortcuts, shortcutFeature, kShortcutSlots);
+    std::memcpy(idle, idleFeature, kMenuBarSlots);
     store(grp1, sequenceNo1, featureId2);
     store(grp2, sequenceNo2, featureId1);
-    writeArrangementFile();
+    if (!storeArrangement(shortcuts, idle))
+        return;
     reportSlot(grp1, sequenceNo1, featureId2, isCosEnable2, isSetBadge2, count2);
     reportSlot(grp2, sequenceNo2, featureId1, isCosEnable1, isSetBadge1, count1);
 }
@@ -650,14 +662,12 @@ bool AppMenu::readArrangementFile()
     return true;
 }
 
-void AppMenu::writeArrangementFile()
+bool AppMenu::writeArrangementFile()
 {
-    // The new bytes go to a temporary file renamed over the old one, so a
-    // failed write never leaves a half-written arrangement; bytes after the
-    // arrangement are kept.
-    const QString path = QString::fromStdString(SysPath(kFilePath));
+    // Written whole through a temporary file, or the old file stays; bytes
+    // after the arrangement are kept.
     QByteArray content;
-    QFile old(path);
+    QFile old(QString::fromStdString(SysPath(kFilePath)));
     if (old.open(QIODevice::ReadOnly))
         content = old.readAll();
     old.close();
@@ -666,14 +676,18 @@ void AppMenu::writeArrangementFile()
     content[0] = char(fileVersion);
     std::memcpy(content.data() + 1, shortcutFeature, kShortcutSlots);
     std::memcpy(content.data() + 1 + kShortcutSlots, idleFeature, kMenuBarSlots);
-    const QString temp = path + QStringLiteral(".tmp");
-    QFile out(temp);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(content) == content.size()
-              && out.flush();
-    out.close();
-    ok = ok && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok) {
-        QFile::remove(temp);
-        qWarning() << objectName() << "Failed to write data in the file" << kFileName;
-    }
+    if (CnfgWriteImage(kFilePath, CNFG_NO_VERSION, content.constData(), size_t(content.size())))
+        return true;
+    qWarning() << objectName() << "Failed to write data in the file" << kFileName;
+    return false;
+}
+
+bool AppMenu::storeArrangement(const quint8 *shortcuts, const quint8 *idle)
+{
+    if (writeArrangementFile())
+        return true;
+    std::memcpy(shortcutFeature, shortcuts, kShortcutSlots);
+    std::memcpy(idleFeature, idle, kMenuBarSlots);
+    emit sigLocalErrorReceived();
+    return false;
 }

@@ -113,7 +113,10 @@ private:
     void setNotificationStatusFn(quint8 kind, bool value);
     void updateLedIndication(quint8 featureId, bool flag, quint8 count);
     bool readArrangementFile();
-    void writeArrangementFile();
+    bool writeArrangementFile();
+    // Writes the arrangement; when that fails the arrays go back to the
+    // copies given and the GUI gets the local error.
+    bool storeArrangement(const quint8 *shortcuts, const quint8 *idle);
     void reportSlot(quint8 group, quint8 sequenceNo, quint8 featureId, bool cos, bool set, quint8 count);
 
     quint8 fileVersion = 2;

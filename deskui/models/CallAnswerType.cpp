@@ -61,9 +61,12 @@ void CallAnswerType::dump() const
     qDebug() << "** AutoAnswerCnfg End **";
 }
 
-bool CallAnswerType::saveAndSend()
+bool CallAnswerType::saveAndSend(const AutoAnswerCnfg_t &rec)
 {
-    CnfgKit::WriteGuiFile(AUTO_ANSWER_CNFG_FILE, mVersion, &mRec, sizeof(mRec));
+    if (!storeSetting(AUTO_ANSWER_CNFG_FILE, mVersion, &rec, sizeof(rec)))
+        return false;
+    mRec = rec;
+    emit sigAutoAnswerEnableFlagChanged();
     dump();
     qDebug() << objectName() << "TX: enableFlag = " << mRec.autoAnswerEnableFlag << ", timer = "
              << mRec.autoAnswerTimer;
@@ -75,14 +78,12 @@ bool CallAnswerType::submitViewData(bool enable, quint8 timer, bool internalBeep
     const AutoAnswerCnfg_t rec = {quint8(enable), timer, quint8(internalBeeps), quint8(externalBeeps)};
     if (!validate(rec))
         return false;
-    mRec = rec;
-    emit sigAutoAnswerEnableFlagChanged();
-    return saveAndSend();
+    return saveAndSend(rec);
 }
 
 void CallAnswerType::cancelAutoAnswer()
 {
-    mRec.autoAnswerEnableFlag = 0;
-    emit sigAutoAnswerEnableFlagChanged();
-    saveAndSend();
+    AutoAnswerCnfg_t rec = mRec;
+    rec.autoAnswerEnableFlag = 0;
+    saveAndSend(rec);
 }

@@ -37,7 +37,7 @@ signals:
     void sigAutoAnswerEnableFlagChanged();
 
 private:
-    bool saveAndSend();
+    bool saveAndSend(const AutoAnswerCnfg_t &rec);
     void dump() const;
 
     quint8 mVersion = 0;

@@ -94,6 +94,7 @@ bool CallCost::iESetHandler(const void *data)
     std::memmove(&mEntries[1], &mEntries[0], sizeof(CallCostCnfg_t) * (CALL_COST_CNFG_MAX - 1));
     mEntries[0] = e;
     fillList();
-    CnfgKit::WriteGuiFile(CALL_COST_CNFG_FILE, mVersion, mEntries, sizeof(mEntries));
+    if (!CnfgKit::WriteGuiFile(CALL_COST_CNFG_FILE, mVersion, mEntries, sizeof(mEntries)))
+        qWarning() << "Call cost entry listed but not stored, the file keeps the previous entries";
     return true;
 }

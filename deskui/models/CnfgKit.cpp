@@ -3,6 +3,7 @@
 #include "config/CnfgStore.h"
 #include "phonesys/Path.h"
 
+#include <QFile>
 #include <QList>
 
 #include <cstring>
@@ -61,6 +62,26 @@ bool LoadGuiFile(const char *fileName, quint8 version, void *rec, size_t size, c
 bool ReadDaemonImage(const char *fileName, bool staging, void *rec, size_t size, const Validator &validate)
 {
     return ReadImage(FilePath(fileName, staging), CNFG_NO_VERSION, rec, size, validate);
+}
+
+int ReadRecordTable(const std::string &path, size_t recordSize, int maxRecords, QByteArray *bytes)
+{
+    QFile file(QString::fromStdString(SysPath(path.c_str())));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    *bytes = file.read(qint64(recordSize) * maxRecords);
+    const qint64 size = bytes->size();
+    const int whole = int(size / qint64(recordSize));
+    if (whole < maxRecords)
+        qWarning().noquote() << QStringLiteral("%1 is short: %2 bytes, %3 whole records of %4%5; the missing "
+                                               "records read as empty")
+                                    .arg(QString::fromStdString(path))
+                                    .arg(size)
+                                    .arg(whole)
+                                    .arg(maxRecords)
+                                    .arg(size % qint64(recordSize) ? QStringLiteral(" and a cut one") : QString());
+    bytes->truncate(int(qint64(whole) * qint64(recordSize)));
+    return whole;
 }
 
 bool WriteDaemonImage(const char *fileName, const void *rec, size_t size)

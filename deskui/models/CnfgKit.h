@@ -34,6 +34,10 @@ bool LoadGuiFile(const char *fileName, quint8 version, void *rec, size_t size, c
 // Daemon-written image without version byte: read whole and accepted, or
 // rec is left alone.
 bool ReadDaemonImage(const char *fileName, bool staging, void *rec, size_t size, const Validator &validate = {});
+// A daemon's table of records of recordSize bytes (system path): its whole
+// records, at most maxRecords, into bytes. A short or cut file is logged
+// and read as far as its whole records go. -1 when it cannot be opened.
+int ReadRecordTable(const std::string &path, size_t recordSize, int maxRecords, QByteArray *bytes);
 // Writes rec over the daemon's file in the configuration folder; a missing
 // file is never created.
 bool WriteDaemonImage(const char *fileName, const void *rec, size_t size);

@@ -134,18 +134,24 @@ void Contact::sortAndRefresh()
 bool Contact::readContactFile(bool isGlobal, bool fromConfigDir, int part)
 {
     const char *name = STATION_CONTACT_CNFG_FILE;
-    if (isGlobal)
-        name = kGlobalFiles[part >= 0 && part < 4 ? part : 4].name;
+    size_t recordSize = sizeof(StationContactCnfg_t);
+    int records = kStationRecords;
+    if (isGlobal) {
+        const DirFile &file = kGlobalFiles[part >= 0 && part < 4 ? part : 4];
+        name = file.name;
+        recordSize = sizeof(GlobalContactCnfg_t);
+        records = file.records;
+    }
     const std::string path = CnfgKit::FilePath(name, !fromConfigDir);
     QByteArray bytes;
-    if (!ReadFile(path, &bytes)) {
+    const int whole = CnfgKit::ReadRecordTable(path, recordSize, records, &bytes);
+    if (whole < 0) {
         qDebug() << "Failed to open file in read mode: " << path.c_str();
         qWarning() << "Failed to open file in read mode " << path.c_str();
         return false;
     }
     if (isGlobal) {
         const DirFile &file = kGlobalFiles[part >= 0 && part < 4 ? part : 4];
-        const int whole = qMin(file.records, int(bytes.size() / sizeof(GlobalContactCnfg_t)));
         for (int i = 0; i < whole; ++i) {
             GlobalContactCnfg_t rec;
             std::memcpy(&rec, bytes.constData() + i * sizeof(rec), sizeof(rec));
@@ -159,7 +165,6 @@ bool Contact::readContactFile(bool isGlobal, bool fromConfigDir, int part)
     qDebug() << "In File read of CONTACT_PERSONAL ";
     std::memset(mStationNumbers, 0, sizeof(mStationNumbers));
     mKeptPresence.clear();
-    const int whole = qMin(kStationRecords, int(bytes.size() / sizeof(StationContactCnfg_t)));
     auto record = [&](int i) {
         StationContactCnfg_t rec;
         std::memcpy(&rec, bytes.constData() + i * sizeof(rec), sizeof(rec));
@@ -309,15 +314,16 @@ bool Contact::rewritePart1(quint16 index, const std::function<bool(QByteArray &i
     const int size = file.records * int(sizeof(GlobalContactCnfg_t));
     const std::string path = CnfgKit::FilePath(file.name);
     QByteArray image;
-    if (!ReadFile(path, &image) || image.size() < size) {
+    if (CnfgKit::ReadRecordTable(path, sizeof(GlobalContactCnfg_t), file.records, &image) < 0) {
         qCritical().noquote() << QStringLiteral("\"%1\"").arg(objectName()) << " FAILED to Open file " << file.name;
         return false;
     }
-    image.truncate(size);
+    // A short file is written back at its full record count.
+    image.append(QByteArray(size - image.size(), '\0'));
     if (!edit(image, file.records))
         return false;
     if (!CnfgWriteImage(path.c_str(), CNFG_NO_VERSION, image.constData(), size_t(size))) {
-        qWarning() << "Failed to write data to file " << file.name;
+        qWarning() << "Contact accepted by the PBX but not stored:" << file.name << "keeps its previous entries";
         return false;
     }
     return true;

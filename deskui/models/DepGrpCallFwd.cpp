@@ -186,12 +186,16 @@ void DepGrpCallFwd::readCnfg(bool fromConfigDir)
 {
     quint8 serverType = 0;
     emit sigGetServerType(&serverType);
-    std::vector<StationContactCnfg_t> table(STATION_CONTACT_CNFG_MAX);
-    if (!CnfgKit::ReadDaemonImage(STATION_CONTACT_CNFG_FILE, !fromConfigDir, table.data(),
-                                  table.size() * sizeof(StationContactCnfg_t))) {
-        qWarning() << " failed to open file " << CnfgKit::FilePath(STATION_CONTACT_CNFG_FILE, !fromConfigDir).c_str();
+    const std::string path = CnfgKit::FilePath(STATION_CONTACT_CNFG_FILE, !fromConfigDir);
+    QByteArray bytes;
+    const int whole = CnfgKit::ReadRecordTable(path, sizeof(StationContactCnfg_t), STATION_CONTACT_CNFG_MAX, &bytes);
+    if (whole < 0) {
+        qWarning() << " failed to open file " << path.c_str();
         return;
     }
+    std::vector<StationContactCnfg_t> table(static_cast<size_t>(whole));
+    if (whole > 0)
+        std::memcpy(table.data(), bytes.constData(), size_t(bytes.size()));
     for (const StationContactCnfg_t &e : table) {
         if (e.name[0] == '\0' || e.number[0] == '\0')
             continue;

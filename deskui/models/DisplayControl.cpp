@@ -67,11 +67,16 @@ bool DisplayControl::submitViewData(quint8 backLightLev, quint16 backLightOffTim
         return false;
     }
     backLightLevelChanged(backLightLev);
-    mCnfg.backLightLev = backLightLev;
-    mCnfg.reserved = 0;
-    mCnfg.backLightOffTimer = backLightOffTimer;
-    mCnfg.inactivityTimer = inActiveTimer;
-    CnfgKit::WriteGuiFile(DISPLAY_CNFG_FILE, kVersion, &mCnfg, sizeof(mCnfg));
+    DisplayCnfg_t candidate = mCnfg;
+    candidate.backLightLev = backLightLev;
+    candidate.reserved = 0;
+    candidate.backLightOffTimer = backLightOffTimer;
+    candidate.inactivityTimer = inActiveTimer;
+    if (!storeSetting(DISPLAY_CNFG_FILE, kVersion, &candidate, sizeof(candidate))) {
+        backLightLevelChanged(mCnfg.backLightLev);
+        return false;
+    }
+    mCnfg = candidate;
     dump();
     CnfgKit::LogTx(objectName(), "subIe(SubIeCnfg_e) = ", int(SUB_IE_CNFG_SET));
     CnfgKit::LogTx(objectName(), "backlightLev=", mCnfg.backLightLev);

@@ -40,7 +40,9 @@ Phone::Phone() : BaseConfig(nullptr)
     if (!loadUiConfig()) {
         mUi.pageNo = 1;
         mUi.hourFormat = 0;
-        saveUiConfig();
+        if (!CnfgKit::WriteGuiFile(UI_CONFIG_CNFG_FILE, kUiConfigVersion, &mUi, sizeof(mUi)))
+            qWarning() << "Default home page and time format in use but not stored";
+        emit sigHourFormatChanged(false);
     }
 }
 
@@ -156,7 +158,8 @@ bool Phone::loadPhoneCnfg()
 
 void Phone::savePhoneCnfg()
 {
-    CnfgKit::WriteDaemonImage(PHONE_CNFG_FILE, &mCnfg, sizeof(mCnfg));
+    if (!CnfgKit::WriteDaemonImage(PHONE_CNFG_FILE, &mCnfg, sizeof(mCnfg)))
+        qWarning() << "Accepted language in use but not stored, the file keeps the previous one";
 }
 
 bool Phone::loadUiConfig()
@@ -171,10 +174,13 @@ bool Phone::loadUiConfig()
     return true;
 }
 
-void Phone::saveUiConfig()
+bool Phone::saveUiConfig(const UiConfig_t &ui)
 {
-    CnfgKit::WriteGuiFile(UI_CONFIG_CNFG_FILE, kUiConfigVersion, &mUi, sizeof(mUi));
+    if (!storeSetting(UI_CONFIG_CNFG_FILE, kUiConfigVersion, &ui, sizeof(ui)))
+        return false;
+    mUi = ui;
     emit sigHourFormatChanged(mUi.hourFormat != 0);
+    return true;
 }
 
 void Phone::updateRingMuteKey()
@@ -344,14 +350,16 @@ void Phone::setCurrentHomeScreenPageNumber(quint8 pageNo)
 {
     if (pageNo > kMaxPage)
         return;
-    mUi.pageNo = pageNo;
-    saveUiConfig();
+    UiConfig_t ui = mUi;
+    ui.pageNo = pageNo;
+    saveUiConfig(ui);
 }
 
 void Phone::setTimeFormat(bool hourFormat)
 {
     if (hourFormat == (mUi.hourFormat != 0))
         return;
-    mUi.hourFormat = hourFormat ? 1 : 0;
-    saveUiConfig();
+    UiConfig_t ui = mUi;
+    ui.hourFormat = hourFormat ? 1 : 0;
+    saveUiConfig(ui);
 }

@@ -84,7 +84,7 @@ private:
     bool loadPhoneCnfg();
     void savePhoneCnfg();
     bool loadUiConfig();
-    void saveUiConfig();
+    bool saveUiConfig(const UiConfig_t &ui);
     void updateRingMuteKey();
     void applyTimeZone();
     void dump() const;

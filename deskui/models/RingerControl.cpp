@@ -120,8 +120,9 @@ bool RingerControl::commit(const RingerCnfg_t &candidate)
         qWarning() << "Data validation Failed on submit";
         return false;
     }
+    if (!storeSetting(RINGER_CNFG_FILE, kVersion, &candidate, sizeof(candidate)))
+        return false;
     mCnfg = candidate;
-    CnfgKit::WriteGuiFile(RINGER_CNFG_FILE, kVersion, &mCnfg, sizeof(mCnfg));
     return sendRecord();
 }
 

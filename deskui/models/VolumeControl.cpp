@@ -61,7 +61,8 @@ void VolumeControl::dump() const
 
 void VolumeControl::save()
 {
-    CnfgKit::WriteGuiFile(VOLUME_CNFG_FILE, kVersion, &mCnfg, sizeof(mCnfg));
+    if (!CnfgKit::WriteGuiFile(VOLUME_CNFG_FILE, kVersion, &mCnfg, sizeof(mCnfg)))
+        qWarning() << "Volume in use but not stored, the file keeps the previous volumes";
 }
 
 quint8 VolumeControl::volumeValue(quint8 index) const
@@ -96,8 +97,9 @@ bool VolumeControl::submitViewData(quint8 hsTransmit, quint8 heTransmit, quint8 
         qWarning() << "Data validation Failed on submit of VolumeQml";
         return false;
     }
+    if (!storeSetting(VOLUME_CNFG_FILE, kVersion, &candidate, sizeof(candidate)))
+        return false;
     mCnfg = candidate;
-    save();
     return sendRecord();
 }
 

@@ -28,3 +28,13 @@ phone_add_test(NAME deskmodels_device_peer_tests
 target_include_directories(deskmodels_device_peer_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/core/tests)
 target_compile_definitions(deskmodels_device_peer_tests PRIVATE
   UIQUEUE_PEER="${CMAKE_SOURCE_DIR}/tests/peers/uiqueue_peer.py")
+
+# The GUI's files on a full disk: a tmpfs in a mount namespace of the
+# test's own (skipped where namespaces are refused).
+phone_add_test(NAME deskmodels_diskfull_tests
+  SOURCES
+    tests/DiskFullTest.cpp
+    ${CMAKE_SOURCE_DIR}/deskui/core/tests/ModelFixture.cpp
+  LIBS deskmodels Qt6::Test
+  LABELS integration)
+target_include_directories(deskmodels_diskfull_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/core/tests)

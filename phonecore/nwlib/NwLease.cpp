@@ -13,6 +13,7 @@
 #include <string>
 
 #include "NwLibInt.h"
+#include "config/CnfgStore.h"
 #include "phonesys/Path.h"
 
 DhcpAttr_t dhcpAttr;
@@ -144,14 +145,11 @@ int ApplyLease()
         if (NwIsIpv4(dhcpAttr.dns[i]))
             text += "nameserver " + std::string(dhcpAttr.dns[i]) + "\n";
     }
-    NwMakeParentDirs(NW_RESOLV_FILE);
-    FILE *f = fopen(SysPath(NW_RESOLV_FILE).c_str(), "w+");
-    if (!f) {
+    /* Written whole or the previous resolver file stays. */
+    if (!CnfgWriteImage(NW_RESOLV_FILE, CNFG_NO_VERSION, text.data(), text.size())) {
         NwErr("NwLibErr: Failed to open %s \n", NW_RESOLV_FILE);
         return 0;
     }
-    fputs(text.c_str(), f);
-    fclose(f);
     return 1;
 }
 

@@ -389,8 +389,18 @@ TEST_F(AppMenuTest, UnwritableFolderKeepsTheDefaultsInMemory)
     make();
     EXPECT_EQ(menu->getIdleFeature(2), 12);
     EXPECT_EQ(menu->getShorcutFeature(0), 200);
-    EXPECT_TRUE(menu->setShorcutFeature(21));
-    EXPECT_EQ(menu->getShorcutFeature(0), 21);
+    // A change that cannot be stored is a local error and changes nothing.
+    int localErrors = 0;
+    int shortcuts = 0;
+    QObject::connect(menu, &AppMenu::sigLocalErrorReceived, [&] { localErrors++; });
+    QObject::connect(menu, &AppMenu::sigSetShortcut, [&] { shortcuts++; });
+    EXPECT_FALSE(menu->setShorcutFeature(21));
+    EXPECT_EQ(menu->getShorcutFeature(0), 200);
+    menu->swapFeature(FEATURE_GROUP_SHORTCUT, 200, false, 0, true, 0, FEATURE_GROUP_MENU_BAR, 12, false, 0, true, 2);
+    EXPECT_EQ(menu->getShorcutFeature(0), 200);
+    EXPECT_EQ(menu->getIdleFeature(2), 12);
+    EXPECT_EQ(localErrors, 2);
+    EXPECT_EQ(shortcuts, 0);
 }
 
 TEST_F(AppMenuTest, ShortcutsFillUpAndAreDeleted)

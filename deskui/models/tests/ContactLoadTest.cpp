@@ -6,6 +6,7 @@
 #include "ContactList.h"
 #include "LogCapture.h"
 #include "ModelFixture.h"
+#include "phonetest/FileSizeLimit.h"
 
 #include "common/CnfgFiles.h"
 #include "config/ContactCnfgStore.h"
@@ -194,13 +195,15 @@ TEST_F(ContactLoadTest, StationRowsKeepTheirRecordPositions)
     // The view sorts by name.
     EXPECT_EQ(contact->contactProxy()->data(contact->contactProxy()->index(0, 0)).toString(), "Ann");
 
-    // A short station file stops at its last whole record.
+    // A short station file stops at its last whole record, and says so.
+    LogCapture log;
     root.writeFile(std::string(CNFG_DIR) + STATION_CONTACT_CNFG_FILE,
                    root.readFile(std::string(CNFG_DIR) + STATION_CONTACT_CNFG_FILE).substr(0, 36 * 7 + 20));
     contact->iEReadFileHandler();
     EXPECT_EQ(l.mStationContactCount, 3);
+    EXPECT_TRUE(Logged(log, "/kolven/config/BoundSipPhone/stationContact.cnfg is short: 272 bytes, 7 whole records "
+                            "of 2743 and a cut one; the missing records read as empty"));
     // A missing global file is logged; the next one is read.
-    LogCapture log;
     std::remove(root.path(std::string(CNFG_DIR) + GLOBAL_CONTACT2_CNFG_FILE).c_str());
     contact->updateContactDirFlag(true, true, true);
     EXPECT_TRUE(Logged(log, "Contact: Failed to read Global Part 3 contact file"));
@@ -303,10 +306,41 @@ TEST_F(ContactLoadTest, AcceptedAdditionsAndEditsStoredInPart1Files)
     EXPECT_EQ(edited.count(), 1);
     EXPECT_EQ(ReadGlobalContactCnfg(), 1);
 
-    // A short part-1 file is logged and left alone.
-    root.writeFile(f12, "short");
+    // A part-1 file that cannot be written (full disk) keeps its previous
+    // bytes and the failure is logged; the PBX has the entry, so it is listed.
+    {
+        LogCapture log;
+        const std::string whole = root.readFile(f12);
+        {
+            phonetest::FileSizeLimit full(0);
+            std::strcpy(contact->requestEntry().name, "Unstored");
+            contact->storeAddedGlobalContact(1502);
+        }
+        EXPECT_EQ(root.readFile(f12), whole);
+        EXPECT_TRUE(Logged(log, "Contact accepted by the PBX but not stored: globalContact1_2.cnfg keeps its "
+                                "previous entries"));
+    }
+
+    // A short part-1 file is logged, then written back at its full record
+    // count with the accepted entry; the missing records stay empty.
+    LogCapture log;
+    GlobalContactCnfg_t kept;
+    std::memcpy(&kept, after.data() + 10 * 38, sizeof(kept));
+    root.writeFile(f12, std::string(reinterpret_cast<const char *>(&kept), sizeof(kept)) + "cut");
+    std::strcpy(contact->requestEntry().name, "Late");
     contact->storeAddedGlobalContact(1501);
-    EXPECT_EQ(root.readFile(f12), "short");
+    EXPECT_TRUE(Logged(log, "/kolven/config/BoundSipPhone/globalContact1_2.cnfg is short: 41 bytes, 1 whole "
+                            "records of 1000 and a cut one; the missing records read as empty"));
+    const std::string rewritten = root.readFile(f12);
+    ASSERT_EQ(rewritten.size(), 38000u);
+    EXPECT_EQ(rewritten.substr(0, 38), std::string(reinterpret_cast<const char *>(&kept), sizeof(kept)));
+    GlobalContactCnfg_t added;
+    std::memcpy(&added, rewritten.data() + 38, sizeof(added));
+    EXPECT_STREQ(added.name, "Late");
+    EXPECT_EQ(added.index, 1501);
+    EXPECT_EQ(rewritten.substr(76), std::string(38000 - 76, '\0'));
+    const std::vector<std::string> names = globals(*contact);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Late"), 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "VolumeControl.h"
 
 #include "common/CnfgFiles.h"
+#include "phonetest/FileSizeLimit.h"
 #include "config/DeviceCnfgStore.h"
 
 #include <QByteArray>
@@ -171,6 +172,64 @@ TEST_F(DeviceQueueTest, OutboundIesOnTheQueue)
     EXPECT_EQ(network->httpSecServerAddr(), "");
     EXPECT_TRUE(network->submitHttpServerSettings(QString(40, QLatin1Char('a')), 8080, "b", 81));
     EXPECT_EQ(network->httpServerAddr(), QString(40, QLatin1Char('a')));
+}
+
+// A save whose file cannot be written (full disk) changes nothing: the
+// file keeps its previous bytes, the model its record, nothing reaches the
+// daemon and the local error is signalled. With room again it goes through.
+TEST_F(DeviceQueueTest, SavesThatCannotBeStoredAreLocalErrors)
+{
+    VolumeControl *volume = get<VolumeControl>("VolumeControl");
+    RingerControl *ringer = get<RingerControl>("RingerControl");
+    DisplayControl *display = get<DisplayControl>("DisplayControl");
+    Accessories *accessories = get<Accessories>("Accessories");
+    ASSERT_TRUE(volume && ringer && display && accessories);
+    ctl->registerCommMgr();
+    ASSERT_TRUE(ctl->commMgr()->isVoipApplReady());
+    struct Row {
+        const char *call;
+        BaseConfig *model;
+        const char *file;
+        std::function<bool()> save;
+        std::function<int()> value;                // what the model reports afterwards
+        std::vector<std::string> whenFull;         // frames of the refused save
+        std::vector<std::string> whenStored;
+    };
+    const Row rows[] = {
+        {"ringer volume 8", ringer, RINGER_CNFG_FILE, [&] { return ringer->submitRingerData(1, 8, 1, 2, 99, 5, false); },
+         [&] { return int(ringer->ringerVol()); }, {},
+         {Config(42, "00000000" "01000000" "02000000" "03000000" "04000000" "05000000" "00000000" "01000000"
+                     "01000000" "0700" "0000" "02000000" "63050000")}},
+        {"volume 9 1 1", volume, VOLUME_CNFG_FILE, [&] { return volume->submitViewData(9, 1, 1); },
+         [&] { return int(volume->volumeValue(0)); }, {}, {Config(43, "080500050005")}},
+        {"display 4 999 3", display, DISPLAY_CNFG_FILE, [&] { return display->submitViewData(4, 999, 3); },
+         [&] { return int(display->backLightLev()); }, {Signal(2, 11, "04"), Signal(2, 11, "03")},
+         {Signal(2, 11, "04"), Config(40, "0400e7030300")}},
+        {"headset on", accessories, ACCESSORIES_CNFG_FILE, [&] { return accessories->submitViewData(true); },
+         [&] { return int(accessories->headsetConnectivity()); }, {}, {Config(41, "01")}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.call);
+        const std::string path = std::string(CNFG_DIR) + r.file;
+        const std::string before = root.readFile(path);
+        ASSERT_FALSE(before.empty());
+        const int valueBefore = r.value();
+        QSignalSpy localError(r.model, &BaseConfig::sigLocalErrorReceived);
+        {
+            phonetest::FileSizeLimit full(0);
+            EXPECT_FALSE(r.save());
+        }
+        EXPECT_EQ(localError.count(), 1);
+        EXPECT_EQ(root.readFile(path), before);
+        EXPECT_EQ(r.value(), valueBefore);
+        EXPECT_EQ(received(), r.whenFull);
+
+        EXPECT_TRUE(r.save());
+        EXPECT_EQ(localError.count(), 1);
+        EXPECT_NE(root.readFile(path), before);
+        EXPECT_NE(r.value(), valueBefore);
+        EXPECT_EQ(received(), r.whenStored);
+    }
 }
 
 // Each GUI file, as found at start-up; every case ends in the defaults.

@@ -421,6 +421,35 @@ TEST_F(PbxFeaturesTest, DepartmentGroupListAndSearch)
     dep->setSearchPredicate("");
     EXPECT_EQ(found.count(), 4);
     EXPECT_EQ(none.count(), 1);
+
+    // A short or cut file lists the groups of its whole records and says
+    // what is wrong.
+    const std::string path = std::string(CNFG_DIR) + STATION_CONTACT_CNFG_FILE;
+    const std::string whole = root.readFile(path);
+    const struct {
+        const char *name;
+        size_t bytes;
+        Strings rows;
+        const char *log;
+    } shortFiles[] = {
+        {"five records and a cut one", 36 * 5 + 10, {"a.b team", "Desk"},
+         "/kolven/config/BoundSipPhone/stationContact.cnfg is short: 190 bytes, 5 whole records of 2743 and a cut "
+         "one; the missing records read as empty"},
+        {"two records", 36 * 2, {"Desk"},
+         "/kolven/config/BoundSipPhone/stationContact.cnfg is short: 72 bytes, 2 whole records of 2743; the "
+         "missing records read as empty"},
+        {"empty", 0, {},
+         "/kolven/config/BoundSipPhone/stationContact.cnfg is short: 0 bytes, 0 whole records of 2743; the "
+         "missing records read as empty"},
+    };
+    for (const auto &f : shortFiles) {
+        SCOPED_TRACE(f.name);
+        LogCapture log;
+        root.writeFile(path, whole.substr(0, f.bytes));
+        model->UpdateConfigData(IE_CNFG_DEP_GRP_CALL_FORWARD, SUB_IE_CNFG_READ_FILE, nullptr, 0);
+        EXPECT_EQ(shown(), f.rows);
+        EXPECT_TRUE(Logged(log, f.log));
+    }
 }
 
 ContactModel Contact(const char *name, const char *number, ContactType_e type = CONTACT_TYPE_STATION,

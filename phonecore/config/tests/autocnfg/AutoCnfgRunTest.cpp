@@ -4,10 +4,8 @@
 // posted configuration changes). The main loop is stepped pass by pass.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include <cstdlib>
@@ -28,6 +26,7 @@
 #include "core/PhoneMain.h"
 #include "core/SysTimer.h"
 #include "phonesys/Path.h"
+#include "phonetest/FileSizeLimit.h"
 #include "phonetest/PhoneRoot.h"
 
 namespace {
@@ -587,29 +586,6 @@ TEST_F(AutoCnfgRunTest, RefusedChangeIsAnsweredWithALocalError)
     }
 }
 
-// A file size limit of the process stands for a disk that fills up while
-// the request file is written; writes past it fail (EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = saved_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(AutoCnfgRunTest, RequestFileNotWrittenWholeIsNotPosted)
 {
     Provision();
@@ -640,9 +616,9 @@ TEST_F(AutoCnfgRunTest, RequestFileNotWrittenWholeIsNotPosted)
         memcpy(ev.data, c.ev.data(), c.ev.size());
         ASSERT_EQ(PostEvAutoCnfg(&ev), 1);
         {
-            std::unique_ptr<FileSizeLimit> limit;
+            std::unique_ptr<phonetest::FileSizeLimit> limit;
             if (c.limit >= 0)
-                limit = std::make_unique<FileSizeLimit>((rlim_t)c.limit);
+                limit = std::make_unique<phonetest::FileSizeLimit>((rlim_t)c.limit);
             ASSERT_TRUE(RunUntil(Settled));
         }
         EXPECT_TRUE(srv.Requests().empty()) << srv.Requests().front().body;
