@@ -357,7 +357,17 @@ int Curl_ExecuteMax(char *url, char *body, unsigned short bodyLength, uint32_t m
     result = (int)rc;
     curl_easy_cleanup(h);
     curl_global_cleanup();
-    fclose(out);
+    /* An answer whose last bytes never reached the file is no success. */
+    bool stored = fflush(out) == 0;
+    int err = errno;
+    if (fclose(out) != 0 && stored) {
+        stored = false;
+        err = errno;
+    }
+    if (!stored && result == CURLE_OK) {
+        DebugPrint(DBG_SYS_ERR, "CurlErr: answer to %s not stored whole: %s\n", url, strerror(err));
+        result = CURLE_WRITE_ERROR;
+    }
     if (log)
         fclose(log);
     if (rc == CURLE_FILESIZE_EXCEEDED || (rc == CURLE_WRITE_ERROR && sink.over)) {

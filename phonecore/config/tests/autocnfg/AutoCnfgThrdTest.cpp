@@ -389,6 +389,23 @@ TEST_F(AutoCnfgThrdTest, HttpsVerifiesThePeerAgainstTheProvisioningCa)
     EXPECT_TRUE(otherName.Requests().empty());
 }
 
+// A received file that cannot be stored whole (full disk) is a write
+// error, never a success with a cut file.
+TEST_F(AutoCnfgThrdTest, AnswerNotStoredWholeIsAWriteError)
+{
+    actest::AcHttpServer srv;
+    ASSERT_NE(srv.Port(), 0);
+    srv.WriteFile("PhoneCnfg.xml", "<Phone/>\n");
+    std::error_code ec;
+    std::filesystem::remove(SysPath(AUTO_CNFG_OUTPUT_FILE), ec);
+    std::filesystem::create_symlink("/dev/full", SysPath(AUTO_CNFG_OUTPUT_FILE));
+    EXPECT_EQ(Get(Url(srv, "PhoneCnfg.xml")), 23);
+    EXPECT_NE(Log().find("CurlInfo: [23] Curl Exited\n"), std::string::npos) << Log();
+    std::filesystem::remove(SysPath(AUTO_CNFG_OUTPUT_FILE), ec);
+    EXPECT_EQ(Get(Url(srv, "PhoneCnfg.xml")), 0);
+    EXPECT_EQ(Output(), "<Phone/>\n");
+}
+
 TEST_F(AutoCnfgThrdTest, MissingStagingFolderIsALocalFailure)
 {
     actest::AcHttpServer srv;
