@@ -106,6 +106,14 @@ protected:
     {
         peers::Stop(phonecore_);
         peers::Stop(deskui_);
+        // A settings post is never sent without its request.
+        if (pbx_) {
+            std::istringstream in(pbx_->Requests());
+            for (std::string line; std::getline(in, line);)
+                EXPECT_FALSE(Has(line, "\"page\": \"XmlPostReq.html\"") && Has(line, "\"authorized\": true") &&
+                             Has(line, "\"length\": 0}"))
+                    << "empty settings post: " << line;
+        }
         pbx_.reset();
         board_.stop();
         if (capture_ > 0) {
