@@ -23,6 +23,7 @@
 
 #include "common/CnfgFiles.h"
 #include "config/DeviceCnfgStore.h"
+#include "phonetest/FileSizeLimit.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -454,6 +455,36 @@ TEST_F(RingerWindows, NotificationsPreviewAcceptAndSaveTheToneAndItsSwitch)
     tap(ringer()->notificationsRow());
     EXPECT_FALSE(n->playRow()->getSwitchOnState());
     EXPECT_EQ(n->toneRow()->getValueText(), "Alert 3");
+}
+
+// --- A full disk ---
+
+TEST_F(RingerWindows, ASaveThatCannotBeStoredIsToastedAndChangesNothing)
+{
+    start();
+    openRinger();
+    const QJsonObject stored = fileRecord();
+    ringer()->delayRow()->changevalueText("7");
+    {
+        phonetest::FileSizeLimit full(0);
+        save();
+    }
+    // The model's local error reaches the menu's toast.
+    EXPECT_EQ(toasts(), QStringList{"toast Sorry! Can't serve your request right now"});
+    EXPECT_TRUE(records().isEmpty());
+    EXPECT_EQ(fileRecord(), stored);
+    EXPECT_EQ(CallByName(gRingerControlDb, "ringerDelayTimer()").toInt(), 10);
+
+    // With room the same save is stored and sent.
+    openRinger();
+    ringer()->delayRow()->changevalueText("7");
+    save();
+    QJsonObject file = fileRecord();
+    file.remove("version");
+    EXPECT_EQ(file, Record({{"delay", 7}}));
+    const QStringList sets = records();
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(Decoded({sets[0]}), Record({{"delay", 7}}));
 }
 
 // --- The queue gone; a language change ---
