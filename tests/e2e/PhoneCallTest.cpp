@@ -4,14 +4,11 @@
 // off-hook and a sipp PBX scenario takes its call. The loopback capture of
 // the phone's address is checked by tshark.
 #include "PhoneFixture.h"
+#include "Baresip.h"
 
 #include "devio/DevIo.h"
 
 #include <fcntl.h>
-#include <glob.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <cmath>
 
@@ -34,86 +31,6 @@ std::string KernelVersion()
     return text;
 }
 
-double Seconds(const std::string &wav) { return atof(peers::RunCapture({ "/usr/bin/soxi", "-D", wav }).c_str()); }
-
-// The strongest frequency of a stretch of a WAV (first channel).
-double Dominant(const std::string &wav, double start, double length)
-{
-    std::istringstream in(peers::RunCapture({ "/usr/bin/sox", wav, "-n", "remix", "1", "trim", std::to_string(start),
-                                              std::to_string(length), "stat", "-freq" }));
-    double best = 0, bestMag = 0, f, m;
-    std::string line;
-    while (std::getline(in, line))
-        if (sscanf(line.c_str(), "%lf %lf", &f, &m) == 2 && f > 0 && m > bestMag) {
-            best = f;
-            bestMag = m;
-        }
-    return best;
-}
-
-// baresip as user 202 (the configuration ./run writes), dialling the phone.
-class Baresip {
-public:
-    Baresip(const std::string &dir, const peers::Pbx &pbx, const std::string &password, const std::string &dial)
-        : dir_(dir)
-    {
-        peers::RunCapture({ "/bin/mkdir", "-p", dir });
-        Sine(dir + "/tone440.wav", 440, 60);
-        std::ofstream(dir + "/config") << "poll_method\t\tpoll\nsip_listen\t\t127.0.0.1:0\n"
-                                       << "audio_source\t\taufile," << dir << "/tone440.wav\n"
-                                       << "audio_player\t\taubridge,nil\naudio_alert\t\taubridge,nil\n"
-                                       << "snd_path\t\t" << dir << "\nmodule_path\t\t/usr/lib/baresip/modules\n"
-                                       << "module\t\t\tg711.so\nmodule\t\t\taufile.so\nmodule\t\t\taubridge.so\n"
-                                       << "module\t\t\tsndfile.so\nmodule_app\t\taccount.so\nmodule_app\t\tmenu.so\n"
-                                       << "module_app\t\tctrl_tcp.so\nctrl_tcp_listen\t\t127.0.0.1:" << ctrl_ << "\n";
-        std::ofstream(dir + "/accounts") << "\"Softphone 202\" <sip:202@127.0.0.1:" << pbx.sipPort()
-                                         << ";transport=udp>;auth_pass=" << password << ";regint=600\n";
-        chmod((dir + "/accounts").c_str(), 0600);
-        pid_ = peers::Spawn({ "/usr/bin/baresip", "-f", dir, "-e", "/dial " + dial }, dir, "baresip");
-    }
-    ~Baresip() { stop(); }
-    void stop()
-    {
-        peers::Stop(pid_);
-        pid_ = -1;
-    }
-    std::string out() const { return peers::Pbx::Read(dir_ + "/baresip.out"); }
-    // A menu command ("hold", "resume") by its control port: a netstring
-    // of JSON; true once baresip answered it.
-    bool command(const std::string &cmd)
-    {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(ctrl_);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        timeval tv{ 10, 0 };
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        bool ok = connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-        const std::string json = "{\"command\":\"" + cmd + "\",\"params\":\"\",\"token\":\"e2e\"}";
-        const std::string msg = std::to_string(json.size()) + ":" + json + ",";
-        ok = ok && write(fd, msg.data(), msg.size()) == ssize_t(msg.size());
-        char reply[512];
-        ok = ok && read(fd, reply, sizeof reply) > 0;
-        close(fd);
-        return ok;
-    }
-    // What it heard (closed once the call has ended).
-    std::string heard() const
-    {
-        glob_t g;
-        std::string path;
-        if (glob((dir_ + "/dump-*-dec.wav").c_str(), 0, nullptr, &g) == 0)
-            path = g.gl_pathv[0];
-        globfree(&g);
-        return path;
-    }
-
-private:
-    std::string dir_;
-    uint16_t ctrl_ = peers::FreeUdpTcpPort();
-    pid_t pid_ = -1;
-};
 
 
 TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHookDownHangsUp)
@@ -367,11 +284,10 @@ TEST_F(PhoneCallTest, TapsOnTheHomeScreensIconsOpenTheirFeatures)
 }
 
 // Forward "Always" to a number saved on the window: phonecore posts it to
-// the provisioning server, whose reply accepts it; the row is marked.
+// the provisioning server, which accepts it as the PBX does by default;
+// the row is marked and the GUI keeps the setting.
 TEST_F(PhoneCallTest, ForwardAlwaysIsPostedAndTheAcceptedRowIsMarked)
 {
-    pbx_->SetPostReply("<RESPONSE><CALL_FWD><STATUS>1</STATUS><DESTINATION_TYPE>3</DESTINATION_TYPE>"
-                       "</CALL_FWD></RESPONSE>");
     const auto setMark = [&](const std::string &name) { return ShotPixel(deskui_, root_, name, 458, 68); };
     ASSERT_EQ(Board("tap 424 248"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
@@ -404,6 +320,7 @@ TEST_F(PhoneCallTest, ForwardAlwaysIsPostedAndTheAcceptedRowIsMarked)
     for (int i = 0; i < 20 && !green(after = setMark("e2e_forward_always_set")); i++)
         Pause(250);
     EXPECT_TRUE(green(after)) << "the set mark of the row: " << after << "\n" << GuiLog();
+    EXPECT_TRUE(Has(root_.readFile("/kolven/config/BoundSipPhone/callFwd.cnfg"), "4711")) << GuiLog();
 }
 
 // A contact added on the directory window: phonecore posts it to the

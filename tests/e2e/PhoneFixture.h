@@ -61,25 +61,31 @@ inline void Sine(const std::string &wav, int hz, int seconds)
                         std::to_string(seconds), "sin", std::to_string(hz), "vol", "0.3" });
 }
 
+// What a phone's root holds before its programs start: the debug settings
+// as the GUI writes them (local log, every category; the GUI keeps its own
+// log too), the DSP's firmware, a sine of hz as its microphones.
+inline void PreparePhoneRoot(const phonetest::TempPhoneRoot &root, int hz = 1000)
+{
+    std::string rec(23, '\0');
+    rec[0] = 2;
+    rec[1] = 1;
+    rec[19] = 2;
+    rec[20] = 2;
+    rec[21] = (char)0xff;
+    rec[22] = 0x01;
+    root.writeFile("/kolven/config/BoundSipPhone/debug.cnfg", rec);
+    std::vector<uint8_t> image = simdsp::firmware::MakeImage();
+    root.writeFile("/kolven/vopp/494E003ce4.680.00", std::string(image.begin(), image.end()));
+    root.writeFile("/.standin/audio/.keep", "");
+    for (const char *path : { "handset", "speaker", "headset" })
+        Sine(root.path(std::string("/.standin/audio/") + path + "-mic.wav"), hz, 10);
+}
+
 class PhoneCallTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Debug settings as the GUI writes them: local log, every category
-        // (the GUI keeps its own log too).
-        std::string rec(23, '\0');
-        rec[0] = 2;
-        rec[1] = 1;
-        rec[19] = 2;
-        rec[20] = 2;
-        rec[21] = (char)0xff;
-        rec[22] = 0x01;
-        root_.writeFile("/kolven/config/BoundSipPhone/debug.cnfg", rec);
-        std::vector<uint8_t> image = simdsp::firmware::MakeImage();
-        root_.writeFile("/kolven/vopp/494E003ce4.680.00", std::string(image.begin(), image.end()));
-        root_.writeFile("/.standin/audio/.keep", "");
-        for (const char *path : { "handset", "speaker", "headset" })
-            Sine(root_.path(std::string("/.standin/audio/") + path + "-mic.wav"), 1000, 10);
+        PreparePhoneRoot(root_);
         ASSERT_TRUE(board_.start({}));
 
         peers::Pbx::Options o;

@@ -15,6 +15,10 @@ and follows per-file rules from --rules (re-read on every request):
                                                  (the body ends with the connection)
   {"*": {...}}                                   rule for every other name
 
+XmlPostReq.html POSTs get the --post-reply file; while it is absent, with
+--accept-posts, the PBX's acceptance of the posted request (plain, or
+encrypted with the password), else an empty body.
+
 Authentication (--auth): none, basic or digest (MD5, qop=auth); the
 expected password is read from --password-file. With --tls-cert and
 --tls-key the server speaks https. The first stdout line is "PORT <n>".
@@ -31,8 +35,22 @@ import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from xml.etree import ElementTree
+from xml.sax.saxutils import escape
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 REALM = "provisioning"
+
+
+def aescrypt():
+    """The AES Crypt reference of the configuration tests."""
+    import importlib.util
+    path = os.path.join(HERE, "..", "..", "phonecore", "config", "tests", "aescrypt_ref.py")
+    spec = importlib.util.spec_from_file_location("aescrypt_ref", path)
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    return mod
 
 
 def md5(text):
@@ -71,6 +89,7 @@ class Server(ThreadingHTTPServer):
         self.password = password
         self.nonces = set()
         self.lock = threading.Lock()
+        self.day_night = "1"
 
     def rules(self):
         if not self.opts.rules:
@@ -97,6 +116,43 @@ class Server(ThreadingHTTPServer):
             self.nonces.add(nonce)
         return nonce
 
+    def site(self, mac):
+        """(root, password) of the phone of this MAC: its own site when
+        --sites names one, else --root and the password."""
+        if self.opts.sites:
+            try:
+                with open(self.opts.sites) as f:
+                    site = json.load(f).get(mac.lower())
+                with open(site["password_file"]) as f:
+                    return site["root"], f.readline().rstrip("\r\n")
+            except (OSError, ValueError, KeyError, TypeError, AttributeError):
+                pass
+        return self.opts.root, self.password
+
+    def acceptance(self, body, password):
+        """The PBX's answer accepting a feature change request (plain or
+        encrypted with the password): its root element with STATUS 1, and
+        what a query asks back (the day/night mode last set, the group)."""
+        if body[:3] == b"AES":
+            try:
+                body = aescrypt().decrypt(body, password.encode())
+            except Exception:
+                return b""
+        try:
+            request = ElementTree.fromstring(body)
+        except ElementTree.ParseError:
+            return b""
+        fields = {child.tag: (child.text or "") for child in request}
+        extra = ""
+        if request.tag == "SA_COMMAND" and fields.get("DY_NG", "").isdigit():
+            with self.lock:
+                self.day_night = fields["DY_NG"]
+        elif request.tag == "SA_COMMAND_STS":
+            extra = "<CMD_ID>DY_NG_MD</CMD_ID><DY_NG>%s</DY_NG>" % self.day_night
+        elif request.tag == "DEPT_NUMBER":
+            extra = "<NUMBER>%s</NUMBER><FWD_STATUS>0</FWD_STATUS>" % escape(fields.get("NUMBER", ""))
+        return ("<RESPONSE><%s><STATUS>1</STATUS>%s</%s></RESPONSE>" % (request.tag, extra, request.tag)).encode()
+
     def known_nonce(self, nonce):
         with self.lock:
             return nonce in self.nonces
@@ -115,6 +171,7 @@ class Handler(BaseHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length > 0 else b""
+        self.post_body = body
         self.serve(body)
 
     # -- authentication --------------------------------------------------
@@ -131,12 +188,12 @@ class Handler(BaseHTTPRequestHandler):
                 user, _, password = base64.b64decode(value.strip()).decode().partition(":")
             except (ValueError, UnicodeDecodeError):
                 user, password = "", None
-            ok = ok or (mode == "basic" and user == self.server.opts.user and password == self.server.password)
+            ok = ok or (mode == "basic" and user == self.server.opts.user and password == self.password)
         elif scheme.lower() == "digest":
             f = parse_digest(value)
             user = f.get("username", "")
             if mode == "digest" and user == self.server.opts.user and self.server.known_nonce(f.get("nonce", "")):
-                ha1 = md5("%s:%s:%s" % (user, REALM, self.server.password))
+                ha1 = md5("%s:%s:%s" % (user, REALM, self.password))
                 ha2 = md5("%s:%s" % (self.command, f.get("uri", "")))
                 want = md5(":".join([ha1, f.get("nonce", ""), f.get("nc", ""), f.get("cnonce", ""),
                                      f.get("qop", ""), ha2]))
@@ -161,6 +218,7 @@ class Handler(BaseHTTPRequestHandler):
         pairs = urllib.parse.parse_qsl(url.query, keep_blank_values=True)
         query = dict(pairs)
         name = query.get("fileName", "")
+        self.root, self.password = self.server.site(query.get("mac", ""))
         user, scheme, ok = self.check_auth()
         rules = self.server.rules()
         rule = rules.get(name, rules.get("*", {})) if ok else {}
@@ -215,7 +273,8 @@ class Handler(BaseHTTPRequestHandler):
                     with open(self.server.opts.post_reply, "rb") as f:
                         data = f.read()
                 except OSError:
-                    pass
+                    if self.server.opts.accept_posts:
+                        data = self.server.acceptance(self.post_body, self.password)
             return "file", 200, data
         if page == "XmlGetReq.html":
             data = self.read_root(name)
@@ -228,7 +287,7 @@ class Handler(BaseHTTPRequestHandler):
         if not name:
             return None
         try:
-            with open(os.path.join(self.server.opts.root, name), "rb") as f:
+            with open(os.path.join(self.root, name), "rb") as f:
                 return f.read()
         except OSError:
             return None
@@ -253,6 +312,10 @@ def main():
     p.add_argument("--record")
     p.add_argument("--rules")
     p.add_argument("--post-reply")
+    p.add_argument("--sites", help="JSON file: {MAC (12 hex digits): {\"root\": FOLDER, \"password_file\": FILE}}, "
+                   "the folder and password of each further phone (re-read on every request)")
+    p.add_argument("--accept-posts", action="store_true",
+                   help="while the --post-reply file is absent, accept every POSTed request")
     p.add_argument("--auth", choices=["none", "basic", "digest"], default="none")
     p.add_argument("--user", default="SE")
     p.add_argument("--password-file")

@@ -9,13 +9,23 @@ The provisioning password is the prefix setting /kolven/config/autocnfg.key
 else the lease setting's MAC:, else 02:00:00:00:00:01). The web server serves
 the configuration made from templates/ (SIP record encrypted with that
 password, the trunk at the local kamailio). kamailio knows the phone's user
-and a second user for a plain SIP phone, and routes calls between them as the
-PBX would: an INVITE to the phone with a plain SDP body gets the PBX call
-text (templates/CallText.txt: call id, the caller's number and name from the
-From header) as a second part, and the answer goes back with its SDP alone.
-INVITEs from the phone go to a sipp PBX scenario once one is named (kamcmd
-pv.shvSet pbx_uas str sip:127.0.0.1:PORT). Passwords live only in 0600 files
-under PHONE_ROOT/pbx; none is put on a command line or printed.
+(201), a user for a plain SIP phone (202) and a second phone's (203), and
+plays their PBX (tests/peers/kamailio/registrar.cfg, WITH_PBX): an INVITE to
+a phone with a plain SDP body gets the PBX call text (templates/CallText.txt:
+call id, call and number type, the caller's number and name from the From
+header) as a second part, and the answer goes back with its SDP alone; a
+phone's own INVITE goes to the user its PBX text dials; the call's later
+states reach the phones as PBX texts by INFO, and their texts about the call
+are acted on. INVITEs from the phone go to a sipp PBX scenario instead once
+one is named (kamcmd pv.shvSet pbx_uas str sip:127.0.0.1:PORT). Passwords
+live only in 0600 files under PHONE_ROOT/pbx; none is put on a command line
+or printed.
+
+With --join FIRST_ROOT a second phone (--root, --lease, default 127.0.0.2,
+--mac, default 02:00:00:00:00:02) joins the PBX running for FIRST_ROOT: the
+web server serves it its own site for its MAC (SIP user 203 with its own
+password, PHONE_ROOT/pbx/sites/ of the first root) and its lease setting is
+written; kamailio already knows user 203.
 
 With --lease the lease setting (.standin/dhcp-lease) names the address, the
 MAC and the web server. When everything is up, PHONE_ROOT/pbx/pbx.json holds
@@ -29,7 +39,8 @@ kamailio puts the shared variable reg_body (kamcmd pv.shvSet reg_body str
 TEXT) once into a 200 OK to a REGISTER: the way to send the phone a PBX
 command text. PHONE_ROOT/pbx/rules.json holds the web server's rules
 (prov_http_server.py --help), absent at first; PHONE_ROOT/pbx/post_reply.xml
-the answer to every XmlPostReq.html POST (empty while absent). SIGTERM
+the answer to every XmlPostReq.html POST (while absent, the PBX accepts
+each request as its feature expects). SIGTERM
 or SIGINT (or the end of --watch-pid) stops both servers.
 """
 import argparse
@@ -53,6 +64,9 @@ PREFIX_LEN = 9
 DEFAULT_MAC = "02:00:00:00:00:01"
 PHONE_USER = "201"
 PEER_USER = "202"
+SECOND_USER = "203"
+# The phone users (the second joins with ./run --second-phone).
+PHONES = [PHONE_USER, SECOND_USER]
 PROV_USER = "SE"
 # Features the class of service grants in every working status: the main
 # menu's entries, the settings and maintenance groups, and the DSS kinds.
@@ -227,17 +241,101 @@ def call_text_route():
             '    $var(text) = "" + ' + " + ".join(parts) + ";", "}"]
 
 
-def kamailio_config(path, users):
+def dial_plan_routes(names):
+    """route[IS_PHONE] and route[DIAL_PLAN]: a user's own number reaches
+    it; so does the start of a number that begins exactly one other
+    registered user (the phone's first keypad digit travels alone)."""
+    lines = ["route[IS_PHONE] {", "    $var(phone) = 0;"]
+    lines += ['    if ($var(user) == "%s") $var(phone) = 1;' % u for u in PHONES]
+    lines += ["}", "", "route[DIAL_PLAN] {", '    $var(tname) = "";', "    $var(hits) = 0;"]
+    for user, name in names.items():
+        lines.append('    if ($var(num) == "%s") {\n        $var(target) = "%s";\n        $var(tname) = "%s";\n'
+                     '        return;\n    }' % (user, user, name))
+    for user, name in names.items():
+        begun = " || ".join('$var(num) == "%s"' % user[:n] for n in range(1, len(user)))
+        lines.append('    if ((%s) && $fU != "%s" && registered("location", "sip:%s@127.0.0.1")) {\n'
+                     '        $var(hits) = $var(hits) + 1;\n        $var(begun) = "%s";\n'
+                     '        $var(begun_name) = "%s";\n    }' % (begun, user, user, user, name))
+    lines += ["    if ($var(hits) == 1) {", "        $var(target) = $var(begun);",
+              "        $var(tname) = $var(begun_name);", "    }", "}"]
+    return lines
+
+
+def kamailio_config(path, users, names):
     """Top configuration: the tests' registrar and proxy with one password
-    per user and the PBX's part of the phone's calls."""
+    per user and the PBX's part of the phones' calls."""
     lines = ["#!KAMAILIO", "#!define WITH_USERS", "#!define WITH_REG_BODY", "#!define WITH_PROXY",
              "#!define WITH_PBX", '#!define PBX_PHONE "%s"' % PHONE_USER,
              'include_file "%s"' % os.path.join(SRC, "tests", "peers", "kamailio", "registrar.cfg"),
              "", "route[USER_PASSWORD] {", '    $var(pass) = "";']
     for user, pw in users.items():
         lines.append('    if ($au == "%s") {\n        $var(pass) = "%s";\n    }' % (user, pw))
-    lines += ["}", ""] + call_text_route() + [""]
+    lines += ["}", ""] + call_text_route() + [""] + dial_plan_routes(names) + [""]
     write_private(path, "\n".join(lines))
+
+
+def phone_site(pbx_dir, www, user, sip_password, sip_port, tls, rtp_port, prov_password):
+    """The configuration the web server serves the phone of this SIP user:
+    its SIP record at the local kamailio, its system and user (keypad lock)
+    passwords (the user password also in PBX_DIR/user.pw for the first
+    phone)."""
+    system_pw, user_pw = secrets.token_hex(8), "%04d" % secrets.randbelow(10000)
+    if user == PHONE_USER:
+        write_private(os.path.join(pbx_dir, "user.pw"), user_pw + "\n")
+    values = {
+        "SYSTEM_PASSWORD": system_pw, "USER_PASSWORD": user_pw,
+        "SERVER_MAC": "02:00:00:00:00:fe", "SIP_NAME": "Desk " + user, "SIP_USER": user,
+        "SIP_PASSWORD": escape(sip_password), "SIP_ADDR": "127.0.0.1",
+        "SIP_PORT": str(sip_port), "SIP_TRANSPORT": "2" if tls else "0",
+        "RTP_PORT": str(rtp_port), "PEER_NAME": "Softphone " + PEER_USER, "PEER_USER": PEER_USER,
+        "COS": "".join('<ID id="%d">%d</ID>' % (i, f) for i, f in enumerate(COS)),
+    }
+    make_site(www, values, prov_password)
+
+
+def join(opts):
+    """A second phone joins the running PBX of --join (its PHONE_ROOT): its
+    own site (user 203) for its MAC, and the lease setting of --root."""
+    pbx_dir = os.path.join(os.path.abspath(opts.join), "pbx")
+    with open(os.path.join(pbx_dir, "pbx.json")) as f:
+        info = json.load(f)
+    root = os.path.abspath(opts.root)
+    mac = normalize_mac(opts.mac or "02:00:00:00:00:02")
+    if mac == info["mac"]:
+        raise SystemExit("pbx: %s is the first phone's MAC" % mac)
+    with open(os.path.join(pbx_dir, SECOND_USER + ".pw")) as f:
+        sip_password = f.readline().rstrip("\r\n")
+    key = mac.replace(":", "")
+    sites = os.path.join(pbx_dir, "sites")
+    os.makedirs(sites, mode=0o700, exist_ok=True)
+    pw_file = os.path.join(sites, key + ".pw")
+    prov_password = password_prefix(root) + key
+    write_private(pw_file, prov_password + "\n")
+    www = os.path.join(sites, key)
+    phone_site(pbx_dir, www, SECOND_USER, sip_password, info["tls_port"] or info["sip_port"], info.get("tls"),
+               info.get("rtp_port", 10000), prov_password)
+    if info.get("tls"):
+        # The first phone's trusted CAs hold the PBX's CA.
+        ca = os.path.join(os.path.abspath(opts.join), "kolven", "ssl", "cacerts", "pbx-ca.pem")
+        cacerts = os.path.join(root, "kolven", "ssl", "cacerts")
+        os.makedirs(cacerts, exist_ok=True)
+        with open(ca, "rb") as f, open(os.path.join(cacerts, "pbx-ca.pem"), "wb") as out:
+            out.write(f.read())
+    path = os.path.join(pbx_dir, "sites.json")
+    try:
+        with open(path) as f:
+            table = json.load(f)
+    except (OSError, ValueError):
+        table = {}
+    table[key] = {"root": www, "password_file": pw_file}
+    with open(path + ".tmp", "w") as f:
+        json.dump(table, f, indent=1)
+    os.replace(path + ".tmp", path)
+    lease = os.path.join(root, LEASE_SETTING)
+    os.makedirs(os.path.dirname(lease), exist_ok=True)
+    with open(lease, "w") as f:
+        f.write("IP:%s\nMAC:%s\nHttp Server Addr:127.0.0.1:%d\n" % (opts.lease or "127.0.0.2", mac, info["http_port"]))
+    print("PBX JOINED user=%s mac=%s" % (SECOND_USER, mac), flush=True)
 
 
 class Pbx:
@@ -285,24 +383,18 @@ class Pbx:
 
         sip_port = free_port("SIP")
         tls_port = free_port("SIP") if opts.tls else 0
-        users = {PHONE_USER: secrets.token_hex(8), PEER_USER: secrets.token_hex(8)}
-        # The phone's system and user (keypad lock) passwords.
-        system_pw, user_pw = secrets.token_hex(8), "%04d" % secrets.randbelow(10000)
-        write_private(os.path.join(self.dir, "user.pw"), user_pw + "\n")
-        values = {
-            "SYSTEM_PASSWORD": system_pw, "USER_PASSWORD": user_pw,
-            "SERVER_MAC": "02:00:00:00:00:fe", "SIP_NAME": "Desk " + PHONE_USER, "SIP_USER": PHONE_USER,
-            "SIP_PASSWORD": escape(users[PHONE_USER]), "SIP_ADDR": "127.0.0.1",
-            "SIP_PORT": str(tls_port or sip_port), "SIP_TRANSPORT": "2" if opts.tls else "0",
-            "RTP_PORT": str(opts.rtp_port), "PEER_NAME": "Softphone " + PEER_USER, "PEER_USER": PEER_USER,
-            "COS": "".join('<ID id="%d">%d</ID>' % (i, f) for i, f in enumerate(COS)),
-        }
+        users = {PHONE_USER: secrets.token_hex(8), PEER_USER: secrets.token_hex(8),
+                 SECOND_USER: secrets.token_hex(8)}
+        names = {PHONE_USER: "Desk " + PHONE_USER, PEER_USER: "Softphone " + PEER_USER,
+                 SECOND_USER: "Desk " + SECOND_USER}
         www = os.path.join(self.dir, "www")
-        make_site(www, values, prov_password)
+        phone_site(self.dir, www, PHONE_USER, users[PHONE_USER], tls_port or sip_port, opts.tls, opts.rtp_port,
+                   prov_password)
         write_private(os.path.join(self.dir, "peer.pw"), users[PEER_USER] + "\n")
+        write_private(os.path.join(self.dir, SECOND_USER + ".pw"), users[SECOND_USER] + "\n")
 
         cfg = os.path.join(self.dir, "kamailio.cfg")
-        kamailio_config(cfg, users)
+        kamailio_config(cfg, users, names)
         ctl = "unix:" + os.path.join(self.dir, "kamailio.ctl")
         tls_args = []
         if opts.tls:
@@ -317,7 +409,8 @@ class Pbx:
         http = self.start(["/usr/bin/python3", os.path.join(SRC, "tests", "peers", "prov_http_server.py"),
                            "--port", "0", "--root", www, "--record", record, "--auth", "digest",
                            "--rules", os.path.join(self.dir, "rules.json"),
-                           "--post-reply", os.path.join(self.dir, "post_reply.xml"),
+                           "--post-reply", os.path.join(self.dir, "post_reply.xml"), "--accept-posts",
+                           "--sites", os.path.join(self.dir, "sites.json"),
                            "--user", PROV_USER, "--password-file", pw_file], "http")
         line = http.stdout.readline().decode().split()
         if len(line) != 2 or line[0] != "PORT":
@@ -334,7 +427,7 @@ class Pbx:
             "rules": os.path.join(self.dir, "rules.json"),
             "http_port": http_port, "sip_port": sip_port, "tls_port": tls_port, "kamailio_ctl": ctl, "record": record,
             "phone_user": PHONE_USER, "peer_user": PEER_USER, "peer_password_file": os.path.join(self.dir, "peer.pw"),
-            "mac": mac, "www": www,
+            "mac": mac, "www": www, "second_user": SECOND_USER, "tls": bool(opts.tls), "rtp_port": opts.rtp_port,
         }
         tmp = os.path.join(self.dir, "pbx.json.tmp")
         with open(tmp, "w") as f:
@@ -374,9 +467,14 @@ def main():
     p.add_argument("--max-expires", type=int, default=3600, help="longest registration kamailio grants")
     p.add_argument("--watch-pid", type=int, help="stop when this process is gone")
     p.add_argument("--tls", action="store_true", help="the phone registers over TLS (a CA made here)")
+    p.add_argument("--join", metavar="FIRST_ROOT",
+                   help="a second phone (--root, --lease, --mac) joins the PBX running for FIRST_ROOT, and this exits")
     opts = p.parse_args()
     if not opts.root:
         raise SystemExit("pbx: no PHONE_ROOT (--root)")
+    if opts.join:
+        join(opts)
+        return
     stopping = []
     signal.signal(signal.SIGTERM, lambda *_: stopping.append(1))
     signal.signal(signal.SIGINT, lambda *_: stopping.append(1))

@@ -1,0 +1,109 @@
+// baresip as a user of the local PBX stand-in (the configuration ./run
+// writes: a sine file as its microphone, what it hears dumped to WAV),
+// driven by its control port; and what a WAV holds.
+#pragma once
+
+#include <arpa/inet.h>
+#include <glob.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PhoneFixture.h"
+
+namespace e2e {
+
+inline double Seconds(const std::string &wav)
+{
+    return atof(peers::RunCapture({ "/usr/bin/soxi", "-D", wav }).c_str());
+}
+
+// The strongest frequency of a stretch of a WAV (first channel).
+inline double Dominant(const std::string &wav, double start, double length)
+{
+    std::istringstream in(peers::RunCapture({ "/usr/bin/sox", wav, "-n", "remix", "1", "trim", std::to_string(start),
+                                              std::to_string(length), "stat", "-freq" }));
+    double best = 0, bestMag = 0, f, m;
+    std::string line;
+    while (std::getline(in, line))
+        if (sscanf(line.c_str(), "%lf %lf", &f, &m) == 2 && f > 0 && m > bestMag) {
+            best = f;
+            bestMag = m;
+        }
+    return best;
+}
+
+// baresip as user 202, dialling dial when it is not empty.
+class Baresip {
+public:
+    Baresip(const std::string &dir, const peers::Pbx &pbx, const std::string &password, const std::string &dial)
+        : dir_(dir)
+    {
+        peers::RunCapture({ "/bin/mkdir", "-p", dir });
+        Sine(dir + "/tone440.wav", 440, 60);
+        std::ofstream(dir + "/config") << "poll_method\t\tpoll\nsip_listen\t\t127.0.0.1:0\n"
+                                       << "net_interface\t\t127.0.0.1\n"
+                                       << "audio_source\t\taufile," << dir << "/tone440.wav\n"
+                                       << "audio_player\t\taubridge,nil\naudio_alert\t\taubridge,nil\n"
+                                       << "snd_path\t\t" << dir << "\nmodule_path\t\t/usr/lib/baresip/modules\n"
+                                       << "module\t\t\tg711.so\nmodule\t\t\taufile.so\nmodule\t\t\taubridge.so\n"
+                                       << "module\t\t\tsndfile.so\nmodule_app\t\taccount.so\nmodule_app\t\tmenu.so\n"
+                                       << "module_app\t\tctrl_tcp.so\nctrl_tcp_listen\t\t127.0.0.1:" << ctrl_ << "\n";
+        std::ofstream(dir + "/accounts") << "\"Softphone 202\" <sip:202@127.0.0.1:" << pbx.sipPort()
+                                         << ";transport=udp>;auth_pass=" << password << ";regint=600\n";
+        chmod((dir + "/accounts").c_str(), 0600);
+        std::vector<std::string> args = { "/usr/bin/baresip", "-f", dir };
+        if (!dial.empty())
+            args.insert(args.end(), { "-e", "/dial " + dial });
+        pid_ = peers::Spawn(args, dir, "baresip");
+    }
+    ~Baresip() { stop(); }
+    void stop()
+    {
+        peers::Stop(pid_);
+        pid_ = -1;
+    }
+    std::string out() const { return peers::Pbx::Read(dir_ + "/baresip.out"); }
+    // A menu command ("accept", "hold", "resume", "hangup") by its control
+    // port: a netstring of JSON; true once baresip answered it.
+    bool command(const std::string &cmd)
+    {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(ctrl_);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval tv{ 10, 0 };
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        bool ok = connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        const std::string json = "{\"command\":\"" + cmd + "\",\"params\":\"\",\"token\":\"e2e\"}";
+        const std::string msg = std::to_string(json.size()) + ":" + json + ",";
+        ok = ok && write(fd, msg.data(), msg.size()) == ssize_t(msg.size());
+        char reply[512];
+        ok = ok && read(fd, reply, sizeof reply) > 0;
+        close(fd);
+        return ok;
+    }
+    // What it heard (closed once the call has ended).
+    std::string heard() const
+    {
+        glob_t g;
+        std::string path;
+        if (glob((dir_ + "/dump-*-dec.wav").c_str(), 0, nullptr, &g) == 0)
+            path = g.gl_pathv[0];
+        globfree(&g);
+        return path;
+    }
+
+private:
+    std::string dir_;
+    uint16_t ctrl_ = peers::FreeUdpTcpPort();
+    pid_t pid_ = -1;
+};
+
+}  // namespace e2e

@@ -1,0 +1,128 @@
+// The whole phone with the local PBX stand-in as its PBX, as ./run starts
+// it: calls to and from baresip carry the PBX's call states, which the call
+// screen and the call logs show; settings saves are accepted.
+#include "Baresip.h"
+#include "PhoneFixture.h"
+
+namespace {
+
+using namespace e2e;
+
+const char kCfg[] = "/kolven/config/BoundSipPhone/";
+
+class PbxStandIn : public PhoneCallTest {
+protected:
+    std::unique_ptr<Baresip> StartBaresip(const std::string &dial = "")
+    {
+        std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
+        password.erase(password.find_last_not_of("\n") + 1);
+        auto peer = std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, password, dial);
+        if (dial.empty())
+            EXPECT_TRUE(WaitFor([&] { return Has(peer->out(), "200 OK"); })) << peer->out();
+        return peer;
+    }
+    // The GUI took the PBX's state for the call ("<id> <state>").
+    bool CallState(const std::string &idAndState, size_t times = 1)
+    {
+        return WaitFor([&] { return Count(GuiLog(), "Receive CallMsg from Master " + idAndState + " ") >= times; },
+                       20);
+    }
+    std::string CallLog(const char *file) const { return root_.readFile(std::string(kCfg) + file); }
+    // Both hear each other: the phone baresip's 440 Hz (on the earpiece or
+    // the speaker), baresip the phone's 1 kHz (once it stopped and closed
+    // its recording).
+    void PhoneHears440(const std::string &path)
+    {
+        const std::string earpiece = Audio(path + ".wav");
+        double before = Seconds(earpiece);
+        ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > before + 3.0; }, 10));
+        double len = Seconds(earpiece);
+        EXPECT_NEAR(Dominant(earpiece, len - 2.0, 1.5), 440, 10) << "the phone hears baresip";
+    }
+    void BaresipHeard1000(Baresip &peer)
+    {
+        peer.stop();
+        std::string heard = peer.heard();
+        ASSERT_FALSE(heard.empty()) << "baresip's recording";
+        double theirs = Seconds(heard);
+        EXPECT_NEAR(Dominant(heard, std::max(0.0, theirs - 2.0), 1.5), 1000, 10) << "baresip hears the phone";
+    }
+    bool BackHome()
+    {
+        return WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); }) &&
+               WaitFor([&] { return Has(GuiLog(), "Remove call Id:"); });
+    }
+};
+
+// 202 on the keypad: the first digit's INVITE reaches baresip, which rings
+// and answers; the phone shows the connected call and the digit
+// acknowledged; both talk; baresip hangs up; a dialled entry.
+TEST_F(PbxStandIn, PhoneDialsBaresipFromTheKeypadAndBaresipHangsUp)
+{
+    auto peer = StartBaresip();
+    Keys("2");
+    ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "Incoming call"); })) << peer->out() << pbx_->KamailioLog();
+    Keys("02");
+    ASSERT_TRUE(CallState("1 2")) << GuiLog() << Log();
+    ASSERT_TRUE(peer->command("accept"));
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    ASSERT_TRUE(CallState("1 4")) << GuiLog();
+    // The digit acknowledged with the connected state.
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "\n102\n033\n]"); })) << Log();
+    PhoneHears440("speaker");
+    std::string home, call;
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_dialled_connected", &call));
+
+    ASSERT_TRUE(peer->command("hangup"));
+    ASSERT_TRUE(BackHome()) << Log() << GuiLog();
+    BaresipHeard1000(*peer);
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_dialled_ended", &home));
+    EXPECT_NE(home, call);
+    EXPECT_TRUE(Has(CallLog("dialedCallLog.cnfg"), "202")) << GuiLog();
+    EXPECT_FALSE(Has(CallLog("receivedCallLog.cnfg"), "202"));
+}
+
+// baresip calls; the handset answers: connected; baresip holds and resumes
+// (held, then connected); the phone's Release ends the call at baresip too;
+// a received entry.
+TEST_F(PbxStandIn, BaresipCallsHoldsResumesAndThePhonesReleaseEndsItBothWays)
+{
+    auto peer = StartBaresip(SipUri());
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << Log() << peer->out();
+    ASSERT_TRUE(CallState("1 3")) << GuiLog();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(CallState("1 4")) << GuiLog() << pbx_->KamailioLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "Call established"); })) << peer->out();
+    PhoneHears440("earpiece");
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_received_connected"));
+
+    ASSERT_TRUE(peer->command("hold"));
+    ASSERT_TRUE(CallState("1 8")) << GuiLog();
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_received_held"));
+    ASSERT_TRUE(peer->command("resume"));
+    ASSERT_TRUE(CallState("1 4", 2)) << GuiLog();
+
+    // Release on the facility bar: the PBX ends the call at baresip too.
+    EXPECT_EQ(Board("tap 240 246"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "terminated"); })) << peer->out() << Log();
+    ASSERT_TRUE(BackHome()) << Log() << GuiLog();
+    EXPECT_EQ(Board("hook down"), "ok");
+    BaresipHeard1000(*peer);
+    EXPECT_TRUE(Has(CallLog("receivedCallLog.cnfg"), "202")) << GuiLog();
+    EXPECT_FALSE(Has(CallLog("missedcallLog.cnfg"), "202"));
+}
+
+// baresip gives up before the phone answers: a missed entry, counted on
+// the home screen.
+TEST_F(PbxStandIn, BaresipCancelsAndTheCallIsMissed)
+{
+    auto peer = StartBaresip(SipUri());
+    ASSERT_TRUE(CallState("1 3")) << GuiLog() << Log();
+    ASSERT_TRUE(peer->command("hangup"));
+    ASSERT_TRUE(BackHome()) << Log() << GuiLog();
+    EXPECT_TRUE(WaitFor([&] { return Has(CallLog("missedcallLog.cnfg"), "202"); })) << GuiLog();
+    EXPECT_FALSE(Has(CallLog("receivedCallLog.cnfg"), "202"));
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_missed"));
+}
+
+}  // namespace
