@@ -118,6 +118,8 @@ TEST_F(PbxStandIn, BaresipCancelsAndTheCallIsMissed)
 {
     auto peer = StartBaresip(SipUri());
     ASSERT_TRUE(CallState("1 3")) << GuiLog() << Log();
+    // Its CANCEL needs the phone's 180 first.
+    ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "SIP Progress: 180"); })) << peer->out();
     ASSERT_TRUE(peer->command("hangup"));
     ASSERT_TRUE(BackHome()) << Log() << GuiLog();
     EXPECT_TRUE(WaitFor([&] { return Has(CallLog("missedcallLog.cnfg"), "202"); })) << GuiLog();
