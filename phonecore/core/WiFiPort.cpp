@@ -200,7 +200,8 @@ void MarkCurrentNetwork(WiFiScanResultInfo_t *table, int count)
     }
     if (Load(&wifiPortInfo.connected) == 1 && !line.empty()) {
         for (int i = 0; i < count; i++) {
-            if (strncmp(table[i].ssId, line.c_str(), line.size()) == 0) {
+            // Whole names: joined to "Office", "Office-Guest" is not current.
+            if (line == std::string(table[i].ssId, strnlen(table[i].ssId, sizeof table[i].ssId))) {
                 table[i].isCurrentSSID = 1;
                 break;
             }

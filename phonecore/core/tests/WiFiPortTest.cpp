@@ -189,6 +189,28 @@ TEST_F(WiFiPortTest, ResultsSplitAbove11)
     }
 }
 
+// The network the port is associated with is marked by its whole name: a
+// longer name that begins with it, or a shorter one it begins with, is not.
+TEST_F(WiFiPortTest, CurrentNetworkMarkedByWholeName)
+{
+    for (const char *joined : { "Office", "Office-Guest", "Offi" }) {
+        SCOPED_TRACE(joined);
+        root.writeFile("/.standin/wifi-networks",
+                       "Office-Guest\tNONE\t60\t\tIn\nOffice\tNONE\t50\t\tIn\nOffi\tNONE\t40\t\tIn\n");
+        root.writeFile("/.standin/wifi/associated", joined);
+        wifiPortInfo.connected = 1;
+        sent.clear();
+        ProcWiFiScanReqest();
+        TicksUntilSent(59);
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_EQ(sent[0].data.size(), 3 * sizeof(WiFiScanResultInfo_t));
+        auto *r = reinterpret_cast<const WiFiScanResultInfo_t *>(sent[0].data.data());
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(r[i].isCurrentSSID, strcmp(r[i].ssId, joined) == 0 ? 1 : 0) << r[i].ssId;
+    }
+    wifiPortInfo.connected = 0;
+}
+
 // A survey that waits for the test: time-out and cancel.
 class SlowSurveyTest : public WiFiPortTest {
 protected:
