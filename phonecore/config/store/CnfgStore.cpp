@@ -33,7 +33,7 @@ static int WriteAll(int fd, const void *data, size_t size)
     return 1;
 }
 
-int CnfgWriteImage(const char *path, int version, const void *data, size_t size)
+static int WriteImage(const char *path, int version, const void *data, size_t size, mode_t mode)
 {
     std::string dir(path);
     dir.erase(dir.find_last_of('/') + 1);
@@ -44,7 +44,7 @@ int CnfgWriteImage(const char *path, int version, const void *data, size_t size)
     static std::atomic<unsigned> serial{0};
     std::string tmp = host + ".tmp" + std::to_string(getpid()) + "." + std::to_string(serial++);
 
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         CnfgLog(CNFG_LOG_ERR, "Failed Open '%s' for write, ErrNo = %s\n", path, strerror(errno));
         return 0;
@@ -72,6 +72,16 @@ int CnfgWriteImage(const char *path, int version, const void *data, size_t size)
         CnfgLog(CNFG_LOG_ERR, "Failed to Write '%s', ErrNo = %s\n", path, strerror(err));
     }
     return ok;
+}
+
+int CnfgWriteImage(const char *path, int version, const void *data, size_t size)
+{
+    return WriteImage(path, version, data, size, 0666);
+}
+
+int CnfgWriteSecretImage(const char *path, int version, const void *data, size_t size)
+{
+    return WriteImage(path, version, data, size, 0600);
 }
 
 int CnfgWriteFile(const char *fileName, unsigned char staging, int version, const void *data, size_t size)

@@ -1,5 +1,6 @@
 #include "config/NwCnfgStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include "config/CnfgLog.h"
 #include "config/CnfgPswd.h"
 #include "config/CnfgStore.h"
+#include "config/PswdCodec.h"
 #include "phonesys/Path.h"
 
 NwCnfg_t nwCnfg;
@@ -17,6 +19,8 @@ WiFiPortCnfg_t wifiPortCnfg;
 
 #define EMPTY_MARKER ";"
 #define PPPOE_CODEC_SIZE 48
+/* From this version on WiFiPort.xml holds the key encoded. */
+#define WIFI_PORT_XML_VERSION 2
 
 namespace {
 // Builds an XML file one element per line.
@@ -62,6 +66,13 @@ public:
     int Write(const char *file) const
     {
         return CnfgWriteFile(file, 0, CNFG_NO_VERSION, text_.data(), text_.size());
+    }
+    // A file that holds a secret: readable by the owner only.
+    int WriteSecret(const char *file) const
+    {
+        char path[CNFG_PATH_LEN];
+        CnfgBuildPath(path, file, 0);
+        return CnfgWriteSecretImage(path, CNFG_NO_VERSION, text_.data(), text_.size());
     }
 
 private:
@@ -141,6 +152,66 @@ void WritePppoePassword(XmlLines &x, const char *plain)
     if (plain[0] != '\0')
         CnfgEncodePswd(plain, encoded, PPPOE_CODEC_SIZE);
     x.Text("UserPswd", encoded, sizeof encoded);
+}
+
+// The Wi-Fi key is kept as the PPPoE password is: encoded with the
+// password codec. One codec line holds 46 characters, a key up to 64: it is
+// encoded in pieces of 32, separated by blanks.
+const size_t kWiFiKeyPiece = 32;
+const int kWiFiKeyCodecSize = 80;
+
+void WriteWiFiKey(XmlLines &x, const char *plain, size_t fieldSize)
+{
+    std::string encoded;
+    const size_t len = strnlen(plain, fieldSize);
+    for (size_t at = 0; at < len; at += kWiFiKeyPiece) {
+        char piece[kWiFiKeyPiece + 1] = "";
+        char out[kWiFiKeyCodecSize] = "";
+        memcpy(piece, plain + at, std::min(kWiFiKeyPiece, len - at));
+        const int ok = CnfgEncodePswd(piece, out, sizeof out);
+        memset(piece, 0, sizeof piece);
+        if (!ok || out[0] == '\0') {
+            CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Wi-Fi key %s could not be encoded, not stored\n", CNFG_SECRET_MASK);
+            encoded.clear();
+            break;
+        }
+        encoded += (encoded.empty() ? "" : " ") + std::string(out);
+    }
+    x.Text("password", encoded.c_str(), encoded.size() + 1);
+}
+
+// The key of a file: the encoded pieces decoded, or (older files) the plain
+// text. A key that cannot be decoded or does not fit is left empty.
+void ReadWiFiKey(ezxml_t wifi, int plain, char *field, size_t fieldSize)
+{
+    if (plain) {
+        ReadText(wifi, "password", field, fieldSize);
+        return;
+    }
+    const char *value = EzXml_GetNextChildDataStrByTag(wifi, "password");
+    std::string key;
+    bool ok = true;
+    for (const char *p = value; ok && *p != '\0' && *p != ';';) {
+        const size_t n = strcspn(p, " ");
+        char work[kWiFiKeyCodecSize] = "";
+        if (n == 0 || n >= sizeof work) {
+            ok = false;
+            break;
+        }
+        memcpy(work, p, n);
+        char piece[kWiFiKeyCodecSize] = "";
+        ok = DecodeStr(work, piece, static_cast<int8_t>(sizeof piece)) == 0 && piece[0] != '\0';
+        key += piece;
+        memset(piece, 0, sizeof piece);
+        p += n;
+        p += strspn(p, " ");
+    }
+    field[0] = '\0';
+    if (ok && key.size() < fieldSize)
+        memcpy(field, key.c_str(), key.size() + 1);
+    else
+        CnfgLog(CNFG_LOG_ERR, "CnfgXml:Err: Wi-Fi key %s not readable, ignored\n", CNFG_SECRET_MASK);
+    std::fill(key.begin(), key.end(), '\0');
 }
 
 ezxml_t OpenNetworkFile(const char *path, const char *rootTag)
@@ -358,6 +429,7 @@ int WriteWiFiPortCnfgFile(WiFiPortCnfg_t *rec)
 {
     XmlLines x;
     x.Tag("<WIFI_NETWORK_CONFIG>");
+    x.Num("ConfigVersion", WIFI_PORT_XML_VERSION);
     x.Num("EnableFlag", rec->wifiEnableFlag);
     x.ConnectionMode(rec->nwConnectionType);
     StaticLines(x, rec->ipAddr, rec->subnetMask, rec->gateway);
@@ -366,10 +438,10 @@ int WriteWiFiPortCnfgFile(WiFiPortCnfg_t *rec)
     x.Tag("<WifiConfig>");
     x.Text("ssId", rec->wifiNw.ssId, sizeof rec->wifiNw.ssId);
     x.Num("authMode", rec->wifiNw.authMode);
-    x.Text("password", rec->wifiNw.password, sizeof rec->wifiNw.password);
+    WriteWiFiKey(x, rec->wifiNw.password, sizeof rec->wifiNw.password);
     x.Tag("</WifiConfig>");
     x.Tag("</WIFI_NETWORK_CONFIG>");
-    if (x.Write(WIFI_PORT_XML_FILE))
+    if (x.WriteSecret(WIFI_PORT_XML_FILE))
         return 1;
     CnfgLog(CNFG_LOG_ERR, "Failed to open config file %s", CNFG_DIR WIFI_PORT_XML_FILE);
     return 0;
@@ -381,6 +453,7 @@ int XmlParse_WifiNwCnfg(const char *path, WiFiPortCnfg_t *rec)
     if (root == nullptr)
         return 0;
     int ok = 0;
+    const int plainKey = CnfgXmlValue(root, "ConfigVersion") < WIFI_PORT_XML_VERSION;
     rec->wifiEnableFlag = static_cast<uint8_t>(CnfgXmlValue(root, "EnableFlag"));
     CnfgLog(CNFG_LOG_INFO, "CnfgXml:Info: WiFi EnableFlag %d\n", rec->wifiEnableFlag);
     rec->nwConnectionType = ReadConnectionMode(root, NW_CONN_STATIC, NW_CONN_PPPOE, NW_CONN_DHCP);
@@ -401,8 +474,8 @@ int XmlParse_WifiNwCnfg(const char *path, WiFiPortCnfg_t *rec)
             break;
         ReadText(wifi, "ssId", rec->wifiNw.ssId, sizeof rec->wifiNw.ssId);
         rec->wifiNw.authMode = static_cast<uint32_t>(CnfgXmlValue(wifi, "authMode"));
-        ReadText(wifi, "password", rec->wifiNw.password, sizeof rec->wifiNw.password);
-        ok = 1;
+        ReadWiFiKey(wifi, plainKey, rec->wifiNw.password, sizeof rec->wifiNw.password);
+        ok = plainKey ? 2 : 1;
     } while (0);
     EzXml_FreeXmlHndl(root);
     return ok;
@@ -442,7 +515,14 @@ int ReadWiFiPortCnfg(void)
     char path[CNFG_PATH_LEN];
     CnfgBuildPath(path, WIFI_PORT_XML_FILE, 0);
     memset(&wifiPortCnfg, 0, sizeof wifiPortCnfg);
-    if (XmlParse_WifiNwCnfg(path, &wifiPortCnfg))
+    const int read = XmlParse_WifiNwCnfg(path, &wifiPortCnfg);
+    if (read == 2) {
+        // An older file with the key in the clear: stored again, encoded.
+        WiFiPortCnfg_t copy = wifiPortCnfg;
+        WriteWiFiPortCnfgFile(&copy);
+        memset(&copy, 0, sizeof copy);
+    }
+    if (read)
         return 1;
     CnfgLog(CNFG_LOG_ERR, "WIFI Port Parameter Cnfg File Read Failed!\n");
     memset(&wifiPortCnfg, 0, sizeof wifiPortCnfg);

@@ -102,17 +102,63 @@ TEST(NwCnfg, WiFiFileAsLaidOutAndReadBack)
     SetText(w.wifiNw.password, "k&y'1");
     ASSERT_EQ(WriteWiFiPortCnfgFile(&w), 1);
     const std::string expected =
-        "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<WIFI_NETWORK_CONFIG>\n<EnableFlag>1</EnableFlag>\n"
+        "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<WIFI_NETWORK_CONFIG>\n<ConfigVersion>2</ConfigVersion>\n"
+        "<EnableFlag>1</EnableFlag>\n"
         "<ConnectionMode>STATIC</ConnectionMode>\n<StaticConfig>\n<StaticIp>10.0.0.7</StaticIp>\n"
         "<SubNetMask>255.255.0.0</SubNetMask>\n<GateWayIp>10.0.0.1</GateWayIp>\n</StaticConfig>\n<DnsConfig>\n"
         "<DnsMode>AUTOMATIC</DnsMode>\n<PrimaryIp>;</PrimaryIp>\n<SecondaryIp>;</SecondaryIp>\n</DnsConfig>\n"
         "<HttpConfig>\n<Port>80</Port>\n<Address>prov</Address>\n<SecPort>81</SecPort>\n<SecAddress>;</SecAddress>\n"
         "</HttpConfig>\n<WifiConfig>\n<ssId>Office &lt;5G&gt;</ssId>\n<authMode>3</authMode>\n"
-        "<password>k&amp;y&apos;1</password>\n</WifiConfig>\n</WIFI_NETWORK_CONFIG>\n";
+        "<password>" + Encoded("k&y'1") + "</password>\n</WifiConfig>\n</WIFI_NETWORK_CONFIG>\n";
     EXPECT_EQ(root.readFile(kWifiFile), expected);
     EXPECT_TRUE(WellFormed(root, kWifiFile));
     EXPECT_EQ(ReadWiFiPortCnfg(), 1);
     EXPECT_EQ(memcmp(&wifiPortCnfg, &w, sizeof w), 0);
+}
+
+// The Wi-Fi key is kept encoded, as the PPPoE password, in a file only its
+// owner reads; keys up to the field's 64 characters come back whole, and an
+// older file's plain key is stored again encoded at the first read.
+TEST(NwCnfg, WiFiKeyStoredEncodedInAnOwnerOnlyFile)
+{
+    phonetest::TempPhoneRoot root;
+    const std::string hex64 = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    for (const std::string &key : {std::string(""), std::string("ZEBRAFISH"), std::string(32, 'k'),
+                                   std::string(33, 'k'), std::string("p a&s<s>'w\"") + std::string(50, 'x'), hex64}) {
+        SCOPED_TRACE(key);
+        WiFiPortCnfg_t w{};
+        SetText(w.wifiNw.ssId, "Office");
+        SetText(w.wifiNw.password, key.c_str());
+        ASSERT_EQ(WriteWiFiPortCnfgFile(&w), 1);
+        const std::string file = root.readFile(kWifiFile);
+        if (!key.empty())
+            EXPECT_EQ(file.find(key.substr(0, 9)), std::string::npos) << file;
+        struct stat st {};
+        ASSERT_EQ(stat(root.path(kWifiFile).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(ReadWiFiPortCnfg(), 1);
+        EXPECT_EQ(std::string(wifiPortCnfg.wifiNw.password), key);
+    }
+
+    root.writeFile(kWifiFile, "<WIFI_NETWORK_CONFIG><StaticConfig/><DnsConfig/><HttpConfig/><WifiConfig>"
+                              "<ssId>Office</ssId><password>plain&amp;key</password></WifiConfig>"
+                              "</WIFI_NETWORK_CONFIG>");
+    chmod(root.path(kWifiFile).c_str(), 0644);
+    EXPECT_EQ(ReadWiFiPortCnfg(), 1);
+    EXPECT_STREQ(wifiPortCnfg.wifiNw.password, "plain&key");
+    EXPECT_EQ(root.readFile(kWifiFile).find("plain"), std::string::npos) << "stored again, encoded";
+    struct stat st {};
+    ASSERT_EQ(stat(root.path(kWifiFile).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadWiFiPortCnfg(), 1);
+    EXPECT_STREQ(wifiPortCnfg.wifiNw.password, "plain&key");
+
+    // A damaged encoded key is dropped, not passed on as text.
+    root.writeFile(kWifiFile, "<WIFI_NETWORK_CONFIG><ConfigVersion>2</ConfigVersion><StaticConfig/><DnsConfig/>"
+                              "<HttpConfig/><WifiConfig><ssId>Office</ssId><password>not-the-codec</password>"
+                              "</WifiConfig></WIFI_NETWORK_CONFIG>");
+    EXPECT_EQ(ReadWiFiPortCnfg(), 1);
+    EXPECT_STREQ(wifiPortCnfg.wifiNw.password, "");
 }
 
 TEST(NwCnfg, ReadingRules)

@@ -26,6 +26,9 @@ void CnfgBuildPath(char *path, const char *fileName, unsigned char staging);
  * renames it into place, so a reader never sees a partial file and a failed
  * write leaves the old file as it was. version CNFG_NO_VERSION: no byte. */
 int CnfgWriteImage(const char *path, int version, const void *data, size_t size);
+/* CnfgWriteImage for a file that holds a secret: readable by the owner only
+ * (mode 0600). */
+int CnfgWriteSecretImage(const char *path, int version, const void *data, size_t size);
 
 /* Reads size bytes (after a version byte equal to version, unless
  * CNFG_NO_VERSION) into buf. A longer file is accepted; a missing, short or
