@@ -234,12 +234,22 @@ QVector<PictureSpec> BuildTable()
         {"flight", cBlue}, {"restaurant", cAmber}, {"groups", cOrange},
         {"home", cBlue}, {"help_outline", cMuted},
     };
+    // A key's status: presence 0 .. 5, then the line states 6 idle, 7 busy,
+    // 8 ringing, 9 on hold.
+    const struct {
+        const char *glyph;
+        QString colour;
+    } lineState[4] = {
+        {"phone", cGreen}, {"phone_in_talk", cRed}, {"ring_volume", cAmber}, {"phone_paused", cOrange},
+    };
     for (int i = 0; i <= 10; ++i) {
         const int side = i <= 5 ? 16 : 18;
         t.append({QStringLiteral("Presence_Status%1.png").arg(i), side, side, PIC_GLYPH,
                   presence[i].glyph, presence[i].colour, ""});
+        const bool line = i >= 6 && i <= 9;
         t.append({QStringLiteral("BlfPlusPresence_Status%1.png").arg(i), 32, 32, PIC_CIRCLE,
-                  presence[i].glyph, cWhite, presence[i].colour});
+                  line ? lineState[i - 6].glyph : presence[i].glyph, cWhite,
+                  line ? lineState[i - 6].colour : presence[i].colour});
     }
     // The status icons show states 1 .. 10 under the numbers 0 .. 9.
     for (int i = 0; i < 10; ++i)
