@@ -64,6 +64,11 @@ void LineEdit::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void LineEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    QWidget::keyReleaseEvent(event);
+}
+
 void LineEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {

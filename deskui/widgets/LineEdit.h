@@ -1,6 +1,7 @@
 // Single-line text field of the edit boxes. It types nothing by itself:
 // owners feed keys through processKeyEvent. A focused field routes the hook
-// switch (F20) and the programmable keys (F1..F19).
+// switch (F20) and the programmable keys (F1..F19); key releases go on to
+// the parent.
 #pragma once
 
 #include <QLineEdit>
@@ -32,6 +33,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The line edit of Qt 6 takes key releases; these go on to the parent
+    // (the window hangs up on the hook's release).
+    void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

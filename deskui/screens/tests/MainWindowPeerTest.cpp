@@ -3,8 +3,13 @@
 // board simulator read through the device layer.
 #include "MainWindowFixture.h"
 
+#include "CallEditBox.h"
 #include "DeskModels.h"
+#include "EditBox.h"
 #include "KeypadReader.h"
+#include "QwertyAlphaNumeric.h"
+#include "QwertyPureNumeric.h"
+#include "SearchEditBox.h"
 #include "UiConstants.h"
 
 #include "simboard/Process.h"
@@ -128,14 +133,43 @@ TEST_F(PeerWindow, InactivityReportedByTheDaemonClosesTheFeatureWindow)
 struct KeypadRow {
     const char *name;
     const char *command;  // to the board's control socket
-    bool lineEdit;        // a focused line edit in its box
+    const char *field;    // owner of the focused line edit; null: the window has the focus
     int uiState;
     const char *typed;
     std::vector<std::string> frames;
     std::vector<const char *> calls;  // stand-ins, besides the wake
 };
 
-class KeypadKeys : public PeerWindow, public ::testing::WithParamInterface<KeypadRow> {};
+class KeypadKeys : public PeerWindow, public ::testing::WithParamInterface<KeypadRow> {
+protected:
+    // Every kind of text field the screens focus, in the window.
+    LineEdit *focusedField(const char *field)
+    {
+        if (field == nullptr)
+            return nullptr;
+        const std::string owner = field;
+        QWidget *box = nullptr;
+        if (owner == "box")
+            return (new standin::TypingBox(window))->edit;
+        if (owner == "dial")
+            box = new CallEditBox(window, 10, 60, 0, true);
+        else if (owner == "edit")
+            box = new EditBox(window, 10, 60, 220, 44, 20, QString(), QStringLiteral("#ffffff"),
+                              QStringLiteral("#000000"), 1, 4, true, 0, false, 0, false);
+        else if (owner == "search")
+            box = new SearchEditBox(window, 10, 60, 220, 44, 20, QString(), QStringLiteral("#ffffff"), 4, false);
+        else if (owner == "qwerty")
+            box = new QwertyAlphaNumeric(0, 40, window, true);
+        else if (owner == "numeric")
+            box = new QwertyPureNumeric(0, 40, window, true);
+        if (box == nullptr)
+            return nullptr;
+        box->show();
+        LineEdit *edit = box->findChild<LineEdit *>();
+        EXPECT_NE(edit, nullptr) << owner;
+        return edit;
+    }
+};
 
 TEST_P(KeypadKeys, ReachTheFocusedWidgetOrTheWindow)
 {
@@ -146,13 +180,11 @@ TEST_P(KeypadKeys, ReachTheFocusedWidgetOrTheWindow)
     ASSERT_TRUE(keypad.open());
     setUiState(34);
     build();
-    standin::TypingBox *box = nullptr;
-    if (row.lineEdit) {
-        box = new standin::TypingBox(window);
-        box->edit->setFocus();
-    } else {
+    LineEdit *edit = focusedField(row.field);
+    if (edit != nullptr)
+        edit->setFocus();
+    else
         window->setFocus();
-    }
     setUiState(quint8(row.uiState));
     frames();
     Journal().clear();
@@ -162,8 +194,8 @@ TEST_P(KeypadKeys, ReachTheFocusedWidgetOrTheWindow)
     for (int i = 0; i < 50 && read == 0; ++i)
         read = keypad.poll();
     EXPECT_GT(read, 0);
-    if (box != nullptr) {
-        EXPECT_EQ(box->edit->text(), row.typed);
+    if (edit != nullptr) {
+        EXPECT_EQ(edit->text(), row.typed);
     }
     EXPECT_EQ(frames(), row.frames);
     QStringList expected;
@@ -178,16 +210,23 @@ TEST_P(KeypadKeys, ReachTheFocusedWidgetOrTheWindow)
 INSTANTIATE_TEST_SUITE_P(
     Table, KeypadKeys,
     ::testing::Values(
-        KeypadRow{"DigitTypedInTheLineEdit", "key 5", true, 34, "5", {}, {}},
-        KeypadRow{"DigitAtHomeDials", "key 5", false, 34, "", {}, {"processDigit 5"}},
-        KeypadRow{"HookUp", "hook up", false, 34, "", {FixedKeyFrame(0, 0, 0)}, {}},
-        KeypadRow{"HookDown", "hook down", false, 34, "", {FixedKeyFrame(0, 0, 1)}, {}},
-        KeypadRow{"VolumeUp", "key 0x120", false, 34, "", {FixedKeyFrame(4, 0, 0)}, {}},
-        KeypadRow{"VolumeDown", "key 0x121", false, 34, "", {FixedKeyFrame(5, 0, 0)}, {}},
-        KeypadRow{"ProgrammableKey3", "key 0x103", false, 34, "", {}, {"dssKey 3"}},
-        KeypadRow{"UnknownCodeDropped", "key 0x150", false, 34, "", {}, {}},
+        KeypadRow{"DigitTypedInTheLineEdit", "key 5", "box", 34, "5", {}, {}},
+        KeypadRow{"DigitAtHomeDials", "key 5", nullptr, 34, "", {}, {"processDigit 5"}},
+        KeypadRow{"HookUp", "hook up", nullptr, 34, "", {FixedKeyFrame(0, 0, 0)}, {}},
+        KeypadRow{"HookDown", "hook down", nullptr, 34, "", {FixedKeyFrame(0, 0, 1)}, {}},
+        // The hook's release reaches the window whatever field has the focus.
+        KeypadRow{"HookDownInTheLineEdit", "hook down", "box", 34, "", {FixedKeyFrame(0, 0, 1)}, {}},
+        KeypadRow{"HookDownInTheDialBox", "hook down", "dial", 34, "", {FixedKeyFrame(0, 0, 1)}, {}},
+        KeypadRow{"HookDownInAnEditBox", "hook down", "edit", 34, "", {FixedKeyFrame(0, 0, 1)}, {}},
+        KeypadRow{"HookDownInTheSearchBox", "hook down", "search", 34, "", {FixedKeyFrame(0, 0, 1)}, {}},
+        KeypadRow{"HookDownInTheKeyboard", "hook down", "qwerty", 34, "", {FixedKeyFrame(0, 0, 1)}, {}},
+        KeypadRow{"HookDownInTheNumberPad", "hook down", "numeric", 34, "", {FixedKeyFrame(0, 0, 1)}, {}},
+        KeypadRow{"VolumeUp", "key 0x120", nullptr, 34, "", {FixedKeyFrame(4, 0, 0)}, {}},
+        KeypadRow{"VolumeDown", "key 0x121", nullptr, 34, "", {FixedKeyFrame(5, 0, 0)}, {}},
+        KeypadRow{"ProgrammableKey3", "key 0x103", nullptr, 34, "", {}, {"dssKey 3"}},
+        KeypadRow{"UnknownCodeDropped", "key 0x150", nullptr, 34, "", {}, {}},
         // Below power-on a key only wakes the screen.
-        KeypadRow{"BeforePowerOnHookOnlyWakes", "hook up", false, 28, "", {}, {}}),
+        KeypadRow{"BeforePowerOnHookOnlyWakes", "hook up", nullptr, 28, "", {}, {}}),
     [](const ::testing::TestParamInfo<KeypadRow> &info) { return std::string(info.param.name); });
 
 TEST_F(PeerWindow, RefusedHookShowsTheToast)
