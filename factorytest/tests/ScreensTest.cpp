@@ -8,6 +8,7 @@
 #include "QmlApplicationViewer.h"
 #include "TouchReader.h"
 
+#include <QColor>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -15,6 +16,9 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 using namespace stationtest;
 
@@ -83,11 +87,18 @@ protected:
     {
         return item(n == 1 ? "footerButton1" : "footerButton2");
     }
-    // Taps on the named items, one after the other ("menuButton3 footerButton1").
+    // Taps on the named items, one after the other ("menuButton3 footerButton1");
+    // "glow" runs the LED test's glow to its end.
     void taps(const char *names)
     {
-        for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            tap(name.toLatin1().constData());
+        for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (name == QLatin1String("glow")) {
+                for (int i = 0; i < 47; i++)
+                    Fire(controller->glowTimer());
+            } else {
+                tap(name.toLatin1().constData());
+            }
+        }
     }
     // What shows: the main menu or one screen, "+exitDialog" while the exit
     // dialog is up.
@@ -136,6 +147,98 @@ protected:
             return "(no " + label + ")";
         const size_t end = report.find_first_of("\r\n", at);
         return report.substr(at + label.size(), end - at - label.size());
+    }
+    // Every shown text of the scene that is cut (elided), runs past the
+    // window (or sideways past the view that clips it), or runs into another
+    // shown text or a small rectangle it is not inside (a legend's colour
+    // square, a key): "objectName 'text'" per fault. Texts under a panel
+    // painted over them (a dialog's backdrop, the LED fail panel) are hidden
+    // and not looked at.
+    QStringList textFaults()
+    {
+        struct Text {
+            QQuickItem *item;
+            QRectF rect, clip;
+            int order;
+        };
+        struct Layer {
+            QRectF rect;
+            int order;
+        };
+        QList<Text> texts;
+        QList<QQuickItem *> boxes;
+        QList<Layer> layers;
+        int order = 0;
+        const auto painted = [](QQuickItem *t) {
+            const qreal w = t->property("contentWidth").toReal(), h = t->property("contentHeight").toReal();
+            qreal x = 0, y = 0;
+            const int align = t->property("horizontalAlignment").toInt();
+            if (align == Qt::AlignHCenter)
+                x = (t->width() - w) / 2;
+            else if (align == Qt::AlignRight)
+                x = t->width() - w;
+            const int valign = t->property("verticalAlignment").toInt();
+            if (valign == Qt::AlignVCenter)
+                y = (t->height() - h) / 2;
+            else if (valign == Qt::AlignBottom)
+                y = t->height() - h;
+            return t->mapRectToScene(QRectF(x, y, w, h));
+        };
+        std::function<void(QQuickItem *, QRectF)> walk = [&](QQuickItem *i, QRectF clip) {
+            if (!i->isVisible() || i->opacity() == 0)
+                return;
+            const QRectF area = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+            if (i->clip())
+                clip &= area;
+            const QString kind = QString::fromLatin1(i->metaObject()->className());
+            if (kind.startsWith(QLatin1String("QQuickText")) && !i->property("text").toString().isEmpty()) {
+                texts << Text{i, painted(i), clip, order++};
+            } else if (kind.startsWith(QLatin1String("QQuickRectangle"))) {
+                if (i->width() <= 60 && i->height() <= 40)
+                    boxes << i;
+                else if (i->width() >= 300 && i->height() >= 120 && i->opacity() >= 0.5
+                         && i->property("color").value<QColor>().alpha() > 0)
+                    layers << Layer{area, order++};
+            }
+            QList<QQuickItem *> children = i->childItems();
+            std::stable_sort(children.begin(), children.end(),
+                             [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+            for (QQuickItem *c : children)
+                walk(c, clip);
+        };
+        const QRectF window(0, 0, viewer->width(), viewer->height());
+        walk(viewer->contentItem(), window);
+        QList<Text> shown;
+        for (const Text &t : texts) {
+            bool hidden = !t.clip.intersects(t.rect);
+            for (const Layer &l : layers)
+                hidden = hidden || (l.order > t.order && l.rect.intersects(t.rect));
+            if (!hidden)
+                shown << t;
+        }
+        QStringList faults;
+        const auto name = [](const Text &t) {
+            return t.item->objectName() + QStringLiteral(" '") + t.item->property("text").toString().left(30)
+                   + QLatin1Char('\'');
+        };
+        for (const Text &t : shown) {
+            if (t.item->property("truncated").toBool())
+                faults << name(t) + QStringLiteral(" cut");
+            const QRectF bounds = t.clip.adjusted(-0.5, -0.5, 0.5, 0.5);
+            const bool inside = t.clip == window ? bounds.contains(t.rect)
+                                                 : t.rect.left() >= bounds.left() && t.rect.right() <= bounds.right();
+            if (!inside)
+                faults << name(t) + QStringLiteral(" outside the window");
+            for (QQuickItem *b : boxes)
+                if (!b->isAncestorOf(t.item)
+                    && t.rect.adjusted(1, 1, -1, -1).intersects(b->mapRectToScene(QRectF(0, 0, b->width(), b->height()))))
+                    faults << name(t) + QStringLiteral(" over a square");
+        }
+        for (int a = 0; a < shown.size(); ++a)
+            for (int b = a + 1; b < shown.size(); ++b)
+                if (shown[a].rect.adjusted(1, 1, -1, -1).intersects(shown[b].rect))
+                    faults << name(shown[a]) + QStringLiteral(" over ") + name(shown[b]);
+        return faults;
     }
     // A fresh station, board and scene.
     void restart()
@@ -257,6 +360,56 @@ TEST_F(Screens, FooterDispatch)
     }
 }
 
+// Every screen and window of the station in its states: no text cut, past
+// the window's edge, or over another text or a legend's colour square.
+TEST_F(Screens, NoTextCutOrOverlapping)
+{
+    const struct {
+        const char *name, *taps;
+    } rows[] = {
+        { "menu", "" },
+        { "led_start", "menuButton1" },
+        { "led_done", "menuButton1 footerButton1 glow" },
+        { "led_fail", "menuButton1 footerButton1 glow footerButton2" },
+        { "led_fail_unselected", "menuButton1 footerButton1 glow footerButton2 footerButton1" },
+        { "keys", "menuButton2" },
+        { "keys_running", "menuButton2 keysStartButton" },
+        { "keys_hook", "menuButton2 keysStartButton footerButton1 hookStartButton" },
+        { "backlight", "menuButton3" },
+        { "lcd", "menuButton4" },
+        { "speech", "menuButton5" },
+        { "ethernet", "menuButton6" },
+        { "usb", "menuButton7" },
+        { "other", "menuButton8" },
+        { "report", "menuButton3 footerButton1 footerButton1" },
+        { "exit", "footerButton2" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        restart();
+        taps(row.taps);
+        shot((std::string("text_") + row.name).c_str());
+        EXPECT_EQ(textFaults(), QStringList());
+    }
+}
+
+// The exit dialog holds the screen: a tap on "Generate Report" behind it
+// (once a result enabled it) does nothing; "No" closes it.
+TEST_F(Screens, ExitDialogIsModal)
+{
+    taps("menuButton3 footerButton1 footerButton2");
+    ASSERT_EQ(shown(), QStringLiteral("mainMenu+exitDialog"));
+    ASSERT_TRUE(footerButton(1)->property("enabled").toBool());
+    shot("exit_dialog");
+    tap("footerButton1");
+    tap("menuButton1");
+    EXPECT_EQ(shown(), QStringLiteral("mainMenu+exitDialog"));
+    tap("dialogButton2", "exitDialog");
+    EXPECT_EQ(shown(), QStringLiteral("mainMenu"));
+    tap("footerButton1");
+    EXPECT_EQ(shown(), QStringLiteral("reportGenerate"));
+}
+
 TEST_F(Screens, LedTestPassRecordsEveryLedAndTheReport)
 {
     tap("menuButton1");
@@ -285,6 +438,7 @@ TEST_F(Screens, LedFailWithOnlyRingerListsTheRinger)
     tap("footerButton1");
     EXPECT_EQ(text("failMessage"), QStringLiteral("Button is not selected. Please select any button."));
     tap("led_Ringer");
+    EXPECT_EQ(text("failMessage"), QString()) << "a button is marked";
     shot("led_fail_select");
     tap("footerButton1");
     EXPECT_EQ(controller->reportItem(0), 2);

@@ -53,9 +53,11 @@ Rectangle {
     Text {
         x: 10
         y: 10
+        width: parent.width - 20
+        wrapMode: Text.WordWrap
         font.pixelSize: 12
-        text: "1. Tap the \"UP\" and \"DOWN\" button to change the backlight Level. Tap the \"OFF\" \n"
-              + "button to turn off the backlight.\n"
+        text: "1. Tap the \"UP\" and \"DOWN\" button to change the backlight Level. Tap the \"OFF\""
+              + " button to turn off the backlight.\n"
               + "2. Tap \"Pass\" or \"Fail\" button to complete the test."
     }
     Text {
@@ -135,9 +137,11 @@ Rectangle {
         x: 10
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 40
+        width: parent.width - 20
+        wrapMode: Text.WordWrap
         font.pixelSize: 12
-        text: "After taping \"OFF\" button, backlight will turn off for 5 sec. Tap on the LCD or press \n"
-              + "any key to turn on the backlight before 5 sec."
+        text: "After taping \"OFF\" button, backlight will turn off for 5 sec. Tap on the LCD or press"
+              + " any key to turn on the backlight before 5 sec."
     }
 
     Rectangle {

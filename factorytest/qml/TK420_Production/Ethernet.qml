@@ -144,8 +144,10 @@ Rectangle {
         Text {
             x: 10
             y: 10
+            width: parent.width - 20
+            wrapMode: Text.WordWrap
             font.pixelSize: 12
-            text: "Program Static IP Parameter of the IP-Phone and PING IP Address to send PING\nrequest."
+            text: "Program Static IP Parameter of the IP-Phone and PING IP Address to send PING request."
         }
         Rectangle {
             id: box

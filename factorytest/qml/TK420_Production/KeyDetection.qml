@@ -314,6 +314,7 @@ Rectangle {
             }
         }
         Row {
+            id: notDetectedLegend
             x: 10
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 60
@@ -322,7 +323,7 @@ Rectangle {
             Text { font.pixelSize: 12; text: "Not pressed or not detected key" }
         }
         Row {
-            x: 200
+            x: notDetectedLegend.x + notDetectedLegend.width + 25
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 60
             spacing: 5
@@ -338,9 +339,11 @@ Rectangle {
         Text {
             x: 10
             y: 10
+            width: parent.width - 20
+            wrapMode: Text.WordWrap
             font.pixelSize: 12
             text: "1. Go Off-Hook and then On-Hook from the Hook switch. Perform this test 3 times.\n"
-                  + "2. Tap \"Done\" button to complete the test if Hook switch not work properly. \n"
+                  + "2. Tap \"Done\" button to complete the test if Hook switch not work properly."
                   + " Tapping on \"Done\" button will mark this test as \"Fail\"."
         }
         Text {

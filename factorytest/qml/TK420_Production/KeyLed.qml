@@ -153,8 +153,10 @@ Rectangle {
         Text {
             x: 10
             y: 10
+            width: parent.width - 20
+            wrapMode: Text.WordWrap
             font.pixelSize: 12
-            text: "1. Tap the respective button to select the failed LED. Selected button will mark\n"
+            text: "1. Tap the respective button to select the failed LED. Selected button will mark"
                   + " with RED color. To unselect, tap the button again.\n"
                   + "2. Tap \"Done\" button to complete the test."
         }
@@ -170,7 +172,11 @@ Rectangle {
                 LEDFailButton {
                     objectName: "led_" + modelData
                     lable: modelData
-                    onSigClicked: keyLed.recordButton(index)
+                    onSigClicked: {
+                        keyLed.recordButton(index)
+                        if (keyLed.anyFailed())
+                            failMessage.text = ""
+                    }
                 }
             }
         }

@@ -104,9 +104,10 @@ Rectangle {
             x: 10
             y: 30
             width: parent.width - 20
+            wrapMode: Text.WordWrap
             font.pixelSize: 12
-            text: "Tap the color button to start the color test. Check any difference color dot in the\n"
-                  + "LCD. Tap on the LCD again to pass or fail the test."
+            text: "Tap the color button to start the color test. Check any difference color dot in the"
+                  + " LCD. Tap on the LCD again to pass or fail the test."
         }
         Grid {
             y: 98

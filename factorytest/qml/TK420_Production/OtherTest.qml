@@ -33,6 +33,8 @@ Rectangle {
     Text {
         x: 10
         y: 10
+        width: parent.width - 20
+        wrapMode: Text.WordWrap
         font.pixelSize: 12
         text: "1. Select the checkbox if respective test is passed. Don't select if test is failed.\n"
               + "2. Tap \"Done\" button or press \"Enter\" key to complete the test"

@@ -83,9 +83,11 @@ Rectangle {
         Text {
             x: 10
             y: 10
+            width: parent.width - 20
+            wrapMode: Text.WordWrap
             font.pixelSize: 12
-            text: "Connect RJ45 cable in LAN port. Program below parameters and then tap \"Send\"\n"
-                  + "button to send the report."
+            text: "Connect RJ45 cable in LAN port. Program below parameters and then tap \"Send\""
+                  + " button to send the report."
         }
         Text { id: sysTitle; x: 10; y: 50; font.pixelSize: 12; font.underline: true; text: "System Information" }
         Repeater {

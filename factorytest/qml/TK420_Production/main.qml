@@ -118,6 +118,8 @@ Rectangle {
     Dialog {
         id: exitDialog
         objectName: "exitDialog"
+        // Over the footer: nothing behind it takes a tap while it is up.
+        z: 1
         visible: false
         confirmText: "Are you sure you want to exit from\ntest tool?"
         button1Text: "Yes"
