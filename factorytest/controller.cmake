@@ -6,6 +6,10 @@ target_link_libraries(factoryctl PUBLIC medialib_factory devio phonesys Qt6::Cor
 
 add_executable(factorytest main.cpp)
 target_link_libraries(factorytest PRIVATE factoryctl deskbase qtinput Qt6::Qml Qt6::Quick)
+phone_add_script_test(NAME factorytest_early_screenshot
+  COMMAND ${CMAKE_SOURCE_DIR}/platform/qtinput/tests/early_screenshot.sh $<TARGET_FILE:factorytest> factorytest
+    ${CMAKE_SOURCE_DIR}
+  LABELS integration TIMEOUT 60)
 
 phone_add_test(NAME factoryctl_tests
   SOURCES tests/StationKit.cpp tests/ControllerTest.cpp tests/ReportTest.cpp tests/SpeechTest.cpp tests/ViewerTest.cpp

@@ -23,6 +23,9 @@ const int kPollMs = 10;
 
 int main(int argc, char *argv[])
 {
+    // Before anything else: a screenshot asked for during start-up must not
+    // end the program.
+    ScreenshotSignal::catchEarly();
     // No GL under Xvfb or offscreen: the software scene graph.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication *app = new QGuiApplication(argc, argv);

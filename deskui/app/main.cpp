@@ -10,6 +10,7 @@
 #include "PopupSetup.h"
 #include "ScreenSetup.h"
 #include "ScreenshotHook.h"
+#include "ScreenshotSignal.h"
 #include "StartUp.h"
 #include "TouchReader.h"
 #include "UiConstants.h"
@@ -27,6 +28,9 @@ const int kPollMs = 10;
 
 int main(int argc, char *argv[])
 {
+    // Before anything else: a screenshot asked for during start-up must not
+    // end the program.
+    ScreenshotSignal::catchEarly();
     Debug debug;
     PrepareCoreDumps();
     SetCorePattern();

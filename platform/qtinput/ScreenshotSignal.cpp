@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -26,21 +27,33 @@ void OnSigusr1(int)
 
 }  // namespace
 
-ScreenshotSignal *ScreenshotSignal::install(QObject *owner, const QString &name, std::function<QImage()> grab)
+bool ScreenshotSignal::catchEarly()
 {
     const char *root = SysRoot();
-    if (root == nullptr || root[0] == '\0' || owner == nullptr)
-        return nullptr;
+    if (root == nullptr || root[0] == '\0')
+        return false;
     if (pipeFds[0] < 0 && pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
-        return nullptr;
-    ScreenshotSignal *hook = new ScreenshotSignal(
-        owner, QString::fromUtf8(root) + QStringLiteral("/screenshots/") + name + QStringLiteral(".png"), std::move(grab));
+        return false;
     struct sigaction sa = {};
     sa.sa_handler = OnSigusr1;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGUSR1, &sa, nullptr);
-    return hook;
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);
+    return true;
+}
+
+ScreenshotSignal *ScreenshotSignal::install(QObject *owner, const QString &name, std::function<QImage()> grab)
+{
+    if (owner == nullptr || !catchEarly())
+        return nullptr;
+    return new ScreenshotSignal(owner,
+                                QString::fromUtf8(SysRoot()) + QStringLiteral("/screenshots/") + name
+                                    + QStringLiteral(".png"),
+                                std::move(grab));
 }
 
 ScreenshotSignal::ScreenshotSignal(QObject *owner, const QString &path, std::function<QImage()> grab)

@@ -18,6 +18,10 @@ public:
     // Installs the hook as a child of owner when PHONE_ROOT is set; null
     // otherwise.
     static ScreenshotSignal *install(QObject *owner, const QString &name, std::function<QImage()> grab);
+    // Catches SIGUSR1 from the first line of main on (when PHONE_ROOT is
+    // set): a signal before install() is kept and answered once the window
+    // is there. Unblocks the signal. False when it cannot be caught.
+    static bool catchEarly();
     ~ScreenshotSignal() override;
 
     // Writes the picture to the file; false on failure.
