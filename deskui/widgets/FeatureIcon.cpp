@@ -2,14 +2,27 @@
 
 #include "TextLookup.h"
 
+namespace {
+
+// The 48 px picture on top, the caption in up to two lines below it; a
+// caption that does not fit whole at the usual size is set smaller.
+const int kPictureTop = 1;
+const int kCaptionTop = 50;
+const int kCaptionWidth = 88;
+const int kCaptionPixels = 13;
+const int kCaptionMinPixels = 8;
+
+}  // namespace
+
 FeatureIcon::FeatureIcon(QWidget *parent, int featureId, int seqNum)
     : QWidget(parent), FeatureLayers(featureId, seqNum, true, false)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     resize(92, 82);
-    buildContent(this, {46, 4}, IMAGE_TOP_CENTER, {74, 0}, {72, 0});
-    caption = NewLabel(this, 46, 58, 13, getMenuFeatureText(quint8(featureId & 0xff)), QStringLiteral("white"),
-                       TEXT_CENTER, 85, 2, Qt::ElideRight, Qt::AlignHCenter | Qt::AlignVCenter);
+    buildContent(this, {46, kPictureTop}, IMAGE_TOP_CENTER, {74, 0}, {72, 0});
+    caption = NewLabel(this, 46, kCaptionTop, kCaptionPixels, QString(), QStringLiteral("white"), TEXT_TOP_CENTER,
+                       kCaptionWidth, 2, Qt::ElideRight, Qt::AlignHCenter | Qt::AlignTop);
+    placeCaption();
     buildOverlays(this, size(), QStringLiteral("Processing_Indiaction_Menu.png"));
     changeEnable(enable);
     holdTimer.setObjectName(QStringLiteral("holdTimer"));
@@ -31,8 +44,21 @@ FeatureIcon::~FeatureIcon()
 void FeatureIcon::rebuild()
 {
     refreshContent();
-    caption->changeText(getMenuFeatureText(quint8(featureId & 0xff)));
+    placeCaption();
     changeEnable(enable);
+}
+
+void FeatureIcon::placeCaption()
+{
+    const QString text = getMenuFeatureText(quint8(featureId & 0xff));
+    for (int px = kCaptionPixels; px >= kCaptionMinPixels; --px) {
+        caption->setFontSize((unsigned char)px);
+        caption->changeText(text);
+        // Whole: neither elided nor a word broken over two lines.
+        const QString drawn = caption->getText().split(QLatin1Char('\n')).join(QLatin1Char(' '));
+        if (caption->geometry().bottom() < height() && drawn.simplified() == text.simplified())
+            return;
+    }
 }
 
 void FeatureIcon::setFeatureId(int id)
@@ -98,7 +124,7 @@ void FeatureIcon::processingChanged(int processingId)
 
 void FeatureIcon::languageChanged()
 {
-    caption->changeText(getMenuFeatureText(quint8(featureId & 0xff)));
+    placeCaption();
 }
 
 void FeatureIcon::slotPressAndHold()

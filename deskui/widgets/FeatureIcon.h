@@ -1,5 +1,5 @@
 // Tile of one feature on the home screen's shortcut pages and in the menu
-// grids (92 x 82): picture, caption, badge, set indicator, and overlays
+// grids (92 x 82): picture, caption below it, badge, set indicator, and overlays
 // while pressed, hovered or processing. Reports touches with its feature
 // id and sequence number; feature 200 is an empty slot.
 #pragma once
@@ -44,6 +44,7 @@ protected:
 
 private:
     void rebuild();
+    void placeCaption();
     void dim(float opacity);
 
     TextLabel *caption = nullptr;

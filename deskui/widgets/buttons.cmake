@@ -26,3 +26,11 @@ phone_add_test(NAME deskwidgets_buttons_tests
     tests/TestKitTest.cpp
   LIBS deskwidgets guitestkit
   LABELS gui)
+
+# Feature captions in every language, against the compiled catalogues.
+phone_add_test(NAME deskwidgets_caption_tests
+  SOURCES tests/FeatureCaptionTest.cpp
+  LIBS deskwidgets guitestkit
+  LABELS gui)
+add_dependencies(deskwidgets_caption_tests deskmodels)
+target_compile_definitions(deskwidgets_caption_tests PRIVATE CATALOGUE_DIR="${CMAKE_BINARY_DIR}/deskui/models")

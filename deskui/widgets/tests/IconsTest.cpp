@@ -199,15 +199,17 @@ TEST_F(IconsTest, FeatureIconLayers)
     EXPECT_EQ(icon.size(), QSize(92, 82));
     EXPECT_EQ(icon.featurePicture()->getImageSource(), imagePathPrefix + "Feature_Id_6.png");
     const QRect pic = icon.featurePicture()->geometry();
-    EXPECT_EQ(QPoint(pic.x() + pic.width() / 2, pic.y()), QPoint(46, 4));
+    EXPECT_EQ(QPoint(pic.x() + pic.width() / 2, pic.y()), QPoint(46, 1));
     EXPECT_EQ(icon.badgePicture()->geometry().topRight() + QPoint(1, 0), QPoint(74, 0));
     EXPECT_EQ(icon.setIndicatorPicture()->geometry().topRight() + QPoint(1, 0), QPoint(72, 0));
     EXPECT_FALSE(icon.badgePicture()->isVisible());
     EXPECT_FALSE(icon.setIndicatorPicture()->isVisible());
     EXPECT_EQ(icon.captionLabel()->getText(), "Contacts");
     const QRect cap = icon.captionLabel()->geometry();
-    EXPECT_EQ(QPoint(cap.x() + cap.width() / 2, cap.y() + cap.height() / 2), QPoint(46, 58));
-    EXPECT_LE(cap.width(), 85);
+    // The caption below the picture (every language: FeatureCaptionTest).
+    EXPECT_EQ(QPoint(cap.x() + cap.width() / 2, cap.y()), QPoint(46, 50));
+    EXPECT_GT(cap.top(), pic.bottom());
+    EXPECT_LE(cap.width(), 88);
 
     icon.setBagdeText(5);
     EXPECT_TRUE(icon.badgePicture()->isVisible());
