@@ -18,6 +18,7 @@
 #include "PendingCallModel.h"
 #include "PendingCallView.h"
 #include "PopOverList.h"
+#include "Rectangle.h"
 #include "SliderNotification.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
@@ -124,6 +125,8 @@ CallScreen::CallScreen(QWidget *parent) : QWidget(parent)
     moreFacilityModel = new ComboBoxListModel;
     moreFacilityList = new PopOverList(this, 250, moreFacilityModel, nullptr, 130, 325, 0, 35, true, false, false);
     moreFacilityList->hide();
+    // Opaque: the call details under it must not show through.
+    moreFacilityList->background()->setOpacity(1.0f);
     connect(moreFacilityList, &PopOverList::sigVisibleChanged, facilityBar, &FacilityBar::slotListVisibleChanged,
             Qt::UniqueConnection);
     connect(moreFacilityList, &PopOverList::sigOptionClicked, facilityBar, &FacilityBar::slotOptionClicked,

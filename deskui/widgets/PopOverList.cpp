@@ -23,6 +23,7 @@ namespace {
 
 const int kRowHeight = 50;
 const int kIconZone = 47;
+const int kIconSide = 32;
 const int kTapSlack = 10;
 
 }  // namespace
@@ -44,7 +45,10 @@ void PopOverListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QPixmap picture(iconPath);
     int offset = 0;
     if (picture.isNull() == false) {
-        QIcon(picture).paint(painter, QRect(QPoint(r.left() + 3, r.top()), r.bottomRight()),
+        // A larger picture (a feature's 48 px one) is shrunk to the icon
+        // place: it never runs under the text.
+        const int side = qMin(kIconSide, r.height());
+        QIcon(picture).paint(painter, QRect(r.left() + 3, r.top() + (r.height() - side) / 2, side, side),
                              Qt::AlignLeft | Qt::AlignVCenter, QIcon::Normal, QIcon::Off);
         offset = 35;
     }

@@ -15,6 +15,7 @@
 #include "LineEdit.h"
 #include "MenuBarIcon.h"
 #include "PopOverList.h"
+#include "Rectangle.h"
 #include "TextLabel.h"
 
 
@@ -150,6 +151,7 @@ TEST_F(CallScreenTest, ConnectedCallFacilitiesAndMoreList)
     tap({288 + 48, 245});
     PopOverList *more = screen()->getMoreFacilityList();
     ASSERT_TRUE(more->isVisible());
+    EXPECT_FLOAT_EQ(more->background()->getOpacity(), 1.0f) << "the call details do not show through";
     EXPECT_EQ(more->selectedOptionIndex.row(), 0);
     GrabToPng(window, "callscreen_more_list");
     more->selectedOptionIndex = screen()->getMoreFacilityModel()->index(0, 0);

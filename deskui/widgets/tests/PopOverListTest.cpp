@@ -271,4 +271,28 @@ TEST_F(PopOverListTest, RowsWithAndWithoutPictures)
     EXPECT_LT(right, 40) << "a row without text shows its picture only";
 }
 
+// A feature's large picture (48 px) keeps to the icon place: a blank
+// gutter stays between it and the text.
+TEST_F(PopOverListTest, LargePictureStaysLeftOfTheText)
+{
+    auto *model = new ComboBoxListModel(screen);
+    model->addModelData("Contacts", imagePathPrefix + "Feature_Id_6.png");
+    model->addModelData("Meeting", imagePathPrefix + "Feature_Id_61.png");
+    auto *p = new PopOverList(screen, 272, model, nullptr, 2, 9, 20, 0, false, false, false);
+    ListView *v = p->listView();
+    v->doItemsLayout();
+    const QPoint origin = v->viewport()->mapTo(screen, QPoint(0, 0));
+    const QImage img = screen->grab(QRect(origin, v->viewport()->size())).toImage();
+    GrabToPng(screen, "popover_large_picture");
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        int ink = 0;
+        for (int y = row * 50; y < row * 50 + 48; ++y)
+            for (int x = 36; x < 40; ++x)
+                ink += qGray(img.pixel(x, y)) > 120 ? 1 : 0;
+        EXPECT_EQ(ink, 0) << "picture or text in the gutter";
+        EXPECT_GE(LeftmostInk(img, row * 50), 3);
+    }
+}
+
 }  // namespace
