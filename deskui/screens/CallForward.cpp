@@ -30,6 +30,7 @@ const int kNotRegistered = 4;
 const int kNoKind = 5;
 const int kNumberRow = 1;
 const int kRowHeight = 45;
+const int kTacLineHeight = 44;
 const quint8 kDestVoicemail = 0;
 const quint8 kDestNumber = 3;
 const char kOwner[] = "CallForward";
@@ -108,16 +109,19 @@ CallForward::CallForward(QWidget *parent) : QWidget(parent)
     inputField = new FieldValue(0, fieldSwitch->height(), tr("Number"), 7, 16, &detailFields, 0, QString(), false,
                                 true, QString(), QString(), false);
     tacLine = new QWidget(detailPage);
-    tacLine->setGeometry(0, detailPage->height() - 40, w, 40);
-    tacSettingsIcon = new Image(w - 55, 0, fwin::Picture("cf_settings.png"), tacLine, IMAGE_TOP_LEFT, 0, true, true,
+    // As high as the gear picture (60 x 44), which ends at the right edge.
+    tacLine->setGeometry(0, detailPage->height() - kTacLineHeight, w, kTacLineHeight);
+    tacSettingsIcon = new Image(w - 60, 0, fwin::Picture("cf_settings.png"), tacLine, IMAGE_TOP_LEFT, 0, true, true,
                                 true, false);
     tacPressImage = new Image(0, 0, fwin::Picture("Row_Press.png"), tacLine, IMAGE_TOP_LEFT, 0, true, true, true,
                               false);
+    tacPressImage->scale(w, kTacLineHeight);
     tacPressImage->hide();
+    // Up to 5 px before the gear.
     tacLabel = new TextLabel(15, tacLine->height() / 2, 12, tacText(-1), tacLine, QStringLiteral("#FFFFFF"),
-                             QStringLiteral("DejaVuSansCondensed"), TEXT_LEFT_CENTER, 0, false, 410, 0, true, 2, false,
-                             Qt::ElideRight, Qt::AlignJustify);
-    mouseArea = new MouseArea(0, 0, w, 40, tacLine, true);
+                             QStringLiteral("DejaVuSansCondensed"), TEXT_LEFT_CENTER, 0, false, quint16(w - 80), 0,
+                             true, 2, false, Qt::ElideRight, Qt::AlignJustify);
+    mouseArea = new MouseArea(0, 0, w, kTacLineHeight, tacLine, true);
 
     titleButtons.setParent(this);
     dualRingButton = new IconButton(&titleButtons, fwin::Picture("cf_dual_ring_not_set.png"), QString(), QString(), 0,

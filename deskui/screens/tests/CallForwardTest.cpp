@@ -360,6 +360,12 @@ TEST_F(Forward, TrunkAccessCodes)
     phone(1, {{2, "81"}, {5, "9"}});
     tap(rowAt(0));
     ASSERT_TRUE(screen->tacLineWidget()->isVisible());
+    const QWidget *line = screen->tacLineWidget();
+    for (const QWidget *part : line->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(line->rect().contains(part->geometry()))
+            << part->metaObject()->className() << " clipped by the line";
+    EXPECT_EQ(line->geometry().bottom(), screen->detailPageWidget()->height() - 1);
+    EXPECT_LT(screen->tacText()->geometry().right(), line->width() - 60) << "the text runs under the gear";
     EXPECT_EQ(screen->tacOptions()->rowCount(), 2);
     tap({240, 272 - 20});
     ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList);
