@@ -272,6 +272,7 @@ typedef struct {
     uint8_t sdpPresent;
     char localSdp[SIPLIB_SDP_SIZE];
     char remoteSdp[SIPLIB_SDP_SIZE];
+    char sentSdp[SIPLIB_SDP_SIZE];  // the description last put on a message
     uint32_t offerAnswerState;
     uint8_t mediaIndex;
     uint8_t remoteAllowsInfo;

@@ -82,6 +82,15 @@ int PrepareReinviteAnswer(uint8_t connId, uint32_t mode) {
     return ok;
 }
 
+// An answer refusing the audio stream changes nothing: the media stay as
+// they were and the exchange ends as if cancelled.
+bool KeepMediaOnRefusal() {
+    if (!SdpAnswerRefusesAudio(kConnId)) return false;
+    sipConnInfo[kConnId].offerAnswerState = 3;
+    Post(SIPLIB_CALLMSG_REINVITE_CANCELLED);
+    return true;
+}
+
 // Modify state 5: the 2xx to the phone's re-INVITE.
 void ProcReinviteRemoteAccepted(StkCallLeg leg) {
     SipConnInfo_t &c = sipConnInfo[kConnId];
@@ -95,6 +104,8 @@ void ProcReinviteRemoteAccepted(StkCallLeg leg) {
         fail = "connId[%d]- Failed to store sdp in ReRemote accepted\n";
     else if (!c.sdpPresent)
         fail = "connId[%d]- 200OK rcvd without SDP Body in ReRemote accepted\n";
+    else if (KeepMediaOnRefusal())
+        return;
     else if (!ProcReRemoteAcceptedResp(kConnId))
         fail = "connId[%d]- Failed to accept ReInvite ";
     if (!fail) {
@@ -115,6 +126,8 @@ void ProcReinviteAck(StkCallLeg leg) {
         if (!StoreSdpMsg(kConnId, nullptr)) {
             SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]- Failed to store sdp in ReRemote accepted\n", kConnId);
             ok = false;
+        } else if (KeepMediaOnRefusal()) {
+            return;
         } else if (!ProcReRemoteAcceptedResp(kConnId)) {
             SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]- Failed to accept ReInvite ", kConnId);
             ok = false;

@@ -71,6 +71,8 @@ int GetSdpRemoteRtcpPara(uint8_t connId, StkSdp sdp);
 int GetSdpConnectionMode(uint8_t connId, StkSdp sdp);
 int ProcDtmfType(uint8_t connId, StkSdp sdp, uint8_t answer);
 int ProcSdpMediaNegotiation(uint8_t connId, StkSdp answer, StkSdp offer);
+// 1 when the stored answer's audio stream has port 0 (logged).
+int SdpAnswerRefusesAudio(uint8_t connId);
 int ProcSdpAnswer(uint8_t connId);
 void CopyRemoteSdpPara(uint8_t connId);
 

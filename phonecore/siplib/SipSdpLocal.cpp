@@ -1,7 +1,10 @@
 // The SDP bodies the phone sends: its offers, the media description of an
 // answer, and the attaching of either to a call leg's outbound message.
 #include <openssl/rand.h>
+#include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 #include "SipLibInt.h"
 
@@ -169,6 +172,39 @@ int OutboundMsg(uint8_t connId, StkMsg *msg) {
     if (rv != STK_OK)
         SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]- Failed to get outbound msg, rv = %d\n", connId, rv);
     return rv;
+}
+
+// Where the o= line's version lies in a description; false without one.
+bool VersionSpan(const std::string &sdp, size_t *at, size_t *len) {
+    size_t o = sdp.compare(0, 2, "o=") == 0 ? 0 : sdp.find("\no=");
+    if (o == std::string::npos) return false;
+    size_t a = sdp.find(' ', o + 1);
+    if (a != std::string::npos) a = sdp.find(' ', a + 1);
+    if (a == std::string::npos) return false;
+    size_t e = sdp.find(' ', ++a);
+    if (e == std::string::npos) return false;
+    *at = a;
+    *len = e - a;
+    return true;
+}
+
+// The description about to be sent keeps the version of the last one sent
+// when nothing else differs, and takes the next version when it changed.
+void StampSdpVersion(SipConnInfo_t &c) {
+    std::string now(c.localSdp, strnlen(c.localSdp, sizeof c.localSdp));
+    const std::string sent(c.sentSdp, strnlen(c.sentSdp, sizeof c.sentSdp));
+    size_t at, len, sentAt, sentLen;
+    if (!VersionSpan(now, &at, &len)) return;
+    if (VersionSpan(sent, &sentAt, &sentLen)) {
+        const uint32_t last = static_cast<uint32_t>(strtoul(sent.substr(sentAt, sentLen).c_str(), nullptr, 10));
+        const bool same = now.compare(0, at, sent, 0, sentAt) == 0 &&
+                          now.compare(at + len, std::string::npos, sent, sentAt + sentLen, std::string::npos) == 0;
+        c.sdpVersion = same ? last : last + 1;
+        now.replace(at, len, std::to_string(c.sdpVersion));
+        if (now.size() >= sizeof c.localSdp) return;
+        memcpy(c.localSdp, now.c_str(), now.size() + 1);
+    }
+    memcpy(c.sentSdp, c.localSdp, sizeof c.sentSdp);
 }
 
 }  // namespace
@@ -381,7 +417,8 @@ int SetMediaDescrPortZero(StkSdpMedia offered, StkSdp answer) {
 
 int AttachMediaSdpMsgToCallLeg(uint8_t connId) {
     if (connId >= SIPLIB_MAX_CONN) return 0;
-    const SipConnInfo_t &c = sipConnInfo[connId];
+    SipConnInfo_t &c = sipConnInfo[connId];
+    StampSdpVersion(c);
     StkMsg msg = nullptr;
     StkBody body = nullptr;
     int rv = OutboundMsg(connId, &msg);
@@ -396,11 +433,12 @@ int AttachMediaSdpMsgToCallLeg(uint8_t connId) {
 
 int AttachMultiPartSdpMsgToCallLeg(uint8_t connId) {
     if (connId >= SIPLIB_MAX_CONN) return 0;
-    const SipConnInfo_t &c = sipConnInfo[connId];
+    SipConnInfo_t &c = sipConnInfo[connId];
     if (!c.body[0]) {
         SDP_ERR(connId, "No text body for a multipart body");
         return 0;
     }
+    StampSdpVersion(c);
     StkMsg msg = nullptr;
     StkBody body = nullptr;
     StkBodyPart sdpPart = nullptr, textPart = nullptr;

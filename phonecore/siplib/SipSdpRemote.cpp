@@ -692,12 +692,25 @@ int ProcSdpMediaNegotiation(uint8_t connId, StkSdp answer, StkSdp offer) {
     return 0;
 }
 
+int SdpAnswerRefusesAudio(uint8_t connId) {
+    if (connId >= SIPLIB_MAX_CONN) return 0;
+    const SipConnInfo_t &c = sipConnInfo[connId];
+    StkSdp sdp = nullptr;
+    if (stk_sdp_parse(c.remoteSdp, strnlen(c.remoteSdp, sizeof c.remoteSdp), &sdp) != STK_OK) return 0;
+    StkSdpMedia m = MediaAt(sdp, c.mediaIndex);
+    uint16_t port = 1;
+    const bool refused = m && stk_media_get_port(m, &port) == STK_OK && port == 0;
+    stk_sdp_free(sdp);
+    if (refused) SDP_ERR(connId, "The answer refuses the audio stream (port 0)\n");
+    return refused;
+}
+
 int ProcSdpAnswer(uint8_t connId) {
     if (connId >= SIPLIB_MAX_CONN) return 0;
     SipConnInfo_t &c = sipConnInfo[connId];
     const TrunkCnfg_t *t = TrunkOf(c);
     ResetMatch();
-    if (!t) return 0;
+    if (!t || SdpAnswerRefusesAudio(connId)) return 0;
     StkSdp sdp = nullptr;
     if (stk_sdp_parse(c.remoteSdp, strnlen(c.remoteSdp, sizeof c.remoteSdp), &sdp) != STK_OK) {
         SDP_ERR(connId, "Failed to parse received sdp in ProcSdpAnswerFn\n");

@@ -77,12 +77,25 @@ std::vector<std::string> OwnAddresses(void) {
     return out;
 }
 
-Key ReadKey(const std::string &path) {
+// Stands in for OpenSSL's terminal prompt: no passphrase, noted as asked.
+int NoPassphrase(char *, int, int, void *asked) {
+    *static_cast<bool *>(asked) = true;
+    return -1;
+}
+
+// An encrypted key is refused (logged when log is set: not from the worker).
+Key ReadKey(const std::string &path, bool log = true) {
     Key key(nullptr, EVP_PKEY_free);
     FILE *f = fopen(path.c_str(), "r");
     if (!f) return key;
-    key.reset(PEM_read_PrivateKey(f, nullptr, nullptr, nullptr));
+    bool asked = false;
+    key.reset(PEM_read_PrivateKey(f, nullptr, NoPassphrase, &asked));
     fclose(f);
+    if (asked) {
+        key.reset();
+        ERR_clear_error();
+        if (log) SipDebugPrint(SIP_LOG_STACK_ERR, "Encrypted TLS key %s refused: no passphrase\n", path.c_str());
+    }
     return key;
 }
 
@@ -188,7 +201,7 @@ struct CertJob {
 
 // Makes the CA when it is missing or unusable, then the server key and certificate.
 int MakeCertificates(const CertJob &job) {
-    Key caKey = ReadKey(job.caKey);
+    Key caKey = ReadKey(job.caKey, false);
     Cert ca = ReadCert(job.caCert);
     if (!caKey || !ca || !InForce(ca.get()) || X509_check_private_key(ca.get(), caKey.get()) != 1) {
         caKey.reset(EVP_RSA_gen(kKeyBits));

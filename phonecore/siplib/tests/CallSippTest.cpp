@@ -1,6 +1,7 @@
 // The call on the real toolkit with sipp as the PBX on 127.0.0.1: calls in
 // and out over UDP and TCP, the ways a call ends, refusals and failures.
 #include <fstream>
+#include <sstream>
 
 #include "CallPeerFixture.h"
 
@@ -184,6 +185,8 @@ TEST_P(CallSippFailureTest, ReleasesWithTheStatus) {
     std::string scenario((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     scenario.replace(scenario.find("SIP/2.0 [code]"), 14, std::string("SIP/2.0 ") + f.code);
     root.writeFile("/refused.xml", scenario);
+    const std::string phonePort = std::to_string(sipStackCnfg.udpPort);
+    peers::LoopCapture capture(root.root(), "udp port " + phonePort);
     pid_t pbx = Pbx(root.path("/refused.xml").c_str(), {"-key", "reason", f.reason});
     Dial();
     const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
@@ -191,6 +194,16 @@ TEST_P(CallSippFailureTest, ReleasesWithTheStatus) {
     EXPECT_EQ(atoi(f.code), rel.payload.release.statusCode);
     EXPECT_EQ(f.errorCode, rel.payload.release.errorCode) << Out("pbx");
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    // Every request the phone sent, the ACK of the refusal too, has Max-Forwards.
+    capture.Stop();
+    if (capture.ok()) {
+        const std::string sent = callpeer::Fields(capture.file(), "sip.Request-Line && udp.srcport == " + phonePort,
+                                                  {"sip.Method", "sip.Max-Forwards"});
+        EXPECT_NE(std::string::npos, sent.find("INVITE|70\n")) << sent;
+        EXPECT_NE(std::string::npos, sent.find("ACK|70\n")) << sent;
+        std::istringstream lines(sent);
+        for (std::string line; std::getline(lines, line);) EXPECT_EQ("|70", line.substr(line.find('|'))) << line;
+    }
     EXPECT_EQ(0u, sipConnInfo[0].inUse);
     // 499: the trunk's TCP connection changed; the trunk registers anew.
     const bool unregistered = RunUntil([this] { return Log("registrar").find("expires 0") != std::string::npos; },
@@ -206,6 +219,78 @@ INSTANTIATE_TEST_SUITE_P(Failures, CallSippFailureTest,
                                            Failure{"NotAcceptable488", "488", "Subject: no", 0},
                                            Failure{"ConnectionChanged499", "499", "Subject: no", 0}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// An answer whose only audio stream has port 0 refuses the audio: the
+// first answer ends the call (ACK, then BYE) as an SDP failure; an answer to
+// the phone's re-INVITE leaves the media as they were.
+TEST_F(CallSippTest, AnswerRefusingTheAudioReleasesTheCall) {
+    Register();
+    pid_t pbx = Pbx("pbx_answer_port_zero.xml");
+    Dial();
+    const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(uint32_t(SIPLIB_REL_SDP_FAILURE), rel.payload.release.releaseReason);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
+}
+
+TEST_F(CallSippTest, ReinviteAnswerRefusingTheAudioKeepsTheMedia) {
+    Register();
+    pid_t pbx = Pbx("pbx_reinvite_answer_port_zero.xml");
+    Dial();
+    const SIPLib_CallMsg_t &acc = Expect(SIPLIB_CALLMSG_ACCEPT);
+    EXPECT_EQ(40002u, acc.payload.media.remoteRtpPort);
+    ASSERT_TRUE(RunUntil([] { return sipConnInfo[0].callState == 1; }));
+    SIPLib_SendReinvite(0, SIPLIB_CONN_SENDONLY);
+    Expect(SIPLIB_CALLMSG_REINVITE_CANCELLED);
+    EXPECT_EQ(40002u, sipConnInfo[0].remoteRtpPort);
+    EXPECT_EQ(1u, sipConnInfo[0].inUse);
+    SIPLib_ReleaseCall(0, 0);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+}
+
+// The o= version of the phone's descriptions, in the order sipp got them.
+std::vector<unsigned long> OriginVersions(const std::string &msgs) {
+    std::vector<unsigned long> out;
+    const std::string mark = "message received";
+    for (size_t at = msgs.find(mark); at != std::string::npos;) {
+        const size_t next = msgs.find(mark, at + 1);
+        const size_t end = std::min(next, msgs.find("message sent", at));
+        const std::string one = msgs.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const size_t o = one.find("\no=");
+        unsigned long session = 0, version = 0;
+        if (o != std::string::npos && sscanf(one.c_str() + o + 3, "%*s %lu %lu", &session, &version) == 2)
+            out.push_back(version);
+        at = next;
+    }
+    return out;
+}
+
+// The version rises by one when the description changes (hold, resume,
+// the phone's own offers) and stays when an answer repeats the last one.
+TEST_F(CallSippTest, SdpVersionRisesOnlyWithAChangedDescription) {
+    Register();
+    pid_t pbx = CallIn("pbx_sdp_versions.xml", {});
+    Expect(SIPLIB_CALLMSG_INVITE);
+    SIPLib_AcceptCall(0, "PBX-ANSWER");
+    Expect(SIPLIB_CALLMSG_MEDIA_CONNECT);
+    for (SIPLib_ConnMode_e mode : {SIPLIB_CONN_RECVONLY, SIPLIB_CONN_SENDRECV, SIPLIB_CONN_SENDRECV}) {
+        Expect(SIPLIB_CALLMSG_REINVITE_RECEIVED);
+        SIPLib_ReinviteAccept(0, mode);
+        Expect(SIPLIB_CALLMSG_REINVITE_ACCEPTED);
+    }
+    trunkCnfg[0].holdMethod = 1;
+    for (uint32_t mode : {SIPLIB_CONN_SENDONLY, SIPLIB_CONN_SENDRECV}) {
+        ASSERT_TRUE(RunUntil([] { return sipConnInfo[0].offerAnswerState == 3; }));
+        SIPLib_SendReinvite(0, mode);
+        Expect(SIPLIB_CALLMSG_REINVITE_ACCEPTED);
+    }
+    SIPLib_ReleaseCall(0, 0);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    const std::vector<unsigned long> v = OriginVersions(root.readFile("/pbx.msg"));
+    ASSERT_EQ(6u, v.size()) << root.readFile("/pbx.msg");
+    const unsigned long rise[] = {0, 1, 2, 2, 3, 4};
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[0] + rise[i], v[i]) << "description " << i;
+}
 
 TEST_F(CallSippTest, PhoneCancelsItsRingingCall) {
     Register();

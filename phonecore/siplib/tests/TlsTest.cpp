@@ -2,7 +2,9 @@
 // background and reused while it still names the phone, the engines and
 // trusted CAs, the TLS trunk registering once TLS is ready, the handlers
 // and the validity rule.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -159,6 +161,40 @@ TEST_F(TlsLibTest, BadCertificateNameIsNotAPath) {
     EXPECT_LE(1u, Logged("Invalid TLS server certificate name"));
     struct stat st;
     EXPECT_EQ(0, stat(CertPath().c_str(), &st));
+}
+
+// An encrypted server key: refused with a log line, never a passphrase
+// prompt. The check runs in a child without a terminal whose standard input
+// holds the passphrase, which OpenSSL's own prompt would read.
+TEST_F(TlsLibTest, EncryptedKeyIsRefusedWithoutAPrompt) {
+    ConstructTls();
+    ASSERT_TRUE(WaitTlsReady());
+    int status = -1;
+    std::string out = peers::RunCapture({"/usr/bin/openssl", "pkey", "-in", KeyPath(), "-aes256", "-passout",
+                                         "pass:secret", "-out", KeyPath() + ".enc"}, &status);
+    ASSERT_EQ(0, status) << out;
+    ASSERT_EQ(0, rename((KeyPath() + ".enc").c_str(), KeyPath().c_str()));
+    DistructTls();
+    const std::string err = root.root() + "/child.err";
+    int in[2];
+    ASSERT_EQ(0, pipe(in));
+    ASSERT_EQ(7, write(in[1], "secret\n", 7));
+    close(in[1]);
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(20);
+        setsid();
+        dup2(in[0], 0);
+        int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        CreateTlsCertificat();
+        _exit(tlsInitSuccessFlag == 0 && Logged("Encrypted TLS key " + KeyPath() + " refused") == 1 ? 0 : 1);
+    }
+    close(in[0]);
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ("", Read(err)) << "nothing asked on the terminal";
 }
 
 TEST_F(TlsLibTest, HandlersStartHandshakesAndCheckCertificates) {

@@ -24,7 +24,8 @@ protected:
         port_ = port ? port : peers::FreeUdpTcpPort();
         sipp_ = peers::Spawn({"/usr/bin/sipp", "-sf", std::string(src ? src : ".") + "/tests/peers/sipp/" + scenario,
                               "-i", "127.0.0.1", "-p", std::to_string(port_), "-m", std::to_string(calls), "-t",
-                              transport, "-timeout", "20s", "-timeout_error", "-nostdin", "-trace_err", "-max_socket", "64"},
+                              transport, "-timeout", "20s", "-timeout_error", "-nostdin", "-trace_err",
+                              "-error_file", root.root() + "/sipp.err", "-max_socket", "64"},
                              root.root(), "sipp");
         // Up once its port is taken.
         for (int i = 0; i < 500; i++) {

@@ -152,6 +152,9 @@ void FixTimers(Stack *s) {
 int SendCb(osip_transaction_t *tr, osip_message_t *sip, char *, int, int) {
     Transc *tc = TranscOf(tr);
     if (!tc) return -1;
+    // The ACK the INVITE transaction builds for a non-2xx answer has none.
+    osip_header_t *mf = nullptr;
+    if (MSG_IS_REQUEST(sip) && osip_message_get_max_forwards(sip, 0, &mf) < 0) osip_message_set_max_forwards(sip, "70");
     char *text = nullptr;
     size_t len = 0;
     if (osip_message_to_str(sip, &text, &len) != 0) return -1;
