@@ -276,6 +276,8 @@ void ProcCallIdleState()
     if (!TakeEvent())
         return;
     switch (curEv.type) {
+    case CALL_EV_ON_HOOK:
+        break;
     case CALL_EV_SIP_OFFER: {
         callInfo.sipCallId = curEv.data.offer.connId;
         unsigned char verdict = 0, led = 1;
@@ -768,9 +770,17 @@ void ProcCallFsmStateChng(uint32_t state)
 {
     DebugPrint(DBG_CALL_INFO, "Call State Change From[%s] to [%s]\n", StateName(callInfo.callFsmState),
                StateName(state));
+    const uint32_t from = callInfo.callFsmState;
     callInfo.callFsmState = state;
+    if (state != CALLFSM_STATE_IDLE)
+        ForgetReleasedPath();
     switch (state) {
     case CALLFSM_STATE_IDLE:
+        /* The far end released, or the error tone ran out: the device is
+         * still the user's to hang up. */
+        if (callInfo.releaseReport == REPORT_REMOTE ||
+            (from == CALLFSM_STATE_ERROR && curEv.type == CALL_EV_TIMER_EXPIRED))
+            KeepReleasedPath();
         ProcFreeCall(1);
         break;
     case CALLFSM_STATE_MATURE:

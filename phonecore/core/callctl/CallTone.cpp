@@ -22,6 +22,9 @@ enum { PBX_CALL_ALERTING = 3 };
 
 uint32_t hookState = PH_HOOK_ON;
 uint32_t audioPath = PH_AUDIO_NONE;
+/* The device live when a call ended that its user had not hung up: the
+ * device's own hang-up (handset down, its key) then still ends the call. */
+uint32_t releasedPath = PH_AUDIO_NONE;
 
 int RingAckTimerExpiry(uint32_t);
 int AutoAnswerTimerExpiry(uint32_t);
@@ -463,11 +466,44 @@ void PostOnHookEvent(uint8_t key, uint8_t keyType)
     PostHookEvent(CALL_EV_ON_HOOK, key, keyType);
 }
 
+void KeepReleasedPath(void)
+{
+    releasedPath = audioPath;
+}
+
+void ForgetReleasedPath(void)
+{
+    releasedPath = PH_AUDIO_NONE;
+}
+
+/* The user hangs up the device of a call that already ended: the on-hook is
+ * posted, the path stays none and no new call starts. */
+static bool EndsReleasedCall(uint8_t event)
+{
+    const uint32_t was = releasedPath;
+    releasedPath = PH_AUDIO_NONE;
+    if (audioPath != PH_AUDIO_NONE || was == PH_AUDIO_NONE || GetCallFsmState() != CALLFSM_STATE_IDLE)
+        return false;
+    if (event == PH_HOOK_ON)
+        return was == PH_AUDIO_HANDSET;
+    if (hookState == PH_HOOK_OFF)
+        return false;
+    return (event == PH_HOOK_SPEAKER_KEY && was == PH_AUDIO_SPEAKER) ||
+           (event == PH_HOOK_HEADSET_KEY && was == PH_AUDIO_HEADSET);
+}
+
 void DispatchHookEvent(uint8_t event, uint8_t key, uint8_t keyType)
 {
     if (GetPhoneState() != PH_STATE_RUNNING)
         return;
     uint32_t cur = audioPath;
+    if (EndsReleasedCall(event)) {
+        if (event == PH_HOOK_ON)
+            hookState = PH_HOOK_ON;
+        SetKeyToneAudioPath();
+        PostOnHookEvent(key, keyType);
+        return;
+    }
     switch (event) {
     case PH_HOOK_OFF:
         if (cur != PH_AUDIO_HANDSET)
@@ -481,6 +517,9 @@ void DispatchHookEvent(uint8_t event, uint8_t key, uint8_t keyType)
         if (cur == PH_AUDIO_HANDSET) {
             SetPhAudioPath(PH_AUDIO_NONE);
             PostOnHookEvent(key, keyType);
+        } else if (cur == PH_AUDIO_NONE && GetCallFsmState() == CALLFSM_STATE_IDLE) {
+            /* Idle key tones leave the earpiece with the handset. */
+            SetKeyToneAudioPath();
         }
         break;
     case PH_HOOK_SPEAKER_KEY:

@@ -468,6 +468,7 @@ std::string Server::command(const std::string &line)
     }
     if (cmd == "dsp") {
         // dsp <channel> <command name>: the DSP kept that command.
+        // dsp <channel> path: the channel's speech path.
         // dsp last: the last command it read, the packets it took from the
         // host and the commands it refused so far.
         std::string first, name;
@@ -480,6 +481,14 @@ std::string Server::command(const std::string &line)
             return out.str();
         }
         int ch = first.empty() || !isdigit((unsigned char)first[0]) ? -1 : atoi(first.c_str());
+        if (ch >= 0 && name == "path") {
+            // dsp <channel> path: whether the channel is open and where it
+            // plays and listens ("none": no speech path).
+            const simdsp::Media::ChannelView v = hw.dsp().media().channel(ch);
+            out << "ok " << (v.open ? "open" : "closed") << " out " << simdsp::Media::PathName(v.out) << " mic "
+                << simdsp::Media::PathName(v.mic);
+            return out.str();
+        }
         const simdsp::Command *c = ch >= 0 ? hw.dsp().command(ch, name) : nullptr;
         if (!c)
             return "err none";

@@ -292,6 +292,75 @@ TEST_F(CallFsmTest, CommandTextLongerThanTheInviteBodyFailsTheCall)
     EXPECT_EQ(State(), CALLFSM_STATE_ERROR);
 }
 
+// The call on a device ends without its user: the far end hangs up, or
+// refuses the phone's call and the error tone runs out. The user's own
+// hang-up of that device afterwards is the on-hook (no path, no new call);
+// once only. After the user's own end of a call the key starts a new one.
+TEST_F(CallFsmTest, DeviceHungUpAfterTheCallEndedStaysIdle)
+{
+    enum End { FarEnd, Refused, User };
+    const struct {
+        const char *name;
+        uint8_t take, hangUp;
+        End end;
+    } rows[] = {
+        { "handset", PH_HOOK_OFF, PH_HOOK_ON, FarEnd },
+        { "speaker", PH_HOOK_SPEAKER_KEY, PH_HOOK_SPEAKER_KEY, FarEnd },
+        { "headset", PH_HOOK_HEADSET_KEY, PH_HOOK_HEADSET_KEY, FarEnd },
+        { "speaker, refused", PH_HOOK_SPEAKER_KEY, PH_HOOK_SPEAKER_KEY, Refused },
+        { "headset, refused", PH_HOOK_HEADSET_KEY, PH_HOOK_HEADSET_KEY, Refused },
+        { "speaker, ended by the user", PH_HOOK_SPEAKER_KEY, PH_HOOK_SPEAKER_KEY, User },
+    };
+    static CallEv_t ev;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        if (r.end == Refused) {
+            DispatchHookEvent(r.take, 255, 255);
+            Run();
+            Release(4);
+            ASSERT_EQ(State(), CALLFSM_STATE_ERROR);
+            Seconds(3);
+        } else {
+            Offer(AlertingCall(0));
+            DispatchHookEvent(r.take, 255, 255);
+            Run();
+            Connect(1);
+            ASSERT_EQ(State(), CALLFSM_STATE_MATURE);
+            if (r.end == FarEnd)
+                Release(4);
+            else
+                Feature(191);
+        }
+        ASSERT_EQ(State(), CALLFSM_STATE_IDLE);
+        ASSERT_EQ(GetPhAudioPath(), (uint32_t)PH_AUDIO_NONE);
+        libs.calls.clear();
+        ClearCallEvQ(&callEvQueue);
+        const size_t invites = libs.invites.size();
+        DispatchHookEvent(r.hangUp, 255, 255);
+        ASSERT_TRUE(GetCallEvQ(&callEvQueue, &ev));
+        if (r.end == User) {
+            EXPECT_EQ(ev.type, (uint32_t)CALL_EV_OFF_HOOK) << "a new call";
+            continue;
+        }
+        EXPECT_EQ(ev.type, (uint32_t)CALL_EV_ON_HOOK);
+        EXPECT_EQ(GetPhAudioPath(), (uint32_t)PH_AUDIO_NONE);
+        EXPECT_FALSE(IsPhoneHandSetOffHook());
+        EXPECT_TRUE(libs.With("Media_SetSpeechPath").empty());
+        EXPECT_TRUE(libs.Has("Media_SetKeyToneSpeechPath 1")) << "idle key tones on the speaker";
+        Run();
+        EXPECT_EQ(State(), CALLFSM_STATE_IDLE);
+        EXPECT_EQ(libs.invites.size(), invites) << "no new call";
+        // The next press of the device is a new call again.
+        DispatchHookEvent(r.take, 255, 255);
+        ASSERT_TRUE(GetCallEvQ(&callEvQueue, &ev));
+        EXPECT_EQ(ev.type, (uint32_t)CALL_EV_OFF_HOOK);
+        ClearCallEvQ(&callEvQueue);
+        SetPhAudioPath(PH_AUDIO_NONE);
+        SetPhoneHandSetOnHook();
+    }
+}
+
 // ---- connected calls --------------------------------------------------------
 
 class MatureTest : public CallFsmTest {

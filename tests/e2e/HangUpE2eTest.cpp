@@ -1,0 +1,139 @@
+// The whole phone ending calls the far end released first: baresip calls
+// through kamailio, the phone answers on the handset, the speaker or the
+// headset, baresip hangs up (connected or holding the call), and then the
+// phone's user hangs up as well. The daemon logs the on-hook, stays idle
+// and the DSP is back to its idle paths.
+#include "Baresip.h"
+#include "PhoneFixture.h"
+
+namespace {
+
+using namespace e2e;
+
+enum class Device { Handset, Speaker, Headset };
+enum class Stage { Connected, Held };
+
+struct HangUp {
+    const char *name;
+    Stage stage;
+    Device device;
+};
+
+const HangUp kRows[] = {
+    { "ConnectedHandset", Stage::Connected, Device::Handset },
+    { "ConnectedSpeaker", Stage::Connected, Device::Speaker },
+    { "ConnectedHeadset", Stage::Connected, Device::Headset },
+    { "HeldHandset", Stage::Held, Device::Handset },
+    { "HeldSpeaker", Stage::Held, Device::Speaker },
+    { "HeldHeadset", Stage::Held, Device::Headset },
+};
+
+const char *Sink(Device d)
+{
+    return d == Device::Handset ? "earpiece.wav" : d == Device::Speaker ? "speaker.wav" : "headset.wav";
+}
+
+const char *PathName(Device d)
+{
+    return d == Device::Handset ? "handset" : d == Device::Speaker ? "speaker" : "headset";
+}
+
+off_t Size(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+class HangUpTest : public PhoneCallTest {
+protected:
+    // The speaker (1) or headset (2) key, pressed: the DSS key message the
+    // GUI sends for it.
+    void FixedKey(int keyType)
+    {
+        char hex[32];
+        snprintf(hex, sizeof hex, "%02x0000000000000000000000", keyType);
+        int status = -1;
+        std::string out = peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/uiqueue_peer.py"), "--role", "gui",
+                                              std::string("send 3 0 255 ") + hex },
+                                            &status);
+        EXPECT_EQ(0, status) << out;
+    }
+    // Takes the phone's call (lifting the handset or the key) or ends it.
+    void Use(Device d, bool take)
+    {
+        if (d == Device::Handset)
+            EXPECT_EQ(Board(take ? "hook up" : "hook down"), "ok");
+        else
+            FixedKey(d == Device::Speaker ? 1 : 2);
+    }
+    // The speech paths of the DSP's channels, one "open out X mic Y" or
+    // "closed ..." each.
+    std::string DspPaths()
+    {
+        std::string all;
+        for (int ch = 0; ch < 4; ch++)
+            all += Board("dsp " + std::to_string(ch) + " path") + "\n";
+        return all;
+    }
+    // True once the file has not grown for a second (within seconds).
+    static bool StopsGrowing(const std::string &path, int seconds = 6)
+    {
+        off_t last = -1;
+        int still = 0;
+        return WaitFor(
+            [&] {
+                const off_t now = Size(path);
+                still = now == last ? still + 1 : 0;
+                last = now;
+                return still >= 50;
+            },
+            seconds);
+    }
+};
+
+TEST_F(HangUpTest, FarEndReleasesFirstThenThePhoneHangsUpAndGoesIdle)
+{
+    std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
+    password.erase(password.find_last_not_of("\n") + 1);
+    const std::string onHook = "Get Event[CALL_EV_ON_HOOK]";
+    const std::string reinvite = "Posted to Application SIPLIB_CALLMSG_REINVITE_RECEIVED";
+    for (const HangUp &row : kRows) {
+        SCOPED_TRACE(row.name);
+        const std::string log = Log();
+        const size_t rung = Count(log, "to [CALLFSM_STATE_RINGING]"), mature = Count(log, "to [CALLFSM_STATE_MATURE]"),
+                     idle = Count(log, "to [CALLFSM_STATE_IDLE]"), hooks = Count(log, onHook),
+                     offers = Count(log, reinvite), calls = Count(log, "to [CALLFSM_STATE_OG_PROCEEDING]");
+        // Idle, the DSP keeps one channel for key tones on the idle device.
+        const std::string idlePaths = DspPaths();
+        ASSERT_FALSE(Has(idlePaths, "out handset") || Has(idlePaths, "out headset")) << idlePaths;
+        Baresip peer(root_.root() + "/baresip-" + row.name, *pbx_, password, SipUri());
+        ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_RINGING]") > rung; })) << peer.out();
+        Use(row.device, true);
+        ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_MATURE]") > mature; })) << Log();
+        ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
+        const std::string sink = Audio(Sink(row.device));
+        const off_t before = Size(sink);
+        ASSERT_TRUE(WaitFor([&] { return Size(sink) > before + 8000; }, 10)) << "the call plays on " << sink;
+        EXPECT_TRUE(Has(DspPaths(), std::string("open out ") + PathName(row.device))) << DspPaths();
+        if (row.stage == Stage::Held) {
+            ASSERT_TRUE(peer.command("hold"));
+            ASSERT_TRUE(WaitFor([&] { return Count(Log(), reinvite) > offers; })) << peer.out();
+        }
+
+        // The far end hangs up: the call is gone, the user's device still taken.
+        ASSERT_TRUE(peer.command("hangup"));
+        ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > idle; })) << Log();
+
+        // The user hangs up too: logged, and the DSP as idle again (the
+        // speaker's file goes on growing with the idle key-tone channel).
+        Use(row.device, false);
+        EXPECT_TRUE(WaitFor([&] { return Count(Log(), onHook) > hooks; }, 10)) << Log();
+        EXPECT_TRUE(WaitFor([&] { return DspPaths() == idlePaths; }, 10)) << DspPaths() << "idle:\n" << idlePaths;
+        if (row.device != Device::Speaker)
+            EXPECT_TRUE(StopsGrowing(sink)) << sink;
+        EXPECT_EQ(calls, Count(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]")) << "no new call";
+        peer.stop();
+    }
+}
+
+}  // namespace
