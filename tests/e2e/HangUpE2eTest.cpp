@@ -1,7 +1,7 @@
 // The whole phone ending calls the far end released first: baresip calls
 // through kamailio, the phone answers on the handset, the speaker or the
-// headset, baresip hangs up (connected or holding the call), and then the
-// phone's user hangs up as well. The daemon logs the on-hook, stays idle
+// headset, baresip hangs up (connected or holding the call), or refuses the
+// phone's call while it rings; then the phone's user hangs up as well. The daemon logs the on-hook, stays idle
 // and the DSP is back to its idle paths.
 #include "Baresip.h"
 #include "PhoneFixture.h"
@@ -11,7 +11,7 @@ namespace {
 using namespace e2e;
 
 enum class Device { Handset, Speaker, Headset };
-enum class Stage { Connected, Held };
+enum class Stage { Ringing, Connected, Held };
 
 struct HangUp {
     const char *name;
@@ -26,6 +26,9 @@ const HangUp kRows[] = {
     { "HeldHandset", Stage::Held, Device::Handset },
     { "HeldSpeaker", Stage::Held, Device::Speaker },
     { "HeldHeadset", Stage::Held, Device::Headset },
+    // The phone dials baresip from the keypad (on the speaker); baresip
+    // refuses while it rings and the phone's error tone runs out.
+    { "RingingSpeaker", Stage::Ringing, Device::Speaker },
 };
 
 const char *Sink(Device d)
@@ -106,11 +109,20 @@ TEST_F(HangUpTest, FarEndReleasesFirstThenThePhoneHangsUpAndGoesIdle)
         // Idle, the DSP keeps one channel for key tones on the idle device.
         const std::string idlePaths = DspPaths();
         ASSERT_FALSE(Has(idlePaths, "out handset") || Has(idlePaths, "out headset")) << idlePaths;
-        Baresip peer(root_.root() + "/baresip-" + row.name, *pbx_, password, SipUri());
-        ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_RINGING]") > rung; })) << peer.out();
-        Use(row.device, true);
-        ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_MATURE]") > mature; })) << Log();
-        ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
+        const bool ringing = row.stage == Stage::Ringing;
+        Baresip peer(root_.root() + "/baresip-" + row.name, *pbx_, password, ringing ? "" : SipUri());
+        size_t dialled = calls;
+        if (ringing) {
+            ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "200 OK"); })) << peer.out();
+            Keys("202");
+            ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Incoming call"); })) << peer.out();
+            dialled = Count(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]");
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_RINGING]") > rung; })) << peer.out();
+            Use(row.device, true);
+            ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_MATURE]") > mature; })) << Log();
+            ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
+        }
         const std::string sink = Audio(Sink(row.device));
         const off_t before = Size(sink);
         ASSERT_TRUE(WaitFor([&] { return Size(sink) > before + 8000; }, 10)) << "the call plays on " << sink;
@@ -120,7 +132,8 @@ TEST_F(HangUpTest, FarEndReleasesFirstThenThePhoneHangsUpAndGoesIdle)
             ASSERT_TRUE(WaitFor([&] { return Count(Log(), reinvite) > offers; })) << peer.out();
         }
 
-        // The far end hangs up: the call is gone, the user's device still taken.
+        // The far end hangs up (refuses a ringing call: the error tone
+        // first): the call is gone, the user's device still taken.
         ASSERT_TRUE(peer.command("hangup"));
         ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > idle; })) << Log();
 
@@ -131,7 +144,7 @@ TEST_F(HangUpTest, FarEndReleasesFirstThenThePhoneHangsUpAndGoesIdle)
         EXPECT_TRUE(WaitFor([&] { return DspPaths() == idlePaths; }, 10)) << DspPaths() << "idle:\n" << idlePaths;
         if (row.device != Device::Speaker)
             EXPECT_TRUE(StopsGrowing(sink)) << sink;
-        EXPECT_EQ(calls, Count(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]")) << "no new call";
+        EXPECT_EQ(dialled, Count(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]")) << "no new call";
         peer.stop();
     }
 }
