@@ -112,10 +112,20 @@ TEST_F(PbxStandIn, BaresipCallsHoldsResumesAndThePhonesReleaseEndsItBothWays)
     EXPECT_FALSE(Has(CallLog("missedcallLog.cnfg"), "202"));
 }
 
+// The red badge of the call-log icon on the home screen: the missed count.
+bool MissedBadge(const std::string &rgb)
+{
+    int r = 0, g = 0, b = 0;
+    return sscanf(rgb.c_str(), "%d %d %d", &r, &g, &b) == 3 && r > g + 80 && r > b + 80;
+}
+
 // baresip gives up before the phone answers: a missed entry, counted on
 // the home screen.
 TEST_F(PbxStandIn, BaresipCancelsAndTheCallIsMissed)
 {
+    const auto badge = [&](const std::string &name) { return ShotPixel(deskui_, root_, name, 167, 236); };
+    const std::string before = badge("e2e_pbx_before_missed");
+    EXPECT_FALSE(MissedBadge(before)) << before;
     auto peer = StartBaresip(SipUri());
     ASSERT_TRUE(CallState("1 3")) << GuiLog() << Log();
     // Its CANCEL needs the phone's 180 first.
@@ -124,7 +134,10 @@ TEST_F(PbxStandIn, BaresipCancelsAndTheCallIsMissed)
     ASSERT_TRUE(BackHome()) << Log() << GuiLog();
     EXPECT_TRUE(WaitFor([&] { return Has(CallLog("missedcallLog.cnfg"), "202"); })) << GuiLog();
     EXPECT_FALSE(Has(CallLog("receivedCallLog.cnfg"), "202"));
-    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_missed"));
+    std::string after;
+    for (int i = 0; i < 20 && !MissedBadge(after = badge("e2e_pbx_missed")); i++)
+        Pause(250);
+    EXPECT_TRUE(MissedBadge(after)) << after << "\n" << GuiLog();
 }
 
 }  // namespace
