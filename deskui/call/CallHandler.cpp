@@ -403,8 +403,7 @@ void CallHandler::IECallHandler(unsigned char ie, unsigned char subIe, const voi
             return;
         }
         serverConnectivity = *static_cast<const quint8 *>(data);
-        if (serverConnectivity != 0)
-            emit sigServerConnectivityFalied(true);
+        emit sigServerConnectivityFalied(serverConnectivity != 0);
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "ByName.h"
 
+#include <QDebug>
 #include <QMetaMethod>
 
 namespace {
@@ -9,6 +10,24 @@ const Qt::ConnectionType kUnique = Qt::ConnectionType(Qt::DirectConnection | Qt:
 QByteArray Normal(const char *signature)
 {
     return QMetaObject::normalizedSignature(signature);
+}
+
+UnresolvedList &Misses()
+{
+    static UnresolvedList misses;
+    return misses;
+}
+
+// Notes and logs a member obj lacks; false, for the caller to return.
+bool Miss(const QObject *obj, const char *member)
+{
+    const QString end =
+        QString::fromLatin1(obj->metaObject()->className()) + QLatin1Char(' ') + QString::fromLatin1(member);
+    if (!Misses().entries().contains(end)) {
+        qWarning().noquote() << "by name: unresolved" << end;
+        Misses().note(end);
+    }
+    return false;
 }
 
 }  // namespace
@@ -28,13 +47,29 @@ bool HasSlot(const QObject *obj, const char *signature)
     return obj != nullptr && obj->metaObject()->indexOfSlot(Normal(signature).constData()) >= 0;
 }
 
+const UnresolvedList &UnresolvedByName()
+{
+    return Misses();
+}
+
+void ClearUnresolvedByName()
+{
+    Misses() = UnresolvedList();
+}
+
 QMetaObject::Connection ConnectByName(QObject *sender, const char *signal, QObject *receiver, const char *member,
                                       bool relay)
 {
-    if (!HasSignal(sender, signal))
+    if (sender == nullptr || receiver == nullptr)
         return {};
-    if (relay ? !HasSignal(receiver, member) : !HasSlot(receiver, member))
+    if (!HasSignal(sender, signal)) {
+        Miss(sender, signal);
         return {};
+    }
+    if (relay ? !HasSignal(receiver, member) : !HasSlot(receiver, member)) {
+        Miss(receiver, member);
+        return {};
+    }
     return QObject::connect(sender, QByteArray("2" + Normal(signal)).constData(), receiver,
                             QByteArray((relay ? "2" : "1") + Normal(member)).constData(), kUnique);
 }
@@ -44,7 +79,7 @@ bool InvokeByName(QObject *obj, const char *method, QGenericArgument a0, QGeneri
 {
     if (obj == nullptr)
         return false;
-    return QMetaObject::invokeMethod(obj, method, Qt::DirectConnection, a0, a1, a2, a3);
+    return QMetaObject::invokeMethod(obj, method, Qt::DirectConnection, a0, a1, a2, a3) || Miss(obj, method);
 }
 
 bool InvokeByName(QObject *obj, const char *method, QGenericReturnArgument ret, QGenericArgument a0,
@@ -52,7 +87,7 @@ bool InvokeByName(QObject *obj, const char *method, QGenericReturnArgument ret, 
 {
     if (obj == nullptr)
         return false;
-    return QMetaObject::invokeMethod(obj, method, Qt::DirectConnection, ret, a0, a1, a2);
+    return QMetaObject::invokeMethod(obj, method, Qt::DirectConnection, ret, a0, a1, a2) || Miss(obj, method);
 }
 
 QVariant CallByName(QObject *obj, const char *signature, const QVariantList &args, bool *called)
@@ -62,17 +97,23 @@ QVariant CallByName(QObject *obj, const char *signature, const QVariantList &arg
     if (obj == nullptr)
         return {};
     const int index = obj->metaObject()->indexOfMethod(Normal(signature).constData());
-    if (index < 0)
+    if (index < 0) {
+        Miss(obj, signature);
         return {};
+    }
     const QMetaMethod method = obj->metaObject()->method(index);
     // Qt's invoke takes at most ten arguments.
-    if (method.parameterCount() != args.size() || args.size() > 10)
+    if (method.parameterCount() != args.size() || args.size() > 10) {
+        Miss(obj, signature);
         return {};
+    }
     QVariantList values = args;
     QGenericArgument generic[10];
     for (int i = 0; i < int(values.size()); ++i) {
-        if (!values[i].convert(method.parameterMetaType(i)))
+        if (!values[i].convert(method.parameterMetaType(i))) {
+            Miss(obj, signature);
             return {};
+        }
         generic[i] = QGenericArgument(method.parameterMetaType(i).name(), values[i].constData());
     }
     QVariant result;

@@ -38,6 +38,13 @@ bool HasMethod(const QObject *obj, const char *signature);
 bool HasSignal(const QObject *obj, const char *signature);
 bool HasSlot(const QObject *obj, const char *signature);
 
+class UnresolvedList;
+// Every by-name end the program met on an object that lacks the member
+// (or whose arguments do not convert): "Class member(signature)", each
+// logged once when first met. A missing object is not noted here.
+const UnresolvedList &UnresolvedByName();
+void ClearUnresolvedByName();
+
 // The unresolved ends, one entry each: "Name (missing)" for an object that
 // is not there, "Name member(signature)" for a member it lacks.
 class UnresolvedList {

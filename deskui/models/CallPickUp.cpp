@@ -108,3 +108,10 @@ bool CallPickUp::iERejectRespHandler(const void *)
     emit sigRejectResponce();
     return true;
 }
+
+// The request failed on its way (the daemon's failure answer): as refused.
+bool CallPickUp::iELocalErrorRespHandler(const void *)
+{
+    emit sigRejectResponce();
+    return true;
+}

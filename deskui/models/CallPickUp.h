@@ -42,6 +42,7 @@ public:
 
     bool iEUpdateFileHandler(const void *data) override;
     bool iERejectRespHandler(const void *data) override;
+    bool iELocalErrorRespHandler(const void *data) override;
 
     CallPickUpList &list() { return mList; }
 

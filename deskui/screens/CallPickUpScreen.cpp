@@ -1,8 +1,8 @@
 #include "CallPickUpScreen.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "CallHandler.h"
+#include "CallPickUp.h"
 #include "CallScreen.h"
 #include "EditBox.h"
 #include "FeatureWindowKit.h"
@@ -10,6 +10,7 @@
 #include "Image.h"
 #include "LineEdit.h"
 #include "MainWindow.h"
+#include "MessageWait.h"
 #include "Rectangle.h"
 #include "ScrollBar.h"
 #include "TextLabel.h"
@@ -31,9 +32,16 @@ const int kMessageWait = 45;
 const int kExtensionRow = 1;
 const int kRowHeight = 50;
 const int kListHeight = 221;
+// How long the pick-up list request may go unanswered.
+const int kListWaitMs = 10000;
 const char kFont[] = "DejaVuSansCondensed";
 
 enum Role_e { ROLE_NAME = 33, ROLE_NUMBER = 34, ROLE_CALLING = 35, ROLE_REFERENCE = 36 };
+
+MessageWaitList *messageWaitList()
+{
+    return qobject_cast<MessageWaitList *>(fwin::ListModelOf(gMessageWaitDb));
+}
 
 QString Text(const QModelIndex &index, int role)
 {
@@ -143,9 +151,17 @@ CallPickUpScreen::CallPickUpScreen(QWidget *parent, bool visible) : QWidget(pare
     connect(flick, &Flickable::sigMouseRelease, this, &CallPickUpScreen::slotReleaseEvent);
     connect(flick, &Flickable::sigMouseMove, this, &CallPickUpScreen::slotMoveEvent);
     connect(pressHoldTimer, &QTimer::timeout, this, &CallPickUpScreen::slotPressAndHoldTriggered);
-    ConnectByName(gCallPickUpDb, "sigUpdateResponce(bool)", this, "slotUpdateResponce(bool)");
-    ConnectByName(gCallPickUpDb, "sigRejectResponce()", this, "slotRejectResponce()");
-    ConnectByName(fwin::ListModelOf(gMessageWaitDb), "sigListCountChanged()", this, "countChanged()");
+    listWaitTimer = new QTimer(this);
+    listWaitTimer->setObjectName("listWaitTimer");
+    listWaitTimer->setSingleShot(true);
+    listWaitTimer->setInterval(kListWaitMs);
+    connect(listWaitTimer, &QTimer::timeout, this, &CallPickUpScreen::slotRejectResponce);
+    if (CallPickUp *pickUp = qobject_cast<CallPickUp *>(gCallPickUpDb)) {
+        connect(pickUp, &CallPickUp::sigUpdateResponce, this, &CallPickUpScreen::slotUpdateResponce);
+        connect(pickUp, &CallPickUp::sigRejectResponce, this, &CallPickUpScreen::slotRejectResponce);
+    }
+    if (MessageWaitList *waiting = messageWaitList())
+        connect(waiting, &MessageWaitList::sigListCountChanged, this, &CallPickUpScreen::countChanged);
 }
 
 CallPickUpScreen::~CallPickUpScreen()
@@ -153,7 +169,8 @@ CallPickUpScreen::~CallPickUpScreen()
     pressHoldTimer->stop();
     if (gCallPickUpDb != nullptr)
         disconnect(gCallPickUpDb, nullptr, this, nullptr);
-    if (QObject *waiting = fwin::ListModelOf(gMessageWaitDb))
+    listWaitTimer->stop();
+    if (QObject *waiting = messageWaitList())
         disconnect(waiting, nullptr, this, nullptr);
     disconnect(editBox, nullptr, this, nullptr);
     disconnect(contactImg, nullptr, this, nullptr);
@@ -178,6 +195,7 @@ void CallPickUpScreen::changeVisibility(bool flag)
         return;
     if (!flag) {
         setVisible(false);
+        listWaitTimer->stop();
         listView->hide();
         scrollBar->hide();
         msgLabel->changeText(QString());
@@ -206,15 +224,20 @@ void CallPickUpScreen::changeVisibility(bool flag)
         fwin::SetTitle(tr("Pickup"));
         caption->changeText(tr("Pickup"));
         listView->setItemDelegate(&callPickUpDelegate);
-        QObject *calls = fwin::ListModelOf(gCallPickUpDb);
-        listView->setModel(qobject_cast<QAbstractItemModel *>(calls));
+        CallPickUpList *calls = qobject_cast<CallPickUpList *>(fwin::ListModelOf(gCallPickUpDb));
+        listView->setModel(calls);
         msgLabel->changeText(tr("Getting list of incoming call in your group..."));
-        CallByName(calls, "submitFileGetRequest()");
+        // A request that could not go out or gets no answer ends the wait
+        // as a refused one does.
+        if (calls != nullptr && calls->submitFileGetRequest())
+            listWaitTimer->start();
+        else
+            slotRejectResponce();
     } else {
         fwin::SetTitle(tr("Message Wait"));
         caption->changeText(tr("Set"));
         listView->setItemDelegate(&messageWaitDelegate);
-        listView->setModel(qobject_cast<QAbstractItemModel *>(fwin::ListModelOf(gMessageWaitDb)));
+        listView->setModel(messageWaitList());
         if (listView->model() != nullptr && listView->model()->rowCount() > 0) {
             msgLabel->changeText(QString());
             setPara();
@@ -244,6 +267,7 @@ void CallPickUpScreen::setPara()
 void CallPickUpScreen::slotUpdateResponce(bool entries)
 {
     fwin::Trace(" CallPickUpScreen::slotUpdateResponce");
+    listWaitTimer->stop();
     if (listView->model() == nullptr)
         return;
     if (entries) {
@@ -260,6 +284,7 @@ void CallPickUpScreen::slotUpdateResponce(bool entries)
 void CallPickUpScreen::slotRejectResponce()
 {
     fwin::Trace(" CallPickUpScreen::slotRejectResponce");
+    listWaitTimer->stop();
     msgLabel->changeText(tr("Can't serve. Wait and try again, or restart the phone."));
 }
 
@@ -445,15 +470,15 @@ void CallPickUpScreen::updateMessageWait(bool set)
     editBox->lineEdit->clear();
     if (!fwin::RequestGate(kMessageWait))
         return;
-    QObject *waiting = fwin::ListModelOf(gMessageWaitDb);
+    MessageWaitList *waiting = messageWaitList();
     bool sent = false;
     if (set) {
-        sent = CallByName(waiting, "submitSetMessageWait(QString)", {station}).toBool();
+        sent = waiting != nullptr && waiting->submitSetMessageWait(station);
     } else {
         const int row = pendingRow();
         if (row < 0)
             return;
-        sent = CallByName(waiting, "submitCancelMessageWait(quint16)", {row}).toBool();
+        sent = waiting != nullptr && waiting->submitCancelMessageWait(quint16(row));
     }
     if (!sent) {
         fwin::Toast(uiMsgCantServe);

@@ -113,4 +113,5 @@ private:
     Image *buttonImg = nullptr;
     TextLabel *caption = nullptr;
     QTimer *pressHoldTimer = nullptr;
+    QTimer *listWaitTimer = nullptr;
 };

@@ -313,6 +313,8 @@ void CallScreen::onZChanged(int z)
     const int state = getActiveCallState();
     const bool dialling = state == 1 || state == 18;
     if (z == 1 && isVisible()) {
+        // The bar may have been reset while the screen was away.
+        facilityBar->reloadFacility();
         CallByName(gHomeScreen, "removeDragIcon()");
         CallByName(gMenuView, "setPageOnCall()");
         homeButtonFlag = false;
@@ -360,6 +362,8 @@ void CallScreen::changeVisibility(bool visible)
         DebugMsg(QStringLiteral(" CallScreen::changeVisibility : visible -->") + Bool(visible));
     const bool shown = visible && zValue == 1;
     setVisible(shown);
+    if (shown)
+        facilityBar->reloadFacility();
     if (!visible) {
         preToPreState = kNoScreen;
         activeCallBox->setCallEditMode(1);

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "MouseArea.h"
 #include "PopOverList.h"
+#include "Presence.h"
 #include "ProcessingDialog.h"
 #include "Rectangle.h"
 #include "ScrollBar.h"
@@ -50,7 +51,7 @@ void HomeScreen::fillPresenceModel()
     presenceModel->clearModel();
     presenceRowIndex.clear();
     for (int i = 0; i < 10; ++i) {
-        const QString text = Ask(gPresenceDb, "presenceString(quint8)", {i}).toString();
+        const QString text = PresenceDb() != nullptr ? PresenceDb()->presenceString(quint8(i)) : QString();
         if (text.isEmpty())
             continue;
         presenceModel->addModelData(text, QString());
@@ -116,9 +117,10 @@ void HomeScreen::sendPresence(bool forced)
 {
     if (isPresenceListOpened)
         CallByName(gMenuScreen, "closeWindow(bool)", {forced});
-    if (currentPresenceStatus == Ask(gPresenceDb, "currentPresenceIcon()").toInt())
+    Presence *presence = PresenceDb();
+    if (presence == nullptr || currentPresenceStatus == presence->currentPresenceIcon())
         return;
-    if (Ask(gPresenceDb, "submitViewData(quint8)", {currentPresenceStatus}).toBool())
+    if (presence->submitViewData(quint8(currentPresenceStatus)))
         CallByName(gMenuScreen, "changeProcessingFeature(int)", {38});
     else
         toast(QObject::tr("Can't serve the request. Wait and try again, or restart the phone"));

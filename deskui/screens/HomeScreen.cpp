@@ -15,6 +15,7 @@
 #include "MenuBarIcon.h"
 #include "MouseArea.h"
 #include "PopOverList.h"
+#include "Presence.h"
 #include "ProcessingDialog.h"
 #include "Rectangle.h"
 #include "ScrollBar.h"
@@ -58,6 +59,11 @@ QVariant Ask(QObject *obj, const char *signature, const QVariantList &args)
     return CallByName(obj, signature, args);
 }
 
+Presence *PresenceDb()
+{
+    return qobject_cast<Presence *>(gPresenceDb);
+}
+
 }  // namespace home
 
 using namespace home;
@@ -71,7 +77,7 @@ HomeScreen::HomeScreen(QWidget *parent, bool visible)
     setVisible(visible);
 
     isKeypadLocked = gGeneralCnfgDb != nullptr && gGeneralCnfgDb->property("keypadLockEnableflag").toBool();
-    currentPresenceStatus = Ask(gPresenceDb, "currentPresenceIcon()", {}).toInt();
+    currentPresenceStatus = PresenceDb() != nullptr ? PresenceDb()->currentPresenceIcon() : 0;
     intervalTime = Ask(gDisplayControlDb, "backLightOffTimer()", {}).toInt();
 
     buildTopBar();
@@ -245,13 +251,16 @@ void HomeScreen::makeConnections()
     own(connect(deleteModeBottomArea, &MouseArea::sigMousePressEvent, this, &HomeScreen::slotDssProcessDeleteImage));
     byName(gSystemInfoDb, "sigSignalStrengthChanged()", "slotUpdateRowNotificationBar()");
     byName(listModelOf(gAutoRedialDb), "sigTotalCount(quint8)", "slotonSigTotalCount(quint8)");
-    byName(gPresenceDb, "sigUpdatePresenceModel()", "slotonSigUpdatePresenceModel()");
+    if (Presence *presence = PresenceDb()) {
+        own(connect(presence, &Presence::sigUpdatePresenceModel, this, &HomeScreen::slotonSigUpdatePresenceModel));
+        own(connect(presence, &Presence::sigPresenceStatusChanged, this,
+                    &HomeScreen::slotonsigPresenceStatusChanged));
+    }
     byName(gPhoneDb, "sigHourFormatChanged(bool)", "slotonSigHourFormatChanged(bool)");
     byName(gContactDb, "sigUpdateBlfInHomescreen(quint8,QString,quint8,QString,quint8)",
            "slotonSigUpdateBlfInHomescreen(quint8,QString,quint8,QString,quint8)");
     byName(gBlfSubscriptionDb, "sigEnableAllsoftDssKey()", "slotonSigEnableAllsoftDssKey()");
     byName(gBlfSubscriptionDb, "sigReceiveResponseCode(quint8)", "slotonSigReceiveResponseCode(quint8)");
-    byName(gPresenceDb, "sigPresenceStatusChanged(quint8)", "slotonsigPresenceStatusChanged(quint8)");
     own(connect(&emergencyNoTimer, &QTimer::timeout, this, &HomeScreen::slotEmergecyNoTimerTimeout));
     own(connect(&presenceListTimer, &QTimer::timeout, this, &HomeScreen::slotpresencelistTimerTimeout));
     own(connect(&backLightTimer, &QTimer::timeout, this, &HomeScreen::slotBackLightTimerTimeout));
@@ -522,7 +531,7 @@ void HomeScreen::changeVisibility(bool flag)
         pageFlickable.activateOn(pageArea);
         setHomeScreenPage(CallByName(gPhoneDb, "getCurrentHomeScreenPageNumber()").toInt());
         if (presenceModel->rowCount() > 0)
-            presenceTextLabel->changeText(presenceModel->getData(currentPresenceStatus));
+            presenceTextLabel->changeText(presenceModel->getData(presenceRowOf(currentPresenceStatus)));
         isPresenceListOpened = presenceList->isVisible();
     } else {
         if (menuScreenFeature("openedFeature") == 38)

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+class Presence;
+
 namespace home {
 
 // Picture path under the image prefix.
@@ -23,5 +25,7 @@ const char *Bool(bool value);
 // A member of another part's object, by exact signature (invalid when
 // the object or member is missing).
 QVariant Ask(QObject *obj, const char *signature, const QVariantList &args = {});
+// The user's presence model; null when the build has none.
+Presence *PresenceDb();
 
 }  // namespace home

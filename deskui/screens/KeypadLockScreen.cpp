@@ -1,6 +1,7 @@
 #include "KeypadLockScreen.h"
 
 #include "ByName.h"
+#include "CallLogs.h"
 #include "HomeScreenParts.h"
 #include "MainWindow.h"
 #include "Rectangle.h"
@@ -80,7 +81,9 @@ KeypadLockScreen::KeypadLockScreen(QWidget *parent) : QWidget(parent)
     };
     byName(gGeneralCnfgDb, "sigVmsCountChanged(quint8,quint8,bool)", "onSigVmsCountChanged(quint8,quint8,bool)");
     byName(gGeneralCnfgDb, "sigKeypadLockEnableflagChanged()", "slotEnableFlagChanged()");
-    byName(gMissedCallLogDb, "sigMissedCallCountChanged(quint8,quint8)", "onSigMissedCallCountChanged(quint8,quint8)");
+    if (MissedCallLog *missed = qobject_cast<MissedCallLog *>(gMissedCallLogDb))
+        connections << connect(missed, &MissedCallLog::sigMissedCallCountChanged, this,
+                               &KeypadLockScreen::onSigMissedCallCountChanged, unique);
     byName(gHomeScreen, "sigTimeChanged(QString,QString)", "slotDateAndTimeChanged(QString,QString)");
     byName(gMenuScreen, "sigProcessingFeatureChanged(int)", "setProcessingVisibilty()");
     // The clock texts now rather than at the next minute.
@@ -101,7 +104,8 @@ int KeypadLockScreen::voicemailTotal() const
 
 int KeypadLockScreen::missedCalls() const
 {
-    return Ask(gMissedCallLogDb, "missedCallCount()").toInt();
+    const MissedCallLog *missed = qobject_cast<MissedCallLog *>(gMissedCallLogDb);
+    return missed != nullptr ? missed->missedCallCount() : 0;
 }
 
 QPoint KeypadLockScreen::firstPlace() const

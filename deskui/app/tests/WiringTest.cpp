@@ -3,6 +3,7 @@
 #include "AppController.h"
 #include "AppMenu.h"
 #include "AppModel.h"
+#include "ByName.h"
 #include "CallSetup.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
@@ -11,6 +12,7 @@
 #include "MenuScreen.h"
 #include "ModelSetup.h"
 #include "ScreenSetup.h"
+#include "UiStateInfo.h"
 
 #include "common/CnfgFiles.h"
 #include "common/UiMsg.h"
@@ -77,6 +79,30 @@ TEST_F(Wiring, OnlyUnbuiltFeatureWindowsStayUnresolved)
     QStringList seen = host->unresolved();
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, kUnbuiltWindows) << seen.join("\n").toStdString();
+}
+
+// Every model, screen and feature window through the program's own
+// factories, powered on and shown: no end reached by name is left
+// unresolved, in the window's, the host's or the controller's lists or
+// among the by-name calls and connections made on the way.
+TEST_F(Wiring, AFullyStartedGuiLeavesNoByNameEndUnresolved)
+{
+    ClearUnresolvedByName();
+    AppModel model;
+    AppController ctl(nullptr, &model);
+    MainWindow window(&model);
+    window.show();
+    ctl.uiStateInfo()->setState(UiStateInfo::StateSystemIdle);
+    QCoreApplication::processEvents();
+    window.setCurrentScreenState(ScreenHome);
+    QCoreApplication::processEvents();
+    MenuScreen *host = qobject_cast<MenuScreen *>(window.menuScreenWidget());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(window.unresolved(), QStringList()) << window.unresolved().join("\n").toStdString();
+    EXPECT_EQ(host->unresolved(), QStringList()) << host->unresolved().join("\n").toStdString();
+    EXPECT_EQ(ctl.unresolved(), QStringList()) << ctl.unresolved().join("\n").toStdString();
+    const QStringList byName = UnresolvedByName().entries();
+    EXPECT_EQ(byName, QStringList()) << byName.join("\n").toStdString();
 }
 
 TEST_F(Wiring, TheSharedDropDownListAnswersTheMainWindow)

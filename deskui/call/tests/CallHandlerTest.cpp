@@ -242,11 +242,14 @@ TEST_F(Fixture, ResponseAndConnectivityIes)
     EXPECT_FALSE(handler.getCallProcessing());
     EXPECT_EQ(handler.errorInfo(), 2);
 
-    bool failed = false;
-    QObject::connect(&handler, &CallHandler::sigServerConnectivityFalied, [&](bool f) { failed = f; });
+    // Lost, then back: the second report closes what the first opened.
+    QList<bool> reported;
+    QObject::connect(&handler, &CallHandler::sigServerConnectivityFalied, [&](bool f) { reported << f; });
     quint8 byte = 1;
     handler.IECallHandler(IE_CALL_SERVER_CONNECTIVITY, 0, &byte, 1);
-    EXPECT_TRUE(failed);
+    quint8 back = 0;
+    handler.IECallHandler(IE_CALL_SERVER_CONNECTIVITY, 0, &back, 1);
+    EXPECT_EQ(reported, QList<bool>({true, false}));
     handler.IECallHandler(IE_CALL_RESPONSE, 0, &byte, 1);
     EXPECT_EQ(handler.errorInfo(), 2);
 }

@@ -195,6 +195,12 @@ TEST_F(CallScreenTest, ConnectivityDialogAndDaemonWindows)
     GrabToPng(window, "callscreen_connectivity");
     screen()->slotNoConfirmed();
     EXPECT_FALSE(dialog->isVisible());
+    // The connection back closes the dialog without its button.
+    ctl->updateCallData(3, UI_IE_NO_SUB, &failed, 1);
+    ASSERT_TRUE(dialog->isVisible());
+    const quint8 restored = 0;
+    ctl->updateCallData(3, UI_IE_NO_SUB, &restored, 1);
+    EXPECT_FALSE(dialog->isVisible());
 
     journal();
     pbx({call(8, 21)});

@@ -160,6 +160,26 @@ TEST_F(CallScreenTest, ConnectedCallFacilitiesAndMoreList)
     EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(72)}));
 }
 
+// Leaving the call screen during a call and coming back with the same
+// facility list: the bar shows the call's facilities again.
+TEST_F(CallScreenTest, FacilityBarComesBackWithTheScreen)
+{
+    pbx({call(7, 3), call(7, 4, "015Bob\\n029078083061072\\n")});
+    ASSERT_EQ(box()->getActiveCallState(), 4);
+    ASSERT_EQ(bar()->slot(1)->getFacility(), 78);
+    screen()->changeVisibility(false);
+    ASSERT_EQ(bar()->slot(1)->getFacility(), 200);
+    screen()->comeForward();
+    ASSERT_TRUE(screen()->isVisible());
+    EXPECT_EQ(bar()->slot(1)->getFacility(), 78);
+    EXPECT_EQ(bar()->slot(2)->getFacility(), 83);
+    EXPECT_TRUE(bar()->slot(1)->isVisibleTo(bar()));
+    EXPECT_TRUE(bar()->button(1)->getEnable());
+    sent();
+    tap({85 + 51, 166 + 26});
+    EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(78)}));
+}
+
 // Slots and buttons by call state and facility list.
 TEST_F(CallScreenTest, FacilityBarByStateAndList)
 {

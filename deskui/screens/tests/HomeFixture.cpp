@@ -7,6 +7,7 @@
 
 #include "common/UiFeature.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace homestandin {
@@ -27,10 +28,10 @@ void Install()
     AppModel::setModelFactory("DisplayControl", [] { return new DisplayControl; });
     AppModel::setModelFactory("RingerControl", [] { return new RingerControl; });
     AppModel::setModelFactory("GeneralCnfg", [] { return new GeneralCnfg; });
-    AppModel::setModelFactory("Presence", [] { return new Presence; });
+    AppModel::setModelFactory("Presence", [] { return new ::Presence; });
     AppModel::setModelFactory("BlfSubscription", [] { return new BlfSubscription; });
     AppModel::setModelFactory("Contact", [] { return new Contact; });
-    AppModel::setObjectFactory("MissedCallLog", [] { return new MissedCallLog; });
+    AppModel::setObjectFactory("MissedCallLog", [] { return new ::MissedCallLog; });
     AppModel::setModelFactory("Phone", [] { return new Phone; });
     AppModel::setModelFactory("StatusBar", [] { return new StatusBar; });
     AppModel::setModelFactory("SystemInfo", [] { return new SystemInfo; });
@@ -68,9 +69,9 @@ homestandin::GeneralCnfg *HomeTest::general() const
     return qobject_cast<homestandin::GeneralCnfg *>(modelObject("GeneralCnfg"));
 }
 
-homestandin::Presence *HomeTest::presence() const
+Presence *HomeTest::presence() const
 {
-    return qobject_cast<homestandin::Presence *>(modelObject("Presence"));
+    return qobject_cast<Presence *>(modelObject("Presence"));
 }
 
 homestandin::Contact *HomeTest::contact() const
@@ -78,9 +79,25 @@ homestandin::Contact *HomeTest::contact() const
     return qobject_cast<homestandin::Contact *>(modelObject("Contact"));
 }
 
-homestandin::MissedCallLog *HomeTest::missedLog() const
+MissedCallLog *HomeTest::missedLog() const
 {
-    return qobject_cast<homestandin::MissedCallLog *>(modelObject("MissedCallLog"));
+    return qobject_cast<MissedCallLog *>(modelObject("MissedCallLog"));
+}
+
+void HomeTest::missCalls(int n)
+{
+    missedLog()->procViewClose();
+    for (int i = 0; i < n; ++i) {
+        CallLogCnfg_t e;
+        std::memset(&e, 0, sizeof e);
+        std::snprintf(e.number, sizeof e.number, "40%d", i);
+        e.year = 2026;
+        e.month = 6;
+        e.day = 5;
+        e.hour = 9;
+        e.minute = quint8(i);
+        missedLog()->addEntry(e);
+    }
 }
 
 QStringList HomeTest::blfCallRecords()

@@ -4,7 +4,9 @@
 // screens the home screen reaches by name.
 #pragma once
 
+#include "CallLogs.h"
 #include "HomeScreen.h"
+#include "Presence.h"
 #include "MainWindowFixture.h"
 
 #include <QMap>
@@ -74,26 +76,6 @@ signals:
     void sigVmsCountChanged(quint8 feature, quint8 count, bool isTonePlay);
 };
 
-class Presence : public TestModel {
-    Q_OBJECT
-public:
-    Presence() : TestModel(IE_CNFG_PRESENCE) { registerDbObj(true); }
-    QStringList texts;
-    int current = 0;
-    bool accept = true;
-public slots:
-    quint8 currentPresenceIcon() const { return quint8(current); }
-    QString presenceString(quint8 index) const { return texts.value(index); }
-    bool submitViewData(quint8 index)
-    {
-        Journal() << QStringLiteral("presence %1").arg(index);
-        return accept;
-    }
-signals:
-    void sigPresenceStatusChanged(quint8 status);
-    void sigUpdatePresenceModel();
-};
-
 // One programmed key of the BLF table.
 struct BlfKey {
     QString number;
@@ -135,16 +117,6 @@ signals:
     void sigUpdateBlfInHomescreen(quint8 keyIndex, QString name, quint8 status, QString message, quint8 blfType);
 };
 
-class MissedCallLog : public QObject {
-    Q_OBJECT
-public:
-    int count = 0;
-public slots:
-    quint8 missedCallCount() const { return quint8(count); }
-signals:
-    void sigMissedCallCountChanged(quint8 feature, quint8 count);
-};
-
 class CallScreen : public standin::CallScreen {
     Q_OBJECT
 public:
@@ -183,9 +155,11 @@ protected:
     homestandin::BlfSubscription *blf() const;
     homestandin::DisplayControl *display() const;
     homestandin::GeneralCnfg *general() const;
-    homestandin::Presence *presence() const;
+    Presence *presence() const;
     homestandin::Contact *contact() const;
-    homestandin::MissedCallLog *missedLog() const;
+    MissedCallLog *missedLog() const;
+    // The real missed-call log with n calls missed since it was last viewed.
+    void missCalls(int n);
     // Only the feature frames the call handler queued since the last call:
     // the BLF key call's record (the key's feature byte and the 96-byte
     // call info) as hex.

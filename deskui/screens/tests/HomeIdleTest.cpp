@@ -603,7 +603,7 @@ TEST_F(HomeTest, OverlayCountersAndBusyBox)
         SCOPED_TRACE(QStringLiteral("%1+%2/%3").arg(c.vms).arg(c.waiting).arg(c.missed).toStdString());
         general()->vms = c.vms;
         general()->waiting = c.waiting;
-        missedLog()->count = c.missed;
+        missCalls(c.missed);
         general()->setLocked(false);
         general()->setLocked(true);
         ASSERT_TRUE(overlay->isVisible());

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <cstring>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimeLine>
@@ -182,6 +183,30 @@ TEST_F(HomeTest, MenuIconOpensTheMainMenu)
     EXPECT_EQ(window->getPreviousScreenState(), 1);
     EXPECT_TRUE(Journal().contains("shortcutEditMode 0"));
     EXPECT_TRUE(Journal().contains("openGroupView 0"));
+}
+
+// The PBX's presence texts with a gap: the top bar shows the chosen
+// status's own text, also after leaving the home screen and coming back.
+TEST_F(HomeTest, PresenceTextWithAGapAfterReturningHome)
+{
+    PresenceCnfg_t rec;
+    std::memset(&rec, 0, sizeof rec);
+    const char *texts[] = {"Available", "", "Busy", "Away"};
+    for (int i = 0; i < 4; ++i)
+        std::strncpy(rec.presenceStr[i], texts[i], sizeof rec.presenceStr[i] - 1);
+    buildHome();
+    hs()->changeVisibility(true);
+    for (int status : {2, 3, 0}) {
+        SCOPED_TRACE(texts[status]);
+        rec.selectedIndex = quint8(status);
+        root.writeFile(std::string(CNFG_DIR) + PRESENCE_CNFG_FILE,
+                       std::string(reinterpret_cast<const char *>(&rec), sizeof rec));
+        presence()->iEReadFileHandler();
+        EXPECT_EQ(hs()->presenceText()->getText(), texts[status]);
+        hs()->changeVisibility(false);
+        hs()->changeVisibility(true);
+        EXPECT_EQ(hs()->presenceText()->getText(), texts[status]);
+    }
 }
 
 TEST_F(HomeTest, ClickedFeatureReachesTheHost)

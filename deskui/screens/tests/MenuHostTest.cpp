@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "AppMenu.h"
+#include "AutoRedial.h"
 #include "CallHandler.h"
 #include "CallScreen.h"
 #include "CallScreenListModel.h"
@@ -23,6 +24,7 @@
 #include "MenuView.h"
 #include "ModelSetup.h"
 #include "TitleBar.h"
+#include "TrunkRes.h"
 #include "UiConstants.h"
 
 #include "common/CnfgFiles.h"
@@ -316,6 +318,23 @@ TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
          "Can't process this request until the last one is done", 1, 200, "", false},
         {"settings group", nullptr, 192, "", 2, 200, "", false},
         {"trunk reservation without a reserved trunk", nullptr, 60, "Not Allowed", 1, 200, "", false},
+        // From the menu view: the lists of 52 and 54 are on the home screen.
+        {"auto redial without an entry stops", [](MenuHost *) { gMainWindow->setCurrentScreenState(ScreenMenuView); },
+         54, "", ScreenMenuView, 200, "", false},
+        {"auto redial with an entry shows its list at home",
+         [](MenuHost *) {
+             CallbackAndSyncData_t row{};
+             row.type = CALLBACK_ROW_AUTO_REDIAL;
+             qobject_cast<AutoRedial *>(gAutoRedialDb)->list().append(row);
+             gMainWindow->setCurrentScreenState(ScreenMenuView);
+         },
+         54, "", ScreenHome, 200, "", false},
+        {"trunk reservation with a reserved trunk goes on as a feature",
+         [](MenuHost *) {
+             qobject_cast<TrunkRes *>(gTrunkResDb)->list().setTrunkResEnableFlag(true);
+             gMainWindow->setCurrentScreenState(ScreenMenuView);
+         },
+         60, "", ScreenMenuView, 200, "", false},
         {"voicemail without messages calls it", nullptr, 47, "", ScreenCall, 200, "", true},
         {"phone info", nullptr, 199, "", 3, 200, "PhoneStatus.changeVisiblity(true)", false},
         {"keypad lock", nullptr, 42, "", 3, 200, "LockScreen.setIsKeyPadLockScreen(true)", false},

@@ -171,6 +171,32 @@ TEST_F(PickUp, OpeningAsksForTheListAndTheDaemonsFileFillsIt)
     shot("pickup_rejected");
 }
 
+// A list request that fails on its way or gets no answer ends the wait
+// with the refusal's text, as a refused one does.
+TEST_F(PickUp, AFailedOrUnansweredListRequestEndsTheWait)
+{
+    start({9});
+    struct Case {
+        const char *name;
+        std::function<void(PickUp *)> end;
+    };
+    const Case cases[] = {
+        {"the daemon's failure answer",
+         [](PickUp *t) { t->daemon->send(kConfig, IE_CNFG_CALL_PICKUP, SUB_IE_CNFG_LOCAL_ERROR_RESP); }},
+        {"no answer", [](PickUp *t) { EXPECT_TRUE(FireTimer(t->screen, "listWaitTimer")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(9);
+        EXPECT_EQ(daemon->recv()["sub"].toInt(), SUB_IE_CNFG_FILE_GET_REQ);
+        EXPECT_EQ(label(), "Getting list of incoming call in your group...");
+        c.end(this);
+        EXPECT_TRUE(daemon->pollUntil([&] { return label() == "Can't serve. Wait and try again, or restart the phone."; }))
+            << label().toStdString();
+        host()->closeWindow(true);
+    }
+}
+
 TEST_F(PickUp, TouchesOnARowPickUpOnceOrNotAtAll)
 {
     start({9});

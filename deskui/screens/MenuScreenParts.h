@@ -1,0 +1,53 @@
+// What the parts of the feature-window host share: the window table, the
+// wiring of window signals to host slots and small helpers.
+#pragma once
+
+#include "BaseConfig.h"
+#include "MenuScreen.h"
+
+#include <initializer_list>
+
+namespace menuhost {
+
+// No feature open, processing or blocking.
+constexpr int kNone = 200;
+// A window's Back answer when the host is to close it.
+constexpr int kNotHandleLocally = 2;
+
+struct WindowSpec {
+    const char *className;
+    bool hideAtOnce;
+    QWidget **global;
+};
+extern const WindowSpec kWindows[W_COUNT];
+
+// Window signals and the host slots they reach.
+struct WindowWire {
+    HostWindow_e window;
+    const char *signal;
+    const char *slot;
+};
+extern const WindowWire kWires[];
+extern const int kWireCount;
+
+inline const char *Bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+inline bool OneOf(int id, std::initializer_list<int> ids)
+{
+    for (int v : ids)
+        if (v == id)
+            return true;
+    return false;
+}
+
+// A model by its class; null when the build or the run has none.
+template <class M>
+M *Typed(BaseConfig *model)
+{
+    return qobject_cast<M *>(model);
+}
+
+}  // namespace menuhost
