@@ -237,7 +237,7 @@ void AppModel::UpdateConfigData(quint8 ie, quint8 subIe, const void *data, quint
 {
     if (ie == IE_CNFG_ALL_FILES) {
         // The daemon (re)started: no request waits for an answer any more.
-        RequestGate::endAll();
+        OutstandingRequest::endAll();
         mScheduler(kReReadDelayMs, [this] { updateObjectData(); });
         return;
     }

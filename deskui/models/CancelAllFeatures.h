@@ -26,5 +26,5 @@ signals:
     void sigSuccessResponseRecv();
 
 private:
-    RequestGate mRequest{"CancelAllFeatures"};
+    OutstandingRequest mRequest{"CancelAllFeatures"};
 };

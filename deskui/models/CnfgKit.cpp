@@ -154,37 +154,33 @@ QString Masked(const QString &secret)
 
 namespace {
 
-QList<RequestGate *> &Gates()
+QList<OutstandingRequest *> &Requests()
 {
-    static QList<RequestGate *> gates;
-    return gates;
+    static QList<OutstandingRequest *> requests;
+    return requests;
 }
 
 }  // namespace
 
-RequestGate::RequestGate(const char *what) : mWhat(what)
+OutstandingRequest::OutstandingRequest(const char *what) : mWhat(what)
 {
-    Gates().append(this);
+    Requests().append(this);
 }
 
-RequestGate::~RequestGate()
+OutstandingRequest::~OutstandingRequest()
 {
-    Gates().removeAll(this);
+    Requests().removeAll(this);
 }
 
-bool RequestGate::submit(const std::function<bool()> &send)
+bool OutstandingRequest::submit(const std::function<bool()> &send)
 {
-    if (mPending) {
-        qWarning() << mWhat << "request refused: one is outstanding";
-        return false;
-    }
     if (!send())
         return false;
     mPending = true;
     return true;
 }
 
-bool RequestGate::answer()
+bool OutstandingRequest::answer()
 {
     if (!mPending) {
         qWarning() << mWhat << "answer ignored: no request outstanding";
@@ -194,8 +190,8 @@ bool RequestGate::answer()
     return true;
 }
 
-void RequestGate::endAll()
+void OutstandingRequest::endAll()
 {
-    for (RequestGate *gate : Gates())
-        gate->end();
+    for (OutstandingRequest *request : Requests())
+        request->end();
 }

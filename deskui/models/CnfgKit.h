@@ -93,27 +93,28 @@ void LogTx(const QString &model, const char *label, const T &value)
 
 }  // namespace CnfgKit
 
-// One outstanding request per model: a second submit is refused while one
-// waits, a send the link refused leaves the state as it was, an answer with
-// nothing outstanding is ignored; the daemon's start (Config IE 0) ends
-// every outstanding request.
-class RequestGate {
+// Whether a model's request waits for its answer. Nothing is refused: a
+// second submit goes out and its data is what the next answer takes; a send
+// the link refused leaves the state as it was; an answer with nothing
+// outstanding is ignored; the daemon's start (Config IE 0) ends every
+// outstanding request.
+class OutstandingRequest {
 public:
-    explicit RequestGate(const char *what);
-    ~RequestGate();
-    RequestGate(const RequestGate &) = delete;
-    RequestGate &operator=(const RequestGate &) = delete;
+    explicit OutstandingRequest(const char *what);
+    ~OutstandingRequest();
+    OutstandingRequest(const OutstandingRequest &) = delete;
+    OutstandingRequest &operator=(const OutstandingRequest &) = delete;
 
-    // Runs send unless a request is outstanding; the request is outstanding
-    // when send returns true. Returns what send returned (false if refused).
+    // Runs send; the request is outstanding when send returns true.
+    // Returns what send returned.
     bool submit(const std::function<bool()> &send);
-    // An answer came: true when it matches an outstanding request (which
-    // ends), false (logged) when nothing was outstanding.
+    // An answer came: true when a request was outstanding (it ends), false
+    // (logged) when nothing was.
     bool answer();
     bool pending() const { return mPending; }
     void end() { mPending = false; }
 
-    // Ends every gate's request (the daemon restarted).
+    // Ends every model's request (the daemon restarted).
     static void endAll();
 
 private:

@@ -29,5 +29,5 @@ public:
 private:
     bool answered();
 
-    RequestGate mRequest{"ConferenceDialIn"};
+    OutstandingRequest mRequest{"ConferenceDialIn"};
 };

@@ -22,7 +22,7 @@ public:
     // unless set; used for fields the file holds encoded).
     using Codec = std::function<void(Current &)>;
 
-    FeatureRecord(const char *fileName, const char *what) : mFile(fileName), mGate(what) {}
+    FeatureRecord(const char *fileName, const char *what) : mFile(fileName), mRequest(what) {}
 
     Current current{};
     Pending pending{};
@@ -91,25 +91,25 @@ public:
         return true;
     }
 
-    // Runs send unless a request is outstanding; a send the link refused
-    // puts pending back as it was.
+    // Runs send, also while a request is outstanding (its answer then takes
+    // the newer pending); a send the link refused puts pending back as it was.
     bool submit(const std::function<bool()> &send)
     {
         const Pending saved = pending;
-        if (mGate.submit(send))
+        if (mRequest.submit(send))
             return true;
         pending = saved;
         return false;
     }
     // An answer came: true when a request was outstanding (it ends).
-    bool answer() { return mGate.answer(); }
-    bool outstanding() const { return mGate.pending(); }
+    bool answer() { return mRequest.answer(); }
+    bool outstanding() const { return mRequest.pending(); }
 
     const char *fileName() const { return mFile; }
 
 private:
     const char *mFile;
-    RequestGate mGate;
+    OutstandingRequest mRequest;
     Codec mToMemory;
     Codec mToFile;
     CnfgKit::Validator mValidate;

@@ -93,5 +93,5 @@ private:
     quint32 mPendingLanguage = 0;
     std::unique_ptr<QTranslator> mTranslator;
     UiConfig_t mUi = {0, 1};
-    RequestGate mLanguageRequest{"Language"};
+    OutstandingRequest mLanguageRequest{"Language"};
 };

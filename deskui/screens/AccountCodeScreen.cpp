@@ -1,8 +1,8 @@
 #include "AccountCodeScreen.h"
 
+#include "AccountCode.h"
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
@@ -122,11 +122,11 @@ AccountCodeScreen::AccountCodeScreen(QWidget *parent) : QWidget(parent), flickab
     flickable.setParent(flickList);
     flickable.activateOn(flickList);
 
-    if (gAccountCodeDb != nullptr) {
-        ConnectByName(gAccountCodeDb, "sigNoSearchResult()", this, "slotOnSigNoSearchResult()");
-        ConnectByName(gAccountCodeDb, "sigSearchResult()", this, "slotOnSigSearchResult()");
-        ConnectByName(gAccountCodeDb, "sigCurrentAccountIndexChanged(int)", this,
-                      "slotOnSigCurrentAccountIndexChanged(int)");
+    if (AccountCode *codes = qobject_cast<AccountCode *>(gAccountCodeDb)) {
+        connect(codes, &AccountCode::sigNoSearchResult, this, &AccountCodeScreen::slotOnSigNoSearchResult);
+        connect(codes, &AccountCode::sigSearchResult, this, &AccountCodeScreen::slotOnSigSearchResult);
+        connect(codes, &AccountCode::sigCurrentAccountIndexChanged, this,
+                &AccountCodeScreen::slotOnSigCurrentAccountIndexChanged);
     }
     connect(&flickable, &Flickable::sigMouseRelease, this, &AccountCodeScreen::slotOnFlickListRelease);
     connect(&flickable, &Flickable::sigMouseMove, this, &AccountCodeScreen::slotOnFlickListMove);
@@ -177,7 +177,8 @@ int AccountCodeScreen::listRows() const
 
 int AccountCodeScreen::accountCount() const
 {
-    return CallByName(gAccountCodeDb, "accountCodeCount()").toInt();
+    const AccountCode *codes = qobject_cast<AccountCode *>(gAccountCodeDb);
+    return codes != nullptr ? codes->accountCodeCount() : 0;
 }
 
 QString AccountCodeScreen::hintText() const
@@ -359,7 +360,8 @@ void AccountCodeScreen::processCallClicked()
 void AccountCodeScreen::slotSearchEditBoxOnTextChanged(QString txt)
 {
     const QString predicate = txt == hintText() ? QString() : txt;
-    CallByName(gAccountCodeDb, "setSearchPredicate(QString)", {predicate});
+    if (AccountCode *codes = qobject_cast<AccountCode *>(gAccountCodeDb))
+        codes->setSearchPredicate(predicate);
     if (flickList->model() != nullptr)
         flickList->scrollTo(flickList->model()->index(0, 0), QAbstractItemView::PositionAtTop);
 }

@@ -7,6 +7,7 @@
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
+#include "PageZone.h"
 #include "ScrollBar.h"
 #include "TextLookup.h"
 #include "UiConstants.h"
@@ -127,8 +128,8 @@ CallFeature::CallFeature(QWidget *parent, int width, int height, int x, int y) :
     connect(&flick, qOverload<QMouseEvent *>(&Flickable::sigMousePress), this, &CallFeature::slotMousePress,
             Qt::UniqueConnection);
     connect(&flick, &Flickable::sigMouseMove, this, &CallFeature::slotMouseMove, Qt::UniqueConnection);
-    if (gPageZoneDb != nullptr)
-        ConnectByName(gPageZoneDb, "sigUpdateResponce()", this, "slotUpdateResponse()");
+    if (PageZone *zones = qobject_cast<PageZone *>(gPageZoneDb))
+        connect(zones, &PageZone::sigUpdateResponce, this, &CallFeature::slotUpdateResponse, Qt::UniqueConnection);
 }
 
 CallFeature::~CallFeature()

@@ -4,13 +4,16 @@
 #include "Button.h"
 #include "ByName.h"
 #include "CallHandler.h"
+#include "CallLogs.h"
 #include "Clock.h"
 #include "ComboBoxList.h"
+#include "Contact.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
 #include "EditBox.h"
 #include "IconButtonPlainBg.h"
 #include "MainWindow.h"
+#include "Phone.h"
 #include "Rectangle.h"
 #include "ScrollBar.h"
 #include "TextLabel.h"
@@ -113,11 +116,9 @@ CallLog::CallLog(QWidget *parent, bool visible)
     pressAndHoldTimer.setSingleShot(true);
     pressAndHoldTimer.setInterval(800);
     connect(&pressAndHoldTimer, &QTimer::timeout, this, &CallLog::slotPressAndHoldTrigger);
-    for (QObject *log : {gMissedCallLogDb, gReceivedCallLogDb, gDialedCallLogDb}) {
-        const QMetaObject::Connection c = ConnectByName(log, "sigListCountChanged()", this, "slotUpdateList()");
-        if (c)
-            modelConnections << c;
-    }
+    for (int t = 0; t < 3; ++t)
+        if (CallLogBase *log = tabModel(t))
+            modelConnections << connect(log, &CallLogBase::sigListCountChanged, this, &CallLog::slotUpdateList);
     emptyListLabel->setVisible(false);
     commonButton->setVisible(false);
 }
@@ -141,12 +142,12 @@ IconButtonPlainBg *CallLog::tab(int t) const
 
 // --- The current tab's model ---
 
-QObject *CallLog::tabModel(int t) const
+CallLogBase *CallLog::tabModel(int t) const
 {
     switch (t) {
-    case 0: return gMissedCallLogDb;
-    case 1: return gReceivedCallLogDb;
-    case 2: return gDialedCallLogDb;
+    case 0: return qobject_cast<CallLogBase *>(gMissedCallLogDb);
+    case 1: return qobject_cast<CallLogBase *>(gReceivedCallLogDb);
+    case 2: return qobject_cast<CallLogBase *>(gDialedCallLogDb);
     default: return nullptr;
     }
 }
@@ -202,12 +203,15 @@ void CallLog::setCurrentTab(int t)
     currentTab = t;
     listView->setVisible(false);
     listView->verticalScrollBar()->setValue(0);
-    const char *presence[3] = {"isUpdateMissedPresence()", "isUpdateReceivedPresence()", "isUpdateDialedPresence()"};
+    void (Contact::*const presence[3])() = {&Contact::isUpdateMissedPresence, &Contact::isUpdateReceivedPresence,
+                                             &Contact::isUpdateDialedPresence};
     const QString empty[3] = {tr("No missed calls"), tr("No received calls"), tr("No dialed calls")};
     if (t >= 0 && t <= 2) {
         tab(t)->setTabSelected(true);
-        CallByName(tabModel(t), "procViewOpen()");
-        CallByName(gContactDb, presence[t]);
+        if (CallLogBase *log = tabModel(t))
+            log->procViewOpen();
+        if (Contact *contacts = qobject_cast<Contact *>(gContactDb))
+            (contacts->*presence[t])();
         listView->setModel(currentModel());
         updateListView();
         setMissedViewOpen(t == 0);
@@ -230,7 +234,8 @@ void CallLog::setMissedViewOpen(bool open)
         return;
     isMissedViewOpen = open;
     if (!open)
-        CallByName(gMissedCallLogDb, "procViewClose()");
+        if (MissedCallLog *missed = qobject_cast<MissedCallLog *>(gMissedCallLogDb))
+            missed->procViewClose();
 }
 
 void CallLog::updateListView()
@@ -394,14 +399,16 @@ void CallLog::deleteEntry()
     const int row = currentRow();
     if (row < 0)
         return;
-    CallByName(tabModel(currentTab), "deleteEntry(quint8,bool)", {row, true});
+    if (CallLogBase *log = tabModel(currentTab))
+        log->deleteEntry(quint8(row), true);
 }
 
 int CallLog::deleteAllEntry()
 {
     if (currentModel() == nullptr)
         return 2;
-    CallByName(tabModel(currentTab), "deleteAllEntry()");
+    if (CallLogBase *log = tabModel(currentTab))
+        log->deleteAllEntry();
     return 1;
 }
 
@@ -427,7 +434,8 @@ void CallLog::slotCommonButtonClicked()
         return;
     }
     const QString tac = editTacValue->getValueText();
-    if (tac.isEmpty() || CallByName(gPhoneDb, "isTACCodeMatch(QString)", {tac}).toBool()) {
+    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    if (tac.isEmpty() || (phone != nullptr && phone->isTACCodeMatch(tac))) {
         fwin::SetFocusPos(0);
         editTacValue->setValueFocus(false);
         editNumValue->setValueFocus(false);
@@ -447,17 +455,19 @@ int CallLog::processCallClicked(int kind)
     const int row = currentRow();
     if (row < 0 || gCallHandlerDb == nullptr)
         return 0;
-    QObject *model = tabModel(currentTab);
+    CallLogBase *model = tabModel(currentTab);
+    if (model == nullptr)
+        return 0;
     const QString name = rowData(CALL_LOG_NAME_ROLE).toString();
     QString number = rowData(CALL_LOG_NUMBER_ROLE).toString();
     const int numberType = rowData(CALL_LOG_NUMBER_TYPE_ROLE).toInt();
-    const int trunkPort = CallByName(model, "getTrunkPort(quint8)", {row}).toInt();
-    const int portRange = CallByName(model, "getTrunkPortRange(quint8)", {row}).toInt();
-    const int numberIndex = CallByName(model, "getNumberIndex(quint8)", {row}).toInt();
+    const int trunkPort = model->getTrunkPort(quint8(row));
+    const int portRange = model->getTrunkPortRange(quint8(row));
+    const int numberIndex = model->getNumberIndex(quint8(row));
     const bool paneShown = !editWindow.isHidden();
     QString code = paneShown ? editTacValue->getValueText() : QString();
     if (code.isEmpty())
-        code = CallByName(model, "getCode(quint8)", {row}).toString();
+        code = model->getCode(quint8(row));
     if (paneShown)
         number = editNumValue->getValueText();
     const bool sent = gCallHandlerDb->sendCallFromCallLogRedial(7, name, number, quint8(numberType), code,
@@ -561,7 +571,8 @@ void CallLog::changeFocus(bool focus)
         return;
     }
     if (currentTab == 0)
-        CallByName(gContactDb, "isUpdateMissedPresence()");
+        if (Contact *contacts = qobject_cast<Contact *>(gContactDb))
+            contacts->isUpdateMissedPresence();
     if (editWindow.isHidden()) {
         setFocus(Qt::OtherFocusReason);
         return;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class CallLogBase;
 class Button;
 class FieldValue;
 class IconButtonPlainBg;
@@ -117,7 +118,7 @@ private:
     bool isNumberAvailable();
     void deleteEntry();
     void editWindowVisibility(bool visible);
-    QObject *tabModel(int tab) const;
+    CallLogBase *tabModel(int tab) const;
     QAbstractItemModel *currentModel() const;
     int rows() const;
     // The list's current row when it is a row of the current tab, else -1.

@@ -1,7 +1,7 @@
 #include "DebugLevel.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
+#include "DebugCnfg.h"
 #include "FeatureWindowKit.h"
 #include "FieldSwitch.h"
 #include "Flickable.h"
@@ -22,20 +22,20 @@ const int kPanelHeight = 450;
 struct RowDef {
     int flag;             // cached-flag index
     const char *caption;  // context DebugLevel
-    const char *getter;   // on the model
+    bool (DebugCnfg::*getter)() const;  // on the model
 };
 
 // Screen order: "UI Advance" third, while its flag is the last.
 const RowDef kRows[] = {
-    {0, QT_TRANSLATE_NOOP("DebugLevel", "System"), "getSystemFlag()"},
-    {1, QT_TRANSLATE_NOOP("DebugLevel", "User Interface"), "getUserinterfaceFlag()"},
-    {8, QT_TRANSLATE_NOOP("DebugLevel", "UI Advance"), "getPrintFuncFlag()"},
-    {2, QT_TRANSLATE_NOOP("DebugLevel", "Network"), "getNetworkFlag()"},
-    {3, QT_TRANSLATE_NOOP("DebugLevel", "Call"), "getCallFlag()"},
-    {4, QT_TRANSLATE_NOOP("DebugLevel", "SIP"), "getSipFlag()"},
-    {5, QT_TRANSLATE_NOOP("DebugLevel", "VoPP"), "getVoppFlag()"},
-    {6, QT_TRANSLATE_NOOP("DebugLevel", "Media"), "getMediaFlag()"},
-    {7, QT_TRANSLATE_NOOP("DebugLevel", "DBus"), "getDbusFlag()"},
+    {0, QT_TRANSLATE_NOOP("DebugLevel", "System"), &DebugCnfg::getSystemFlag},
+    {1, QT_TRANSLATE_NOOP("DebugLevel", "User Interface"), &DebugCnfg::getUserinterfaceFlag},
+    {8, QT_TRANSLATE_NOOP("DebugLevel", "UI Advance"), &DebugCnfg::getPrintFuncFlag},
+    {2, QT_TRANSLATE_NOOP("DebugLevel", "Network"), &DebugCnfg::getNetworkFlag},
+    {3, QT_TRANSLATE_NOOP("DebugLevel", "Call"), &DebugCnfg::getCallFlag},
+    {4, QT_TRANSLATE_NOOP("DebugLevel", "SIP"), &DebugCnfg::getSipFlag},
+    {5, QT_TRANSLATE_NOOP("DebugLevel", "VoPP"), &DebugCnfg::getVoppFlag},
+    {6, QT_TRANSLATE_NOOP("DebugLevel", "Media"), &DebugCnfg::getMediaFlag},
+    {7, QT_TRANSLATE_NOOP("DebugLevel", "DBus"), &DebugCnfg::getDbusFlag},
 };
 const int kRowCount = int(sizeof(kRows) / sizeof(kRows[0]));
 
@@ -89,10 +89,11 @@ void DebugLevel::loadValueFromDb(bool fromModel)
     static const int order[] = {System, Network, Call, Sip, Vopp, Media, Dbus, PrintFunc, UserInterface};
     for (int flag : order) {
         bool on = flags[flag] != 0;
+        const DebugCnfg *debug = qobject_cast<DebugCnfg *>(gDebugCnfgDb);
         if (fromModel) {
             for (const RowDef &r : kRows)
                 if (r.flag == flag)
-                    on = CallByName(gDebugCnfgDb, r.getter).toBool();
+                    on = debug != nullptr && (debug->*r.getter)();
         }
         setRow(flag, on);
     }

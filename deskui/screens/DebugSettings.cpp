@@ -2,7 +2,6 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "DebugCnfg.h"
 #include "DebugLevel.h"
 #include "FeatureWindowKit.h"
@@ -96,9 +95,10 @@ void debug::changeVisibility(bool visible)
 void debug::loadValuesFromDb()
 {
     fwin::Trace(QStringLiteral(" debug::loadValuesFromDb"));
-    enableRow->changeSwitchOnState(CallByName(gDebugCnfgDb, "enableFlag()").toBool());
-    addressRow->changevalueText(CallByName(gDebugCnfgDb, "serverIp()").toString());
-    portRow->changevalueText(QString::number(CallByName(gDebugCnfgDb, "serverPort()").toUInt()));
+    const DebugCnfg *debug = qobject_cast<DebugCnfg *>(gDebugCnfgDb);
+    enableRow->changeSwitchOnState(debug != nullptr && debug->enableFlag());
+    addressRow->changevalueText(debug != nullptr ? debug->serverIp() : QString());
+    portRow->changevalueText(QString::number(debug != nullptr ? debug->serverPort() : 0));
     subWindow->loadValueFromDb(true);
 }
 

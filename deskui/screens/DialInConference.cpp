@@ -2,12 +2,14 @@
 
 #include "Button.h"
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "CallScreen.h"
+#include "ConferenceDialIn.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
+#include "GeneralCnfg.h"
 #include "MainWindow.h"
+#include "Phone.h"
 #include "RowElementType9.h"
 #include "TextLabel.h"
 
@@ -82,7 +84,8 @@ DialInConference::~DialInConference()
 
 void DialInConference::readServerType()
 {
-    serverType = CallByName(gPhoneDb, "serverType()").toInt();
+    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    serverType = phone != nullptr ? phone->serverType() : 0;
 }
 
 int DialInConference::maxConferenceNumber() const
@@ -168,9 +171,8 @@ bool DialInConference::submitViewData()
     fwin::Trace(" DialInConference::submitViewData");
     if (statusValue != 0 && statusValue != 1)
         return false;
-    return CallByName(gConferenceDialInDb, "submitViewData(bool,quint8,QString)",
-                      {statusValue == 0, number(), passComp->getValueText()})
-        .toBool();
+    ConferenceDialIn *model = qobject_cast<ConferenceDialIn *>(gConferenceDialInDb);
+    return model != nullptr && model->submitViewData(statusValue == 0, quint8(number()), passComp->getValueText());
 }
 
 bool DialInConference::processCallClicked()
@@ -263,7 +265,8 @@ bool DialInConference::validateViewData()
         return false;
     }
     const QString password = passComp->getValueText();
-    const QString standard = CallByName(gGeneralCnfgDb, "defaultUserPassword()").toString();
+    const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    const QString standard = general != nullptr ? general->defaultUserPassword() : QString();
     QString refusal;
     if (password.isEmpty())
         refusal = tr("Wrong Conference Password");

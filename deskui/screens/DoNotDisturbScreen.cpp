@@ -2,8 +2,8 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "ComboBoxListModel.h"
+#include "DoNotDisturb.h"
 #include "FeatureWindowKit.h"
 #include "FieldComboIndicator.h"
 #include "MainWindow.h"
@@ -19,6 +19,11 @@ namespace {
 
 const int kRowHeight = 50;
 const int kMessageSlots = 10;
+
+DoNotDisturb *DndModel()
+{
+    return qobject_cast<DoNotDisturb *>(gDoNotDisturbDb);
+}
 const int kNoScope = 255;
 const char kOwner[] = "DoNotDistrub";
 
@@ -58,7 +63,7 @@ DoNotDisturbScreen::DoNotDisturbScreen(QWidget *parent)
     : QWidget(parent), flickListRect(this), compRect(this), flickList(&flickListRect), flickable(&flickList)
 {
     qDebug().noquote() << " DoNotDisturbScreen >> Constructor";
-    dndViewType = CallByName(gDoNotDisturbDb, "getViewTypeFlag()").toBool() ? 1 : 0;
+    dndViewType = DndModel() != nullptr && DndModel()->getViewTypeFlag() ? 1 : 0;
     if (parent != nullptr)
         setGeometry(0, 0, parent->width(), parent->height());
     else
@@ -138,12 +143,12 @@ void DoNotDisturbScreen::changeVisibility(bool visible)
     subWindow = -1;
     dndMsgModel->clearModel();
     for (int slot = 0; slot < kMessageSlots; ++slot) {
-        const QString text = CallByName(gDoNotDisturbDb, "doNotDisturbMsg(quint8)", {slot}).toString();
+        const QString text = DndModel() != nullptr ? DndModel()->doNotDisturbMsg(quint8(slot)) : QString();
         if (!text.isEmpty())
             dndMsgModel->addModelData(text, slot);
     }
     dndMsgModel->refresh();
-    setDndViewType(CallByName(gDoNotDisturbDb, "getViewTypeFlag()").toBool() ? 1 : 0);
+    setDndViewType(DndModel() != nullptr && DndModel()->getViewTypeFlag() ? 1 : 0);
     if (dndViewType != 0) {
         setDndForIndex(0);
         setDndMessageIndex(0);
@@ -261,8 +266,7 @@ bool DoNotDisturbScreen::submitViewData()
     const int message = dndViewType != 0 ? dndMessageIndex : pressedIndex;
     const int scope = dndViewType != 0 ? dndForIndex : kNoScope;
     const quint8 code = quint8(dndMsgModel->getPortType(message) & 0xff);
-    const bool sent =
-        CallByName(gDoNotDisturbDb, "submitViewData(quint8,quint8)", {code, quint8(scope & 0xff)}).toBool();
+    const bool sent = DndModel() != nullptr && DndModel()->submitViewData(code, quint8(scope & 0xff));
     fwin::Trace(QStringLiteral(" DoNotDisturbScreen::submitViewData >> %1").arg(sent ? "true" : "false"));
     return sent;
 }

@@ -2,12 +2,13 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "ComboBoxList.h"
 #include "FeatureWindowKit.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
+#include "Hotline.h"
 #include "MainWindow.h"
+#include "Phone.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
 #include "UiConstants.h"
@@ -56,8 +57,8 @@ HotlineScreen::HotlineScreen(QWidget *parent) : QWidget(parent)
     // rebuilds them.
     slotOnSigTacCodeChanged();
 
-    if (gPhoneDb != nullptr)
-        ConnectByName(gPhoneDb, "sigTacCodeChanged()", this, "slotOnSigTacCodeChanged()");
+    if (Phone *phone = qobject_cast<Phone *>(gPhoneDb))
+        connect(phone, &Phone::sigTacCodeChanged, this, &HotlineScreen::slotOnSigTacCodeChanged);
     connect(timerComp, &FieldValue::sigOpenQwerty, this, &HotlineScreen::slotTimerCompOnSigOpenQwerty);
     connect(timerComp, &FieldValue::sigValueFocusChanged, this, &HotlineScreen::slotTimerCompOnFocusChanged);
     connect(tacComp, &FieldComboIndicator::sigClicked, this, &HotlineScreen::slotTacCompTypeOnSigClicked);
@@ -136,7 +137,8 @@ void HotlineScreen::slotOnSigTacCodeChanged()
     const int chosenId = chosen ? tacModel.getPortType(tacSelectedIndex) : -1;
     tacModel.clearModel();
     for (int id = 1; id <= 6; ++id) {
-        const QString code = CallByName(gPhoneDb, "getTacAccessCode(quint8)", {id}).toString();
+        const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+        const QString code = phone != nullptr ? phone->getTacAccessCode(quint8(id)) : QString();
         if (code.isEmpty()) {
             WarningMsg(QStringLiteral("blank tac received on TACId :%1").arg(id));
             continue;
@@ -156,15 +158,17 @@ void HotlineScreen::slotOnSigTacCodeChanged()
 
 void HotlineScreen::loadValuesFromDb()
 {
-    QObject *model = fwin::ModelObject(gHotlineDb);
-    const int type = CallByName(model, "hotlineType()").toInt();
+    const Hotline *model = qobject_cast<Hotline *>(gHotlineDb);
+    if (model == nullptr)
+        return;
+    const int type = model->hotlineType();
     setHltSelectedIndex(type);
-    numberComp->changevalueText(CallByName(model, "destNumber()").toString());
+    numberComp->changevalueText(model->destNumber());
     if (type != kExtension) {
-        const int id = CallByName(model, "tacId()").toInt();
+        const int id = model->tacId();
         setTacSelectedIndex(id == 0 ? -1 : tacPositionOf(id));
     }
-    timerComp->changevalueText(QString::number(CallByName(model, "hotlineTimer()").toInt()));
+    timerComp->changevalueText(QString::number(model->hotlineTimer()));
     adjustHotlineTimer();
 }
 
@@ -399,9 +403,10 @@ bool HotlineScreen::submitViewData()
 {
     const bool hasRow = tacSelectedIndex >= 0 && tacSelectedIndex < tacModel.rowCount();
     const int id = tacComp->getEnable() && hasRow ? tacModel.getPortType(tacSelectedIndex) : 0;
-    const bool sent = CallByName(fwin::ModelObject(gHotlineDb), "submitViewData(quint8,quint8,QString,quint8)",
-                                 {hltSelectedIndex, id, numberComp->getValueText(), timerComp->getValueText().toInt()})
-                          .toBool();
+    Hotline *model = qobject_cast<Hotline *>(gHotlineDb);
+    const bool sent = model != nullptr && model->submitViewData(quint8(hltSelectedIndex), quint8(id),
+                                                                numberComp->getValueText(),
+                                                                quint8(timerComp->getValueText().toInt()));
     T(QStringLiteral("submitViewData >> return :%1").arg(fwin::Bool(sent)));
     return sent;
 }

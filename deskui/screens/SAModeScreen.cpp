@@ -2,7 +2,6 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
 #include "FeatureWindowKit.h"
@@ -11,6 +10,7 @@
 #include "MainWindow.h"
 #include "MenuScreen.h"
 #include "RowElementType9.h"
+#include "SAMode.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
 
@@ -31,20 +31,27 @@ void Blocking(int featureId)
         host->ChangeBlockingFeature(featureId);
 }
 
+SAMode *SaModel()
+{
+    return qobject_cast<SAMode *>(gSAModeDb);
+}
+
 // The password of a command request: none (and the stored one cleared)
 // when the class of service lets the user skip it.
 QString CommandPassword()
 {
     if (fwin::CosEnabled(kSaWithoutPassword)) {
-        CallByName(gSAModeDb, "resetSAPassword()");
+        if (SAMode *model = SaModel())
+            model->resetSAPassword();
         return QString();
     }
-    return CallByName(gSAModeDb, "getSAPassword()").toString();
+    return SaModel() != nullptr ? SaModel()->getSAPassword() : QString();
 }
 
 int SaFeatureId()
 {
-    return gSaMode != nullptr ? CallByName(gSaMode, "getSAModeFeatureId()").toInt() : kNoCommand;
+    const SAModeScreen *window = qobject_cast<SAModeScreen *>(gSaMode);
+    return window != nullptr ? window->getSAModeFeatureId() : kNoCommand;
 }
 
 }  // namespace
@@ -106,7 +113,7 @@ void OneComboBox::loadValue(int featureId)
         for (const QString &mode : {tr("Working Hours"), tr("Non-Working Hours"), tr("Break Hours"),
                                     tr("As per System Time Table")})
             oneComboModel->addModelData(mode, QString());
-        setSelectedIndex(CallByName(gSAModeDb, "getDayNightMode()").toInt() - 1);
+        setSelectedIndex((SaModel() != nullptr ? SaModel()->getDayNightMode() : 0) - 1);
     } else {
         qDebug().noquote() << " Invalid SA Mode feture ID in loadValue";
     }
@@ -140,7 +147,7 @@ bool OneComboBox::submitViewData()
         WarningMsg(" OneComboBox::submitViewData >> Invalid saModeFeatureId");
         return false;
     }
-    return CallByName(gSAModeDb, "submitDayNightMode(QString,quint8)", {password, quint8(selectedIndex + 1)}).toBool();
+    return SaModel() != nullptr && SaModel()->submitDayNightMode(password, quint8(selectedIndex + 1));
 }
 
 int OneComboBox::procBackClicked()
@@ -172,12 +179,14 @@ SAModeScreen::SAModeScreen(QWidget *parent) : QWidget(parent), editBoxRect(this)
     setDayNightElem = new RowElementType9(&listRect, tr("Set Day/Night Mode"), true);
     oneComboBoxFeature = new OneComboBox(this);
     oneComboBoxFeature->hide();
-    ConnectByName(gSAModeDb, "sigCloseSAModeFeature()", this, "slotOnSigCloseSAModeFeature()");
-    ConnectByName(gSAModeDb, "sigLocalErrorReceived()", this, "slotOnSigLocalErrorReceived()");
-    ConnectByName(gSAModeDb, "sigResetPassowrd()", this, "slotOnSigResetPassword()");
-    ConnectByName(gSAModeDb, "sigOpenSAModeMenufeature(quint8)", this, "slotOnSigOpenSAModeMenufeature(quint8)");
-    ConnectByName(gSAModeDb, "sigOpenSAModeList()", this, "slotOnSigOpenSAModeList()");
-    ConnectByName(gSAModeDb, "sigStopProcessing()", this, "slotOnSigStopProcessing()");
+    if (SAMode *model = SaModel()) {
+        connect(model, &SAMode::sigCloseSAModeFeature, this, &SAModeScreen::slotOnSigCloseSAModeFeature);
+        connect(model, &SAMode::sigLocalErrorReceived, this, &SAModeScreen::slotOnSigLocalErrorReceived);
+        connect(model, &SAMode::sigResetPassowrd, this, &SAModeScreen::slotOnSigResetPassword);
+        connect(model, &SAMode::sigOpenSAModeMenufeature, this, &SAModeScreen::slotOnSigOpenSAModeMenufeature);
+        connect(model, &SAMode::sigOpenSAModeList, this, &SAModeScreen::slotOnSigOpenSAModeList);
+        connect(model, &SAMode::sigStopProcessing, this, &SAModeScreen::slotOnSigStopProcessing);
+    }
     connect(oneComboBoxFeature, &OneComboBox::sigVisibleChanged, this,
             &SAModeScreen::slotOneComboBoxFeatureVisibleChanged);
     connect(setDayNightElem, &RowElementType9::sigClicked, this, &SAModeScreen::slotSetDayNightElemOnSigClicked);
@@ -313,11 +322,9 @@ bool SAModeScreen::submitViewData()
     Blocking(kSaMode);
     bool sent = false;
     if (subWindow == 0) {
-        sent = CallByName(gSAModeDb, "submitViewData(QString)", {pwdFieldValue->getValueText()}).toBool();
+        sent = SaModel() != nullptr && SaModel()->submitViewData(pwdFieldValue->getValueText());
     } else if (subWindow == 1) {
-        sent = CallByName(gSAModeDb, "submitViewData(QString,quint8)",
-                          {CommandPassword(), quint8(saModeFeatureId & 0xff)})
-                   .toBool();
+        sent = SaModel() != nullptr && SaModel()->submitViewData(CommandPassword(), quint8(saModeFeatureId & 0xff));
     } else if (subWindow == 2) {
         sent = oneComboBoxFeature->submitViewData();
     }

@@ -2,7 +2,6 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
@@ -10,6 +9,7 @@
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
+#include "Phone.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
 #include "UiConstants.h"
@@ -113,9 +113,8 @@ void SelectivePortAccess::changeVisibility(bool flag)
     T(QStringLiteral("changeVisibility >> flag :%1 isVisble :%2").arg(fwin::Bool(flag), fwin::Bool(isVisible())));
     if (!fwin::ShowWindow(this, flag))
         return;
-    bool asked = false;
-    const int serverType = CallByName(gPhoneDb, "serverType()", {}, &asked).toInt();
-    setModel(asked ? serverType : 0);
+    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    setModel(phone != nullptr ? phone->serverType() : 0);
     fwin::SetTitleWidth(480 - button->width());
     fwin::SetTitle(tr("Selective Port Access"));
     setSelectedIndex(-1);

@@ -2,9 +2,9 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
+#include "GeneralCnfg.h"
 #include "MainWindow.h"
 #include "UiConstants.h"
 
@@ -187,7 +187,8 @@ bool StationPasswordWindow::validateData()
         return false;
     }
     const QString password = passwordField->getValueText();
-    const QString standard = CallByName(gGeneralCnfgDb, "defaultUserPassword()").toString();
+    const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    const QString standard = general != nullptr ? general->defaultUserPassword() : QString();
     if (password.size() == kPasswordLength && password != standard)
         return true;
     if (password.size() == kPasswordLength)
@@ -201,9 +202,9 @@ bool StationPasswordWindow::validateData()
 
 bool StationPasswordWindow::submitViewData()
 {
+    GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
     const bool sent =
-        CallByName(gGeneralCnfgDb, kind.submit, {extensionField->getValueText(), passwordField->getValueText()})
-            .toBool();
+        general != nullptr && (general->*kind.submit)(extensionField->getValueText(), passwordField->getValueText());
     trace(QStringLiteral("submitViewData >> return :%1").arg(fwin::Bool(sent)));
     return sent;
 }
@@ -220,14 +221,14 @@ void StationPasswordWindow::slotOnLanguageChanged()
 
 FollowMe::FollowMe(QWidget *parent)
     : StationPasswordWindow(parent, {"FollowMe", 14, QT_TRANSLATE_NOOP("FollowMe", "Follow Me"), 1,
-                                     "submitFollowMeData(QString,QString)", false})
+                                     &GeneralCnfg::submitFollowMeData, false})
 {
     connect(okButton(), &Button::sigRectClicked, this, &FollowMe::slotSaveButtonOnSigClicked);
 }
 
 WalkInClassOfService::WalkInClassOfService(QWidget *parent)
     : StationPasswordWindow(parent, {"WalkInClassOfService", 32, QT_TRANSLATE_NOOP("WalkInClassOfService", "Walk-In"),
-                                     5, "submitWalkInData(QString,QString)", true})
+                                     5, &GeneralCnfg::submitWalkInData, true})
 {
     connect(okButton(), &Button::sigRectClicked, this, &WalkInClassOfService::slotOkButtonOnSigRectClicked);
 }

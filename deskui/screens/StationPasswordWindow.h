@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class GeneralCnfg;
+
 class Button;
 class FieldValue;
 
@@ -40,7 +42,7 @@ protected:
         int featureId;
         const char *title;
         int extensionKeypadMode;  // edit mode the keypad gets for the extension
-        const char *submit;       // the model's submit member
+        bool (GeneralCnfg::*submit)(QString, QString);  // the model's submit member
         bool walkIn;
     };
     StationPasswordWindow(QWidget *parent, const Kind &kind);

@@ -2,9 +2,9 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
+#include "GeneralCnfg.h"
 #include "InputValidators.h"
 #include "MainWindow.h"
 #include "UiConstants.h"
@@ -178,9 +178,9 @@ bool UserPassword::validateData()
 
 bool UserPassword::submitViewData()
 {
-    const bool sent = CallByName(gGeneralCnfgDb, "submitUserPasswordData(QString,QString)",
-                                 {oldPassword->getValueText(), newPassword->getValueText()})
-                          .toBool();
+    GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    const bool sent =
+        general != nullptr && general->submitUserPasswordData(oldPassword->getValueText(), newPassword->getValueText());
     T(QStringLiteral("submitViewData >> return :%1").arg(fwin::Bool(sent)));
     return sent;
 }

@@ -288,8 +288,9 @@ TEST_F(Feature2Test, AnswersChangeOnlyOnSuccess)
         deliver(s.ie, SUB_IE_CNFG_SUCCESS_RESP);  // nothing outstanding
         EXPECT_TRUE(take().empty());
         ASSERT_TRUE(s.submit());
-        EXPECT_FALSE(s.submit());  // one at a time
-        EXPECT_EQ(received().size(), 1u);
+        // Nothing waits for the first answer: the second request goes out.
+        ASSERT_TRUE(s.submit());
+        EXPECT_EQ(received().size(), 2u);
         EXPECT_EQ(Hex(file(HOTLINE_CNFG_FILE) + file(DND_CNFG_FILE) + file(PRESENCE_CNFG_FILE)), before);
         deliver(s.ie, s.answer);
         EXPECT_EQ(take(), s.emitted);

@@ -188,8 +188,8 @@ TEST_F(FeatureQueueTest, CallForwardAnswers)
     EXPECT_FALSE(fwd->callFwdEnableFlag());
 
     ASSERT_TRUE(fwd->submitViewData(0, 3, 1, "600", false));
-    EXPECT_FALSE(fwd->submitViewData(1, 3, 1, "601", false));  // one at a time
-    EXPECT_EQ(received().size(), 1u);
+    ASSERT_TRUE(fwd->submitViewData(0, 3, 1, "600", false));  // the second goes out too
+    EXPECT_EQ(received().size(), 2u);
     EXPECT_EQ(file(CALL_FWD_CNFG_FILE), before);
 
     // Success with the PBX's destination type 1: the name look-up asks
@@ -270,7 +270,7 @@ TEST_F(FeatureQueueTest, TableForwardAnswers)
     deliver(IE_CNFG_CALL_FWD_SCHEDULED, SUB_IE_CNFG_SUCCESS_RESP, QByteArray::fromHex("02000000"));
     EXPECT_TRUE(seen.empty());
     ASSERT_TRUE(sch->submitViewData(2, 0, 3, 1, "808", false));
-    EXPECT_FALSE(sch->submitCancelAll());
+    ASSERT_TRUE(sch->submitViewData(2, 0, 3, 1, "808", false));  // the second goes out too
     deliver(IE_CNFG_CALL_FWD_SCHEDULED, SUB_IE_CNFG_SUCCESS_RESP, QByteArray::fromHex("02000000"));
     EXPECT_EQ(sch->destinationType(2), 2);
     EXPECT_EQ(sch->destinationNumber(2), "808");
@@ -318,6 +318,12 @@ TEST_F(FeatureQueueTest, TableForwardAnswers)
     ASSERT_TRUE(cancel->submitCancelAllFeatures());
     deliver(IE_CNFG_CANCEL_ALL_FEATURES, SUB_IE_CNFG_REJECT_RESP);
     EXPECT_EQ(cancelSeen, (std::vector<std::string>{"36 off", "success", "36 off"}));
+
+    // A request lost on its way (no answer ever) holds nothing back.
+    received();
+    ASSERT_TRUE(cancel->submitCancelAllFeatures());
+    ASSERT_TRUE(cancel->submitCancelAllFeatures());
+    EXPECT_EQ(received().size(), 2u);
 }
 
 // Files: the staged copy, a short file repaired, a missing file never made.
@@ -439,7 +445,7 @@ TEST_F(FeatureQueueTest, GeneralSettings)
     deliver(IE_CNFG_GENERAL, SUB_IE_CNFG_SUCCESS_RESP);  // nothing outstanding
     EXPECT_TRUE(seen.empty());
     ASSERT_TRUE(gen->submitKeypadLockData("2580"));
-    EXPECT_FALSE(gen->submitViewData(31));
+    ASSERT_TRUE(gen->submitKeypadLockData("2580"));  // the second goes out too
     EXPECT_FALSE(gen->keypadLockEnableflag());
     deliver(IE_CNFG_GENERAL, SUB_IE_CNFG_SUCCESS_RESP);
     EXPECT_TRUE(gen->keypadLockEnableflag());

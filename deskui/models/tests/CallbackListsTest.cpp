@@ -283,7 +283,7 @@ TEST_F(CallbackListsTest, AccountCodeRequestFlagCycle)
     EXPECT_TRUE(root.toolCalls().empty());
 }
 
-TEST_F(CallbackListsTest, TrunkReservationsCancelledOneAtATime)
+TEST_F(CallbackListsTest, TrunkReservationsCancelled)
 {
     std::vector<TrunkResEntry_t> ten;
     for (int i = 0; i < 10; ++i)
@@ -298,11 +298,11 @@ TEST_F(CallbackListsTest, TrunkReservationsCancelledOneAtATime)
     EXPECT_EQ(list.data(list.index(3), 34).toString(), "104");
     EXPECT_EQ(take(), (Strings{"trunks reserved", "flag 60 off"}));
 
-    // The fourth cancelled: its bytes go out; a second click before the
-    // answer, index 10 and the answer's absence change nothing.
+    // The fourth cancelled: its bytes go out, and again on a second click
+    // before the answer (nothing waits for it); index 10 changes nothing.
     ASSERT_TRUE(list.listClicked(3));
-    EXPECT_FALSE(list.listClicked(5));
-    EXPECT_EQ(received(), Strings{ConfigFrameHex(18, 9, Hex(ten[3]))});
+    ASSERT_TRUE(list.listClicked(3));
+    EXPECT_EQ(received(), (Strings{ConfigFrameHex(18, 9, Hex(ten[3])), ConfigFrameHex(18, 9, Hex(ten[3]))}));
     EXPECT_EQ(list.rowCount(), 10);
     deliver(IE_CNFG_TRUNK_RES, SUB_IE_CNFG_SUCCESS_RESP);
     EXPECT_EQ(take(), (Strings{"trunks reserved", "flag 60 off"}));
@@ -453,7 +453,7 @@ TEST_F(CallbackListsTest, CallbackAndSyncRows)
     EXPECT_EQ(root.readFile(std::string(CNFG_DIR) + AUTO_REDIAL_CNFG_FILE), std::string(600, '\0'));
 }
 
-TEST_F(CallbackListsTest, AutoRedialCancelledOneAtATime)
+TEST_F(CallbackListsTest, AutoRedialCancelled)
 {
     std::vector<AutoRedialCnfg_t> t = Redials(20);
     ASSERT_EQ(WriteAutoRedialCnfg(t.data(), 0), 1);
@@ -461,8 +461,8 @@ TEST_F(CallbackListsTest, AutoRedialCancelledOneAtATime)
     AutoRedialList &list = redial->list();
     EXPECT_FALSE(list.listClicked(20));
     ASSERT_TRUE(list.listClicked(19));
-    EXPECT_FALSE(list.listClicked(0));
-    EXPECT_EQ(received(), Strings{ConfigFrameHex(17, 9, Hex(t[19]))});
+    ASSERT_TRUE(list.listClicked(19));  // a second click goes out too
+    EXPECT_EQ(received(), (Strings{ConfigFrameHex(17, 9, Hex(t[19])), ConfigFrameHex(17, 9, Hex(t[19]))}));
     take();
     deliver(IE_CNFG_AUTO_REDIAL, SUB_IE_CNFG_SUCCESS_RESP);
     EXPECT_EQ(take(), Strings{"flag 54 off"});

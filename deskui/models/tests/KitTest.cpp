@@ -114,29 +114,32 @@ TEST_F(KitTest, TextFields)
     EXPECT_EQ(CnfgKit::Masked(QStringLiteral("1234")), "********");
 }
 
-TEST_F(KitTest, OneOutstandingRequest)
+// Nothing is refused while a request waits: the second goes out too, one
+// answer ends the wait, a stray answer is ignored, and the daemon's start
+// ends what waits.
+TEST_F(KitTest, OutstandingRequestRefusesNothing)
 {
-    RequestGate gate("Test");
+    OutstandingRequest request("Test");
     int sends = 0;
     bool linkUp = false;
     auto send = [&] { ++sends; return linkUp; };
 
-    EXPECT_FALSE(gate.answer());  // nothing outstanding: ignored
-    EXPECT_FALSE(gate.submit(send));  // link refused: still free
-    EXPECT_FALSE(gate.pending());
+    EXPECT_FALSE(request.answer());  // nothing outstanding: ignored
+    EXPECT_FALSE(request.submit(send));  // link refused: nothing waits
+    EXPECT_FALSE(request.pending());
     linkUp = true;
-    EXPECT_TRUE(gate.submit(send));
-    EXPECT_FALSE(gate.submit(send));  // second one refused, not sent
-    EXPECT_EQ(sends, 2);
-    EXPECT_TRUE(gate.answer());
-    EXPECT_FALSE(gate.answer());
+    EXPECT_TRUE(request.submit(send));
+    EXPECT_TRUE(request.submit(send));  // a second one goes out too
+    EXPECT_EQ(sends, 3);
+    EXPECT_TRUE(request.answer());
+    EXPECT_FALSE(request.answer());
 
     // The daemon's start ends every outstanding request.
-    EXPECT_TRUE(gate.submit(send));
+    EXPECT_TRUE(request.submit(send));
     AppModel model;
     model.setScheduler([](int, std::function<void()>) {});
     model.UpdateConfigData(IE_CNFG_ALL_FILES, 0, nullptr);
-    EXPECT_FALSE(gate.pending());
+    EXPECT_FALSE(request.pending());
 }
 
 struct Item {

@@ -191,7 +191,7 @@ TEST_F(ListsTest, StagedTablesWithGapsShowEveryUsedSlot)
     EXPECT_EQ(root.readFile(std::string(CNFG_DIR) + ALARM_CNFG_FILE), before);
 }
 
-// Adds and deletes: the bytes on the queue, one at a time, the table and
+// Adds and deletes: the bytes on the queue, none held back, the table and
 // the list changed only by a success, the slots freed as the daemon marks
 // them.
 TEST_F(ListsTest, AlarmAddsAndDeletes)
@@ -210,9 +210,9 @@ TEST_F(ListsTest, AlarmAddsAndDeletes)
     // Two 07:00 alarms, once only then daily: each into the first free
     // slot; the one added last is listed first.
     ASSERT_TRUE(list.submitAddAlarm(7, 0, 1));
-    EXPECT_FALSE(list.submitAddAlarm(8, 0, 1));  // one at a time
-    EXPECT_FALSE(list.submitDeleteAlarm(0));
-    EXPECT_EQ(received(), Strings{ConfigFrameHex(2, 7, Hex(AlarmAt(7, 0, 1, 2)))});
+    ASSERT_TRUE(list.submitAddAlarm(7, 0, 1));  // the second goes out too
+    EXPECT_EQ(received(), (Strings{ConfigFrameHex(2, 7, Hex(AlarmAt(7, 0, 1, 2))),
+                                   ConfigFrameHex(2, 7, Hex(AlarmAt(7, 0, 1, 2)))}));
     EXPECT_EQ(alarmRows().size(), 1u);  // nothing until the answer
     deliver(IE_CNFG_ALARM, SUB_IE_CNFG_SUCCESS_RESP);
     ASSERT_TRUE(list.submitAddAlarm(7, 0, 2));

@@ -440,6 +440,9 @@ TEST_F(PbxListsTest, CallPickUpList)
     }
     deliver(IE_CNFG_CALL_PICKUP, SUB_IE_CNFG_REJECT_RESP);
     EXPECT_EQ(rejected.count(), 1);
+    // The daemon's failure answer ends the wait as a refusal does.
+    deliver(IE_CNFG_CALL_PICKUP, SUB_IE_CNFG_LOCAL_ERROR_RESP);
+    EXPECT_EQ(rejected.count(), 2);
 }
 
 MessageWaitSetCnfg_t Mwi(quint8 flag, const char *number)
@@ -472,12 +475,11 @@ TEST_F(PbxListsTest, MessageWaitSetAndCancel)
     ctl->registerCommMgr();
     const auto frame = [](const MessageWaitSetCnfg_t &p) { return ConfigFrameHex(23, 10, Hex(&p, sizeof(p))); };
 
-    // A set: the exact 27 bytes; one at a time; the row first on success,
-    // with the directory's name cut to 18.
+    // A set: the exact 27 bytes; a second one goes out before the answer
+    // too; the row first on success, with the directory's name cut to 18.
     ASSERT_TRUE(list.submitSetMessageWait("204"));
-    EXPECT_FALSE(list.submitSetMessageWait("205"));
-    EXPECT_FALSE(list.submitCancelMessageWait(0));
-    EXPECT_EQ(received(), Strings{frame(Mwi(1, "204"))});
+    ASSERT_TRUE(list.submitSetMessageWait("204"));
+    EXPECT_EQ(received(), (Strings{frame(Mwi(1, "204")), frame(Mwi(1, "204"))}));
     EXPECT_EQ(list.rowCount(), 3);
     deliver(IE_CNFG_MESSAGE_WAIT, SUB_IE_CNFG_SUCCESS_RESP);
     EXPECT_EQ(rows(&list, {33, 34}).front(), "Maximilian Oberhau:204");

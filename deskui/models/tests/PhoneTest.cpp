@@ -224,8 +224,8 @@ TEST_F(PhoneLanguageTest, SubmitSendsTheLanguageAndSuccessSwitches)
     EXPECT_EQ(sent[0].ie, IE_CNFG_PHONE);
     EXPECT_EQ(sent[0].subIe, SUB_IE_CNFG_SET);
     EXPECT_EQ(sent[0].data.toHex(), "01000000");
-    EXPECT_FALSE(phone->submitSelectedLanguage(LANGUAGE_GERMAN));  // one at a time
-    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(phone->submitSelectedLanguage(LANGUAGE_FRENCH));  // the second goes out too
+    EXPECT_EQ(sent.size(), 2u);
 
     answer(SUB_IE_CNFG_SUCCESS_RESP);
     EXPECT_EQ(phone->currentLanguage(), LANGUAGE_FRENCH);

@@ -4,9 +4,11 @@
 // daemon's end of the queue.
 #include "FeatureWindowFixture.h"
 
+#include "AccountCode.h"
 #include "AccountCodeScreen.h"
 #include "Button.h"
 #include "CallFeature.h"
+#include "CallScreen.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
 #include "Contacts.h"
@@ -68,7 +70,7 @@ public:
     void takeAccountCodes(int count)
     {
         ASSERT_TRUE(daemonSends({"send 0 1 1"}, [count] {
-            return CallByName(gAccountCodeDb, "accountCodeCount()").toInt() == count;
+            return qobject_cast<AccountCode *>(gAccountCodeDb)->accountCodeCount() == count;
         }));
     }
     CallFeature *callFeature() const { return win<CallFeature>(W_CALL_FEATURE); }
@@ -236,7 +238,7 @@ TEST_F(CallFeatures, HostGatesKeepOrCloseTheWindow)
         {"class of service withdrawn", [](CallFeatures *t) { t->grant({}); }, "Not Allowed", true},
         {"keypad locked", [](CallFeatures *t) { t->lockKeypad(true); }, "Keypad is locked", true},
         {"outgoing request pending",
-         [](CallFeatures *t) { CallByName(t->callScreen(), "setIsOGProcessing(bool)", {true}); },
+         [](CallFeatures *t) { t->callScreen()->setIsOGProcessing(true); },
          "Can't process this request until the last one is done", true},
         {"daemon link down", [](CallFeatures *t) { msgctl(t->ctl->commMgr()->queueId(), IPC_RMID, nullptr); },
          "Can't serve the request. Wait and try again, or restart the phone", true},
@@ -400,7 +402,7 @@ TEST_F(CallFeatures, PickedNumberOrBackOrAStalePick)
     EXPECT_TRUE(callScreenInFront());
 
     // A pick abandoned for another feature: that one opens fresh.
-    CallByName(callScreen(), "setIsOGProcessing(bool)", {false});
+    callScreen()->setIsOGProcessing(false);
     window->setCurrentScreenState(ScreenHome);
     host()->openWindow(35);
     finger->tap(contactPicture);
@@ -510,7 +512,7 @@ TEST_F(CallFeatures, AccountCodeByNameWithSearch)
     GrabToPng(window, "accountcode_by_number");
     tapButton();
     EXPECT_EQ(sent(), Frames{FeatureRequest(40, std::string(28, '0') + "0500")});
-    EXPECT_TRUE(CallByName(callScreen(), "getIsOGProcessing()").toBool());
+    EXPECT_TRUE(callScreen()->getIsOGProcessing());
 }
 
 TEST_F(CallFeatures, AccountCodeListSizesAndPresses)
@@ -655,7 +657,7 @@ TEST_F(CallFeatures, PortTypesAndNumbersByServerType)
         EXPECT_FALSE(port()->isVisible());
         EXPECT_TRUE(callScreenInFront());
         window->setCurrentScreenState(ScreenHome);
-        CallByName(callScreen(), "setIsOGProcessing(bool)", {false});
+        callScreen()->setIsOGProcessing(false);
     }
 }
 

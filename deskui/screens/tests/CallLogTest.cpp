@@ -9,7 +9,9 @@
 #include "Button.h"
 #include "CallLog.h"
 #include "CallLogs.h"
+#include "CallScreen.h"
 #include "ComboBoxList.h"
+#include "ConfirmationDialog.h"
 #include "Contacts.h"
 #include "FieldValue.h"
 #include "IconButtonPlainBg.h"
@@ -125,7 +127,7 @@ protected:
     void open()
     {
         host()->closeWindow(true);
-        CallByName(callScreen(), "setIsOGProcessing(bool)", {false});
+        callScreen()->setIsOGProcessing(false);
         window->setCurrentScreenState(ScreenHome);
         host()->openWindow(7);
         ASSERT_TRUE(callLog()->isVisible());
@@ -269,7 +271,7 @@ TEST_F(CallLogTest, OptionsByNumberTypeAndDeleting)
     log(1, Call{"Dan", "204"});
     emit callLog()->topRightButton()->sigRectClicked();
     ASSERT_TRUE(gConfirmationDialog->isVisible());
-    EXPECT_EQ(CallByName(gConfirmationDialog, "getMessageText()").toString().simplified(),
+    EXPECT_EQ(qobject_cast<ConfirmationDialog *>(gConfirmationDialog)->getMessageText().simplified(),
               "Are you sure you want to delete all Received Calls?");
     host()->slotYesConfirmed();
     EXPECT_EQ(callLog()->list()->model()->rowCount(), 0);

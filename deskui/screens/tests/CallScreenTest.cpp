@@ -169,7 +169,7 @@ TEST_F(CallScreenTest, FacilityBarComesBackWithTheScreen)
     ASSERT_EQ(bar()->slot(1)->getFacility(), 78);
     screen()->changeVisibility(false);
     ASSERT_EQ(bar()->slot(1)->getFacility(), 200);
-    screen()->comeForward();
+    screen()->setZvalue(1);  // as the home screen's call notice does
     ASSERT_TRUE(screen()->isVisible());
     EXPECT_EQ(bar()->slot(1)->getFacility(), 78);
     EXPECT_EQ(bar()->slot(2)->getFacility(), 83);

@@ -7,6 +7,7 @@
 #include "AlertNotification.h"
 #include "Button.h"
 #include "CallFeature.h"
+#include "CallScreen.h"
 #include "ComboBoxList.h"
 #include "Contact.h"
 #include "ContactScrollBar.h"
@@ -112,7 +113,7 @@ protected:
     void open()
     {
         host()->closeWindow(true);
-        CallByName(callScreen(), "setIsOGProcessing(bool)", {false});
+        callScreen()->setIsOGProcessing(false);
         window->setCurrentScreenState(ScreenHome);
         host()->openWindow(6);
         ASSERT_TRUE(contacts()->isVisible());

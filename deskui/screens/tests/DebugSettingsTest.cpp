@@ -4,7 +4,6 @@
 #include "FeatureWindowFixture.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "Button.h"
 #include "DebugCnfg.h"
 #include "DebugLevel.h"
@@ -175,8 +174,8 @@ TEST_F(DebugWindow, AddressAndPortChecks)
         EXPECT_EQ(alert(), c.alert);
         if (*c.alert == '\0') {
             EXPECT_FALSE(screen->isVisible());
-            EXPECT_EQ(CallByName(debugModel(), "serverIp()").toString(), c.address);
-            EXPECT_EQ(CallByName(debugModel(), "serverPort()").toInt(), QString(c.port).toInt());
+            EXPECT_EQ(qobject_cast<DebugCnfg *>(debugModel())->serverIp(), c.address);
+            EXPECT_EQ(int(qobject_cast<DebugCnfg *>(debugModel())->serverPort()), QString(c.port).toInt());
             continue;
         }
         EXPECT_TRUE(screen->isVisible());

@@ -2,6 +2,7 @@
 
 #include "AlertNotification.h"
 #include "AppMenu.h"
+#include "CallScreen.h"
 #include "CallSetup.h"
 #include "DaemonCalls.h"
 #include "FunctionKeys.h"
@@ -111,9 +112,9 @@ MenuScreen *FeatureWindowTest::host() const
     return qobject_cast<MenuScreen *>(window->menuScreenWidget());
 }
 
-QWidget *FeatureWindowTest::callScreen() const
+CallScreen *FeatureWindowTest::callScreen() const
 {
-    return window->callScreenWidget();
+    return qobject_cast<CallScreen *>(window->callScreenWidget());
 }
 
 bool FeatureWindowTest::callScreenInFront() const

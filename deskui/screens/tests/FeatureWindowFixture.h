@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class CallScreen;
+
 class FeatureWindowTest : public ::testing::Test {
 public:
     void SetUp() override;
@@ -36,7 +38,7 @@ public:
     {
         return qobject_cast<W *>(host()->window(w));
     }
-    QWidget *callScreen() const;
+    CallScreen *callScreen() const;
     bool callScreenInFront() const;
 
     // Requests to the daemon since the last call (no Signal IEs): type, IE and sub-IE as

@@ -5,6 +5,7 @@
 #include "StatusBar.h"
 #include "SystemInfo.h"
 
+#include "common/CnfgFiles.h"
 #include "common/UiFeature.h"
 
 #include <cstdio>
@@ -72,6 +73,18 @@ homestandin::GeneralCnfg *HomeTest::general() const
 Presence *HomeTest::presence() const
 {
     return qobject_cast<Presence *>(modelObject("Presence"));
+}
+
+void HomeTest::presenceFile(const QStringList &texts, int selected)
+{
+    PresenceCnfg_t rec;
+    std::memset(&rec, 0, sizeof rec);
+    rec.selectedIndex = quint8(selected);
+    for (int i = 0; i < texts.size() && i < FEATURE_MSG_MAX; ++i)
+        std::strncpy(rec.presenceStr[i], texts[i].toUtf8().constData(), sizeof rec.presenceStr[i] - 1);
+    root.writeFile(std::string(CNFG_DIR) + PRESENCE_CNFG_FILE,
+                   std::string(reinterpret_cast<const char *>(&rec), sizeof rec));
+    presence()->iEReadFileHandler();
 }
 
 homestandin::Contact *HomeTest::contact() const

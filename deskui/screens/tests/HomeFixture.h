@@ -156,6 +156,9 @@ protected:
     homestandin::DisplayControl *display() const;
     homestandin::GeneralCnfg *general() const;
     Presence *presence() const;
+    // The PBX's presence texts and the chosen status, read by the real
+    // model from its file as after the daemon's update.
+    void presenceFile(const QStringList &texts, int selected = 0);
     homestandin::Contact *contact() const;
     MissedCallLog *missedLog() const;
     // The real missed-call log with n calls missed since it was last viewed.

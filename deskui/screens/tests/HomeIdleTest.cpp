@@ -93,7 +93,7 @@ TEST_F(HomeTest, BackLightStaysOnWhileNotIdle)
     EXPECT_FALSE(home->backLightTicker()->isActive());
     host()->processingFeature = 200;
     // The presence list open.
-    emit presence()->sigUpdatePresenceModel();
+    presenceFile({"Available", "Busy"});
     home->openPresenceList();
     home->processBackLight();
     EXPECT_FALSE(home->backLightTicker()->isActive());
@@ -264,10 +264,10 @@ TEST_F(EmergencyTest, RefusedByTheLinkKeepsTheHomeScreen)
 
 TEST_F(HomeTest, PresenceChoiceWithAGapInTheTexts)
 {
-    presence()->texts = {"Available", "", "Busy", "Away"};
     buildHome();
     HomeScreen *home = hs();
-    emit presence()->sigUpdatePresenceModel();
+    presenceFile({"Available", "", "Busy", "Away"});
+    frames();
     EXPECT_EQ(home->presenceRows()->rowCount(), 3);
     Finger finger(window);
     finger.tap({60, 20});
@@ -283,13 +283,16 @@ TEST_F(HomeTest, PresenceChoiceWithAGapInTheTexts)
     EXPECT_EQ(home->presenceStatus(), 2);
     EXPECT_EQ(home->presenceText()->getText(), "Busy");
     EXPECT_EQ(home->presencePicture()->getImageSource(), Pic("Presence_Icon2.png"));
-    EXPECT_TRUE(Journal().filter("presence").isEmpty());
+    EXPECT_TRUE(frames().empty());
     EXPECT_TRUE(ExpireTimers(window, 200) >= 1);
-    EXPECT_EQ(Journal().filter("presence"), QStringList({"presence 2"}));
+    // Config IE 16, set, the one-byte status index.
+    EXPECT_EQ(frames(), std::vector<std::string>{"01000a000001100a010002"});
     EXPECT_EQ(host()->processingFeature, 38);
 
     // The reported state wins and ends the request.
-    emit presence()->sigPresenceStatusChanged(0);
+    presence()->iESuccessRespHandler(nullptr);
+    EXPECT_EQ(home->presenceText()->getText(), "Busy");
+    presenceFile({"Available", "", "Busy", "Away"}, 0);
     EXPECT_EQ(home->presenceText()->getText(), "Available");
     EXPECT_EQ(host()->processingFeature, 200);
 
@@ -448,8 +451,7 @@ TEST_F(CallBackListTest, AScrollOrADriftIsNoTap)
 TEST_F(CallBackListTest, Screenshots)
 {
     HomeScreen *home = hs();
-    presence()->texts = {"Available", "Busy", "Away", "In a meeting", "On holiday"};
-    emit presence()->sigUpdatePresenceModel();
+    presenceFile({"Available", "Busy", "Away", "In a meeting", "On holiday"});
     emit qobject_cast<StatusBar *>(gStatusBarDb)->sigUserInfoChanged("Desk 201", "201");
     for (int p = 1; p <= 4; ++p)
         emit gAppMenuDb->sigNotificationChanged(quint8(p), quint8(p - 1));

@@ -189,19 +189,12 @@ TEST_F(HomeTest, MenuIconOpensTheMainMenu)
 // status's own text, also after leaving the home screen and coming back.
 TEST_F(HomeTest, PresenceTextWithAGapAfterReturningHome)
 {
-    PresenceCnfg_t rec;
-    std::memset(&rec, 0, sizeof rec);
-    const char *texts[] = {"Available", "", "Busy", "Away"};
-    for (int i = 0; i < 4; ++i)
-        std::strncpy(rec.presenceStr[i], texts[i], sizeof rec.presenceStr[i] - 1);
+    const QStringList texts = {"Available", "", "Busy", "Away"};
     buildHome();
     hs()->changeVisibility(true);
     for (int status : {2, 3, 0}) {
-        SCOPED_TRACE(texts[status]);
-        rec.selectedIndex = quint8(status);
-        root.writeFile(std::string(CNFG_DIR) + PRESENCE_CNFG_FILE,
-                       std::string(reinterpret_cast<const char *>(&rec), sizeof rec));
-        presence()->iEReadFileHandler();
+        SCOPED_TRACE(texts[status].toStdString());
+        presenceFile(texts, status);
         EXPECT_EQ(hs()->presenceText()->getText(), texts[status]);
         hs()->changeVisibility(false);
         hs()->changeVisibility(true);

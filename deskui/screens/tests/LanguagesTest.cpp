@@ -4,11 +4,11 @@
 #include "FeatureWindowFixture.h"
 
 #include "Button.h"
-#include "ByName.h"
 #include "CallFeature.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
 #include "HotlineScreen.h"
+#include "Phone.h"
 #include "TextLabel.h"
 #include "TitleBar.h"
 #include "UiConstants.h"
@@ -20,7 +20,7 @@ namespace {
 
 class Languages : public FeatureWindowTest {
 public:
-    void setLanguage(int language) { CallByName(gPhoneDb, "languageChanged(int)", {language}); }
+    void setLanguage(int language) { qobject_cast<Phone *>(gPhoneDb)->languageChanged(language); }
 };
 
 struct Sample {

@@ -329,12 +329,21 @@ TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
              gMainWindow->setCurrentScreenState(ScreenMenuView);
          },
          54, "", ScreenHome, 200, "", false},
-        {"trunk reservation with a reserved trunk goes on as a feature",
-         [](MenuHost *) {
-             qobject_cast<TrunkRes *>(gTrunkResDb)->list().setTrunkResEnableFlag(true);
+        // 60 without a reserved trunk stops at once; with one it goes the way
+        // of every feature, where the keypad lock is the next check.
+        {"trunk reservation without a reserved trunk, keypad locked",
+         [](MenuHost *t) {
+             t->lockKeypad(true);
              gMainWindow->setCurrentScreenState(ScreenMenuView);
          },
-         60, "", ScreenMenuView, 200, "", false},
+         60, "Not Allowed", ScreenMenuView, 200, "", false},
+        {"trunk reservation with a reserved trunk goes on as a feature",
+         [](MenuHost *t) {
+             qobject_cast<TrunkRes *>(gTrunkResDb)->list().setTrunkResEnableFlag(true);
+             t->lockKeypad(true);
+             gMainWindow->setCurrentScreenState(ScreenMenuView);
+         },
+         60, "Keypad is locked", ScreenMenuView, 200, "", false},
         {"voicemail without messages calls it", nullptr, 47, "", ScreenCall, 200, "", true},
         {"phone info", nullptr, 199, "", 3, 200, "PhoneStatus.changeVisiblity(true)", false},
         {"keypad lock", nullptr, 42, "", 3, 200, "LockScreen.setIsKeyPadLockScreen(true)", false},

@@ -21,6 +21,7 @@
 #include "Image.h"
 #include "LineEdit.h"
 #include "LockScreen.h"
+#include "Phone.h"
 #include "ScrollBar.h"
 #include "SpinButton.h"
 #include "TextLabel.h"
@@ -463,7 +464,7 @@ class Alarms : public FeatureWindows {
 public:
     void open(bool is24)
     {
-        CallByName(db("Phone"), "setTimeFormat(bool)", {is24});
+        qobject_cast<Phone *>(db("Phone"))->setTimeFormat(is24);
         host()->openWindow(17);
         screen = win<AlarmAndReminder>(W_ALARM);
         ASSERT_TRUE(screen != nullptr && screen->isVisible());

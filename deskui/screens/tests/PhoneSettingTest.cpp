@@ -5,7 +5,6 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "ComboBoxList.h"
 #include "KeyboardHost.h"
 #include "FieldComboIndicator.h"
@@ -15,6 +14,7 @@
 #include "LineEdit.h"
 #include "LogCapture.h"
 #include "MenuScreen.h"
+#include "Phone.h"
 #include "QwertyPureNumeric.h"
 #include "RowElementType7.h"
 #include "Slider.h"
@@ -224,7 +224,7 @@ TEST_F(Language, FrenchIsSentAndTheWindowReadsFrenchOnceAccepted)
     EXPECT_FALSE(gComboBoxList->isVisible());
     EXPECT_TRUE(ps->isVisible());
 
-    ASSERT_TRUE(daemonSends({"send 0 9 3"}, [] { return CallByName(gPhoneDb, "currentLanguage()").toInt() == 1; }));
+    ASSERT_TRUE(daemonSends({"send 0 9 3"}, [] { return int(qobject_cast<Phone *>(gPhoneDb)->currentLanguage()) == 1; }));
     EXPECT_EQ(shown(), "Français");
     EXPECT_EQ(ps->rows()[ROW_DISPLAY]->headerLabel()->getText(), "Affichage");
     EXPECT_EQ(ps->saveButton()->captionLabel()->getText(), "Enregistrer");
@@ -270,7 +270,7 @@ TEST_F(Language, ARefusedChoicePutsTheRowBack)
         if (*r.answer) {
             EXPECT_EQ(shown(), "Deutsche");
             ASSERT_TRUE(daemonSends({r.answer}, [this] { return shown() == "English"; }));
-            EXPECT_EQ(CallByName(gPhoneDb, "currentLanguage()").toInt(), 0);
+            EXPECT_EQ(int(qobject_cast<Phone *>(gPhoneDb)->currentLanguage()), 0);
         }
         EXPECT_EQ(shown(), "English");
         EXPECT_EQ(settings()->getLanguageSelection(), 0);

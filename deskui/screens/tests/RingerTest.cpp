@@ -6,12 +6,12 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "ComboBoxList.h"
 #include "FieldComboIndicator.h"
 #include "FieldSwitch.h"
 #include "FieldValue.h"
 #include "MenuScreen.h"
+#include "Phone.h"
 #include "RowElementType7.h"
 #include "Slider.h"
 #include "TitleBar.h"
@@ -522,12 +522,12 @@ TEST_F(RingerWindows, ALanguageChangeWithAChildOpenLeavesTheChildsTitle)
     openRinger();
     tap(ringer()->tunesRow());
     menuHost()->processingFeature = 200;
-    CallByName(gPhoneDb, "languageChanged(int)", {1});
+    qobject_cast<Phone *>(gPhoneDb)->languageChanged(1);
     EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Sonneries");
     EXPECT_EQ(ringer()->tunesRow()->headerLabel()->getText(), "Sonneries");
     EXPECT_EQ(ringer()->modeRow()->getFieldText(), "Mode de sonnerie");
     EXPECT_EQ(ringer()->tunesWindow()->tuneRows()[0]->getValueText(), "Sonnerie 1");
-    CallByName(gPhoneDb, "languageChanged(int)", {0});
+    qobject_cast<Phone *>(gPhoneDb)->languageChanged(0);
 }
 
 }  // namespace

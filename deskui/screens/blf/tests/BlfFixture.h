@@ -7,8 +7,8 @@
 #include "AppModel.h"
 #include "BlfExtensionIntercom.h"
 #include "BlfExternalNumber.h"
+#include "BlfSubscription.h"
 #include "BlfTrunk.h"
-#include "ByName.h"
 #include "CallSetup.h"
 #include "GuiTestKit.h"
 #include "MainWindow.h"
@@ -76,7 +76,7 @@ protected:
         if (auto *a = qobject_cast<AlertNotification *>(gAlertNotification))
             a->alertMessage(QString());
     }
-    int keyType(int key) { return CallByName(gBlfSubscriptionDb, "getBlfType(quint8)", {key}).toInt(); }
+    int keyType(int key) { return qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->getBlfType(quint8(key)); }
 
     phonetest::TempPhoneRoot root;
     std::unique_ptr<AppModel> model;

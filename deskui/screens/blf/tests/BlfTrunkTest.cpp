@@ -3,6 +3,7 @@
 // later power-on sends), the link down, and the trunk-name page under the
 // finger.
 #include "BlfFixture.h"
+#include "BlfSubscription.h"
 #include "ComboBoxList.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
@@ -222,7 +223,7 @@ TEST_F(BlfTrunkWindow, RowsChecksAndTheDialStringSent)
     // A later power-on sends the same strings (the type-9 key has no port
     // of the PBX numbering and is left out).
     serverType(0);
-    CallByName(gBlfSubscriptionDb, "sendBlfSubscriptionPowerOn()");
+    qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->sendBlfSubscriptionPowerOn();
     const auto lists = sentLists();
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(std::set<std::string>(lists[0].begin(), lists[0].end()), sentOnType0);
@@ -332,7 +333,7 @@ TEST_F(BlfTrunkWindow, LinkDownStoresTheKeyAndTheWindowStays)
     // Queue back: the daemon's BLF open subscribes it.
     ctl->registerCommMgr();
     host->closeWindow(true);
-    CallByName(gBlfSubscriptionDb, "sendBlfSubscriptionForOpenEvent()");
+    qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->sendBlfSubscriptionForOpenEvent();
     const auto lists = sentLists();
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0], std::vector<std::string>{"BRI07CH02"});
@@ -421,7 +422,7 @@ TEST_F(BlfTrunkWindow, TrunkNamePage)
     finger.tap(rowPoint(1));
     trunk->slotSaveButtonClicked();
     EXPECT_EQ(trunk->portNumberRow()->getValueText(), "005");
-    EXPECT_EQ(CallByName(gBlfSubscriptionDb, "getNumber(quint8)", {6}).toString(), "CO005");
+    EXPECT_EQ(qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->getNumber(6), "CO005");
     host->closeWindow(true);
 
     // Server type 3 offers no BRI: the ISDN row is not applied.

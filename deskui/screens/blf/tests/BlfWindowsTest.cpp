@@ -1,6 +1,7 @@
 // The key programming windows in the real host over the real key table:
 // validation alerts, what Save stores and when the host closes the window.
 #include "BlfFixture.h"
+#include "BlfSubscription.h"
 #include "FieldValue.h"
 #include "UiConstants.h"
 
@@ -123,7 +124,7 @@ TEST_F(BlfWindows, ExternalNumberRows)
     external->slotSaveButtonClicked();
     EXPECT_FALSE(external->isVisible());
     EXPECT_EQ(keyType(5), 4);
-    EXPECT_EQ(CallByName(gBlfSubscriptionDb, "getName(quint8)", {5}).toString(), "R&D a'b");
+    EXPECT_EQ(qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->getName(5), "R&D a'b");
     const std::string path = SysPath(std::string(CNFG_DIR) + BLF_LIST_XML_FILE);
     EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
 
