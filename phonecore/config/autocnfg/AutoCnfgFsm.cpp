@@ -165,6 +165,17 @@ const uint32_t kScanOrder[] = {
 
 /* Result code of the transfer that sent the machine to Retry Wait. */
 uint8_t retryResultCode;
+/* Retry Wait's length this time. */
+uint32_t retryWaitTicks = kRetryWaitTicks;
+/* Connection failures since a server last answered or the run started;
+ * after one on every configured server the next round waits, a few
+ * seconds at first, doubling up to a minute; an answer starts it over. */
+const uint32_t kRoundWaitFirstTicks = 40; /* 4 s */
+const uint32_t kRoundWaitMaxTicks = 600;  /* 60 s */
+int roundFailures;
+uint32_t roundWaitTicks = kRoundWaitFirstTicks;
+/* Retry Wait is a round's wait: its end restarts on the next server. */
+uint8_t roundWaiting;
 /* A request that could not be raised: its handler takes this result. */
 uint8_t localFailPending;
 
@@ -229,7 +240,13 @@ int TakeResult(uint8_t *code)
         *code = AUTO_CNFG_RESULT_LOCAL_FAIL;
         return 1;
     }
-    return PollAutoCnfgResult(code);
+    if (!PollAutoCnfgResult(code))
+        return 0;
+    if (*code == 0) {
+        roundFailures = 0;
+        roundWaitTicks = kRoundWaitFirstTicks;
+    }
+    return 1;
 }
 
 /* ---- servers ----------------------------------------------------------- */
@@ -324,18 +341,29 @@ int IsRedirectAllowed(const char *text)
 
 /* ---- transitions ------------------------------------------------------- */
 
-void GoRetryWait(uint8_t code)
+void GoRetryWait(uint8_t code, uint32_t ticks = kRetryWaitTicks)
 {
     retryResultCode = code;
+    retryWaitTicks = ticks;
     ChangeAutoCnfgState(AUTO_CNFG_RETRY_WAIT);
 }
 
-/* Full-run policy: the next server for a connection failure, else the
- * same request again after 30 s. */
+/* Full-run policy: the next server for a connection failure (once every
+ * server has failed, after the round's wait), else the same request again
+ * after 30 s. */
 void FailFullRun(uint8_t code)
 {
     if (SelectNextAutoCnfgServer(code)) {
-        RestartAutoCnfg();
+        if (++roundFailures < AutoCnfgServerCount()) {
+            RestartAutoCnfg();
+            return;
+        }
+        roundFailures = 0;
+        FSM_INFO("ACFsmInfo: Every server failed, next round after %u sec\n", (unsigned)(roundWaitTicks / 10));
+        uint32_t ticks = roundWaitTicks;
+        roundWaitTicks = roundWaitTicks * 2 > kRoundWaitMaxTicks ? kRoundWaitMaxTicks : roundWaitTicks * 2;
+        GoRetryWait(code, ticks);
+        roundWaiting = 1;
         return;
     }
     FSM_INFO("ACFsmInfo: GET Req for UpdateInfo Failed, Retrying after %d sec\n", (int)kRetryWaitSec);
@@ -408,7 +436,7 @@ int EnterRetryWait()
         code = autoCnfgPrevState == AUTO_CNFG_FIRMWARE_WAIT ? 45 : 44;
     SendAutoCnfgStatusToUI(code);
     TimerConf_t conf;
-    conf.count = kRetryWaitTicks;
+    conf.count = retryWaitTicks;
     conf.arg = 0;
     conf.mode = TIMER_ONE_SHOT;
     conf.callBack = AutoCnfgRetryWaitTmrCallBack;
@@ -730,6 +758,7 @@ void HandlePost()
 
 void StopRetryWaitTimer()
 {
+    roundWaiting = 0;
     if (autoCnfgRetryWaitTmrId != TIMER_INDEX_NONE) {
         StopTimer(autoCnfgRetryWaitTmrId);
         autoCnfgRetryWaitTmrId = TIMER_INDEX_NONE;
@@ -780,6 +809,7 @@ int StartAutoCnfg(AutoCnfg_t *req)
     CnfgCopyText(autoCnfg.sysPassword, sizeof autoCnfg.sysPassword, sizeof autoCnfg.sysPassword - 1, pswd);
     memset(pswd, 0, sizeof pswd);
     autoCnfg.provisioned = 0;
+    roundFailures = 0;
     TakeCurrentServer(1);
     InitAutoCnfgThrdPara();
     ClearAutoCnfgUpdateInfo();
@@ -793,6 +823,7 @@ void AbortAutoCnfg(void)
     FSM_INFO("ACFsmInfo: AutoCnfg Abort Request...\n");
     AutoCnfgFlagSet(&autoCnfgDaemonPara.abortFlag, 1);
     localFailPending = 0;
+    roundFailures = 0;
     StopRetryWaitTimer(); /* the aborted run's retry must not fire later */
     autoCnfgState = AUTO_CNFG_IDLE;
     autoCnfgPrevState = AUTO_CNFG_IDLE;
@@ -944,7 +975,12 @@ uint32_t GetNextRequestedCnfgFile(void)
 int AutoCnfgRetryWaitTmrCallBack(uint32_t)
 {
     autoCnfgRetryWaitTmrId = TIMER_INDEX_NONE;
-    ChangeAutoCnfgState(autoCnfgPrevState);
+    if (roundWaiting) {
+        roundWaiting = 0;
+        RestartAutoCnfg();
+    } else {
+        ChangeAutoCnfgState(autoCnfgPrevState);
+    }
     return 1;
 }
 

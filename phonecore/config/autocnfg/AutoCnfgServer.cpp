@@ -364,6 +364,13 @@ int SelectNextAutoCnfgServer(int resultCode)
     return 1;
 }
 
+int AutoCnfgServerCount(void)
+{
+    const AutoCnfgFallBackServerInfo_t &fb = autoCnfgFallBackServerInfo;
+    /* A full list is not walked: the primary alone is used. */
+    return fb.preferedServerCnt >= AUTO_CNFG_PREFERED_MAX ? 1 : fb.preferedServerCnt + 1;
+}
+
 int UpdateAutoCnfgServerAddr(void)
 {
     AutoCnfgFallBackServerInfo_t &fb = autoCnfgFallBackServerInfo;

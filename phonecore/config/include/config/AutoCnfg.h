@@ -314,6 +314,9 @@ int UpdateServerListCnfg(char *address, unsigned long *port);
 void SetAutoCnfgPrimaryServer(char *address, unsigned long *port, unsigned char type);
 void PreparePreferedAutoCnfgServerList(void);
 int SelectNextAutoCnfgServer(int resultCode);
+/* The servers a connection failure walks through: the preferred ones and
+ * the primary. */
+int AutoCnfgServerCount(void);
 int UpdateAutoCnfgServerAddr(void);
 /* 1 when host:port is a server of the ordered list or the primary one. */
 int IsAutoCnfgKnownServer(const char *host, uint32_t port);

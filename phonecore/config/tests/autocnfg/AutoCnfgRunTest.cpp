@@ -282,6 +282,53 @@ TEST_F(AutoCnfgRunTest, ConnectionFailureMovesToTheNextServerAndRestarts)
     EXPECT_NE(Log().find("ACFsmInfo: AutoCnfg ReStart Request... on [" + srv.Address() + "]"), std::string::npos);
 }
 
+// Every configured server refused: the next round waits 4 s, doubling up
+// to a minute; a completed run starts the waits over. Counted on the timer
+// table's 100 ms steps.
+TEST_F(AutoCnfgRunTest, RoundsOfConnectionFailuresBackOff)
+{
+    const int unused = actest::UnusedPort();
+    actest::links.nwServers = { actest::NwServer("127.0.0.1", (uint32_t)actest::UnusedPort()) };
+    srv.WriteFile("FileList.xml", FileList({ 9 }));
+    const std::string attempt = "ACFsmInfo: Sending GET Req for UpdateInfo frm Mstr";
+    auto attempts = [&] {
+        std::string log = Log();
+        int n = 0;
+        for (size_t at = log.find(attempt); at != std::string::npos; at = log.find(attempt, at + 1))
+            n++;
+        return n;
+    };
+    // Steps of the timer table until the run leaves Retry Wait, at most max;
+    // the steps taken.
+    auto waited = [](int max) {
+        int steps = 0;
+        while (InState(AUTO_CNFG_RETRY_WAIT) && steps < max) {
+            StepSysTimerTable();
+            steps++;
+        }
+        return steps;
+    };
+    Start(unused);
+    std::vector<int> waits;
+    for (int round = 0; round < 6; round++) {
+        ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_RETRY_WAIT); })) << Log();
+        EXPECT_EQ(attempts(), 2 * (round + 1)) << "both servers once a round";
+        waits.push_back(waited(1000));
+    }
+    EXPECT_EQ(waits, (std::vector<int>{ 40, 80, 160, 320, 600, 600 }));
+
+    // A server that answers: the run completes, and the next failing run
+    // waits 4 s again.
+    AbortAutoCnfg();
+    actest::links.nwServers = {};
+    Start(srv.Port());
+    ASSERT_TRUE(RunToCompletion()) << Log();
+    AbortAutoCnfg();
+    Start(unused);
+    ASSERT_TRUE(RunUntil([] { return InState(AUTO_CNFG_RETRY_WAIT); })) << Log();
+    EXPECT_EQ(waited(1000), 40);
+}
+
 TEST_F(AutoCnfgRunTest, RedirectionIsFollowedOnlyToAProvisioningServer)
 {
     actest::AcHttpServer other(ServerOptions());
