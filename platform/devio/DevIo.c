@@ -24,6 +24,15 @@ void DevSetBackend(const DevBackend_t *b)
  * hold up the others; reopened after a fork. */
 static __thread int wireFd = -1;
 static __thread pid_t wirePid;
+/* The connection's status page and wake descriptor, once asked for. */
+static __thread DevWirePage_t *wirePage;
+static __thread int wakeFd = -1;
+static __thread unsigned long wireCalls;
+
+unsigned long DevWireCalls(void)
+{
+    return wireCalls;
+}
 
 /* 1 when this thread holds a connection made in this process. */
 static int WireKept(void)
@@ -31,14 +40,25 @@ static int WireKept(void)
     return wireFd >= 0 && wirePid == getpid();
 }
 
+static void WireDrop(void)
+{
+    if (wireFd >= 0)
+        close(wireFd);
+    wireFd = -1;
+    if (wirePage)
+        munmap(wirePage, sizeof *wirePage);
+    wirePage = NULL;
+    if (wakeFd >= 0)
+        close(wakeFd);
+    wakeFd = -1;
+}
+
 static int WireConnect(void)
 {
     if (WireKept())
         return wireFd;
-    if (wireFd >= 0) {
-        close(wireFd);
-        wireFd = -1;
-    }
+    if (wireFd >= 0)
+        WireDrop();  /* our copies of the parent's, before a fork */
     struct sockaddr_un addr;
     memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
@@ -65,12 +85,6 @@ static int WireConnect(void)
     return fd;
 }
 
-static void WireDrop(void)
-{
-    if (wireFd >= 0)
-        close(wireFd);
-    wireFd = -1;
-}
 
 static int SendAll(int fd, const void *buf, size_t len)
 {
@@ -137,6 +151,7 @@ static long long WireCall(uint32_t op, int h, uint64_t a, uint64_t b, const void
     req.b = b;
     req.payloadLen = payloadLen;
     DevWireReply_t rep;
+    wireCalls++;
     if (!SendAll(fd, &req, sizeof req) || (payloadLen && !SendAll(fd, payload, payloadLen)) ||
         !RecvAll(fd, &rep, sizeof rep, passedFd)) {
         WireDrop();
@@ -207,6 +222,69 @@ int DevIoctl(int fd, unsigned long cmd, unsigned long arg)
     return (int)WireCall(DEVWIRE_IOCTL, fd, cmd, arg, NULL, 0, NULL, 0, NULL);
 }
 
+/* Maps this connection's status page; NULL where the simulator has none. */
+static DevWirePage_t *PageMap(void)
+{
+    if (wirePage && WireKept())
+        return wirePage;
+    int memFd = -1;
+    if (WireCall(DEVWIRE_PAGE, -1, 0, 0, NULL, 0, NULL, 0, &memFd) < 0 || memFd < 0) {
+        if (memFd >= 0)
+            close(memFd);
+        return NULL;
+    }
+    void *p = mmap(NULL, sizeof(DevWirePage_t), PROT_READ | PROT_WRITE, MAP_SHARED, memFd, 0);
+    close(memFd);
+    if (p == MAP_FAILED)
+        return NULL;
+    if (((DevWirePage_t *)p)->magic != DEVWIRE_PAGE_MAGIC) {
+        munmap(p, sizeof(DevWirePage_t));
+        return NULL;
+    }
+    wirePage = p;
+    return wirePage;
+}
+
+static DevWirePageSlot_t *PageSlot(DevWirePage_t *page, int h, short events)
+{
+    for (int i = 0; i < DEVWIRE_PAGE_SLOTS; i++) {
+        DevWirePageSlot_t *s = &page->slot[i];
+        if (__atomic_load_n(&s->events, __ATOMIC_ACQUIRE) == events && events != 0 && s->h == h)
+            return s;
+    }
+    return NULL;
+}
+
+/* The fast path: answers from the status page when every descriptor is
+ * watched with these events and the connection still stands. Returns the
+ * ready count, or -1 where the poll has to cross the socket. */
+static int PagePoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
+{
+    DevWirePage_t *page = wirePage;
+    if (!page || !WireKept() || nfds == 0 || nfds > DEVWIRE_PAGE_SLOTS)
+        return -1;
+    DevWirePageSlot_t *slots[DEVWIRE_PAGE_SLOTS];
+    for (nfds_t i = 0; i < nfds; i++)
+        if (!(slots[i] = PageSlot(page, fds[i].fd, fds[i].events)))
+            return -1;
+    /* A simulator that went leaves the page as it was: a hang-up or a
+     * stray byte on the socket sends the poll across to find out. */
+    struct pollfd link = { wireFd, POLLIN, 0 };
+    if (poll(&link, 1, 0) != 0)
+        return -1;
+    int ready = 0;
+    for (nfds_t i = 0; i < nfds; i++) {
+        uint16_t mask = (uint16_t)fds[i].events | POLLERR | POLLHUP | POLLNVAL;
+        uint16_t bits = __atomic_fetch_and(&slots[i]->ready, (uint16_t)~mask, __ATOMIC_ACQ_REL);
+        bits |= __atomic_load_n(&slots[i]->level, __ATOMIC_ACQUIRE);
+        fds[i].revents = (short)(bits & mask);
+        ready += fds[i].revents != 0;
+    }
+    if (ready > 0 || timeoutMs == 0)
+        return ready;
+    return -1;
+}
+
 int DevPoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
 {
     DEV_BACKEND(poll, -1, fds, nfds, timeoutMs);
@@ -215,6 +293,12 @@ int DevPoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
         errno = EINVAL;
         return -1;
     }
+    int fast = PagePoll(fds, nfds, timeoutMs);
+    if (fast >= 0)
+        return fast;
+    /* The poll that crosses sets up the watch; the page comes first. */
+    if (WireConnect() >= 0)
+        PageMap();
     for (nfds_t i = 0; i < nfds; i++) {
         items[i].h = fds[i].fd;
         items[i].events = fds[i].events;
@@ -227,6 +311,26 @@ int DevPoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
     for (nfds_t i = 0; i < nfds; i++)
         fds[i].revents = items[i].revents;
     return (int)rc;
+}
+
+int DevWakeFd(void)
+{
+    if (backend) {
+        errno = ENOSYS;
+        return -1;
+    }
+    if (wakeFd >= 0 && WireKept())
+        return wakeFd;
+    if (WireConnect() < 0 || !PageMap())
+        return -1;
+    int fd = -1;
+    if (WireCall(DEVWIRE_WAKE, -1, 0, 0, NULL, 0, NULL, 0, &fd) < 0 || fd < 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    wakeFd = fd;
+    return wakeFd;
 }
 
 int DevClose(int fd)

@@ -101,8 +101,14 @@ Server::Server(Board &board, bool stepped) : board_(board), stepped_(stepped) {}
 
 Server::~Server()
 {
-    for (auto &c : clients_)
-        close(c.fd);
+    while (!clients_.empty()) {
+        close(clients_.back().fd);
+        if (clients_.back().page)
+            munmap(clients_.back().page, sizeof(DevWirePage_t));
+        if (clients_.back().wakeFd >= 0)
+            close(clients_.back().wakeFd);
+        clients_.pop_back();
+    }
     if (devFd_ >= 0) {
         close(devFd_);
         unlink(SysPath(proto::kDevSocket).c_str());
@@ -144,11 +150,110 @@ void Server::accept(int listenFd, bool control)
     clients_.push_back({ fd, cred.pid, control, {} });
 }
 
+int Server::makePage(Client &c)
+{
+    if (c.page)
+        munmap(c.page, sizeof(DevWirePage_t));
+    c.page = nullptr;
+    int fd = memfd_create("devio-page", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    void *p = ftruncate(fd, sizeof(DevWirePage_t)) == 0
+                  ? mmap(nullptr, sizeof(DevWirePage_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                  : MAP_FAILED;
+    if (p == MAP_FAILED) {
+        close(fd);
+        return -1;
+    }
+    c.page = static_cast<DevWirePage_t *>(p);
+    c.page->magic = DEVWIRE_PAGE_MAGIC;
+    c.page->jiffies = board_.jiffies();
+    return fd;
+}
+
+void Server::watch(Client &c, int h, int16_t events)
+{
+    if (!c.page || events == 0)
+        return;
+    DevWirePageSlot_t *free = nullptr;
+    for (auto &s : c.page->slot) {
+        int16_t ev = __atomic_load_n(&s.events, __ATOMIC_ACQUIRE);
+        if (ev != 0 && s.h == h) {
+            __atomic_store_n(&s.events, events, __ATOMIC_RELEASE);
+            return;
+        }
+        if (ev == 0 && !free)
+            free = &s;
+    }
+    if (!free)
+        return;  // full: this handle's polls keep crossing
+    free->h = h;
+    __atomic_store_n(&free->ready, (uint16_t)0, __ATOMIC_RELEASE);
+    __atomic_store_n(&free->level, (uint16_t)0, __ATOMIC_RELEASE);
+    __atomic_store_n(&free->events, events, __ATOMIC_RELEASE);
+}
+
+uint16_t Server::takeReady(int h, uint16_t mask)
+{
+    uint16_t bits = 0;
+    for (auto &c : clients_)
+        if (c.page)
+            for (auto &s : c.page->slot)
+                if (__atomic_load_n(&s.events, __ATOMIC_ACQUIRE) != 0 && s.h == h)
+                    bits |= __atomic_fetch_and(&s.ready, (uint16_t)~mask, __ATOMIC_ACQ_REL) & mask;
+    return bits;
+}
+
+void Server::unwatch(int h)
+{
+    for (auto &c : clients_)
+        if (c.page)
+            for (auto &s : c.page->slot)
+                if (s.h == h)
+                    __atomic_store_n(&s.events, (int16_t)0, __ATOMIC_RELEASE);
+}
+
+void Server::refresh()
+{
+    for (auto &c : clients_) {
+        if (!c.page)
+            continue;
+        c.page->jiffies = board_.jiffies();
+        bool rose = false;
+        for (auto &s : c.page->slot) {
+            int16_t ev = __atomic_load_n(&s.events, __ATOMIC_ACQUIRE);
+            if (ev == 0)
+                continue;
+            // Polled twice: what the first poll cleared is kept until
+            // taken; what stands is the state.
+            int first = POLLNVAL, second = POLLNVAL;
+            if (KernelHandleOwner(s.h) == c.pid) {
+                KernelSetCurrent(c.pid);
+                first = KernelPoll(s.h, ev, nullptr);
+                second = KernelPoll(s.h, ev, nullptr);
+                KernelSetCurrent(0);
+            }
+            uint16_t cleared = (uint16_t)(first & ~second);
+            if (cleared != 0 && __atomic_fetch_or(&s.ready, cleared, __ATOMIC_ACQ_REL) == 0)
+                rose = true;
+            if (__atomic_exchange_n(&s.level, (uint16_t)second, __ATOMIC_ACQ_REL) == 0 && second != 0)
+                rose = true;
+        }
+        if (rose && c.wakeFd >= 0) {
+            // Full when the reader has not drained it: it is awake anyway.
+            const char one = 1;
+            ssize_t n = send(c.wakeFd, &one, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            (void)n;
+        }
+    }
+}
+
 void Server::reply(Client &c, int64_t rc, const std::vector<proto::PollItem> *items, int passFd)
 {
     // The hot-plug handling follows the USB power switch before the caller
-    // goes on.
+    // goes on, and so do the status pages.
     usb_.sync(board_.hw().usbPower());
+    refresh();
     proto::Reply r {};
     r.rc = rc;
     r.payloadLen = items ? (uint32_t)(items->size() * sizeof(proto::PollItem)) : 0;
@@ -191,7 +296,14 @@ bool Server::execute(Client &c, const proto::Request &req, std::vector<proto::Po
     case proto::kPoll: {
         int ready = 0;
         for (auto &it : items) {
-            it.revents = (int16_t)(KernelHandleOwner(it.h) == c.pid ? KernelPoll(it.h, it.events, nullptr) : POLLNVAL);
+            if (KernelHandleOwner(it.h) == c.pid) {
+                // What the refreshes found belongs to the page until taken.
+                uint16_t mask = (uint16_t)it.events | POLLERR | POLLHUP | POLLNVAL;
+                it.revents = (int16_t)(takeReady(it.h, mask) | KernelPoll(it.h, it.events, nullptr));
+                watch(c, it.h, it.events);
+            } else {
+                it.revents = POLLNVAL;
+            }
             ready += it.revents != 0;
         }
         rc = ready;
@@ -230,6 +342,7 @@ bool Server::serveDev(Client &c)
             reply(c, -EBADF, nullptr);
             return true;
         }
+        unwatch(req.h);
         rc = KernelClose(req.h);
         reply(c, rc, nullptr);
         return true;
@@ -237,6 +350,25 @@ bool Server::serveDev(Client &c)
         // Only the frame buffer can be mapped.
         bool fb = KernelHandleOwner(req.h) == c.pid && KernelHandleDevice(req.h) == (29u << 20);
         reply(c, fb ? 0 : -ENODEV, nullptr, fb ? board_.hw().fbFd() : -1);
+        return true;
+    }
+    case proto::kPage: {
+        int fd = makePage(c);
+        reply(c, fd >= 0 ? 0 : -ENOMEM, nullptr, fd);
+        if (fd >= 0)
+            close(fd);
+        return true;
+    }
+    case proto::kWake: {
+        // A socket pair: the reader's end also wakes when simboard goes.
+        int pair[2] = { -1, -1 };
+        if (c.wakeFd < 0 && socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair) == 0) {
+            c.wakeFd = pair[0];
+            shutdown(pair[0], SHUT_RD);
+        }
+        reply(c, pair[1] >= 0 ? 0 : -EBUSY, nullptr, pair[1]);
+        if (pair[1] >= 0)
+            close(pair[1]);
         return true;
     }
     case proto::kPoll:
@@ -300,6 +432,10 @@ void Server::drop(size_t index)
     if (last)
         KernelCloseAll(c.pid);
     close(c.fd);
+    if (c.page)
+        munmap(c.page, sizeof(DevWirePage_t));
+    if (c.wakeFd >= 0)
+        close(c.wakeFd);
     clients_.erase(clients_.begin() + (long)index);
 }
 
@@ -550,6 +686,7 @@ bool Server::serveControl(Client &c)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::string answer = command(line) + "\n";
+        refresh();  // a reader sees what the command changed once it is answered
         if (!WriteFull(c.fd, answer.data(), answer.size()))
             return false;
     }
@@ -597,6 +734,7 @@ void Server::run(volatile sig_atomic_t *stopFlag)
             }
         }
         retryParked(false);
+        refresh();
     }
 }
 

@@ -32,6 +32,9 @@ private:
         pid_t pid;
         bool control;
         std::string in;
+        // The connection's status page and wake descriptor, once asked for.
+        DevWirePage_t *page = nullptr;
+        int wakeFd = -1;
     };
     struct Parked {
         int fd;
@@ -50,6 +53,14 @@ private:
     void reply(Client &c, int64_t rc, const std::vector<proto::PollItem> *items, int passFd = -1);
     void retryParked(bool force);
     void drop(size_t index);
+    // Status pages: a new one (its descriptor, to pass), the watch a poll
+    // sets up, the bits a poll or read takes, a closed handle's slots, and
+    // the refresh after every change of the board.
+    int makePage(Client &c);
+    void watch(Client &c, int h, int16_t events);
+    uint16_t takeReady(int h, uint16_t mask);
+    void unwatch(int h);
+    void refresh();
     void advanceRealTime();
     // Moves the board clock on, lifting a tap's finger on the way.
     void advanceBy(uint64_t us);

@@ -9,9 +9,13 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 #include "common/BoardIoctl.h"
 #include "devio/DevIo.h"
+#include "devio/DevWire.h"
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Process.h"
 
@@ -250,6 +254,101 @@ TEST_F(BoardDevioTest, HookReadReportsEachChangeOnce)
     EXPECT_EQ(DevRead(fd, (void *)8, 1), -1);
     EXPECT_EQ(errno, EFAULT);
     DevClose(fd);
+}
+
+// The status page: once a poll of a descriptor has crossed to simboard,
+// what the board raises is seen by the next poll without a round trip, and
+// idle polls stay on this side; reads and waits still cross.
+TEST_F(BoardDevioTest, StatusPageAnswersPollsWithoutRoundTrips)
+{
+    int keys = DevOpen("/dev/keypad/0", O_RDONLY | O_NONBLOCK);
+    int tick = DevOpen("/dev/tickdev", O_RDONLY);
+    ASSERT_GE(keys, 0);
+    ASSERT_GE(tick, 0);
+    struct pollfd kp = { keys, POLLIN, 0 };
+    struct pollfd tp = { tick, POLLIN | POLLOUT, 0 };
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 0);  // crosses: the watch is set up
+    DevPoll(&tp, 1, 0);                // and drops the boot's tick
+    unsigned long calls = DevWireCalls();
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(DevPoll(&kp, 1, 0), 0);
+        EXPECT_EQ(DevPoll(&tp, 1, 0), 0);
+    }
+    EXPECT_EQ(DevWireCalls(), calls);
+
+    // A key: readable at once; the read crosses and leaves nothing behind.
+    EXPECT_EQ(board.command("key 5 press"), "ok");
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 1);
+    EXPECT_EQ(kp.revents, POLLIN);
+    EXPECT_EQ(DevWireCalls(), calls);
+    KeypadEvent_t ev[4];
+    EXPECT_EQ(DevRead(keys, ev, sizeof ev), (ssize_t)sizeof ev[0]);
+    EXPECT_EQ(ev[0].keyCode, (uint32_t)'5');
+    EXPECT_EQ(DevWireCalls(), calls + 1);
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 0);
+    // Unread, it stays readable however often polled.
+    EXPECT_EQ(board.command("key 5 release"), "ok");
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 1);
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 1);
+    EXPECT_EQ(DevRead(keys, ev, sizeof ev), (ssize_t)sizeof ev[0]);
+
+    // The tick device's flag clears when polled: the page keeps it until
+    // taken, once however many ticks passed, with the expiry beside it.
+    Step(25);
+    calls = DevWireCalls();
+    EXPECT_EQ(DevPoll(&tp, 1, 0), 1);
+    EXPECT_EQ(tp.revents, POLLIN);
+    EXPECT_EQ(DevPoll(&tp, 1, 0), 0);
+    EXPECT_EQ(DevWireCalls(), calls);
+    uint32_t minutes = 1;
+    EXPECT_EQ(DevIoctl(tick, INACTIVITY_TIMER_SET_IOCTL, (unsigned long)&minutes), 0);
+    Step(65000);
+    EXPECT_EQ(DevPoll(&tp, 1, 0), 1);
+    EXPECT_EQ(tp.revents, POLLIN | POLLOUT);
+
+    // A closed descriptor's watch goes with it.
+    DevClose(keys);
+    kp.revents = 0;
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 1);
+    EXPECT_EQ(kp.revents, POLLNVAL);
+    DevClose(tick);
+}
+
+TEST_F(BoardDevioTest, WaitingReaderAndWakeDescriptorWakeWhenAFlagRises)
+{
+    int keys = DevOpen("/dev/keypad/0", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keys, 0);
+    struct pollfd kp = { keys, POLLIN, 0 };
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 0);
+    int wake = DevWakeFd();
+    ASSERT_GE(wake, 0);
+    struct pollfd wp = { wake, POLLIN, 0 };
+    EXPECT_EQ(poll(&wp, 1, 0), 0);
+
+    // A poll with a time-out (board clock: it never runs out here) waits
+    // in simboard and returns when the key comes.
+    int got = -1;
+    short revents = 0;
+    std::thread reader([&] {
+        int fd = DevOpen("/dev/keypad/0", O_RDONLY | O_NONBLOCK);
+        struct pollfd p = { fd, POLLIN, 0 };
+        DevPoll(&p, 1, 0);
+        got = DevPoll(&p, 1, 60000);
+        revents = p.revents;
+        DevClose(fd);
+    });
+    usleep(100000);  // lets the reader park (no clock can stand in); it passes either way
+    EXPECT_EQ(board.command("key 7 press"), "ok");
+    reader.join();
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(revents, POLLIN);
+
+    // This thread's wake descriptor became readable with the same key.
+    EXPECT_EQ(poll(&wp, 1, 5000), 1);
+    char drained[8];
+    EXPECT_GE(read(wake, drained, sizeof drained), 1);
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 1);
+    DevClose(keys);
 }
 
 }  // namespace

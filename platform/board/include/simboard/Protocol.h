@@ -11,7 +11,8 @@ using Request = DevWireRequest_t;
 using PollItem = DevWirePollItem_t;
 using Reply = DevWireReply_t;
 constexpr uint32_t kOpen = DEVWIRE_OPEN, kRead = DEVWIRE_READ, kWrite = DEVWIRE_WRITE, kIoctl = DEVWIRE_IOCTL,
-                   kPoll = DEVWIRE_POLL, kClose = DEVWIRE_CLOSE, kMmap = DEVWIRE_MMAP;
+                   kPoll = DEVWIRE_POLL, kClose = DEVWIRE_CLOSE, kMmap = DEVWIRE_MMAP,
+                   kPage = DEVWIRE_PAGE, kWake = DEVWIRE_WAKE;
 constexpr uint32_t kMaxPayload = DEVWIRE_MAX_PAYLOAD;
 
 }  // namespace simhw::proto

@@ -18,8 +18,17 @@ ssize_t DevRead(int fd, void *buf, size_t len);
 ssize_t DevWrite(int fd, const void *buf, size_t len);
 /* arg is a value or a pointer into the caller's memory, as for ioctl(2). */
 int DevIoctl(int fd, unsigned long cmd, unsigned long arg);
-/* Polls device descriptors returned by DevOpen. */
+/* Polls device descriptors returned by DevOpen. On a PC a poll that finds
+ * nothing and does not wait is answered from the connection's status page
+ * (see DevWire.h) once a poll of the same descriptors and events has
+ * crossed to the simulator: idle polls cost no round trip. */
 int DevPoll(struct pollfd *fds, nfds_t nfds, int timeoutMs);
+/* A descriptor (this thread's) that becomes readable when a descriptor this
+ * thread has polled may have become ready: drain it (read until EAGAIN),
+ * then DevPoll. It reads end-of-file once the simulator has gone; the next
+ * DevPoll finds that out and closes it. -1 with errno where there is none
+ * (no simulator, or a replacement backend). */
+int DevWakeFd(void);
 int DevClose(int fd);
 void *DevMmap(void *addr, size_t len, int prot, int flags, int fd, off_t offset);
 int DevMunmap(void *addr, size_t len);

@@ -23,6 +23,8 @@ enum DevWireOp_e {
     DEVWIRE_POLL,       /* a = count, b = time-out in ms (signed); payload: DevWirePollItem_t[count] */
     DEVWIRE_CLOSE,      /* h */
     DEVWIRE_MMAP,       /* h; the reply carries a shared-memory descriptor */
+    DEVWIRE_PAGE,       /* the reply carries the connection's status page (DevWirePage_t, shared memory) */
+    DEVWIRE_WAKE,       /* once per connection: the reply carries a socket's end that gets a byte when a page flag rises */
 };
 
 typedef struct DevWireRequest {
@@ -49,6 +51,39 @@ typedef struct DevWireReply {
 } DevWireReply_t;
 
 #define DEVWIRE_MAX_PAYLOAD 4096u
+
+/* The status page: lets a reader learn that nothing is pending without a
+ * round trip. A poll that crosses the socket makes the simulator watch its
+ * handles for this connection (a slot each, with the events asked). After
+ * every change of the board (a timer, a request, a control command) and
+ * before every reply the simulator polls each watched handle twice: what
+ * the second poll still finds is the handle's state (`level`, replaced each
+ * time); what only the first found was cleared by the poll itself, as the
+ * tick device's flag, and is kept in `ready` until a reader takes it (an
+ * atomic and-not). DevPoll answers from `level` and `ready`; only a poll
+ * that finds nothing and is to wait crosses the socket. Either rising from
+ * 0 sends a byte to the connection's wake descriptor (DEVWIRE_WAKE), if it
+ * asked for one. */
+#define DEVWIRE_PAGE_MAGIC 0x64657670u
+#define DEVWIRE_PAGE_SLOTS 32
+
+typedef struct DevWirePageSlot {
+    int32_t h;        /* watched handle; meaningful while events != 0 */
+    int16_t events;   /* events of the poll that set the watch; 0: slot free */
+    uint16_t ready;   /* revents a poll cleared, until the reader takes them (atomic) */
+    uint16_t level;   /* revents that stand (atomic) */
+    uint16_t pad;
+} DevWirePageSlot_t;
+
+typedef struct DevWirePage {
+    uint32_t magic;
+    uint32_t pad;
+    uint64_t jiffies; /* the board's tick count at the last refresh */
+    DevWirePageSlot_t slot[DEVWIRE_PAGE_SLOTS];
+} DevWirePage_t;
+
+/* Requests this thread sent over the socket so far (tests count them). */
+unsigned long DevWireCalls(void);
 
 #ifdef __cplusplus
 }
