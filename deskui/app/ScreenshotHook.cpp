@@ -11,7 +11,8 @@ ScreenshotSignal *install(QWidget *window)
 {
     if (window == nullptr)
         return nullptr;
-    return ScreenshotSignal::install(window, QStringLiteral("deskui"), [window] { return window->grab().toImage(); });
+    return ScreenshotSignal::install(
+        window, QStringLiteral("deskui"), [window] { return window->grab().toImage(); }, ScreenshotSignal::WhenPainted);
 }
 
 bool grabTo(QWidget *window, const QString &path)

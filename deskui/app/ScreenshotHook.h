@@ -1,5 +1,6 @@
 // Screenshots in simulator runs: SIGUSR1 grabs the window into
-// $PHONE_ROOT/screenshots/deskui.png (see ScreenshotSignal).
+// $PHONE_ROOT/screenshots/deskui.png (see ScreenshotSignal), only when
+// something was painted since the last one or the file is absent.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include "AppController.h"
 #include "AppModel.h"
 #include "AppView.h"
+#include "BoardInput.h"
 #include "CallSetup.h"
 #include "Debug.h"
 #include "KeypadReader.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-// One pass of the board's loop sleeps one 10 ms tick.
+// The GUI queue's read: one pass every 10 ms tick.
 const int kPollMs = 10;
 
 }  // namespace
@@ -59,16 +60,14 @@ int main(int argc, char *argv[])
 
     controller.registerCommMgr();
 
+    // Keys and touches wake the GUI through the device connection; the
+    // daemon's queue is read every 10 ms.
     KeypadReader keypad;
-    keypad.open();
     TouchReader touch([window] { return window->windowHandle(); });
-    touch.open();
+    BoardInput input({&keypad, &touch});
+    input.start();
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &controller, [&controller, &keypad, &touch] {
-        keypad.poll();
-        touch.poll();
-        controller.msgHandler();
-    });
+    QObject::connect(&poll, &QTimer::timeout, &controller, [&controller] { controller.msgHandler(); });
     poll.start(kPollMs);
     const int rc = app.exec();
     delete window;

@@ -1,5 +1,6 @@
-// A device of the board read on the GUI's 10 ms poll: its descriptor, and
-// the attempts to open it again, once a second, while it is missing.
+// A device of the board read when it wakes the GUI (BoardInput): its
+// descriptor, and the attempts to open it again, every 100th poll (once a
+// second on the 10 ms poll that runs while one is missing).
 #pragma once
 
 class BoardDevice {
@@ -12,6 +13,8 @@ public:
     // Opens the device; false when it is not there (poll retries now and
     // then).
     virtual bool open() = 0;
+    // Reads what waits and delivers it; returns the events read.
+    virtual int poll() = 0;
     bool isOpen() const { return fd >= 0; }
 
 protected:

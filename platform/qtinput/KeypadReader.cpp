@@ -53,7 +53,17 @@ int KeypadReader::poll()
     if (!ready())
         return 0;
     struct pollfd p = {fd, POLLIN, 0};
-    if (DevPoll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0)
+    const int polled = DevPoll(&p, 1, 0);
+    if (polled < 0 || (p.revents & (POLLNVAL | POLLERR | POLLHUP)) != 0) {
+        // The board went or was restarted (its handle is not ours to
+        // close), or the device went: opened again later.
+        if (polled > 0 && (p.revents & POLLNVAL) == 0)
+            DevClose(fd);
+        fd = -1;
+        retryLater();
+        return 0;
+    }
+    if (polled == 0 || (p.revents & POLLIN) == 0)
         return 0;
     KeypadEvent_t events[kBatch];
     const ssize_t got = DevRead(fd, events, sizeof(events));

@@ -22,5 +22,5 @@ class KeypadReader : public BoardDevice {
 public:
     bool open() override;
     // Delivers every event that waits; returns how many were read.
-    int poll();
+    int poll() override;
 };

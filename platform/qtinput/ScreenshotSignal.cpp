@@ -2,6 +2,7 @@
 
 #include "phonesys/Path.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -46,21 +47,32 @@ bool ScreenshotSignal::catchEarly()
     return true;
 }
 
-ScreenshotSignal *ScreenshotSignal::install(QObject *owner, const QString &name, std::function<QImage()> grab)
+ScreenshotSignal *ScreenshotSignal::install(QObject *owner, const QString &name, std::function<QImage()> grab,
+                                           When when)
 {
     if (owner == nullptr || !catchEarly())
         return nullptr;
     return new ScreenshotSignal(owner,
                                 QString::fromUtf8(SysRoot()) + QStringLiteral("/screenshots/") + name
                                     + QStringLiteral(".png"),
-                                std::move(grab));
+                                std::move(grab), when);
 }
 
-ScreenshotSignal::ScreenshotSignal(QObject *owner, const QString &path, std::function<QImage()> grab)
-    : QObject(owner), target(path), grab(std::move(grab))
+ScreenshotSignal::ScreenshotSignal(QObject *owner, const QString &path, std::function<QImage()> grab, When when)
+    : QObject(owner), target(path), grab(std::move(grab)), when(when)
 {
     notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &ScreenshotSignal::onSignal);
+    // Every widget's paint passes through here.
+    if (when == WhenPainted)
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool ScreenshotSignal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        painted = true;
+    return QObject::eventFilter(watched, event);
 }
 
 ScreenshotSignal::~ScreenshotSignal()
@@ -74,10 +86,23 @@ void ScreenshotSignal::onSignal()
     char buf[16];
     while (read(pipeFds[0], buf, sizeof(buf)) > 0) {
     }
-    if (save(grab(), target))
+    shoot();
+}
+
+bool ScreenshotSignal::shoot()
+{
+    if (!painted && QFileInfo::exists(target))
+        return false;
+    const QImage picture = grab();
+    // The grab paints too: only what comes after it counts.
+    painted = when == Always;
+    if (save(picture, target)) {
         qDebug().noquote() << "Screenshot written to" << target;
-    else
-        qWarning().noquote() << "Screenshot failed:" << target;
+        return true;
+    }
+    painted = true;
+    qWarning().noquote() << "Screenshot failed:" << target;
+    return false;
 }
 
 bool ScreenshotSignal::save(const QImage &picture, const QString &path)

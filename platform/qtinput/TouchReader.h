@@ -67,7 +67,7 @@ public:
     // Finds the device by its name and opens it.
     bool open() override;
     // Reads what waits and delivers it; returns the events read.
-    int poll();
+    int poll() override;
     QString node() const { return nodePath; }
 
 private:

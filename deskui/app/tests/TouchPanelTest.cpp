@@ -3,6 +3,10 @@
 // reports as window-system input, Qt finding the widgets.
 #include "TouchReader.h"
 
+#include "BoardInput.h"
+#include "KeyDelivery.h"
+#include "KeypadReader.h"
+
 #include "Flickable.h"
 #include "GuiTestKit.h"
 #include "ListView.h"
@@ -12,10 +16,13 @@
 #include "simboard/Process.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QWindow>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -248,6 +255,64 @@ TEST_F(TouchPanelTest, ADeviceThatGoesIsReopenedWhenItIsBack)
     tap(20, 20);
     EXPECT_EQ(rec.entries(), QStringList({"parent.press@20,20", "parent.release@20,20"}));
     EXPECT_EQ(logLines(QStringLiteral("Touch: touch panel at")), 3);
+}
+
+// Keys as the main window gets them.
+class KeyLog : public QObject {
+public:
+    QStringList keys;
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return QObject::event(e);
+        keys << QStringLiteral("%1%2").arg(e->type() == QEvent::KeyPress ? "press " : "release ").arg(
+                    static_cast<QKeyEvent *>(e)->text());
+        return true;
+    }
+};
+
+// deskui's readers woken through the device connection: no pass runs
+// until the board has something, then a key and a touch arrive without
+// any poll of the test's own.
+TEST_F(TouchPanelTest, AKeyAndATouchWakeTheReadersThroughTheNotifier)
+{
+    KeyLog window;
+    SetKeyTargetResolver([&window] { return &window; });
+    KeypadReader keypad;
+    BoardInput input({&keypad, reader});
+    input.start();
+    EXPECT_TRUE(input.woken());
+    // Events until done() holds, at most 5 s.
+    auto until = [](const std::function<bool()> &done) {
+        QDeadlineTimer deadline(5000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return done();
+    };
+
+    ASSERT_EQ(board.command("key 5 tap"), "ok");
+    EXPECT_TRUE(until([&] { return window.keys.size() == 2; })) << window.keys.join(", ").toStdString();
+    EXPECT_EQ(window.keys, QStringList({"press 5", "release 5"}));
+
+    rec.clear();
+    ASSERT_EQ(board.command("touch 137 80"), "ok");
+    ASSERT_EQ(board.command("step 10").rfind("ok", 0), 0u);
+    EXPECT_TRUE(until([&] { return !rec.entries().isEmpty(); }));
+    ASSERT_EQ(board.command("release"), "ok");
+    ASSERT_EQ(board.command("step 60").rfind("ok", 0), 0u);
+    EXPECT_TRUE(until([&] { return rec.entries().size() >= 2; }));
+    EXPECT_EQ(rec.entries(), QStringList({"parent.press@140,80", "parent.release@140,80"}));
+    EXPECT_TRUE(input.woken());
+
+    // simboard gone: the notifier hands over to the 10 ms timer, which
+    // opens the devices again once the board is back.
+    board.stop();
+    EXPECT_TRUE(until([&] { return !input.woken(); }));
+    ASSERT_TRUE(board.start());
+    EXPECT_TRUE(until([&] { return input.woken(); }));
+    ASSERT_EQ(board.command("key 7 tap"), "ok");
+    EXPECT_TRUE(until([&] { return window.keys.size() == 4; })) << window.keys.join(", ").toStdString();
+    SetKeyTargetResolver(nullptr);
 }
 
 }  // namespace
