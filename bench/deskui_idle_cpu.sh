@@ -9,7 +9,9 @@ export PHONE_ROOT QT_QPA_PLATFORM=offscreen
 src=$(cd "$(dirname "$0")/.." && pwd)
 "$bin" >/dev/null 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; /usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 0 remove >/dev/null 2>&1; rm -rf "$PHONE_ROOT"' EXIT
+# Under set -e a failing command in the trap ends the script with its
+# status: the stopped deskui's 143 must not become the script's.
+trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true; /usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 0 remove >/dev/null 2>&1 || true; rm -rf "$PHONE_ROOT"' EXIT
 sleep 2  # past start-up
 tick=$(getconf CLK_TCK)
 t0=$(awk '{print $14 + $15}' /proc/$pid/stat)

@@ -74,7 +74,10 @@ for i in $(seq "$runs"); do
     dir="$PHONE_ROOT/baresip"
     mkdir -p "$dir"
     lport=$(/usr/bin/python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-    printf 'sip_listen\t127.0.0.1:%s\nmodule_path\t/usr/lib/baresip/modules\nmodule_app\taccount.so\n' "$lport" >"$dir/config"
+    # On loopback by name: a host without a default route leaves baresip
+    # without an address otherwise.
+    printf 'sip_listen\t127.0.0.1:%s\nnet_interface\tlo\nmodule_path\t/usr/lib/baresip/modules\nmodule_app\taccount.so\n' \
+        "$lport" >"$dir/config"
     (umask 077 && printf '<sip:%s@127.0.0.1:%s;transport=udp>;auth_pass=%s;regint=3600\n' "$(pbxvalue peer_user)" \
         "$(pbxvalue sip_port)" "$(cat "$(pbxvalue peer_password_file)")" >"$dir/accounts")
     start=$(now_ms)
@@ -86,8 +89,16 @@ for i in $(seq "$runs"); do
         kill -0 "$bpid" 2>/dev/null || break
         sleep 0.005
     done
-    kill "$bpid" 2>/dev/null; wait "$bpid" 2>/dev/null || true
-    if [ -z "$took" ]; then echo "baresip run $i did not register; see below" >&2; cat "$dir/out" >&2; exit 1; fi
+    gone=0
+    kill -0 "$bpid" 2>/dev/null || gone=1
+    kill "$bpid" 2>/dev/null || true
+    wait "$bpid" 2>/dev/null || true
+    if [ -z "$took" ]; then
+        [ $gone -eq 1 ] && echo "baresip run $i exited on its own before registering" >&2
+        echo "baresip run $i did not register; its output:" >&2
+        cat "$dir/out" >&2
+        exit 1
+    fi
     peer_times="$peer_times$took
 "
     stop_all
