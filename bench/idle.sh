@@ -71,7 +71,7 @@ sb=$(cat "$root/tmp/simboard/simboard.pid" 2>/dev/null)
 pbxvalue() { /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$root/pbx/pbx.json" "$1"; }
 bs="$work/baresip"
 mkdir -p "$bs"
-printf 'sip_listen\t127.0.0.1:0\nnet_interface\tlo\nmodule_path\t/usr/lib/baresip/modules\nmodule_app\taccount.so\n' >"$bs/config"
+printf 'sip_listen\t127.0.0.1:0\nnet_interface\t127.0.0.1\nmodule_path\t/usr/lib/baresip/modules\nmodule_app\taccount.so\n' >"$bs/config"
 (umask 077 && printf '<sip:%s@127.0.0.1:%s;transport=udp>;auth_pass=%s;regint=600\n' "$(pbxvalue peer_user)" \
     "$(pbxvalue sip_port)" "$(cat "$root/pbx/peer.pw")" >"$bs/accounts")
 /usr/bin/baresip -f "$bs" </dev/null >"$bs/out" 2>&1 &

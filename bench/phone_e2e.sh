@@ -61,10 +61,10 @@ printf 'module_app\t\tctrl_tcp.so\nctrl_tcp_listen\t\t127.0.0.1:%s\n' "$ctlport"
 cp -p "$root/baresip/accounts" "$work/b/accounts"
 sed -e "/^module\t\t\tstdio.so/d" "$root/baresip/config" >"$work/a/config"
 echo "<sip:bench@127.0.0.1>;regint=0" >"$work/a/accounts"
-# Both on loopback by name: without a default route baresip finds no
+# Both on the loopback address: without a default route baresip finds no
 # address of its own and never registers or calls.
 for d in a b; do
-    grep -q '^net_interface' "$work/$d/config" || printf 'net_interface\t\tlo\n' >>"$work/$d/config"
+    grep -q '^net_interface' "$work/$d/config" || printf 'net_interface\t\t127.0.0.1\n' >>"$work/$d/config"
 done
 tcpdump -i lo -U -s 0 -w "$work/lo.pcap" "udp port 5060 or udp port $sip or udp port $bsport" >/dev/null 2>&1 &
 pids+=($!)

@@ -74,9 +74,9 @@ for i in $(seq "$runs"); do
     dir="$PHONE_ROOT/baresip"
     mkdir -p "$dir"
     lport=$(/usr/bin/python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-    # On loopback by name: a host without a default route leaves baresip
+    # On the loopback address: a host without a default route leaves baresip
     # without an address otherwise.
-    printf 'sip_listen\t127.0.0.1:%s\nnet_interface\tlo\nmodule_path\t/usr/lib/baresip/modules\nmodule_app\taccount.so\n' \
+    printf 'sip_listen\t127.0.0.1:%s\nnet_interface\t127.0.0.1\nmodule_path\t/usr/lib/baresip/modules\nmodule_app\taccount.so\n' \
         "$lport" >"$dir/config"
     (umask 077 && printf '<sip:%s@127.0.0.1:%s;transport=udp>;auth_pass=%s;regint=3600\n' "$(pbxvalue peer_user)" \
         "$(pbxvalue sip_port)" "$(cat "$(pbxvalue peer_password_file)")" >"$dir/accounts")
