@@ -50,11 +50,11 @@ enum {
     SUB_WIFI_DONGLE_NOT_CONNECTED = 1,
     SUB_WIFI_NOT_CNFG = 2,
     SUB_WIFI_CONNECTING = 3,
+    SUB_WIFI_CONNECT_FAILED = 4,
     SUB_WIFI_DISCONNECTING = 5,
     SUB_WIFI_NOT_CONNECTED = 6,
     SUB_WIFI_CONNECTED = 7,
     SUB_SYSINFO_CLEAR_ALL_CALLS = 8,
-    SUB_SIGNAL_WIFI_TIMEOUT = 19,
     IE_CALL_SERVER_CONNECTIVITY = 3,
     SIP_STACK_FAILED = 41,
     SYS_FAILED_NETWORK = 3,
@@ -98,9 +98,11 @@ int LanEthLinkTimerCallBack(uint32_t)
 int WiFiRespTimerCallBack(uint32_t)
 {
     wifiRespTimerId = TIMER_INDEX_NONE; /* one-shot: gone once it fired */
-    SendLocalItemToUI(MSG_TYPE_SIGNAL, IE_SIGNAL_WIFI, SUB_SIGNAL_WIFI_TIMEOUT, nullptr, 0);
     ProcPhStateChange(wifiPortCnfg.wifiNw.ssId[0] ? PH_STATE_WIFI_NOT_CONNECTED : PH_STATE_WIFI_NOT_CNFG);
     StopWiFiNw();
+    // Not associated within the wait (a wrong key never is): the join
+    // failed, told last so that it is what the Wi-Fi window shows.
+    SendWiFiEvent(SUB_WIFI_CONNECT_FAILED, wifiPortInfo.pendingNw.ssId);
     return 1;
 }
 

@@ -305,18 +305,23 @@ TEST_F(WiFiTest, ScannedWpa2NetworkJoinedWithItsKey)
     EXPECT_EQ(info.at(14), "Wi-Fi MAC Address: " + mac);
 }
 
-// A wrong key never associates: the daemon's join time-out ends the wait
-// with its toast, and a phone with no network configured yet goes back to
-// "Not Configured".
-TEST_F(WiFiTest, WrongKeyEndsInTheJoinTimeOut)
+// A wrong key never associates: when the daemon's wait ends the join is
+// reported failed, the window says so and shows the network not connected
+// (no "Request timed out", no "Not Configured" at the end).
+TEST_F(WiFiTest, WrongKeyEndsInAFailedJoin)
 {
     const std::string status = "WiFiSetting::refreshConnectionStatus ";
     OpenWiFi();
     Join("ZEBRAFISX");
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), status + "Connecting with KolvenLab"); })) << GuiLog();
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "ToastNotification::addNotification Request timed out"); }, 60))
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "ToastNotification::addNotification Can't connect with Wi-Fi Network"); },
+                        60))
         << GuiLog() << Log() << Tools();
-    EXPECT_TRUE(WaitFor([&] { return Count(GuiLog(), status + "Not Configured") == 2; })) << GuiLog();
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), status + "Not Connected - KolvenLab"); })) << GuiLog();
+    const std::string gui = GuiLog();
+    EXPECT_EQ(gui.find(status + "Not Configured", gui.rfind(status + "Not Connected - KolvenLab")), std::string::npos)
+        << gui;
+    EXPECT_FALSE(Has(gui, "Request timed out"));
     EXPECT_FALSE(Has(GuiLog(), status + "Connected with"));
     EXPECT_FALSE(Has(root_.readFile("/.standin/wifi/associated"), "KolvenLab"));
     EXPECT_TRUE(Shot("e2e_wifi_wrong_key"));

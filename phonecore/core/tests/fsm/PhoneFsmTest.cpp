@@ -286,7 +286,8 @@ TEST_F(FsmTest, WiFiWalk)
     EXPECT_EQ(GetPhoneState(), (uint32_t)PH_STATE_WIFI_NOT_CNFG);
     EXPECT_EQ(ItemKeys(Sent()), (std::vector<std::string>{ "2/1/2" }));
 
-    // A join request: connecting with a 20 s answer wait that times out.
+    // A join request: connecting with a 20 s answer wait; when it ends
+    // unassociated the join failed.
     snprintf(wifiPortInfo.pendingNw.ssId, sizeof wifiPortInfo.pendingNw.ssId, "office");
     wifiPortInfo.joinPending = 1;
     Pass();
@@ -301,7 +302,9 @@ TEST_F(FsmTest, WiFiWalk)
     EXPECT_EQ(GetPhoneState(), (uint32_t)PH_STATE_WIFI_CONNECTING);
     Step(1);
     EXPECT_EQ(GetPhoneState(), (uint32_t)PH_STATE_WIFI_NOT_CNFG);
-    EXPECT_EQ(ItemKeys(Sent()), (std::vector<std::string>{ "8/8/19", "2/1/2" }));
+    sent = Sent();
+    ASSERT_EQ(ItemKeys(sent), (std::vector<std::string>{ "2/1/2", "2/1/4" }));
+    EXPECT_STREQ((const char *)sent[1][0].data.data(), "office");
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{ "StopWiFiNw" }));
 
     // Joined: the network is stored, then configured on ra0.
