@@ -43,6 +43,9 @@ int main(void)
 EOF
 cc -O2 -o "$work/loop" "$work/loop.c" || { echo "idle: cannot build the bare loop" >&2; exit 1; }
 
+# The last run's logs must not pass for this one's (./run builds before it
+# lays run-root anew).
+rm -f "$root/kolven/ramdisk/debugLogFile" "$root/kolven/ramdisk/UIDebugLog"
 # Under its own Xvfb, as on a host without a display: ./run then asks for
 # the GUI's screenshot every 5 s.
 (unset DISPLAY WAYLAND_DISPLAY; exec setsid "$src/run" >"$work/run.out" 2>&1 </dev/null) &
