@@ -450,4 +450,65 @@ TEST_F(PhoneCallTest, CallerCancelsWhileThePhoneRings)
     EXPECT_EQ(lit, 0);
 }
 
+// French chosen on Phone Settings' Language list: phonecore posts it, the
+// server's default acceptance answers, the GUI switches to French with no
+// failure toast and keeps it in phone.cnfg.
+TEST_F(PhoneCallTest, LanguageChosenOnTheScreenIsPostedAcceptedAndStored)
+{
+    // The record's first field, little-endian.
+    const auto stored = [&] {
+        const std::string rec = root_.readFile("/kolven/config/BoundSipPhone/phone.cnfg");
+        return rec.size() < 4 ? -1
+                              : int(uint8_t(rec[0]) | uint8_t(rec[1]) << 8 | uint8_t(rec[2]) << 16 |
+                                    uint8_t(rec[3]) << 24);
+    };
+    EXPECT_EQ(stored(), 0);
+    ASSERT_EQ(Board("tap 424 248"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
+    // Settings is on the main menu's third page, Phone Settings its second icon.
+    NextMenuPage();
+    NextMenuPage();
+    ASSERT_EQ(Board("tap 337 100"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "slotMainIconClickEvent >> id : 192"); }, 10)) << GuiLog();
+    Pause(500);
+    ASSERT_EQ(Board("tap 146 112"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 194 "); }, 10)) << GuiLog();
+    // The Language row is below the first screen: the rows dragged up.
+    Pause(500);
+    for (int y = 260; y >= 50; y -= 15) {
+        EXPECT_EQ(Board("touch 240 " + std::to_string(y)), "ok");
+        Pause(40);
+    }
+    EXPECT_EQ(Board("release"), "ok");
+    Pause(800);
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_language_rows"));
+    ASSERT_EQ(Board("tap 240 196"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "slotComboBoxListVisibility-->visible  true"); }, 10)) << GuiLog();
+    Pause(500);
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_language_list"));
+    const size_t from = GuiLog().size();
+    // The GUI's log from here on (all of it if it started again).
+    const auto since = [&] {
+        const std::string log = GuiLog();
+        return log.size() < from ? log : log.substr(from);
+    };
+    // French, the list's second row: choosing it submits it.
+    ASSERT_EQ(Board("tap 240 132"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(since(), "submitSelectedLanguage. selected language index: 1"); }, 10))
+        << since();
+    ASSERT_TRUE(WaitFor([&] { return !pbx_->Posted("LANGUAGE").empty(); })) << pbx_->Requests() << Log();
+    const std::string posted = pbx_->Posted("LANGUAGE").front();
+    EXPECT_TRUE(Has(posted, "<SELECTED_LANG>1</SELECTED_LANG>")) << posted;
+    const std::string loaded = "Phone:succesfully Language Loaded  \":/Languages_TK430/Lang_fr.qm\"";
+    ASSERT_TRUE(WaitFor([&] { return Has(since(), loaded); })) << since() << Log();
+    const std::string gui = since();
+    EXPECT_TRUE(Has(gui, "Language submit successfully")) << gui;
+    EXPECT_TRUE(Has(gui, "Successfuly Updated file phone.cnfg")) << gui;
+    for (const char *failure : { "ToastNotification::addNotification", "iERejectRespHandler for Language",
+                                 "iELocalErrorRespHandler for Language", "Lang Change Rejected" })
+        EXPECT_FALSE(Has(gui, failure)) << gui;
+    EXPECT_EQ(stored(), 1);
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_language_french"));
+}
+
 }  // namespace
