@@ -12,6 +12,7 @@
 #include "FieldValue.h"
 #include "MenuScreen.h"
 #include "Phone.h"
+#include "RingerControl.h"
 #include "RowElementType7.h"
 #include "Slider.h"
 #include "TitleBar.h"
@@ -473,7 +474,9 @@ TEST_F(RingerWindows, ASaveThatCannotBeStoredIsToastedAndChangesNothing)
     EXPECT_EQ(toasts(), QStringList{"toast Sorry! Can't serve your request right now"});
     EXPECT_TRUE(records().isEmpty());
     EXPECT_EQ(fileRecord(), stored);
-    EXPECT_EQ(CallByName(gRingerControlDb, "ringerDelayTimer()").toInt(), 10);
+    const auto *ringerModel = qobject_cast<RingerControl *>(gRingerControlDb);
+    ASSERT_NE(ringerModel, nullptr);
+    EXPECT_EQ(ringerModel->ringerDelayTimer(), 10);
 
     // With room the same save is stored and sent.
     openRinger();
