@@ -1,18 +1,21 @@
 #include "AlarmAndReminder.h"
 
 #include "Button.h"
+#include "Alarm.h"
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "Clock.h"
 #include "DateTimeFormat.h"
 #include "FeatureWindowKit.h"
+#include "GeneralCnfg.h"
 #include "Flickable.h"
 #include "IconButton.h"
 #include "IconButtonPlainBg.h"
 #include "Image.h"
 #include "MainWindow.h"
 #include "MouseArea.h"
+#include "Phone.h"
 #include "Rectangle.h"
+#include "Reminder.h"
 #include "ScrollBar.h"
 #include "SpinButton.h"
 #include "TextLabel.h"
@@ -40,9 +43,37 @@ TextLabel *NewLabel(int x, int y, int size, const QString &text, QWidget *parent
                          Qt::ElideRight, Qt::AlignVCenter);
 }
 
-int TimeValue(const char *signature)
+// A field of the system clock; 0 without one.
+int TimeValue(quint16 (Time::*field)())
 {
-    return CallByName(gTimeDb, signature).toInt();
+    return gTimeDb != nullptr ? (gTimeDb->*field)() : 0;
+}
+
+int TimeValue(quint8 (Time::*field)())
+{
+    return gTimeDb != nullptr ? (gTimeDb->*field)() : 0;
+}
+
+Phone *PhoneModel()
+{
+    return qobject_cast<Phone *>(gPhoneDb);
+}
+
+// The phone's 24-hour setting; 12 hours without the model.
+bool Hours24()
+{
+    const Phone *phone = PhoneModel();
+    return phone != nullptr && phone->getTimeFormat();
+}
+
+AlarmList *Alarms()
+{
+    return qobject_cast<AlarmList *>(fwin::ListModelOf(gAlarmDb));
+}
+
+ReminderList *Reminders()
+{
+    return qobject_cast<ReminderList *>(fwin::ListModelOf(gReminderDb));
 }
 
 }  // namespace
@@ -90,12 +121,12 @@ void alarmListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                           option.fontMetrics.elidedText(detail, Qt::ElideRight, 388));
         offset = 1;
     }
-    const bool is24 = CallByName(gPhoneDb, "getTimeFormat()").toBool();
+    const bool is24 = Hours24();
     QString main;
     if (alarms) {
         main = getTimeStringByFormat(text(33), text(34), is24);
     } else {
-        main = getDateStringByDate(text(33), text(34), text(35), QString::number(TimeValue("GetSystemYear()"))) +
+        main = getDateStringByDate(text(33), text(34), text(35), QString::number(TimeValue(&Time::GetSystemYear))) +
                QStringLiteral(", ") + getTimeStringByFormat(text(36), text(37), is24);
     }
     painter->setPen(pen("#FFFFFF"));
@@ -177,23 +208,27 @@ AlarmAndReminder::AlarmAndReminder(QWidget *parent, int x, int y, int width, int
     flick->activateOn(listView);
     flick->setMaxFlickSpeed(1500);
 
-    for (int tab = 0; tab < 2; ++tab)
-        ConnectByName(listModel(tab), "sigListCountChanged()", this, "slotOnListCountChanged()");
+    if (AlarmList *alarms = Alarms())
+        connect(alarms, &AlarmList::sigListCountChanged, this, &AlarmAndReminder::slotOnListCountChanged);
+    if (ReminderList *reminders = Reminders())
+        connect(reminders, &ReminderList::sigListCountChanged, this, &AlarmAndReminder::slotOnListCountChanged);
     connect(spins[MONTH], &SpinButton::sigValueChanged, this, &AlarmAndReminder::slotOnValueChanged);
     connect(spins[YEAR], &SpinButton::sigValueChanged, this, &AlarmAndReminder::slotOnValueChanged);
     connect(&pressHoldTimer, &QTimer::timeout, this, &AlarmAndReminder::slotOnPressAndHoldTimeOut);
     connect(flick, &Flickable::sigMouseMove, this, &AlarmAndReminder::slotOnListMove);
     connect(flick, &Flickable::sigMouseRelease, this, &AlarmAndReminder::slotOnListReleased);
     connect(flick, QOverload<QMouseEvent *>::of(&Flickable::sigMousePress), this, &AlarmAndReminder::slotOnListPressed);
-    ConnectByName(gGeneralCnfgDb, "sigRepeatAlarmEnableFlagChanged(bool)", this,
-                  "onSigRepeatAlarmEnableFlagChanged(bool)");
+    if (GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb))
+        connect(general, &GeneralCnfg::sigRepeatAlarmEnableFlagChanged, this,
+                &AlarmAndReminder::onSigRepeatAlarmEnableFlagChanged);
     for (MouseArea *area : {dailyArea, onceArea}) {
         const auto slot = area == dailyArea ? &AlarmAndReminder::slotSetRepeatFlagToTwo
                                             : &AlarmAndReminder::slotSetRepeatFlagToOne;
         connect(area, &MouseArea::sigMousePressEvent, this, slot);
         connect(area, &MouseArea::sigMousePressAndHoldEvent, this, slot);
     }
-    ConnectByName(gPhoneDb, "sigHourFormatChanged(bool)", this, "onTimeFormatChange()");
+    if (Phone *phone = PhoneModel())
+        connect(phone, &Phone::sigHourFormatChanged, this, &AlarmAndReminder::onTimeFormatChange);
     connect(addButton, &IconButton::sigRectClicked, this, &AlarmAndReminder::slotAddButtonOnSigClicked);
     connect(doneButton, &Button::sigRectClicked, this, &AlarmAndReminder::slotSaveButtonOnSigClicked);
     connect(alarmTab, &Rectangle::sigRectClicked, this, &AlarmAndReminder::slotAlarmButtonOnSigClicked);
@@ -226,7 +261,7 @@ QObject *AlarmAndReminder::listModel(int tab) const
 
 bool AlarmAndReminder::hourFormat24() const
 {
-    return CallByName(gPhoneDb, "getTimeFormat()").toBool();
+    return Hours24();
 }
 
 void AlarmAndReminder::changeVisibility(bool show)
@@ -352,18 +387,18 @@ void AlarmAndReminder::timeRectChangeVisibility(bool show)
 void AlarmAndReminder::loadTime()
 {
     setRepeatFlag(1);
-    const int hour = TimeValue("GetSystemHour()");
+    const int hour = TimeValue(&Time::GetSystemHour);
     const bool is24 = hourFormat24();
     if (is24)
         spins[HOUR]->ChangeValue(hour);
     else
         spins[HOUR]->ChangeValue(hour == 0 ? 12 : hour <= 12 ? hour : hour % 12);
-    spins[MINUTE]->ChangeValue(TimeValue("GetSystemMinute()"));
+    spins[MINUTE]->ChangeValue(TimeValue(&Time::GetSystemMinute));
     spins[AMPM]->changeSpinUseType(!is24 && hour > 11 ? 3 : 2);
-    spins[YEAR]->ChangeValue(TimeValue("GetSystemYear()"));
-    spins[MONTH]->ChangeValue(TimeValue("GetSystemMonth()"));
+    spins[YEAR]->ChangeValue(TimeValue(&Time::GetSystemYear));
+    spins[MONTH]->ChangeValue(TimeValue(&Time::GetSystemMonth));
     slotOnValueChanged();
-    spins[DAY]->ChangeValue(TimeValue("GetSystemDay()"));
+    spins[DAY]->ChangeValue(TimeValue(&Time::GetSystemDay));
 }
 
 void AlarmAndReminder::slotOnValueChanged()
@@ -460,9 +495,9 @@ void AlarmAndReminder::addAlarm()
 {
     submit(kAlarm, true, [this] {
         readEnteredTime();
-        return CallByName(listModel(0), "submitAddAlarm(quint8,quint8,quint8)",
-                          {enteredHour, enteredMinute, repeatType})
-            .toBool();
+        AlarmList *alarms = Alarms();
+        return alarms != nullptr &&
+               alarms->submitAddAlarm(quint8(enteredHour), quint8(enteredMinute), quint8(repeatType));
     });
 }
 
@@ -470,30 +505,27 @@ void AlarmAndReminder::addReminder()
 {
     submit(kReminder, false, [this] {
         readEnteredTime();
-        // Five arguments: more than the by-name call takes.
-        bool sent = false;
-        QObject *model = listModel(1);
-        return model != nullptr &&
-               QMetaObject::invokeMethod(model, "submitAddReminder", Qt::DirectConnection, Q_RETURN_ARG(bool, sent),
-                                         Q_ARG(quint8, quint8(spins[DAY]->getValue())),
-                                         Q_ARG(quint8, quint8(spins[MONTH]->getValue())),
-                                         Q_ARG(quint16, quint16(spins[YEAR]->getValue())),
-                                         Q_ARG(quint8, quint8(enteredHour)), Q_ARG(quint8, quint8(enteredMinute))) &&
-               sent;
+        ReminderList *reminders = Reminders();
+        return reminders != nullptr &&
+               reminders->submitAddReminder(quint8(spins[DAY]->getValue()), quint8(spins[MONTH]->getValue()),
+                                            quint16(spins[YEAR]->getValue()), quint8(enteredHour),
+                                            quint8(enteredMinute));
     });
 }
 
 void AlarmAndReminder::removeAlram()
 {
     submit(kAlarm, true, [this] {
-        return CallByName(listModel(0), "submitDeleteAlarm(quint16)", {pressedRow}).toBool();
+        AlarmList *alarms = Alarms();
+        return alarms != nullptr && alarms->submitDeleteAlarm(quint16(pressedRow));
     });
 }
 
 void AlarmAndReminder::removeReminder()
 {
     submit(kReminder, false, [this] {
-        return CallByName(listModel(1), "submitDeleteReminder(quint16)", {pressedRow}).toBool();
+        ReminderList *reminders = Reminders();
+        return reminders != nullptr && reminders->submitDeleteReminder(quint16(pressedRow));
     });
 }
 

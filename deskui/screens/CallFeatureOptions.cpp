@@ -1,5 +1,6 @@
 #include "CallFeatureOptions.h"
 
+#include "CallFeature.h"
 #include "CallHandler.h"
 #include "CallScreen.h"
 #include "FeatureWindowKit.h"
@@ -86,7 +87,8 @@ void CallFeatureOptions::changeFocus(bool flag)
     if (!flag || flag == hasFocus())
         return;
     if (CallFeatureShown()) {
-        QMetaObject::invokeMethod(gCallFeature, "changeFocus", Qt::DirectConnection, Q_ARG(bool, true));
+        if (CallFeature *feature = qobject_cast<CallFeature *>(gCallFeature))
+            feature->changeFocus(true);
         changeVisibility(false);
         return;
     }
@@ -110,9 +112,9 @@ void CallFeatureOptions::slotOption2Clicked()
     }
     // General orbit: the call-feature window asks for the orbit number.
     changeVisibility(false);
-    if (gCallFeature != nullptr) {
-        QMetaObject::invokeMethod(gCallFeature, "changeVisibility", Qt::DirectConnection, Q_ARG(bool, true));
-        QMetaObject::invokeMethod(gCallFeature, "changeFocus", Qt::DirectConnection, Q_ARG(bool, true));
+    if (CallFeature *feature = qobject_cast<CallFeature *>(gCallFeature)) {
+        feature->changeVisibility(true);
+        feature->changeFocus(true);
     }
 }
 

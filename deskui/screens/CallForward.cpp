@@ -3,7 +3,9 @@
 #include "AppMenu.h"
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
+#include "CallFwd.h"
+#include "CallFwdNotRegister.h"
+#include "CallFwdScheduled.h"
 #include "ComboBoxListModel.h"
 #include "FeatureWindowKit.h"
 #include "FieldSwitch.h"
@@ -14,6 +16,7 @@
 #include "MainWindow.h"
 #include "MenuScreen.h"
 #include "MouseArea.h"
+#include "Phone.h"
 #include "Rectangle.h"
 #include "RowElement14.h"
 #include "TextLabel.h"
@@ -40,25 +43,77 @@ void T(const QString &method)
     fwin::Trace(QStringLiteral(" CallForward::") + method);
 }
 
-QObject *Plain()
+CallFwd *Plain()
 {
-    return fwin::ModelObject(gCallFwdDb);
+    return qobject_cast<CallFwd *>(gCallFwdDb);
 }
 
-QObject *Scheduled()
+CallFwdScheduled *Scheduled()
 {
-    return fwin::ModelObject(gCallFwdScheduledDb);
+    return qobject_cast<CallFwdScheduled *>(gCallFwdScheduledDb);
 }
 
-QObject *NotRegistered()
+CallFwdNotRegister *NotRegistered()
 {
-    return fwin::ModelObject(gCallFwdNotRegisterDb);
+    return qobject_cast<CallFwdNotRegister *>(gCallFwdNotRegisterDb);
+}
+
+Phone *PhoneModel()
+{
+    return qobject_cast<Phone *>(gPhoneDb);
 }
 
 QString TacCode(int id)
 {
-    return CallByName(fwin::ModelObject(gPhoneDb), "getTacAccessCode(quint8)", {quint8(id)}).toString();
+    const Phone *phone = PhoneModel();
+    return phone ? phone->getTacAccessCode(quint8(id)) : QString();
 }
+
+// The forward entry a tab shows: 0 the plain forward, 1-3 a schedule. An
+// absent model reads as off and empty.
+struct TabEntry {
+    CallFwd *plain = nullptr;
+    CallFwdScheduled *scheduled = nullptr;
+    quint8 at = 0;
+
+    explicit TabEntry(int tab)
+    {
+        if (tab == 0)
+            plain = Plain();
+        else
+            scheduled = Scheduled(), at = quint8(tab - 1);
+    }
+    bool on() const
+    {
+        return plain ? plain->callFwdEnableFlag() : scheduled && scheduled->callFwdScheduledEnableFlag(at);
+    }
+    int kind() const { return plain ? plain->callFwdType() : scheduled ? scheduled->callFwdType(at) : 0; }
+    int destType() const { return plain ? plain->destinationType() : scheduled ? scheduled->destinationType(at) : 0; }
+    QString number() const
+    {
+        return plain ? plain->destinationNumber() : scheduled ? scheduled->destinationNumber(at) : QString();
+    }
+    QString numberOrName() const
+    {
+        return plain ? plain->destinationNumberOrName()
+                     : scheduled ? scheduled->destinationNumberOrName(at) : QString();
+    }
+    int tacId() const { return plain ? plain->tacId() : scheduled ? scheduled->tacId(at) : 0; }
+    bool dualRing() const { return plain ? plain->dualRing() : scheduled && scheduled->dualRing(at); }
+};
+
+// The not-registered entry of a case (0 always, 1-3 by working status).
+struct NotRegEntry {
+    CallFwdNotRegister *model = NotRegistered();
+    quint8 at;
+
+    explicit NotRegEntry(int c) : at(quint8(c)) {}
+    bool on() const { return model && model->callFwdNotRegisterSetFlag(at); }
+    int destType() const { return model ? model->destinationType(at) : 0; }
+    QString number() const { return model ? model->destinationNumber(at) : QString(); }
+    QString numberOrName() const { return model ? model->destinationNumberOrName(at) : QString(); }
+    int tacId() const { return model ? model->tacId(at) : 0; }
+};
 
 bool DayNight(int serverType)
 {
@@ -140,12 +195,16 @@ CallForward::CallForward(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 3; ++i)
         tacListModel->addModelData(tr("Not Configured"), 0);
 
-    ConnectByName(Plain(), "sigCallFwdRespReceived(bool)", this, "slotOnSigCallFwdRespReceived()");
-    ConnectByName(NotRegistered(), "sigCallFwdNotRegRespReceived(bool,bool,bool,bool)", this,
-                  "slotOnSigCallFwdNotRegRespReceived()");
-    ConnectByName(Scheduled(), "sigCallFwdScheduledRespReceived(bool,bool,bool)", this,
-                  "slotOnSigCallFwdScheduledRespReceived()");
-    ConnectByName(fwin::ModelObject(gPhoneDb), "sigTacCodeChanged()", this, "slotOnSigTacCodeChanged()");
+    if (CallFwd *model = Plain())
+        connect(model, &CallFwd::sigCallFwdRespReceived, this, &CallForward::slotOnSigCallFwdRespReceived);
+    if (CallFwdNotRegister *model = NotRegistered())
+        connect(model, &CallFwdNotRegister::sigCallFwdNotRegRespReceived, this,
+                &CallForward::slotOnSigCallFwdNotRegRespReceived);
+    if (CallFwdScheduled *model = Scheduled())
+        connect(model, &CallFwdScheduled::sigCallFwdScheduledRespReceived, this,
+                &CallForward::slotOnSigCallFwdScheduledRespReceived);
+    if (Phone *phone = PhoneModel())
+        connect(phone, &Phone::sigTacCodeChanged, this, &CallForward::slotOnSigTacCodeChanged);
     connect(saveButton, &Button::sigRectClicked, this, &CallForward::slotSaveButtononSigClicked);
     connect(dualRingButton, &IconButton::sigRectClicked, this, &CallForward::slotDualRingButtononSigClicked);
     connect(mouseArea, &MouseArea::sigMouseClickedEvent, this, &CallForward::slotMouseAreaonClicked);
@@ -170,7 +229,7 @@ CallForward::CallForward(QWidget *parent) : QWidget(parent)
 CallForward::~CallForward()
 {
     qDebug().noquote() << " CallForward >> Destructor";
-    for (QObject *model : {Plain(), NotRegistered(), Scheduled(), fwin::ModelObject(gPhoneDb)})
+    for (QObject *model : std::initializer_list<QObject *>{Plain(), NotRegistered(), Scheduled(), PhoneModel()})
         if (model != nullptr)
             disconnect(model, nullptr, this, nullptr);
     for (QObject *sender : std::initializer_list<QObject *>{saveButton, dualRingButton, mouseArea, inputField,
@@ -303,7 +362,8 @@ void CallForward::changeVisibility(bool visible)
     T(QStringLiteral("changeVisibility >> %1").arg(fwin::Bool(visible)));
     if (visible == isVisible())
         return;
-    setServerType(CallByName(fwin::ModelObject(gPhoneDb), "serverType()").toInt());
+    const Phone *phone = PhoneModel();
+    setServerType(phone ? phone->serverType() : 0);
     if (!visible) {
         callFwdChangeVisibility(false);
         hide();
@@ -441,33 +501,26 @@ void CallForward::updateCallForwadData()
     }
     if (!detailPage->isVisible())
         setDualRingButtonVisible(false);
-    const auto destination = [this](QObject *model, const char *typeOf, const char *nameOf, const QVariantList &at) {
-        if (CallByName(model, typeOf, at).toInt() == 0)
+    const auto destination = [this](const auto &entry) {
+        if (entry.destType() == 0)
             return tr("to Voicemail");
-        return tr("to ") + CallByName(model, nameOf, at).toString();
+        return tr("to ") + entry.numberOrName();
     };
     if (currentTab >= 0 && currentTab <= 3) {
-        const bool plain = currentTab == 0;
-        QObject *model = plain ? Plain() : Scheduled();
-        const QVariantList at = plain ? QVariantList() : QVariantList{quint8(currentTab - 1)};
-        const bool on = plain ? CallByName(model, "callFwdEnableFlag()").toBool()
-                              : CallByName(model, "callFwdScheduledEnableFlag(quint8)", at).toBool();
-        if (on) {
-            const int kind = CallByName(model, plain ? "callFwdType()" : "callFwdType(quint8)", at).toInt();
+        const TabEntry entry(currentTab);
+        if (entry.on()) {
+            const int kind = entry.kind();
             if (kind >= 0 && kind <= 3) {
                 typeRow(kind)->changeSetFlag(true);
-                typeRow(kind)->secondLabel()->changeText(
-                    destination(model, plain ? "destinationType()" : "destinationType(quint8)",
-                                plain ? "destinationNumberOrName()" : "destinationNumberOrName(quint8)", at));
+                typeRow(kind)->secondLabel()->changeText(destination(entry));
             }
-            setDualRingFlag(CallByName(model, plain ? "dualRing()" : "dualRing(quint8)", at).toBool());
+            setDualRingFlag(entry.dualRing());
             setDualRingButtonVisible(true);
         }
-        const QVariantList nr{quint8(currentTab)};
-        if (CallByName(NotRegistered(), "callFwdNotRegisterSetFlag(quint8)", nr).toBool()) {
+        const NotRegEntry notReg(currentTab);
+        if (notReg.on()) {
             typeNR->changeSetFlag(true);
-            typeNR->secondLabel()->changeText(
-                destination(NotRegistered(), "destinationType(quint8)", "destinationNumberOrName(quint8)", nr));
+            typeNR->secondLabel()->changeText(destination(notReg));
         }
     }
     if (!detailPage->isVisible() && isVisible()) {
@@ -480,16 +533,11 @@ void CallForward::updateCallForwadData()
         default: break;
         }
     }
-    const auto scheduledOn = [](int s) {
-        return CallByName(Scheduled(), "callFwdScheduledEnableFlag(quint8)", {quint8(s)}).toBool();
-    };
-    const auto notRegOn = [](int c) {
-        return CallByName(NotRegistered(), "callFwdNotRegisterSetFlag(quint8)", {quint8(c)}).toBool();
-    };
-    ab->setIsSetFlag(CallByName(Plain(), "callFwdEnableFlag()").toBool() || notRegOn(0));
-    whb->setIsSetFlag(scheduledOn(0) || notRegOn(1));
-    bhb->setIsSetFlag(scheduledOn(1) || notRegOn(2));
-    nhb->setIsSetFlag(scheduledOn(2) || notRegOn(3));
+    const auto tabOn = [](int tab) { return TabEntry(tab).on() || NotRegEntry(tab).on(); };
+    ab->setIsSetFlag(tabOn(0));
+    whb->setIsSetFlag(tabOn(1));
+    bhb->setIsSetFlag(tabOn(2));
+    nhb->setIsSetFlag(tabOn(3));
 }
 
 void CallForward::setDualRingFlag(bool flag)
@@ -518,19 +566,13 @@ void CallForward::loadValuesFromDb()
     if (currentTab < 0 || currentTab > 3)
         return;
     if (callFwdType == kNotRegistered) {
-        const QVariantList c{quint8(currentTab)};
-        loadDestination(CallByName(NotRegistered(), "destinationType(quint8)", c).toInt(),
-                        CallByName(NotRegistered(), "destinationNumber(quint8)", c).toString(),
-                        CallByName(NotRegistered(), "tacId(quint8)", c).toInt());
+        const NotRegEntry entry(currentTab);
+        loadDestination(entry.destType(), entry.number(), entry.tacId());
         return;
     }
-    const bool plain = currentTab == 0;
-    QObject *model = plain ? Plain() : Scheduled();
-    const QVariantList at = plain ? QVariantList() : QVariantList{quint8(currentTab - 1)};
-    loadDestination(CallByName(model, plain ? "destinationType()" : "destinationType(quint8)", at).toInt(),
-                    CallByName(model, plain ? "destinationNumber()" : "destinationNumber(quint8)", at).toString(),
-                    CallByName(model, plain ? "tacId()" : "tacId(quint8)", at).toInt());
-    setDualRingFlag(CallByName(model, plain ? "dualRing()" : "dualRing(quint8)", at).toBool());
+    const TabEntry entry(currentTab);
+    loadDestination(entry.destType(), entry.number(), entry.tacId());
+    setDualRingFlag(entry.dualRing());
 }
 
 // --- Type rows ---
@@ -576,12 +618,16 @@ void CallForward::procCallFwdType(bool isSet)
         if (!fwin::RequestGate(0))
             return;
         bool sent = false;
-        if (callFwdType == kNotRegistered)
-            sent = CallByName(NotRegistered(), "submitViewData(quint8)", {quint8(currentTab)}).toBool();
-        else if (currentTab == 0)
-            sent = CallByName(Plain(), "submitViewData()").toBool();
-        else if (currentTab >= 1 && currentTab <= 3)
-            sent = CallByName(Scheduled(), "submitViewData(quint8)", {quint8(currentTab - 1)}).toBool();
+        if (callFwdType == kNotRegistered) {
+            CallFwdNotRegister *model = NotRegistered();
+            sent = model && model->submitViewData(quint8(currentTab));
+        } else if (currentTab == 0) {
+            CallFwd *model = Plain();
+            sent = model && model->submitViewData();
+        } else if (currentTab >= 1 && currentTab <= 3) {
+            CallFwdScheduled *model = Scheduled();
+            sent = model && model->submitViewData(quint8(currentTab - 1));
+        }
         if (sent)
             fwin::MarkProcessing(kFeature);
         else
@@ -777,18 +823,17 @@ bool CallForward::submitViewData()
           .arg(tacId));
     bool sent = false;
     if (currentTab >= 0 && currentTab <= 3) {
-        if (callFwdType == kNotRegistered)
-            sent = CallByName(NotRegistered(), "submitViewData(quint8,quint8,quint8,QString)",
-                              {quint8(currentTab), tacId, destType, destNumber})
-                       .toBool();
-        else if (currentTab == 0)
-            sent = CallByName(Plain(), "submitViewData(quint8,quint8,quint8,QString,bool)",
-                              {quint8(callFwdType), destType, tacId, destNumber, dualRingFlag})
-                       .toBool();
-        else
-            sent = CallByName(Scheduled(), "submitViewData(quint8,quint8,quint8,quint8,QString,bool)",
-                              {quint8(currentTab - 1), quint8(callFwdType), destType, tacId, destNumber, dualRingFlag})
-                       .toBool();
+        if (callFwdType == kNotRegistered) {
+            CallFwdNotRegister *model = NotRegistered();
+            sent = model && model->submitViewData(quint8(currentTab), tacId, destType, destNumber);
+        } else if (currentTab == 0) {
+            CallFwd *model = Plain();
+            sent = model && model->submitViewData(quint8(callFwdType), destType, tacId, destNumber, dualRingFlag);
+        } else {
+            CallFwdScheduled *model = Scheduled();
+            sent = model && model->submitViewData(quint8(currentTab - 1), quint8(callFwdType), destType, tacId,
+                                                  destNumber, dualRingFlag);
+        }
     }
     if (!sent)
         return false;
@@ -815,10 +860,13 @@ void CallForward::submitDualRingData()
     if (!fwin::RequestGate(0))
         return;
     bool sent = false;
-    if (currentTab == 0)
-        sent = CallByName(Plain(), "submitDualRingViewData()").toBool();
-    else if (currentTab >= 1 && currentTab <= 3)
-        sent = CallByName(Scheduled(), "submitDualRingViewData(quint8)", {quint8(currentTab - 1)}).toBool();
+    if (currentTab == 0) {
+        CallFwd *model = Plain();
+        sent = model && model->submitDualRingViewData();
+    } else if (currentTab >= 1 && currentTab <= 3) {
+        CallFwdScheduled *model = Scheduled();
+        sent = model && model->submitDualRingViewData(quint8(currentTab - 1));
+    }
     if (sent)
         fwin::MarkProcessing(kFeature);
     else

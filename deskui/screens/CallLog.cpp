@@ -7,6 +7,7 @@
 #include "CallLogs.h"
 #include "Clock.h"
 #include "ComboBoxList.h"
+#include "ConfirmationDialog.h"
 #include "Contact.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
@@ -415,17 +416,18 @@ int CallLog::deleteAllEntry()
 void CallLog::slotCommonButtonClicked()
 {
     if (editWindow.isHidden()) {
-        if (rows() == 0 || gConfirmationDialog == nullptr)
+        ConfirmationDialog *dialog = qobject_cast<ConfirmationDialog *>(gConfirmationDialog);
+        if (rows() == 0 || dialog == nullptr)
             return;
         const QString message[3] = {tr("Are you sure you want to delete all Missed Calls?"),
                                     tr("Are you sure you want to delete all Received Calls?"),
                                     tr("Are you sure you want to delete all Dialed Calls?")};
         if (currentTab >= 0 && currentTab <= 2)
-            CallByName(gConfirmationDialog, "changeMessage(QString)", {message[currentTab]});
-        gConfirmationDialog->setProperty("showYes", true);
-        gConfirmationDialog->setProperty("showNo", true);
-        gConfirmationDialog->setVisible(true);
-        gConfirmationDialog->raise();
+            dialog->changeMessage(message[currentTab]);
+        dialog->showYes = true;
+        dialog->showNo = true;
+        dialog->setVisible(true);
+        dialog->raise();
         return;
     }
     if (editNumValue->getValueText().isEmpty()) {

@@ -3,8 +3,8 @@
 #include "DateTimeFormat.h"
 #include "MainWindow.h"
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "Clock.h"
+#include "Phone.h"
 #include "RowPaint.h"
 #include "UiConstants.h"
 
@@ -70,8 +70,9 @@ void CallLogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         const int thisYear = gTimeDb != nullptr ? gTimeDb->GetSystemYear() : 0;
         when = getDateStringByDate(day, month, year, QString::number(thisYear)) + QStringLiteral(", ");
     }
+    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
     when += getTimeStringByFormat(index.data(CALL_LOG_HOUR_ROLE).toString(), index.data(CALL_LOG_MINUTE_ROLE).toString(),
-                                  CallByName(gPhoneDb, "getTimeFormat()").toBool());
+                                  phone != nullptr && phone->getTimeFormat());
     painter->drawText(QRect(QPoint(r.left(), r.top() + 30), QPoint(r.right() - 15, r.bottom())), Qt::AlignRight,
                       when);
 

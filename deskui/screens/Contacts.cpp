@@ -5,6 +5,8 @@
 #include "ByName.h"
 #include "CallHandler.h"
 #include "ComboBoxList.h"
+#include "ConfirmationDialog.h"
+#include "Contact.h"
 #include "ContactScrollBar.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
@@ -17,9 +19,11 @@
 #include "MainWindow.h"
 #include "MenuScreen.h"
 #include "MouseArea.h"
+#include "Phone.h"
 #include "QwertyAlphaNumeric.h"
 #include "ScrollBar.h"
 #include "SearchEditBox.h"
+#include "StatusBar.h"
 #include "TextLabel.h"
 #include "TitleBar.h"
 #include "UiConstants.h"
@@ -55,6 +59,20 @@ float RatioFor(int rows, double visible)
 QAbstractItemModel *ModelOf(QObject *object)
 {
     return qobject_cast<QAbstractItemModel *>(object);
+}
+
+Contact *ContactModelOf()
+{
+    return qobject_cast<Contact *>(gContactDb);
+}
+
+// The global directory's flag for the user's working status (0 without a
+// status bar model); off without the phone model.
+bool GlobalDirEnabled()
+{
+    const StatusBar *statusBar = qobject_cast<StatusBar *>(gStatusBarDb);
+    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    return phone && phone->currGlobalDirFlag(statusBar ? statusBar->userWorkingStatus() : 0);
 }
 
 }  // namespace
@@ -197,26 +215,23 @@ Contacts::~Contacts()
 
 void Contacts::connectSignalSlots()
 {
-    struct Wire {
-        QObject *sender;
-        const char *signal;
-        const char *slot;
-    };
-    const Wire wires[] = {
-        {gContactDb, "sigNoSearchResult()", "slotNoSearchResult()"},
-        {gContactDb, "sigSearchResult()", "slotSearchResult()"},
-        {gContactDb, "sigCurrentContactIndexChanged(int)", "slotCurrentContactIndexChanged(int)"},
-        {gContactDb, "sigUpdateResponseCode(quint16)", "slotUpdateResponseCode(quint16)"},
-        {gContactDb, "sigMaximumBuddy()", "slotMaximumBuddy()"},
-        {gPhoneDb, "sigCurrGlobalDirFlagChanged()", "slotCurrGlobalDirFlagChanged()"},
-        {gStatusBarDb, "sigMenuCosChanged()", "slotMenuCosChanged()"},
-        {gMenuScreen, "sigBlockingFeatureChanged()", "slotBlockEventChange()"},
-    };
-    for (const Wire &w : wires) {
-        const QMetaObject::Connection c = ConnectByName(w.sender, w.signal, this, w.slot);
-        if (c)
-            modelConnections << c;
+    if (Contact *contacts = ContactModelOf()) {
+        modelConnections << connect(contacts, &Contact::sigNoSearchResult, this, &Contacts::slotNoSearchResult)
+                         << connect(contacts, &Contact::sigSearchResult, this, &Contacts::slotSearchResult)
+                         << connect(contacts, &Contact::sigCurrentContactIndexChanged, this,
+                                    &Contacts::slotCurrentContactIndexChanged)
+                         << connect(contacts, &Contact::sigUpdateResponseCode, this, &Contacts::slotUpdateResponseCode)
+                         << connect(contacts, &Contact::sigMaximumBuddy, this, &Contacts::slotMaximumBuddy);
     }
+    if (Phone *phone = qobject_cast<Phone *>(gPhoneDb))
+        modelConnections << connect(phone, &Phone::sigCurrGlobalDirFlagChanged, this,
+                                    &Contacts::slotCurrGlobalDirFlagChanged);
+    if (StatusBar *statusBar = qobject_cast<StatusBar *>(gStatusBarDb))
+        modelConnections << connect(statusBar, &StatusBar::sigMenuCosChanged, this, &Contacts::slotMenuCosChanged);
+    const QMetaObject::Connection c =
+        ConnectByName(gMenuScreen, "sigBlockingFeatureChanged()", this, "slotBlockEventChange()");
+    if (c)
+        modelConnections << c;
 }
 
 void Contacts::disConnectSignalSlots()
@@ -245,12 +260,14 @@ int Contacts::rows() const
 
 int Contacts::contactCount() const
 {
-    return CallByName(gContactDb, "ContactCount()").toInt();
+    const Contact *contacts = ContactModelOf();
+    return contacts ? contacts->ContactCount() : 0;
 }
 
 int Contacts::favouriteCount() const
 {
-    return CallByName(gContactDb, "favContactCount()").toInt();
+    const Contact *contacts = ContactModelOf();
+    return contacts ? contacts->favContactCount() : 0;
 }
 
 bool Contacts::picking() const
@@ -306,11 +323,14 @@ void Contacts::changeVisibility(bool visible)
         addButton->setVisible(isGlobalDirEnabled && !picking());
         searchBox->keypadDisabled = false;
         showViewTitle();
+        Contact *contacts = ContactModelOf();
         if (!picking()) {
-            CallByName(gContactDb, "setFilterByType(quint8)", {2});
+            if (contacts)
+                contacts->setFilterByType(2);
             slotCountChanged(contactCount());
         } else {
-            CallByName(gContactDb, "setFilterByType(quint8)", {int(typeFilterInContact)});
+            if (contacts)
+                contacts->setFilterByType(quint8(typeFilterInContact));
             slotCountChanged(rows());
         }
         topRowIndex = 0;
@@ -375,7 +395,8 @@ int Contacts::procBackClicked()
     }
     if (gConfirmationDialog != nullptr && gConfirmationDialog->isVisible()) {
         gConfirmationDialog->setVisible(false);
-        CallByName(gConfirmationDialog, "slotSigNoClicked()");
+        if (ConfirmationDialog *dialog = qobject_cast<ConfirmationDialog *>(gConfirmationDialog))
+            dialog->slotSigNoClicked();
         return fwin::HANDLE_LOCALLY;
     }
     if (!addEditWindow->isHidden()) {
@@ -429,7 +450,8 @@ void Contacts::setIsFavouriteWindow(bool favourites)
     if (favourites == isFavouriteWindow)
         return;
     isFavouriteWindow = favourites;
-    CallByName(gContactDb, "setFavouriteContactView(bool)", {favourites});
+    if (Contact *contacts = ContactModelOf())
+        contacts->setFavouriteContactView(favourites);
     changeOptionListVisibility(false);
     if (favourites) {
         listView->setModel(favouritesModel());
@@ -466,16 +488,14 @@ void Contacts::slotLanguageChanged()
 void Contacts::slotMenuCosChanged()
 {
     DebugMsg(QStringLiteral("Global directory flag is changed from StatusBarDb"));
-    const int status = CallByName(gStatusBarDb, "userWorkingStatus()").toInt();
-    isGlobalDirEnabled = CallByName(gPhoneDb, "currGlobalDirFlag(quint8)", {status}).toBool();
+    isGlobalDirEnabled = GlobalDirEnabled();
     updateAddButton();
 }
 
 void Contacts::slotCurrGlobalDirFlagChanged()
 {
     DebugMsg(QStringLiteral("Global directory flag is changed from PhoneDb"));
-    const int status = CallByName(gStatusBarDb, "userWorkingStatus()").toInt();
-    isGlobalDirEnabled = CallByName(gPhoneDb, "currGlobalDirFlag(quint8)", {status}).toBool();
+    isGlobalDirEnabled = GlobalDirEnabled();
     updateAddButton();
 }
 
@@ -691,7 +711,8 @@ void Contacts::scrollListUp()
 void Contacts::slotTextChanged(QString text)
 {
     const QString hint = searchBox->hintLabel != nullptr ? searchBox->hintLabel->getText() : tr("Search");
-    CallByName(gContactDb, "setSearchPredicate(QString)", {text == hint ? QString() : text});
+    if (Contact *contacts = ContactModelOf())
+        contacts->setSearchPredicate(text == hint ? QString() : text);
     topRowIndex = 0;
     if (rows() == 0) {
         contactScrollBar->setVisible(false);
@@ -749,7 +770,8 @@ void Contacts::slotSigKeyPress()
 bool Contacts::isSelectedPresenceEnabled() const
 {
     const Row row = selectedRow();
-    return row.valid && CallByName(gContactDb, "isPresenceEnable(quint16)", {row.contactIndex}).toBool();
+    const Contact *contacts = ContactModelOf();
+    return row.valid && contacts && contacts->isPresenceEnable(quint16(row.contactIndex));
 }
 
 void Contacts::prepareOptionList()
@@ -790,16 +812,16 @@ void Contacts::changeOptionListVisibility(bool open)
 
 void Contacts::favouriteStep(const Row &row)
 {
+    Contact *contacts = ContactModelOf();
     if (isFavouriteWindow) {
         qDebug() << "Contact: Remove From Favorites Called";
-        CallByName(gContactDb, "removeFavouriteEntry(QString,QString,int,int,int,QString,bool)",
-                   {row.name, row.number, row.contactIndex, row.type, row.presenceStatus, row.tupleNote, false});
+        if (contacts)
+            contacts->removeFavouriteEntry(row.name, row.number, row.contactIndex, row.type, row.presenceStatus,
+                                           row.tupleNote, false);
         contactCountChanged();
     } else {
         qDebug() << "Contact: Add to Favorites Called";
-        if (!CallByName(gContactDb, "addFavouriteEntry(QString,QString,int,int)",
-                        {row.name, row.number, row.contactIndex, row.type})
-                 .toBool())
+        if (!contacts || !contacts->addFavouriteEntry(row.name, row.number, row.contactIndex, row.type))
             fwin::Alert(tr("Can't add. Favorites is full."));
     }
 }
@@ -826,10 +848,12 @@ int Contacts::setOptionButtonSelectIndex(int index)
         editRowIndex = listView->currentIndex().row();
         editContact = row;
     } else if (index == 1 && row.type != 1) {
-        if (isSelectedPresenceEnabled())
-            CallByName(gContactDb, "removeBudyList(quint16,QString)", {row.contactIndex, row.number});
-        else
-            CallByName(gContactDb, "addBudyList(quint16,QString)", {row.contactIndex, row.number});
+        if (Contact *contacts = ContactModelOf()) {
+            if (isSelectedPresenceEnabled())
+                contacts->removeBudyList(quint16(row.contactIndex), row.number);
+            else
+                contacts->addBudyList(quint16(row.contactIndex), row.number);
+        }
     } else if (index == 2 && editable) {
         emit sigOpenConfirmationDialog();
         return 1;
@@ -860,21 +884,18 @@ int Contacts::callClicked(int keyEvent)
 
 int Contacts::addClicked()
 {
-    return CallByName(gContactDb, "submitAddEntry(QString,QString)",
-                      {nameFieldValue->getValueText(), numberFieldValue->getValueText()})
-                   .toBool()
-               ? 1
-               : 0;
+    Contact *contacts = ContactModelOf();
+    return contacts && contacts->submitAddEntry(nameFieldValue->getValueText(), numberFieldValue->getValueText()) ? 1
+                                                                                                                  : 0;
 }
 
 int Contacts::editClicked()
 {
     if (!editContact.valid)
         return 0;
-    return CallByName(gContactDb, "submitEditEntry(QString,QString,QString,QString,int)",
-                      {editContact.name, editContact.number, nameFieldValue->getValueText(),
-                       numberFieldValue->getValueText(), editContact.contactIndex})
-                   .toBool()
+    Contact *contacts = ContactModelOf();
+    return contacts && contacts->submitEditEntry(editContact.name, editContact.number, nameFieldValue->getValueText(),
+                                                 numberFieldValue->getValueText(), editContact.contactIndex)
                ? 1
                : 0;
 }
@@ -885,10 +906,8 @@ int Contacts::deleteClicked()
     setContactListIndex(-1);
     if (!row.valid)
         return 0;
-    return CallByName(gContactDb, "submitDeleteEntry(QString,QString,int)", {row.name, row.number, row.contactIndex})
-                   .toBool()
-               ? 1
-               : 0;
+    Contact *contacts = ContactModelOf();
+    return contacts && contacts->submitDeleteEntry(row.name, row.number, row.contactIndex) ? 1 : 0;
 }
 
 // --- Add and edit pane ---

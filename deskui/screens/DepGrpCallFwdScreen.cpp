@@ -2,7 +2,7 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
+#include "DepGrpCallFwd.h"
 #include "FeatureWindowKit.h"
 #include "FieldSwitch.h"
 #include "FieldValue.h"
@@ -42,9 +42,15 @@ void T(const QString &method)
     fwin::Trace(QStringLiteral(" DepGrpCallFwdScreen::") + method);
 }
 
-QObject *Model()
+DepGrpCallFwd *Model()
 {
-    return fwin::ModelObject(gDepGrpCallFwdDb);
+    return qobject_cast<DepGrpCallFwd *>(gDepGrpCallFwdDb);
+}
+
+int GroupCount()
+{
+    const DepGrpCallFwd *model = Model();
+    return model ? model->depGrpListCount() : 0;
 }
 
 QAbstractItemModel *Groups()
@@ -178,10 +184,12 @@ DepGrpCallFwdScreen::DepGrpCallFwdScreen(QWidget *parent) : QWidget(parent), fli
     connect(inputField, &FieldValue::sigRedirectToContact, this,
             &DepGrpCallFwdScreen::slotinputFieldOnSigRedirectToContact);
     connect(saveButton, &Button::sigRectClicked, this, &DepGrpCallFwdScreen::slotSaveButtonOnSigClicked);
-    ConnectByName(Model(), "sigStopPorocessing(quint8)", this, "slotStopPorocessing(quint8)");
-    ConnectByName(Model(), "sigLocalErrorReceived()", this, "slotLocalErrorReceived()");
-    ConnectByName(Model(), "sigNoSearchResult()", this, "slotNoSearchResult()");
-    ConnectByName(Model(), "sigSearchResult()", this, "slotSearchResult()");
+    if (DepGrpCallFwd *model = Model()) {
+        connect(model, &DepGrpCallFwd::sigStopPorocessing, this, &DepGrpCallFwdScreen::slotStopPorocessing);
+        connect(model, &DepGrpCallFwd::sigLocalErrorReceived, this, &DepGrpCallFwdScreen::slotLocalErrorReceived);
+        connect(model, &DepGrpCallFwd::sigNoSearchResult, this, &DepGrpCallFwdScreen::slotNoSearchResult);
+        connect(model, &DepGrpCallFwd::sigSearchResult, this, &DepGrpCallFwdScreen::slotSearchResult);
+    }
 }
 
 DepGrpCallFwdScreen::~DepGrpCallFwdScreen()
@@ -449,13 +457,14 @@ void DepGrpCallFwdScreen::slotOnFlickListRelease(QMouseEvent *)
 void DepGrpCallFwdScreen::slotSearchEditBoxTextChanged(QString text)
 {
     const QString hint = searchEditBox->hintLabel != nullptr ? searchEditBox->hintLabel->getText() : QString();
-    CallByName(Model(), "setSearchPredicate(QString)", {text == hint ? QString() : text});
+    if (DepGrpCallFwd *model = Model())
+        model->setSearchPredicate(text == hint ? QString() : text);
 }
 
 void DepGrpCallFwdScreen::slotSearchResult()
 {
     updateScrollBar(shownRows());
-    if (CallByName(Model(), "depGrpListCount()").toInt() > 0)
+    if (GroupCount() > 0)
         message->changeText(QString());
 }
 
@@ -466,7 +475,7 @@ void DepGrpCallFwdScreen::slotNoSearchResult()
     const QString hint = searchEditBox->hintLabel != nullptr ? searchEditBox->hintLabel->getText() : QString();
     if (text != hint)
         message->changeText(tr("No results"));
-    if (text.isEmpty() && CallByName(Model(), "depGrpListCount()").toInt() == 0)
+    if (text.isEmpty() && GroupCount() == 0)
         message->changeText(tr("No contacts"));
 }
 
@@ -521,16 +530,17 @@ void DepGrpCallFwdScreen::updateCallForwadData()
         typeRow(type)->changeSetFlag(false);
         typeRow(type)->secondLabel()->changeText(QString());
     }
-    if (!CallByName(Model(), "getEnableFlag()").toBool())
+    DepGrpCallFwd *model = Model();
+    if (model == nullptr || !model->getEnableFlag())
         return;
-    RowElement14 *row = typeRow(CallByName(Model(), "getCallFwdType()").toInt());
+    RowElement14 *row = typeRow(model->getCallFwdType());
     if (row == nullptr)
         return;
     row->changeSetFlag(true);
-    if (CallByName(Model(), "getDestinationType()").toInt() == 0)
+    if (model->getDestinationType() == 0)
         row->secondLabel()->changeText(tr("to Voicemail"));
     else
-        row->secondLabel()->changeText(tr("to ") + CallByName(Model(), "getDepGrpNameNumber()").toString());
+        row->secondLabel()->changeText(tr("to ") + model->getDepGrpNameNumber());
 }
 
 void DepGrpCallFwdScreen::typeClicked(int type)
@@ -577,9 +587,10 @@ void DepGrpCallFwdScreen::loadValueFromDb()
 {
     fieldSwitch->changeSwitchOnState(true);
     numberField->changevalueText(QString());
-    if (CallByName(Model(), "getEnableFlag()").toBool() && CallByName(Model(), "getDestinationType()").toInt() == 1) {
+    const DepGrpCallFwd *model = Model();
+    if (model && model->getEnableFlag() && model->getDestinationType() == 1) {
         fieldSwitch->changeSwitchOnState(false);
-        numberField->changevalueText(CallByName(Model(), "getDestinationNumber()").toString());
+        numberField->changevalueText(model->getDestinationNumber());
     }
 }
 
@@ -708,14 +719,13 @@ void DepGrpCallFwdScreen::slotSaveButtonOnSigClicked()
 bool DepGrpCallFwdScreen::submitViewData()
 {
     T(QStringLiteral("submitViewData >> subwindow :%1").arg(subwindow));
+    DepGrpCallFwd *model = Model();
     switch (subwindow) {
-    case 0: return CallByName(Model(), "submitViewData(QString)", {inputField->getValueText()}).toBool();
-    case 2: return CallByName(Model(), "submitViewData()").toBool();
+    case 0: return model && model->submitViewData(inputField->getValueText());
+    case 2: return model && model->submitViewData();
     case 3: {
         const quint8 destType = fieldSwitch->getSwitchOnState() ? kDestVoicemail : kDestNumber;
-        return CallByName(Model(), "submitViewData(quint8,quint8,QString)",
-                          {quint8(callFwdType), destType, numberField->getValueText()})
-            .toBool();
+        return model && model->submitViewData(quint8(callFwdType), destType, numberField->getValueText());
     }
     default:
         WarningMsg(QStringLiteral(" DepGrpCallFwdScreen::submitViewData >> subWindow value not handled"));

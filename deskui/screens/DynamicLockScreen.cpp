@@ -2,12 +2,13 @@
 
 #include "Button.h"
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "ComboBoxListModel.h"
+#include "DynamicLock.h"
 #include "FeatureWindowKit.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
+#include "StatusBar.h"
 
 #include <QDebug>
 
@@ -18,9 +19,16 @@ const int kLevelRow = 1;
 const int kTimerRow = 2;
 const quint8 kDigitsOnly = 5;
 
-int AskInt(QObject *db, const char *signature, const QVariantList &args = {})
+DynamicLock *Model()
 {
-    return CallByName(db, signature, args).toInt();
+    return qobject_cast<DynamicLock *>(gDynamicLockDb);
+}
+
+// The lock level of a working status; 0 without the model.
+int LockLevel(int status)
+{
+    const DynamicLock *model = Model();
+    return model != nullptr ? model->lockLevel(quint8(status)) : 0;
 }
 
 }  // namespace
@@ -99,16 +107,18 @@ void DynamicLockScreen::loadValuesFromDb()
     lockLevelModel->clearModel();
     // Lock level 0 follows the user's working status; the window offers
     // it only for a known status, so that list positions stay levels.
-    const int status = AskInt(gStatusBarDb, "userWorkingStatus()");
+    const StatusBar *statusBar = qobject_cast<StatusBar *>(gStatusBarDb);
+    const int status = statusBar != nullptr ? statusBar->userWorkingStatus() : 0;
     if (status >= 0 && status <= 2)
-        lockLevelModel->addModelData(getLockLevelText(AskInt(gDynamicLockDb, "lockLevel(quint8)", {status})), QString());
+        lockLevelModel->addModelData(getLockLevelText(LockLevel(status)), QString());
     else
-        lockLevelModel->addModelData(getLockLevelText(AskInt(gDynamicLockDb, "lockLevel(quint8)", {0})), QString());
+        lockLevelModel->addModelData(getLockLevelText(LockLevel(0)), QString());
     for (int i = 3; i <= 5; ++i)
-        lockLevelModel->addModelData(getLockLevelText(AskInt(gDynamicLockDb, "lockLevel(quint8)", {i})), QString());
+        lockLevelModel->addModelData(getLockLevelText(LockLevel(i)), QString());
     lockLevelModel->refresh();
-    setLockLevelIndex(AskInt(gDynamicLockDb, "selectedLockIndex()"));
-    lockTimerComp->changevalueText(QString::number(AskInt(gDynamicLockDb, "lockTimer()")));
+    const DynamicLock *model = Model();
+    setLockLevelIndex(model != nullptr ? model->selectedLockIndex() : 0);
+    lockTimerComp->changevalueText(QString::number(model != nullptr ? model->lockTimer() : 0));
     formatLockTimerValue();
 }
 
@@ -225,10 +235,10 @@ bool DynamicLockScreen::validateViewData()
 
 bool DynamicLockScreen::submitViewData()
 {
-    const bool sent = CallByName(gDynamicLockDb, "submitViewData(quint8,quint8,QString)",
-                                 {quint8(lockLevelIndex), quint8(lockTimerComp->getValueText().toUInt()),
-                                  keypadPassword})
-                          .toBool();
+    DynamicLock *model = Model();
+    const bool sent = model != nullptr && model->submitViewData(quint8(lockLevelIndex),
+                                                                quint8(lockTimerComp->getValueText().toUInt()),
+                                                                keypadPassword);
     fwin::Trace(QStringLiteral(" DynamicLockScreen::submitViewData >> return : %1").arg(sent ? "true" : "false"));
     return sent;
 }

@@ -1,8 +1,8 @@
 #include "LockScreen.h"
 
 #include "AlertNotification.h"
-#include "ByName.h"
 #include "FieldValue.h"
+#include "GeneralCnfg.h"
 #include "HomeScreenParts.h"
 #include "KeyboardHost.h"
 #include "MainWindow.h"
@@ -21,6 +21,11 @@ const int kDynamicLock = 15;
 const int kPasswordRow = 1;
 const int kPasswordLength = 4;
 const quint8 kNumericPassword = 3;
+
+GeneralCnfg *General()
+{
+    return qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+}
 
 }  // namespace
 
@@ -159,18 +164,14 @@ void LockScreen::processOKClicked()
     const QString entered = passwordField->getValueText();
     bool refused = false;
     if (!isKeyPadLockScreen) {
-        const QString standard = Ask(gGeneralCnfgDb, "defaultUserPassword()").toString();
+        const QString standard = General() != nullptr ? General()->defaultUserPassword() : QString();
         if (!standard.isEmpty() && entered == standard) {
             refused = true;
             if (alert != nullptr)
                 alert->alertMessage(tr("Default password %1 not allowed").arg(standard));
         }
     }
-    bool asked = false;
-    const QVariant stored = CallByName(gGeneralCnfgDb, "userPassword()", {}, &asked);
-    const QString user = asked ? stored.toString() : gGeneralCnfgDb != nullptr
-                                                         ? gGeneralCnfgDb->property("userPassword").toString()
-                                                         : QString();
+    const QString user = General() != nullptr ? General()->userPassword() : QString();
     if (user.isEmpty() || entered != user) {
         if (alert != nullptr)
             alert->alertMessage(tr("Wrong Password"));
@@ -183,7 +184,8 @@ void LockScreen::processOKClicked()
 
 bool LockScreen::submitViewData()
 {
-    const bool sent = Ask(gGeneralCnfgDb, "submitKeypadLockData(QString)", {passwordField->getValueText()}).toBool();
+    GeneralCnfg *general = General();
+    const bool sent = general != nullptr && general->submitKeypadLockData(passwordField->getValueText());
     if (gPrintFuncDebug)
         qDebug().noquote() << " LockScreen::submitViewData >> return :" << Bool(sent);
     if (sent)

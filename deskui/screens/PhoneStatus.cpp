@@ -1,11 +1,11 @@
 #include "PhoneStatus.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "FeatureWindowKit.h"
 #include "HomeScreenParts.h"
 #include "MainWindow.h"
 #include "ScrollBar.h"
+#include "SystemInfo.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
 #include "TitleBar.h"
@@ -22,9 +22,17 @@ const quint8 kWifiConnected = 7;
 const int kLineY[PhoneStatus::kLineCount] = {10, 30, 70, 90, 130, 150, 170, 190, 210, 230, 250, 290, 310, 330,
                                              370, 390, 410, 430};
 
-QVariant Info(const char *getter)
+SystemInfo *InfoModel()
 {
-    return CallByName(gSystemInfoDb, getter);
+    return qobject_cast<SystemInfo *>(gSystemInfoDb);
+}
+
+// A value of the system information model; empty or 0 without it.
+template <class R>
+R Info(R (SystemInfo::*getter)() const)
+{
+    const SystemInfo *info = InfoModel();
+    return info != nullptr ? (info->*getter)() : R();
 }
 
 // label + value, or label + "Not available" for an empty value.
@@ -75,10 +83,10 @@ PhoneStatus::PhoneStatus(int x, int y, QWidget *parent) : QWidget(parent), flick
     flickable.activateOn(&scrollArea);
     scrollBar = new ScrollBar(&scrollArea, scrollArea.verticalScrollBar(), 224, 0.46f);
     qDebug() << "Phone status Created";
-    signalStrength = Info("signalStrength()").toInt();
-    if (gSystemInfoDb != nullptr)
-        strengthConnection = connect(gSystemInfoDb, SIGNAL(sigSignalStrengthChanged()), this,
-                                     SLOT(slotSignalStrengthChanged()));
+    signalStrength = Info(&SystemInfo::signalStrength);
+    if (SystemInfo *info = InfoModel())
+        strengthConnection =
+            connect(info, &SystemInfo::sigSignalStrengthChanged, this, &PhoneStatus::slotSignalStrengthChanged);
     setVisible(true);
 }
 
@@ -133,43 +141,43 @@ int PhoneStatus::procBackClicked()
 
 void PhoneStatus::loadValuesFromDb()
 {
-    const QString mac = Info("macAddr()").toString();
+    const QString mac = Info(&SystemInfo::macAddr);
     if (!mac.isEmpty())
         setLine(1, tr("MAC Address: ") + mac);
     const bool onWifi = gWifiSetting != nullptr && gWifiSetting->getWifiConnectivityFlag();
     setLine(2, tr("Current Connection: ") + " " + (onWifi ? tr("On Wi-Fi") : tr("On Ethernet")));
-    setLine(3, tr("Firmware Version: ") + " V" + QString::number(Info("firmwareVersion()").toUInt()) + "R" +
-                   QString::number(Info("firmwareRevision()").toUInt()));
-    setLine(4, tr("Kernel Date: ") + " " + getMonthText(static_cast<unsigned char>(Info("kernalDateMonth()").toUInt())) +
-                   " " + QString::number(Info("kernalDateDay()").toUInt()) + ", " +
-                   QString::number(Info("kernalDateYear()").toUInt()));
+    setLine(3, tr("Firmware Version: ") + " V" + QString::number(Info(&SystemInfo::firmwareVersion)) + "R" +
+                   QString::number(Info(&SystemInfo::firmwareRevision)));
+    setLine(4, tr("Kernel Date: ") + " " + getMonthText(Info(&SystemInfo::kernalDateMonth)) +
+                   " " + QString::number(Info(&SystemInfo::kernalDateDay)) + ", " +
+                   QString::number(Info(&SystemInfo::kernalDateYear)));
     const struct {
         int line;
         const char *label;
-        const char *getter;
+        QString (SystemInfo::*getter)() const;
     } addresses[] = {
-        {5, QT_TR_NOOP("IP Address: "), "ipAddr()"},
-        {6, QT_TR_NOOP("Subnet Mask: "), "subnetMask()"},
-        {7, QT_TR_NOOP("Gateway: "), "gatewayAddr()"},
-        {8, QT_TR_NOOP("Primary DNS Address: "), "dnsPrimaryAddress()"},
-        {9, QT_TR_NOOP("Secondary DNS Address: "), "dnsSecondaryAddress()"},
-        {10, QT_TR_NOOP("Server Address: "), "serverAddr()"},
+        {5, QT_TR_NOOP("IP Address: "), &SystemInfo::ipAddr},
+        {6, QT_TR_NOOP("Subnet Mask: "), &SystemInfo::subnetMask},
+        {7, QT_TR_NOOP("Gateway: "), &SystemInfo::gatewayAddr},
+        {8, QT_TR_NOOP("Primary DNS Address: "), &SystemInfo::dnsPrimaryAddress},
+        {9, QT_TR_NOOP("Secondary DNS Address: "), &SystemInfo::dnsSecondaryAddress},
+        {10, QT_TR_NOOP("Server Address: "), &SystemInfo::serverAddr},
     };
     for (const auto &a : addresses)
-        setLine(a.line, Available(tr(a.label) + " ", Info(a.getter).toString()));
-    setLine(11, tr("Server Port: ") + " " + QString::number(Info("serverPort()").toUInt()));
+        setLine(a.line, Available(tr(a.label) + " ", Info(a.getter)));
+    setLine(11, tr("Server Port: ") + " " + QString::number(Info(&SystemInfo::serverPort)));
     setLine(12, tr("Wi-Fi Connection Status: ") + getConnectionStatusText(connectionStatus));
     if (connectionStatus == kWifiConnected) {
-        signalStrength = Info("signalStrength()").toInt();
+        signalStrength = Info(&SystemInfo::signalStrength);
         setLine(13, signalLine());
-        setLine(14, tr("Wi-Fi MAC Address: ") + Info("wlanMacAddr()").toString());
+        setLine(14, tr("Wi-Fi MAC Address: ") + Info(&SystemInfo::wlanMacAddr));
     }
-    setLine(15, Available(tr("SIP ID: "), Info("sipId()").toString()));
-    setLine(16, Available(tr("Registrar Server Address: "), Info("registrarServerAddr()").toString()));
-    setLine(17, tr("Registration Time: ") + QString::number(Info("registrationTime()").toUInt()));
-    const QString active = Info("activeServerAddr()").toString();
+    setLine(15, Available(tr("SIP ID: "), Info(&SystemInfo::sipId)));
+    setLine(16, Available(tr("Registrar Server Address: "), Info(&SystemInfo::registrarServerAddr)));
+    setLine(17, tr("Registration Time: ") + QString::number(Info(&SystemInfo::registrationTime)));
+    const QString active = Info(&SystemInfo::activeServerAddr);
     setLine(18, active.isEmpty() ? tr("Active Server Address: ") + tr("Not available")
-                                 : tr("Active Server Address: ") + active + " " + Info("activeServerType()").toString());
+                                 : tr("Active Server Address: ") + active + " " + Info(&SystemInfo::activeServerType));
     if (isVisible() && gMenuTitleBar != nullptr)
         gMenuTitleBar->updateText(tr("Phone Info"));
 }
@@ -178,7 +186,7 @@ void PhoneStatus::slotSignalStrengthChanged()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " PhoneStatus::slotSignalStrengthChanged";
-    signalStrength = Info("signalStrength()").toInt();
+    signalStrength = Info(&SystemInfo::signalStrength);
     setLine(13, connectionStatus == kWifiConnected ? signalLine()
                                                    : tr("Wi-Fi Signal Strength: ") + tr("Not available"));
 }

@@ -1,7 +1,6 @@
 #include "ScanNw.h"
 
 #include "Button.h"
-#include "ByName.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
 #include "EditBox.h"
@@ -13,6 +12,7 @@
 #include "TextLabel.h"
 #include "UiConstants.h"
 #include "WiFiSetting.h"
+#include "WiFiSettings.h"
 #include "WifiKit.h"
 
 #include <QDebug>
@@ -102,8 +102,10 @@ ScanNw::ScanNw(QWidget *parent, bool visible)
     connections << connect(passwordField, &FieldValue::sigOpenQwerty, this, &ScanNw::slotPwdFieldOpenQwerty);
     connections << connect(passwordField, &FieldValue::sigValueFocusChanged, this,
                            &ScanNw::slotOnValueFocusChanged);
-    connections << ConnectByName(wifi::Model(), "sigScanTimeout()", this, "slotOnScanTimeOut()");
-    connections << ConnectByName(wifi::Model(), "sigScanResultReceived()", this, "slotScanResultReceived()");
+    if (WiFiSettings *model = wifi::Model()) {
+        connections << connect(model, &WiFiSettings::sigScanTimeout, this, &ScanNw::slotOnScanTimeOut);
+        connections << connect(model, &WiFiSettings::sigScanResultReceived, this, &ScanNw::slotScanResultReceived);
+    }
     connections << connect(listView, &QListView::clicked, this, &ScanNw::slotOnListitemClicked);
     connections << connect(&pressHoldTimer, &QTimer::timeout, this, &ScanNw::slotOnListItemPressAndHold);
     connections << connect(&flickable, qOverload<QMouseEvent *>(&Flickable::sigMousePress), this,

@@ -144,8 +144,8 @@ bool UserPassword::validateData()
 {
     const QString oldText = oldPassword->getValueText();
     const QString newText = newPassword->getValueText();
-    QObject *general = fwin::ModelObject(gGeneralCnfgDb);
-    const QString stored = general != nullptr ? general->property("userPassword").toString() : QString();
+    const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    const QString stored = general != nullptr ? general->userPassword() : QString();
     const QString wrongOld = tr("Wrong Old Password");
     const QString wrongNew = tr("Wrong New Password");
     struct Check {

@@ -1,6 +1,5 @@
 #include "WiFiSetting.h"
 
-#include "ByName.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
 #include "ConfirmationDialog.h"
@@ -16,6 +15,7 @@
 #include "TextLookup.h"
 #include "UiConstants.h"
 #include "UiStateInfo.h"
+#include "WiFiSettings.h"
 #include "WifiKit.h"
 
 #include <QDebug>
@@ -34,6 +34,18 @@ const int kDragSlack = 5;
 ConfirmationDialog *Dialog(QWidget *dialog)
 {
     return qobject_cast<ConfirmationDialog *>(dialog);
+}
+
+// Runs f on a sub-window as its own class.
+template <class F>
+void OnSubWindow(QWidget *sub, F &&f)
+{
+    if (auto *scan = qobject_cast<ScanNw *>(sub))
+        f(scan);
+    else if (auto *manual = qobject_cast<ManuallyAddNw *>(sub))
+        f(manual);
+    else if (auto *parameters = qobject_cast<NwParameters *>(sub))
+        f(parameters);
 }
 
 void HideDialogs()
@@ -81,9 +93,12 @@ WiFiSetting::WiFiSetting(QWidget *parent, bool visible) : QWidget(parent), flick
     wifiConnectivityField = new FieldSwitch(0, 0, tr("Wi-Fi Connectivity"), wifi::EnableFlag(), &wifiContentRect,
                                             true);
     wifiConnectivityFlag = wifiConnectivityField->getSwitchOnState();
-    connections << ConnectByName(wifi::Model(), "sigWifiEnableFlagChanged()", this, "slotWifiEnableFlagChanged()");
-    connections << ConnectByName(wifi::Model(), "sigJoinTimeout()", this, "slotJoinTimeout()");
-    connections << ConnectByName(wifi::Model(), "sigCurrentSSIDChanged(QString)", this, "slotSSidChanged(QString)");
+    if (WiFiSettings *model = wifi::Model()) {
+        connections << connect(model, &WiFiSettings::sigWifiEnableFlagChanged, this,
+                               &WiFiSetting::slotWifiEnableFlagChanged);
+        connections << connect(model, &WiFiSettings::sigJoinTimeout, this, &WiFiSetting::slotJoinTimeout);
+        connections << connect(model, &WiFiSettings::sigCurrentSSIDChanged, this, &WiFiSetting::slotSSidChanged);
+    }
     if (gUiStateInfoDb != nullptr)
         connections << connect(gUiStateInfoDb, &UiStateInfo::sigStateChanged, this,
                                &WiFiSetting::slotOnStateChanged);
@@ -195,14 +210,14 @@ void WiFiSetting::changeFocus(bool focus)
         return;
     }
     if (QWidget *sub = visibleSubWindow())
-        CallByName(sub, "changeFocus(bool)", {true});
+        OnSubWindow(sub, [](auto *w) { w->changeFocus(true); });
     else
         setFocus(Qt::OtherFocusReason);
 }
 
 void WiFiSetting::backToList(QWidget *sub)
 {
-    CallByName(sub, "changeVisibility(bool)", {false});
+    OnSubWindow(sub, [](auto *w) { w->changeVisibility(false); });
     changeWifiContentRectVisibility(true);
     changeFocus(true);
 }
@@ -216,10 +231,12 @@ int WiFiSetting::procBackClicked()
             activeSubWindow = -1;
             connectionStatusField->setIsActiveFocus(false);
         } else if (QWidget *sub = visibleSubWindow()) {
-            if (CallByName(sub, "procBackClicked()").toInt() != fwin::NOT_HANDLE_LOCALLY)
+            int answer = 0;
+            OnSubWindow(sub, [&answer](auto *w) { answer = w->procBackClicked(); });
+            if (answer != fwin::NOT_HANDLE_LOCALLY)
                 return fwin::HANDLE_LOCALLY;
             activeSubWindow = -1;
-            CallByName(sub, "changeVisibility(bool)", {false});
+            OnSubWindow(sub, [](auto *w) { w->changeVisibility(false); });
             changeWifiContentRectVisibility(true);
         } else {
             return fwin::NOT_HANDLE_LOCALLY;
@@ -253,7 +270,7 @@ int WiFiSetting::procBackClicked()
 void WiFiSetting::setQwertyFieldValue()
 {
     if (QWidget *sub = visibleSubWindow())
-        CallByName(sub, "setQwertyFieldValue()");
+        OnSubWindow(sub, [](auto *w) { w->setQwertyFieldValue(); });
 }
 
 void WiFiSetting::setComboListIndex(int index)

@@ -1,9 +1,10 @@
 #include "WifiKit.h"
 
-#include "ByName.h"
-#include "InputValidators.h"
 #include "BaseConfig.h"
+#include "InputValidators.h"
 #include "MainWindow.h"
+#include "ScanNwList.h"
+#include "WiFiSettings.h"
 
 #include <QAbstractItemModel>
 
@@ -29,41 +30,45 @@ KeyRefusal_e CheckKey(int authMode, const QString &key)
     }
 }
 
-QObject *Model()
+WiFiSettings *Model()
 {
-    return gWiFiSettingsDb;
+    return qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
 }
 
 bool EnableFlag()
 {
-    return Model() != nullptr && Model()->property("wifiEnableFlag").toBool();
+    const WiFiSettings *model = Model();
+    return model != nullptr && model->wifiEnableFlag();
 }
 
 bool SubmitEnableFlag(bool on)
 {
-    return CallByName(Model(), "submitWiFiEnableFlag(bool)", {on}).toBool();
+    WiFiSettings *model = Model();
+    return model != nullptr && model->submitWiFiEnableFlag(on);
 }
 
 bool SubmitEvent(quint8 event)
 {
-    return CallByName(Model(), "submitEvent(quint8)", {event}).toBool();
+    WiFiSettings *model = Model();
+    return model != nullptr && model->submitEvent(event);
 }
 
 bool SubmitNetwork(quint8 event, const QString &ssid, int authMode, const QString &key)
 {
-    return CallByName(Model(), "submitWiFiNwData(quint8,QString,quint8,QString)",
-                      {event, ssid, quint8(authMode), key})
-        .toBool();
+    WiFiSettings *model = Model();
+    return model != nullptr && model->submitWiFiNwData(event, ssid, quint8(authMode), key);
 }
 
 quint8 ConnectionType()
 {
-    return quint8(CallByName(Model(), "nwConnectionType()").toUInt());
+    const WiFiSettings *model = Model();
+    return model != nullptr ? model->nwConnectionType() : 0;
 }
 
 bool SubmitParameters(quint8 connectionType)
 {
-    return CallByName(Model(), "submitNetworkParameters(quint8)", {connectionType}).toBool();
+    WiFiSettings *model = Model();
+    return model != nullptr && model->submitNetworkParameters(connectionType);
 }
 
 QAbstractItemModel *ScanList()
@@ -73,12 +78,14 @@ QAbstractItemModel *ScanList()
 
 void ClearScanList()
 {
-    CallByName(gScaNwListDb, "clearList()");
+    if (ScanNwList *list = qobject_cast<ScanNwList *>(gScaNwListDb))
+        list->clearList();
 }
 
 void DropCurrentMark()
 {
-    CallByName(gScaNwListDb, "removeCurrentSSIdIndication()");
+    if (ScanNwList *list = qobject_cast<ScanNwList *>(gScaNwListDb))
+        list->removeCurrentSSIdIndication();
 }
 
 }  // namespace wifi

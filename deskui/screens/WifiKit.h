@@ -1,11 +1,11 @@
 // What the Wi-Fi screens share: the key rules of a security mode and the
-// Wi-Fi port model's requests, reached by name.
+// Wi-Fi port model's requests.
 #pragma once
 
 #include <QString>
 
 class QAbstractItemModel;
-class QObject;
+class WiFiSettings;
 
 namespace wifi {
 
@@ -23,8 +23,9 @@ enum KeyRefusal_e {
 };
 KeyRefusal_e CheckKey(int authMode, const QString &key);
 
-// The Wi-Fi port model; false when it is missing or the link refused.
-QObject *Model();
+// The Wi-Fi port model (null when the run has none); the requests are
+// false when it is missing or the link refused.
+WiFiSettings *Model();
 bool EnableFlag();
 bool SubmitEnableFlag(bool on);
 bool SubmitEvent(quint8 event);

@@ -187,7 +187,7 @@ void DNSSetting::changeFocus(bool focus)
     net::FocusPanel(this, focus, pos == 2 ? priDNSComp : pos == 3 ? secDNSComp : nullptr);
 }
 
-bool DNSSetting::checkAddress(FieldValue *row, const char *modelGetter, const QString &message)
+bool DNSSetting::checkAddress(FieldValue *row, bool primary, const QString &message)
 {
     const QString text = row->getValueText();
     if (text.isEmpty() || isValidIpAddress(text))
@@ -198,16 +198,17 @@ bool DNSSetting::checkAddress(FieldValue *row, const char *modelGetter, const QS
         fwin::Alert(errorMsgText);
         return false;
     }
-    row->changevalueText(net::Call(net::AddressModel(), modelGetter).toString());
+    row->changevalueText(net::OnAddressModel<QString>(
+        [primary](auto *model) { return primary ? model->dnsPrimaryAddress() : model->dnsSecondaryAddress(); }));
     return true;
 }
 
 bool DNSSetting::validateData()
 {
     net::Trace(QStringLiteral("DNSSetting::validateData"));
-    if (!checkAddress(priDNSComp, "dnsPrimaryAddress()", tr("Invalid Primary DNS Server Address")))
+    if (!checkAddress(priDNSComp, true, tr("Invalid Primary DNS Server Address")))
         return false;
-    if (!checkAddress(secDNSComp, "dnsSecondaryAddress()", tr("Invalid Secondary DNS Server Address")))
+    if (!checkAddress(secDNSComp, false, tr("Invalid Secondary DNS Server Address")))
         return false;
     fwin::SetFocusPos(0);
     priDNSComp->setValueFocus(false);
@@ -223,11 +224,12 @@ void DNSSetting::loadValuesFromDb(bool fromDbFlag, int connectionType)
 {
     net::Trace(QStringLiteral("DNSSetting::loadValuesFromDb %1 %2").arg(fwin::Bool(fromDbFlag)).arg(connectionType));
     if (fromDbFlag) {
-        QObject *model = net::AddressModel();
-        changeDnsServerType(net::Call(model, "dnsServerType()").toInt());
+        changeDnsServerType(net::OnAddressModel<int>([](auto *model) { return int(model->dnsServerType()); }));
         keptDnsServerType = dnsServerType;
-        priDNSComp->changevalueText(net::Call(model, "dnsPrimaryAddress()").toString());
-        secDNSComp->changevalueText(net::Call(model, "dnsSecondaryAddress()").toString());
+        priDNSComp->changevalueText(
+            net::OnAddressModel<QString>([](auto *model) { return model->dnsPrimaryAddress(); }));
+        secDNSComp->changevalueText(
+            net::OnAddressModel<QString>([](auto *model) { return model->dnsSecondaryAddress(); }));
         keptPriDnsAddr = priDNSComp->getValueText();
         keptSecDnsAddr = secDNSComp->getValueText();
     } else {
@@ -244,10 +246,13 @@ void DNSSetting::loadValuesFromDb(bool fromDbFlag, int connectionType)
 bool DNSSetting::submitViewData()
 {
     net::Trace(QStringLiteral("DNSSetting::submitViewData"));
-    const QVariant staged =
-        net::Call(net::AddressModel(), "submitDnsSettingsData(quint8,QString,QString)",
-                  {quint8(dnsServerType), priDNSComp->getValueText(), secDNSComp->getValueText()});
-    return !staged.isValid() || staged.toBool();
+    // Nothing to stage into without a model.
+    return net::OnAddressModel<bool>(
+        [this](auto *model) {
+            return model->submitDnsSettingsData(quint8(dnsServerType), priDNSComp->getValueText(),
+                                                secDNSComp->getValueText());
+        },
+        true);
 }
 
 void DNSSetting::changeVisibility(bool visible)

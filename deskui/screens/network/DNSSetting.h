@@ -66,5 +66,5 @@ private:
     void closeDnsServerList();
     // One address row: an invalid text is refused under Manual and quietly
     // replaced by the model's under any other type.
-    bool checkAddress(FieldValue *row, const char *modelGetter, const QString &message);
+    bool checkAddress(FieldValue *row, bool primary, const QString &message);
 };

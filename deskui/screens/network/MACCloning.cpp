@@ -109,9 +109,9 @@ void MACCloning::loadValuesFromDb(bool fromDb)
         cloneMACAddrComp->changevalueText(keptCloneMACAddr);
         return;
     }
-    QObject *model = net::WiredModel();
-    macCloningComp->changeSwitchOnState(net::Call(model, "isMACCloneEnable()").toBool());
-    cloneMACAddrComp->changevalueText(net::Call(model, "cloneMACAddr()").toString());
+    const NetworkSettings *model = net::WiredModel();
+    macCloningComp->changeSwitchOnState(net::Read(model, &NetworkSettings::isMACCloneEnable));
+    cloneMACAddrComp->changevalueText(net::Read(model, &NetworkSettings::cloneMACAddr));
     keptCloneEnable = macCloningComp->getSwitchOnState();
     keptCloneMACAddr = cloneMACAddrComp->getValueText();
 }
@@ -127,7 +127,7 @@ bool MACCloning::validateData()
             cloneMACAddrComp->setValueFocus(true);
             return false;
         }
-        cloneMACAddrComp->changevalueText(net::Call(net::WiredModel(), "cloneMACAddr()").toString());
+        cloneMACAddrComp->changevalueText(net::Read(net::WiredModel(), &NetworkSettings::cloneMACAddr));
     }
     fwin::SetFocusPos(0);
     cloneMACAddrComp->setValueFocus(false);
@@ -140,9 +140,9 @@ bool MACCloning::validateData()
 bool MACCloning::submitViewData()
 {
     net::Trace(QStringLiteral("MACCloning::submitViewData"));
-    return net::Call(net::WiredModel(), "submitMACCloning(bool,QString)",
-                     {macCloningComp->getSwitchOnState(), cloneMACAddrComp->getValueText()})
-        .toBool();
+    NetworkSettings *model = net::WiredModel();
+    return model != nullptr &&
+           model->submitMACCloning(macCloningComp->getSwitchOnState(), cloneMACAddrComp->getValueText());
 }
 
 void MACCloning::slotLanguageChanged()

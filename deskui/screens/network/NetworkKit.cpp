@@ -1,7 +1,6 @@
 #include "NetworkKit.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
 #include "KeyboardHost.h"
@@ -22,19 +21,14 @@ int KeyboardFeature()
     return WiFiOpen() ? kWiFiFeature : kWiredFeature;
 }
 
-QObject *AddressModel()
+NetworkSettings *WiredModel()
 {
-    return WiFiOpen() ? static_cast<QObject *>(gWiFiSettingsDb) : WiredModel();
+    return qobject_cast<NetworkSettings *>(gNetworkSettingsDb);
 }
 
-QObject *WiredModel()
+WiFiSettings *WiFiModel()
 {
-    return gNetworkSettingsDb;
-}
-
-QVariant Call(QObject *model, const char *signature, const QVariantList &args)
-{
-    return CallByName(model, signature, args);
+    return qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
 }
 
 void Trace(const QString &line)

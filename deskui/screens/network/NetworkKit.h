@@ -3,12 +3,12 @@
 // hand-overs of their rows and the trace lines.
 #pragma once
 
+#include "NetworkSettings.h"
+#include "WiFiSettings.h"
+
 #include <QString>
-#include <QVariant>
-#include <QVariantList>
 
 class FieldValue;
-class QObject;
 class QWidget;
 
 namespace net {
@@ -23,12 +23,29 @@ enum BackAnswer_e { HANDLE_LOCALLY = 1, NOT_HANDLE_LOCALLY = 2 };
 bool WiFiOpen();
 // Feature id a keyboard reports on Done: 196 inside Wi-Fi settings, else 195.
 int KeyboardFeature();
-// The model of the shared panels: WiFiSettings inside Wi-Fi settings,
-// NetworkSettings otherwise; the wired model alone.
-QObject *AddressModel();
-QObject *WiredModel();
-// A model member by exact signature (invalid when missing).
-QVariant Call(QObject *model, const char *signature, const QVariantList &args = {});
+// The models; null when the run has none.
+NetworkSettings *WiredModel();
+WiFiSettings *WiFiModel();
+
+// A value of a model; absent (empty, 0, false) without the model.
+template <class M, class R>
+R Read(const M *model, R (M::*getter)() const, R absent = R())
+{
+    return model != nullptr ? (model->*getter)() : absent;
+}
+
+// f on the model of the shared panels, as its class: the Wi-Fi model
+// inside Wi-Fi settings, the wired one otherwise; absent without it.
+template <class R, class F>
+R OnAddressModel(F &&f, R absent = R())
+{
+    if (WiFiOpen()) {
+        WiFiSettings *wifi = WiFiModel();
+        return wifi != nullptr ? f(wifi) : absent;
+    }
+    NetworkSettings *wired = WiredModel();
+    return wired != nullptr ? f(wired) : absent;
+}
 
 // One function-trace line while the trace is on.
 void Trace(const QString &line);

@@ -17,6 +17,7 @@
 #include "SettingsKit.h"
 #include "SpeedAndDuplexSettings.h"
 #include "StaticIP.h"
+#include "SystemInfo.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
 #include "VLANSetting.h"
@@ -217,9 +218,9 @@ void NetworkSetting::changeVisibility(bool visible)
 void NetworkSetting::loadValuesFromDb()
 {
     net::Trace(QStringLiteral("NetworkSetting::loadValuesFromDb"));
-    const QString mac = net::Call(gSystemInfoDb, "productMacAddr()").toString();
+    const QString mac = net::Read(qobject_cast<SystemInfo *>(gSystemInfoDb), &SystemInfo::productMacAddr);
     macValue->changeText(mac.isEmpty() ? tr("Not available") : mac);
-    changeConnectType(net::Call(net::WiredModel(), "nwConnectionType()").toInt());
+    changeConnectType(net::Read(net::WiredModel(), &NetworkSettings::nwConnectionType));
     dnsSetting->changeDnsTypeEnable(stagedConnectionType != kStatic);
     staticIp->loadValuesFromDb(true);
     pppoe->loadValuesFromDb(true);
@@ -517,7 +518,8 @@ bool NetworkSetting::submitViewData()
     vlanSetting->submitViewData();
     macCloning->submitViewData();
     speedAndDuplex->submitViewData();
-    return net::Call(net::WiredModel(), "submitViewData(quint8)", {quint8(stagedConnectionType)}).toBool();
+    NetworkSettings *model = net::WiredModel();
+    return model != nullptr && model->submitViewData(quint8(stagedConnectionType));
 }
 
 void NetworkSetting::setFieldValueFromQwerty()

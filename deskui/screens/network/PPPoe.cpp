@@ -80,10 +80,10 @@ void PPPoe::loadValuesFromDb(bool fromDbFlag)
 {
     net::Trace(QStringLiteral("PPPoe::loadValuesFromDb %1").arg(fwin::Bool(fromDbFlag)));
     if (fromDbFlag) {
-        QObject *model = net::WiredModel();
-        userIdComp->changevalueText(net::Call(model, "pppoeUserId()").toString());
-        passwordComp->setAlphaNumPwd(net::Call(model, "pppoePassword()").toString());
-        serviceNameComp->changevalueText(net::Call(model, "pppoeServiceName()").toString());
+        const NetworkSettings *model = net::WiredModel();
+        userIdComp->changevalueText(net::Read(model, &NetworkSettings::pppoeUserId));
+        passwordComp->setAlphaNumPwd(net::Read(model, &NetworkSettings::pppoePassword));
+        serviceNameComp->changevalueText(net::Read(model, &NetworkSettings::pppoeServiceName));
         keptUserId = userIdComp->getValueText();
         keptPassword = passwordComp->getActualValueText();
         keptServiceName = serviceNameComp->getValueText();
@@ -126,9 +126,9 @@ bool PPPoe::validateData()
 int PPPoe::submitViewData()
 {
     net::Trace(QStringLiteral("PPPoe::submitViewData"));
-    return net::Call(net::WiredModel(), "submitPppoeData(QString,QString,QString)",
-                     {userIdComp->getValueText(), passwordComp->getActualValueText(), serviceNameComp->getValueText()})
-        .toBool();
+    NetworkSettings *model = net::WiredModel();
+    return model != nullptr && model->submitPppoeData(userIdComp->getValueText(), passwordComp->getActualValueText(),
+                                                      serviceNameComp->getValueText());
 }
 
 void PPPoe::setFieldValueFromQwerty()

@@ -92,11 +92,13 @@ void ServerSetting::loadValuesFromDb(bool fromDbFlag)
 {
     net::Trace(QStringLiteral("ServerSetting::loadValuesFromDb %1").arg(fwin::Bool(fromDbFlag)));
     if (fromDbFlag) {
-        QObject *model = net::AddressModel();
-        addrComp.changevalueText(net::Call(model, "httpServerAddr()").toString());
-        portComp.changevalueText(QString::number(net::Call(model, "httpServerPort()").toUInt()));
-        secServerAddrComp.changevalueText(net::Call(model, "httpSecServerAddr()").toString());
-        secServerPortComp.changevalueText(QString::number(net::Call(model, "httpSecServerPort()").toUInt()));
+        addrComp.changevalueText(net::OnAddressModel<QString>([](auto *model) { return model->httpServerAddr(); }));
+        portComp.changevalueText(
+            QString::number(net::OnAddressModel<quint32>([](auto *model) { return model->httpServerPort(); })));
+        secServerAddrComp.changevalueText(
+            net::OnAddressModel<QString>([](auto *model) { return model->httpSecServerAddr(); }));
+        secServerPortComp.changevalueText(
+            QString::number(net::OnAddressModel<quint32>([](auto *model) { return model->httpSecServerPort(); })));
         keptServerAddr = addrComp.getValueText();
         keptServerPort = portComp.getValueText();
         keptSecServerAddr = secServerAddrComp.getValueText();
@@ -140,10 +142,12 @@ bool ServerSetting::validateData(int connectionType)
 bool ServerSetting::submitViewData()
 {
     net::Trace(QStringLiteral("ServerSetting::submitViewData"));
-    const QVariant staged = net::Call(net::AddressModel(), "submitHttpServerSettings(QString,quint32,QString,quint32)",
-                                      {addrComp.getValueText(), net::Number(portComp.getValueText()),
-                                       secServerAddrComp.getValueText(), net::Number(secServerPortComp.getValueText())});
-    return net::WiFiOpen() || staged.toBool();
+    const bool staged = net::OnAddressModel<bool>([this](auto *model) {
+        return model->submitHttpServerSettings(addrComp.getValueText(), net::Number(portComp.getValueText()),
+                                               secServerAddrComp.getValueText(),
+                                               net::Number(secServerPortComp.getValueText()));
+    });
+    return net::WiFiOpen() || staged;
 }
 
 void ServerSetting::setFieldValueFromQwerty()

@@ -84,10 +84,10 @@ void SpeedAndDuplexSettings::loadValuesFromDb(bool fromDb)
         setPcTmpSpeedAndDuplexType(keptPcSpeedAndDuplexType);
         return;
     }
-    QObject *model = net::WiredModel();
-    setLanTmpSpeedAndDuplexType(net::Call(model, "lanSpeedAndDuplexOption()").toInt());
+    const NetworkSettings *model = net::WiredModel();
+    setLanTmpSpeedAndDuplexType(net::Read(model, &NetworkSettings::lanSpeedAndDuplexOption));
     keptLanSpeedAndDuplexType = lanTmpSpeedAndDuplexType;
-    setPcTmpSpeedAndDuplexType(net::Call(model, "pcSpeedAndDuplexOption()").toInt());
+    setPcTmpSpeedAndDuplexType(net::Read(model, &NetworkSettings::pcSpeedAndDuplexOption));
     keptPcSpeedAndDuplexType = pcTmpSpeedAndDuplexType;
 }
 
@@ -130,9 +130,9 @@ int SpeedAndDuplexSettings::procBack()
 bool SpeedAndDuplexSettings::submitViewData()
 {
     net::Trace(QStringLiteral("SpeedAndDuplexSettings::submitViewData"));
-    return net::Call(net::WiredModel(), "submitSpeedAndDuplexType(quint8,quint8)",
-                     {quint8(keptLanSpeedAndDuplexType), quint8(keptPcSpeedAndDuplexType)})
-        .toBool();
+    NetworkSettings *model = net::WiredModel();
+    return model != nullptr &&
+           model->submitSpeedAndDuplexType(quint8(keptLanSpeedAndDuplexType), quint8(keptPcSpeedAndDuplexType));
 }
 
 void SpeedAndDuplexSettings::slotLanSpeedAndDupCompClicked()

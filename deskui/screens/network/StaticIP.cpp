@@ -59,10 +59,9 @@ void StaticIP::loadValuesFromDb(bool fromDb)
 {
     net::Trace(QStringLiteral("StaticIP::loadValuesFromDb %1").arg(fwin::Bool(fromDb)));
     if (fromDb) {
-        QObject *model = net::AddressModel();
-        staticIPAddrField->changevalueText(net::Call(model, "ipAddr()").toString());
-        subnetMaskField->changevalueText(net::Call(model, "subnetMask()").toString());
-        gatewayField->changevalueText(net::Call(model, "gateway()").toString());
+        staticIPAddrField->changevalueText(net::OnAddressModel<QString>([](auto *model) { return model->ipAddr(); }));
+        subnetMaskField->changevalueText(net::OnAddressModel<QString>([](auto *model) { return model->subnetMask(); }));
+        gatewayField->changevalueText(net::OnAddressModel<QString>([](auto *model) { return model->gateway(); }));
         keptIpAddr = staticIPAddrField->getValueText();
         keptSubnetMask = subnetMaskField->getValueText();
         keptGateway = gatewayField->getValueText();
@@ -106,10 +105,13 @@ bool StaticIP::validateData()
 bool StaticIP::submitViewData()
 {
     net::Trace(QStringLiteral("StaticIP::submitViewData"));
-    const QVariant staged =
-        net::Call(net::AddressModel(), "submitStaticIpData(QString,QString,QString)",
-                  {staticIPAddrField->getValueText(), subnetMaskField->getValueText(), gatewayField->getValueText()});
-    return !staged.isValid() || staged.toBool();
+    // Nothing to stage into without a model.
+    return net::OnAddressModel<bool>(
+        [this](auto *model) {
+            return model->submitStaticIpData(staticIPAddrField->getValueText(), subnetMaskField->getValueText(),
+                                             gatewayField->getValueText());
+        },
+        true);
 }
 
 void StaticIP::setFieldValueFromQwerty()

@@ -154,13 +154,13 @@ void VLANSetting::loadValuesFromDb(bool fromDbFlag)
         pcCosComp->changevalueText(keptPcCos);
         return;
     }
-    QObject *model = net::WiredModel();
-    phoneVLANComp->changeSwitchOnState(net::Call(model, "phoneVlanEnableFlag()").toBool());
-    phoneVLANIdComp->changevalueText(QString::number(net::Call(model, "phoneVlanId()").toUInt()));
-    phoneCosComp->changevalueText(QString::number(net::Call(model, "phoneVlanCos()").toUInt()));
-    pcVLANComp->changeSwitchOnState(net::Call(model, "pcVlanEnableFlag()").toBool());
-    pcVLANIdComp->changevalueText(QString::number(net::Call(model, "pcVlanId()").toUInt()));
-    pcCosComp->changevalueText(QString::number(net::Call(model, "pcVlanCos()").toUInt()));
+    const NetworkSettings *model = net::WiredModel();
+    phoneVLANComp->changeSwitchOnState(net::Read(model, &NetworkSettings::phoneVlanEnableFlag));
+    phoneVLANIdComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::phoneVlanId)));
+    phoneCosComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::phoneVlanCos)));
+    pcVLANComp->changeSwitchOnState(net::Read(model, &NetworkSettings::pcVlanEnableFlag));
+    pcVLANIdComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::pcVlanId)));
+    pcCosComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::pcVlanCos)));
     adjustPhoneVLANId();
     adjustPcVLANId();
     takeKeptCopies();
@@ -180,28 +180,28 @@ bool VLANSetting::refuse(const QString &message, FieldValue *failing, int scroll
 bool VLANSetting::validateData()
 {
     net::Trace(QStringLiteral("VLANSetting::validateData"));
-    QObject *model = net::WiredModel();
+    const NetworkSettings *model = net::WiredModel();
     if (!InRange(phoneVLANIdComp->getValueText(), kIdLimit)) {
         if (phoneVLANComp->getSwitchOnState())
             return refuse(tr("Invalid LAN VLAN ID"), phoneVLANIdComp, 0);
-        phoneVLANIdComp->changevalueText(QString::number(net::Call(model, "phoneVlanId()").toUInt()));
+        phoneVLANIdComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::phoneVlanId)));
         adjustPhoneVLANId();
     }
     if (!InRange(phoneCosComp->getValueText(), kCosLimit)) {
         if (phoneVLANComp->getSwitchOnState())
             return refuse(tr("Invalid CoS"), phoneCosComp, 0);
-        phoneCosComp->changevalueText(QString::number(net::Call(model, "phoneVlanCos()").toUInt()));
+        phoneCosComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::phoneVlanCos)));
     }
     if (!InRange(pcVLANIdComp->getValueText(), kIdLimit)) {
         if (pcVLANComp->getSwitchOnState())
             return refuse(tr("Invalid PC VLAN ID"), pcVLANIdComp, 50);
-        pcVLANIdComp->changevalueText(QString::number(net::Call(model, "pcVlanId()").toUInt()));
+        pcVLANIdComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::pcVlanId)));
         adjustPcVLANId();
     }
     if (!InRange(pcCosComp->getValueText(), kCosLimit)) {
         if (pcVLANComp->getSwitchOnState())
             return refuse(tr("Invalid CoS"), pcCosComp, 108);
-        pcCosComp->changevalueText(QString::number(net::Call(model, "pcVlanCos()").toUInt()));
+        pcCosComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::pcVlanCos)));
     }
     fwin::SetFocusPos(0);
     for (FieldValue *f : {phoneVLANIdComp, phoneCosComp, pcVLANIdComp, pcCosComp})
@@ -214,11 +214,13 @@ bool VLANSetting::validateData()
 bool VLANSetting::submitViewData()
 {
     net::Trace(QStringLiteral("VLANSetting::submitViewData"));
-    return net::Call(net::WiredModel(), "submitVlanSettingsData(bool,quint32,quint8,bool,quint32,quint8)",
-                     {phoneVLANComp->getSwitchOnState(), net::Number(phoneVLANIdComp->getValueText()),
-                      quint8(net::Number(phoneCosComp->getValueText())), pcVLANComp->getSwitchOnState(),
-                      net::Number(pcVLANIdComp->getValueText()), quint8(net::Number(pcCosComp->getValueText()))})
-        .toBool();
+    NetworkSettings *model = net::WiredModel();
+    return model != nullptr && model->submitVlanSettingsData(phoneVLANComp->getSwitchOnState(),
+                                                             net::Number(phoneVLANIdComp->getValueText()),
+                                                             quint8(net::Number(phoneCosComp->getValueText())),
+                                                             pcVLANComp->getSwitchOnState(),
+                                                             net::Number(pcVLANIdComp->getValueText()),
+                                                             quint8(net::Number(pcCosComp->getValueText())));
 }
 
 void VLANSetting::toggled(FieldSwitch *sw, FieldValue *id, FieldValue *cos)

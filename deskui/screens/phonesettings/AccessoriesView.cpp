@@ -1,8 +1,10 @@
 #include "AccessoriesView.h"
 
+#include "Accessories.h"
+#include "FeatureWindowKit.h"
 #include "FieldSwitch.h"
 #include "MainWindow.h"
-#include "FeatureWindowKit.h"
+#include "Phone.h"
 #include "SettingsKit.h"
 #include "UiConstants.h"
 
@@ -46,8 +48,10 @@ void accessories::changeVisibility(bool visible)
 {
     if (!ShowChild(this, visible, title()))
         return;
-    row->changeSwitchOnState(headsetMode ? Model(gAccessoriesDb, "headsetConnectivity()").toBool()
-                                         : Model(gPhoneDb, "getTimeFormat()").toBool());
+    const Accessories *accessory = AccessoriesModel();
+    const Phone *phone = PhoneModel();
+    row->changeSwitchOnState(headsetMode ? accessory != nullptr && accessory->headsetConnectivity()
+                                         : phone != nullptr && phone->getTimeFormat());
 }
 
 void accessories::slotOnSwitchToogled()
@@ -58,10 +62,12 @@ void accessories::slotOnSwitchToogled()
 
 int accessories::procSaveOk()
 {
-    if (headsetMode)
-        Model(gAccessoriesDb, "submitViewData(bool)", {row->getSwitchOnState()});
-    else
-        Model(gPhoneDb, "setTimeFormat(bool)", {row->getSwitchOnState()});
+    if (headsetMode) {
+        if (Accessories *accessory = AccessoriesModel())
+            accessory->submitViewData(row->getSwitchOnState());
+    } else if (Phone *phone = PhoneModel()) {
+        phone->setTimeFormat(row->getSwitchOnState());
+    }
     return 1;
 }
 

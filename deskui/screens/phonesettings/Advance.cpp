@@ -1,11 +1,12 @@
 #include "Advance.h"
 
-#include "MainWindow.h"
 #include "FeatureWindowKit.h"
+#include "MainWindow.h"
 #include "SettingsKit.h"
 #include "Slider.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
+#include "VolumeControl.h"
 
 #include <QDebug>
 
@@ -17,6 +18,13 @@ namespace {
 const quint8 kHandset = 0;
 const quint8 kHeadset = 2;
 const quint8 kSpeaker = 4;
+
+// A microphone level as stored; 0 without the model.
+quint8 Stored(quint8 index)
+{
+    const VolumeControl *volume = VolumeModel();
+    return volume != nullptr ? volume->volumeValue(index) : 0;
+}
 
 }  // namespace
 
@@ -48,9 +56,9 @@ void Advance::loadValuesFromDb()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " Advance::loadValuesFromDb";
-    handset->setSliderPosition(Model(gVolumeControlDb, "volumeValue(quint8)", {kHandset}).toInt());
-    headset->setSliderPosition(Model(gVolumeControlDb, "volumeValue(quint8)", {kHeadset}).toInt());
-    speaker->setSliderPosition(Model(gVolumeControlDb, "volumeValue(quint8)", {kSpeaker}).toInt());
+    handset->setSliderPosition(Stored(kHandset));
+    headset->setSliderPosition(Stored(kHeadset));
+    speaker->setSliderPosition(Stored(kSpeaker));
     moved.clear();
 }
 
@@ -64,13 +72,13 @@ quint8 Advance::level(const Slider *slider, quint8 index) const
 {
     if (moved.contains(slider))
         return quint8(slider->getPosition());
-    return quint8(Model(gVolumeControlDb, "volumeValue(quint8)", {index}).toInt());
+    return Stored(index);
 }
 
 int Advance::procSaveOk()
 {
-    Model(gVolumeControlDb, "submitViewData(quint8,quint8,quint8)",
-          {level(handset, kHandset), level(headset, kHeadset), level(speaker, kSpeaker)});
+    if (VolumeControl *volume = VolumeModel())
+        volume->submitViewData(level(handset, kHandset), level(headset, kHeadset), level(speaker, kSpeaker));
     return 1;
 }
 

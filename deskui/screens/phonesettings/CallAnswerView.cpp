@@ -1,10 +1,11 @@
 #include "CallAnswerView.h"
 
 #include "BaseConfig.h"
+#include "CallAnswerType.h"
+#include "FeatureWindowKit.h"
 #include "FieldSwitch.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
-#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "UiConstants.h"
 
@@ -51,11 +52,11 @@ void callAnswerType::loadValuesFromDb()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " callAnswerType::loadValuesFromDb";
-    autoAnswer->changeSwitchOnState(gCallAnswerTypeDb != nullptr
-                                    && gCallAnswerTypeDb->property("autoAnswerEnableFlag").toBool());
-    timer->changevalueText(QString::number(Model(gCallAnswerTypeDb, "autoAnswerTimer()").toInt()));
-    icwt->changeSwitchOnState(Model(gCallAnswerTypeDb, "icwtFlag()").toBool());
-    ccwt->changeSwitchOnState(Model(gCallAnswerTypeDb, "ccwtFlag()").toBool());
+    const CallAnswerType *answer = AnswerModel();
+    autoAnswer->changeSwitchOnState(answer != nullptr && answer->autoAnswerEnableFlag());
+    timer->changevalueText(QString::number(answer != nullptr ? answer->autoAnswerTimer() : 0));
+    icwt->changeSwitchOnState(answer != nullptr && answer->icwtFlag());
+    ccwt->changeSwitchOnState(answer != nullptr && answer->ccwtFlag());
 }
 
 void callAnswerType::changeVisibility(bool visible)
@@ -119,7 +120,8 @@ bool callAnswerType::timerAccepted()
         timer->setValueFocus(true);
         return false;
     }
-    timer->changevalueText(QString::number(Model(gCallAnswerTypeDb, "autoAnswerTimer()").toInt()));
+    const CallAnswerType *answer = AnswerModel();
+    timer->changevalueText(QString::number(answer != nullptr ? answer->autoAnswerTimer() : 0));
     return true;
 }
 
@@ -130,9 +132,9 @@ int callAnswerType::procSaveOk()
     SetFocusPos(0);
     timer->setValueFocus(false);
     changeFocus(true);
-    Model(gCallAnswerTypeDb, "submitViewData(bool,quint8,bool,bool)",
-          {autoAnswer->getSwitchOnState(), quint8(timer->getValueText().toInt(nullptr, 10)), icwt->getSwitchOnState(),
-           ccwt->getSwitchOnState()});
+    if (CallAnswerType *answer = AnswerModel())
+        answer->submitViewData(autoAnswer->getSwitchOnState(), quint8(timer->getValueText().toInt(nullptr, 10)),
+                               icwt->getSwitchOnState(), ccwt->getSwitchOnState());
     return 1;
 }
 

@@ -1,9 +1,10 @@
 #include "DisplaySetting.h"
 
 #include "ByName.h"
+#include "DisplayControl.h"
+#include "FeatureWindowKit.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
-#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "Slider.h"
 #include "TextLabel.h"
@@ -58,9 +59,10 @@ void DisplaySetting::loadValuesFromDb()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " DisplaySetting::loadValuesFromDb";
-    slider->setSliderPosition(Model(gDisplayControlDb, "backLightLev()").toInt());
-    backLightTimer->changevalueText(QString::number(Model(gDisplayControlDb, "backLightOffTimer()").toInt()));
-    inActiveTimer->changevalueText(QString::number(Model(gDisplayControlDb, "getInactiveTimer()").toInt()));
+    const DisplayControl *display = DisplayModel();
+    slider->setSliderPosition(display != nullptr ? display->backLightLev() : 0);
+    backLightTimer->changevalueText(QString::number(display != nullptr ? display->backLightOffTimer() : 0));
+    inActiveTimer->changevalueText(QString::number(display != nullptr ? display->getInactiveTimer() : 0));
     padBackLightOffTimer();
     padInActiveTimer();
 }
@@ -77,7 +79,8 @@ void DisplaySetting::padInActiveTimer()
 
 void DisplaySetting::slotOnSliderPosChanged()
 {
-    Model(gDisplayControlDb, "backLightLevelChanged(quint8)", {quint8(slider->getPosition())});
+    if (DisplayControl *display = DisplayModel())
+        display->backLightLevelChanged(quint8(slider->getPosition()));
 }
 
 void DisplaySetting::slotSigSliderPositionChanged()
@@ -175,8 +178,9 @@ int DisplaySetting::procSaveOk()
     if (validateViewData() == 0)
         return 0;
     const int seconds = backLightTimer->getValueText().toInt(nullptr, 10);
-    Model(gDisplayControlDb, "submitViewData(quint8,quint16,quint16)",
-          {quint8(slider->getPosition()), quint16(seconds), quint16(inActiveTimer->getValueText().toInt(nullptr, 10))});
+    if (DisplayControl *display = DisplayModel())
+        display->submitViewData(quint8(slider->getPosition()), quint16(seconds),
+                                quint16(inActiveTimer->getValueText().toInt(nullptr, 10)));
     CallByName(gHomeScreen, "setIntervalTime(int)", {seconds});
     return 1;
 }

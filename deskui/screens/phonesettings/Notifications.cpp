@@ -3,10 +3,11 @@
 #include "BaseConfig.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "FeatureWindowKit.h"
 #include "FieldComboIndicator.h"
 #include "FieldSwitch.h"
 #include "MainWindow.h"
-#include "FeatureWindowKit.h"
+#include "RingerControl.h"
 #include "SettingsKit.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
@@ -93,8 +94,9 @@ void Notifications::changeVisibility(bool state)
         return;
     fwin::SetTitle(tr("Notifications"));
     alertTuneComp->setIsActiveFocus(false);
-    setAlertTuneIndex(Model(gRingerControlDb, "alertTune()").toInt());
-    notificationPlayComp->changeSwitchOnState(Model(gRingerControlDb, "notificationPlayFlag()").toBool());
+    const RingerControl *ringer = RingerModel();
+    setAlertTuneIndex(ringer != nullptr ? ringer->alertTune() : 0);
+    notificationPlayComp->changeSwitchOnState(ringer != nullptr && ringer->notificationPlayFlag());
 }
 
 void Notifications::slotSigClicked()
@@ -127,12 +129,13 @@ int Notifications::playAlertTone(int selectedIndex)
     if (list == nullptr)
         return 0;
     if (!list->m_isDoubleClicked) {
-        Model(gRingerControlDb, "notificationTuneChanged(quint8)", {quint8(selectedIndex)});
+        if (RingerControl *ringer = RingerModel())
+            ringer->notificationTuneChanged(quint8(selectedIndex));
         list->setSelectedOptionIndex(selectedIndex);
         list->m_isPreviewPlaying = true;
         return 1;
     }
-    Model(gRingerControlDb, "tuneMenuClosed()");
+    TuneMenuClosed();
     if (alertTuneComp->getIsActiveFocus())
         setAlertTuneIndex(selectedIndex);
     return 0;
@@ -143,7 +146,7 @@ int Notifications::procBack()
     if (!alertTuneComp->getIsActiveFocus())
         return kNotHandleLocally;
     alertTuneComp->setIsActiveFocus(false);
-    Model(gRingerControlDb, "tuneMenuClosed()");
+    TuneMenuClosed();
     return kHandleLocally;
 }
 
@@ -151,11 +154,11 @@ int Notifications::procSaveOk()
 {
     if (alertTuneComp->getIsActiveFocus()) {
         alertTuneComp->setIsActiveFocus(false);
-        Model(gRingerControlDb, "tuneMenuClosed()");
+        TuneMenuClosed();
         return 1;
     }
-    Model(gRingerControlDb, "submitNotificationData(quint8,bool)",
-          {quint8(alertTuneIndex), notificationPlayComp->getSwitchOnState()});
+    if (RingerControl *ringer = RingerModel())
+        ringer->submitNotificationData(quint8(alertTuneIndex), notificationPlayComp->getSwitchOnState());
     return 2;
 }
 

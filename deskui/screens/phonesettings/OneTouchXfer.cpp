@@ -1,8 +1,9 @@
 #include "OneTouchXfer.h"
 
+#include "FeatureWindowKit.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
-#include "FeatureWindowKit.h"
+#include "OneTouchTransfer.h"
 #include "SettingsKit.h"
 #include "UiConstants.h"
 
@@ -58,7 +59,8 @@ void OneTouchXfer::visibleChanged()
         return;
     }
     fwin::SetTitleWidth(390);
-    number->changevalueText(Model(gOneTouchTransferDb, "getOneTouchTramsferNum()").toString());
+    const OneTouchTransfer *transfer = TransferModel();
+    number->changevalueText(transfer != nullptr ? transfer->getOneTouchTramsferNum() : QString());
     SetFocusPos(kNumberRow);
     number->setValueFocus(true);
     number->changeIsContactRediraction(true);
@@ -123,7 +125,8 @@ int OneTouchXfer::procSaveOk()
         return 0;
     }
     // Not written means lost at the next start: the window stays open.
-    if (!Model(gOneTouchTransferDb, "submitViewData(QString)", {number->getValueText()}).toBool()) {
+    OneTouchTransfer *transfer = TransferModel();
+    if (transfer == nullptr || !transfer->submitViewData(number->getValueText())) {
         Toast(uiMsgCantServe);
         return 0;
     }

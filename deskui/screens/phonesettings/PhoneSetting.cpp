@@ -4,7 +4,6 @@
 #include "Advance.h"
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "CallAnswerView.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
@@ -13,6 +12,7 @@
 #include "Flickable.h"
 #include "MainWindow.h"
 #include "OneTouchXfer.h"
+#include "Phone.h"
 #include "Ringer.h"
 #include "RowElementType7.h"
 #include "ScrollBar.h"
@@ -130,8 +130,11 @@ PhoneSetting::PhoneSetting(QWidget *parent, bool visible) : QWidget(parent)
     connect(flick, qOverload<QMouseEvent *>(&Flickable::sigMousePress), this, &PhoneSetting::slotMousePressed);
     connect(flick, &Flickable::sigMouseMove, this, &PhoneSetting::slotMouseMoveEvent);
     connect(flick, &Flickable::sigMouseRelease, this, &PhoneSetting::slotMousereleaseEvent);
-    modelConnections << ConnectByName(gPhoneDb, "sigLangChangeRejected()", this, "slotLanguageChangedRejected()");
-    modelConnections << ConnectByName(gPhoneDb, "sigLanguageChanged()", this, "slotLanguageChanged()");
+    if (Phone *phone = PhoneModel()) {
+        modelConnections << connect(phone, &Phone::sigLangChangeRejected, this,
+                                    &PhoneSetting::slotLanguageChangedRejected);
+        modelConnections << connect(phone, &Phone::sigLanguageChanged, this, &PhoneSetting::slotLanguageChanged);
+    }
 
     save = new Button(this, 390, 0, 90, 46, tr("Save"), QStringLiteral("#FFFFFF"));
     save->setVisible(false);
@@ -163,9 +166,8 @@ PhoneSetting::~PhoneSetting()
 
 int PhoneSetting::currentLanguage() const
 {
-    bool asked = false;
-    const QVariant lang = CallByName(gPhoneDb, "currentLanguage()", {}, &asked);
-    return asked ? lang.toInt() : -1;
+    const Phone *phone = PhoneModel();
+    return phone != nullptr ? phone->currentLanguage() : -1;
 }
 
 // --- Touch ---
@@ -523,7 +525,8 @@ void PhoneSetting::setLanguageValue(int index)
 bool PhoneSetting::submitLanguage()
 {
     languageSubmitted = true;
-    const bool sent = CallByName(gPhoneDb, "submitSelectedLanguage(quint8)", {quint8(languageSelection)}).toBool();
+    Phone *phone = PhoneModel();
+    const bool sent = phone != nullptr && phone->submitSelectedLanguage(quint8(languageSelection));
     if (!sent)
         setLanguageSelection(currentLanguage());
     return sent;

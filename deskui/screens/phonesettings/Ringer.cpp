@@ -4,6 +4,7 @@
 #include "Button.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "FeatureWindowKit.h"
 #include "FieldComboIndicator.h"
 #include "FieldSwitch.h"
 #include "FieldValue.h"
@@ -11,10 +12,10 @@
 #include "MainWindow.h"
 #include "Notifications.h"
 #include "PhoneSetting.h"
+#include "RingerControl.h"
 #include "RingerTune.h"
 #include "RowElementType7.h"
 #include "ScrollBar.h"
-#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "Slider.h"
 #include "TextLabel.h"
@@ -223,14 +224,18 @@ void Ringer::loadValuesFromDb()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " Ringer::loadValuesFromDb";
-    setRingerSelectionIndex(Model(gRingerControlDb, "ringerSelection()").toInt());
-    ringerVolume->setSliderPosition(Model(gRingerControlDb, "ringerVol()").toInt());
-    notificationVolume->setSliderPosition(Model(gRingerControlDb, "notificationVol()").toInt());
-    setRingerModeIndex(Model(gRingerControlDb, "ringerMode()").toInt());
-    delay->changevalueText(QString::number(Model(gRingerControlDb, "ringerDelayTimer()").toInt()));
+    const RingerControl *ringer = RingerModel();
+    const auto value = [ringer](quint8 (RingerControl::*getter)() const) {
+        return ringer != nullptr ? int((ringer->*getter)()) : 0;
+    };
+    setRingerSelectionIndex(value(&RingerControl::ringerSelection));
+    ringerVolume->setSliderPosition(value(&RingerControl::ringerVol));
+    notificationVolume->setSliderPosition(value(&RingerControl::notificationVol));
+    setRingerModeIndex(value(&RingerControl::ringerMode));
+    delay->changevalueText(QString::number(value(&RingerControl::ringerDelayTimer)));
     padRingerDelayTimer();
-    acknowledge->changevalueText(QString::number(Model(gRingerControlDb, "acknowledgeTimer()").toInt()));
-    keyTone->changeSwitchOnState(Model(gRingerControlDb, "getPlayKeyTone()").toBool());
+    acknowledge->changevalueText(QString::number(value(&RingerControl::acknowledgeTimer)));
+    keyTone->changeSwitchOnState(ringer != nullptr && ringer->getPlayKeyTone());
     padRingerAckTimer();
 }
 
@@ -442,13 +447,15 @@ void Ringer::sliderMoved()
 void Ringer::slotRingerVolumeSliderPositionChanged()
 {
     sliderMoved();
-    Model(gRingerControlDb, "ringerVolChanged(quint8)", {quint8(ringerVolume->getPosition())});
+    if (RingerControl *ringer = RingerModel())
+        ringer->ringerVolChanged(quint8(ringerVolume->getPosition()));
 }
 
 void Ringer::slotNotificationVolumeSliderPositionChanged()
 {
     sliderMoved();
-    Model(gRingerControlDb, "notificationVolChanged(quint8)", {quint8(notificationVolume->getPosition())});
+    if (RingerControl *ringer = RingerModel())
+        ringer->notificationVolChanged(quint8(notificationVolume->getPosition()));
 }
 
 // --- Closing, Back, Save ---
@@ -491,7 +498,8 @@ int Ringer::procBack()
     if (gPrintFuncDebug)
         qDebug().noquote() << " Ringer::procBack >> subwindow :" << subwindow;
     if (subwindow == -1) {
-        Model(gRingerControlDb, "cancelButtonClicked()");
+        if (RingerControl *ringer = RingerModel())
+            ringer->cancelButtonClicked();
         return kNotHandleLocally;
     }
     closeSubWindow();
@@ -541,11 +549,11 @@ bool Ringer::procSaveOk()
     }
     if (validateViewData() == 0)
         return false;
-    Model(gRingerControlDb, "submitRingerData(quint8,quint8,quint8,quint8,quint8,quint8,bool)",
-          {quint8(ringerSelectionIndex), quint8(ringerVolume->getPosition()),
-           quint8(notificationVolume->getPosition()), quint8(ringerModeIndex),
-           quint8(delay->getValueText().toInt(nullptr, 10)), quint8(acknowledge->getValueText().toInt(nullptr, 10)),
-           keyTone->getSwitchOnState()});
+    if (RingerControl *ringer = RingerModel())
+        ringer->submitRingerData(quint8(ringerSelectionIndex), quint8(ringerVolume->getPosition()),
+                                 quint8(notificationVolume->getPosition()), quint8(ringerModeIndex),
+                                 quint8(delay->getValueText().toInt(nullptr, 10)),
+                                 quint8(acknowledge->getValueText().toInt(nullptr, 10)), keyTone->getSwitchOnState());
     return true;
 }
 

@@ -3,11 +3,12 @@
 #include "BaseConfig.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "FeatureWindowKit.h"
 #include "FieldComboIndicator.h"
 #include "Flickable.h"
 #include "MainWindow.h"
+#include "RingerControl.h"
 #include "ScrollBar.h"
-#include "FeatureWindowKit.h"
 #include "SettingsKit.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
@@ -27,16 +28,16 @@ const int kDragSlack = 5;
 
 struct TuneRow {
     const char *caption;
-    const char *getter;
+    quint8 (RingerControl::*getter)() const;
 };
 
 const TuneRow kRows[] = {
-    {QT_TRANSLATE_NOOP("RingerTune", "Internal calls"), "internalCallTune()"},
-    {QT_TRANSLATE_NOOP("RingerTune", "External calls"), "externalCallTune()"},
-    {QT_TRANSLATE_NOOP("RingerTune", "Priority calls"), "priorityCallTune()"},
-    {QT_TRANSLATE_NOOP("RingerTune", "Alarm calls"), "alarmCallTune()"},
-    {QT_TRANSLATE_NOOP("RingerTune", "Emergency calls"), "emergencyCallTune()"},
-    {QT_TRANSLATE_NOOP("RingerTune", "Callback and notification calls"), "cbNotificationCallTune()"},
+    {QT_TRANSLATE_NOOP("RingerTune", "Internal calls"), &RingerControl::internalCallTune},
+    {QT_TRANSLATE_NOOP("RingerTune", "External calls"), &RingerControl::externalCallTune},
+    {QT_TRANSLATE_NOOP("RingerTune", "Priority calls"), &RingerControl::priorityCallTune},
+    {QT_TRANSLATE_NOOP("RingerTune", "Alarm calls"), &RingerControl::alarmCallTune},
+    {QT_TRANSLATE_NOOP("RingerTune", "Emergency calls"), &RingerControl::emergencyCallTune},
+    {QT_TRANSLATE_NOOP("RingerTune", "Callback and notification calls"), &RingerControl::cbNotificationCallTune},
 };
 
 const char *const kTunes[] = {
@@ -147,8 +148,9 @@ void RingerTune::changeVisibility(bool state)
     for (FieldComboIndicator *row : rows)
         row->setIsActiveFocus(false);
     scroll->verticalScrollBar()->setValue(0);
+    const RingerControl *ringer = RingerModel();
     for (int i = 0; i < 6; ++i) {
-        rows[i]->choiceIndex = Model(gRingerControlDb, kRows[i].getter).toInt();
+        rows[i]->choiceIndex = ringer != nullptr ? (ringer->*kRows[i].getter)() : 0;
         rows[i]->changeValueText(tuneListModel->getData(rows[i]->choiceIndex));
     }
 }
@@ -221,12 +223,13 @@ void RingerTune::playRing(int selectedIndex)
     if (list == nullptr)
         return;
     if (!list->m_isDoubleClicked) {
-        Model(gRingerControlDb, "ringerTuneChanged(quint8)", {quint8(selectedIndex)});
+        if (RingerControl *ringer = RingerModel())
+            ringer->ringerTuneChanged(quint8(selectedIndex));
         list->setSelectedOptionIndex(selectedIndex);
         list->m_isPreviewPlaying = true;
         return;
     }
-    Model(gRingerControlDb, "tuneMenuClosed()");
+    TuneMenuClosed();
     FieldComboIndicator *row = activeRow();
     if (row == nullptr)
         return;
@@ -237,7 +240,7 @@ void RingerTune::playRing(int selectedIndex)
 
 int RingerTune::procBack()
 {
-    Model(gRingerControlDb, "tuneMenuClosed()");
+    TuneMenuClosed();
     if (!isOptionListOpened)
         return kNotHandleLocally;
     if (FieldComboIndicator *row = activeRow())
@@ -254,9 +257,10 @@ int RingerTune::procSaveOk()
         list->emitDoubleClickOption();
         return 1;
     }
-    Model(gRingerControlDb, "submitRingTuneData(quint8,quint8,quint8,quint8,quint8,quint8)",
-          {quint8(rows[0]->choiceIndex), quint8(rows[1]->choiceIndex), quint8(rows[2]->choiceIndex),
-           quint8(rows[3]->choiceIndex), quint8(rows[4]->choiceIndex), quint8(rows[5]->choiceIndex)});
+    if (RingerControl *ringer = RingerModel())
+        ringer->submitRingTuneData(quint8(rows[0]->choiceIndex), quint8(rows[1]->choiceIndex),
+                                   quint8(rows[2]->choiceIndex), quint8(rows[3]->choiceIndex),
+                                   quint8(rows[4]->choiceIndex), quint8(rows[5]->choiceIndex));
     return 2;
 }
 

@@ -1,8 +1,14 @@
 #include "SettingsKit.h"
 
-#include "BaseConfig.h"
-#include "ByName.h"
+#include "Accessories.h"
+#include "CallAnswerType.h"
+#include "DisplayControl.h"
 #include "FieldValue.h"
+#include "MainWindow.h"
+#include "OneTouchTransfer.h"
+#include "Phone.h"
+#include "RingerControl.h"
+#include "VolumeControl.h"
 
 #include <QScrollArea>
 
@@ -60,9 +66,45 @@ QString Padded(const QString &text, int width)
     return QString(width - text.size(), QLatin1Char('0')) + text;
 }
 
-QVariant Model(BaseConfig *model, const char *signature, const QVariantList &args)
+Accessories *AccessoriesModel()
 {
-    return CallByName(model, signature, args);
+    return qobject_cast<Accessories *>(gAccessoriesDb);
+}
+
+CallAnswerType *AnswerModel()
+{
+    return qobject_cast<CallAnswerType *>(gCallAnswerTypeDb);
+}
+
+DisplayControl *DisplayModel()
+{
+    return qobject_cast<DisplayControl *>(gDisplayControlDb);
+}
+
+OneTouchTransfer *TransferModel()
+{
+    return qobject_cast<OneTouchTransfer *>(gOneTouchTransferDb);
+}
+
+Phone *PhoneModel()
+{
+    return qobject_cast<Phone *>(gPhoneDb);
+}
+
+RingerControl *RingerModel()
+{
+    return qobject_cast<RingerControl *>(gRingerControlDb);
+}
+
+VolumeControl *VolumeModel()
+{
+    return qobject_cast<VolumeControl *>(gVolumeControlDb);
+}
+
+void TuneMenuClosed()
+{
+    if (RingerControl *ringer = RingerModel())
+        ringer->tuneMenuClosed();
 }
 
 }  // namespace settings

@@ -1,19 +1,23 @@
 // What the phone-settings windows share beyond the feature windows' kit:
 // the children beside the list's Save button, the numeric keyboard's
-// settings rules and the models reached by name.
+// settings rules and the models the windows read and change.
 #pragma once
 
 #include "FeatureWindowKit.h"
 
 #include <QString>
-#include <QVariant>
-#include <QVariantList>
 
-class BaseConfig;
+class Accessories;
+class CallAnswerType;
+class DisplayControl;
 class FieldValue;
+class OneTouchTransfer;
+class Phone;
 class QRect;
 class QScrollArea;
 class QWidget;
+class RingerControl;
+class VolumeControl;
 
 namespace settings {
 
@@ -49,7 +53,15 @@ void OpenKeypad(FieldValue *row, quint8 editMode);
 // characters; an empty or full text stays.
 QString Padded(const QString &text, int width);
 
-// A model member by exact signature (invalid when missing).
-QVariant Model(BaseConfig *model, const char *signature, const QVariantList &args = {});
+// The models by their classes; null when the run has none.
+Accessories *AccessoriesModel();
+CallAnswerType *AnswerModel();
+DisplayControl *DisplayModel();
+OneTouchTransfer *TransferModel();
+Phone *PhoneModel();
+RingerControl *RingerModel();
+VolumeControl *VolumeModel();
+// The tune list closed: the ringer model ends its preview.
+void TuneMenuClosed();
 
 }  // namespace settings

@@ -12,6 +12,7 @@
 #include "IconButton.h"
 #include "IconButtonPlainBg.h"
 #include "Image.h"
+#include "Phone.h"
 #include "RowElement14.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
@@ -41,7 +42,7 @@ public:
             if (it != codes.end())
                 std::strcpy(rec->trunkAccessCode[id - 1].code, it->second);
         }
-        QMetaObject::invokeMethod(db("Phone"), "sigTacCodeChanged");
+        emit qobject_cast<Phone *>(db("Phone"))->sigTacCodeChanged();
     }
     CallFwdCnfg_t *plain() { return static_cast<CallFwdCnfg_t *>(ptr("CallFwd")); }
     CallFwdCnfg_t *scheduled(int s) { return &static_cast<CallFwdCnfg_t *>(ptr("CallFwdScheduled"))[s]; }
@@ -310,7 +311,7 @@ TEST_F(Forward, OneTapOffAndImmediateDualRing)
         // A second tap while the first is pending (under the busy box) is
         // refused; its toast would cover the last row, so only once.
         if (c.kind == 4) {
-            QMetaObject::invokeMethod(screen->typeRow(c.kind), "sigRectClicked");
+            emit screen->typeRow(c.kind)->sigRectClicked();
             EXPECT_EQ(toasts(), QStringList{uiMsgRequestPending});
         }
         answer(c.ie, SUB_IE_CNFG_SUCCESS_RESP);

@@ -543,7 +543,7 @@ TEST_F(CallLogTest, CallLogRowPainter)
         {false, "05", month == "07" ? "08" : "07", year, "00", ""},
     };
     for (const Case &c : cases) {
-        QMetaObject::invokeMethod(gPhoneDb, "setTimeFormat", Q_ARG(bool, c.is24));
+        qobject_cast<Phone *>(gPhoneDb)->setTimeFormat(c.is24);
         QMap<int, QVariant> r = row("", "201", false, 0, 255);
         r[CALL_LOG_DAY_ROLE] = c.d;
         r[CALL_LOG_MONTH_ROLE] = c.m;

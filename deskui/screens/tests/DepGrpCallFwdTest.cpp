@@ -60,7 +60,7 @@ public:
     }
     void openList()
     {
-        QMetaObject::invokeMethod(screen->groupField(), "sigRedirectToContact");
+        emit screen->groupField()->sigRedirectToContact();
         ASSERT_EQ(screen->subwindow, 1);
     }
     void search(const QString &text) { screen->search()->lineEdit->setText(text); }
@@ -327,7 +327,7 @@ TEST_F(DepGroup, ContactPickFillsTheDestination)
     answer(SUB_IE_CNFG_SUCCESS_RESP, &s);
     tap(rowAt(2));
     screen->voicemailSwitch()->changeSwitchOnState(false);
-    QMetaObject::invokeMethod(screen->destinationField(), "sigRedirectToContact");
+    emit screen->destinationField()->sigRedirectToContact();
     EXPECT_EQ(fidOfRedirectedContact, 131);
     EXPECT_EQ(typeFilterInContact, 0);
     screen->changeVisibility(false);

@@ -8,6 +8,7 @@
 #include "CallFeature.h"
 #include "CallFeatureOptions.h"
 #include "CallPickUpScreen.h"
+#include "CallScreen.h"
 #include "Contact.h"
 #include "Contacts.h"
 #include "Button.h"
@@ -18,6 +19,7 @@
 #include "EditBox.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
+#include "GeneralCnfg.h"
 #include "Image.h"
 #include "LineEdit.h"
 #include "LockScreen.h"
@@ -254,7 +256,7 @@ TEST_F(PickUp, TouchesOnARowPickUpOnceOrNotAtAll)
         EXPECT_TRUE(window->callScreenWidget()->isVisible());
         EXPECT_TRUE(daemon->recv().isEmpty()) << "one pick-up only";
         window->callScreenWidget()->hide();
-        QMetaObject::invokeMethod(window->callScreenWidget(), "setIsOGProcessing", Q_ARG(bool, false));
+        qobject_cast<CallScreen *>(window->callScreenWidget())->setIsOGProcessing(false);
         host()->closeFeature(true);
     }
 }
@@ -443,7 +445,7 @@ TEST_F(PickUp, ContactPickedIntoTheExtensionBoxIsSent)
             EXPECT_EQ(TextAt(data, offsetof(CallPickUpEntry_t, referenceId)), "");
             EXPECT_TRUE(window->callScreenWidget()->isVisible());
             window->callScreenWidget()->hide();
-            QMetaObject::invokeMethod(window->callScreenWidget(), "setIsOGProcessing", Q_ARG(bool, false));
+            qobject_cast<CallScreen *>(window->callScreenWidget())->setIsOGProcessing(false);
         } else {
             EXPECT_EQ(sent["type"].toInt(), kConfig);
             EXPECT_EQ(sent["ie"].toInt(), IE_CNFG_MESSAGE_WAIT);
@@ -567,7 +569,7 @@ TEST_F(Alarms, RepeatDisallowedDimsTheChoice)
 {
     start({17});
     open(true);
-    QMetaObject::invokeMethod(db("GeneralCnfg"), "sigRepeatAlarmEnableFlagChanged", Q_ARG(bool, false));
+    emit qobject_cast<GeneralCnfg *>(db("GeneralCnfg"))->sigRepeatAlarmEnableFlagChanged(false);
     add();
     EXPECT_FLOAT_EQ(screen->repeatOption(1)->getOpacity(), 0.3f);
     tap({143 + 99 + 40, 46 + 170 + 13});  // Daily
@@ -981,7 +983,7 @@ TEST_F(ParkRetrieve, OptionsSendTheirFeatures)
         EXPECT_FALSE(screen->isVisible());
         EXPECT_TRUE(window->callScreenWidget()->isVisible());
         window->callScreenWidget()->hide();
-        QMetaObject::invokeMethod(window->callScreenWidget(), "setIsOGProcessing", Q_ARG(bool, false));
+        qobject_cast<CallScreen *>(window->callScreenWidget())->setIsOGProcessing(false);
     }
 }
 

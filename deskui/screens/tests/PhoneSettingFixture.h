@@ -1,9 +1,10 @@
 // Fixture of the phone-settings tests: the main window, the real host with
 // the phone-settings window registered, the real configuration models on
 // a fresh PHONE_ROOT and the real queue; a home-screen stand-in records
-// the back-light interval, a Contacts stand-in answers a number pick.
+// the back-light interval, the real directory answers a number pick.
 #pragma once
 
+#include "Contacts.h"
 #include "MainWindowFixture.h"
 
 #include <QProcess>
@@ -26,17 +27,13 @@ public slots:
     void setIntervalTime(int seconds) { standin::Journal() << QStringLiteral("interval %1").arg(seconds); }
 };
 
-// The directory in pick mode: the host opens it; pick() returns a number.
-class Contacts : public QWidget {
+// The real directory in pick mode, opened by the host; pick() hands a
+// number back as a tapped row does.
+class Contacts : public ::Contacts {
     Q_OBJECT
 public:
-    explicit Contacts(QWidget *host) : QWidget(host) { resize(480, 272); }
-    Q_INVOKABLE void changeVisibility(bool v) { setVisible(v); }
-    Q_INVOKABLE void changeFocus(bool) {}
-    Q_INVOKABLE int procBackClicked() { return 2; }
+    using ::Contacts::Contacts;
     void pick(const QString &number);
-signals:
-    void sigBackToParentFeature();
 };
 
 }  // namespace settingsstandin

@@ -443,7 +443,7 @@ TEST_F(PhoneSettings, HeadsetIsSentOnEverySaveTimeFormatOnlyWhenChanged)
         save();
         EXPECT_EQ(sent(), QStringList{"Config 41/10 00"});
     }
-    QSignalSpy format(gPhoneDb, SIGNAL(sigHourFormatChanged(bool)));
+    QSignalSpy format(qobject_cast<Phone *>(gPhoneDb), &Phone::sigHourFormatChanged);
     const std::string uiConfig = std::string(CNFG_DIR) + UI_CONFIG_CNFG_FILE;
     const std::string before = root.readFile(uiConfig);
     ps->scrollArea()->verticalScrollBar()->setValue(0);

@@ -11,11 +11,13 @@
 #include "FieldValue.h"
 #include "KeyboardHost.h"
 #include "MenuScreen.h"
+#include "NetworkSettings.h"
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
 #include "ServerSetting.h"
 #include "StaticIP.h"
 #include "TitleBar.h"
+#include "WiFiSettings.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ TEST_F(AddressPanels, StaticIpStopsAtTheFirstFaultAndKeepsTheAcceptedCopies)
 {
     StaticIP *p = shown(new StaticIP(window));
     EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Static IP Parameters");
-    model(wired(), "submitStaticIpData(QString,QString,QString)", {"10.0.0.2", "255.0.0.0", "10.0.0.1"});
+    wired()->submitStaticIpData("10.0.0.2", "255.0.0.0", "10.0.0.1");
 
     struct Case {
         const char *ip, *mask, *gateway;
@@ -92,7 +94,7 @@ TEST_F(AddressPanels, StaticIpStopsAtTheFirstFaultAndKeepsTheAcceptedCopies)
 TEST_F(AddressPanels, StaticIpBackRestoresWhatWasLastLoadedOrAcceptedAndSaveStagesTheRows)
 {
     StaticIP *p = shown(new StaticIP(window));
-    model(wired(), "submitStaticIpData(QString,QString,QString)", {"10.0.0.2", "255.0.0.0", ""});
+    wired()->submitStaticIpData("10.0.0.2", "255.0.0.0", "");
     p->loadValuesFromDb(true);
     // Edit, Back: the model's values.
     p->staticIPAddrField->changevalueText("10.0.0.9");
@@ -112,8 +114,8 @@ TEST_F(AddressPanels, StaticIpBackRestoresWhatWasLastLoadedOrAcceptedAndSaveStag
     // Staging takes the rows, checked or not.
     p->gatewayField->changevalueText("1.2.3");
     EXPECT_TRUE(p->submitViewData());
-    EXPECT_EQ(model(wired(), "gateway()").toString(), "1.2.3");
-    EXPECT_EQ(model(wired(), "ipAddr()").toString(), "10.0.0.9");
+    EXPECT_EQ(wired()->gateway(), "1.2.3");
+    EXPECT_EQ(wired()->ipAddr(), "10.0.0.9");
     delete p;
 }
 
@@ -146,10 +148,10 @@ TEST_F(AddressPanels, TheNumericKeypadEditsTheFocusedAddressRowForTheOpenFeature
 
 TEST_F(AddressPanels, InsideWiFiSettingsThePanelsReadAndStageTheWiFiRecord)
 {
-    model(wired(), "submitStaticIpData(QString,QString,QString)", {"10.0.0.2", "255.0.0.0", ""});
-    model(wifi(), "submitStaticIpData(QString,QString,QString)", {"172.16.0.5", "255.255.0.0", "172.16.0.1"});
-    model(wifi(), "submitHttpServerSettings(QString,quint32,QString,quint32)", {"prov.wifi", 8080u, "", 80u});
-    model(wifi(), "submitDnsSettingsData(quint8,QString,QString)", {quint8(0), "172.16.0.53", ""});
+    wired()->submitStaticIpData("10.0.0.2", "255.0.0.0", "");
+    wifi()->submitStaticIpData("172.16.0.5", "255.255.0.0", "172.16.0.1");
+    wifi()->submitHttpServerSettings("prov.wifi", 8080u, "", 80u);
+    wifi()->submitDnsSettingsData(quint8(0), "172.16.0.53", "");
     setOpenedFeature(196);
     StaticIP *ip = new StaticIP(window);
     ServerSetting *server = new ServerSetting(window, false, "serverSetting", 0, 46, 480, 226);
@@ -169,12 +171,12 @@ TEST_F(AddressPanels, InsideWiFiSettingsThePanelsReadAndStageTheWiFiRecord)
     EXPECT_TRUE(ip->submitViewData());
     EXPECT_TRUE(server->submitViewData());
     EXPECT_TRUE(dns->submitViewData());
-    EXPECT_EQ(model(wifi(), "gateway()").toString(), "172.16.0.254");
-    EXPECT_EQ(model(wifi(), "httpSecServerAddr()").toString(), "backup.wifi");
-    EXPECT_EQ(model(wifi(), "dnsServerType()").toInt(), 1);
+    EXPECT_EQ(wifi()->gateway(), "172.16.0.254");
+    EXPECT_EQ(wifi()->httpSecServerAddr(), "backup.wifi");
+    EXPECT_EQ(wifi()->dnsServerType(), 1);
     // The wired record is untouched.
-    EXPECT_EQ(model(wired(), "ipAddr()").toString(), "10.0.0.2");
-    EXPECT_EQ(model(wired(), "httpSecServerAddr()").toString(), "");
+    EXPECT_EQ(wired()->ipAddr(), "10.0.0.2");
+    EXPECT_EQ(wired()->httpSecServerAddr(), "");
     delete ip;
     delete server;
     delete dns;
@@ -187,7 +189,7 @@ TEST_F(AddressPanels, ServerAddressesAndPortsByConnectionType)
     EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Server Settings");
     EXPECT_TRUE(p->addrComp.getServerAddrMode());
     EXPECT_FALSE(p->portComp.getServerAddrMode());
-    const QString modelPort = QString::number(model(wired(), "httpServerPort()").toUInt());
+    const QString modelPort = QString::number(wired()->httpServerPort());
     struct Case {
         const char *addr, *secAddr, *port, *secPort;
         int type;
@@ -229,8 +231,8 @@ TEST_F(AddressPanels, ServerAddressesAndPortsByConnectionType)
     p->addrComp.changevalueText(QString(41, QLatin1Char('a')));
     EXPECT_EQ(p->addrComp.getValueText(), QString(40, QLatin1Char('a')));
     EXPECT_TRUE(p->submitViewData());
-    EXPECT_EQ(model(wired(), "httpServerPort()").toUInt(), 80u);
-    EXPECT_EQ(model(wired(), "httpServerAddr()").toString(), QString(40, QLatin1Char('a')));
+    EXPECT_EQ(wired()->httpServerPort(), 80u);
+    EXPECT_EQ(wired()->httpServerAddr(), QString(40, QLatin1Char('a')));
     // Edit, Back: the copies; the address keyboard opens on its number layout
     // with 40 characters for 195.
     p->loadValuesFromDb(true);
@@ -257,7 +259,7 @@ TEST_F(AddressPanels, DnsManualRefusesAutomaticRestoresQuietly)
     EXPECT_TRUE(p->priDNSComp->getEnable());
     EXPECT_EQ(p->subWindow, -1);
     shown(p);
-    model(wired(), "submitDnsSettingsData(quint8,QString,QString)", {quint8(1), "10.0.0.53", "10.0.0.54"});
+    wired()->submitDnsSettingsData(quint8(1), "10.0.0.53", "10.0.0.54");
     struct Case {
         const char *text;
         bool valid;
@@ -278,7 +280,7 @@ TEST_F(AddressPanels, DnsManualRefusesAutomaticRestoresQuietly)
         }
     }
     // Automatic: the model's address comes back without a word.
-    model(wired(), "submitDnsSettingsData(quint8,QString,QString)", {quint8(0), "10.0.0.53", "10.0.0.54"});
+    wired()->submitDnsSettingsData(quint8(0), "10.0.0.53", "10.0.0.54");
     p->loadValuesFromDb(true, 0);
     EXPECT_FALSE(p->priDNSComp->getEnable());
     p->priDNSComp->changevalueText("1.2.3");
@@ -287,7 +289,7 @@ TEST_F(AddressPanels, DnsManualRefusesAutomaticRestoresQuietly)
     EXPECT_EQ(alert(), "");
     EXPECT_EQ(p->priDNSComp->getValueText(), "10.0.0.53");
     // A type the list does not have: empty text, rows enabled, restored quietly.
-    model(wired(), "submitDnsSettingsData(quint8,QString,QString)", {quint8(2), "10.0.0.53", ""});
+    wired()->submitDnsSettingsData(quint8(2), "10.0.0.53", "");
     p->loadValuesFromDb(true, 0);
     EXPECT_EQ(p->dnsServerComp->getValueText(), "");
     EXPECT_TRUE(p->priDNSComp->getEnable());
@@ -301,7 +303,7 @@ TEST_F(AddressPanels, DnsTypeListStaticConnectionAndBack)
 {
     DNSSetting *p = shown(new DNSSetting(window, false, "DNS Stting", 0, 46, 480, 226));
     EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "DNS Settings");
-    model(wired(), "submitDnsSettingsData(quint8,QString,QString)", {quint8(0), "10.0.0.53", ""});
+    wired()->submitDnsSettingsData(quint8(0), "10.0.0.53", "");
     // Static: the type shows Manual at the load and the selector takes no tap.
     p->loadValuesFromDb(true, 1);
     p->changeDnsTypeEnable(false);

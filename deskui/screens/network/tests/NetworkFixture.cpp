@@ -3,15 +3,16 @@
 #include "AppMenu.h"
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "ComboBoxList.h"
 #include "EditBox.h"
 #include "FieldValue.h"
 #include "KeyboardHost.h"
 #include "MenuScreen.h"
 #include "NetworkSetting.h"
+#include "NetworkSettings.h"
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
+#include "WiFiSettings.h"
 
 #include <QProcess>
 
@@ -36,22 +37,14 @@ void NetworkTest::start()
     sent();
 }
 
-QObject *NetworkTest::wired() const
+NetworkSettings *NetworkTest::wired() const
 {
-    return gNetworkSettingsDb;
+    return qobject_cast<NetworkSettings *>(gNetworkSettingsDb);
 }
 
-QObject *NetworkTest::wifi() const
+WiFiSettings *NetworkTest::wifi() const
 {
-    return gWiFiSettingsDb;
-}
-
-QVariant NetworkTest::model(QObject *db, const char *signature, const QVariantList &args) const
-{
-    bool called = false;
-    const QVariant result = CallByName(db, signature, args, &called);
-    EXPECT_TRUE(called) << signature;
-    return result;
+    return qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
 }
 
 void NetworkTest::setOpenedFeature(int featureId)
@@ -126,9 +119,9 @@ bool NetworkTest::daemonRecord(const NwCnfg_t &rec)
 {
     const QByteArray hex = QByteArray(reinterpret_cast<const char *>(&rec), sizeof(rec)).toHex();
     // A differing working copy first, so that arrival shows.
-    model(wired(), "submitPppoeData(QString,QString,QString)", {"-", "-", "-"});
+    wired()->submitPppoeData("-", "-", "-");
     return daemonSends({QStringLiteral("send 0 34 10 ") + QString::fromLatin1(hex)}, [this, rec] {
-        return model(wired(), "pppoeUserId()").toString() == QString::fromLatin1(rec.pppoeUserId) &&
+        return wired()->pppoeUserId() == QString::fromLatin1(rec.pppoeUserId) &&
                std::memcmp(static_cast<BaseConfig *>(gNetworkSettingsDb)->getDbPtr(), &rec, sizeof(rec)) == 0;
     });
 }

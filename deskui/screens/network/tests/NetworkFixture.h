@@ -11,7 +11,8 @@
 
 class FieldValue;
 class NetworkSetting;
-class QObject;
+class NetworkSettings;
+class WiFiSettings;
 
 using NwRecord = QMap<QString, QString>;
 
@@ -20,10 +21,9 @@ public:
     void SetUp() override;
     void start();
 
-    QObject *wired() const;
-    QObject *wifi() const;
-    // A member of a model by exact signature.
-    QVariant model(QObject *db, const char *signature, const QVariantList &args = {}) const;
+    // The real models.
+    NetworkSettings *wired() const;
+    WiFiSettings *wifi() const;
     void setOpenedFeature(int featureId);
     int focusPos() const;
     // Double tap on the row's value box.
