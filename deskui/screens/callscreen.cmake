@@ -1,6 +1,7 @@
 # Call screen: container, active call box with its local displays, dial
 # box, facility bar.
-target_sources(deskscreens PRIVATE CallScreen.cpp ActiveCallBox.cpp CallEditBox.cpp FacilityBar.cpp)
+target_sources(deskscreens PRIVATE CallScreen.cpp CallScreenCalls.cpp CallScreenHandlerSlots.cpp
+  CallScreenCallList.cpp CallScreenParts.h ActiveCallBox.cpp CallEditBox.cpp FacilityBar.cpp)
 
 phone_add_test(NAME deskscreens_callscreen_tests
   SOURCES ${CMAKE_SOURCE_DIR}/deskui/call/tests/CallBytes.cpp tests/MainWindowFixture.cpp tests/CallScreenFixture.cpp tests/CallScreenTest.cpp tests/CallScreenDialTest.cpp tests/CallScreenStateTest.cpp
