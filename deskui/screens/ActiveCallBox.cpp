@@ -5,11 +5,12 @@
 #include "FacilityBar.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "Image.h"
 #include "MainWindow.h"
+#include "OneTouchTransfer.h"
 #include "TextLabel.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -502,7 +503,8 @@ void ActiveCallBox::isOneTouchTransferIconVisible()
     if (icon != nullptr)
         icon->hide();
     isOneTouchVisible = false;
-    const QString number = CallByName(gOneTouchTransferDb, "getOneTouchTramsferNum()").toString();
+    const OneTouchTransfer *transfer = Typed<OneTouchTransfer>(gOneTouchTransferDb);
+    const QString number = transfer != nullptr ? transfer->getOneTouchTramsferNum() : QString();
     if (currentCallState == 4) {
         if (gCallHandlerDb == nullptr || !gCallHandlerDb->isFacilityPresent(83) || number.isEmpty())
             return;

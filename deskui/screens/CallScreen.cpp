@@ -20,9 +20,11 @@
 #include "PendingCallView.h"
 #include "PopOverList.h"
 #include "Rectangle.h"
+#include "RingerControl.h"
 #include "SliderNotification.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -38,7 +40,8 @@ void Toast(const QString &text)
 
 void DialTone(bool on)
 {
-    CallByName(gRingerControlDb, "sendDialTone(bool)", {on});
+    if (RingerControl *ringer = Typed<RingerControl>(gRingerControlDb))
+        ringer->sendDialTone(on);
 }
 
 int ScreenState()

@@ -18,6 +18,7 @@
 #include "DigitMsgHandler.h"
 #include "Image.h"
 #include "MainWindow.h"
+#include "OneTouchTransfer.h"
 #include "PendingCallModel.h"
 #include "PendingCallView.h"
 #include "PopOverList.h"
@@ -25,6 +26,7 @@
 #include "SliderNotification.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -135,8 +137,8 @@ void CallScreen::slotOneTouchTransfereIconClicked(int, QMouseEvent *event)
         return;
     if (!sendOneTouchRequest() || gCallHandlerDb == nullptr)
         return;
-    gCallHandlerDb->sendoneTouchTransferRequest(
-        CallByName(gOneTouchTransferDb, "getOneTouchTramsferNum()").toString());
+    const OneTouchTransfer *transfer = Typed<OneTouchTransfer>(gOneTouchTransferDb);
+    gCallHandlerDb->sendoneTouchTransferRequest(transfer != nullptr ? transfer->getOneTouchTramsferNum() : QString());
 }
 
 void CallScreen::slotResponseReceived(bool flag)

@@ -20,11 +20,13 @@
 #include "MainWindow.h"
 #include "PendingCallModel.h"
 #include "PendingCallView.h"
+#include "Phone.h"
 #include "PopOverList.h"
 #include "Rectangle.h"
 #include "SliderNotification.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -158,9 +160,9 @@ void CallScreen::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
-    const QVariant keyValue = CallByName(gPhoneDb, "hwKeyToKeyValue(quint8)", {quint8(event->key() & 0xff)});
-    const QVariant feature = CallByName(gPhoneDb, "keyValueToFeatureId(quint8)", {keyValue});
-    const int featureId = feature.isValid() ? feature.toInt() : 200;
+    const Phone *phone = Typed<Phone>(gPhoneDb);
+    const int featureId =
+        phone != nullptr ? phone->keyValueToFeatureId(phone->hwKeyToKeyValue(quint8(event->key() & 0xff))) : 200;
     if (featureId != 3 && featureId != 4 && event->key() != Qt::Key_F20)
         closeDetailViews();
     QWidget::keyPressEvent(event);

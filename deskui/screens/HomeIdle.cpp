@@ -3,10 +3,13 @@
 #include "HomeScreen.h"
 
 #include "CallHandler.h"
+#include "DisplayControl.h"
 #include "HomeScreenParts.h"
 #include "MainWindow.h"
+#include "Phone.h"
 #include "PopOverList.h"
 #include "Rectangle.h"
+#include "RingerControl.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -22,8 +25,8 @@ void HomeScreen::sendBacklightON()
     isBackLightOn = true;
     if (gScreenLockLayer != nullptr)
         gScreenLockLayer->hide();
-    const QVariant level = Ask(gDisplayControlDb, "backLightLev()");
-    CallByName(gDisplayControlDb, "backLightLevelChanged(quint8)", {level.toInt()});
+    if (DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb))
+        display->backLightLevelChanged(display->backLightLev());
 }
 
 void HomeScreen::processBackLight()
@@ -35,7 +38,8 @@ void HomeScreen::processBackLight()
         sendBacklightON();
         return;
     }
-    if (Ask(gDisplayControlDb, "backLightOffTimer()").toInt() == 0)
+    const DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb);
+    if (display == nullptr || display->backLightOffTimer() == 0)
         return;
     backLightTimer.start();
 }
@@ -52,7 +56,8 @@ void HomeScreen::slotBackLightTimerTimeout()
             gScreenLockLayer->raise();
         }
         isBackLightOn = false;
-        CallByName(gDisplayControlDb, "backLightLevelChanged(quint8)", {0});
+        if (DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb))
+            display->backLightLevelChanged(0);
     }
     backLightTickCount = 0;
 }
@@ -82,12 +87,13 @@ void HomeScreen::processDigitkeyTonePlayFlag()
     if (tone == digitKeyToneFlag)
         return;
     digitKeyToneFlag = tone;
-    CallByName(gRingerControlDb, "digitKeyToneFlagChanged(bool)", {tone});
+    if (RingerControl *ringer = Typed<RingerControl>(gRingerControlDb))
+        ringer->digitKeyToneFlagChanged(tone);
 }
 
 void HomeScreen::slotKeypadLockEnableflagChanged()
 {
-    const bool setting = gGeneralCnfgDb != nullptr && gGeneralCnfgDb->property("keypadLockEnableflag").toBool();
+    const bool setting = KeypadLockSetting();
     if (gPrintFuncDebug)
         qDebug().noquote() << " HomeScreen::slotKeypadLockEnableflagChanged << flag :" << Bool(setting);
     if (gCallScreen != nullptr)
@@ -114,9 +120,8 @@ void HomeScreen::setEmergencyNumber(QString number)
     if (number.isEmpty())
         return;
     emergencyNoTimer.start();
-    bool asked = false;
-    const QVariant match = CallByName(gPhoneDb, "isEmeregencyNumberMatch(QString)", {number}, &asked);
-    const int result = asked ? match.toInt() : 2;
+    const Phone *phone = Typed<Phone>(gPhoneDb);
+    const int result = phone != nullptr ? phone->isEmeregencyNumberMatch(number) : 2;
     if (result == 1)
         return;
     emergencyNoTimer.stop();

@@ -1,6 +1,8 @@
 // Home screen: the presence list and the call-back and sync list.
 #include "HomeScreen.h"
 
+#include "AccountCode.h"
+#include "AutoRedial.h"
 #include "BaseConfig.h"
 #include "ComboBoxListModel.h"
 #include "HomeScreenParts.h"
@@ -12,6 +14,8 @@
 #include "ProcessingDialog.h"
 #include "Rectangle.h"
 #include "ScrollBar.h"
+#include "TrunkName.h"
+#include "TrunkRes.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -51,7 +55,7 @@ void HomeScreen::fillPresenceModel()
     presenceModel->clearModel();
     presenceRowIndex.clear();
     for (int i = 0; i < 10; ++i) {
-        const QString text = PresenceDb() != nullptr ? PresenceDb()->presenceString(quint8(i)) : QString();
+        const QString text = Typed<Presence>(gPresenceDb) != nullptr ? Typed<Presence>(gPresenceDb)->presenceString(quint8(i)) : QString();
         if (text.isEmpty())
             continue;
         presenceModel->addModelData(text, QString());
@@ -117,7 +121,7 @@ void HomeScreen::sendPresence(bool forced)
 {
     if (isPresenceListOpened)
         CallByName(gMenuScreen, "closeWindow(bool)", {forced});
-    Presence *presence = PresenceDb();
+    Presence *presence = Typed<Presence>(gPresenceDb);
     if (presence == nullptr || currentPresenceStatus == presence->currentPresenceIcon())
         return;
     if (presence->submitViewData(quint8(currentPresenceStatus)))
@@ -277,21 +281,25 @@ void HomeScreen::slotonsigOptionListClicked(QModelIndex model)
         CallByName(gGeneralCnfgDb, "submitAcbData()");
         break;
     case 1:
-        CallByName(listModelOf(gAutoRedialDb), "listClicked(quint8)", {index});
+        if (AutoRedial *redial = Typed<AutoRedial>(gAutoRedialDb))
+            redial->list().listClicked(index);
         break;
     case 2:
-        CallByName(listModelOf(gTrunkResDb), "listClicked(quint8)", {index});
+        if (TrunkRes *reserved = Typed<TrunkRes>(gTrunkResDb))
+            reserved->list().listClicked(index);
         break;
     case 3:
         CallByName(gContactDb, "submitFileGetRequest()");
         setSyncingFeature(6);
         break;
     case 4:
-        CallByName(gAccountCodeDb, "submitFileGetRequest()");
+        if (AccountCode *codes = Typed<AccountCode>(gAccountCodeDb))
+            codes->submitFileGetRequest();
         setSyncingFeature(39);
         break;
     case 5:
-        CallByName(listModelOf(gTrunkNameDb), "submitTrunkNameFileGetRequest()");
+        if (TrunkName *trunks = Typed<TrunkName>(gTrunkNameDb))
+            trunks->list().submitTrunkNameFileGetRequest();
         setSyncingFeature(104);
         break;
     default:

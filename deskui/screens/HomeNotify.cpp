@@ -3,6 +3,7 @@
 
 #include "HomeScreenParts.h"
 #include "MainWindow.h"
+#include "SystemInfo.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
 #include "UiConstants.h"
@@ -22,7 +23,8 @@ const int kOthersWidth = 40;
 QString HomeScreen::notifyPictureName(int position, int kind) const
 {
     if (position == 1 && kind == 0) {
-        const int strength = Ask(gSystemInfoDb, "signalStrength()").toInt();
+        const SystemInfo *info = Typed<SystemInfo>(gSystemInfoDb);
+        const int strength = info != nullptr ? info->signalStrength() : 0;
         return QStringLiteral("Notification_Set_Feature_0%1.png").arg(getCategoryValue(qint8(strength)));
     }
     return QStringLiteral("Notification_Set_Feature_%1.png").arg(kind);

@@ -2,24 +2,29 @@
 #include "HomeScreen.h"
 
 #include "AppMenu.h"
+#include "AutoRedial.h"
 #include "BaseConfig.h"
 #include "ByName.h"
 #include "Clock.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
 #include "DateTimeFormat.h"
+#include "DisplayControl.h"
 #include "FeatureIcon.h"
 #include "HomeScreenParts.h"
 #include "ListView.h"
 #include "MainWindow.h"
 #include "MenuBarIcon.h"
 #include "MouseArea.h"
+#include "Phone.h"
 #include "PopOverList.h"
 #include "Presence.h"
 #include "ProcessingDialog.h"
 #include "Rectangle.h"
 #include "ScrollBar.h"
 #include "SoftDsskeyButton.h"
+#include "StatusBar.h"
+#include "SystemInfo.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
 #include "UiConstants.h"
@@ -59,9 +64,9 @@ QVariant Ask(QObject *obj, const char *signature, const QVariantList &args)
     return CallByName(obj, signature, args);
 }
 
-Presence *PresenceDb()
+bool KeypadLockSetting()
 {
-    return qobject_cast<Presence *>(gPresenceDb);
+    return gGeneralCnfgDb != nullptr && gGeneralCnfgDb->property("keypadLockEnableflag").toBool();
 }
 
 }  // namespace home
@@ -76,9 +81,11 @@ HomeScreen::HomeScreen(QWidget *parent, bool visible)
     setGeometry(0, 0, 480, 272);
     setVisible(visible);
 
-    isKeypadLocked = gGeneralCnfgDb != nullptr && gGeneralCnfgDb->property("keypadLockEnableflag").toBool();
-    currentPresenceStatus = PresenceDb() != nullptr ? PresenceDb()->currentPresenceIcon() : 0;
-    intervalTime = Ask(gDisplayControlDb, "backLightOffTimer()", {}).toInt();
+    isKeypadLocked = KeypadLockSetting();
+    const Presence *presence = Typed<Presence>(gPresenceDb);
+    currentPresenceStatus = presence != nullptr ? presence->currentPresenceIcon() : 0;
+    const DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb);
+    intervalTime = display != nullptr ? display->backLightOffTimer() : 0;
 
     buildTopBar();
 
@@ -204,8 +211,8 @@ void HomeScreen::buildCallBackSyncList()
                                       1, 0.85f);
     callBackSyncList = new ListView(inner);
     callBackSyncList->setGeometry(2, 2, 268, 200);
-    QObject *rows = listModelOf(gAutoRedialDb);
-    callBackSyncList->setModel(qobject_cast<QAbstractItemModel *>(rows));
+    AutoRedial *redial = Typed<AutoRedial>(gAutoRedialDb);
+    callBackSyncList->setModel(redial != nullptr ? &redial->list() : nullptr);
     notifyCompDelegate *delegate = new notifyCompDelegate(nullptr);
     delegate->setParent(callBackSyncList);
     callBackSyncList->setItemDelegate(delegate);
@@ -226,22 +233,11 @@ void HomeScreen::buildCallBackSyncList()
     callBackSyncBox->hide();
 }
 
-QObject *HomeScreen::listModelOf(QObject *model) const
-{
-    BaseConfig *config = qobject_cast<BaseConfig *>(model);
-    return config != nullptr ? config->getListModel() : nullptr;
-}
-
 void HomeScreen::makeConnections()
 {
     auto own = [this](QMetaObject::Connection c) {
         if (c)
             ownConnections << c;
-    };
-    // Senders of other parts, by signature; a missing one is skipped.
-    auto byName = [this, &own](QObject *sender, const char *signal, const char *slot) {
-        if (sender != nullptr)
-            own(ConnectByName(sender, signal, this, slot));
     };
     own(connect(presenceList, &PopOverList::sigVisibleChanged, this, &HomeScreen::slotPopOverListOnVisibleChanged));
     own(connect(presenceList, &PopOverList::sigClosePopUpList, this, &HomeScreen::slotonSigClosePopUpList));
@@ -249,14 +245,22 @@ void HomeScreen::makeConnections()
     own(connect(presenceList, &PopOverList::sigOptionClicked, this, &HomeScreen::slotonsigOptionClicked));
     own(connect(deleteModeTopArea, &MouseArea::sigMousePressEvent, this, &HomeScreen::slotDssProcessDeleteImage));
     own(connect(deleteModeBottomArea, &MouseArea::sigMousePressEvent, this, &HomeScreen::slotDssProcessDeleteImage));
-    byName(gSystemInfoDb, "sigSignalStrengthChanged()", "slotUpdateRowNotificationBar()");
-    byName(listModelOf(gAutoRedialDb), "sigTotalCount(quint8)", "slotonSigTotalCount(quint8)");
-    if (Presence *presence = PresenceDb()) {
+    if (SystemInfo *info = Typed<SystemInfo>(gSystemInfoDb))
+        own(connect(info, &SystemInfo::sigSignalStrengthChanged, this, &HomeScreen::slotUpdateRowNotificationBar));
+    if (AutoRedial *redial = Typed<AutoRedial>(gAutoRedialDb))
+        own(connect(&redial->list(), &AutoRedialList::sigTotalCount, this, &HomeScreen::slotonSigTotalCount));
+    if (Presence *presence = Typed<Presence>(gPresenceDb)) {
         own(connect(presence, &Presence::sigUpdatePresenceModel, this, &HomeScreen::slotonSigUpdatePresenceModel));
         own(connect(presence, &Presence::sigPresenceStatusChanged, this,
                     &HomeScreen::slotonsigPresenceStatusChanged));
     }
-    byName(gPhoneDb, "sigHourFormatChanged(bool)", "slotonSigHourFormatChanged(bool)");
+    if (Phone *phone = Typed<Phone>(gPhoneDb))
+        own(connect(phone, &Phone::sigHourFormatChanged, this, &HomeScreen::slotonSigHourFormatChanged));
+    // Senders still reached by name; a missing one is skipped.
+    auto byName = [this, &own](QObject *sender, const char *signal, const char *slot) {
+        if (sender != nullptr)
+            own(ConnectByName(sender, signal, this, slot));
+    };
     byName(gContactDb, "sigUpdateBlfInHomescreen(quint8,QString,quint8,QString,quint8)",
            "slotonSigUpdateBlfInHomescreen(quint8,QString,quint8,QString,quint8)");
     byName(gBlfSubscriptionDb, "sigEnableAllsoftDssKey()", "slotonSigEnableAllsoftDssKey()");
@@ -314,7 +318,8 @@ void HomeScreen::makeConnections()
     own(connect(presenceArea, &MouseArea::sigMousePressAndHoldEvent, this, &HomeScreen::openPresenceList));
     if (gTimeDb != nullptr)
         own(connect(gTimeDb, &Time::modifyDateTime, this, &HomeScreen::slotonModifyDateTime));
-    byName(gStatusBarDb, "sigUserInfoChanged(QString,QString)", "slotonSigUserInfoChanged(QString,QString)");
+    if (StatusBar *status = Typed<StatusBar>(gStatusBarDb))
+        own(connect(status, &StatusBar::sigUserInfoChanged, this, &HomeScreen::slotonSigUserInfoChanged));
     own(connect(othersArea, &MouseArea::sigMousePressEvent, this, &HomeScreen::sendBacklightON));
     own(connect(othersArea, &MouseArea::sigMouseReleaseEvent, this, &HomeScreen::processBackLight));
     own(connect(othersArea, &MouseArea::sigMouseClickedEvent, this, &HomeScreen::openCallBackAndSyncList));
@@ -418,9 +423,9 @@ void HomeScreen::applyCurrentPage()
         list->visibleChanged(false);
     }
     // Stored only when it changes: a swipe need not rewrite the file.
-    const int stored = CallByName(gPhoneDb, "getCurrentHomeScreenPageNumber()").toInt();
-    if (stored != currentPage)
-        CallByName(gPhoneDb, "setCurrentHomeScreenPageNumber(quint8)", {currentPage});
+    Phone *phone = Typed<Phone>(gPhoneDb);
+    if (phone != nullptr && phone->getCurrentHomeScreenPageNumber() != currentPage)
+        phone->setCurrentHomeScreenPageNumber(quint8(currentPage));
     processDeleteFlag();
 }
 
@@ -474,7 +479,8 @@ void HomeScreen::slotCallFlickableEvent(int x)
 
 QString HomeScreen::currentTimeText() const
 {
-    const bool format = CallByName(gPhoneDb, "getTimeFormat()").toBool();
+    const Phone *phone = Typed<Phone>(gPhoneDb);
+    const bool format = phone != nullptr && phone->getTimeFormat();
     return getTimeStringByFormat(QString::number(hour), QString::number(minute), format);
 }
 
@@ -529,7 +535,8 @@ void HomeScreen::changeVisibility(bool flag)
         setVisible(true);
         dragLayer->hide();
         pageFlickable.activateOn(pageArea);
-        setHomeScreenPage(CallByName(gPhoneDb, "getCurrentHomeScreenPageNumber()").toInt());
+        const Phone *phone = Typed<Phone>(gPhoneDb);
+        setHomeScreenPage(phone != nullptr ? phone->getCurrentHomeScreenPageNumber() : 0);
         if (presenceModel->rowCount() > 0)
             presenceTextLabel->changeText(presenceModel->getData(presenceRowOf(currentPresenceStatus)));
         isPresenceListOpened = presenceList->isVisible();

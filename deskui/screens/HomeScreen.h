@@ -229,7 +229,6 @@ private:
     void showSyncingProgress(bool show);
     void callBarChangeVisibility(bool flag);
     QString notifyPictureName(int position, int kind) const;
-    QObject *listModelOf(QObject *model) const;
     int menuScreenFeature(const char *property) const;
     int processingFeature() const;
     int presenceRowOf(int index) const;

@@ -5,12 +5,11 @@
 #include "ByName.h"
 #include "Image.h"
 #include "TextLabel.h"
+#include "TypedModel.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-
-class Presence;
 
 namespace home {
 
@@ -25,7 +24,7 @@ const char *Bool(bool value);
 // A member of another part's object, by exact signature (invalid when
 // the object or member is missing).
 QVariant Ask(QObject *obj, const char *signature, const QVariantList &args = {});
-// The user's presence model; null when the build has none.
-Presence *PresenceDb();
+// The keypad lock as the general settings hold it; false without them.
+bool KeypadLockSetting();
 
 }  // namespace home

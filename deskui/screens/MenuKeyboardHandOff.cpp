@@ -7,6 +7,7 @@
 #include "CallHandler.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "ConfirmationDialog.h"
 #include "FeatureKinds.h"
 #include "FunctionKeys.h"
 #include "Image.h"
@@ -227,12 +228,11 @@ void MenuScreen::slotNoConfirmed()
 void MenuScreen::slotContactOpenDialog()
 {
     trace(QStringLiteral(" MenuScreen::slotContactOpenDialog"));
-    if (gConfirmationDialog == nullptr)
+    ConfirmationDialog *dialog = qobject_cast<ConfirmationDialog *>(gConfirmationDialog);
+    if (dialog == nullptr)
         return;
-    gConfirmationDialog->setProperty("showYes", true);
-    gConfirmationDialog->setProperty("showNo", true);
-    gConfirmationDialog->setVisible(true);
-    CallByName(gConfirmationDialog, "changeMessage(QString)", {tr("Are you sure you want to delete the contact?")});
+    dialog->setVisible(true);
+    dialog->changeMessage(tr("Are you sure you want to delete the contact?"));
 }
 
 void MenuScreen::slotCallScreenVisibilityChanged(bool visibleNow)

@@ -22,6 +22,7 @@
 #include "TolvaDoor.h"
 #include "TrunkRes.h"
 #include "UiConstants.h"
+#include "WiFiSetting.h"
 
 #include <QDebug>
 #include <QHash>
@@ -444,7 +445,8 @@ bool MenuScreen::processToogleFeature(int featureId)
     case 198: {
         DebugCnfg *debugModel = Typed<DebugCnfg>(gDebugCnfgDb);
         const bool running = debugModel != nullptr && debugModel->pcapEnableFlag();
-        const bool wifiOn = CallByName(window(W_WIFI_SETTING), "getWifiConnectivityFlag()").toBool();
+        const WiFiSetting *wifi = qobject_cast<WiFiSetting *>(window(W_WIFI_SETTING));
+        const bool wifiOn = wifi != nullptr && wifi->getWifiConnectivityFlag();
         if (!running && wifiOn && connectionStatus != 7) {
             toast(tr("Can't start PCAP"));
             return true;

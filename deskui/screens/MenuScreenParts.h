@@ -4,6 +4,7 @@
 
 #include "BaseConfig.h"
 #include "MenuScreen.h"
+#include "TypedModel.h"
 
 #include <initializer_list>
 
@@ -41,13 +42,6 @@ inline bool OneOf(int id, std::initializer_list<int> ids)
         if (v == id)
             return true;
     return false;
-}
-
-// A model by its class; null when the build or the run has none.
-template <class M>
-M *Typed(BaseConfig *model)
-{
-    return qobject_cast<M *>(model);
 }
 
 }  // namespace menuhost

@@ -6,12 +6,12 @@
 #include "DaemonCalls.h"
 #include "FacilityBar.h"
 #include "KeyDelivery.h"
+#include "OneTouchTransfer.h"
+#include "RingerControl.h"
 
 #include <QApplication>
 
 #include <cstdio>
-
-QString standin::OneTouchTransfer::number;
 
 void CallScreenTest::SetUp()
 {
@@ -19,9 +19,8 @@ void CallScreenTest::SetUp()
     MainWindow::setScreenFactory("CallScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
         return new CallScreen(parent);
     });
-    AppModel::setModelFactory("RingerControl", [] { return new standin::DialRinger; });
-    AppModel::setModelFactory("OneTouchTransfer", [] { return new standin::OneTouchTransfer; });
-    standin::OneTouchTransfer::number.clear();
+    AppModel::setModelFactory("RingerControl", [] { return new RingerControl; });
+    AppModel::setModelFactory("OneTouchTransfer", [] { return new OneTouchTransfer; });
     remakeModels();
     setUiState(34);
     build();

@@ -1,6 +1,7 @@
 // Fixture of the call-screen tests: the real call screen in the real main
 // window over the real controller, call handler and digit handler on the
-// message queue; the other screens are the main-window tests' stand-ins.
+// message queue, the real ringer and one-touch transfer models; the other
+// screens are the main-window tests' stand-ins.
 // Call records come from PBX texts packed by the daemon's own code.
 #pragma once
 
@@ -16,28 +17,6 @@ class ActiveCallBox;
 class CallEditBox;
 class CallScreen;
 class FacilityBar;
-
-namespace standin {
-
-class DialRinger : public TestModel {
-    Q_OBJECT
-public:
-    DialRinger() : TestModel(IE_CNFG_RINGER) { registerDbObj(true); }
-public slots:
-    quint8 ringerVol() { return 5; }
-    void sendDialTone(bool on) { Journal() << QStringLiteral("dialTone %1").arg(on); }
-};
-
-class OneTouchTransfer : public TestModel {
-    Q_OBJECT
-public:
-    OneTouchTransfer() : TestModel(IE_CNFG_ONE_TOUCH_TRANSFER) { registerDbObj(true); }
-    static QString number;
-public slots:
-    QString getOneTouchTramsferNum() { return number; }
-};
-
-}  // namespace standin
 
 class CallScreenTest : public WindowTest {
 protected:

@@ -10,6 +10,7 @@
 #include "ConferenceCallView.h"
 #include "FacilityBar.h"
 #include "Image.h"
+#include "OneTouchTransfer.h"
 #include "PendingCallModel.h"
 #include "PendingCallView.h"
 #include "ScrollBar.h"
@@ -457,7 +458,7 @@ TEST_F(PendingTest, TransferAfterATileTapOffersTheHeldCall)
 
 TEST_F(PendingTest, OneTouchTransferIcon)
 {
-    standin::OneTouchTransfer::number = "555";
+    ASSERT_TRUE(qobject_cast<OneTouchTransfer *>(gOneTouchTransferDb)->submitViewData("555"));
     activeWithHeld({});
     Image *icon = screen()->getOneTouchTranfer();
     ASSERT_TRUE(icon->isVisible());

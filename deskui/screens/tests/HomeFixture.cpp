@@ -1,5 +1,6 @@
 #include "HomeFixture.h"
 
+#include "CnfgKit.h"
 #include "KeypadLockScreen.h"
 #include "Phone.h"
 #include "StatusBar.h"
@@ -7,6 +8,7 @@
 
 #include "common/CnfgFiles.h"
 #include "common/UiFeature.h"
+#include "common/UiSignal.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,8 +28,8 @@ void Install()
     });
     MainWindow::setScreenFactory("CallScreen", screen([](QWidget *p) { return new CallScreen(p); }));
     MainWindow::setScreenFactory("MenuView", screen([](QWidget *p) { return new MenuView(p); }));
-    AppModel::setModelFactory("DisplayControl", [] { return new DisplayControl; });
-    AppModel::setModelFactory("RingerControl", [] { return new RingerControl; });
+    AppModel::setModelFactory("DisplayControl", [] { return new ::DisplayControl; });
+    AppModel::setModelFactory("RingerControl", [] { return new ::RingerControl; });
     AppModel::setModelFactory("GeneralCnfg", [] { return new GeneralCnfg; });
     AppModel::setModelFactory("Presence", [] { return new ::Presence; });
     AppModel::setModelFactory("BlfSubscription", [] { return new BlfSubscription; });
@@ -45,6 +47,17 @@ void HomeTest::SetUp()
     WindowTest::SetUp();
     homestandin::Install();
     remakeModels();
+    // Level 4, dark after 30 s; key tones on.
+    DisplayCnfg_t display;
+    std::memset(&display, 0, sizeof display);
+    display.backLightLev = 4;
+    display.backLightOffTimer = 30;
+    display.inactivityTimer = 3;
+    CnfgKit::WriteGuiFile(DISPLAY_CNFG_FILE, DisplayControl::kVersion, &display, sizeof display);
+    RingerCnfg_t ringerRecord = ringer()->cnfg();
+    ringerRecord.playKeyToneFlag = 1;
+    CnfgKit::WriteGuiFile(RINGER_CNFG_FILE, RingerControl::kVersion, &ringerRecord, sizeof ringerRecord);
+    remakeModels();
     standin::Journal().clear();
 }
 
@@ -53,6 +66,21 @@ void HomeTest::buildHome()
     setUiState(34);
     build();
     window->show();
+    journalSignals();
+}
+
+void HomeTest::journalSignals()
+{
+    const auto record = [](const char *what, IeSignal_e wanted, subIeSignal_e wantedSub) {
+        return [what, wanted, wantedSub](IeSignal_e ie, subIeSignal_e sub, void *data, quint16 size, quint8 *) {
+            if (ie == wanted && sub == wantedSub && size > 0)
+                standin::Journal() << QStringLiteral("%1 %2").arg(what).arg(*static_cast<const quint8 *>(data));
+        };
+    };
+    QObject::connect(display(), &BaseConfig::sigSubmitSignalData, window,
+                     record("backlight", IE_SIGNAL_TYPE_BACKLIGHT, SUB_IE_SIGNAL_TYPE_BACKLIGHT_LEVEL));
+    QObject::connect(ringer(), &BaseConfig::sigSubmitSignalData, window,
+                     record("keyTone", IE_SIGNAL_TYPE_KEY_TONE, SUB_IE_SIGNAL_TYPE_DIGIT_KEY_TONE));
 }
 
 homestandin::BlfSubscription *HomeTest::blf() const
@@ -60,9 +88,14 @@ homestandin::BlfSubscription *HomeTest::blf() const
     return qobject_cast<homestandin::BlfSubscription *>(modelObject("BlfSubscription"));
 }
 
-homestandin::DisplayControl *HomeTest::display() const
+DisplayControl *HomeTest::display() const
 {
-    return qobject_cast<homestandin::DisplayControl *>(modelObject("DisplayControl"));
+    return qobject_cast<DisplayControl *>(modelObject("DisplayControl"));
+}
+
+RingerControl *HomeTest::ringer() const
+{
+    return qobject_cast<RingerControl *>(modelObject("RingerControl"));
 }
 
 homestandin::GeneralCnfg *HomeTest::general() const

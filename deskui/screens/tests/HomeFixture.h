@@ -1,13 +1,15 @@
 // Fixture of the home-screen tests: the main window with the real home
-// screen, feature-menu model, call handler, phone, status-bar and system
-// models, and stand-ins with the exact signatures of the models and
-// screens the home screen reaches by name.
+// screen, feature-menu model, call handler, phone, status-bar, system,
+// display and ringer models, and stand-ins with the exact signatures of the
+// models and screens the home screen reaches by name.
 #pragma once
 
 #include "CallLogs.h"
+#include "DisplayControl.h"
 #include "HomeScreen.h"
 #include "Presence.h"
 #include "MainWindowFixture.h"
+#include "RingerControl.h"
 
 #include <QMap>
 
@@ -15,30 +17,6 @@ namespace homestandin {
 
 using standin::Journal;
 using standin::TestModel;
-
-class DisplayControl : public TestModel {
-    Q_OBJECT
-public:
-    DisplayControl() : TestModel(IE_CNFG_DISPLAY) { registerDbObj(true); }
-    int offTime = 30;
-    int level = 6;
-public slots:
-    quint8 backLightLev() { return quint8(level); }
-    quint16 backLightOffTimer() { return quint16(offTime); }
-    void backLightLevelChanged(quint8 value) { Journal() << QStringLiteral("backlight %1").arg(value); }
-    bool reloadInactiveTimer() { return true; }
-signals:
-    void sigInactiveTimerExpire();
-};
-
-class RingerControl : public TestModel {
-    Q_OBJECT
-public:
-    RingerControl() : TestModel(IE_CNFG_RINGER) { registerDbObj(true); }
-public slots:
-    quint8 ringerVol() { return 5; }
-    void digitKeyToneFlagChanged(bool flag) { Journal() << QStringLiteral("keyTone %1").arg(flag); }
-};
 
 class GeneralCnfg : public TestModel {
     Q_OBJECT
@@ -151,9 +129,14 @@ protected:
     void SetUp() override;
     // The window at UI state 34, the home screen in front.
     void buildHome();
+    // Back-light levels and key-tone states the real display and ringer
+    // models send from here on, into the journal ("backlight 6",
+    // "keyTone 1").
+    void journalSignals();
     HomeScreen *hs() const { return qobject_cast<HomeScreen *>(window->homeScreenWidget()); }
     homestandin::BlfSubscription *blf() const;
-    homestandin::DisplayControl *display() const;
+    DisplayControl *display() const;
+    RingerControl *ringer() const;
     homestandin::GeneralCnfg *general() const;
     Presence *presence() const;
     // The PBX's presence texts and the chosen status, read by the real

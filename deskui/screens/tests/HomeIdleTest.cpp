@@ -5,6 +5,7 @@
 
 #include "AlertNotification.h"
 #include "AppMenu.h"
+#include "AutoRedial.h"
 #include "Clock.h"
 #include "ComboBoxListModel.h"
 #include "ScrollBar.h"
@@ -25,12 +26,14 @@
 #include "UiConstants.h"
 
 #include "common/CnfgFiles.h"
+#include "common/ListCnfg.h"
 #include "common/PhoneCnfg.h"
+#include "config/ListCnfgStore.h"
 
-#include <QAbstractListModel>
 #include <QRegularExpression>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/msg.h>
 
@@ -79,7 +82,7 @@ TEST_F(HomeTest, BackLightGoesDarkAfterTheOffTimeAndATouchOnlyWakes)
     finger.tap({52, 89});
     EXPECT_TRUE(home->backLightOn());
     EXPECT_FALSE(gScreenLockLayer->isVisible());
-    EXPECT_TRUE(Journal().contains("backlight 6"));
+    EXPECT_TRUE(Journal().contains("backlight 4"));
     EXPECT_FALSE(rec.entries().contains("sigFeatureClicked(21)"));
 }
 
@@ -103,12 +106,12 @@ TEST_F(HomeTest, BackLightStaysOnWhileNotIdle)
 
     // Off time 0: never dims, the timer is left alone.
     home->sendBacklightON();
-    display()->offTime = 0;
+    ASSERT_TRUE(display()->submitViewData(4, 0, 3));
     home->processBackLight();
     EXPECT_FALSE(home->backLightTicker()->isActive());
 
     // A new off time mid-count applies from the next tick.
-    display()->offTime = 30;
+    ASSERT_TRUE(display()->submitViewData(4, 30, 3));
     home->processBackLight();
     TickTimers(window, 1000, 10);
     home->setIntervalTime(12);
@@ -307,69 +310,6 @@ TEST_F(HomeTest, PresenceChoiceWithAGapInTheTexts)
 
 // --- Call-back and sync list ---
 
-namespace {
-
-class CallBackRows : public QAbstractListModel {
-public:
-    struct Row {
-        QString name;
-        int type;
-        int index;
-    };
-    QList<Row> rows;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(rows.size()); }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= rows.size())
-            return {};
-        const Row &r = rows[index.row()];
-        switch (role) {
-        case 33:
-            return r.name;
-        case 35:
-            return r.type;
-        case 36:
-            return r.index;
-        default:
-            return {};
-        }
-    }
-};
-
-}  // namespace
-
-namespace redialstandin {
-
-class AutoRedialRows : public CallBackRows {
-    Q_OBJECT
-public:
-    void setRows(const QList<Row> &r)
-    {
-        beginResetModel();
-        rows = r;
-        endResetModel();
-        emit sigTotalCount(quint8(rows.size()));
-    }
-public slots:
-    void listClicked(quint8 index) { Journal() << QStringLiteral("cancel redial %1").arg(index); }
-signals:
-    void sigTotalCount(quint8 count);
-};
-
-class AutoRedial : public standin::TestModel {
-    Q_OBJECT
-public:
-    AutoRedial() : TestModel(IE_CNFG_AUTO_REDIAL) { registerDbObj(true); }
-    bool isListModel() override { return true; }
-    QObject *getListModel() override { return &list; }
-    AutoRedialRows list;
-};
-
-}  // namespace redialstandin
-
-using redialstandin::AutoRedial;
-using redialstandin::AutoRedialRows;
-
 class CallBackListTest : public HomeTest {
 protected:
     void SetUp() override
@@ -378,32 +318,61 @@ protected:
         AppModel::setModelFactory("AutoRedial", [] { return new AutoRedial; });
         remakeModels();
         buildHome();
-        rows = &qobject_cast<AutoRedial *>(modelObject("AutoRedial"))->list;
+        ASSERT_NE(redial(), nullptr);
     }
-    AutoRedialRows *rows = nullptr;
+    AutoRedial *redial() const { return qobject_cast<AutoRedial *>(gAutoRedialDb); }
+    QModelIndex row(int r) const { return redial()->list().index(r, 0); }
+    // The real model's rows: the automatic call back (shown by its number),
+    // the auto-redial entries from the daemon's file, then the pending
+    // synchronisations (3 contacts, 4 account codes, 5 trunk names).
+    void setRows(const QString &callBack, const QStringList &redials, std::initializer_list<int> syncs = {})
+    {
+        std::vector<AutoRedialCnfg_t> table(AUTO_REDIAL_CNFG_MAX);
+        std::memset(table.data(), 0, table.size() * sizeof(AutoRedialCnfg_t));
+        for (int i = 0; i < redials.size(); ++i)
+            std::strncpy(table[size_t(i)].number, redials[i].toLatin1().constData(), sizeof table[0].number - 1);
+        ASSERT_EQ(WriteAutoRedialCnfg(table.data(), 0), 1);
+        redial()->iEReadFileHandler();
+        redial()->setAcbFlag(!callBack.isEmpty(), QString(), callBack);
+        const auto has = [&syncs](int type) { return std::find(syncs.begin(), syncs.end(), type) != syncs.end(); };
+        redial()->setContactSyncFlag(has(3));
+        redial()->setAccountSyncFlag(has(4));
+        redial()->setTrunkNameSyncFlag(has(5));
+    }
+    // Frames since the last call that carry this number.
+    int framesWith(const QString &number)
+    {
+        const std::string hex = number.toLatin1().toHex().toStdString();
+        int n = 0;
+        for (const std::string &f : frames())
+            n += f.find(hex) != std::string::npos ? 1 : 0;
+        return n;
+    }
 };
 
 TEST_F(CallBackListTest, RowsReachTheirModelsAndCloseTheList)
 {
     HomeScreen *home = hs();
-    rows->setRows({{"Anna", 0, 255}, {"Bob", 1, 0}, {"Carl", 1, 1}, {"", 3, 255}, {"", 4, 255}});
+    setRows("201", {"5550101", "5550102"}, {3, 4});
     EXPECT_TRUE(home->othersPicture()->isVisible());
     EXPECT_EQ(home->badgeText()->getText(), "5");
     EXPECT_EQ(home->othersPicture()->x(), 430);
 
     struct Case {
         int row;
-        QString seen;
+        QString seen;       // what the stand-in models saw
+        QString cancelled;  // the auto-redial entry whose cancellation went out
         QString busy;
     };
     const Case cases[] = {
-        {0, "submitAcbData", {}},
-        {2, "cancel redial 1", {}},
-        {3, "contactsSync", "Updating Contacts..."},
+        {0, "submitAcbData", {}, {}},
+        {2, {}, "5550102", {}},
+        {3, "contactsSync", {}, "Updating Contacts..."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
         Journal().clear();
+        frames();
         Finger finger(window);
         finger.tap({450, 20});
         ASSERT_TRUE(home->getIsSyncOptionListOpend());
@@ -413,14 +382,17 @@ TEST_F(CallBackListTest, RowsReachTheirModelsAndCloseTheList)
         const QPoint at(205 + 2 + 100, 53 + 2 + 50 * c.row + 25);
         finger.tap(at);
         DeliverPosted();
-        EXPECT_EQ(Journal().filter(QRegularExpression("submitAcb|cancel|Sync")), QStringList({c.seen}));
+        EXPECT_EQ(Journal().filter(QRegularExpression("submitAcb|Sync")),
+                  c.seen.isEmpty() ? QStringList() : QStringList({c.seen}));
+        if (!c.cancelled.isEmpty())
+            EXPECT_EQ(framesWith(c.cancelled), 1);
         EXPECT_FALSE(home->getIsSyncOptionListOpend());
         EXPECT_EQ(home->busyBox()->isVisible(), !c.busy.isEmpty());
         if (!c.busy.isEmpty())
             EXPECT_EQ(home->busyBox()->textLabel->getText(), c.busy);
     }
     // The next rebuild ends the busy box; no rows close the list.
-    rows->setRows({});
+    setRows({}, {});
     EXPECT_FALSE(home->busyBox()->isVisible());
     EXPECT_FALSE(home->othersPicture()->isVisible());
     EXPECT_EQ(home->callBackSyncWidget()->height(), 4);
@@ -429,18 +401,18 @@ TEST_F(CallBackListTest, RowsReachTheirModelsAndCloseTheList)
 TEST_F(CallBackListTest, AScrollOrADriftIsNoTap)
 {
     HomeScreen *home = hs();
-    rows->setRows({{"Anna", 0, 255}, {"Bob", 1, 0}});
+    setRows("201", {"5550101"});
     EXPECT_EQ(home->callBackSyncWidget()->height(), 104);
     EXPECT_FALSE(home->callBackSyncScrollBar()->isVisibleTo(home->callBackSyncWidget()));
     home->slotonsigOptionListPressed(nullptr);
     home->slotVChanged(2);
-    home->slotonsigOptionListClicked(rows->index(0, 0));
+    home->slotonsigOptionListClicked(row(0));
     EXPECT_EQ(Journal().filter("submitAcb").size(), 1) << Journal().join("|").toStdString();
     Journal().clear();
     // Pressed at 2: 3 px of scroll make it no tap.
     home->slotonsigOptionListPressed(nullptr);
     home->slotVChanged(5);
-    home->slotonsigOptionListClicked(rows->index(0, 0));
+    home->slotonsigOptionListClicked(row(0));
     EXPECT_TRUE(Journal().filter("submitAcb").isEmpty());
     // A release beside the rows (no model index) cancels nothing.
     home->slotonsigOptionListPressed(nullptr);
@@ -455,7 +427,7 @@ TEST_F(CallBackListTest, Screenshots)
     emit qobject_cast<StatusBar *>(gStatusBarDb)->sigUserInfoChanged("Desk 201", "201");
     for (int p = 1; p <= 4; ++p)
         emit gAppMenuDb->sigNotificationChanged(quint8(p), quint8(p - 1));
-    rows->setRows({{"Anna Berg", 0, 255}, {"2014", 1, 0}, {"Trunk 3", 2, 2}, {"", 3, 255}, {"", 5, 255}});
+    setRows("2019", {"2014"}, {3, 5});
     EXPECT_FALSE(GrabToPng(window, "home_notifications").isEmpty());
     home->openPresenceList();
     EXPECT_FALSE(GrabToPng(window, "home_presence_list").isEmpty());
@@ -715,4 +687,3 @@ TEST_F(HomeTest, DefaultPasswordRefusedForTheDynamicLockOnly)
     delete lock;
 }
 
-#include "HomeIdleTest.moc"
