@@ -5,6 +5,7 @@
 #include "AutoRedial.h"
 #include "BaseConfig.h"
 #include "ComboBoxListModel.h"
+#include "GeneralCnfg.h"
 #include "HomeScreenParts.h"
 #include "ListView.h"
 #include "MainWindow.h"
@@ -278,7 +279,8 @@ void HomeScreen::slotonsigOptionListClicked(QModelIndex model)
     const quint8 index = quint8(model.data(kIndexRole).toInt());
     switch (type) {
     case 0:
-        CallByName(gGeneralCnfgDb, "submitAcbData()");
+        if (GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb))
+            general->submitAcbData();
         break;
     case 1:
         if (AutoRedial *redial = Typed<AutoRedial>(gAutoRedialDb))

@@ -11,6 +11,7 @@
 #include "DateTimeFormat.h"
 #include "DisplayControl.h"
 #include "FeatureIcon.h"
+#include "GeneralCnfg.h"
 #include "HomeScreenParts.h"
 #include "ListView.h"
 #include "MainWindow.h"
@@ -66,7 +67,8 @@ QVariant Ask(QObject *obj, const char *signature, const QVariantList &args)
 
 bool KeypadLockSetting()
 {
-    return gGeneralCnfgDb != nullptr && gGeneralCnfgDb->property("keypadLockEnableflag").toBool();
+    const GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb);
+    return general != nullptr && general->keypadLockEnableflag();
 }
 
 }  // namespace home
@@ -311,7 +313,9 @@ void HomeScreen::makeConnections()
         own(connect(icon, &FeatureIcon::sigClickEvent, this, &HomeScreen::slotFeatureIconClickEvent));
     }
     own(connect(pageTimeLine, &QTimeLine::frameChanged, this, &HomeScreen::slotCallFlickableEvent));
-    byName(gGeneralCnfgDb, "sigKeypadLockEnableflagChanged()", "slotKeypadLockEnableflagChanged()");
+    if (GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb))
+        own(connect(general, &GeneralCnfg::sigKeypadLockEnableflagChanged, this,
+                    &HomeScreen::slotKeypadLockEnableflagChanged));
     own(connect(presenceArea, &MouseArea::sigMousePressEvent, this, &HomeScreen::sendBacklightON));
     own(connect(presenceArea, &MouseArea::sigMouseReleaseEvent, this, &HomeScreen::processBackLight));
     own(connect(presenceArea, &MouseArea::sigMouseClickedEvent, this, &HomeScreen::openPresenceList));

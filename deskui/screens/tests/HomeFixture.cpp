@@ -9,6 +9,7 @@
 #include "common/CnfgFiles.h"
 #include "common/UiFeature.h"
 #include "common/UiSignal.h"
+#include "config/PhoneCnfgStore.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,7 @@ void Install()
     MainWindow::setScreenFactory("MenuView", screen([](QWidget *p) { return new MenuView(p); }));
     AppModel::setModelFactory("DisplayControl", [] { return new ::DisplayControl; });
     AppModel::setModelFactory("RingerControl", [] { return new ::RingerControl; });
-    AppModel::setModelFactory("GeneralCnfg", [] { return new GeneralCnfg; });
+    AppModel::setModelFactory("GeneralCnfg", [] { return new ::GeneralCnfg; });
     AppModel::setModelFactory("Presence", [] { return new ::Presence; });
     AppModel::setModelFactory("BlfSubscription", [] { return new BlfSubscription; });
     AppModel::setModelFactory("Contact", [] { return new Contact; });
@@ -58,6 +59,7 @@ void HomeTest::SetUp()
     ringerRecord.playKeyToneFlag = 1;
     CnfgKit::WriteGuiFile(RINGER_CNFG_FILE, RingerControl::kVersion, &ringerRecord, sizeof ringerRecord);
     remakeModels();
+    setGeneral(false);
     standin::Journal().clear();
 }
 
@@ -98,9 +100,22 @@ RingerControl *HomeTest::ringer() const
     return qobject_cast<RingerControl *>(modelObject("RingerControl"));
 }
 
-homestandin::GeneralCnfg *HomeTest::general() const
+GeneralCnfg *HomeTest::general() const
 {
-    return qobject_cast<homestandin::GeneralCnfg *>(modelObject("GeneralCnfg"));
+    return qobject_cast<GeneralCnfg *>(modelObject("GeneralCnfg"));
+}
+
+void HomeTest::setGeneral(bool locked, int vms, int waiting, const char *password)
+{
+    GenCnfg_t rec;
+    std::memset(&rec, 0, sizeof rec);
+    std::strcpy(rec.ftpPassword, "Sys#pw7");
+    std::strncpy(rec.userPassword, password, sizeof rec.userPassword - 1);
+    rec.keypadLock = locked ? 1 : 0;
+    rec.vmsCount = quint8(vms);
+    rec.msgWaitCount = quint8(waiting);
+    ValidateWriteGenCnfg(&rec, 0);
+    general()->iEReadFileHandler();
 }
 
 Presence *HomeTest::presence() const

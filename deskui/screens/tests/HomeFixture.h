@@ -1,11 +1,12 @@
 // Fixture of the home-screen tests: the main window with the real home
 // screen, feature-menu model, call handler, phone, status-bar, system,
-// display and ringer models, and stand-ins with the exact signatures of the
+// display, ringer and general-settings models, and stand-ins with the exact signatures of the
 // models and screens the home screen reaches by name.
 #pragma once
 
 #include "CallLogs.h"
 #include "DisplayControl.h"
+#include "GeneralCnfg.h"
 #include "HomeScreen.h"
 #include "Presence.h"
 #include "MainWindowFixture.h"
@@ -17,42 +18,6 @@ namespace homestandin {
 
 using standin::Journal;
 using standin::TestModel;
-
-class GeneralCnfg : public TestModel {
-    Q_OBJECT
-    Q_PROPERTY(bool keypadLockEnableflag MEMBER locked NOTIFY sigKeypadLockEnableflagChanged)
-public:
-    GeneralCnfg() : TestModel(IE_CNFG_GENERAL) { registerDbObj(true); }
-    bool locked = false;
-    QString password = "2580";
-    QString standard = "7046";
-    bool acceptRequest = true;
-    int vms = 0;
-    int waiting = 0;
-    void setLocked(bool value)
-    {
-        locked = value;
-        emit sigKeypadLockEnableflagChanged();
-    }
-public slots:
-    bool submitAcbData()
-    {
-        Journal() << "submitAcbData";
-        return true;
-    }
-    QString userPassword() const { return password; }
-    QString defaultUserPassword() const { return standard; }
-    bool submitKeypadLockData(QString entered)
-    {
-        Journal() << QStringLiteral("keypadLock request %1").arg(entered == password ? "right" : "wrong");
-        return acceptRequest;
-    }
-    quint8 vmsCount() const { return quint8(vms); }
-    quint8 msgWaitCount() const { return quint8(waiting); }
-signals:
-    void sigKeypadLockEnableflagChanged();
-    void sigVmsCountChanged(quint8 feature, quint8 count, bool isTonePlay);
-};
 
 // One programmed key of the BLF table.
 struct BlfKey {
@@ -137,7 +102,11 @@ protected:
     homestandin::BlfSubscription *blf() const;
     DisplayControl *display() const;
     RingerControl *ringer() const;
-    homestandin::GeneralCnfg *general() const;
+    GeneralCnfg *general() const;
+    // The general settings as the daemon writes them (the user password
+    // encoded), read by the real model: keypad lock, voice-mail and
+    // message-wait counts, user password.
+    void setGeneral(bool locked, int vms = 0, int waiting = 0, const char *password = "2580");
     Presence *presence() const;
     // The PBX's presence texts and the chosen status, read by the real
     // model from its file as after the daemon's update.

@@ -144,7 +144,7 @@ TEST_F(HomeTest, DigitKeyToneFollowsStateLockAndCall)
                          .arg(c.callState).toStdString());
         bool last = home->keyToneFlag();
         Journal().clear();
-        general()->locked = c.locked;
+        setGeneral(c.locked);
         window->callScreenShown = false;
         home->slotKeypadLockEnableflagChanged();
         window->setCurrentScreenState(c.state);
@@ -174,30 +174,30 @@ TEST_F(HomeTest, KeypadLockTakesTheHomeScreenWithItsOverlay)
     ASSERT_NE(qobject_cast<KeypadLockScreen *>(overlay), nullptr);
     EXPECT_FALSE(overlay->isVisible());
 
-    general()->setLocked(true);
+    setGeneral(true);
     EXPECT_TRUE(home->getIsKeypadLocked());
     EXPECT_TRUE(overlay->isVisible());
-    general()->setLocked(false);
+    setGeneral(false);
     EXPECT_FALSE(overlay->isVisible());
 
     // From the menu view the lock forces home; a feature window stays.
     window->setCurrentScreenState(2);
-    general()->setLocked(true);
+    setGeneral(true);
     EXPECT_EQ(window->getCurrentScreenState(), 1);
     EXPECT_TRUE(overlay->isVisible());
-    general()->setLocked(false);
+    setGeneral(false);
     window->setCurrentScreenState(3);
-    general()->setLocked(true);
+    setGeneral(true);
     EXPECT_EQ(window->getCurrentScreenState(), 3);
     EXPECT_FALSE(overlay->isVisible());
     window->setCurrentScreenState(1);
     EXPECT_TRUE(overlay->isVisible());
-    general()->setLocked(false);
+    setGeneral(false);
 
     // Switched on during a call: applies once the call screen goes.
     window->callScreenShown = true;
     calls()->changeVisibility(true);
-    general()->setLocked(true);
+    setGeneral(true);
     EXPECT_FALSE(home->getIsKeypadLocked());
     window->callScreenShown = false;
     calls()->changeVisibility(false);
@@ -212,7 +212,7 @@ protected:
         WritePhoneRecord(root, "112");
         remakeModels();
         buildHome();
-        general()->setLocked(true);
+        setGeneral(true);
         frames();
         Journal().clear();
     }
@@ -339,15 +339,6 @@ protected:
         redial()->setAccountSyncFlag(has(4));
         redial()->setTrunkNameSyncFlag(has(5));
     }
-    // Frames since the last call that carry this number.
-    int framesWith(const QString &number)
-    {
-        const std::string hex = number.toLatin1().toHex().toStdString();
-        int n = 0;
-        for (const std::string &f : frames())
-            n += f.find(hex) != std::string::npos ? 1 : 0;
-        return n;
-    }
 };
 
 TEST_F(CallBackListTest, RowsReachTheirModelsAndCloseTheList)
@@ -360,14 +351,15 @@ TEST_F(CallBackListTest, RowsReachTheirModelsAndCloseTheList)
 
     struct Case {
         int row;
-        QString seen;       // what the stand-in models saw
+        QString seen;   // what the contact stand-in saw
+        int requests;   // requests that went to the daemon
         QString cancelled;  // the auto-redial entry whose cancellation went out
         QString busy;
     };
     const Case cases[] = {
-        {0, "submitAcbData", {}, {}},
-        {2, {}, "5550102", {}},
-        {3, "contactsSync", {}, "Updating Contacts..."},
+        {0, {}, 1, {}, {}},
+        {2, {}, 1, "5550102", {}},
+        {3, "contactsSync", 0, {}, "Updating Contacts..."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -382,10 +374,11 @@ TEST_F(CallBackListTest, RowsReachTheirModelsAndCloseTheList)
         const QPoint at(205 + 2 + 100, 53 + 2 + 50 * c.row + 25);
         finger.tap(at);
         DeliverPosted();
-        EXPECT_EQ(Journal().filter(QRegularExpression("submitAcb|Sync")),
-                  c.seen.isEmpty() ? QStringList() : QStringList({c.seen}));
-        if (!c.cancelled.isEmpty())
-            EXPECT_EQ(framesWith(c.cancelled), 1);
+        EXPECT_EQ(Journal().filter("Sync"), c.seen.isEmpty() ? QStringList() : QStringList({c.seen}));
+        const std::vector<std::string> sent = frames();
+        EXPECT_EQ(int(sent.size()), c.requests);
+        if (!c.cancelled.isEmpty() && !sent.empty())
+            EXPECT_NE(sent[0].find(c.cancelled.toLatin1().toHex().toStdString()), std::string::npos);
         EXPECT_FALSE(home->getIsSyncOptionListOpend());
         EXPECT_EQ(home->busyBox()->isVisible(), !c.busy.isEmpty());
         if (!c.busy.isEmpty())
@@ -406,18 +399,18 @@ TEST_F(CallBackListTest, AScrollOrADriftIsNoTap)
     EXPECT_FALSE(home->callBackSyncScrollBar()->isVisibleTo(home->callBackSyncWidget()));
     home->slotonsigOptionListPressed(nullptr);
     home->slotVChanged(2);
+    frames();
     home->slotonsigOptionListClicked(row(0));
-    EXPECT_EQ(Journal().filter("submitAcb").size(), 1) << Journal().join("|").toStdString();
-    Journal().clear();
+    EXPECT_EQ(frames().size(), 1u);
     // Pressed at 2: 3 px of scroll make it no tap.
     home->slotonsigOptionListPressed(nullptr);
     home->slotVChanged(5);
     home->slotonsigOptionListClicked(row(0));
-    EXPECT_TRUE(Journal().filter("submitAcb").isEmpty());
+    EXPECT_TRUE(frames().empty());
     // A release beside the rows (no model index) cancels nothing.
     home->slotonsigOptionListPressed(nullptr);
     home->slotonsigOptionListClicked(QModelIndex());
-    EXPECT_TRUE(Journal().filter("submitAcb").isEmpty());
+    EXPECT_TRUE(frames().empty());
 }
 
 TEST_F(CallBackListTest, Screenshots)
@@ -575,11 +568,9 @@ TEST_F(HomeTest, OverlayCountersAndBusyBox)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1+%2/%3").arg(c.vms).arg(c.waiting).arg(c.missed).toStdString());
-        general()->vms = c.vms;
-        general()->waiting = c.waiting;
         missCalls(c.missed);
-        general()->setLocked(false);
-        general()->setLocked(true);
+        setGeneral(false, c.vms, c.waiting);
+        setGeneral(true, c.vms, c.waiting);
         ASSERT_TRUE(overlay->isVisible());
         EXPECT_EQ(overlay->voicemailIndicator()->isVisibleTo(overlay), c.vmsShown);
         EXPECT_EQ(overlay->missedCallIndicator()->isVisibleTo(overlay), c.missedShown);
@@ -654,10 +645,14 @@ TEST_F(HomeTest, LockScreenChecksTheUserPassword)
     // The keypad lock request carries the row, and empties it when taken.
     lock->setIsKeyPadLockScreen(true);
     lock->passwordRow()->changevalueText("2580");
+    frames();
     EXPECT_TRUE(lock->submitViewData());
-    EXPECT_TRUE(Journal().contains("keypadLock request right"));
+    const std::vector<std::string> sent = frames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find(QByteArray("2580").toHex().toStdString()), std::string::npos);
     EXPECT_TRUE(lock->getKeypadPassword().isEmpty());
-    general()->acceptRequest = false;
+    // Refused by the link: the row stays.
+    msgctl(ctl->commMgr()->queueId(), IPC_RMID, nullptr);
     lock->passwordRow()->changevalueText("2580");
     EXPECT_FALSE(lock->submitViewData());
     EXPECT_EQ(lock->getKeypadPassword(), "2580");
@@ -667,7 +662,7 @@ TEST_F(HomeTest, LockScreenChecksTheUserPassword)
 TEST_F(HomeTest, DefaultPasswordRefusedForTheDynamicLockOnly)
 {
     buildHome();
-    general()->password = "7046";
+    setGeneral(false, 0, 0, "7046");
     LockScreen *lock = new LockScreen(window->menuLayerWidget(), false);
     for (bool keypadRole : {true, false}) {
         SCOPED_TRACE(keypadRole);
