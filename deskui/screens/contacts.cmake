@@ -1,6 +1,7 @@
 # Directory window with its row painter; call-log window with its row
 # painter and edit pane.
-target_sources(deskscreens PRIVATE Contacts.cpp ContactDelegate.cpp RowPaint.cpp CallLog.cpp CallLogDelegate.cpp)
+target_sources(deskscreens PRIVATE Contacts.cpp ContactsBrowsing.cpp ContactsActions.cpp ContactDelegate.cpp RowPaint.cpp CallLog.cpp
+  CallLogDelegate.cpp)
 
 phone_add_test(NAME deskscreens_contacts_tests
   SOURCES tests/FeatureWindowFixture.cpp tests/ContactsTest.cpp tests/CallLogTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
