@@ -266,7 +266,7 @@ TEST_F(DebugWindow, KeypadHandBack)
         EXPECT_EQ(dot, c.pos != 2);
         if (c.pos == 1)
             GrabToPng(window, "debug_keypad");
-        host()->setProperty("focusedFieldIndex", c.pos);
+        host()->focusedFieldIndex = c.pos;
         keypadDone(c.pos == 2 ? "1500" : "192.168.1.2");
         EXPECT_TRUE(screen->isVisible());
         EXPECT_EQ(screen->addressField()->getValueText(), c.address);

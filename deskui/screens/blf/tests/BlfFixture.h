@@ -63,7 +63,7 @@ protected:
     void serverType(int32_t type) { SetServerType(*model, type); }
     void open(int feature, int key)
     {
-        host->setProperty("dssSoftKeyIndex", key);
+        host->dssSoftKeyIndex = key;
         host->openWindow(feature);
     }
     QString alert() const

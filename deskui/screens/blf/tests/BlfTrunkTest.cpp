@@ -210,7 +210,7 @@ TEST_F(BlfTrunkWindow, RowsChecksAndTheDialStringSent)
         }
         EXPECT_EQ(alert(), "");
         EXPECT_FALSE(trunk->isVisible());
-        EXPECT_EQ(host->property("dssSoftKeyIndex").toInt(), -1);
+        EXPECT_EQ(host->dssSoftKeyIndex, -1);
         EXPECT_EQ(keyType(key), BLF_TYPE_TRUNK);
         const auto lists = sentLists();
         ASSERT_EQ(lists.size(), 1u);
@@ -271,11 +271,11 @@ TEST_F(BlfTrunkWindow, ChoicesPaddingBackAndLanguage)
     ASSERT_NE(gPureNumQwertyComp, nullptr);
     EXPECT_EQ(gPureNumQwertyComp->getFeatureId(), 104);
     EXPECT_EQ(gPureNumQwertyComp->getEditMode(), 5);
-    host->setProperty("focusedFieldIndex", 1);
+    host->focusedFieldIndex = 1;
     gPureNumQwertyComp->setFieldValue("12");
     trunk->setFieldValueFromQwerty();
     EXPECT_EQ(trunk->portNumberRow()->getValueText(), "12");
-    host->setProperty("focusedFieldIndex", 0);
+    host->focusedFieldIndex = 0;
     gPureNumQwertyComp->setFieldValue("7");
     trunk->setFieldValueFromQwerty();
     EXPECT_EQ(trunk->portNumberRow()->getValueText(), "12");
@@ -287,10 +287,10 @@ TEST_F(BlfTrunkWindow, ChoicesPaddingBackAndLanguage)
     EXPECT_EQ(trunk->procBackClicked(), 1);
     EXPECT_EQ(trunk->subwindow, -1);
     EXPECT_FALSE(trunk->portTypeRow()->getIsActiveFocus());
-    EXPECT_EQ(host->property("dssSoftKeyIndex").toInt(), 2);
+    EXPECT_EQ(host->dssSoftKeyIndex, 2);
     host->closeWindow(false);
     EXPECT_FALSE(trunk->isVisible());
-    EXPECT_EQ(host->property("dssSoftKeyIndex").toInt(), -1);
+    EXPECT_EQ(host->dssSoftKeyIndex, -1);
 
     // Every opening starts afresh: first type, empty values, "All".
     openTrunk(3);

@@ -42,7 +42,7 @@ TEST_F(BlfWindows, CorporateIndexRange)
         EXPECT_TRUE(extension->isVisible());
         host->closeWindow(true);
         EXPECT_FALSE(extension->isVisible());
-        EXPECT_EQ(host->property("dssSoftKeyIndex").toInt(), -1);
+        EXPECT_EQ(host->dssSoftKeyIndex, -1);
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(BlfWindows, ExtensionKeysWithTheLinkDownAndUp)
     extension->slotSaveButtonClicked();
     EXPECT_EQ(keyType(4), 1);
     EXPECT_FALSE(extension->isVisible());
-    EXPECT_EQ(host->property("dssSoftKeyIndex").toInt(), -1);
+    EXPECT_EQ(host->dssSoftKeyIndex, -1);
 
     // A picked number longer than the row is refused; the typed value stays.
     open(103, 6);
@@ -81,7 +81,7 @@ TEST_F(BlfWindows, ExtensionKeysWithTheLinkDownAndUp)
     extension->slotRedirectToContact();
     EXPECT_EQ(fidOfRedirectedContact, 103);
     EXPECT_FALSE(extension->isVisible());
-    EXPECT_EQ(host->property("dssSoftKeyIndex").toInt(), 6);  // a pick keeps the key
+    EXPECT_EQ(host->dssSoftKeyIndex, 6);  // a pick keeps the key
     passContactToFeature = "1234567";
     clearAlert();
     host->slotContactBackToParentFeature();
