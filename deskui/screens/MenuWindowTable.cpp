@@ -147,7 +147,7 @@ const WindowMember kWindowMembers[] = {
     {W_WIFI_SETTING, "procBackClicked()"}, {W_WIFI_SETTING, "setQwertyFieldValue()"},
     {W_WIFI_SETTING, "setComboListIndex(int)"}, {W_WIFI_SETTING, "slotLanguageChanged()"},
     {W_WIFI_SETTING, "accessScanView()"}, {W_WIFI_SETTING, "closeDialog()"},
-    {W_WIFI_SETTING, "sendReqCancel()"}, {W_WIFI_SETTING, "getWifiConnectivityFlag()"},
+    {W_WIFI_SETTING, "sendReqCancel()"},
     {W_WIFI_SETTING, ".wifiDialogType"},
     {W_PHONE_STATUS, "changeVisiblity(bool)"}, {W_PHONE_STATUS, "procBackClicked()"},
     {W_DEBUG, "changeVisibility(bool)"}, {W_DEBUG, "changeFocus(bool)"}, {W_DEBUG, "procBackClicked()"},

@@ -99,7 +99,6 @@ public:
     Q_INVOKABLE void accessScanView() { note("accessScanView"); }
     Q_INVOKABLE void closeDialog() { note("closeDialog"); }
     Q_INVOKABLE void sendReqCancel() { note("sendReqCancel"); }
-    Q_INVOKABLE bool getWifiConnectivityFlag() { return false; }
     Q_INVOKABLE void setCallLogOptionIndex(int i) { note("setCallLogOptionIndex", QString::number(i)); }
     Q_INVOKABLE void deleteAllEntry() { note("deleteAllEntry"); }
     Q_INVOKABLE void setIsRedialAccess(bool f) { note("setIsRedialAccess", B(f)); }
@@ -510,9 +509,9 @@ TEST_F(MenuHost, ContactsBackByScreenState)
         if (row.openContacts)
             menuHost()->openWindow(6);
         setUiState(quint8(row.uiState));
-        QWidget *contacts = menuHost()->window(W_CONTACTS);
-        ASSERT_NE(qobject_cast<Contacts *>(contacts), nullptr);
-        QMetaObject::invokeMethod(contacts, "sigBackClicked");
+        Contacts *contacts = qobject_cast<Contacts *>(menuHost()->window(W_CONTACTS));
+        ASSERT_NE(contacts, nullptr);
+        emit contacts->sigBackClicked();
         EXPECT_EQ(window->getCurrentScreenState(), row.state);
         EXPECT_FALSE(contacts->isVisible());
         if (row.group != 0) {
