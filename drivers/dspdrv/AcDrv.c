@@ -6,6 +6,7 @@
 #include <linux/fs.h>
 #include <linux/kernel.h>
 #include <linux/module.h>
+#include <linux/poll.h>
 #include <linux/proc_fs.h>
 #include <linux/sched.h>
 #include <linux/slab.h>
@@ -643,6 +644,37 @@ static ssize_t acDrv_read(struct file *filp, char __user *buf, size_t count, lon
     return rc;
 }
 
+/* A ring's receive slot holds a packet, or its index is spoilt (a read
+ * then has an error to report). */
+static int RxWaiting(int network)
+{
+    u32 index = network ? ac49xNetworkBufferDescriptorCurrentIndex[0][1] : ac49xHostBufferDescriptorCurrentIndex[0][1];
+    u32 slots = network ? AC49X_NET_RING_SLOTS : AC49X_HOST_RING_SLOTS;
+    return index >= slots || Ac49xCheckRxPacketReady(0, network) == 0;
+}
+
+/* What each kind of read would find now, taking nothing. The DSP raises no
+ * interrupt for a new packet: a waiting poll is not woken by one. */
+static unsigned int acDrv_poll(struct file *filp, poll_table *wait)
+{
+    unsigned int mask = 0;
+    (void)filp;
+    (void)wait;
+    if (down_trylock(&acDrvSem))
+        return AC_DRV_POLL_HOST | AC_DRV_POLL_NETWORK;
+    if (deviceInfo.runFlag == 0) {
+        if (deviceInfo.dspFailPending == 1)
+            mask |= AC_DRV_POLL_HOST;
+    } else {
+        if (deviceInfo.filePlayEnded == 1 || RxWaiting(0))
+            mask |= AC_DRV_POLL_HOST;
+        if (RxWaiting(1))
+            mask |= AC_DRV_POLL_NETWORK;
+    }
+    up(&acDrvSem);
+    return mask;
+}
+
 static int acDrv_open(struct inode *inode, struct file *filp)
 {
     (void)inode;
@@ -664,6 +696,7 @@ static const struct file_operations acDrvFops = {
     .owner = THIS_MODULE,
     .read = acDrv_read,
     .write = acDrv_write,
+    .poll = acDrv_poll,
     .open = acDrv_open,
     .release = acDrv_close,
 };

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ static __thread int wireFd = -1;
 static __thread pid_t wirePid;
 /* The connection's status page and wake descriptor, once asked for. */
 static __thread DevWirePage_t *wirePage;
+static __thread int pageAsked;
 static __thread int wakeFd = -1;
 static __thread unsigned long wireCalls;
 
@@ -48,6 +50,7 @@ static void WireDrop(void)
     if (wirePage)
         munmap(wirePage, sizeof *wirePage);
     wirePage = NULL;
+    pageAsked = 0;
     if (wakeFd >= 0)
         close(wakeFd);
     wakeFd = -1;
@@ -189,6 +192,81 @@ static long long WireCall(uint32_t op, int h, uint64_t a, uint64_t b, const void
         }                                                      \
     } while (0)
 
+static DevWirePage_t *PageMap(void);
+
+/* The page of this thread's connection, asked for once per connection;
+ * NULL without a simulator or one that has none. */
+static DevWirePage_t *PageHere(void)
+{
+    if (WireKept() && (wirePage || pageAsked))
+        return wirePage;
+    if (WireConnect() < 0)
+        return NULL;
+    pageAsked = 1;
+    return PageMap();
+}
+
+/* The page speaks for the simulator only while the connection stands: a
+ * simulator that went leaves it as it was, and a hang-up (or a stray byte)
+ * on the socket sends the call across to find out. */
+static int LinkStands(void)
+{
+    struct pollfd link = { wireFd, POLLIN, 0 };
+    return WireKept() && poll(&link, 1, 0) == 0;
+}
+
+/* A read the page answers: the driver would find nothing. */
+static int PageReadEmpty(int h, const void *buf, size_t len)
+{
+    DevWirePage_t *page = PageHere();
+    if (!page || len == 0)
+        return 0;
+    const uint8_t *b = buf;
+    for (int i = 0; i < DEVWIRE_PAGE_READS; i++) {
+        DevWirePageRead_t *r = &page->read[i];
+        if (!__atomic_load_n(&r->used, __ATOMIC_ACQUIRE) || r->h != h || len < r->minLen || b[0] != r->lead)
+            continue;
+        if (r->checkLen == 4) {
+            uint32_t v;
+            if (len < (size_t)r->checkOff + 4)
+                continue;
+            memcpy(&v, b + r->checkOff, 4);
+            if (v != r->checkVal)
+                continue;
+        }
+        if (!__atomic_load_n(&r->empty, __ATOMIC_ACQUIRE) || !LinkStands())
+            return 0;
+        __atomic_fetch_add(&r->taken, 1, __ATOMIC_ACQ_REL);
+        return 1;
+    }
+    return 0;
+}
+
+/* An ioctl the page answers: the same pure state set as this connection's
+ * last, which the driver still holds. */
+static int PageSetHeld(int h, unsigned long cmd, unsigned long arg, int *rc)
+{
+    DevWirePage_t *page = PageHere();
+    if (!page)
+        return 0;
+    for (int i = 0; i < DEVWIRE_PAGE_SETS; i++) {
+        DevWirePageSet_t *s = &page->set[i];
+        if (!__atomic_load_n(&s->valid, __ATOMIC_ACQUIRE) || s->h != h || s->cmd != cmd || s->len > DEVWIRE_SET_MAX)
+            continue;
+        /* A bad address fails here as it would in the driver. */
+        uint8_t now[DEVWIRE_SET_MAX];
+        struct iovec local = { now, s->len }, remote = { (void *)(uintptr_t)arg, s->len };
+        if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) != (ssize_t)s->len ||
+            memcmp(now, s->arg, s->len) != 0)
+            return 0;
+        if (!__atomic_load_n(&s->valid, __ATOMIC_ACQUIRE) || !LinkStands())
+            return 0;
+        *rc = s->rc;
+        return 1;
+    }
+    return 0;
+}
+
 int DevOpen(const char *path, int flags)
 {
     DEV_BACKEND(open, -1, path, flags);
@@ -207,6 +285,8 @@ int DevOpen(const char *path, int flags)
 ssize_t DevRead(int fd, void *buf, size_t len)
 {
     DEV_BACKEND(read, -1, fd, buf, len);
+    if (PageReadEmpty(fd, buf, len))
+        return 0;
     return (ssize_t)WireCall(DEVWIRE_READ, fd, (uint64_t)(uintptr_t)buf, len, NULL, 0, NULL, 0, NULL);
 }
 
@@ -219,6 +299,9 @@ ssize_t DevWrite(int fd, const void *buf, size_t len)
 int DevIoctl(int fd, unsigned long cmd, unsigned long arg)
 {
     DEV_BACKEND(ioctl, -1, fd, cmd, arg);
+    int held;
+    if (PageSetHeld(fd, cmd, arg, &held))
+        return held;
     return (int)WireCall(DEVWIRE_IOCTL, fd, cmd, arg, NULL, 0, NULL, 0, NULL);
 }
 
@@ -267,10 +350,7 @@ static int PagePoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
     for (nfds_t i = 0; i < nfds; i++)
         if (!(slots[i] = PageSlot(page, fds[i].fd, fds[i].events)))
             return -1;
-    /* A simulator that went leaves the page as it was: a hang-up or a
-     * stray byte on the socket sends the poll across to find out. */
-    struct pollfd link = { wireFd, POLLIN, 0 };
-    if (poll(&link, 1, 0) != 0)
+    if (!LinkStands())
         return -1;
     int ready = 0;
     for (nfds_t i = 0; i < nfds; i++) {

@@ -52,6 +52,12 @@ typedef enum {
     AC_READ_HOST_EVENT = 1
 } AcDrvRead_e;
 
+/* Poll bits of the driver: what a read of that kind would find now (the
+ * host-event read: a DSP failure, a playback end or a host packet; the
+ * network read: a network packet). */
+#define AC_DRV_POLL_HOST 0x1u    /* POLLIN */
+#define AC_DRV_POLL_NETWORK 0x2u /* POLLPRI */
+
 /* Host event types of a host-event read. */
 typedef enum {
     AC_HOST_EVENT_DSP_FAIL = 0,

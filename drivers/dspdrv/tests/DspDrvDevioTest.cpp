@@ -6,12 +6,14 @@
 #include <fcntl.h>
 
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/DspCmd.h"
 #include "devio/DevIo.h"
+#include "devio/DevWire.h"
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Process.h"
 #include "simdsp/Firmware.h"
@@ -191,6 +193,59 @@ TEST_F(DspDevio, WriteCodesInCallOrderReachTheDsp)
     EXPECT_EQ(Write(Bytes(pkt)), 0) << "a payload that cannot be read is logged, not sent";
     EXPECT_EQ(Seen().received, after.received);
     EXPECT_NE(board.command("log").find("ProcWriteVoPPNw copy_from_user Failed"), std::string::npos);
+}
+
+// Reads that find nothing are answered on this side, as the driver answers
+// them; one that has something waiting, or would wait, goes to the driver.
+TEST_F(DspDevio, ReadsThatFindNothingDoNotCrossTheSocket)
+{
+    uint8_t data[AC_MAX_NETWORK_PKT_LEN];
+    auto hostRead = [&] {
+        AcHostEventReq_t r{};
+        r.req = AC_READ_HOST_EVENT;
+        return DevRead(fd, &r, sizeof r);
+    };
+    auto networkRead = [&](uint32_t noWait) {
+        AcNetworkPktReq_t r{};
+        r.req = AC_READ_NETWORK_PKT;
+        r.buf = data;
+        r.noWait = noWait;
+        return DevRead(fd, &r, sizeof r);
+    };
+    // Crossings of one read, and its result.
+    auto crossings = [&](const std::function<ssize_t()> &read, ssize_t *rc = nullptr) {
+        unsigned long calls = DevWireCalls();
+        ssize_t got = read();
+        if (rc)
+            *rc = got;
+        return DevWireCalls() - calls;
+    };
+    auto host = [&] { return hostRead(); };
+    auto network = [&] { return networkRead(1); };
+
+    EXPECT_EQ(hostRead(), 0);  // sets up the page's rules
+    for (int i = 0; i < 3; i++) {
+        ssize_t rc = -1;
+        EXPECT_EQ(crossings(host, &rc), 0u) << "stopped DSP, host read " << i;
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(crossings(network, &rc), 0u) << "stopped DSP, network read " << i;
+        EXPECT_EQ(rc, 0);
+    }
+    EXPECT_EQ(crossings([&] { return networkRead(0); }), 1u) << "a read that may wait";
+    EXPECT_EQ(crossings([&] { return DevRead(fd, data, 0); }), 1u) << "an empty buffer";
+
+    // A running DSP sends its sync to the host every 10 s: the host read
+    // crosses until the ring is empty again, the network read stays here.
+    Start();
+    for (int i = 0; i < 20 && crossings(host) != 0; i++) {
+    }
+    EXPECT_EQ(crossings(host), 0u) << "host ring drained";
+    board.command("step 10000");
+    EXPECT_EQ(crossings(network), 0u);
+    EXPECT_EQ(crossings(host), 1u) << "a sync waits";
+    for (int i = 0; i < 20 && crossings(host) != 0; i++) {
+    }
+    EXPECT_EQ(crossings(host), 0u);
 }
 
 }  // namespace

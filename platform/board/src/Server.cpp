@@ -4,12 +4,15 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -17,6 +20,7 @@
 #include "phonesys/Path.h"
 #include "phonesys/SysLog.h"
 #include "common/Keys.h"
+#include "PageRules.h"
 #include "simkernel/Kernel.h"
 
 namespace simhw {
@@ -93,6 +97,26 @@ const char *LevelName(int code, bool on)
     if (!on)
         return "off";
     return code >= 0 && code <= 3 ? names[code] : "raw";
+}
+
+// What a read rule's driver poll finds now, as the handle's owner.
+unsigned PollAs(pid_t pid, int h)
+{
+    KernelSetCurrent(pid);
+    int bits = KernelPoll(h, POLLIN | POLLPRI, nullptr);
+    KernelSetCurrent(0);
+    return (unsigned)bits;
+}
+
+// Control commands that only look.
+bool ReadOnlyCommand(const std::string &line)
+{
+    static const char *const looks[] = { "leds", "jiffies", "log", "fb", "dsp", "pinmux" };
+    std::string cmd = line.substr(0, line.find(' '));
+    for (const char *l : looks)
+        if (cmd == l)
+            return true;
+    return (cmd == "backlight" || cmd == "usb") && cmd == line;
 }
 
 }  // namespace
@@ -206,11 +230,126 @@ uint16_t Server::takeReady(int h, uint16_t mask)
 
 void Server::unwatch(int h)
 {
+    for (auto &c : clients_) {
+        if (!c.page)
+            continue;
+        for (auto &s : c.page->slot)
+            if (s.h == h)
+                __atomic_store_n(&s.events, (int16_t)0, __ATOMIC_RELEASE);
+        for (auto &r : c.page->read)
+            if (r.h == h)
+                __atomic_store_n(&r.used, (uint8_t)0, __ATOMIC_RELEASE);
+        for (auto &s : c.page->set)
+            if (s.h == h)
+                __atomic_store_n(&s.valid, 0u, __ATOMIC_RELEASE);
+    }
+}
+
+void Server::noteRead(Client &c, int h)
+{
+    if (!c.page)
+        return;
+    for (size_t k = 0; k < kReadRuleCount; k++) {
+        const ReadRule &rule = kReadRules[k];
+        if (!OfDevice(h, rule.device))
+            continue;
+        DevWirePageRead_t *free = nullptr;
+        bool have = false;
+        for (auto &r : c.page->read) {
+            bool used = __atomic_load_n(&r.used, __ATOMIC_ACQUIRE);
+            have = have || (used && r.h == h && r.lead == rule.lead);
+            if (!used && !free)
+                free = &r;
+        }
+        if (have || !free)
+            continue;
+        size_t i = (size_t)(free - c.page->read);
+        free->h = h;
+        free->lead = rule.lead;
+        free->minLen = rule.minLen;
+        free->checkLen = rule.checkLen;
+        free->checkOff = rule.checkOff;
+        free->checkVal = rule.checkVal;
+        __atomic_store_n(&free->empty, (uint8_t)0, __ATOMIC_RELEASE);
+        c.replayed[i] = __atomic_load_n(&free->taken, __ATOMIC_ACQUIRE);
+        c.readRule[i] = (int)k;
+        __atomic_store_n(&free->used, (uint8_t)1, __ATOMIC_RELEASE);
+    }
+}
+
+void Server::noteWrite(Client &c, const proto::Request &req, int64_t rc)
+{
+    // Whatever a driver held for the others may have changed; a file
+    // without a device (/proc, /sys) may reach any driver.
+    unsigned long dev = KernelHandleDevice(req.h);
+    for (auto &o : clients_)
+        if (o.page)
+            for (int i = 0; i < DEVWIRE_PAGE_SETS; i++)
+                if (dev == 0 || o.setDevice[i] == dev)
+                    __atomic_store_n(&o.page->set[i].valid, 0u, __ATOMIC_RELEASE);
+    if (req.op != proto::kIoctl || rc < 0 || !c.page)
+        return;
+    for (size_t k = 0; k < kSetRuleCount; k++) {
+        const SetRule &rule = kSetRules[k];
+        if (req.a != rule.cmd || !OfDevice(req.h, rule.device))
+            continue;
+        uint8_t arg[DEVWIRE_SET_MAX];
+        struct iovec local = { arg, rule.len }, remote = { (void *)(uintptr_t)req.b, rule.len };
+        if (process_vm_readv(c.pid, &local, 1, &remote, 1, 0) != (ssize_t)rule.len)
+            return;
+        // This handle's slot, else a free one.
+        DevWirePageSet_t *slot = nullptr;
+        for (auto &s : c.page->set)
+            if (s.h == req.h || (!slot && !__atomic_load_n(&s.valid, __ATOMIC_ACQUIRE)))
+                slot = &s;
+        if (!slot)
+            return;
+        slot->h = req.h;
+        slot->cmd = rule.cmd;
+        slot->len = rule.len;
+        slot->rc = (int32_t)rc;
+        memcpy(slot->arg, arg, rule.len);
+        c.setDevice[slot - c.page->set] = dev;
+        __atomic_store_n(&slot->valid, 1u, __ATOMIC_RELEASE);
+        return;
+    }
+}
+
+void Server::forgetSets()
+{
     for (auto &c : clients_)
         if (c.page)
-            for (auto &s : c.page->slot)
-                if (s.h == h)
-                    __atomic_store_n(&s.events, (int16_t)0, __ATOMIC_RELEASE);
+            for (auto &s : c.page->set)
+                __atomic_store_n(&s.valid, 0u, __ATOMIC_RELEASE);
+}
+
+void Server::replayPageReads()
+{
+    for (auto &c : clients_) {
+        if (!c.page)
+            continue;
+        for (int i = 0; i < DEVWIRE_PAGE_READS; i++) {
+            DevWirePageRead_t &r = c.page->read[i];
+            const ReadRule &rule = kReadRules[c.readRule[i]];
+            uint32_t taken = __atomic_load_n(&r.taken, __ATOMIC_ACQUIRE);
+            if (!__atomic_load_n(&r.used, __ATOMIC_ACQUIRE) || !rule.replay || taken == c.replayed[i])
+                continue;
+            c.replayed[i] = taken;
+            if (KernelHandleOwner(r.h) != c.pid)
+                continue;
+            // Once for all of them, and only while the read still finds
+            // nothing (else the reader's own read comes): from a buffer of
+            // simboard's.
+            unsigned bits = PollAs(c.pid, r.h);
+            if (bits & rule.bit)
+                continue;
+            uint8_t buf[64] = {};
+            buf[0] = r.lead;
+            if (r.checkLen == 4 && r.checkOff + 4 <= sizeof buf)
+                memcpy(buf + r.checkOff, &r.checkVal, 4);
+            KernelRead(r.h, buf, std::min<size_t>(std::max<size_t>(r.minLen, 16), sizeof buf));
+        }
+    }
 }
 
 void Server::refresh()
@@ -238,6 +377,17 @@ void Server::refresh()
                 rose = true;
             if (__atomic_exchange_n(&s.level, (uint16_t)second, __ATOMIC_ACQ_REL) == 0 && second != 0)
                 rose = true;
+        }
+        for (int i = 0; i < DEVWIRE_PAGE_READS; i++) {
+            DevWirePageRead_t &r = c.page->read[i];
+            if (!__atomic_load_n(&r.used, __ATOMIC_ACQUIRE))
+                continue;
+            if (KernelHandleOwner(r.h) != c.pid) {
+                __atomic_store_n(&r.used, (uint8_t)0, __ATOMIC_RELEASE);
+                continue;
+            }
+            unsigned bits = PollAs(c.pid, r.h);
+            __atomic_store_n(&r.empty, (uint8_t)!(bits & kReadRules[c.readRule[i]].bit), __ATOMIC_RELEASE);
         }
         if (rose && c.wakeFd >= 0) {
             // Full when the reader has not drained it: it is awake anyway.
@@ -286,12 +436,18 @@ bool Server::execute(Client &c, const proto::Request &req, std::vector<proto::Po
     switch (req.op) {
     case proto::kRead:
         rc = owned ? KernelRead(req.h, (void *)(uintptr_t)req.a, (size_t)req.b) : -EBADF;
+        if (owned)
+            noteRead(c, req.h);
         break;
     case proto::kWrite:
         rc = owned ? KernelWrite(req.h, (const void *)(uintptr_t)req.a, (size_t)req.b) : -EBADF;
+        if (rc != -KERNEL_ERESTARTSYS)
+            noteWrite(c, req, rc);
         break;
     case proto::kIoctl:
         rc = owned ? KernelIoctl(req.h, (unsigned)req.a, (unsigned long)req.b) : -EBADF;
+        if (rc != -KERNEL_ERESTARTSYS)
+            noteWrite(c, req, rc);
         break;
     case proto::kPoll: {
         int ready = 0;
@@ -458,6 +614,7 @@ void Server::finishTap()
 
 void Server::advanceBy(uint64_t us)
 {
+    replayPageReads();
     uint64_t until = KernelNowUs() + us;
     if (liftAtUs_ != 0 && liftAtUs_ <= until) {
         // A tap's finger leaves at its time, within the step.
@@ -685,6 +842,8 @@ bool Server::serveControl(Client &c)
         c.in.erase(0, nl + 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (!ReadOnlyCommand(line))
+            forgetSets();  // it may change what a driver holds
         std::string answer = command(line) + "\n";
         refresh();  // a reader sees what the command changed once it is answered
         if (!WriteFull(c.fd, answer.data(), answer.size()))

@@ -35,6 +35,12 @@ private:
         // The connection's status page and wake descriptor, once asked for.
         DevWirePage_t *page = nullptr;
         int wakeFd = -1;
+        // Page reads whose side effect simboard ran, per read rule.
+        uint32_t replayed[DEVWIRE_PAGE_READS] = {};
+        // The rule (index in simboard's table) behind each read slot.
+        int readRule[DEVWIRE_PAGE_READS] = {};
+        // Device of each kept state set.
+        unsigned long setDevice[DEVWIRE_PAGE_SETS] = {};
     };
     struct Parked {
         int fd;
@@ -61,6 +67,14 @@ private:
     uint16_t takeReady(int h, uint16_t mask);
     void unwatch(int h);
     void refresh();
+    // Read rules and kept state sets (DevWire.h): a read of a driver that
+    // tells by its poll what it would find sets up its rules; a write or
+    // ioctl clears the sets of its device and keeps its own where pure; the
+    // side effect of reads the page answered runs before the clock moves.
+    void noteRead(Client &c, int h);
+    void noteWrite(Client &c, const proto::Request &req, int64_t rc);
+    void forgetSets();
+    void replayPageReads();
     void advanceRealTime();
     // Moves the board clock on, lifting a tap's finger on the way.
     void advanceBy(uint64_t us);

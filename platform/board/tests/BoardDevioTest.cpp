@@ -8,6 +8,7 @@
 #include <poll.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -349,6 +350,65 @@ TEST_F(BoardDevioTest, WaitingReaderAndWakeDescriptorWakeWhenAFlagRises)
     EXPECT_GE(read(wake, drained, sizeof drained), 1);
     EXPECT_EQ(DevPoll(&kp, 1, 0), 1);
     DevClose(keys);
+}
+
+// The same LED pattern again is answered from the page; anything that may
+// have changed what the driver holds sends the next one across.
+TEST_F(BoardDevioTest, RepeatedLedPatternIsSkippedUntilSomethingElseWrote)
+{
+    int fd = DevOpen("/dev/leddev", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    LedPattern_t a = { { 0x01, 0, 0, 0x80 } }, b = { { 0x02, 0, 0, 0 } }, c = { { 0, 0x04, 0, 0 } };
+    auto otherConnection = [&](const LedPattern_t &p) {
+        std::thread([&] {
+            int h = DevOpen("/dev/leddev", O_RDONLY);
+            EXPECT_EQ(DevIoctl(h, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&p), 0);
+            DevClose(h);
+        }).join();
+    };
+    struct Row {
+        const char *name;
+        std::function<void()> before;
+        const LedPattern_t *pattern;
+        unsigned crossings;
+        const char *leds;
+    };
+    const Row rows[] = {
+        { "first (the page is asked for too)", [] {}, &a, 2, "ok 01 00 00 80 active 0 31" },
+        { "the same again", [] {}, &a, 0, "ok 01 00 00 80 active 0 31" },
+        { "the same once more", [] {}, &a, 0, "ok 01 00 00 80 active 0 31" },
+        { "another pattern", [] {}, &b, 1, "ok 02 00 00 00 active 1" },
+        { "after another connection's pattern", [&] { otherConnection(c); }, &b, 1, "ok 02 00 00 00 active 1" },
+        { "after another command on this one",
+          [&] { EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_ALL_OFF, 0), 0); }, &b, 1, "ok 02 00 00 00 active 1" },
+        { "after a /proc write", [&] { EXPECT_EQ(WriteText("/proc/led/write", "051\n"), 4); }, &b, 1,
+          "ok 02 00 00 00 active 1" },
+        { "after a control command", [&] { EXPECT_EQ(board.command("gpio 37 1"), "ok"); }, &b, 1,
+          "ok 02 00 00 00 active 1" },
+        { "unchanged since", [] {}, &b, 0, "ok 02 00 00 00 active 1" },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        r.before();
+        unsigned long calls = DevWireCalls();
+        EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)r.pattern), 0);
+        EXPECT_EQ(DevWireCalls() - calls, r.crossings);
+        EXPECT_EQ(Leds(), r.leds);
+    }
+
+    // A bad address is refused by the driver, not taken for the same pattern.
+    errno = 0;
+    EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_SET_PATTERN, 8), -1);
+    EXPECT_EQ(errno, EFAULT);
+
+    // A restarted simboard holds nothing of the old one: the call crosses
+    // (and finds no such descriptor there).
+    EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&b), 0);
+    board.stop();
+    ASSERT_TRUE(board.start());
+    errno = 0;
+    EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&b), -1);
+    EXPECT_EQ(errno, EBADF);
 }
 
 }  // namespace

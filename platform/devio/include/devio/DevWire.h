@@ -64,7 +64,7 @@ typedef struct DevWireReply {
  * that finds nothing and is to wait crosses the socket. Either rising from
  * 0 sends a byte to the connection's wake descriptor (DEVWIRE_WAKE), if it
  * asked for one. */
-#define DEVWIRE_PAGE_MAGIC 0x64657670u
+#define DEVWIRE_PAGE_MAGIC 0x64657671u
 #define DEVWIRE_PAGE_SLOTS 32
 
 typedef struct DevWirePageSlot {
@@ -75,11 +75,55 @@ typedef struct DevWirePageSlot {
     uint16_t pad;
 } DevWirePageSlot_t;
 
+/* Reads that can find nothing: where a driver tells by its poll what a
+ * read of some kind would find, the simulator sets up a rule on the
+ * connection's first read of the handle, and keeps `empty` up to date with
+ * every refresh. A read of this handle whose buffer has at least `minLen`
+ * bytes, starts with the byte `lead` and (checkLen 4) holds checkVal at
+ * checkOff is answered from the page with rc 0 while `empty` is set, as
+ * the driver answers it; `taken` counts those answers, so that the
+ * simulator can run a side effect the driver has for such a read (as the
+ * DSP driver's host-event read feeding its watchdog). */
+#define DEVWIRE_PAGE_READS 4
+
+typedef struct DevWirePageRead {
+    int32_t h;
+    uint8_t used;      /* 1: the rule holds (atomic) */
+    uint8_t empty;     /* 1: such a read finds nothing now (atomic) */
+    uint8_t lead;
+    uint8_t checkLen;  /* 0 or 4 */
+    uint32_t minLen;
+    uint32_t checkOff;
+    uint32_t checkVal;
+    uint32_t taken;    /* reads answered from the page (atomic) */
+} DevWirePageRead_t;
+
+/* Pure state sets: after an ioctl that only sets a driver's state to its
+ * argument succeeded, the simulator keeps the argument here for the
+ * connection that made it. The same ioctl with the same argument bytes on
+ * the same handle returns `rc` from the page while `valid` stands; any other
+ * write or ioctl to that device, from any connection, and any control
+ * command clear it (a new simulator has no page at all). */
+#define DEVWIRE_PAGE_SETS 2
+#define DEVWIRE_SET_MAX 32
+
+typedef struct DevWirePageSet {
+    int32_t h;
+    uint32_t valid;    /* 1: the driver still holds this state (atomic) */
+    uint32_t cmd;
+    uint32_t len;
+    int32_t rc;
+    uint32_t pad;
+    uint8_t arg[DEVWIRE_SET_MAX];
+} DevWirePageSet_t;
+
 typedef struct DevWirePage {
     uint32_t magic;
     uint32_t pad;
     uint64_t jiffies; /* the board's tick count at the last refresh */
     DevWirePageSlot_t slot[DEVWIRE_PAGE_SLOTS];
+    DevWirePageRead_t read[DEVWIRE_PAGE_READS];
+    DevWirePageSet_t set[DEVWIRE_PAGE_SETS];
 } DevWirePage_t;
 
 /* Requests this thread sent over the socket so far (tests count them). */
