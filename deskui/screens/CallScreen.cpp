@@ -58,7 +58,7 @@ CallScreen *CallScreen::instance()
     return qobject_cast<CallScreen *>(gCallScreen);
 }
 
-CallScreen::CallScreen(QWidget *parent) : QWidget(parent)
+CallScreen::CallScreen(QWidget *parent) : CallScreenBase(parent)
 {
     gCallScreen = this;
     setObjectName(QStringLiteral("CallScreen"));

@@ -5,6 +5,8 @@
 // into dial-box input or immediate digits.
 #pragma once
 
+#include "CallScreenBase.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -20,7 +22,7 @@ class PopOverList;
 class QKeyEvent;
 class QMouseEvent;
 
-class CallScreen : public QWidget {
+class CallScreen : public CallScreenBase {
     Q_OBJECT
 public:
     explicit CallScreen(QWidget *parent);
@@ -29,13 +31,13 @@ public:
     // The one call screen (gCallScreen), null before it is built.
     static CallScreen *instance();
 
-    Q_INVOKABLE int getCallCount() const { return callCount; }
+    Q_INVOKABLE int getCallCount() const override { return callCount; }
     Q_INVOKABLE int getActiveCallId() const { return activeCallId; }
-    Q_INVOKABLE bool getIsOGProcessing() const { return isOGProcessing; }
+    Q_INVOKABLE bool getIsOGProcessing() const override { return isOGProcessing; }
     Q_INVOKABLE bool getIsDetailConferenceView() const { return isDetailConferenceView; }
     Q_INVOKABLE int getPreToPreState() const { return preToPreState; }
-    Q_INVOKABLE bool getIsLocalEvent() const { return isLocalEvent; }
-    Q_INVOKABLE int getActiveCallState() const;
+    Q_INVOKABLE bool getIsLocalEvent() const override { return isLocalEvent; }
+    Q_INVOKABLE int getActiveCallState() const override;
     ActiveCallBox *getActiveCallBox() const { return activeCallBox; }
     PendingCallView *getPendingCallView() const { return pendingCallView; }
     FacilityBar *getFacilityBar() const { return facilityBar; }
@@ -53,21 +55,21 @@ public:
     bool getHomeButtonFlag() const { return homeButtonFlag; }
     int getPendingListCount() const { return pendingListCount; }
 
-    Q_INVOKABLE void defaultActiveCallState();
+    Q_INVOKABLE void defaultActiveCallState() override;
     Q_INVOKABLE void setPreToPreState(int state) { preToPreState = state; }
     Q_INVOKABLE void setHomeButtonFlag(bool flag) { homeButtonFlag = flag; }
     Q_INVOKABLE void setIsLocalEvent(bool value);
     Q_INVOKABLE void setIsDetailConferenceView(bool open);
-    Q_INVOKABLE void setIsOGProcessing(bool processing);
-    Q_INVOKABLE void makeCall(QString name, QString number);
-    Q_INVOKABLE int makeCallFeature(int featureId);
-    Q_INVOKABLE void processDigit(QString digit);
-    Q_INVOKABLE void setZvalue(int z);
-    Q_INVOKABLE void changeVisibility(bool visible);
-    Q_INVOKABLE void updateCallListModel(int facility);
-    Q_INVOKABLE bool sendOneTouchRequest();
-    Q_INVOKABLE void connectCallScreenSignalSlot();
-    Q_INVOKABLE void disConnectCallScreenSignalSlot();
+    Q_INVOKABLE void setIsOGProcessing(bool processing) override;
+    Q_INVOKABLE void makeCall(QString name, QString number) override;
+    Q_INVOKABLE int makeCallFeature(int featureId) override;
+    Q_INVOKABLE void processDigit(QString digit) override;
+    Q_INVOKABLE void setZvalue(int z) override;
+    Q_INVOKABLE void changeVisibility(bool visible) override;
+    Q_INVOKABLE void updateCallListModel(int facility) override;
+    Q_INVOKABLE bool sendOneTouchRequest() override;
+    Q_INVOKABLE void connectCallScreenSignalSlot() override;
+    Q_INVOKABLE void disConnectCallScreenSignalSlot() override;
 
     // A key closes the conference and pending-call detail views and the
     // More list.
@@ -76,11 +78,6 @@ public:
     void closePendingDetailView();
     int pendingProcessCallId() const;
     void changePendingProcessCallId(int callId);
-
-signals:
-    void sigVisibleChanged(bool visible);
-    void sigLocalEventChanged();
-    void sigCallCountChanged();
 
 public slots:
     void slotActiveCallStateChanged();
@@ -97,11 +94,11 @@ public slots:
     void slotCallCountChanged();
     void slotOptionClicked();
     void slotClosePopUpList();
-    void slotLanguageChanged();
+    void slotLanguageChanged() override;
     void slotOneTouchTransfereIconClicked(int index, QMouseEvent *event);
     void slotResponseReceived(bool flag);
     void slotServerConnectivityFailed(bool failed);
-    void slotNoConfirmed();
+    void slotNoConfirmed() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

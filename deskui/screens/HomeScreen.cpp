@@ -76,7 +76,7 @@ bool KeypadLockSetting()
 using namespace home;
 
 HomeScreen::HomeScreen(QWidget *parent, bool visible)
-    : QWidget(parent), background(0, 0, Picture(QStringLiteral("App_Background.png")), this, IMAGE_TOP_LEFT, 0, true,
+    : HomeScreenBase(parent), background(0, 0, Picture(QStringLiteral("App_Background.png")), this, IMAGE_TOP_LEFT, 0, true,
                                   true, true, false)
 {
     qDebug().noquote() << " HomeScreen >> Constructor";

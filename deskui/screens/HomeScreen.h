@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Flickable.h"
+#include "HomeScreenBase.h"
 #include "Image.h"
 #include "MouseArea.h"
 
@@ -34,7 +35,7 @@ class ScrollBar;
 class SoftDsskeyButton;
 class TextLabel;
 
-class HomeScreen : public QWidget {
+class HomeScreen : public HomeScreenBase {
     Q_OBJECT
 public:
     static const int kShortcuts = 10;
@@ -45,39 +46,39 @@ public:
     HomeScreen(QWidget *parent, bool visible);
     ~HomeScreen() override;
 
-    Q_INVOKABLE void connectOnAllObjectsCompletion();
-    Q_INVOKABLE void disconnectOnAllObjectsDeletion();
+    Q_INVOKABLE void connectOnAllObjectsCompletion() override;
+    Q_INVOKABLE void disconnectOnAllObjectsDeletion() override;
 
     // Pages and visibility.
-    Q_INVOKABLE void setHomeScreenPage(int page);
-    Q_INVOKABLE void changeVisibility(bool flag);
+    Q_INVOKABLE void setHomeScreenPage(int page) override;
+    Q_INVOKABLE void changeVisibility(bool flag) override;
     Q_INVOKABLE QString getDateText() const;
     int getCurrentPage() const { return currentPage; }
 
     // Feature icons and drags.
-    Q_INVOKABLE void removeDragIcon();
+    Q_INVOKABLE void removeDragIcon() override;
     bool validateFeatureIconIndex(int index, bool report) const;
     bool validateMenuIconIndex(int index, bool report) const;
 
     // Soft DSS keys.
-    Q_INVOKABLE bool getIsOptionListBlf() const { return isOptionListBlf; }
-    Q_INVOKABLE void setIsOptionListBlf(bool flag) { isOptionListBlf = flag; }
-    Q_INVOKABLE int getDssSoftKeyindex() const { return pressedDssIconSeq; }
-    Q_INVOKABLE void enableDisableDssSoftKey(int index, bool flag);
+    Q_INVOKABLE bool getIsOptionListBlf() const override { return isOptionListBlf; }
+    Q_INVOKABLE void setIsOptionListBlf(bool flag) override { isOptionListBlf = flag; }
+    Q_INVOKABLE int getDssSoftKeyindex() const override { return pressedDssIconSeq; }
+    Q_INVOKABLE void enableDisableDssSoftKey(int index, bool flag) override;
     Q_INVOKABLE void processDeleteFlag();
     bool validateDssKeyIndex(int index) const;
 
     // Idle behaviour.
-    Q_INVOKABLE QString getEmergencyNumber() const { return emergencyNumber; }
-    Q_INVOKABLE void setEmergencyNumber(QString number);
-    Q_INVOKABLE bool getIsKeypadLocked() const { return isKeypadLocked; }
-    Q_INVOKABLE void setIntervalTime(int val);
-    Q_INVOKABLE void processDigitkeyTonePlayFlag();
+    Q_INVOKABLE QString getEmergencyNumber() const override { return emergencyNumber; }
+    Q_INVOKABLE void setEmergencyNumber(QString number) override;
+    Q_INVOKABLE bool getIsKeypadLocked() const override { return isKeypadLocked; }
+    Q_INVOKABLE void setIntervalTime(int val) override;
+    Q_INVOKABLE void processDigitkeyTonePlayFlag() override;
 
     // Option lists.
-    Q_INVOKABLE bool getIsSyncOptionListOpend() const;
-    Q_INVOKABLE bool getIsPresenceListOpened() const { return isPresenceListOpened; }
-    Q_INVOKABLE void closePopOverList();
+    Q_INVOKABLE bool getIsSyncOptionListOpend() const override;
+    Q_INVOKABLE bool getIsPresenceListOpened() const override { return isPresenceListOpened; }
+    Q_INVOKABLE void closePopOverList() override;
 
     // Widgets and state, for the owner's tests and screenshots.
     FeatureIcon *shortcutIcon(int i) const { return shortcutIcons[i]; }
@@ -126,22 +127,18 @@ public:
     int notificationKind(int position) const;
 
 signals:
-    void sigFeatureClicked(int groupId);
     void sigOptionClicked();
-    void sigTimeChanged(QString timeText, QString dateText);
-    void sigVisibilityChanged(bool flag);
-    void sigIsKeypadLockedChanged(bool flag);
 
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotKeypadLockEnableflagChanged();
-    void sendBacklightON();
-    void processBackLight();
-    void openPresenceList();
-    void slotonModifyDateTime();
+    void sendBacklightON() override;
+    void processBackLight() override;
+    void openPresenceList() override;
+    void slotonModifyDateTime() override;
     void slotonSigUserInfoChanged(QString name, QString userId);
     void slotUpdateRowNotificationBar();
-    void openCallBackAndSyncList();
+    void openCallBackAndSyncList() override;
     void slotCallBarArea();
     void slotFeatureIconPressEvent(int id, QMouseEvent *mouse, int seqNum);
     void slotFeatureIconReleaseEvent(int id, QMouseEvent *mouse, int seqNum);

@@ -19,7 +19,7 @@ const int kBlockHeight = 124;
 
 }  // namespace
 
-KeypadLockScreen::KeypadLockScreen(QWidget *parent) : QWidget(parent)
+KeypadLockScreen::KeypadLockScreen(QWidget *parent) : KeypadLockScreenBase(parent)
 {
     if (parent != nullptr) {
         w = parent->width();

@@ -4,6 +4,8 @@
 // press asks the feature-window host for the Keypad Lock feature.
 #pragma once
 
+#include "KeypadLockScreenBase.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -11,7 +13,7 @@ class Image;
 class Rectangle;
 class TextLabel;
 
-class KeypadLockScreen : public QWidget {
+class KeypadLockScreen : public KeypadLockScreenBase {
     Q_OBJECT
 public:
     explicit KeypadLockScreen(QWidget *parent);
@@ -32,7 +34,7 @@ signals:
     void sigClicked();
 
 public slots:
-    void changeVisible(bool visible);
+    void changeVisible(bool visible) override;
     void onClicked();
     void onPressAndHold();
     void onSigVmsCountChanged(quint8 feature, quint8 count, bool isTonePlay);
@@ -40,7 +42,7 @@ public slots:
     void slotEnableFlagChanged();
     void setProcessingVisibilty();
     void slotDateAndTimeChanged(QString timeText, QString dateText);
-    void slotLanguageChanged();
+    void slotLanguageChanged() override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

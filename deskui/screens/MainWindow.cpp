@@ -27,13 +27,13 @@
 #include <QKeyEvent>
 
 MainWindow *gMainWindow = nullptr;
-QWidget *gHomeScreen = nullptr;
-QWidget *gMenuView = nullptr;
-QWidget *gMenuScreen = nullptr;
+HomeScreenBase *gHomeScreen = nullptr;
+MenuViewBase *gMenuView = nullptr;
+MenuScreenBase *gMenuScreen = nullptr;
 TitleBar *gMenuTitleBar = nullptr;
 QWidget *gConfirmationDialog = nullptr;
 QWidget *gComboBoxList = nullptr;
-QWidget *gCallScreen = nullptr;
+CallScreenBase *gCallScreen = nullptr;
 Rectangle *gScreenLockLayer = nullptr;
 QWidget *gSingleButtonConfirmDialog = nullptr;
 QWidget *gToastNotification = nullptr;
@@ -208,6 +208,19 @@ QWidget *MainWindow::create(const char *className, QWidget *parent, const QVaria
     return made;
 }
 
+template <class T>
+T *MainWindow::createScreen(const char *className, QWidget *parent, const QVariantList &args)
+{
+    QWidget *made = create(className, parent, args);
+    T *screen = qobject_cast<T *>(made);
+    if (made != nullptr && screen == nullptr) {
+        unresolvedEnds.note(QString::fromLatin1(className) + QStringLiteral(" (not a ")
+                            + QString::fromLatin1(T::staticMetaObject.className()) + QLatin1Char(')'));
+        delete made;
+    }
+    return screen;
+}
+
 QObject *MainWindow::model(const char *className) const
 {
     return appModel != nullptr ? appModel->object(className) : nullptr;
@@ -233,7 +246,7 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
     currentQwertyType = kQwertyNone;
     powerOnCompleted = uiState == kPowerOnCompleted;
 
-    startup = create("Startup", this, {});
+    startup = createScreen<StartupBase>("Startup", this, {});
     if (startup != nullptr)
         startup->setVisible(currentScreenState == ScreenStartUp);
 
@@ -241,7 +254,7 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
     screenLayer->resize(size());
     screenLayer->setVisible(currentScreenState != ScreenStartUp);
 
-    homeScreen = create("HomeScreen", screenLayer, {true});
+    homeScreen = createScreen<HomeScreenBase>("HomeScreen", screenLayer, {true});
     gHomeScreen = homeScreen;
     if (homeScreen != nullptr)
         homeScreen->hide();
@@ -256,14 +269,14 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
     menuLayer->setGeometry(0, 0, menuBackdrop->width(), menuBackdrop->height());
     menuLayer->hide();
 
-    menuView = create("MenuView", menuLayer,
+    menuView = createScreen<MenuViewBase>("MenuView", menuLayer,
                       {currentScreenState == ScreenMenuView, 0, kTitleBarHeight, menuLayer->width(),
                        menuLayer->height()});
     gMenuView = menuView;
     if (menuView != nullptr)
         menuView->setVisible(currentScreenState == ScreenMenuView);
 
-    menuScreen = create("MenuScreen", menuLayer, {});
+    menuScreen = createScreen<MenuScreenBase>("MenuScreen", menuLayer, {});
     if (menuScreen != nullptr) {
         gMenuScreen = menuScreen;
         menuScreen->hide();
@@ -303,7 +316,7 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
     if (comboBoxList != nullptr)
         comboBoxList->hide();
 
-    callScreen = create("CallScreen", screenLayer, {});
+    callScreen = createScreen<CallScreenBase>("CallScreen", screenLayer, {});
     gCallScreen = callScreen;
     if (callScreen != nullptr) {
         callScreen->hide();
@@ -311,7 +324,7 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
     }
     callScreenShown = false;
 
-    keypadLockScreen = create("KeypadLockScreen", screenLayer, {});
+    keypadLockScreen = createScreen<KeypadLockScreenBase>("KeypadLockScreen", screenLayer, {});
     if (keypadLockScreen != nullptr) {
         CallByName(keypadLockScreen, "changeVisible(bool)",
                    {currentScreenState == ScreenHome && keypadLocked()});
@@ -396,7 +409,11 @@ MainWindow::~MainWindow()
         delete w;
     gAlphaNumQwertyComp = nullptr;
     gPureNumQwertyComp = nullptr;
-    gHomeScreen = gMenuView = gMenuScreen = gConfirmationDialog = gComboBoxList = gCallScreen = nullptr;
+    gHomeScreen = nullptr;
+    gMenuView = nullptr;
+    gMenuScreen = nullptr;
+    gCallScreen = nullptr;
+    gConfirmationDialog = gComboBoxList = nullptr;
     gSingleButtonConfirmDialog = gToastNotification = gAlertNotification = nullptr;
     gMenuTitleBar = nullptr;
     gScreenLockLayer = nullptr;

@@ -11,6 +11,12 @@
 #pragma once
 
 #include "ByName.h"
+#include "CallScreenBase.h"
+#include "HomeScreenBase.h"
+#include "KeypadLockScreenBase.h"
+#include "MenuScreenBase.h"
+#include "MenuViewBase.h"
+#include "StartupBase.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -72,16 +78,16 @@ public:
     bool callScreenShown = false;
 
     // The screens and pop-ups (null where no factory was set).
-    QWidget *startupScreen() const { return startup; }
-    QWidget *homeScreenWidget() const { return homeScreen; }
-    QWidget *menuViewWidget() const { return menuView; }
-    QWidget *menuScreenWidget() const { return menuScreen; }
-    QWidget *callScreenWidget() const { return callScreen; }
+    StartupBase *startupScreen() const { return startup; }
+    HomeScreenBase *homeScreenWidget() const { return homeScreen; }
+    MenuViewBase *menuViewWidget() const { return menuView; }
+    MenuScreenBase *menuScreenWidget() const { return menuScreen; }
+    CallScreenBase *callScreenWidget() const { return callScreen; }
     QWidget *screenLayerWidget() const { return screenLayer; }
     QWidget *menuLayerWidget() const { return menuLayer; }
     QWidget *menuBackdropWidget() const { return menuBackdrop; }
     QWidget *volumePopUp() const { return sliderNotification; }
-    QWidget *keypadLockOverlay() const { return keypadLockScreen; }
+    KeypadLockScreenBase *keypadLockOverlay() const { return keypadLockScreen; }
     QWidget *busyBox() const { return processingDialog; }
 
 protected:
@@ -123,6 +129,9 @@ private:
     void setMenuBackdropVisible(bool visible);
     void setPowerOnCompleted(bool completed);
     QWidget *create(const char *className, QWidget *parent, const QVariantList &args);
+    // As create, for a screen of the given base; null when the factory made another class.
+    template <class T>
+    T *createScreen(const char *className, QWidget *parent, const QVariantList &args);
     QObject *model(const char *className) const;
     bool keypadLocked() const;
     void sendFixedKey(quint8 keyType, const QString &text, quint8 keyEvent);
@@ -133,11 +142,11 @@ private:
     QWidget *menuBackdrop = nullptr;
     QWidget *screenLayer = nullptr;
     QWidget *menuLayer = nullptr;
-    QWidget *startup = nullptr;
-    QWidget *menuView = nullptr;
-    QWidget *homeScreen = nullptr;
-    QWidget *menuScreen = nullptr;
-    QWidget *callScreen = nullptr;
+    StartupBase *startup = nullptr;
+    MenuViewBase *menuView = nullptr;
+    HomeScreenBase *homeScreen = nullptr;
+    MenuScreenBase *menuScreen = nullptr;
+    CallScreenBase *callScreen = nullptr;
     TitleBar *menuTitleBar = nullptr;
     QwertyAlphaNumeric *alphaNumQwerty = nullptr;
     QwertyPureNumeric *pureNumQwerty = nullptr;
@@ -145,7 +154,7 @@ private:
     QWidget *confirmationDialog = nullptr;
     QWidget *processingDialog = nullptr;
     QWidget *comboBoxList = nullptr;
-    QWidget *keypadLockScreen = nullptr;
+    KeypadLockScreenBase *keypadLockScreen = nullptr;
     QWidget *sliderNotification = nullptr;
     Rectangle *screenLockLayer = nullptr;
     QWidget *toastNotification = nullptr;
@@ -168,13 +177,13 @@ private:
 
 // Published once while the window is built.
 extern MainWindow *gMainWindow;
-extern QWidget *gHomeScreen;
-extern QWidget *gMenuView;
-extern QWidget *gMenuScreen;
+extern HomeScreenBase *gHomeScreen;
+extern MenuViewBase *gMenuView;
+extern MenuScreenBase *gMenuScreen;
 extern TitleBar *gMenuTitleBar;
 extern QWidget *gConfirmationDialog;
 extern QWidget *gComboBoxList;
-extern QWidget *gCallScreen;
+extern CallScreenBase *gCallScreen;
 extern Rectangle *gScreenLockLayer;
 extern QWidget *gSingleButtonConfirmDialog;
 extern QWidget *gToastNotification;

@@ -94,7 +94,7 @@ void MenuScreen::clearWindowFactories()
 
 // --- Construction ---
 
-MenuScreen::MenuScreen(QWidget *parent) : QWidget(parent)
+MenuScreen::MenuScreen(QWidget *parent) : MenuScreenBase(parent)
 {
     gMenuScreen = this;
     setObjectName(QStringLiteral("MenuScreen"));

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ByName.h"
+#include "MenuScreenBase.h"
 
 #include <QWidget>
 
@@ -69,7 +70,7 @@ extern QWidget *gAlarm;
 extern QWidget *gCallFeature;
 extern QWidget *gSaMode;
 
-class MenuScreen : public QWidget {
+class MenuScreen : public MenuScreenBase {
     Q_OBJECT
     Q_PROPERTY(int openedFeature MEMBER openedFeature)
     Q_PROPERTY(int blockingFeature MEMBER blockingFeature)
@@ -100,24 +101,30 @@ public:
     // Edit fields' entry for the function keys.
     static void accessDssKeyFeature(unsigned char keyIndex);
 
-    Q_INVOKABLE void openWindow(int featureId);
-    Q_INVOKABLE void openFeature(int featureId);
-    Q_INVOKABLE bool closeFeature(bool isForcefully);
-    Q_INVOKABLE void closeWindow(bool isForcefully);
-    Q_INVOKABLE void changeVisibility(bool show);
-    Q_INVOKABLE int getProcessingFeature() const { return processingFeature; }
-    Q_INVOKABLE void changeProcessingFeature(int featureId);
-    Q_INVOKABLE void ChangeBlockingFeature(int featureId);
-    Q_INVOKABLE void openVoiceMailFeature();
-    Q_INVOKABLE void selectOptionVoiceMail(int index);
-    Q_INVOKABLE void setSlectedOptionIndex(int index);
-    Q_INVOKABLE void processDssKeyFeature(unsigned char keyIndex);
-    Q_INVOKABLE void openBlfFeature(int selectedOptionIndex);
+    Q_INVOKABLE void openWindow(int featureId) override;
+    Q_INVOKABLE void openFeature(int featureId) override;
+    Q_INVOKABLE bool closeFeature(bool isForcefully) override;
+    Q_INVOKABLE void closeWindow(bool isForcefully) override;
+    Q_INVOKABLE void changeVisibility(bool show) override;
+    Q_INVOKABLE int getProcessingFeature() const override { return processingFeature; }
+    Q_INVOKABLE void changeProcessingFeature(int featureId) override;
+    Q_INVOKABLE void ChangeBlockingFeature(int featureId) override;
+    Q_INVOKABLE void openVoiceMailFeature() override;
+    Q_INVOKABLE void selectOptionVoiceMail(int index) override;
+    Q_INVOKABLE void setSlectedOptionIndex(int index) override;
+    Q_INVOKABLE void processDssKeyFeature(unsigned char keyIndex) override;
+    Q_INVOKABLE void openBlfFeature(int selectedOptionIndex) override;
+    int getBlockingFeature() const override { return blockingFeature; }
+    int getOpenedFeature() const override { return openedFeature; }
+    void setOpenedFeature(int featureId) override { openedFeature = featureId; }
+    int getDssSoftKeyIndex() const override { return dssSoftKeyIndex; }
+    void setDssSoftKeyIndex(int index) override { dssSoftKeyIndex = index; }
+    bool getVoiceMailOptionOpen() const override { return voiceMailOptionOpen; }
+    void setVoiceMailOptionOpen(bool open) override { voiceMailOptionOpen = open; }
+    int getFocusedFieldIndex() const override { return focusedFieldIndex; }
+    void setFocusedFieldIndex(int index) override { focusedFieldIndex = index; }
 
 signals:
-    void sigProcessingFeatureChanged(int featureId);
-    void sigBlockingFeatureChanged();
-    void sigVisibililtyChanged(bool visible);
     void sigClosingQwerty(int featureId);
     void sigYesConfirmed();
     void sigNoConfirmed();
@@ -127,11 +134,11 @@ public slots:
     void slotSigLocalErrorReceived();
     // Routing.
     void slotClosingQwerty(int featureId);
-    void slotYesConfirmed();
-    void slotNoConfirmed();
+    void slotYesConfirmed() override;
+    void slotNoConfirmed() override;
     void slotContactOpenDialog();
-    void slotCallScreenVisibilityChanged(bool visible);
-    void slotLanguageChanged();
+    void slotCallScreenVisibilityChanged(bool visible) override;
+    void slotLanguageChanged() override;
     void slotSigMaintenanceFeatureChanged(quint8 feature, bool cosEnable, bool setEnable, quint8 badgeCount);
     void slotCallClicked();
     // Call actions.

@@ -45,7 +45,7 @@ QString PagePicture(bool active)
 
 }  // namespace
 
-MenuView::MenuView(bool visible, QWidget *parent, int x, int y, int width, int height) : QWidget(parent)
+MenuView::MenuView(bool visible, QWidget *parent, int x, int y, int width, int height) : MenuViewBase(parent)
 {
     mainMenu = new QWidget(this);
     indicatorBar = new QWidget(this);

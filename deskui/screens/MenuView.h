@@ -5,6 +5,8 @@
 // after a drag and adds a held main-menu icon to the home shortcuts.
 #pragma once
 
+#include "MenuViewBase.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -25,7 +27,7 @@ enum {
     VIEW_STARTUP_SETTINGS = 4,
 };
 
-class MenuView : public QWidget {
+class MenuView : public MenuViewBase {
     Q_OBJECT
     Q_PROPERTY(int currentView MEMBER currentView)
     Q_PROPERTY(int previousView MEMBER previousView)
@@ -71,23 +73,20 @@ public:
     FeatureIcon *maintenanceIcon(int i) const { return maintenanceIcons[i]; }
     Image *pageIndicator(int i) const { return pageIndicators[i]; }
 
-    Q_INVOKABLE void setCurrentView(int view);
-    Q_INVOKABLE void setPreviousView(int view);
-    Q_INVOKABLE void currentViewChanged();
-    Q_INVOKABLE bool openGroupView(int groupId);
-    Q_INVOKABLE bool closeGroupView();
-    Q_INVOKABLE void closeMenuViewForceFully();
-    Q_INVOKABLE void changeVisibility(bool show);
+    Q_INVOKABLE void setCurrentView(int view) override;
+    Q_INVOKABLE void setPreviousView(int view) override;
+    Q_INVOKABLE void currentViewChanged() override;
+    Q_INVOKABLE bool openGroupView(int groupId) override;
+    Q_INVOKABLE bool closeGroupView() override;
+    Q_INVOKABLE void closeMenuViewForceFully() override;
+    Q_INVOKABLE void changeVisibility(bool show) override;
     Q_INVOKABLE void changeMainMenuVisibility(bool show);
     Q_INVOKABLE void setPageIndicator();
     Q_INVOKABLE void setMenuScreenPage(int pageNo);
-    Q_INVOKABLE void setPageOnCall();
-    Q_INVOKABLE void setShortcutEditMode(bool mode);
-    Q_INVOKABLE void connectOnAllObjectsCompletion();
-    Q_INVOKABLE void disconnectOnAllObjectsDeletion();
-
-signals:
-    void sigVisibilityChanged(bool visible);
+    Q_INVOKABLE void setPageOnCall() override;
+    Q_INVOKABLE void setShortcutEditMode(bool mode) override;
+    Q_INVOKABLE void connectOnAllObjectsCompletion() override;
+    Q_INVOKABLE void disconnectOnAllObjectsDeletion() override;
 
 public slots:
     void slotUpdateMenuDataOnce();
@@ -96,7 +95,7 @@ public slots:
                                     quint8 badgeCount);
     void slotSettingsFeatureChanged(quint8 feature, bool cosEnable, bool setEnable, quint8 badgeCount);
     void slotMaintenanceFeatureChanged(quint8 feature, bool cosEnable, bool setEnable, quint8 badgeCount);
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
 
     void slotPressEvent(int id, QMouseEvent *mouse, int seqNum);
     void slotReleaseEvent(int id, QMouseEvent *mouse, int seqNum);

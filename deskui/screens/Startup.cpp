@@ -95,7 +95,7 @@ QString SystemText(const char *getter)
 
 }  // namespace
 
-Startup::Startup(QWidget *parent) : QWidget(parent)
+Startup::Startup(QWidget *parent) : StartupBase(parent)
 {
     qDebug() << "Startup Constructor Start";
     setObjectName(QStringLiteral("Startup Screen"));

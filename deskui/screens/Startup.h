@@ -3,6 +3,8 @@
 // settings icon that leads to the start-up settings menu.
 #pragma once
 
+#include "StartupBase.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -11,13 +13,13 @@
 class Image;
 class TextLabel;
 
-class Startup : public QWidget {
+class Startup : public StartupBase {
     Q_OBJECT
 public:
     explicit Startup(QWidget *parent);
     ~Startup() override;
 
-    Q_INVOKABLE void changeVisibility(bool visible);
+    Q_INVOKABLE void changeVisibility(bool visible) override;
 
     // Parts, for tests and screenshots.
     Image *logoImage() const { return logo; }
@@ -26,10 +28,6 @@ public:
     QWidget *textBox() const { return textArea; }
     TextLabel *statusText() const { return status; }
     QString conflictMac() const { return conflictMacText; }
-
-signals:
-    void sigSettingClicked();
-    void sigVisibilityChanged(bool visible);
 
 public slots:
     void slotIPConflictMacAdd(QString macAddress);

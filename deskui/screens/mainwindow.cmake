@@ -1,6 +1,8 @@
 # Main window: screen tree, screen states, hardware keys, volume pop-up,
 # power-on and inactivity.
-target_sources(deskscreens PRIVATE MainWindow.cpp)
+# The screens' bases: what the window and the screens reach on each other.
+target_sources(deskscreens PRIVATE MainWindow.cpp HomeScreenBase.h CallScreenBase.h MenuScreenBase.h MenuViewBase.h
+  StartupBase.h KeypadLockScreenBase.h)
 
 phone_add_test(NAME deskscreens_mainwindow_tests
   SOURCES tests/MainWindowFixture.cpp tests/MainWindowTest.cpp

@@ -48,8 +48,12 @@ QString ArgText(const QByteArray &type, void *arg)
 
 void SignalRecorder::watch(QObject *sender, const QString &prefix)
 {
+    // An interface base (named ...Base) declares signals its screen emits.
     const QMetaObject *mo = sender->metaObject();
-    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+    const QMetaObject *top = mo;
+    while (top->superClass() != nullptr && QByteArray(top->superClass()->className()).endsWith("Base"))
+        top = top->superClass();
+    for (int i = top->methodOffset(); i < mo->methodCount(); ++i) {
         if (mo->method(i).methodType() != QMetaMethod::Signal)
             continue;
         const int slot = int(watched.size());

@@ -17,8 +17,9 @@ public:
     SignalRecorder() = default;
     explicit SignalRecorder(QObject *sender, const QString &prefix = QString()) { watch(sender, prefix); }
 
-    // Watches every signal the sender's own class declares (not those of
-    // its Qt bases); prefix is put before each name (to tell senders apart).
+    // Watches every signal the sender's own class and its interface bases
+    // (named ...Base) declare, not those of its other bases; prefix is put
+    // before each name (to tell senders apart).
     void watch(QObject *sender, const QString &prefix = QString());
     // Recorded entries, with and without arguments.
     QStringList entries() const { return log; }

@@ -1,6 +1,7 @@
-// Fixture of the main-window tests: stand-ins with the exact signatures of
-// the screens, pop-ups and models the window reaches by name, the real
-// controller, call handler and feature-menu model, and the window.
+// Fixture of the main-window tests: typed fakes of the screens (deriving
+// from the screens' bases), stand-ins of the pop-ups and models the window
+// reaches by name, the real controller, call handler and feature-menu
+// model, and the window.
 #pragma once
 
 #include "AppController.h"
@@ -24,124 +25,137 @@ namespace standin {
 // What the stand-ins saw, in order.
 QStringList &Journal();
 
-class HomeScreen : public QWidget {
+class HomeScreen : public HomeScreenBase {
     Q_OBJECT
 public:
-    explicit HomeScreen(QWidget *parent) : QWidget(parent) { resize(480, 272); }
+    explicit HomeScreen(QWidget *parent) : HomeScreenBase(parent) { resize(480, 272); }
     bool locked = false;
     bool optionListBlf = false;
     QString emergency;
 public slots:
-    void sendBacklightON() { Journal() << "wake"; }
-    void processBackLight() {}
-    void processDigitkeyTonePlayFlag() {}
-    bool getIsKeypadLocked() { return locked; }
-    void changeVisibility(bool visible) { setVisible(visible); }
-    QString getEmergencyNumber() { return emergency; }
-    void setEmergencyNumber(QString number);
-    void closePopOverList() { Journal() << "closePopOverList"; }
-    bool getIsOptionListBlf() { return optionListBlf; }
-    void setIsOptionListBlf(bool flag) { optionListBlf = flag; }
-    int getDssSoftKeyindex() { return 4; }
-    void slotOnLanguageChanged() {}
-    void connectOnAllObjectsCompletion() {}
-    void disconnectOnAllObjectsDeletion() {}
-signals:
-    void sigFeatureClicked(int featureId);
-    void sigVisibilityChanged(bool visible);
-    void sigIsKeypadLockedChanged(bool locked);
+    void connectOnAllObjectsCompletion() override {}
+    void disconnectOnAllObjectsDeletion() override {}
+    void setHomeScreenPage(int) override {}
+    void changeVisibility(bool visible) override { setVisible(visible); }
+    void removeDragIcon() override {}
+    bool getIsOptionListBlf() const override { return optionListBlf; }
+    void setIsOptionListBlf(bool flag) override { optionListBlf = flag; }
+    int getDssSoftKeyindex() const override { return 4; }
+    void enableDisableDssSoftKey(int, bool) override {}
+    QString getEmergencyNumber() const override { return emergency; }
+    void setEmergencyNumber(QString number) override;
+    bool getIsKeypadLocked() const override { return locked; }
+    void setIntervalTime(int) override {}
+    void processDigitkeyTonePlayFlag() override {}
+    void sendBacklightON() override { Journal() << "wake"; }
+    void processBackLight() override {}
+    void slotonModifyDateTime() override {}
+    void slotOnLanguageChanged() override {}
+    bool getIsSyncOptionListOpend() const override { return false; }
+    bool getIsPresenceListOpened() const override { return false; }
+    void closePopOverList() override { Journal() << "closePopOverList"; }
+    void openPresenceList() override {}
+    void openCallBackAndSyncList() override {}
 };
 
-class Startup : public QWidget {
+class Startup : public StartupBase {
     Q_OBJECT
 public:
-    explicit Startup(QWidget *parent) : QWidget(parent) { resize(480, 272); }
+    explicit Startup(QWidget *parent) : StartupBase(parent) { resize(480, 272); }
 public slots:
-    void changeVisibility(bool visible);
-signals:
-    void sigVisibilityChanged(bool visible);
-    void sigSettingClicked();
+    void changeVisibility(bool visible) override;
 };
 
-class MenuView : public QWidget {
+class MenuView : public MenuViewBase {
     Q_OBJECT
 public:
-    explicit MenuView(QWidget *parent) : QWidget(parent) {}
+    explicit MenuView(QWidget *parent) : MenuViewBase(parent) {}
     bool groupOpen = false;
 public slots:
-    void changeVisibility(bool visible);
-    void closeMenuViewForceFully() { Journal() << "closeMenuViewForceFully"; }
-    bool closeGroupView();
-    void setShortcutEditMode(bool mode) { Journal() << QStringLiteral("shortcutEditMode %1").arg(mode); }
-    void setCurrentView(int) {}
-    void setPreviousView(int) {}
-    void slotOnLanguageChanged() {}
-    void connectOnAllObjectsCompletion() {}
-    void disconnectOnAllObjectsDeletion() {}
-signals:
-    void sigVisibilityChanged(bool visible);
+    void setCurrentView(int) override {}
+    void setPreviousView(int) override {}
+    void currentViewChanged() override {}
+    bool openGroupView(int) override { return false; }
+    bool closeGroupView() override;
+    void closeMenuViewForceFully() override { Journal() << "closeMenuViewForceFully"; }
+    void changeVisibility(bool visible) override;
+    void setPageOnCall() override {}
+    void setShortcutEditMode(bool mode) override { Journal() << QStringLiteral("shortcutEditMode %1").arg(mode); }
+    void connectOnAllObjectsCompletion() override {}
+    void disconnectOnAllObjectsDeletion() override {}
+    void slotOnLanguageChanged() override {}
 };
 
-class MenuScreen : public QWidget {
+class MenuScreen : public MenuScreenBase {
     Q_OBJECT
+    // As the host has them, for the screens that still ask by name.
     Q_PROPERTY(int openedFeature MEMBER openedFeature)
     Q_PROPERTY(int blockingFeature MEMBER blockingFeature)
     Q_PROPERTY(int dssSoftKeyIndex MEMBER dssSoftKeyIndex)
     Q_PROPERTY(bool voiceMailOptionOpen MEMBER voiceMailOptionOpen)
+    Q_PROPERTY(int focusedFieldIndex MEMBER focusedFieldIndex)
 public:
-    explicit MenuScreen(QWidget *parent) : QWidget(parent) {}
+    explicit MenuScreen(QWidget *parent) : MenuScreenBase(parent) {}
     int openedFeature = 200;
     int blockingFeature = 200;
     int dssSoftKeyIndex = -1;
     bool voiceMailOptionOpen = false;
     int processingFeature = 200;
+    int focusedFieldIndex = 0;
 public slots:
-    void changeVisibility(bool visible);
-    void openWindow(int featureId) { Journal() << QStringLiteral("openWindow %1").arg(featureId); }
-    bool closeFeature(bool forced);
-    void closeWindow(bool forced) { Journal() << QStringLiteral("closeWindow %1").arg(forced); }
-    int getProcessingFeature() { return processingFeature; }
-    void changeProcessingFeature(int feature) { processingFeature = feature; }
-    void ChangeBlockingFeature(int feature);
-    void openVoiceMailFeature() { Journal() << "openVoiceMailFeature"; }
-    void selectOptionVoiceMail(int) {}
-    void setSlectedOptionIndex(int) {}
-    void openBlfFeature(int) {}
-    void processDssKeyFeature(unsigned char keyIndex);
-    void slotYesConfirmed() {}
-    void slotNoConfirmed() {}
-    void slotLanguageChanged() {}
-    void slotCallScreenVisibilityChanged(bool) {}
-signals:
-    void sigProcessingFeatureChanged(int feature);
-    void sigVisibililtyChanged(bool visible);
-    void sigBlockingFeatureChanged();
+    void openWindow(int featureId) override { Journal() << QStringLiteral("openWindow %1").arg(featureId); }
+    void openFeature(int) override {}
+    bool closeFeature(bool forced) override;
+    void closeWindow(bool forced) override { Journal() << QStringLiteral("closeWindow %1").arg(forced); }
+    void changeVisibility(bool visible) override;
+    void openVoiceMailFeature() override { Journal() << "openVoiceMailFeature"; }
+    void selectOptionVoiceMail(int) override {}
+    void setSlectedOptionIndex(int) override {}
+    void processDssKeyFeature(unsigned char keyIndex) override;
+    void openBlfFeature(int) override {}
+    int getProcessingFeature() const override { return processingFeature; }
+    void changeProcessingFeature(int feature) override { processingFeature = feature; }
+    int getBlockingFeature() const override { return blockingFeature; }
+    void ChangeBlockingFeature(int feature) override;
+    int getOpenedFeature() const override { return openedFeature; }
+    void setOpenedFeature(int feature) override { openedFeature = feature; }
+    int getDssSoftKeyIndex() const override { return dssSoftKeyIndex; }
+    void setDssSoftKeyIndex(int index) override { dssSoftKeyIndex = index; }
+    bool getVoiceMailOptionOpen() const override { return voiceMailOptionOpen; }
+    void setVoiceMailOptionOpen(bool open) override { voiceMailOptionOpen = open; }
+    int getFocusedFieldIndex() const override { return focusedFieldIndex; }
+    void setFocusedFieldIndex(int index) override { focusedFieldIndex = index; }
+    void slotYesConfirmed() override {}
+    void slotNoConfirmed() override {}
+    void slotCallScreenVisibilityChanged(bool) override {}
+    void slotLanguageChanged() override {}
 };
 
-class CallScreen : public QWidget {
+class CallScreen : public CallScreenBase {
     Q_OBJECT
 public:
-    explicit CallScreen(QWidget *parent) : QWidget(parent) {}
+    explicit CallScreen(QWidget *parent) : CallScreenBase(parent) {}
     int callCount = 0;
     int activeState = 23;
     bool ogProcessing = false;
 public slots:
-    int getCallCount() const { return callCount; }
-    bool getIsLocalEvent() const { return false; }
-    int getActiveCallState() const { return activeState; }
-    bool getIsOGProcessing() const { return ogProcessing; }
-    void setIsOGProcessing(bool flag) { ogProcessing = flag; }
-    void changeVisibility(bool visible);
-    void processDigit(QString digit) { Journal() << "processDigit " + digit; }
-    void slotNoConfirmed() {}
-    void slotLanguageChanged() {}
-    void setZvalue(int) {}
-    void connectCallScreenSignalSlot() {}
-    void disConnectCallScreenSignalSlot() {}
-signals:
-    void sigCallCountChanged();
-    void sigLocalEventChanged();
-    void sigVisibleChanged(bool visible);
+    int getCallCount() const override { return callCount; }
+    bool getIsOGProcessing() const override { return ogProcessing; }
+    bool getIsLocalEvent() const override { return false; }
+    int getActiveCallState() const override { return activeState; }
+    void defaultActiveCallState() override {}
+    void setIsOGProcessing(bool flag) override { ogProcessing = flag; }
+    void makeCall(QString, QString) override {}
+    int makeCallFeature(int) override { return 0; }
+    void processDigit(QString digit) override { Journal() << "processDigit " + digit; }
+    void setZvalue(int) override {}
+    void changeVisibility(bool visible) override;
+    void updateCallListModel(int) override {}
+    bool sendOneTouchRequest() override { return false; }
+    void connectCallScreenSignalSlot() override {}
+    void disConnectCallScreenSignalSlot() override {}
+    void slotLanguageChanged() override {}
+    void slotNoConfirmed() override {}
 };
 
 class ToastNotification : public QWidget {
@@ -152,13 +166,13 @@ public slots:
     void addNotification(QString text) { Journal() << "toast " + text; }
 };
 
-class KeypadLockScreen : public QWidget {
+class KeypadLockScreen : public KeypadLockScreenBase {
     Q_OBJECT
 public:
-    explicit KeypadLockScreen(QWidget *parent) : QWidget(parent) { resize(480, 272); }
+    explicit KeypadLockScreen(QWidget *parent) : KeypadLockScreenBase(parent) { resize(480, 272); }
 public slots:
-    void changeVisible(bool visible) { setVisible(visible); }
-    void slotLanguageChanged() {}
+    void changeVisible(bool visible) override { setVisible(visible); }
+    void slotLanguageChanged() override {}
 };
 
 // Models the window reaches by name.
