@@ -217,11 +217,13 @@ TEST_F(BoardDevioTest, TapLiftsTheFingerAfterATenthOfASecond)
 
     // A tap right after another (a loaded test host) is a second touch:
     // the first one's finger lifts and its release is reported before.
+    // The second command runs the first tap out at once (more than the
+    // queue holds), so read in steps of 10 ms from there.
     EXPECT_EQ(board.command("tap 30 40"), "ok");
     EXPECT_EQ(board.command("tap 60 40"), "ok");
     seen.clear();
-    for (int i = 0; i < 8; i++) {
-        Step(50);
+    for (int i = 0; i < 40; i++) {
+        Step(10);
         seen += touches();
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), '0'), 2) << seen;

@@ -207,6 +207,21 @@ TEST(Board, I2cClientFoundOnlyOutOfResetAndInputEventsReachReaders)
     EXPECT_EQ(events[2].code, 0x14a);
     EXPECT_EQ(events[3].type, 0);
 
+    // A reader that falls behind: 17 reports of 4 events overflow the
+    // queue of 64. What was unread goes, SYN_DROPPED says so, and the
+    // report being made follows whole.
+    for (int i = 0; i < 17; ++i)
+        ASSERT_EQ(b.writeText("/proc/kt_i2c", std::to_string(10 + i) + " 34"), 5);
+    events = b.readInput(h);
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].type, 0);
+    EXPECT_EQ(events[0].code, 3);  // SYN_DROPPED
+    EXPECT_EQ(events[1].code, 0);
+    EXPECT_EQ(events[1].value, 26);
+    EXPECT_EQ(events[2].value, 34);
+    EXPECT_EQ(events[4].type, 0);
+    EXPECT_EQ(events[4].code, 0);
+
     // Removing the driver detaches the client and its input device.
     ASSERT_EQ(b.unload("kt_i2c"), 0);
     EXPECT_EQ(KernelInputNode("kt_i2c"), nullptr);

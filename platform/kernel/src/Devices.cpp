@@ -858,8 +858,12 @@ void input_event(struct input_dev *dev, unsigned int type, unsigned int code, in
     uint64_t us = k.nowUs;
     struct input_event ev = { (long long)(us / 1000000), (long long)(us % 1000000), (u16)type, (u16)code, value };
     for (auto *c : it->second->clients) {
-        if (c->queue.size() >= kInputQueueMax)
-            c->queue.pop_front();
+        // A full queue: everything unread goes and the reader is told, so
+        // it never reads a report without its first events.
+        if (c->queue.size() >= kInputQueueMax) {
+            c->queue.clear();
+            c->queue.push_back({ ev.tv_sec, ev.tv_usec, EV_SYN, SYN_DROPPED, 0 });
+        }
         c->queue.push_back(ev);
     }
     if (!it->second->clients.empty())

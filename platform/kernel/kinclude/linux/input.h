@@ -26,6 +26,8 @@ struct input_event {
 #define EV_MAX 0x1f
 
 #define SYN_REPORT 0
+/* The reader's queue overflowed: what it had not read was dropped. */
+#define SYN_DROPPED 3
 
 #define ABS_X 0x00
 #define ABS_Y 0x01
