@@ -48,13 +48,24 @@ QPointF PanelToWindow(int x, int y, QSize window)
 TouchDecoder::Step TouchDecoder::feed(uint16_t type, uint16_t code, int32_t value, quint64 ms)
 {
     const Step none = {NoAction, 0, 0, ms};
+    if (type == EV_SYN && code == SYN_DROPPED) {
+        // What follows may be the tail of a report: its values stand, the
+        // axes it lacks are not known until the device gives them again.
+        qWarning().noquote() << "Touch: events dropped by the device, the point taken again from the next reports";
+        knownX = knownY = false;
+        open = false;
+        touch = -1;
+        return none;
+    }
     if (type != EV_SYN) {
         open = true;
-        if (type == EV_ABS && code == ABS_X)
+        if (type == EV_ABS && code == ABS_X) {
             absX = value;
-        else if (type == EV_ABS && code == ABS_Y)
+            knownX = true;
+        } else if (type == EV_ABS && code == ABS_Y) {
             absY = value;
-        else if (type == EV_KEY && code == BTN_TOUCH)
+            knownY = true;
+        } else if (type == EV_KEY && code == BTN_TOUCH)
             touch = value != 0 ? 1 : 0;
         return none;
     }
@@ -65,6 +76,8 @@ TouchDecoder::Step TouchDecoder::feed(uint16_t type, uint16_t code, int32_t valu
     const bool touched = touch >= 0 ? touch == 1 : fingerDown;
     touch = -1;
     if (touched) {
+        if (!knownX || !knownY)
+            return none;
         if (absX < 0 || absY < 0 || absX > TOUCHDEV_X_MAX || absY > TOUCHDEV_Y_MAX) {
             if (!outsideLogged)
                 qWarning().noquote() << QStringLiteral("Touch: point %1,%2 outside the panel dropped").arg(absX).arg(absY);
@@ -99,6 +112,7 @@ bool TouchDecoder::endOfInput()
 
 TouchDecoder::Step TouchDecoder::lose(quint64 ms)
 {
+    knownX = knownY = false;
     open = false;
     touch = -1;
     outsideLogged = false;

@@ -38,19 +38,24 @@ public:
 
     // Takes one event; the end of a report gives its step (else NoAction).
     // A report with a point outside the panel is dropped, with one log line
-    // for a run of them.
+    // for a run of them. After SYN_DROPPED (the device's queue overflowed)
+    // the axes are unknown: a touch moves the finger only once the device
+    // has given both again.
     Step feed(uint16_t type, uint16_t code, int32_t value, quint64 ms);
     // Nothing more came: a report left open is dropped with a log line.
     // True when one was.
     bool endOfInput();
-    // The device went: the open report is forgotten; a finger that was
-    // down is released where it was (NoAction when it was up).
+    // The device went: the open report and the axes are forgotten; a
+    // finger that was down is released where it was (NoAction when it was
+    // up).
     Step lose(quint64 ms);
     bool down() const { return fingerDown; }
 
 private:
-    // The device's axes as last reported, and the point delivered last.
+    // The device's axes as last reported (known: reported since the device
+    // was opened or last dropped events), and the point delivered last.
     int absX = 0, absY = 0;
+    bool knownX = false, knownY = false;
     int fingerX = 0, fingerY = 0;
     bool fingerDown = false;
     // A report is being read; its touch button (-1: not in it).

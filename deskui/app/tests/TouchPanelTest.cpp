@@ -221,6 +221,47 @@ TEST_F(TouchPanelTest, PanelCornersAndCentreOnTheWindowMirroredOrNot)
     }
 }
 
+// A GUI too busy to read for 80 ms while a finger is down (16 reports,
+// more events than the device's queue holds): the press or move is where
+// the finger is, never at an axis the queue lost. Panel x 424 is the
+// window's 432.
+TEST_F(TouchPanelTest, AReaderBehindTheBoardTapsWhereTheFingerIs)
+{
+    const struct {
+        const char *what;
+        std::vector<Act> before;  // read as they come
+        std::string late;         // then read only 80 ms later
+        QStringList entries;
+    } cases[] = {
+        {"the first tap", {}, "tap 424 80", {"parent.press@432,80", "parent.release@432,80"}},
+        {"a tap after one elsewhere",
+         {{"touch 20 20", kReport}, {"release", kLift}, {"", 500}},
+         "tap 424 80",
+         {"parent.press@20,20", "parent.release@20,20", "parent.press@432,80", "parent.release@432,80"}},
+        {"a finger moved",
+         {{"touch 20 20", kReport}},
+         "touch 424 80",
+         {"parent.press@20,20", "parent.move@432,80", "parent.release@432,80"}},
+    };
+    for (const auto &c : cases) {
+        // A reader of its own: a device opened afresh.
+        delete reader;
+        reader = new TouchReader([this] { return screen->windowHandle(); });
+        ASSERT_TRUE(reader->open());
+        run(500);
+        rec.clear();
+        logged.clear();
+        act(c.before);
+        ASSERT_EQ(board.command(c.late), "ok");
+        ASSERT_EQ(board.command("step 80").rfind("ok", 0), 0u);
+        reader->poll();
+        act({{"", 200}, {"release", kLift}});
+        EXPECT_EQ(rec.entries(), c.entries) << c.what;
+        // The queue did overflow.
+        EXPECT_GE(logLines(QStringLiteral("events dropped")), 1) << c.what;
+    }
+}
+
 TEST_F(TouchPanelTest, ADeviceThatGoesIsReopenedWhenItIsBack)
 {
     // The module unloaded under a finger: the finger is released where it

@@ -32,6 +32,16 @@ std::vector<Ev> Touch(int x, int y)
 }
 
 const std::vector<Ev> kLift = {{EV_ABS, ABS_PRESSURE, 0}, {EV_KEY, BTN_TOUCH, 0}, {EV_SYN, SYN_REPORT, 0}};
+// A touch report without its first event (ABS_X).
+const std::vector<Ev> kTail = {{EV_ABS, ABS_Y, 248}, {EV_ABS, ABS_PRESSURE, 200}, {EV_KEY, BTN_TOUCH, 1},
+                               {EV_SYN, SYN_REPORT, 0}};
+
+// The device's queue overflowed: SYN_DROPPED, then what came after.
+std::vector<Ev> Dropped(std::vector<Ev> after)
+{
+    after.insert(after.begin(), {EV_SYN, SYN_DROPPED, 0});
+    return after;
+}
 
 // What a run of reports makes: "press 10,20", "move ...", "release ...",
 // "cut" for a report cut short at the end of the input.
@@ -86,6 +96,16 @@ TEST_F(TouchDecoderTest, ReportsBecomeFingerSteps)
          {"press 10,20", "release 10,20"}, 2},
         {"a report cut short is dropped", {{{EV_ABS, ABS_X, 5}, {EV_KEY, BTN_TOUCH, 1}}, Touch(7, 8), kLift},
          {"cut", "press 7,8", "release 7,8"}, 1},
+        {"a first report without its x gives no point", {kTail, Touch(424, 248), kLift},
+         {"press 424,248", "release 424,248"}, 0},
+        {"after dropped events a tail's point waits for a whole report",
+         {Touch(100, 50), kLift, Dropped(kTail), Touch(424, 248), kLift},
+         {"press 100,50", "release 100,50", "press 424,248", "release 424,248"}, 1},
+        {"a finger moved while events were dropped",
+         {Touch(40, 50), Dropped(kTail), Touch(424, 248), kLift},
+         {"press 40,50", "move 424,248", "release 424,248"}, 1},
+        {"a lift in a tail after dropped events", {Touch(40, 50), Dropped(kLift)},
+         {"press 40,50", "release 40,50"}, 1},
         {"a lift without a touch does nothing", {kLift, kLift}, {}, 0},
         {"an empty report does nothing", {{{EV_SYN, SYN_REPORT, 0}}}, {}, 0},
     };
@@ -109,7 +129,8 @@ TEST_F(TouchDecoderTest, ALostDeviceReleasesTheFingerWhereItWas)
     EXPECT_EQ(QPoint(s.x, s.y), QPoint(41, 52));
     EXPECT_EQ(s.ms, 9u);
     EXPECT_FALSE(d.down());
-    EXPECT_EQ(Steps(d, {Touch(41, 52)}), QStringList({"press 41,52"}));
+    // The reopened device's point is its own, not the old one's.
+    EXPECT_EQ(Steps(d, {kTail, Touch(41, 52)}), QStringList({"press 41,52"}));
 }
 
 TEST(InputDevices, NodeFoundByTheDevicesName)
