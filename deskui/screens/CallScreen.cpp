@@ -49,6 +49,23 @@ int ScreenState()
     return gMainWindow != nullptr ? gMainWindow->getCurrentScreenState() : -1;
 }
 
+int OpenedFeature()
+{
+    return gMenuScreen != nullptr ? gMenuScreen->getOpenedFeature() : 200;
+}
+
+void OpenWindow(int featureId)
+{
+    if (gMenuScreen != nullptr)
+        gMenuScreen->openWindow(featureId);
+}
+
+void CloseWindowOf(int featureId)
+{
+    if (OpenedFeature() == featureId)
+        gMenuScreen->closeWindow(true);
+}
+
 }  // namespace callscreen
 
 using namespace callscreen;
@@ -294,8 +311,10 @@ void CallScreen::onZChanged(int z)
     if (z == 1 && isVisible()) {
         // The bar may have been reset while the screen was away.
         facilityBar->reloadFacility();
-        CallByName(gHomeScreen, "removeDragIcon()");
-        CallByName(gMenuView, "setPageOnCall()");
+        if (gHomeScreen != nullptr)
+            gHomeScreen->removeDragIcon();
+        if (gMenuView != nullptr)
+            gMenuView->setPageOnCall();
         homeButtonFlag = false;
         if (dialling)
             DialTone(true);
@@ -308,12 +327,12 @@ void CallScreen::onZChanged(int z)
         DialTone(false);
     switch (ScreenState()) {
     case ScreenFeatureWindow: {
-        const int opened = gMenuScreen != nullptr ? gMenuScreen->property("openedFeature").toInt() : 200;
-        if (opened == 200 || gMenuScreen == nullptr) {
+        const int opened = OpenedFeature();
+        if (opened == 200) {
             gMainWindow->setCurrentScreenState(ScreenHome);
             gMainWindow->setPreviousScreenState(ScreenHome);
         } else {
-            CallByName(gMenuScreen, "openFeature(int)", {opened});
+            gMenuScreen->openFeature(opened);
         }
         break;
     }

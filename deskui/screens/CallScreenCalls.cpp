@@ -7,7 +7,6 @@
 #include "FacilityBar.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "CallScreenListModel.h"
 #include "CallScreenParts.h"

@@ -8,7 +8,6 @@
 #include "FacilityBar.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "CallScreenListModel.h"
 #include "CallScreenParts.h"
@@ -151,8 +150,8 @@ void CallScreen::slotFacilityBarChanged()
         activeCallBox->isOneTouchTransferIconVisible();
     const bool parked = gCallHandlerDb != nullptr
                         && (gCallHandlerDb->isFacilityPresent(72) || gCallHandlerDb->isFacilityPresent(73));
-    if (!parked && gMenuScreen != nullptr && gMenuScreen->property("openedFeature").toInt() == 71)
-        CallByName(gMenuScreen, "closeWindow(bool)", {true});
+    if (!parked)
+        CloseWindowOf(71);
 }
 
 void CallScreen::slotCallHandlerOpenAccountCode(bool forceAccCodeFlag)
@@ -161,9 +160,9 @@ void CallScreen::slotCallHandlerOpenAccountCode(bool forceAccCodeFlag)
         DebugMsg(QStringLiteral(" CallScreen::slotCallHandlerOpenAccountCode : forceAccCodeFlag :")
                  + Bool(forceAccCodeFlag));
     if (forceAccCodeFlag)
-        CallByName(gMenuScreen, "openWindow(int)", {39});
-    else if (gMenuScreen != nullptr && gMenuScreen->property("openedFeature").toInt() == 39)
-        CallByName(gMenuScreen, "closeWindow(bool)", {true});
+        OpenWindow(39);
+    else
+        CloseWindowOf(39);
 }
 
 void CallScreen::slotOpenPinDialing(bool pinDialingFlag)
@@ -171,16 +170,16 @@ void CallScreen::slotOpenPinDialing(bool pinDialingFlag)
     if (gPrintFuncDebug)
         DebugMsg(QStringLiteral(" CallScreen::slotOpenPinDialing : PinDialingFlag :") + Bool(pinDialingFlag));
     if (pinDialingFlag)
-        CallByName(gMenuScreen, "openWindow(int)", {112});
-    else if (gMenuScreen != nullptr && gMenuScreen->property("openedFeature").toInt() == 112)
-        CallByName(gMenuScreen, "closeWindow(bool)", {true});
+        OpenWindow(112);
+    else
+        CloseWindowOf(112);
 }
 
 void CallScreen::slotOpenAccountCode()
 {
     if (gPrintFuncDebug)
         DebugMsg(QStringLiteral(" CallScreen::slotOpenAccountCode"));
-    CallByName(gMenuScreen, "openWindow(int)", {39});
+    OpenWindow(39);
 }
 
 void CallScreen::slotServerConnectivityFailed(bool failed)
@@ -213,7 +212,8 @@ void CallScreen::slotActiveCallStateChanged()
         gMainWindow != nullptr ? qobject_cast<SliderNotification *>(gMainWindow->volumePopUp()) : nullptr;
     if (state != 3 && volume != nullptr)
         volume->isRingerMode = false;
-    CallByName(gHomeScreen, "processDigitkeyTonePlayFlag()");
+    if (gHomeScreen != nullptr)
+        gHomeScreen->processDigitkeyTonePlayFlag();
 }
 
 void CallScreen::slotLanguageChanged()

@@ -37,5 +37,10 @@ void Toast(const QString &text);
 void DialTone(bool on);
 // The main window's screen state; -1 without a window.
 int ScreenState();
+// The host's open feature window (200: none); opens one; closes the one
+// open when it is this feature's.
+int OpenedFeature();
+void OpenWindow(int featureId);
+void CloseWindowOf(int featureId);
 
 }  // namespace callscreen

@@ -5,7 +5,6 @@
 #include "CallScreen.h"
 
 #include "AppController.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "ComboBoxListModel.h"
 #include "MainWindow.h"
@@ -382,10 +381,12 @@ void FacilityBar::slotBottomFacilityIconClicked(QMouseEvent *, int featureId, in
     case 2:
         if (!enabled)
             return;
-        if ((seqNum == 1 && featureId == 6) || (seqNum == 2 && featureId == 7))
-            CallByName(gMenuScreen, "openWindow(int)", {featureId});
-        else if (call != nullptr)
+        if ((seqNum == 1 && featureId == 6) || (seqNum == 2 && featureId == 7)) {
+            if (gMenuScreen != nullptr)
+                gMenuScreen->openWindow(featureId);
+        } else if (call != nullptr) {
             call->sendFacility(quint8(featureId));
+        }
         return;
     case 3: {
         if (!enabled || featureId != 99 || call == nullptr)
@@ -408,7 +409,8 @@ void FacilityBar::slotBottomFacilityIconClicked(QMouseEvent *, int featureId, in
             if (enabled && screen != nullptr && screen->getMoreFacilityList() != nullptr)
                 setMoreFacilityListOpened(!screen->getMoreFacilityList()->isVisible());
         } else if (featureId == 103) {
-            CallByName(gHomeScreen, "setHomeScreenPage(int)", {2});
+            if (gHomeScreen != nullptr)
+                gHomeScreen->setHomeScreenPage(2);
             if (gMainWindow != nullptr) {
                 gMainWindow->setCurrentScreenState(ScreenHome);
                 gMainWindow->setPreviousScreenState(ScreenCall);

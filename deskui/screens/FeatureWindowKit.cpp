@@ -36,18 +36,18 @@ QString Picture(const char *name)
 
 int OpenedFeature()
 {
-    return gMenuScreen != nullptr ? gMenuScreen->property("openedFeature").toInt() : 200;
+    return gMenuScreen != nullptr ? gMenuScreen->getOpenedFeature() : 200;
 }
 
 int FocusPos()
 {
-    return gMenuScreen != nullptr ? gMenuScreen->property("focusedFieldIndex").toInt() : 0;
+    return gMenuScreen != nullptr ? gMenuScreen->getFocusedFieldIndex() : 0;
 }
 
 void SetFocusPos(int row)
 {
     if (gMenuScreen != nullptr)
-        gMenuScreen->setProperty("focusedFieldIndex", row);
+        gMenuScreen->setFocusedFieldIndex(row);
 }
 
 void Trace(const QString &line)
@@ -275,7 +275,8 @@ QObject *ModelObject(BaseConfig *model)
 
 void CallScreenTakes(int featureId)
 {
-    CallByName(gCallScreen, "makeCallFeature(int)", {featureId});
+    if (gCallScreen != nullptr)
+        gCallScreen->makeCallFeature(featureId);
 }
 
 }  // namespace fwin

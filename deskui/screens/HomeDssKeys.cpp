@@ -133,10 +133,10 @@ void HomeScreen::slotSoftDssPressAndHoldEvent(int, int keyIndex, QMouseEvent *)
 
 void HomeScreen::afterCallRequest(bool sent, int feature)
 {
-    if (sent)
-        CallByName(gCallScreen, "makeCallFeature(int)", {feature});
-    else
+    if (!sent)
         toast(QObject::tr("Can't serve the request. Wait and try again, or restart the phone"));
+    else if (gCallScreen != nullptr)
+        gCallScreen->makeCallFeature(feature);
 }
 
 void HomeScreen::sendBlfCall(quint8 feature, const QString &number, const QString &calling, quint8 channel,

@@ -148,8 +148,10 @@ void HomeScreen::openMainMenu()
         gMainWindow->setCurrentScreenState(ScreenMenuView);
         gMainWindow->setPreviousScreenState(ScreenHome);
     }
-    CallByName(gMenuView, "setShortcutEditMode(bool)", {false});
-    CallByName(gMenuView, "openGroupView(int)", {0});
+    if (gMenuView != nullptr) {
+        gMenuView->setShortcutEditMode(false);
+        gMenuView->openGroupView(0);
+    }
 }
 
 void HomeScreen::slotFeatureIconClickEvent(int id, QMouseEvent *mouse, int seqNum)

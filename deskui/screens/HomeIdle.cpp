@@ -78,7 +78,7 @@ void HomeScreen::processDigitkeyTonePlayFlag()
         if (!callShown) {
             tone = !isKeypadLocked;
         } else {
-            const int call = Ask(gCallScreen, "getActiveCallState()").toInt();
+            const int call = gCallScreen != nullptr ? gCallScreen->getActiveCallState() : 0;
             tone = call == 3 || call == 8 || call == 14 || call == 16 || call == 23;
         }
     } else if (state == ScreenCall) {
@@ -129,10 +129,10 @@ void HomeScreen::setEmergencyNumber(QString number)
     emergencyNumber.clear();
     if (result == 0) {
         const bool sent = gCallHandlerDb != nullptr && gCallHandlerDb->sendCallEmergencyNo(dialled);
-        if (sent)
-            CallByName(gCallScreen, "makeCall(QString,QString)", {QString(), dialled});
-        else
+        if (!sent)
             toast(QObject::tr("Can't serve the request. Wait and try again, or restart the phone"));
+        else if (gCallScreen != nullptr)
+            gCallScreen->makeCall(QString(), dialled);
         return;
     }
     toast(tr("Keypad is locked"));

@@ -39,9 +39,7 @@ const int kRowHeight = 50;
 
 int HomeScreen::processingFeature() const
 {
-    bool asked = false;
-    const QVariant v = CallByName(gMenuScreen, "getProcessingFeature()", {}, &asked);
-    return asked ? v.toInt() : 200;
+    return gMenuScreen != nullptr ? gMenuScreen->getProcessingFeature() : 200;
 }
 
 // --- Presence list ---
@@ -96,7 +94,7 @@ void HomeScreen::openPresenceList()
     presenceList->setPosition(current);
     presenceList->setOptionListCount(0);
     if (gMenuScreen != nullptr)
-        gMenuScreen->setProperty("openedFeature", 38);
+        gMenuScreen->setOpenedFeature(38);
     presenceList->setIsVisible(true);
     presenceList->raise();
 }
@@ -115,20 +113,21 @@ void HomeScreen::slotonsigOptionClicked()
         toast(QObject::tr("Can't process this request until the last one is done"));
     }
     presenceList->setIsVisible(false);
-    CallByName(gMenuScreen, "closeFeature(bool)", {false});
+    if (gMenuScreen != nullptr)
+        gMenuScreen->closeFeature(false);
 }
 
 void HomeScreen::sendPresence(bool forced)
 {
-    if (isPresenceListOpened)
-        CallByName(gMenuScreen, "closeWindow(bool)", {forced});
+    if (isPresenceListOpened && gMenuScreen != nullptr)
+        gMenuScreen->closeWindow(forced);
     Presence *presence = Typed<Presence>(gPresenceDb);
     if (presence == nullptr || currentPresenceStatus == presence->currentPresenceIcon())
         return;
-    if (presence->submitViewData(quint8(currentPresenceStatus)))
-        CallByName(gMenuScreen, "changeProcessingFeature(int)", {38});
-    else
+    if (!presence->submitViewData(quint8(currentPresenceStatus)))
         toast(QObject::tr("Can't serve the request. Wait and try again, or restart the phone"));
+    else if (gMenuScreen != nullptr)
+        gMenuScreen->changeProcessingFeature(38);
 }
 
 void HomeScreen::slotpresencelistTimerTimeout()
@@ -149,15 +148,16 @@ void HomeScreen::slotonsigPresenceStatusChanged(quint8 val)
 {
     qDebug().noquote() << " HomeScreen::slotonsigPresenceStatusChanged >> val :" << val;
     setCurrentPresenceStatus(val);
-    CallByName(gMenuScreen, "changeProcessingFeature(int)", {200});
+    if (gMenuScreen != nullptr)
+        gMenuScreen->changeProcessingFeature(200);
 }
 
 void HomeScreen::slotonSigClosePopUpList()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " HomeScreen::slotonSigClosePopUpList";
-    if (presenceList->isVisible())
-        CallByName(gMenuScreen, "closeFeature(bool)", {false});
+    if (presenceList->isVisible() && gMenuScreen != nullptr)
+        gMenuScreen->closeFeature(false);
     presenceList->setIsVisible(false);
 }
 

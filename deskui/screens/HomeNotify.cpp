@@ -136,7 +136,8 @@ void HomeScreen::slotCallBarArea()
         gMainWindow->setCurrentScreenState(ScreenCall);
         gMainWindow->setPreviousScreenState(ScreenHome);
     }
-    CallByName(gCallScreen, "setZvalue(int)", {1});
+    if (gCallScreen != nullptr)
+        gCallScreen->setZvalue(1);
     if (gMainWindow != nullptr)
         gMainWindow->setViewZChanged(0);
 }

@@ -352,19 +352,23 @@ void HomeScreen::connectOnAllObjectsCompletion()
     // Once only: a second call would reach every icon twice.
     if (!lateConnections.isEmpty())
         return;
-    const auto add = [this](QObject *sender, const char *signal, QObject *receiver, const char *slot) {
-        if (sender == nullptr)
-            return;
-        const QMetaObject::Connection c = ConnectByName(sender, signal, receiver, slot);
+    const auto add = [this](QMetaObject::Connection c) {
         if (c)
             lateConnections << c;
     };
-    for (FeatureIcon *icon : shortcutIcons)
-        add(gMenuScreen, "sigProcessingFeatureChanged(int)", icon, "processingChanged(int)");
-    for (MenuBarIcon *icon : menuBarIcons)
-        add(gMenuScreen, "sigProcessingFeatureChanged(int)", icon, "processingChanged(int)");
-    add(gCallScreen, "sigVisibleChanged(bool)", this, "slotUpdateRowNotificationBar()");
-    add(gCallScreen, "sigVisibleChanged(bool)", this, "slotKeypadLockEnableflagChanged()");
+    if (gMenuScreen != nullptr) {
+        for (FeatureIcon *icon : shortcutIcons)
+            add(connect(gMenuScreen, &MenuScreenBase::sigProcessingFeatureChanged, icon,
+                        &FeatureIcon::processingChanged));
+        for (MenuBarIcon *icon : menuBarIcons)
+            add(connect(gMenuScreen, &MenuScreenBase::sigProcessingFeatureChanged, icon,
+                        &MenuBarIcon::processingChanged));
+    }
+    if (gCallScreen != nullptr) {
+        add(connect(gCallScreen, &CallScreenBase::sigVisibleChanged, this, &HomeScreen::slotUpdateRowNotificationBar));
+        add(connect(gCallScreen, &CallScreenBase::sigVisibleChanged, this,
+                    &HomeScreen::slotKeypadLockEnableflagChanged));
+    }
 }
 
 void HomeScreen::disconnectOnAllObjectsDeletion()
@@ -374,12 +378,9 @@ void HomeScreen::disconnectOnAllObjectsDeletion()
     lateConnections.clear();
 }
 
-int HomeScreen::menuScreenFeature(const char *property) const
+int HomeScreen::openedFeature() const
 {
-    if (gMenuScreen == nullptr)
-        return 200;
-    const QVariant v = gMenuScreen->property(property);
-    return v.isValid() ? v.toInt() : 200;
+    return gMenuScreen != nullptr ? gMenuScreen->getOpenedFeature() : 200;
 }
 
 void HomeScreen::toast(const QString &text)
@@ -422,8 +423,8 @@ void HomeScreen::applyCurrentPage()
 {
     ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList);
     if (list != nullptr && list->isVisible()) {
-        if (menuScreenFeature("openedFeature") == 47)
-            gMenuScreen->setProperty("openedFeature", 200);
+        if (openedFeature() == 47)
+            gMenuScreen->setOpenedFeature(200);
         list->visibleChanged(false);
     }
     // Stored only when it changes: a swipe need not rewrite the file.
@@ -545,8 +546,8 @@ void HomeScreen::changeVisibility(bool flag)
             presenceTextLabel->changeText(presenceModel->getData(presenceRowOf(currentPresenceStatus)));
         isPresenceListOpened = presenceList->isVisible();
     } else {
-        if (menuScreenFeature("openedFeature") == 38)
-            CallByName(gMenuScreen, "closeWindow(bool)", {false});
+        if (openedFeature() == 38)
+            gMenuScreen->closeWindow(false);
         setVisible(false);
     }
     emit sigVisibilityChanged(flag);

@@ -226,7 +226,7 @@ private:
     void showSyncingProgress(bool show);
     void callBarChangeVisibility(bool flag);
     QString notifyPictureName(int position, int kind) const;
-    int menuScreenFeature(const char *property) const;
+    int openedFeature() const;
     int processingFeature() const;
     int presenceRowOf(int index) const;
 

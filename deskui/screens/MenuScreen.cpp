@@ -253,14 +253,16 @@ void MenuScreen::goToScreenState(int state)
 
 void MenuScreen::callScreenBehind()
 {
-    CallByName(gCallScreen, "setZvalue(int)", {0});
+    if (gCallScreen != nullptr)
+        gCallScreen->setZvalue(0);
     if (gMainWindow != nullptr)
         gMainWindow->setViewZChanged(1);
 }
 
 void MenuScreen::callScreenFront()
 {
-    CallByName(gCallScreen, "setZvalue(int)", {1});
+    if (gCallScreen != nullptr)
+        gCallScreen->setZvalue(1);
     if (gMainWindow != nullptr)
         gMainWindow->setViewZChanged(0);
 }
@@ -283,14 +285,12 @@ bool MenuScreen::setEnabled(int featureId) const
 
 bool MenuScreen::ogProcessing() const
 {
-    return CallByName(gCallScreen, "getIsOGProcessing()").toBool();
+    return gCallScreen != nullptr && gCallScreen->getIsOGProcessing();
 }
 
 int MenuScreen::activeCallState() const
 {
-    bool called = false;
-    const int state = CallByName(gCallScreen, "getActiveCallState()", {}, &called).toInt();
-    return called ? state : 23;
+    return gCallScreen != nullptr ? gCallScreen->getActiveCallState() : 23;
 }
 
 void MenuScreen::toast(const QString &text) const
@@ -326,7 +326,8 @@ void MenuScreen::openWindow(int featureId)
         if (screenState() == ScreenCall)
             callScreenBehind();
         goToScreenState(ScreenHome);
-        CallByName(gHomeScreen, "openCallBackAndSyncList()");
+        if (gHomeScreen != nullptr)
+            gHomeScreen->openCallBackAndSyncList();
         return;
     }
     if (featureId == 60) {
@@ -341,7 +342,8 @@ void MenuScreen::openWindow(int featureId)
         if (screenState() == ScreenCall)
             callScreenBehind();
         goToScreenState(ScreenHome);
-        CallByName(gHomeScreen, "openPresenceList()");
+        if (gHomeScreen != nullptr)
+            gHomeScreen->openPresenceList();
         return;
     }
     if (screenState() == ScreenCall && fidOfRedirectedContact != kNone) {
@@ -362,7 +364,7 @@ void MenuScreen::openWindow(int featureId)
         openInState3(featureId);
         return;
     }
-    if (gMenuView != nullptr && CallByName(gMenuView, "openGroupView(int)", {featureId}).toBool()) {
+    if (gMenuView != nullptr && gMenuView->openGroupView(featureId)) {
         if (gMainWindow != nullptr) {
             gMainWindow->setPreviousScreenState(ScreenHome);
             gMainWindow->setCurrentScreenState(ScreenMenuView);
@@ -489,7 +491,7 @@ void MenuScreen::openFeature(int featureId)
     if (gCallScreen != nullptr && gCallScreen->isVisible()) {
         if (gMainWindow != nullptr)
             gMainWindow->setViewZChanged(1);
-        CallByName(gCallScreen, "setZvalue(int)", {0});
+        gCallScreen->setZvalue(0);
     }
     switch (featureId) {
     case 15:
@@ -671,7 +673,8 @@ void MenuScreen::closeWindow(bool isForcefully)
             }
         }
     }
-    CallByName(gMenuView, "currentViewChanged()");
+    if (gMenuView != nullptr)
+        gMenuView->currentViewChanged();
     openedFeature = kNone;
     ChangeBlockingFeature(kNone);
 }
@@ -696,8 +699,8 @@ void MenuScreen::changeProcessingFeature(int featureId)
               .arg(featureId)
               .arg(processingFeature));
     processingFeature = featureId;
-    if (featureId == kNone)
-        CallByName(gHomeScreen, "processBackLight()");
+    if (featureId == kNone && gHomeScreen != nullptr)
+        gHomeScreen->processBackLight();
     emit sigProcessingFeatureChanged(featureId);
 }
 

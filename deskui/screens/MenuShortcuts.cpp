@@ -54,7 +54,8 @@ void MenuScreen::openVoiceMailFeature()
     if (waiting != 0) {
         if (voiceMailOptionOpen)
             return;
-        CallByName(gHomeScreen, "setIsOptionListBlf(bool)", {false});
+        if (gHomeScreen != nullptr)
+            gHomeScreen->setIsOptionListBlf(false);
         ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList);
         if (list == nullptr)
             return;
@@ -99,10 +100,10 @@ void MenuScreen::sendCallFeature(int featureId)
         toast(uiMsgRequestPending);
         return;
     }
-    if (gCallHandlerDb != nullptr && gCallHandlerDb->sendCallFeature(quint8(featureId)))
-        CallByName(gCallScreen, "makeCallFeature(int)", {featureId});
-    else
+    if (gCallHandlerDb == nullptr || !gCallHandlerDb->sendCallFeature(quint8(featureId)))
         toast(uiMsgCantServe);
+    else if (gCallScreen != nullptr)
+        gCallScreen->makeCallFeature(featureId);
 }
 
 // --- Programmable keys ---
@@ -128,24 +129,25 @@ void MenuScreen::processDssKeyFeature(unsigned char keyIndex)
         return;
     if (featureId == 3 || featureId == 4) {
         if (activeCallState() == 8)
-            CallByName(gCallScreen, "defaultActiveCallState()");
+            gCallScreen->defaultActiveCallState();
         if (gCallHandlerDb == nullptr || !gCallHandlerDb->procFixedKey(featureId == 3 ? 2 : 1, keyIndex, 0))
             toast(uiMsgCantServe);
         return;
     }
     const int state = screenState();
-    if ((state != ScreenHome && state != ScreenCall) || CallByName(gHomeScreen, "getIsPresenceListOpened()").toBool()
-        || CallByName(gHomeScreen, "getIsSyncOptionListOpend()").toBool() || voiceMailOptionOpen)
+    const bool homeListOpen =
+        gHomeScreen != nullptr && (gHomeScreen->getIsPresenceListOpened() || gHomeScreen->getIsSyncOptionListOpend());
+    if ((state != ScreenHome && state != ScreenCall) || homeListOpen || voiceMailOptionOpen)
         return;
     switch (featureId) {
     case 1:
         toast(uiMsgNotAllowed);
         break;
     case 2:
-        if (gCallHandlerDb != nullptr && gCallHandlerDb->procFixedKey(8, keyIndex, 0))
-            CallByName(gCallScreen, "makeCallFeature(int)", {2});
-        else
+        if (gCallHandlerDb == nullptr || !gCallHandlerDb->procFixedKey(8, keyIndex, 0))
             toast(uiMsgCantServe);
+        else if (gCallScreen != nullptr)
+            gCallScreen->makeCallFeature(2);
         break;
     case 5:
         if (gCallHandlerDb == nullptr || !gCallHandlerDb->procFixedKey(3, keyIndex, 0))
@@ -191,12 +193,14 @@ void MenuScreen::processDssKeyFeature(unsigned char keyIndex)
     case 83:
         if (gCallHandlerDb != nullptr && gCallHandlerDb->isFacilityPresent(quint8(featureId))) {
             if (state == ScreenHome) {
-                CallByName(gCallScreen, "setZvalue(int)", {1});
+                if (gCallScreen != nullptr)
+                    gCallScreen->setZvalue(1);
                 if (gMainWindow != nullptr)
                     gMainWindow->setViewZChanged(0);
             }
             goToScreenState(ScreenCall);
-            CallByName(gCallScreen, "updateCallListModel(int)", {featureId});
+            if (gCallScreen != nullptr)
+                gCallScreen->updateCallListModel(featureId);
         } else if (gCallHandlerDb != nullptr) {
             gCallHandlerDb->sendFacility(quint8(featureId));
         }
@@ -208,7 +212,7 @@ void MenuScreen::processDssKeyFeature(unsigned char keyIndex)
             toast(uiMsgNotAllowed);
         break;
     case 108:
-        if (CallByName(gCallScreen, "sendOneTouchRequest()").toBool() && gCallHandlerDb != nullptr)
+        if (gCallScreen != nullptr && gCallScreen->sendOneTouchRequest() && gCallHandlerDb != nullptr)
             gCallHandlerDb->sendoneTouchTransferRequest(
                 Typed<OneTouchTransfer>(gOneTouchTransferDb) != nullptr
                     ? Typed<OneTouchTransfer>(gOneTouchTransferDb)->getOneTouchTramsferNum()
@@ -258,10 +262,10 @@ void MenuScreen::processDssCallFeature(unsigned char keyIndex)
         toast(uiMsgRequestPending);
         return;
     }
-    if (gCallHandlerDb != nullptr && gCallHandlerDb->procDssKey(keyIndex))
-        CallByName(gCallScreen, "makeCallFeature(int)", {kNone});
-    else
+    if (gCallHandlerDb == nullptr || !gCallHandlerDb->procDssKey(keyIndex))
         toast(uiMsgCantServe);
+    else if (gCallScreen != nullptr)
+        gCallScreen->makeCallFeature(kNone);
 }
 
 void MenuScreen::openBlfFeature(int selectedOptionIndex)

@@ -359,7 +359,8 @@ void MenuView::connectOnAllObjectsCompletion()
     if (gMenuScreen == nullptr)
         return;
     const auto link = [](FeatureIcon *icon) {
-        ConnectByName(gMenuScreen, "sigProcessingFeatureChanged(int)", icon, "processingChanged(int)");
+        connect(gMenuScreen, &MenuScreenBase::sigProcessingFeatureChanged, icon, &FeatureIcon::processingChanged,
+                Qt::UniqueConnection);
     };
     for (FeatureIcon *icon : mainMenuIcons)
         link(icon);
@@ -616,7 +617,8 @@ void MenuView::featureClicked(int id)
 {
     if (gPrintFuncDebug)
         qDebug() << " MenuView::featureClicked >> groupId" << id;
-    CallByName(gMenuScreen, "openWindow(int)", {id});
+    if (gMenuScreen != nullptr)
+        gMenuScreen->openWindow(id);
 }
 
 void MenuView::slotMainIconClickEvent(int id, QMouseEvent *mouse, int seqNum)

@@ -265,7 +265,8 @@ void MenuScreen::slotBlfExternalNumSaveButtonClicked()
     trace(QStringLiteral("MenuScreen::slotBlfExternalNumSaveButtonClicked"));
     if (!lockGate() || !pendingGate() || !submitted(W_BLF_EXTERNAL, "submitViewData()"))
         return;
-    CallByName(gHomeScreen, "enableDisableDssSoftKey(int,bool)", {dssSoftKeyIndex, true});
+    if (gHomeScreen != nullptr)
+        gHomeScreen->enableDisableDssSoftKey(dssSoftKeyIndex, true);
     dssSoftKeyIndex = -1;
     closeWindow(false);
 }
@@ -275,7 +276,8 @@ void MenuScreen::slotBlfExtensionSaveClicked()
     trace(QStringLiteral("MenuScreen::slotBlfExtensionSaveClicked"));
     if (!lockGate() || !submitted(W_BLF_EXTENSION, "submitViewData()"))
         return;
-    CallByName(gHomeScreen, "enableDisableDssSoftKey(int,bool)", {dssSoftKeyIndex, openedFeature != 103});
+    if (gHomeScreen != nullptr)
+        gHomeScreen->enableDisableDssSoftKey(dssSoftKeyIndex, openedFeature != 103);
     dssSoftKeyIndex = -1;
     closeWindow(false);
 }
@@ -285,7 +287,8 @@ void MenuScreen::slotBlfTrunkSaveClicked()
     trace(QStringLiteral("MenuScreen::slotBlfTrunkSaveClicked"));
     if (!lockGate() || !windowResult(W_BLF_TRUNK, "submitViewData()"))
         return;
-    CallByName(gHomeScreen, "enableDisableDssSoftKey(int,bool)", {dssSoftKeyIndex, false});
+    if (gHomeScreen != nullptr)
+        gHomeScreen->enableDisableDssSoftKey(dssSoftKeyIndex, false);
     dssSoftKeyIndex = -1;
     closeWindow(false);
 }
@@ -323,8 +326,9 @@ void MenuScreen::slotContactBackClicked()
     case ScreenMenuView:
         if (gMainWindow != nullptr && gMainWindow->getUiState() < 34) {
             goToScreenState(ScreenStartUp);
-            CallByName(gMenuView, "setShortcutEditMode(bool)", {false});
-        } else if (!CallByName(gMenuView, "closeGroupView()").toBool()) {
+            if (gMenuView != nullptr)
+                gMenuView->setShortcutEditMode(false);
+        } else if (gMenuView == nullptr || !gMenuView->closeGroupView()) {
             goToScreenState(ScreenHome);
         }
         break;

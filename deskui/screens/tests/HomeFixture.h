@@ -65,12 +65,12 @@ class CallScreen : public standin::CallScreen {
 public:
     explicit CallScreen(QWidget *parent) : standin::CallScreen(parent) {}
 public slots:
-    int makeCallFeature(int featureId)
+    int makeCallFeature(int featureId) override
     {
         Journal() << QStringLiteral("makeCallFeature %1").arg(featureId);
         return 1;
     }
-    void makeCall(QString name, QString number) { Journal() << "makeCall " + name + "/" + number; }
+    void makeCall(QString name, QString number) override { Journal() << "makeCall " + name + "/" + number; }
 };
 
 class MenuView : public standin::MenuView {
@@ -78,7 +78,7 @@ class MenuView : public standin::MenuView {
 public:
     explicit MenuView(QWidget *parent) : standin::MenuView(parent) {}
 public slots:
-    bool openGroupView(int groupId)
+    bool openGroupView(int groupId) override
     {
         Journal() << QStringLiteral("openGroupView %1").arg(groupId);
         return true;
