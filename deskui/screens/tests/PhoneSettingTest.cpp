@@ -15,6 +15,7 @@
 #include "LogCapture.h"
 #include "MenuScreen.h"
 #include "Phone.h"
+#include "ProcessingDialog.h"
 #include "QwertyPureNumeric.h"
 #include "RowElementType7.h"
 #include "Slider.h"
@@ -217,7 +218,7 @@ TEST_F(Language, FrenchIsSentAndTheWindowReadsFrenchOnceAccepted)
     EXPECT_TRUE(sent().contains("Config 9/10 01000000"));
     EXPECT_EQ(menuHost()->processingFeature, 194);
     ASSERT_TRUE(window->busyBox()->isVisible());
-    EXPECT_EQ(window->busyBox()->property("textLabel").value<TextLabel *>()->getText(), "Applying Language...");
+    EXPECT_EQ(qobject_cast<ProcessingDialog *>(window->busyBox())->textLabel->getText(), "Applying Language...");
     GrabToPng(window, "phonesettings_busy_language");
     PhoneSetting *ps = settings();
     EXPECT_EQ(ps->subwindow, -1);
