@@ -2,10 +2,11 @@
 
 #include "CallFeature.h"
 #include "CallHandler.h"
-#include "CallScreen.h"
+#include "CallScreenBase.h"
 #include "FeatureWindowKit.h"
 #include "MainWindow.h"
 #include "MenuScreen.h"
+#include "MenuScreenBase.h"
 #include "RowElementType9.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
@@ -147,8 +148,8 @@ void CallFeatureOptions::processCallClicked()
         fwin::Toast(uiMsgCantServe);
         return;
     }
-    if (CallScreen *calls = qobject_cast<CallScreen *>(gCallScreen))
-        calls->makeCallFeature(request);
-    if (MenuScreen *host = qobject_cast<MenuScreen *>(gMenuScreen))
-        host->closeFeature(true);
+    if (gCallScreen != nullptr)
+        gCallScreen->makeCallFeature(request);
+    if (gMenuScreen != nullptr)
+        gMenuScreen->closeFeature(true);
 }

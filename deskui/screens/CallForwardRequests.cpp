@@ -10,7 +10,7 @@
 #include "IconButton.h"
 #include "IconButtonPlainBg.h"
 #include "MainWindow.h"
-#include "MenuScreen.h"
+#include "MenuScreenBase.h"
 #include "RowElement14.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
@@ -334,8 +334,8 @@ void CallForward::procResponseRecieved()
 {
     if (fwin::OpenedFeature() == kFeature)
         updateCallForwadData();
-    if (MenuScreen *host = qobject_cast<MenuScreen *>(gMenuScreen))
-        host->ChangeBlockingFeature(200);
+    if (gMenuScreen != nullptr)
+        gMenuScreen->ChangeBlockingFeature(200);
 }
 
 void CallForward::slotOnSigCallFwdRespReceived()

@@ -2,16 +2,16 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "CallLogs.h"
+#include "CallScreenBase.h"
 #include "Clock.h"
 #include "ComboBoxList.h"
 #include "ConfirmationDialog.h"
 #include "Contact.h"
+#include "EditBox.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
-#include "EditBox.h"
 #include "IconButtonPlainBg.h"
 #include "MainWindow.h"
 #include "Phone.h"
@@ -478,7 +478,8 @@ int CallLog::processCallClicked(int kind)
     if (!sent)
         return 0;
     editWindowVisibility(false);
-    CallByName(gCallScreen, "makeCall(QString,QString)", {name, number});
+    if (gCallScreen != nullptr)
+        gCallScreen->makeCall(name, number);
     return 1;
 }
 

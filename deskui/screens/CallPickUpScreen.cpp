@@ -3,7 +3,7 @@
 #include "BaseConfig.h"
 #include "CallHandler.h"
 #include "CallPickUp.h"
-#include "CallScreen.h"
+#include "CallScreenBase.h"
 #include "EditBox.h"
 #include "FeatureWindowKit.h"
 #include "Flickable.h"
@@ -455,8 +455,8 @@ int CallPickUpScreen::processCallClicked()
         sent = gCallHandlerDb->sendCallFromSelectiveCallPickUp(QString(), number, QString());
     }
     if (sent) {
-        if (CallScreen *calls = qobject_cast<CallScreen *>(gCallScreen))
-            calls->makeCall(QString(), number);
+        if (gCallScreen != nullptr)
+            gCallScreen->makeCall(QString(), number);
     }
     editBox->lineEdit->clear();
     pickUpSource = -1;

@@ -2,7 +2,6 @@
 
 #include "BaseConfig.h"
 #include "Button.h"
-#include "ByName.h"
 #include "ConfirmationDialog.h"
 #include "Contact.h"
 #include "ContactScrollBar.h"
@@ -15,6 +14,7 @@
 #include "KeyboardHost.h"
 #include "LineEdit.h"
 #include "MainWindow.h"
+#include "MenuScreenBase.h"
 #include "MouseArea.h"
 #include "Phone.h"
 #include "QwertyAlphaNumeric.h"
@@ -207,10 +207,9 @@ void Contacts::connectSignalSlots()
                                     &Contacts::slotCurrGlobalDirFlagChanged);
     if (StatusBar *statusBar = qobject_cast<StatusBar *>(gStatusBarDb))
         modelConnections << connect(statusBar, &StatusBar::sigMenuCosChanged, this, &Contacts::slotMenuCosChanged);
-    const QMetaObject::Connection c =
-        ConnectByName(gMenuScreen, "sigBlockingFeatureChanged()", this, "slotBlockEventChange()");
-    if (c)
-        modelConnections << c;
+    if (gMenuScreen != nullptr)
+        modelConnections << connect(gMenuScreen, &MenuScreenBase::sigBlockingFeatureChanged, this,
+                                    &Contacts::slotBlockEventChange);
 }
 
 void Contacts::disConnectSignalSlots()

@@ -2,8 +2,8 @@
 // pane, the keyboards and the title buttons with the model's answers.
 #include "Contacts.h"
 
-#include "ByName.h"
 #include "CallHandler.h"
+#include "CallScreenBase.h"
 #include "ComboBoxList.h"
 #include "Contact.h"
 #include "ContactsParts.h"
@@ -135,7 +135,8 @@ int Contacts::callClicked(int keyEvent)
     const bool sent = gCallHandlerDb->sendCallFromContact(quint8(row.type), row.name, row.number, row.contactIndex,
                                                           quint8(keyEvent));
     if (sent)
-        CallByName(gCallScreen, "makeCall(QString,QString)", {row.name, row.number});
+        if (gCallScreen != nullptr)
+            gCallScreen->makeCall(row.name, row.number);
     return sent ? 1 : 0;
 }
 

@@ -10,7 +10,7 @@
 #include "KeyboardHost.h"
 #include "LineEdit.h"
 #include "MainWindow.h"
-#include "MenuScreen.h"
+#include "MenuScreenBase.h"
 #include "MouseArea.h"
 #include "QwertyAlphaNumeric.h"
 #include "RowElement14.h"
@@ -507,8 +507,8 @@ void DepGrpCallFwdScreen::slotOnPressAreaClicked()
 void DepGrpCallFwdScreen::slotStopPorocessing(quint8 response)
 {
     T(QStringLiteral("slotStopPorocessing >> %1").arg(response));
-    if (MenuScreen *host = qobject_cast<MenuScreen *>(gMenuScreen))
-        host->ChangeBlockingFeature(200);
+    if (gMenuScreen != nullptr)
+        gMenuScreen->ChangeBlockingFeature(200);
     if (response != 0) {
         numberRectChangeFocus(true);
         return;

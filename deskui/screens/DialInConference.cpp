@@ -1,9 +1,9 @@
 #include "DialInConference.h"
 
-#include "Button.h"
 #include "BaseConfig.h"
+#include "Button.h"
 #include "CallHandler.h"
-#include "CallScreen.h"
+#include "CallScreenBase.h"
 #include "ConferenceDialIn.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
@@ -181,8 +181,8 @@ bool DialInConference::processCallClicked()
     const bool sent =
         gCallHandlerDb != nullptr && gCallHandlerDb->sendCallJoinConference(number(), passComp->getValueText());
     if (sent) {
-        if (CallScreen *calls = qobject_cast<CallScreen *>(gCallScreen))
-            calls->makeCallFeature(kJoinConference);
+        if (gCallScreen != nullptr)
+            gCallScreen->makeCallFeature(kJoinConference);
     }
     setStatusValue(-1);
     return sent;

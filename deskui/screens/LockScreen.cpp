@@ -6,6 +6,7 @@
 #include "HomeScreenParts.h"
 #include "KeyboardHost.h"
 #include "MainWindow.h"
+#include "MenuScreenBase.h"
 #include "QwertyPureNumeric.h"
 #include "TitleBar.h"
 #include "UiConstants.h"
@@ -62,13 +63,13 @@ void LockScreen::setIsKeyPadLockScreen(bool flag)
 
 int LockScreen::focusedField() const
 {
-    return gMenuScreen != nullptr ? gMenuScreen->property("focusedFieldIndex").toInt() : 0;
+    return gMenuScreen != nullptr ? gMenuScreen->getFocusedFieldIndex() : 0;
 }
 
 void LockScreen::setFocusedField(int index)
 {
     if (gMenuScreen != nullptr)
-        gMenuScreen->setProperty("focusedFieldIndex", index);
+        gMenuScreen->setFocusedFieldIndex(index);
 }
 
 void LockScreen::clearAndFocus()

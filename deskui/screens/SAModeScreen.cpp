@@ -9,6 +9,7 @@
 #include "FieldValue.h"
 #include "MainWindow.h"
 #include "MenuScreen.h"
+#include "MenuScreenBase.h"
 #include "RowElementType9.h"
 #include "SAMode.h"
 #include "TextLabel.h"
@@ -27,8 +28,8 @@ const quint8 kNumericPassword = 3;
 
 void Blocking(int featureId)
 {
-    if (MenuScreen *host = qobject_cast<MenuScreen *>(gMenuScreen))
-        host->ChangeBlockingFeature(featureId);
+    if (gMenuScreen != nullptr)
+        gMenuScreen->ChangeBlockingFeature(featureId);
 }
 
 SAMode *SaModel()

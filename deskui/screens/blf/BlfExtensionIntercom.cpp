@@ -7,6 +7,7 @@
 #include "HomeScreenParts.h"
 #include "KeyboardHost.h"
 #include "MainWindow.h"
+#include "MenuScreenBase.h"
 #include "QwertyPureNumeric.h"
 #include "TextLookup.h"
 #include "TitleBar.h"
@@ -28,15 +29,16 @@ const quint8 kDigitsStarHash = 1;
 const quint8 kDigitsOnly = 5;
 const int kNumberLength = 6;
 
-int HostInt(const char *name)
+// The host's fields; 0 without a host.
+int HostInt(int (MenuScreenBase::*getter)() const)
 {
-    return gMenuScreen != nullptr ? gMenuScreen->property(name).toInt() : 0;
+    return gMenuScreen != nullptr ? (gMenuScreen->*getter)() : 0;
 }
 
-void SetHostInt(const char *name, int value)
+void SetHostInt(void (MenuScreenBase::*setter)(int), int value)
 {
     if (gMenuScreen != nullptr)
-        gMenuScreen->setProperty(name, value);
+        (gMenuScreen->*setter)(value);
 }
 
 bool ExtendedDirectory(int serverType)
@@ -96,10 +98,10 @@ int BlfExtensionIntercom::changeVisibility(bool flag)
             gMenuTitleBar->resize(480, 46);
         return 0;
     }
-    const int feature = HostInt("openedFeature");
+    const int feature = HostInt(&MenuScreenBase::getOpenedFeature);
     if (gMenuTitleBar != nullptr)
         gMenuTitleBar->resize(390, 46);
-    SetHostInt("focusedFieldIndex", kValueRow);
+    SetHostInt(&MenuScreenBase::setFocusedFieldIndex, kValueRow);
     valueField->changeIspageNameList(false);
     fieldArea.show();
     serverType = CurrentServerType();
@@ -144,14 +146,14 @@ void BlfExtensionIntercom::changeFocus(bool focus)
         return;
     if (gMainWindow != nullptr && gMainWindow->getCurrentQwertytype() == 2 && gPureNumQwertyComp != nullptr)
         gPureNumQwertyComp->setFocus(Qt::OtherFocusReason);
-    else if (HostInt("focusedFieldIndex") == kValueRow)
+    else if (HostInt(&MenuScreenBase::getFocusedFieldIndex) == kValueRow)
         valueField->setValueFocus(true);
 }
 
 void BlfExtensionIntercom::slotValueFocusChanged(bool focus)
 {
     if (focus)
-        SetHostInt("focusedFieldIndex", kValueRow);
+        SetHostInt(&MenuScreenBase::setFocusedFieldIndex, kValueRow);
 }
 
 void BlfExtensionIntercom::slotOpenQwerty()
@@ -159,7 +161,7 @@ void BlfExtensionIntercom::slotOpenQwerty()
     QwertyPureNumeric *keypad = gPureNumQwertyComp;
     if (keypad == nullptr)
         return;
-    const int feature = HostInt("openedFeature");
+    const int feature = HostInt(&MenuScreenBase::getOpenedFeature);
     keypad->setFieldTitle(valueField->getFieldText());
     keypad->setFieldLength(valueField->getMaxLen());
     keypad->setFieldValue(valueField->getValueText());
@@ -180,7 +182,7 @@ void BlfExtensionIntercom::slotOpenQwerty()
 
 void BlfExtensionIntercom::setFieldValueFromQwerty()
 {
-    if (HostInt("focusedFieldIndex") != kValueRow || gPureNumQwertyComp == nullptr)
+    if (HostInt(&MenuScreenBase::getFocusedFieldIndex) != kValueRow || gPureNumQwertyComp == nullptr)
         return;
     valueField->changevalueText(gPureNumQwertyComp->getFieldValueText());
     valueField->setCurPos(gPureNumQwertyComp->getCurPos());
@@ -189,7 +191,7 @@ void BlfExtensionIntercom::setFieldValueFromQwerty()
 
 void BlfExtensionIntercom::slotRedirectToContact()
 {
-    const int feature = HostInt("openedFeature");
+    const int feature = HostInt(&MenuScreenBase::getOpenedFeature);
     passContactToFeature.clear();
     typeFilterInContact = feature == kCorporate ? 1 : 0;
     fidOfRedirectedContact = quint8(feature);
@@ -224,7 +226,7 @@ int BlfExtensionIntercom::validateViewData()
         refuse(tr("Already configured"));
         return 0;
     }
-    SetHostInt("focusedFieldIndex", 0);
+    SetHostInt(&MenuScreenBase::setFocusedFieldIndex, 0);
     valueField->setValueFocus(false);
     changeFocus(true);
     return 1;
@@ -238,7 +240,7 @@ void BlfExtensionIntercom::slotSaveButtonClicked()
 
 int BlfExtensionIntercom::submitViewData()
 {
-    const quint8 key = quint8(HostInt("dssSoftKeyIndex") & 0xff);
+    const quint8 key = quint8(HostInt(&MenuScreenBase::getDssSoftKeyIndex) & 0xff);
     const QString value = valueField->getValueText();
     if (blfType == 3) {
         const quint16 index = quint16(value.toUInt());
@@ -263,7 +265,7 @@ int BlfExtensionIntercom::submitViewData()
 int BlfExtensionIntercom::procBackClicked()
 {
     if (fidOfRedirectedContact == kNoPick)
-        SetHostInt("dssSoftKeyIndex", -1);
+        SetHostInt(&MenuScreenBase::setDssSoftKeyIndex, -1);
     return 2;
 }
 

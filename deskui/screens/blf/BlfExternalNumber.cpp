@@ -8,6 +8,7 @@
 #include "InputValidators.h"
 #include "KeyboardHost.h"
 #include "MainWindow.h"
+#include "MenuScreenBase.h"
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
 #include "TitleBar.h"
@@ -29,13 +30,13 @@ const int kNumberLength = 16;
 
 int FocusedRow()
 {
-    return gMenuScreen != nullptr ? gMenuScreen->property("focusedFieldIndex").toInt() : 0;
+    return gMenuScreen != nullptr ? gMenuScreen->getFocusedFieldIndex() : 0;
 }
 
 void SetFocusedRow(int row)
 {
     if (gMenuScreen != nullptr)
-        gMenuScreen->setProperty("focusedFieldIndex", row);
+        gMenuScreen->setFocusedFieldIndex(row);
 }
 
 void ShowKeyboard(int type)
@@ -208,7 +209,7 @@ void BlfExternalNumber::slotSaveButtonClicked()
 
 int BlfExternalNumber::submitViewData()
 {
-    const quint8 key = gMenuScreen != nullptr ? quint8(gMenuScreen->property("dssSoftKeyIndex").toInt() & 0xff) : 255;
+    const quint8 key = gMenuScreen != nullptr ? quint8(gMenuScreen->getDssSoftKeyIndex() & 0xff) : 255;
     return Ask(gBlfSubscriptionDb, "submitExternalContactSoftKey(quint8,QString,QString)",
                {key, nameField->getValueText(), numberField->getValueText()})
                    .toBool()

@@ -7,6 +7,7 @@
 #include "FieldValue.h"
 #include "HomeScreenParts.h"
 #include "MainWindow.h"
+#include "MenuScreenBase.h"
 #include "ScrollBar.h"
 #include "TextLookup.h"
 #include "UiConstants.h"
@@ -372,7 +373,7 @@ int BlfTrunk::procBackClicked()
     switch (subwindow) {
     case -1:
         if (gMenuScreen != nullptr)
-            gMenuScreen->setProperty("dssSoftKeyIndex", -1);
+            gMenuScreen->setDssSoftKeyIndex(-1);
         return fwin::NOT_HANDLE_LOCALLY;
     case 0:
         fieldArea.show();
@@ -576,7 +577,7 @@ int BlfTrunk::submitViewData()
     fwin::SetFocusPos(0);
     changeFocus(true);
     portNumberValue->setValueFocus(false);
-    const int key = gMenuScreen != nullptr ? gMenuScreen->property("dssSoftKeyIndex").toInt() : -1;
+    const int key = gMenuScreen != nullptr ? gMenuScreen->getDssSoftKeyIndex() : -1;
     return Ask(gBlfSubscriptionDb, "isBlfSubscriptionForTrunk(quint8,QString,quint8,QString)",
                {quint8(key & 0xff), port, quint8(type), channel})
                    .toBool()

@@ -1,9 +1,9 @@
 #include "DisplaySetting.h"
 
-#include "ByName.h"
 #include "DisplayControl.h"
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
+#include "HomeScreenBase.h"
 #include "MainWindow.h"
 #include "SettingsKit.h"
 #include "Slider.h"
@@ -181,7 +181,8 @@ int DisplaySetting::procSaveOk()
     if (DisplayControl *display = DisplayModel())
         display->submitViewData(quint8(slider->getPosition()), quint16(seconds),
                                 quint16(inActiveTimer->getValueText().toInt(nullptr, 10)));
-    CallByName(gHomeScreen, "setIntervalTime(int)", {seconds});
+    if (gHomeScreen != nullptr)
+        gHomeScreen->setIntervalTime(seconds);
     return 1;
 }
 

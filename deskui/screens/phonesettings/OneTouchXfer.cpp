@@ -3,6 +3,7 @@
 #include "FeatureWindowKit.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
+#include "MenuScreenBase.h"
 #include "OneTouchTransfer.h"
 #include "SettingsKit.h"
 #include "UiConstants.h"
@@ -109,7 +110,7 @@ void OneTouchXfer::slotRedirectToContact()
     passContactToFeature.clear();
     typeFilterInContact = 0;
     fidOfRedirectedContact =
-        quint8(gMenuScreen != nullptr ? gMenuScreen->property("openedFeature").toInt() : kFeatureId);
+        quint8(gMenuScreen != nullptr ? gMenuScreen->getOpenedFeature() : kFeatureId);
     emit sigRedirectToContact();
 }
 

@@ -23,8 +23,7 @@ class HomeScreen : public standin::HomeScreen {
     Q_OBJECT
 public:
     using standin::HomeScreen::HomeScreen;
-public slots:
-    void setIntervalTime(int seconds) { standin::Journal() << QStringLiteral("interval %1").arg(seconds); }
+    void setIntervalTime(int seconds) override { standin::Journal() << QStringLiteral("interval %1").arg(seconds); }
 };
 
 // The real directory in pick mode, opened by the host; pick() hands a
