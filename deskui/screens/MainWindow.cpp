@@ -1,23 +1,36 @@
 #include "MainWindow.h"
 
+#include "AlertNotification.h"
 #include "AppController.h"
 #include "AppMenu.h"
 #include "AppModel.h"
 #include "CallHandler.h"
 #include "Clock.h"
+#include "ComboBoxList.h"
+#include "ConfirmationDialog.h"
+#include "Contacts.h"
 #include "DebugCnfg.h"
 #include "DigitMsgHandler.h"
+#include "DisplayControl.h"
 #include "FunctionKeys.h"
 #include "Image.h"
 #include "KeyDelivery.h"
 #include "KeyboardHost.h"
+#include "LocalConfig.h"
+#include "Phone.h"
+#include "ProcessingDialog.h"
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
 #include "Rectangle.h"
+#include "RingerControl.h"
+#include "SAMode.h"
 #include "SliderNotification.h"
 #include "TitleBar.h"
+#include "ToastNotification.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 #include "UiStateInfo.h"
+#include "VolumeControl.h"
 
 #include <time.h>
 
@@ -31,13 +44,13 @@ HomeScreenBase *gHomeScreen = nullptr;
 MenuViewBase *gMenuView = nullptr;
 MenuScreenBase *gMenuScreen = nullptr;
 TitleBar *gMenuTitleBar = nullptr;
-QWidget *gConfirmationDialog = nullptr;
-QWidget *gComboBoxList = nullptr;
+ConfirmationDialog *gConfirmationDialog = nullptr;
+ComboBoxList *gComboBoxList = nullptr;
 CallScreenBase *gCallScreen = nullptr;
 Rectangle *gScreenLockLayer = nullptr;
-QWidget *gSingleButtonConfirmDialog = nullptr;
-QWidget *gToastNotification = nullptr;
-QWidget *gAlertNotification = nullptr;
+ConfirmationDialog *gSingleButtonConfirmDialog = nullptr;
+ToastNotification *gToastNotification = nullptr;
+AlertNotification *gAlertNotification = nullptr;
 
 AppController *grootItem = nullptr;
 AppMenu *gAppMenuDb = nullptr;
@@ -87,6 +100,14 @@ const char *Bool(bool value)
     return value ? "true" : "false";
 }
 
+// The screen or pop-up is there; a missing one is noted.
+bool Present(UnresolvedList &unresolved, const char *name, const QObject *object)
+{
+    if (object == nullptr)
+        unresolved.noteMissing(name);
+    return object != nullptr;
+}
+
 // The configuration-model pointers, by IE.
 struct ModelPointer {
     BaseConfig **pointer;
@@ -108,90 +129,16 @@ const ModelPointer kModelPointers[] = {
     {&gRingerControlDb, 42},       {&gVolumeControlDb, 43},     {&gOneTouchTransferDb, 44},
 };
 
-// Members of other parts' objects the window calls, checked once it is
-// built. Properties are marked with a leading '.'.
-struct Use {
-    const char *object;
-    const char *member;
-};
-
-const Use kUses[] = {
-    {"Startup", "changeVisibility(bool)"},
-    {"HomeScreen", "sendBacklightON()"},
-    {"HomeScreen", "processBackLight()"},
-    {"HomeScreen", "processDigitkeyTonePlayFlag()"},
-    {"HomeScreen", "getIsKeypadLocked()"},
-    {"HomeScreen", "changeVisibility(bool)"},
-    {"HomeScreen", "getEmergencyNumber()"},
-    {"HomeScreen", "setEmergencyNumber(QString)"},
-    {"HomeScreen", "closePopOverList()"},
-    {"HomeScreen", "getIsOptionListBlf()"},
-    {"HomeScreen", "setIsOptionListBlf(bool)"},
-    {"HomeScreen", "getDssSoftKeyindex()"},
-    {"HomeScreen", "slotOnLanguageChanged()"},
-    {"HomeScreen", "connectOnAllObjectsCompletion()"},
-    {"HomeScreen", "disconnectOnAllObjectsDeletion()"},
-    {"MenuView", "changeVisibility(bool)"},
-    {"MenuView", "closeMenuViewForceFully()"},
-    {"MenuView", "closeGroupView()"},
-    {"MenuView", "setShortcutEditMode(bool)"},
-    {"MenuView", "setCurrentView(int)"},
-    {"MenuView", "setPreviousView(int)"},
-    {"MenuView", "slotOnLanguageChanged()"},
-    {"MenuView", "connectOnAllObjectsCompletion()"},
-    {"MenuView", "disconnectOnAllObjectsDeletion()"},
-    {"MenuScreen", "changeVisibility(bool)"},
-    {"MenuScreen", "openWindow(int)"},
-    {"MenuScreen", "closeFeature(bool)"},
-    {"MenuScreen", "closeWindow(bool)"},
-    {"MenuScreen", "getProcessingFeature()"},
-    {"MenuScreen", "changeProcessingFeature(int)"},
-    {"MenuScreen", "ChangeBlockingFeature(int)"},
-    {"MenuScreen", "openVoiceMailFeature()"},
-    {"MenuScreen", "selectOptionVoiceMail(int)"},
-    {"MenuScreen", "setSlectedOptionIndex(int)"},
-    {"MenuScreen", "openBlfFeature(int)"},
-    {"MenuScreen", "processDssKeyFeature(unsigned char)"},
-    {"MenuScreen", "slotYesConfirmed()"},
-    {"MenuScreen", "slotNoConfirmed()"},
-    {"MenuScreen", "slotLanguageChanged()"},
-    {"MenuScreen", ".openedFeature"},
-    {"MenuScreen", ".blockingFeature"},
-    {"MenuScreen", ".dssSoftKeyIndex"},
-    {"MenuScreen", ".voiceMailOptionOpen"},
-    {"CallScreen", "getCallCount()"},
-    {"CallScreen", "getIsLocalEvent()"},
-    {"CallScreen", "getActiveCallState()"},
-    {"CallScreen", "getIsOGProcessing()"},
-    {"CallScreen", "setIsOGProcessing(bool)"},
-    {"CallScreen", "changeVisibility(bool)"},
-    {"CallScreen", "processDigit(QString)"},
-    {"CallScreen", "slotNoConfirmed()"},
-    {"CallScreen", "slotLanguageChanged()"},
-    {"CallScreen", "setZvalue(int)"},
-    {"CallScreen", "connectCallScreenSignalSlot()"},
-    {"CallScreen", "disConnectCallScreenSignalSlot()"},
-    {"ConfirmationDialog", "slotLanguageChanged()"},
-    {"ProcessingDialog", "visibilityChanged(bool,int)"},
-    {"ComboBoxList", "visibleChanged(bool)"},
-    {"ComboBoxList", ".m_selectedOptionIndex"},
-    {"ComboBoxList", ".m_isDoubleClicked"},
-    {"ComboBoxList", ".m_isPreviewPlaying"},
-    {"KeypadLockScreen", "changeVisible(bool)"},
-    {"KeypadLockScreen", "slotLanguageChanged()"},
-    {"ToastNotification", "addNotification(QString)"},
-    {"DisplayControl", "reloadInactiveTimer()"},
-    {"RingerControl", "ringerVol()"},
-    {"VolumeControl", "ringerVolChanged(quint8)"},
-    {"LocalConfig", "ringMuteFlagOnIdle()"},
-    {"SAMode", "resetSAPassword()"},
-};
-
 }  // namespace
 
 void MainWindow::setScreenFactory(const char *className, ScreenFactory factory)
 {
     Factories().insert(className, std::move(factory));
+}
+
+MainWindow::ScreenFactory MainWindow::screenFactory(const char *className)
+{
+    return Factories().value(className);
 }
 
 void MainWindow::clearScreenFactories()
@@ -294,7 +241,7 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
 
     const QString yes = QCoreApplication::translate("ConfirmationDialog", "Yes");
     const QString no = QCoreApplication::translate("ConfirmationDialog", "No");
-    confirmationDialog = create("ConfirmationDialog", menuLayer, {true, true, QStringLiteral("default"), yes, no});
+    confirmationDialog = createScreen<ConfirmationDialog>("ConfirmationDialog", menuLayer, {true, true, QStringLiteral("default"), yes, no});
     gConfirmationDialog = confirmationDialog;
     if (confirmationDialog != nullptr) {
         confirmationDialog->resize(menuLayer->size());
@@ -302,14 +249,13 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
     }
 
     processingDialog =
-        create("ProcessingDialog", screenLayer, {0, QObject::tr("Processing..."), false, false});
+        createScreen<ProcessingDialog>("ProcessingDialog", screenLayer, {0, QObject::tr("Processing..."), false, false});
     if (processingDialog != nullptr) {
         processingDialog->clearFocus();
-        const int blocking = menuScreen != nullptr ? menuScreen->property("blockingFeature").toInt() : kNoFeature;
-        processingDialog->setVisible(menuScreen != nullptr && blocking != kNoFeature);
+        processingDialog->setVisible(menuScreen != nullptr && menuScreen->getBlockingFeature() != kNoFeature);
     }
 
-    comboBoxList = create("ComboBoxList", screenLayer,
+    comboBoxList = createScreen<ComboBoxList>("ComboBoxList", screenLayer,
                           {QStringLiteral("Title"), QVariant::fromValue<QObject *>(nullptr), false, false, false,
                            false, false, false, false});
     gComboBoxList = comboBoxList;
@@ -326,12 +272,11 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
 
     keypadLockScreen = createScreen<KeypadLockScreenBase>("KeypadLockScreen", screenLayer, {});
     if (keypadLockScreen != nullptr) {
-        CallByName(keypadLockScreen, "changeVisible(bool)",
-                   {currentScreenState == ScreenHome && keypadLocked()});
+        keypadLockScreen->changeVisible(currentScreenState == ScreenHome && keypadLocked());
         keypadLockScreen->raise();
     }
 
-    sliderNotification = create("SliderNotification", screenLayer,
+    sliderNotification = createScreen<SliderNotification>("SliderNotification", screenLayer,
                                 {1, 8, 0, imagePathPrefix + QStringLiteral("slider_icon0.png"), 270, 54, false});
     if (sliderNotification != nullptr) {
         sliderNotification->move(screenLayer->width() / 2 - sliderNotification->width() / 2,
@@ -349,21 +294,21 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
     screenLockLayer->raise();
 
     singleButtonDialog =
-        create("ConfirmationDialog", screenLayer, {false, true, QStringLiteral("default"), yes, no});
+        createScreen<ConfirmationDialog>("ConfirmationDialog", screenLayer, {false, true, QStringLiteral("default"), yes, no});
     gSingleButtonConfirmDialog = singleButtonDialog;
     if (singleButtonDialog != nullptr) {
         singleButtonDialog->resize(menuLayer->size());
         singleButtonDialog->hide();
     }
 
-    toastNotification = create("ToastNotification", this,
+    toastNotification = createScreen<ToastNotification>("ToastNotification", this,
                                {width() / 2 - 124, height(), 248, 20, 1, QStringLiteral("#1D2E3D"),
                                 QStringLiteral("#6A7986"), 3, QStringLiteral("default")});
     gToastNotification = toastNotification;
     if (toastNotification != nullptr)
         toastNotification->clearFocus();
 
-    alertNotification = create("AlertNotification", this,
+    alertNotification = createScreen<AlertNotification>("AlertNotification", this,
                                {width() / 2 - 124, 2, 248, 20, QStringLiteral("#bf2626"), 4,
                                 QStringLiteral("default")});
     gAlertNotification = alertNotification;
@@ -381,7 +326,6 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
     });
 
     connectSignalSlot();
-    checkCalls();
     for (const QString &end : unresolvedEnds.entries())
         qWarning().noquote() << "MainWindow: unresolved" << end;
     // The state may have changed while the window was built, before its
@@ -413,8 +357,11 @@ MainWindow::~MainWindow()
     gMenuView = nullptr;
     gMenuScreen = nullptr;
     gCallScreen = nullptr;
-    gConfirmationDialog = gComboBoxList = nullptr;
-    gSingleButtonConfirmDialog = gToastNotification = gAlertNotification = nullptr;
+    gConfirmationDialog = nullptr;
+    gComboBoxList = nullptr;
+    gSingleButtonConfirmDialog = nullptr;
+    gToastNotification = nullptr;
+    gAlertNotification = nullptr;
     gMenuTitleBar = nullptr;
     gScreenLockLayer = nullptr;
     if (gMainWindow == this)
@@ -443,67 +390,82 @@ void MainWindow::loadGlobalVariable()
 void MainWindow::connectSignalSlot()
 {
     DebugMsg(QStringLiteral(" MainWindow::connectSignalSlot"));
-    struct Wire {
-        const char *senderName;
-        QObject *sender;
-        const char *signal;
-        const char *member;
-        const char *receiverName;
-        QObject *receiver;
-    };
-    QObject *display = model("DisplayControl");
-    QObject *volume = model("VolumeControl");
-    QObject *phone = model("Phone");
-    const Wire wires[] = {
-        {"DebugCnfg", gDebugCnfgDb, "sigPrintFuncFlagChanged()", "slotOnPrintFlagChange()", nullptr, this},
-        {"MenuScreen", menuScreen, "sigProcessingFeatureChanged(int)", "slotMakeCallScreenVisible()", nullptr, this},
-        {"MenuScreen", menuScreen, "sigVisibililtyChanged(bool)", "slotMenuScreenVisibilityChanged(bool)", nullptr,
-         this},
-        {"MenuScreen", menuScreen, "sigBlockingFeatureChanged()", "slotBlockingFeatureChanged()", nullptr, this},
-        {"CallScreen", callScreen, "sigCallCountChanged()", "slotMakeCallScreenVisible()", nullptr, this},
-        {"CallScreen", callScreen, "sigLocalEventChanged()", "slotMakeCallScreenVisible()", nullptr, this},
-        {"CallScreen", callScreen, "sigVisibleChanged(bool)", "slotCallScreenVisibilityChanged(bool)", nullptr,
-         this},
-        {"CallScreen", callScreen, "sigVisibleChanged(bool)", "slotCallScreenVisibilityChanged(bool)", "MenuScreen",
-         menuScreen},
-        {"Rectangle", screenLockLayer, "sigPressed()", "backLightProcess()", nullptr, this},
-        {"HomeScreen", homeScreen, "sigFeatureClicked(int)", "slotOnFeatureClicked(int)", nullptr, this},
-        {"HomeScreen", homeScreen, "sigVisibilityChanged(bool)", "slotHomeScreenVisibilityChanged(bool)", nullptr,
-         this},
-        {"ConfirmationDialog", confirmationDialog, "sigYesClicked()", "slotYesClicked()", nullptr, this},
-        {"ConfirmationDialog", confirmationDialog, "sigNoClicked()", "slotNoClicked()", nullptr, this},
-        {"ConfirmationDialog", singleButtonDialog, "sigNoClicked()", "slotNoClicked()", nullptr, this},
-        {"TitleBar", menuTitleBar, "sigBackClicked()", "slotSigBackClicked()", nullptr, this},
-        {"DisplayControl", display, "sigInactiveTimerExpire()", "inactiveTimerExpire()", nullptr, this},
-        {"VolumeControl", volume, "sigVolumeNotification(quint8,quint8)",
-         "volumeNotificationChanged(quint8,quint8)", nullptr, this},
-        {"Startup", startup, "sigSettingClicked()", "startUpSettingClicked()", nullptr, this},
-        {"Startup", startup, "sigVisibilityChanged(bool)", "startUpVisibilityChanged(bool)", nullptr, this},
-        {"ComboBoxList", comboBoxList, "sigOptionClicked()", "slotOptionClicked()", nullptr, this},
-        {"ComboBoxList", comboBoxList, "sigClosePopUpList()", "slotClosePopUpList()", nullptr, this},
-        {"ComboBoxList", comboBoxList, "sigItemDoubleClicked()", "slotItemDoubleClicked()", nullptr, this},
-        {"ComboBoxList", comboBoxList, "sigVisibleChanged()", "slotComboBoxListVisibility()", nullptr, this},
-        {"UiStateInfo", gUiStateInfoDb, "sigStateChanged(quint8)", "slotStateChanged(quint8)", nullptr, this},
-        {"MenuView", menuView, "sigVisibilityChanged(bool)", "slotMenuViewVisibilityChanged(bool)", nullptr, this},
-        {"HomeScreen", homeScreen, "sigIsKeypadLockedChanged(bool)", "slotIsKeypadLockedChanged(bool)", nullptr,
-         this},
-        {"Phone", phone, "sigLanguageChanged()", "slotLanguageChange()", nullptr, this},
-    };
-    for (const Wire &w : wires) {
-        const QMetaObject::Connection c =
-            unresolvedEnds.wire(w.senderName, w.sender, w.signal, w.receiverName ? w.receiverName : "MainWindow",
-                                w.receiver, w.member, false);
+    const auto keep = [this](const QMetaObject::Connection &c) {
         if (c)
             connections << c;
+    };
+    UnresolvedList &ends = unresolvedEnds;
+    if (DebugCnfg *debug = Typed<DebugCnfg>(gDebugCnfgDb))
+        keep(connect(debug, &DebugCnfg::sigPrintFuncFlagChanged, this, &MainWindow::slotOnPrintFlagChange));
+    else
+        ends.noteMissing("DebugCnfg");
+    if (Present(ends, "MenuScreen", menuScreen)) {
+        keep(connect(menuScreen, &MenuScreenBase::sigProcessingFeatureChanged, this,
+                     &MainWindow::slotMakeCallScreenVisible));
+        keep(connect(menuScreen, &MenuScreenBase::sigVisibililtyChanged, this,
+                     &MainWindow::slotMenuScreenVisibilityChanged));
+        keep(connect(menuScreen, &MenuScreenBase::sigBlockingFeatureChanged, this,
+                     &MainWindow::slotBlockingFeatureChanged));
     }
-    CallByName(menuView, "connectOnAllObjectsCompletion()");
-    CallByName(homeScreen, "connectOnAllObjectsCompletion()");
-    CallByName(callScreen, "connectCallScreenSignalSlot()");
+    if (Present(ends, "CallScreen", callScreen)) {
+        keep(connect(callScreen, &CallScreenBase::sigCallCountChanged, this, &MainWindow::slotMakeCallScreenVisible));
+        keep(connect(callScreen, &CallScreenBase::sigLocalEventChanged, this, &MainWindow::slotMakeCallScreenVisible));
+        keep(connect(callScreen, &CallScreenBase::sigVisibleChanged, this,
+                     &MainWindow::slotCallScreenVisibilityChanged));
+        if (menuScreen != nullptr)
+            keep(connect(callScreen, &CallScreenBase::sigVisibleChanged, menuScreen,
+                         &MenuScreenBase::slotCallScreenVisibilityChanged));
+    }
+    keep(connect(screenLockLayer, &Rectangle::sigPressed, this, &MainWindow::backLightProcess));
+    if (Present(ends, "HomeScreen", homeScreen)) {
+        keep(connect(homeScreen, &HomeScreenBase::sigFeatureClicked, this, &MainWindow::slotOnFeatureClicked));
+        keep(connect(homeScreen, &HomeScreenBase::sigVisibilityChanged, this,
+                     &MainWindow::slotHomeScreenVisibilityChanged));
+        keep(connect(homeScreen, &HomeScreenBase::sigIsKeypadLockedChanged, this,
+                     &MainWindow::slotIsKeypadLockedChanged));
+    }
+    if (Present(ends, "ConfirmationDialog", confirmationDialog)) {
+        keep(connect(confirmationDialog, &ConfirmationDialog::sigYesClicked, this, &MainWindow::slotYesClicked));
+        keep(connect(confirmationDialog, &ConfirmationDialog::sigNoClicked, this, &MainWindow::slotNoClicked));
+    }
+    if (Present(ends, "ConfirmationDialog", singleButtonDialog))
+        keep(connect(singleButtonDialog, &ConfirmationDialog::sigNoClicked, this, &MainWindow::slotNoClicked));
+    keep(connect(menuTitleBar, &TitleBar::sigBackClicked, this, &MainWindow::slotSigBackClicked));
+    if (DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb))
+        keep(connect(display, &DisplayControl::sigInactiveTimerExpire, this, &MainWindow::inactiveTimerExpire));
+    else
+        ends.noteMissing("DisplayControl");
+    if (VolumeControl *volume = Typed<VolumeControl>(gVolumeControlDb))
+        keep(connect(volume, &VolumeControl::sigVolumeNotification, this, &MainWindow::volumeNotificationChanged));
+    else
+        ends.noteMissing("VolumeControl");
+    if (Present(ends, "Startup", startup)) {
+        keep(connect(startup, &StartupBase::sigSettingClicked, this, &MainWindow::startUpSettingClicked));
+        keep(connect(startup, &StartupBase::sigVisibilityChanged, this, &MainWindow::startUpVisibilityChanged));
+    }
+    if (Present(ends, "ComboBoxList", comboBoxList)) {
+        keep(connect(comboBoxList, &ComboBoxList::sigOptionClicked, this, &MainWindow::slotOptionClicked));
+        keep(connect(comboBoxList, &ComboBoxList::sigClosePopUpList, this, &MainWindow::slotClosePopUpList));
+        keep(connect(comboBoxList, &ComboBoxList::sigItemDoubleClicked, this, &MainWindow::slotItemDoubleClicked));
+        keep(connect(comboBoxList, &ComboBoxList::sigVisibleChanged, this, &MainWindow::slotComboBoxListVisibility));
+    }
+    if (Present(ends, "UiStateInfo", gUiStateInfoDb))
+        keep(connect(gUiStateInfoDb, &UiStateInfo::sigStateChanged, this, &MainWindow::slotStateChanged));
+    if (Present(ends, "MenuView", menuView))
+        keep(connect(menuView, &MenuViewBase::sigVisibilityChanged, this, &MainWindow::slotMenuViewVisibilityChanged));
+    if (Phone *phone = Typed<Phone>(gPhoneDb))
+        keep(connect(phone, &Phone::sigLanguageChanged, this, &MainWindow::slotLanguageChange));
+    else
+        ends.noteMissing("Phone");
+    if (menuView != nullptr)
+        menuView->connectOnAllObjectsCompletion();
+    if (homeScreen != nullptr)
+        homeScreen->connectOnAllObjectsCompletion();
+    if (callScreen != nullptr)
+        callScreen->connectCallScreenSignalSlot();
     if (menuScreen != nullptr) {
-        for (QObject *child : menuScreen->findChildren<QObject *>()) {
-            if (qstrcmp(child->metaObject()->className(), "Contacts") == 0)
-                CallByName(child, "connectSignalSlots()");
-        }
+        for (Contacts *contacts : menuScreen->findChildren<Contacts *>())
+            contacts->connectSignalSlots();
     }
 }
 
@@ -512,49 +474,15 @@ void MainWindow::disconnectSignalSlot()
     for (const QMetaObject::Connection &c : connections)
         disconnect(c);
     connections.clear();
-    CallByName(menuView, "disconnectOnAllObjectsDeletion()");
-    CallByName(homeScreen, "disconnectOnAllObjectsDeletion()");
-    CallByName(callScreen, "disConnectCallScreenSignalSlot()");
+    if (menuView != nullptr)
+        menuView->disconnectOnAllObjectsDeletion();
+    if (homeScreen != nullptr)
+        homeScreen->disconnectOnAllObjectsDeletion();
+    if (callScreen != nullptr)
+        callScreen->disConnectCallScreenSignalSlot();
     if (menuScreen != nullptr) {
-        for (QObject *child : menuScreen->findChildren<QObject *>()) {
-            if (qstrcmp(child->metaObject()->className(), "Contacts") == 0)
-                CallByName(child, "disConnectSignalSlots()");
-        }
-    }
-}
-
-void MainWindow::checkCalls()
-{
-    QHash<QByteArray, QObject *> objects;
-    objects.insert("Startup", startup);
-    objects.insert("HomeScreen", homeScreen);
-    objects.insert("MenuView", menuView);
-    objects.insert("MenuScreen", menuScreen);
-    objects.insert("CallScreen", callScreen);
-    objects.insert("ConfirmationDialog", confirmationDialog);
-    objects.insert("ProcessingDialog", processingDialog);
-    objects.insert("ComboBoxList", comboBoxList);
-    objects.insert("KeypadLockScreen", keypadLockScreen);
-    objects.insert("SliderNotification", sliderNotification);
-    objects.insert("ToastNotification", toastNotification);
-    objects.insert("AlertNotification", alertNotification);
-    for (const char *name : {"DisplayControl", "RingerControl", "VolumeControl", "LocalConfig", "SAMode"})
-        objects.insert(name, model(name));
-    // The directory window the host owns.
-    if (menuScreen != nullptr) {
-        QObject *contacts = nullptr;
-        for (QObject *child : menuScreen->findChildren<QObject *>())
-            if (qstrcmp(child->metaObject()->className(), "Contacts") == 0)
-                contacts = child;
-        unresolvedEnds.checkMethod("Contacts", contacts, "connectSignalSlots()");
-        unresolvedEnds.checkMethod("Contacts", contacts, "disConnectSignalSlots()");
-    }
-    for (const Use &use : kUses) {
-        QObject *obj = objects.value(use.object);
-        if (use.member[0] == '.')
-            unresolvedEnds.checkProperty(use.object, obj, use.member + 1);
-        else
-            unresolvedEnds.checkMethod(use.object, obj, use.member);
+        for (Contacts *contacts : menuScreen->findChildren<Contacts *>())
+            contacts->disConnectSignalSlots();
     }
 }
 
@@ -563,14 +491,65 @@ void MainWindow::setMenuBackdropVisible(bool visible)
     menuBackdrop->setVisible(visible);
 }
 
+void MainWindow::showStartup(bool visible)
+{
+    if (startup != nullptr)
+        startup->changeVisibility(visible);
+}
+
+void MainWindow::showHome(bool visible)
+{
+    if (homeScreen != nullptr)
+        homeScreen->changeVisibility(visible);
+}
+
+void MainWindow::showMenuView(bool visible)
+{
+    if (menuView != nullptr)
+        menuView->changeVisibility(visible);
+}
+
+void MainWindow::showHost(bool visible)
+{
+    if (menuScreen != nullptr)
+        menuScreen->changeVisibility(visible);
+}
+
+void MainWindow::closeMenuView()
+{
+    if (menuView != nullptr)
+        menuView->closeMenuViewForceFully();
+}
+
+void MainWindow::wakeBackLight()
+{
+    if (homeScreen != nullptr) {
+        homeScreen->sendBacklightON();
+        homeScreen->processBackLight();
+    }
+}
+
+void MainWindow::hideComboBoxList()
+{
+    if (comboBoxList != nullptr)
+        comboBoxList->visibleChanged(false);
+}
+
+void MainWindow::showBusyBox(bool visible, int featureId)
+{
+    if (processingDialog != nullptr)
+        processingDialog->visibilityChanged(visible, featureId);
+}
+
 bool MainWindow::keypadLocked() const
 {
-    return CallByName(homeScreen, "getIsKeypadLocked()").toBool();
+    return homeScreen != nullptr && homeScreen->getIsKeypadLocked();
 }
 
 void MainWindow::showToast(const QString &text)
 {
-    CallByName(toastNotification, "addNotification(QString)", {text});
+    if (toastNotification != nullptr)
+        toastNotification->addNotification(text);
 }
 
 // --- Screen states ---
@@ -587,15 +566,18 @@ void MainWindow::currentScreenStateChanged()
 {
     if (gPrintFuncDebug)
         qDebug() << "current screen state changed:" << currentScreenState << "Prev:" << previousScreenState;
-    CallByName(homeScreen, "processBackLight()");
-    CallByName(homeScreen, "processDigitkeyTonePlayFlag()");
-    CallByName(keypadLockScreen, "changeVisible(bool)", {currentScreenState == ScreenHome && keypadLocked()});
+    if (homeScreen != nullptr) {
+        homeScreen->processBackLight();
+        homeScreen->processDigitkeyTonePlayFlag();
+    }
+    if (keypadLockScreen != nullptr)
+        keypadLockScreen->changeVisible(currentScreenState == ScreenHome && keypadLocked());
 
     if (currentScreenState == ScreenStartUp) {
-        CallByName(startup, "changeVisibility(bool)", {true});
-        CallByName(homeScreen, "changeVisibility(bool)", {false});
-        CallByName(menuScreen, "changeVisibility(bool)", {false});
-        CallByName(menuView, "changeVisibility(bool)", {false});
+        showStartup(true);
+        showHome(false);
+        showHost(false);
+        showMenuView(false);
         screenLayer->hide();
         setMenuBackdropVisible(false);
         if (startup != nullptr)
@@ -603,7 +585,7 @@ void MainWindow::currentScreenStateChanged()
         return;
     }
 
-    CallByName(startup, "changeVisibility(bool)", {false});
+    showStartup(false);
     screenLayer->show();
     switch (currentScreenState) {
     case ScreenHome:
@@ -614,12 +596,12 @@ void MainWindow::currentScreenStateChanged()
             qDebug().noquote() << QStringLiteral("MainWindow: home state first entered at monotonic %1 s")
                                       .arg(now.tv_sec + now.tv_nsec / 1e9, 0, 'f', 3);
         }
-        CallByName(homeScreen, "changeVisibility(bool)", {true});
+        showHome(true);
         changeCurrentQwertyType(kQwertyNone);
-        CallByName(menuView, "closeMenuViewForceFully()");
-        CallByName(startup, "changeVisibility(bool)", {false});
-        CallByName(menuScreen, "changeVisibility(bool)", {false});
-        CallByName(menuView, "changeVisibility(bool)", {false});
+        closeMenuView();
+        showStartup(false);
+        showHost(false);
+        showMenuView(false);
         menuLayer->hide();
         setMenuBackdropVisible(false);
         // Focus once the screen is shown: a hidden widget would pass it on.
@@ -627,19 +609,19 @@ void MainWindow::currentScreenStateChanged()
             homeScreen->setFocus(Qt::OtherFocusReason);
         break;
     case ScreenMenuView:
-        CallByName(homeScreen, "changeVisibility(bool)", {false});
+        showHome(false);
         menuLayer->show();
-        CallByName(menuScreen, "changeVisibility(bool)", {false});
-        CallByName(menuView, "changeVisibility(bool)", {true});
+        showHost(false);
+        showMenuView(true);
         setMenuBackdropVisible(true);
         if (menuView != nullptr)
             menuView->setFocus(Qt::OtherFocusReason);
         break;
     case ScreenFeatureWindow:
-        CallByName(homeScreen, "changeVisibility(bool)", {false});
+        showHome(false);
         menuLayer->show();
-        CallByName(menuScreen, "changeVisibility(bool)", {true});
-        CallByName(menuView, "changeVisibility(bool)", {false});
+        showHost(true);
+        showMenuView(false);
         setMenuBackdropVisible(true);
         break;
     default:
@@ -688,14 +670,16 @@ void MainWindow::changeCurrentQwertyType(int type)
 
 void MainWindow::slotYesClicked()
 {
-    CallByName(menuScreen, "slotYesConfirmed()");
+    if (menuScreen != nullptr)
+        menuScreen->slotYesConfirmed();
 }
 
 void MainWindow::slotNoClicked()
 {
-    if (callScreenShown)
-        CallByName(callScreen, "slotNoConfirmed()");
-    CallByName(menuScreen, "slotNoConfirmed()");
+    if (callScreenShown && callScreen != nullptr)
+        callScreen->slotNoConfirmed();
+    if (menuScreen != nullptr)
+        menuScreen->slotNoConfirmed();
 }
 
 void MainWindow::slotOnFeatureClicked(int featureId)
@@ -703,54 +687,60 @@ void MainWindow::slotOnFeatureClicked(int featureId)
     optionListFeature = kNoFeature;
     if (featureId == kVoicemail) {
         optionListFeature = kVoicemail;
-        CallByName(menuScreen, "openVoiceMailFeature()");
-    } else {
-        CallByName(menuScreen, "openWindow(int)", {featureId});
+        if (menuScreen != nullptr)
+            menuScreen->openVoiceMailFeature();
+    } else if (menuScreen != nullptr) {
+        menuScreen->openWindow(featureId);
     }
 }
 
-void MainWindow::setComboMark(const char *name, bool value)
+void MainWindow::setComboMarks(bool doubleClicked)
 {
-    if (comboBoxList != nullptr && comboBoxList->metaObject()->indexOfProperty(name) >= 0)
-        comboBoxList->setProperty(name, value);
+    if (comboBoxList == nullptr)
+        return;
+    comboBoxList->m_isDoubleClicked = doubleClicked;
+    comboBoxList->m_isPreviewPlaying = false;
 }
 
 void MainWindow::slotOptionClicked()
 {
-    const int index = comboBoxList != nullptr ? comboBoxList->property("m_selectedOptionIndex").toInt() : -1;
+    const int index = comboBoxList != nullptr ? comboBoxList->m_selectedOptionIndex : -1;
     if (optionListFeature == kVoicemail) {
-        CallByName(menuScreen, "selectOptionVoiceMail(int)", {index});
-        CallByName(comboBoxList, "visibleChanged(bool)", {false});
-        optionListFeature = kNoFeature;
-    } else if (CallByName(homeScreen, "getIsOptionListBlf()").toBool()) {
         if (menuScreen != nullptr)
-            menuScreen->setProperty("dssSoftKeyIndex", CallByName(homeScreen, "getDssSoftKeyindex()"));
-        CallByName(menuScreen, "openBlfFeature(int)", {index});
-    } else {
-        CallByName(menuScreen, "setSlectedOptionIndex(int)", {index});
+            menuScreen->selectOptionVoiceMail(index);
+        hideComboBoxList();
+        optionListFeature = kNoFeature;
+    } else if (homeScreen != nullptr && homeScreen->getIsOptionListBlf()) {
+        if (menuScreen != nullptr) {
+            menuScreen->setDssSoftKeyIndex(homeScreen->getDssSoftKeyindex());
+            menuScreen->openBlfFeature(index);
+        }
+    } else if (menuScreen != nullptr) {
+        menuScreen->setSlectedOptionIndex(index);
     }
     if (menuScreen != nullptr)
-        menuScreen->setProperty("voiceMailOptionOpen", false);
+        menuScreen->setVoiceMailOptionOpen(false);
 }
 
 void MainWindow::slotClosePopUpList()
 {
     if (optionListFeature == kVoicemail)
         optionListFeature = kNoFeature;
-    else
-        CallByName(menuScreen, "closeFeature(bool)", {false});
+    else if (menuScreen != nullptr)
+        menuScreen->closeFeature(false);
     if (menuScreen != nullptr)
-        menuScreen->setProperty("voiceMailOptionOpen", false);
-    CallByName(comboBoxList, "visibleChanged(bool)", {false});
-    setComboMark("m_isPreviewPlaying", false);
+        menuScreen->setVoiceMailOptionOpen(false);
+    hideComboBoxList();
+    if (comboBoxList != nullptr)
+        comboBoxList->m_isPreviewPlaying = false;
 }
 
 void MainWindow::slotItemDoubleClicked()
 {
-    setComboMark("m_isDoubleClicked", true);
-    setComboMark("m_isPreviewPlaying", false);
-    const int index = comboBoxList != nullptr ? comboBoxList->property("m_selectedOptionIndex").toInt() : -1;
-    CallByName(menuScreen, "setSlectedOptionIndex(int)", {index});
+    setComboMarks(true);
+    const int index = comboBoxList != nullptr ? comboBoxList->m_selectedOptionIndex : -1;
+    if (menuScreen != nullptr)
+        menuScreen->setSlectedOptionIndex(index);
 }
 
 void MainWindow::slotComboBoxListVisibility()
@@ -759,29 +749,28 @@ void MainWindow::slotComboBoxListVisibility()
     qDebug().noquote() << " MainWindow::slotComboBoxListVisibility-->visible " << Bool(visible);
     if (visible)
         return;
-    setComboMark("m_isDoubleClicked", false);
-    setComboMark("m_isPreviewPlaying", false);
+    setComboMarks(false);
     if (menuScreen != nullptr)
-        menuScreen->setProperty("voiceMailOptionOpen", false);
-    if (CallByName(homeScreen, "getIsOptionListBlf()").toBool()) {
-        CallByName(homeScreen, "setIsOptionListBlf(bool)", {false});
-        CallByName(homeScreen, "processBackLight()");
+        menuScreen->setVoiceMailOptionOpen(false);
+    if (homeScreen != nullptr && homeScreen->getIsOptionListBlf()) {
+        homeScreen->setIsOptionListBlf(false);
+        homeScreen->processBackLight();
     }
 }
 
 void MainWindow::slotBlockingFeatureChanged()
 {
-    const int blocking = menuScreen != nullptr ? menuScreen->property("blockingFeature").toInt() : kNoFeature;
-    CallByName(processingDialog, "visibilityChanged(bool,int)", {blocking != kNoFeature, blocking});
+    const int blocking = menuScreen != nullptr ? menuScreen->getBlockingFeature() : kNoFeature;
+    showBusyBox(blocking != kNoFeature, blocking);
 }
 
 void MainWindow::slotMakeCallScreenVisible()
 {
-    const bool calls = CallByName(callScreen, "getCallCount()").toInt() != 0
-                       || CallByName(callScreen, "getIsLocalEvent()").toBool();
-    const bool languageBusy = CallByName(menuScreen, "getProcessingFeature()").toInt() == kPhoneSettings;
+    const bool calls = callScreen != nullptr && (callScreen->getCallCount() != 0 || callScreen->getIsLocalEvent());
+    const bool languageBusy = menuScreen != nullptr && menuScreen->getProcessingFeature() == kPhoneSettings;
     callScreenShown = calls && !languageBusy;
-    CallByName(callScreen, "changeVisibility(bool)", {callScreenShown});
+    if (callScreen != nullptr)
+        callScreen->changeVisibility(callScreenShown);
 }
 
 // --- Visibility reports ---
@@ -803,14 +792,15 @@ void MainWindow::slotMenuScreenVisibilityChanged(bool visible)
     DebugMsg(QStringLiteral("MainWindow::slotMenuScreenVisibilityChanged ") + Bool(visible));
     if (visible)
         optionListFeature = kNoFeature;
-    else
-        CallByName(model("SAMode"), "resetSAPassword()");
+    else if (SAMode *sa = Typed<SAMode>(gSAModeDb))
+        sa->resetSAPassword();
 }
 
 void MainWindow::slotCallScreenVisibilityChanged(bool visible)
 {
     DebugMsg(QStringLiteral(" MainWindow::slotCallScreenVisibilityChanged -- gCallScreen ") + Bool(visible));
-    if (!visible && !CallByName(model("DisplayControl"), "reloadInactiveTimer()").toBool())
+    DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb);
+    if (!visible && !(display != nullptr && display->reloadInactiveTimer()))
         qDebug() << " Failed to reload inactive timer ";
     if (!callScreenShown && singleButtonDialog != nullptr && singleButtonDialog->isVisible())
         singleButtonDialog->hide();
@@ -818,7 +808,8 @@ void MainWindow::slotCallScreenVisibilityChanged(bool visible)
 
 void MainWindow::slotIsKeypadLockedChanged(bool locked)
 {
-    CallByName(keypadLockScreen, "changeVisible(bool)", {currentScreenState == ScreenHome && locked});
+    if (keypadLockScreen != nullptr)
+        keypadLockScreen->changeVisible(currentScreenState == ScreenHome && locked);
 }
 
 void MainWindow::slotSigBackClicked()
@@ -826,12 +817,14 @@ void MainWindow::slotSigBackClicked()
     if (currentScreenState == ScreenMenuView) {
         if (uiState < kPowerOnCompleted) {
             setCurrentScreenState(ScreenStartUp);
-            CallByName(menuView, "setShortcutEditMode(bool)", {false});
-        } else if (!CallByName(menuView, "closeGroupView()").toBool()) {
+            if (menuView != nullptr)
+                menuView->setShortcutEditMode(false);
+        } else if (menuView == nullptr || !menuView->closeGroupView()) {
             setCurrentScreenState(ScreenHome);
         }
     } else if (currentScreenState == ScreenFeatureWindow) {
-        CallByName(menuScreen, "closeWindow(bool)", {false});
+        if (menuScreen != nullptr)
+            menuScreen->closeWindow(false);
     } else {
         qDebug() << " MainWindow :: Non Menu state view try to call CloseWindow()";
     }
@@ -839,9 +832,12 @@ void MainWindow::slotSigBackClicked()
 
 void MainWindow::startUpSettingClicked()
 {
-    CallByName(menuView, "setCurrentView(int)", {3});
-    CallByName(menuView, "setPreviousView(int)", {3});
-    CallByName(menuScreen, "openWindow(int)", {252});
+    if (menuView != nullptr) {
+        menuView->setCurrentView(3);
+        menuView->setPreviousView(3);
+    }
+    if (menuScreen != nullptr)
+        menuScreen->openWindow(252);
 }
 
 void MainWindow::startUpVisibilityChanged(bool visible)
@@ -850,12 +846,15 @@ void MainWindow::startUpVisibilityChanged(bool visible)
         qDebug().noquote() << " MainWindow::startUpVisibilityChanged Visible " << Bool(visible);
     if (!visible)
         return;
-    CallByName(callScreen, "setIsOGProcessing(bool)", {false});
-    CallByName(menuScreen, "changeProcessingFeature(int)", {kNoFeature});
+    if (callScreen != nullptr)
+        callScreen->setIsOGProcessing(false);
+    if (menuScreen != nullptr)
+        menuScreen->changeProcessingFeature(kNoFeature);
     previousScreenState = ScreenStartUp;
-    CallByName(menuScreen, "closeWindow(bool)", {true});
+    if (menuScreen != nullptr)
+        menuScreen->closeWindow(true);
     menuTitleBar->resize(kWidth, kTitleBarHeight);
-    CallByName(comboBoxList, "visibleChanged(bool)", {false});
+    hideComboBoxList();
     if (currentScreenState == ScreenStartUp) {
         setMenuBackdropVisible(false);
         if (startup != nullptr)
@@ -865,26 +864,34 @@ void MainWindow::startUpVisibilityChanged(bool visible)
 
 void MainWindow::slotLanguageChange()
 {
-    CallByName(processingDialog, "visibilityChanged(bool,int)", {true, kNoFeature});
-    CallByName(homeScreen, "slotOnLanguageChanged()");
-    CallByName(menuView, "slotOnLanguageChanged()");
+    showBusyBox(true, kNoFeature);
+    if (homeScreen != nullptr)
+        homeScreen->slotOnLanguageChanged();
+    if (menuView != nullptr)
+        menuView->slotOnLanguageChanged();
     alphaNumQwerty->slotOnLanguageChanged();
     pureNumQwerty->slotOnLanguageChanged();
-    CallByName(confirmationDialog, "slotLanguageChanged()");
-    CallByName(singleButtonDialog, "slotLanguageChanged()");
-    CallByName(keypadLockScreen, "slotLanguageChanged()");
-    CallByName(callScreen, "slotLanguageChanged()");
-    CallByName(menuScreen, "slotLanguageChanged()");
+    for (ConfirmationDialog *dialog : {confirmationDialog, singleButtonDialog}) {
+        if (dialog != nullptr)
+            dialog->slotLanguageChanged();
+    }
+    if (keypadLockScreen != nullptr)
+        keypadLockScreen->slotLanguageChanged();
+    if (callScreen != nullptr)
+        callScreen->slotLanguageChanged();
+    if (menuScreen != nullptr)
+        menuScreen->slotLanguageChanged();
     if (callScreenShown) {
-        CallByName(callScreen, "setZvalue(int)", {1});
+        if (callScreen != nullptr)
+            callScreen->setZvalue(1);
         setViewZChanged(0);
     }
-    CallByName(processingDialog, "visibilityChanged(bool,int)", {false, kNoFeature});
+    showBusyBox(false, kNoFeature);
 }
 
 void MainWindow::slotOnPrintFlagChange()
 {
-    DebugCnfg *debug = qobject_cast<DebugCnfg *>(gDebugCnfgDb);
+    DebugCnfg *debug = Typed<DebugCnfg>(gDebugCnfgDb);
     const bool print = debug != nullptr && debug->getPrintFuncFlag();
     qDebug().noquote() << " MainWindow::slotOnPrintFlagChange Flag : " << Bool(print);
     gPrintFuncDebug = (debug != nullptr && debug->enableFlag() && debug->getUserinterfaceFlag()) ? print : false;
@@ -906,8 +913,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
     const int key = event->key();
-    CallByName(homeScreen, "sendBacklightON()");
-    CallByName(homeScreen, "processBackLight()");
+    wakeBackLight();
     if (uiState != kPowerOnCompleted)
         return;
 
@@ -916,18 +922,15 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     if (dialKey) {
         if (currentScreenState != ScreenHome)
             return;
-        if (keypadLocked()) {
-            const QString number = CallByName(homeScreen, "getEmergencyNumber()").toString();
-            CallByName(homeScreen, "setEmergencyNumber(QString)", {number + text});
-        } else {
-            CallByName(callScreen, "processDigit(QString)", {text});
-        }
+        if (keypadLocked())
+            homeScreen->setEmergencyNumber(homeScreen->getEmergencyNumber() + text);
+        else if (callScreen != nullptr)
+            callScreen->processDigit(text);
         return;
     }
 
-    const bool ringing = CallByName(callScreen, "getCallCount()").toInt() != 0
-                         && CallByName(callScreen, "getActiveCallState()").toInt() == kRinging
-                         && !CallByName(callScreen, "getIsOGProcessing()").toBool();
+    const bool ringing = callScreen != nullptr && callScreen->getCallCount() != 0
+                         && callScreen->getActiveCallState() == kRinging && !callScreen->getIsOGProcessing();
     if (key == Qt::Key_F20) {
         sendFixedKey(0, text, 0);
     } else if (key == Qt::Key_VolumeUp) {
@@ -944,7 +947,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         const FunctionKeyHandlers &keys = FunctionKeys();
         const int index = keys.hwKeyToKeyValue ? keys.hwKeyToKeyValue(quint8(key & 0xff)) : 86;
         qDebug() << "Pressed keyIndex:" << index;
-        CallByName(menuScreen, "processDssKeyFeature(unsigned char)", {index});
+        if (menuScreen != nullptr)
+            menuScreen->processDssKeyFeature((unsigned char)(index));
     } else {
         // Not a key of the phone: never mapped to a programmable key.
         qDebug().noquote() << "MainWindow: key" << QStringLiteral("0x%1").arg(key, 0, 16) << "dropped";
@@ -959,24 +963,26 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
 
 void MainWindow::ringerVolumeStep(int step)
 {
-    SliderNotification *pop = qobject_cast<SliderNotification *>(sliderNotification);
+    SliderNotification *pop = sliderNotification;
     if (pop == nullptr)
         return;
     if (pop->isRingerMode) {
         pop->currentValue += step;
     } else {
         pop->isRingerMode = true;
-        pop->lastValidValue = CallByName(model("RingerControl"), "ringerVol()").toInt();
+        RingerControl *ringer = Typed<RingerControl>(gRingerControlDb);
+        pop->lastValidValue = ringer != nullptr ? ringer->ringerVol() : 0;
         pop->currentValue = pop->lastValidValue + step;
         pop->iconImage->updateImageSource(imagePathPrefix + QStringLiteral("slider_icon_Ringer.png"), false);
     }
     pop->makeVisible();
-    CallByName(model("VolumeControl"), "ringerVolChanged(quint8)", {pop->currentValue});
+    if (VolumeControl *volume = Typed<VolumeControl>(gVolumeControlDb))
+        volume->ringerVolChanged(quint8(pop->currentValue));
 }
 
 void MainWindow::volumeNotificationChanged(quint8 speechPath, quint8 value)
 {
-    SliderNotification *pop = qobject_cast<SliderNotification *>(sliderNotification);
+    SliderNotification *pop = sliderNotification;
     if (pop == nullptr)
         return;
     pop->currentValue = value;
@@ -1004,8 +1010,10 @@ void MainWindow::powerOnCompletedChanged()
     DebugMsg(QStringLiteral(" Power on completed changed ") + Bool(powerOnCompleted) + QStringLiteral(" uiState :")
              + QString::number(uiState));
     if (powerOnCompleted) {
-        CallByName(model("LocalConfig"), "ringMuteFlagOnIdle()");
-        CallByName(homeScreen, "closePopOverList()");
+        if (LocalConfig *local = Typed<LocalConfig>(gLocalConfigDb))
+            local->ringMuteFlagOnIdle();
+        if (homeScreen != nullptr)
+            homeScreen->closePopOverList();
         if (currentScreenState == ScreenStartUp) {
             setCurrentScreenState(ScreenHome);
             previousScreenState = ScreenHome;
@@ -1016,7 +1024,7 @@ void MainWindow::powerOnCompletedChanged()
     }
     if (gCallHandlerDb != nullptr)
         gCallHandlerDb->procApplicationIdle();
-    const int opened = menuScreen != nullptr ? menuScreen->property("openedFeature").toInt() : kNoFeature;
+    const int opened = menuScreen != nullptr ? menuScreen->getOpenedFeature() : kNoFeature;
     if (opened != kWifiSettings)
         setCurrentScreenState(ScreenStartUp);
     previousScreenState = ScreenStartUp;
@@ -1028,23 +1036,25 @@ void MainWindow::inactiveTimerExpire()
     if (callScreenShown)
         return;
     if (currentScreenState == ScreenMenuView) {
-        CallByName(menuView, "closeMenuViewForceFully()");
+        closeMenuView();
         setCurrentScreenState(ScreenHome);
         previousScreenState = ScreenHome;
     } else if (currentScreenState == ScreenFeatureWindow) {
-        CallByName(menuView, "closeMenuViewForceFully()");
-        CallByName(menuScreen, "closeFeature(bool)", {true});
+        closeMenuView();
+        if (menuScreen != nullptr)
+            menuScreen->closeFeature(true);
         alphaNumQwerty->changeVisibility(false);
         pureNumQwerty->changeVisibility(false);
         menuTitleBar->resize(width(), menuTitleBar->height());
-        CallByName(menuScreen, "ChangeBlockingFeature(int)", {kNoFeature});
+        if (menuScreen != nullptr)
+            menuScreen->ChangeBlockingFeature(kNoFeature);
         if (singleButtonDialog != nullptr)
             singleButtonDialog->hide();
         if (confirmationDialog != nullptr)
             confirmationDialog->hide();
         fidOfRedirectedContact = kNoFeature;
         typeFilterInContact = 2;
-        CallByName(menuScreen, "changeVisibility(bool)", {false});
+        showHost(false);
         setCurrentScreenState(ScreenHome);
         previousScreenState = ScreenHome;
     } else {
@@ -1055,6 +1065,5 @@ void MainWindow::inactiveTimerExpire()
 void MainWindow::backLightProcess()
 {
     screenLockLayer->hide();
-    CallByName(homeScreen, "sendBacklightON()");
-    CallByName(homeScreen, "processBackLight()");
+    wakeBackLight();
 }

@@ -5,18 +5,24 @@
 //
 // Screens and pop-ups of other parts come from factories set before the
 // window is built (setScreenFactory); a class without one stays null and
-// every use of it is skipped. Objects this library does not link are
-// called and connected by exact signature; the ends that did not resolve
-// are listed in unresolved().
+// every use of it is skipped. The window reaches the screens through their
+// bases, the pop-ups and models through their classes; what is missing is
+// listed in unresolved().
 #pragma once
 
+#include "AlertNotification.h"
 #include "ByName.h"
 #include "CallScreenBase.h"
+#include "ComboBoxList.h"
+#include "ConfirmationDialog.h"
 #include "HomeScreenBase.h"
 #include "KeypadLockScreenBase.h"
 #include "MenuScreenBase.h"
 #include "MenuViewBase.h"
+#include "ProcessingDialog.h"
+#include "SliderNotification.h"
 #include "StartupBase.h"
+#include "ToastNotification.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -56,6 +62,8 @@ public:
     // arguments the window passes for it (after the parent, in order).
     using ScreenFactory = std::function<QWidget *(QWidget *parent, const QVariantList &args)>;
     static void setScreenFactory(const char *className, ScreenFactory factory);
+    // The factory set for a class (empty when none is).
+    static ScreenFactory screenFactory(const char *className);
     static void clearScreenFactories();
 
     explicit MainWindow(AppModel *model, QWidget *parent = nullptr);
@@ -86,9 +94,9 @@ public:
     QWidget *screenLayerWidget() const { return screenLayer; }
     QWidget *menuLayerWidget() const { return menuLayer; }
     QWidget *menuBackdropWidget() const { return menuBackdrop; }
-    QWidget *volumePopUp() const { return sliderNotification; }
+    SliderNotification *volumePopUp() const { return sliderNotification; }
     KeypadLockScreenBase *keypadLockOverlay() const { return keypadLockScreen; }
-    QWidget *busyBox() const { return processingDialog; }
+    ProcessingDialog *busyBox() const { return processingDialog; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -125,7 +133,6 @@ private:
     void loadGlobalVariable();
     void connectSignalSlot();
     void disconnectSignalSlot();
-    void checkCalls();
     void setMenuBackdropVisible(bool visible);
     void setPowerOnCompleted(bool completed);
     QWidget *create(const char *className, QWidget *parent, const QVariantList &args);
@@ -137,7 +144,16 @@ private:
     void sendFixedKey(quint8 keyType, const QString &text, quint8 keyEvent);
     void ringerVolumeStep(int step);
     void showToast(const QString &text);
-    void setComboMark(const char *name, bool value);
+    // The shared list's marks: double-clicked as given, no preview playing.
+    void setComboMarks(bool doubleClicked);
+    void hideComboBoxList();
+    void showBusyBox(bool visible, int featureId);
+    void showStartup(bool visible);
+    void showHome(bool visible);
+    void showMenuView(bool visible);
+    void showHost(bool visible);
+    void closeMenuView();
+    void wakeBackLight();
 
     QWidget *menuBackdrop = nullptr;
     QWidget *screenLayer = nullptr;
@@ -150,15 +166,15 @@ private:
     TitleBar *menuTitleBar = nullptr;
     QwertyAlphaNumeric *alphaNumQwerty = nullptr;
     QwertyPureNumeric *pureNumQwerty = nullptr;
-    QWidget *singleButtonDialog = nullptr;
-    QWidget *confirmationDialog = nullptr;
-    QWidget *processingDialog = nullptr;
-    QWidget *comboBoxList = nullptr;
+    ConfirmationDialog *singleButtonDialog = nullptr;
+    ConfirmationDialog *confirmationDialog = nullptr;
+    ProcessingDialog *processingDialog = nullptr;
+    ComboBoxList *comboBoxList = nullptr;
     KeypadLockScreenBase *keypadLockScreen = nullptr;
-    QWidget *sliderNotification = nullptr;
+    SliderNotification *sliderNotification = nullptr;
     Rectangle *screenLockLayer = nullptr;
-    QWidget *toastNotification = nullptr;
-    QWidget *alertNotification = nullptr;
+    ToastNotification *toastNotification = nullptr;
+    AlertNotification *alertNotification = nullptr;
     int currentScreenState = ScreenStartUp;
     int previousScreenState = ScreenStartUp;
     bool homeEntered = false;
@@ -181,13 +197,13 @@ extern HomeScreenBase *gHomeScreen;
 extern MenuViewBase *gMenuView;
 extern MenuScreenBase *gMenuScreen;
 extern TitleBar *gMenuTitleBar;
-extern QWidget *gConfirmationDialog;
-extern QWidget *gComboBoxList;
+extern ConfirmationDialog *gConfirmationDialog;
+extern ComboBoxList *gComboBoxList;
 extern CallScreenBase *gCallScreen;
 extern Rectangle *gScreenLockLayer;
-extern QWidget *gSingleButtonConfirmDialog;
-extern QWidget *gToastNotification;
-extern QWidget *gAlertNotification;
+extern ConfirmationDialog *gSingleButtonConfirmDialog;
+extern ToastNotification *gToastNotification;
+extern AlertNotification *gAlertNotification;
 
 // Filled by the window's loadGlobalVariable.
 extern AppController *grootItem;

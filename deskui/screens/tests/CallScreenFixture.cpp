@@ -82,6 +82,9 @@ std::vector<std::string> CallScreenTest::sent()
         const std::string hex = f;
         if (hex.size() < 20)
             continue;
+        // The main window restarts the inactivity time-out when the screen goes.
+        if (hex.substr(2, 2) == "08" && hex.substr(12, 4) == "141d")
+            continue;
         out.push_back(hex.substr(2, 2) + hex.substr(12, 4) + hex.substr(20));
     }
     return out;

@@ -3,11 +3,18 @@
 #include "AppMenu.h"
 #include "CallHandler.h"
 #include "DigitMsgHandler.h"
+#include "DisplayControl.h"
 #include "FunctionKeys.h"
 #include "Image.h"
+#include "LocalConfig.h"
 #include "PopupSetup.h"
+#include "RingerControl.h"
+#include "SAMode.h"
+#include "TextLabel.h"
+#include "ToastNotification.h"
 #include "UiConstants.h"
 #include "UiStateInfo.h"
+#include "VolumeControl.h"
 
 #include "common/CnfgFiles.h"
 #include "common/UiMsg.h"
@@ -112,6 +119,18 @@ void TypingBox::keyPressEvent(QKeyEvent *event)
 void InstallStandIns()
 {
     InstallPopups();
+    // The program's toast, its texts also in the journal.
+    const MainWindow::ScreenFactory toast = MainWindow::screenFactory("ToastNotification");
+    MainWindow::setScreenFactory("ToastNotification", [toast](QWidget *parent, const QVariantList &args) {
+        QWidget *made = toast(parent, args);
+        if (auto *box = qobject_cast<::ToastNotification *>(made)) {
+            QObject::connect(box->label(), &TextLabel::sigTextChanged, box, [](const QString &text) {
+                if (!text.isEmpty())
+                    Journal() << "toast " + text;
+            });
+        }
+        return made;
+    });
     const auto screen = [](auto make) {
         return [make](QWidget *parent, const QVariantList &) -> QWidget * { return make(parent); };
     };
@@ -120,13 +139,12 @@ void InstallStandIns()
     MainWindow::setScreenFactory("MenuView", screen([](QWidget *p) { return new MenuView(p); }));
     MainWindow::setScreenFactory("MenuScreen", screen([](QWidget *p) { return new MenuScreen(p); }));
     MainWindow::setScreenFactory("CallScreen", screen([](QWidget *p) { return new CallScreen(p); }));
-    MainWindow::setScreenFactory("ToastNotification", screen([](QWidget *p) { return new ToastNotification(p); }));
     MainWindow::setScreenFactory("KeypadLockScreen", screen([](QWidget *p) { return new KeypadLockScreen(p); }));
-    AppModel::setModelFactory("VolumeControl", [] { return new VolumeControl; });
-    AppModel::setModelFactory("RingerControl", [] { return new RingerControl; });
-    AppModel::setModelFactory("DisplayControl", [] { return new DisplayControl; });
-    AppModel::setModelFactory("LocalConfig", [] { return new LocalConfig; });
-    AppModel::setModelFactory("SAMode", [] { return new SAMode; });
+    AppModel::setModelFactory("VolumeControl", [] { return new ::VolumeControl; });
+    AppModel::setModelFactory("RingerControl", [] { return new ::RingerControl; });
+    AppModel::setModelFactory("DisplayControl", [] { return new ::DisplayControl; });
+    AppModel::setModelFactory("LocalConfig", [] { return new ::LocalConfig; });
+    AppModel::setModelFactory("SAMode", [] { return new ::SAMode; });
 }
 
 }  // namespace standin
@@ -148,7 +166,19 @@ void WindowTest::SetUp()
     model = new AppModel;
     ctl = new AppController(nullptr, model);
     ctl->registerCommMgr();
+    journalRingMuteLed();
     standin::Journal().clear();
+}
+
+void WindowTest::journalRingMuteLed()
+{
+    // The local settings' ring-mute LED, sent once the flag reached the daemon.
+    if (auto *local = qobject_cast<LocalConfig *>(model->object("LocalConfig"))) {
+        QObject::connect(local, &LocalConfig::sigLedIndicationUpdate, local, [](Feature_e feature, bool on) {
+            if (feature == LocalConfig::kRingMuteFeature)
+                standin::Journal() << QStringLiteral("ringMute led %1").arg(on);
+        });
+    }
 }
 
 void WindowTest::TearDown()
@@ -174,6 +204,7 @@ void WindowTest::remakeModels()
     model = new AppModel;
     ctl = new AppController(nullptr, model);
     ctl->registerCommMgr();
+    journalRingMuteLed();
 }
 
 void WindowTest::build()
@@ -241,9 +272,20 @@ SliderNotification *WindowTest::volume() const
     return qobject_cast<SliderNotification *>(window->volumePopUp());
 }
 
+std::string OneIeFrame(int type, int ie, int subIe, const std::string &data)
+{
+    // Whole length (three bytes, low first), one IE, its id, sub-IE and size.
+    const int size = int(data.size() / 2);
+    const int length = 9 + size;
+    char head[40];
+    snprintf(head, sizeof(head), "01%02x%02x%02x%02x01%02x%02x%02x%02x", type, length & 0xff, (length >> 8) & 0xff,
+             length >> 16, ie & 0xff, subIe & 0xff, size & 0xff, size >> 8);
+    return head + data;
+}
+
 std::string FixedKeyFrame(int keyType, int keyIndex, int keyEvent)
 {
     char data[32];
     snprintf(data, sizeof(data), "%02x000000%02x000000%02x000000", keyType, keyIndex, keyEvent);
-    return std::string("01" "03" "150000" "01" "00" "ff" "0c00") + data;
+    return OneIeFrame(MSG_TYPE_DSS_KEY, 0, 0xff, data);
 }

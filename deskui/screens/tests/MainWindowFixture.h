@@ -1,7 +1,7 @@
 // Fixture of the main-window tests: typed fakes of the screens (deriving
-// from the screens' bases), stand-ins of the pop-ups and models the window
-// reaches by name, the real controller, call handler and feature-menu
-// model, and the window.
+// from the screens' bases), the real pop-ups, the real volume, ringer,
+// display, local and SA-mode models fed through their files, the real
+// controller, call handler and feature-menu model, and the window.
 #pragma once
 
 #include "AppController.h"
@@ -158,14 +158,6 @@ public slots:
     void slotNoConfirmed() override {}
 };
 
-class ToastNotification : public QWidget {
-    Q_OBJECT
-public:
-    explicit ToastNotification(QWidget *parent) : QWidget(parent) {}
-public slots:
-    void addNotification(QString text) { Journal() << "toast " + text; }
-};
-
 class KeypadLockScreen : public KeypadLockScreenBase {
     Q_OBJECT
 public:
@@ -175,7 +167,7 @@ public slots:
     void slotLanguageChanged() override {}
 };
 
-// Models the window reaches by name.
+// A model stand-in of the screen tests' fixtures.
 class TestModel : public BaseConfig {
     Q_OBJECT
 public:
@@ -190,51 +182,6 @@ private:
     quint8 record[4] = {};
 };
 
-class VolumeControl : public TestModel {
-    Q_OBJECT
-public:
-    VolumeControl() : TestModel(IE_CNFG_VOLUME) { registerDbObj(true); }
-public slots:
-    void ringerVolChanged(quint8 volume) { Journal() << QStringLiteral("ringerVol %1").arg(volume); }
-signals:
-    void sigVolumeNotification(quint8 speechPath, quint8 value);
-};
-
-class RingerControl : public TestModel {
-    Q_OBJECT
-public:
-    RingerControl() : TestModel(IE_CNFG_RINGER) { registerDbObj(true); }
-    quint8 stored = 5;
-public slots:
-    quint8 ringerVol() { return stored; }
-};
-
-class DisplayControl : public TestModel {
-    Q_OBJECT
-public:
-    DisplayControl() : TestModel(IE_CNFG_DISPLAY) { registerDbObj(true); }
-public slots:
-    bool reloadInactiveTimer() { Journal() << "reloadInactiveTimer"; return true; }
-signals:
-    void sigInactiveTimerExpire();
-};
-
-class LocalConfig : public TestModel {
-    Q_OBJECT
-public:
-    LocalConfig() : TestModel(IE_CNFG_LOCAL_CONFIG) { registerDbObj(true); }
-public slots:
-    void ringMuteFlagOnIdle() { Journal() << "ringMuteFlagOnIdle"; }
-};
-
-class SAMode : public TestModel {
-    Q_OBJECT
-public:
-    SAMode() : TestModel(IE_CNFG_SA_MODE) { registerDbObj(true); }
-public slots:
-    void resetSAPassword() { Journal() << "resetSAPassword"; }
-};
-
 // An edit box as the toolkit's boxes are: the line edit leaves keys to its
 // owner, which types them.
 class TypingBox : public QWidget {
@@ -247,8 +194,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-// Sets the program's pop-up factories and every factory above (screens,
-// the toast and models).
+// Sets the program's pop-up factories (the toast's text also goes to the
+// journal as "toast <text>"), the fakes' factories and the real models'.
 void InstallStandIns();
 
 }  // namespace standin
@@ -263,6 +210,8 @@ protected:
     // files in place or changed the factories).
     void remakeModels();
     void setUiState(quint8 state);
+    // The ring-mute LED the local settings send, as "ringMute led <0|1>".
+    void journalRingMuteLed();
     // Frames the GUI put on the queue since the last call, as hex.
     std::vector<std::string> frames();
     // One key press (and release) sent to the window.
@@ -282,5 +231,7 @@ protected:
     MainWindow *window = nullptr;
 };
 
+// A message of one IE as the GUI puts it on the queue, as hex (data in hex).
+std::string OneIeFrame(int type, int ie, int subIe, const std::string &data);
 // The DSS-key frame the call handler sends for a fixed key, as hex.
 std::string FixedKeyFrame(int keyType, int keyIndex, int keyEvent);

@@ -30,9 +30,6 @@ protected:
         // The device models themselves (the display model takes the
         // daemon's inactivity report).
         RegisterDeskModels();
-        // The window's calls on these two are seen through the stand-ins.
-        AppModel::setModelFactory("LocalConfig", [] { return static_cast<BaseConfig *>(new standin::LocalConfig); });
-        AppModel::setModelFactory("SAMode", [] { return static_cast<BaseConfig *>(new standin::SAMode); });
         remakeModels();
     }
     void TearDown() override
@@ -76,7 +73,7 @@ TEST_F(PeerWindow, PowerOnReachedLostAndKeptForWifiSettings)
     EXPECT_EQ(window->getCurrentScreenState(), 1);
     EXPECT_EQ(window->getPreviousScreenState(), 1);
     EXPECT_TRUE(home()->isVisible());
-    EXPECT_TRUE(Journal().contains("ringMuteFlagOnIdle"));
+    EXPECT_TRUE(Journal().contains("ringMute led 0"));
     EXPECT_TRUE(Journal().contains("closePopOverList"));
 
     // Link down: back to the start-up screen.

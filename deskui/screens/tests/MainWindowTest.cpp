@@ -1,5 +1,6 @@
-// The main window over stand-in screens: screen states, keys, the volume
-// pop-up, the inactivity time-out, the keyboards and the wiring.
+// The main window over typed fakes of the screens, the real pop-ups and
+// models: screen states, keys, the volume pop-up, the inactivity time-out,
+// the keyboards and the wiring.
 #include "MainWindowFixture.h"
 
 #include "KeyDelivery.h"
@@ -9,18 +10,45 @@
 #include "QwertyPureNumeric.h"
 #include "TitleBar.h"
 #include "CallHandler.h"
+#include "DisplayControl.h"
 #include "Image.h"
+#include "RingerControl.h"
+#include "SAMode.h"
 #include "UiConstants.h"
+#include "VolumeControl.h"
 
 #include "common/CnfgFiles.h"
+#include "common/DeviceCnfg.h"
+#include "common/UiMsg.h"
+#include "common/UiSignal.h"
 
 #include <QApplication>
+
+#include <cstring>
 
 namespace {
 
 using standin::Journal;
 
 const char kMenuAccessFrame[] = "01" "08" "0a0000" "01" "09" "ff" "0100" "01";
+
+// The ringer volume the window sends the daemon while a call rings.
+std::string RingerVolumeFrame(int volume)
+{
+    char data[4];
+    snprintf(data, sizeof(data), "%02x", volume);
+    return OneIeFrame(MSG_TYPE_SIGNAL, IE_SIGNAL_TYPE_VOLUME, SUB_IE_SIGNAL_TYPE_RINGER_VOLUME, data);
+}
+
+// The stored ringer settings with this volume (1..8 as shown).
+void WriteRingerVolume(phonetest::TempPhoneRoot &root, int volume)
+{
+    RingerCnfg_t rec;
+    std::memset(&rec, 0, sizeof(rec));
+    rec.ringerVol = quint8(volume - 1);
+    root.writeFile(std::string(CNFG_DIR) + RINGER_CNFG_FILE,
+                   std::string(1, char(RINGER_CNFG_VERSION)) + std::string(reinterpret_cast<char *>(&rec), sizeof(rec)));
+}
 
 struct StateRow {
     const char *name;
@@ -112,7 +140,8 @@ TEST_F(WindowTest, BuiltAtPowerOnCompletedGoesHome)
     EXPECT_EQ(window->getCurrentScreenState(), 1);
     EXPECT_EQ(window->getPreviousScreenState(), 1);
     EXPECT_TRUE(home()->isVisible());
-    EXPECT_TRUE(Journal().contains("ringMuteFlagOnIdle"));
+    // The ring-mute flag went to the daemon: its LED follows.
+    EXPECT_TRUE(Journal().contains("ringMute led 0"));
     GrabToPng(window, "mainwindow_home");
 }
 
@@ -159,7 +188,7 @@ TEST_P(Inactivity, TimeOutInEachState)
     fidOfRedirectedContact = 6;
     Journal().clear();
 
-    emit static_cast<standin::DisplayControl *>(modelObject("DisplayControl"))->sigInactiveTimerExpire();
+    emit qobject_cast<DisplayControl *>(modelObject("DisplayControl"))->sigInactiveTimerExpire();
     EXPECT_EQ(window->getCurrentScreenState(), row.stateAfter);
     EXPECT_EQ(window->getPreviousScreenState(), row.previousAfter);
     QStringList expected;
@@ -167,7 +196,7 @@ TEST_P(Inactivity, TimeOutInEachState)
         expected << c;
     QStringList seen;
     for (const QString &c : Journal())
-        if (!c.startsWith("wake") && c != "reloadInactiveTimer")
+        if (!c.startsWith("wake"))
             seen << c;
     EXPECT_EQ(seen, expected);
     if (row.state == 3 && !row.callShown) {
@@ -183,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InactivityRow{"MenuView", 2, false, 1, 1,
                                     {"closeMenuViewForceFully", "closeMenuViewForceFully"}},
                       InactivityRow{"FeatureWindow", 3, false, 1, 1,
-                                    {"closeMenuViewForceFully", "closeFeature 1", "blocking 200", "resetSAPassword",
+                                    {"closeMenuViewForceFully", "closeFeature 1", "blocking 200",
                                      "closeMenuViewForceFully"}},
                       InactivityRow{"CallScreenUp", 3, true, 3, 4, {}},
                       InactivityRow{"CallState", 4, false, 4, 4, {}}),
@@ -276,11 +305,12 @@ TEST_F(WindowTest, HookAndVolumeKeysSendFixedKeysAndRefusalsToast)
 
 TEST_F(WindowTest, RingerVolumeStepsWhileACallRings)
 {
+    WriteRingerVolume(root, 6);
+    remakeModels();
     setUiState(34);
     build();
     calls()->callCount = 1;
     calls()->activeState = 3;
-    static_cast<standin::RingerControl *>(modelObject("RingerControl"))->stored = 6;
     Image *icon = volume()->iconImage;
 
     press(Qt::Key_VolumeUp, "");
@@ -288,25 +318,22 @@ TEST_F(WindowTest, RingerVolumeStepsWhileACallRings)
     EXPECT_TRUE(volume()->isRingerMode);
     EXPECT_EQ(icon->getImageSource(), imagePathPrefix + "slider_icon_Ringer.png");
     press(Qt::Key_VolumeUp, "");
-    // Not read again: 6 + 1 + 1, then the bound 8 holds.
-    static_cast<standin::RingerControl *>(modelObject("RingerControl"))->stored = 1;
     press(Qt::Key_VolumeUp, "");
     press(Qt::Key_VolumeUp, "");
     for (int i = 0; i < 8; ++i)
         press(Qt::Key_VolumeDown, "");
-    QStringList volumes;
-    for (const QString &c : Journal())
-        if (c.startsWith("ringerVol"))
-            volumes << c.mid(10);
-    EXPECT_EQ(volumes, QStringList({"7", "8", "8", "8", "7", "6", "5", "4", "3", "2", "1", "1"}));
-    EXPECT_TRUE(frames().empty());
+    // 6 read once, then + 1 + 1 up to the bound 8 and down to the bound 1.
+    std::vector<std::string> expected;
+    for (int v : {7, 8, 8, 8, 7, 6, 5, 4, 3, 2, 1, 1})
+        expected.push_back(RingerVolumeFrame(v));
+    EXPECT_EQ(frames(), expected);
 
-    // The call screen clears the mark; the next ringing call reloads.
+    // The call screen clears the mark; the next ringing call reads the
+    // stored volume again.
     volume()->isRingerMode = false;
     icon->updateImageSource(imagePathPrefix + "slider_icon0.png", false);
-    Journal().clear();
     press(Qt::Key_VolumeDown, "");
-    EXPECT_EQ(Journal(), QStringList({"wake", "ringerVol 1"}));
+    EXPECT_EQ(frames(), std::vector<std::string>{RingerVolumeFrame(5)});
     EXPECT_EQ(icon->getImageSource(), imagePathPrefix + "slider_icon_Ringer.png");
 }
 
@@ -315,7 +342,7 @@ TEST_F(WindowTest, VolumeReportShowsThePathIcon)
     setUiState(34);
     build();
     volume()->isRingerMode = true;
-    emit static_cast<standin::VolumeControl *>(modelObject("VolumeControl"))->sigVolumeNotification(1, 5);
+    emit qobject_cast<VolumeControl *>(modelObject("VolumeControl"))->sigVolumeNotification(1, 5);
     EXPECT_TRUE(volume()->isVisible());
     EXPECT_EQ(volume()->currentValue, 5);
     EXPECT_TRUE(volume()->isRingerMode);
@@ -404,20 +431,27 @@ TEST_F(WindowTest, CallScreenFollowsCallsUnlessLanguageIsApplied)
     emit host()->sigProcessingFeatureChanged(200);
     EXPECT_TRUE(window->callScreenShown);
     EXPECT_TRUE(calls()->isVisible());
-    Journal().clear();
+    frames();
     calls()->callCount = 0;
     emit calls()->sigCallCountChanged();
     EXPECT_FALSE(calls()->isVisible());
-    EXPECT_EQ(Journal(), QStringList({"reloadInactiveTimer"}));
+    // The daemon restarts the inactivity time-out.
+    EXPECT_EQ(frames(), std::vector<std::string>{OneIeFrame(MSG_TYPE_SIGNAL, IE_SIGNAL_TYPE_INACTIVE_TIMER,
+                                                            SUB_IE_SIGNAL_TYPE_INACTIVE_TIMER_RELOAD, "")});
 }
 
 TEST_F(WindowTest, HidingTheHostResetsTheSaPasswordAndLogsNoPassword)
 {
     setUiState(34);
     build();
+    SAMode *sa = qobject_cast<SAMode *>(modelObject("SAMode"));
+    ASSERT_TRUE(sa->submitViewData("1234"));
+    sa->iESuccessRespHandler(nullptr);
+    ASSERT_EQ(sa->getSAPassword(), "1234");
     window->setCurrentScreenState(3);
+    EXPECT_EQ(sa->getSAPassword(), "1234");
     window->setCurrentScreenState(1);
-    EXPECT_TRUE(Journal().contains("resetSAPassword"));
+    EXPECT_EQ(sa->getSAPassword(), "");
 }
 
 // Keys the controller sends by its four slots reach the focused line edit
