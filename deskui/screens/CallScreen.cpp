@@ -5,7 +5,6 @@
 #include "FacilityBar.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "CallScreenListModel.h"
 #include "CallScreenParts.h"
@@ -14,6 +13,7 @@
 #include "ConferenceCallView.h"
 #include "ConfirmationDialog.h"
 #include "DigitMsgHandler.h"
+#include "FeatureWindowKit.h"
 #include "Image.h"
 #include "MainWindow.h"
 #include "PendingCallModel.h"
@@ -35,7 +35,7 @@ namespace callscreen {
 
 void Toast(const QString &text)
 {
-    CallByName(gToastNotification, "addNotification(QString)", {text});
+    fwin::Toast(text);
 }
 
 void DialTone(bool on)

@@ -3,7 +3,6 @@
 #include "AlertNotification.h"
 #include "AppMenu.h"
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "ComboBoxList.h"
 #include "FieldValue.h"
 #include "KeyboardHost.h"
@@ -12,6 +11,7 @@
 #include "QwertyPureNumeric.h"
 #include "TextLabel.h"
 #include "TitleBar.h"
+#include "ToastNotification.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -69,7 +69,8 @@ void Alert(const QString &text)
 
 void Toast(const QString &text)
 {
-    CallByName(gToastNotification, "addNotification(QString)", {text});
+    if (ToastNotification *toast = qobject_cast<ToastNotification *>(gToastNotification))
+        toast->addNotification(text);
 }
 
 void SetTitle(const QString &title)

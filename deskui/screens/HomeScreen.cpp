@@ -11,6 +11,7 @@
 #include "DateTimeFormat.h"
 #include "DisplayControl.h"
 #include "FeatureIcon.h"
+#include "FeatureWindowKit.h"
 #include "GeneralCnfg.h"
 #include "HomeScreenParts.h"
 #include "ListView.h"
@@ -385,7 +386,7 @@ int HomeScreen::openedFeature() const
 
 void HomeScreen::toast(const QString &text)
 {
-    CallByName(gToastNotification, "addNotification(QString)", {text});
+    fwin::Toast(text);
 }
 
 int HomeScreen::notificationKind(int position) const

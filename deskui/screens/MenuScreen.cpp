@@ -8,6 +8,7 @@
 #include "DebugCnfg.h"
 #include "DoNotDisturb.h"
 #include "FeatureKinds.h"
+#include "FeatureWindowKit.h"
 #include "FunctionKeys.h"
 #include "GeneralCnfg.h"
 #include "Hotline.h"
@@ -295,7 +296,7 @@ int MenuScreen::activeCallState() const
 
 void MenuScreen::toast(const QString &text) const
 {
-    CallByName(gToastNotification, "addNotification(QString)", {text});
+    fwin::Toast(text);
 }
 
 // --- Opening ---

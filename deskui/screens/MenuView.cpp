@@ -1,8 +1,8 @@
 #include "MenuView.h"
 
 #include "AppMenu.h"
-#include "ByName.h"
 #include "FeatureIcon.h"
+#include "FeatureWindowKit.h"
 #include "Flickable.h"
 #include "Image.h"
 #include "MainWindow.h"
@@ -671,7 +671,7 @@ void MenuView::slotMainIconPressAndHoldEvent(int id, QMouseEvent *mouse, int seq
     if (!mainMenu->isVisible())
         return;
     if (gAppMenuDb != nullptr && !gAppMenuDb->setShorcutFeature(quint8(id)))
-        CallByName(gToastNotification, "addNotification(QString)", {tr("Shortcut is full")});
+        fwin::Toast(tr("Shortcut is full"));
     if (gMainWindow != nullptr) {
         gMainWindow->setPreviousScreenState(gMainWindow->getCurrentScreenState());
         gMainWindow->setCurrentScreenState(ScreenHome);

@@ -3,8 +3,8 @@
 #include "ActiveCallBox.h"
 #include "CallScreen.h"
 
-#include "ByName.h"
 #include "CallHandler.h"
+#include "FeatureWindowKit.h"
 #include "MainWindow.h"
 #include "MouseArea.h"
 #include "PendingCallModel.h"
@@ -30,7 +30,7 @@ QString Pic(const QString &file)
 
 void Toast(const QString &text)
 {
-    CallByName(gToastNotification, "addNotification(QString)", {text});
+    fwin::Toast(text);
 }
 
 bool IsConference(int state)
