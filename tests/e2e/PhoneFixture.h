@@ -53,6 +53,24 @@ inline std::vector<std::string> Lines(const std::string &text)
     return out;
 }
 
+// The GUI's lines about ends it reached by name that did not resolve (an
+// object lacking the member, or a wire or call its own lists could not
+// make), once each; empty when there are none.
+inline std::string UnresolvedEnds(const std::string &guiOutput)
+{
+    std::string found;
+    for (const std::string &line : Lines(guiOutput)) {
+        const size_t at = line.find("unresolved ");
+        if (at == std::string::npos || (!Has(line, "by name: unresolved") && !Has(line, "AppController: unresolved") &&
+                                        !Has(line, "MainWindow: unresolved") && !Has(line, "MenuScreen: unresolved")))
+            continue;
+        const std::string end = line.substr(at) + "\n";
+        if (!Has(found, end))
+            found += end;
+    }
+    return found;
+}
+
 inline void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 inline void Sine(const std::string &wav, int hz, int seconds)
@@ -112,6 +130,8 @@ protected:
     {
         peers::Stop(phonecore_);
         peers::Stop(deskui_);
+        // Every by-name end the GUI met resolved.
+        EXPECT_EQ(UnresolvedEnds(root_.readFile("/deskui.out") + GuiLog()), "");
         // A settings post is never sent without its request.
         if (pbx_) {
             std::istringstream in(pbx_->Requests());

@@ -24,6 +24,7 @@ public:
     {
         peers::Stop(phonecore_);
         peers::Stop(deskui_);
+        EXPECT_EQ(UnresolvedEnds(root_.readFile("/deskui.out") + guiLog()), "") << "second phone";
         board_.stop();
         std::string cmd = "/usr/bin/python3 " + Src("tests/peers/uiqueue_peer.py") + " --role daemon --wait 0 remove";
         if (system(cmd.c_str()) != 0)
