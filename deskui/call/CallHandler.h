@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CallData.h"
+#include "ControllerLinks.h"
 #include "CallLogEntry.h"
 #include "ConferenceCallModel.h"
 #include "PendingCallModel.h"
@@ -30,7 +31,7 @@ constexpr int heldCallListSize = 20;
 constexpr int heldCallSyncMs = 60000;
 constexpr quint16 callResponseSuccess = 2;
 
-class CallHandler : public QObject
+class CallHandler : public QObject, public CallLink
 {
     Q_OBJECT
     Q_PROPERTY(quint8 count READ count NOTIFY sigCountChanged)
@@ -94,16 +95,16 @@ public:
 
 public slots:
     // One Call IE; dataLen is the IE's data length, which bounds every read.
-    void IECallHandler(unsigned char ie, unsigned char subIe, const void *data, quint16 dataLen);
+    void IECallHandler(unsigned char ie, unsigned char subIe, const void *data, quint16 dataLen) override;
     void updateCallView();
     void setCallProcessing(bool flag);
-    void setHookStatus(unsigned char status) { hookStatus = status; }
-    void procRemoveAllCallData();
+    void setHookStatus(unsigned char status) override { hookStatus = status; }
+    void procRemoveAllCallData() override;
     void procApplicationIdle();
-    void procByeEvent(DataSysDisConnectType_e type);
+    void procByeEvent(DataSysDisConnectType_e type) override;
     void procHeldCallSync();
     // The 20-byte list of held call ids the server no longer has.
-    void removeHeldCallInfo(const void *data);
+    void removeHeldCallInfo(const void *data) override;
     QString getErrorCauseString(quint32 index);
 
     // Keys and calls the user places; true when the daemon link took the
@@ -128,7 +129,7 @@ public slots:
     bool sendFacility(quint8 facilityId);
     bool sendFeatureRequest(quint8 callId, quint8 featureId);
     // The daemon's one-touch-transfer response; the argument is not read.
-    void oneTouchTransferResponseReceived(bool received);
+    void oneTouchTransferResponseReceived(bool received) override;
 
 public:
     // One one-touch transfer at a time: sent only while the flag is set.

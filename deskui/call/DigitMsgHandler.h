@@ -3,13 +3,15 @@
 // applies the daemon's edits of the dialled text.
 #pragma once
 
+#include "ControllerLinks.h"
+
 #include "common/UiFeature.h"
 #include "common/UiSignal.h"
 
 #include <QObject>
 #include <QString>
 
-class DigitMsgHandler : public QObject
+class DigitMsgHandler : public QObject, public DigitLink
 {
     Q_OBJECT
     Q_PROPERTY(QString digitBuffer READ digitBuffer WRITE setDigitBuffer NOTIFY sigDigitBufferChanged)
@@ -39,7 +41,7 @@ public slots:
     void sendDigitInNoneMode(QString digits);
     void sendDigitBuffer();
     // One inbound Digit IE of dataLen bytes.
-    void update(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen);
+    void update(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen) override;
     // The daemon link is (again) attached: send what is still unsent.
     void resumeSending();
 

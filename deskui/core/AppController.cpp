@@ -130,47 +130,6 @@ const Wire kWires[] = {
     {kCall, "sigSubmitSignalData(IeSignal_e,subIeSignal_e,void*,quint16,quint8*)", kController, "submitSignalData(IeSignal_e,subIeSignal_e,void*,quint16,quint8*)", false},
 };
 
-// Members the controller calls by name on objects of other parts.
-struct Call {
-    const char *object;
-    const char *member;
-};
-
-const Call kCalls[] = {
-    {kCall, "IECallHandler(unsigned char,unsigned char,const void*,quint16)"},
-    {kCall, "setHookStatus(unsigned char)"},
-    {kCall, "procRemoveAllCallData()"},
-    {kCall, "procByeEvent(DataSysDisConnectType_e)"},
-    {kCall, "removeHeldCallInfo(const void*)"},
-    {kCall, "oneTouchTransferResponseReceived(bool)"},
-    {kDigit, "update(quint8,quint8,const void*,quint16)"},
-    {kMenu, "setUpCount(quint8,quint8)"},
-    {kMenu, "updateAllLedIndication()"},
-    {kMenu, "featureCOSChanged(Feature_e*)"},
-    {"RingerControl", "procAlertTune()"},
-    {"Contact", "getNameByNumber(NumberType_e,char*,char*)"},
-    {"Contact", "updateContactDirFlag(bool,bool,bool)"},
-    {"Contact", "disableAllPresenceData()"},
-    {"Contact", "getPresenceResponse(unsigned short)"},
-    {"Contact", "updatePresenceData(PresenceStatusInfo_t)"},
-    {"WiFiSettings", "processResponseReceived()"},
-    {"WiFiSettings", "setCurrentSSID(QString)"},
-    {"WiFiSettings", "processTimeOut()"},
-    {"ScanNwList", "IEUpdateScanNwList(const void*,quint16)"},
-    {"SystemInfo", "setSignalStrength(const void*)"},
-    {"VolumeControl", "notifyVolumeChange(VolumeStatus_t*)"},
-    {"BlfSubscription", "receiveResponseCode(BlfResponseCode_e)"},
-    {"BlfSubscription", "updateBlfStatus(BlfStatusInfo_t,BlfType_e,bool)"},
-    {"BlfSubscription", "makeAllIdlleState()"},
-    {"BlfSubscription", "sendBlfSubscriptionForOpenEvent()"},
-    {"DisplayControl", "inActiveTimerExpire()"},
-    {"Phone", "getKeyIndexFromFeature(unsigned char)"},
-    {"StatusBar", "userWorkingStatus()"},
-    {"MissedCallLog", "addEntry(CallLogCnfg_t)"},
-    {"ReceivedCallLog", "addEntry(CallLogCnfg_t)"},
-    {"DialedCallLog", "addEntry(CallLogCnfg_t)"},
-};
-
 const int kPhoneRecordLen = 1140;
 const int kCosListOffset = 8;
 const int kCosListLen = 200;
@@ -212,6 +171,16 @@ AppController::AppController(AppView *view, AppModel *model, QObject *parent)
 
     mCallHandler = Create(kCall);
     mDigitHandler = Create(kDigit);
+    mMenu = dynamic_cast<MenuLink *>(mAppMenu);
+    mCall = dynamic_cast<CallLink *>(mCallHandler);
+    mDigits = dynamic_cast<DigitLink *>(mDigitHandler);
+    // A handler that does not take the controller's calls is listed.
+    if (mAppMenu != nullptr && mMenu == nullptr)
+        mUnresolved.noteMember(kMenu, "MenuLink");
+    if (mCallHandler != nullptr && mCall == nullptr)
+        mUnresolved.noteMember(kCall, "CallLink");
+    if (mDigitHandler != nullptr && mDigits == nullptr)
+        mUnresolved.noteMember(kDigit, "DigitLink");
 
     // Views.
     for (BaseConfig *m : AppModel::dbList) {
@@ -255,13 +224,15 @@ AppController::AppController(AppView *view, AppModel *model, QObject *parent)
     mConnections << connect(model, &AppModel::sigSubmitSignalData, this, &AppController::submitSignalData, kUnique);
 
     // Models to the feature-menu model and to one another.
-    for (BaseConfig *m : AppModel::dbList) {
-        mConnections << ConnectByName(m, "sigLocalErrorReceived()", mAppMenu, "sigLocalErrorReceived()", true)
-                     << ConnectByName(m, "sigEnableFlagChanged(quint8,bool)", mAppMenu,
-                                      "setSetEnableFlag(quint8,bool)");
+    if (MenuLink *menu = mMenu) {
+        for (BaseConfig *m : AppModel::dbList) {
+            mConnections << connect(m, &BaseConfig::sigLocalErrorReceived, mAppMenu,
+                                    [menu] { menu->localErrorReceived(); })
+                         << connect(m, &BaseConfig::sigEnableFlagChanged, mAppMenu,
+                                    [menu](quint8 featureId, bool on) { menu->setSetEnableFlag(featureId, on); });
+        }
     }
     wireModels();
-    checkCalls();
     for (const QString &end : mUnresolved.entries())
         qWarning().noquote() << "AppController: unresolved" << end;
 
@@ -320,12 +291,6 @@ void AppController::wireModels()
     }
 }
 
-void AppController::checkCalls()
-{
-    for (const Call &c : kCalls)
-        mUnresolved.checkMethod(c.object, resolve(c.object), c.member);
-}
-
 void AppController::publish(const QString &name, QObject *obj)
 {
     if (mView != nullptr && obj != nullptr)
@@ -368,38 +333,35 @@ void AppController::processUiStateChanged(quint8 state)
 
 void AppController::badgeCountChange(quint8 featureId, quint8 badgeCount, bool isTonePlay)
 {
-    InvokeByName(mAppMenu, "setUpCount", Q_ARG(quint8, featureId), Q_ARG(quint8, badgeCount));
-    if (isTonePlay && mUiState->state() == UiStateInfo::StateSystemIdle)
-        InvokeByName(mModel->object("RingerControl"), "procAlertTune");
+    if (mMenu != nullptr)
+        mMenu->setUpCount(featureId, badgeCount);
+    if (isTonePlay && mUiState->state() == UiStateInfo::StateSystemIdle && mModel->links() != nullptr)
+        mModel->links()->alertTune();
 }
 
 void AppController::getNameFromContact(NumberType_e numbertype, char *pNumber, char *pName)
 {
-    if (pNumber == nullptr || pNumber[0] == '\0')
+    if (pNumber == nullptr || pNumber[0] == '\0' || mModel->links() == nullptr)
         return;
-    InvokeByName(mModel->object("Contact"), "getNameByNumber", QGenericArgument("NumberType_e", &numbertype),
-           Q_ARG(char *, pNumber), Q_ARG(char *, pName));
+    mModel->links()->nameByNumber(numbertype, pNumber, pName);
 }
 
 void AppController::menuCosChanged()
 {
     BaseConfig *phone = qobject_cast<BaseConfig *>(mModel->object("Phone"));
-    QObject *statusBar = mModel->object("StatusBar");
-    if (phone == nullptr || phone->getDbPtr() == nullptr || phone->getDbSize() < quint32(kPhoneRecordLen))
+    ModelLinks *links = mModel->links();
+    if (links == nullptr || phone == nullptr || phone->getDbPtr() == nullptr || phone->getDbSize() < quint32(kPhoneRecordLen))
         return;
     QByteArray record(static_cast<const char *>(phone->getDbPtr()), kPhoneRecordLen);
-    quint8 status = 0;
-    if (statusBar != nullptr)
-        QMetaObject::invokeMethod(statusBar, "userWorkingStatus", Qt::DirectConnection, Q_RETURN_ARG(quint8, status));
+    const quint8 status = links->workingStatus();
     if (status > kWorkingStatusMax)
         return;
-    void *cos = record.data() + kCosListOffset + kCosListLen * status;
-    InvokeByName(mAppMenu, "featureCOSChanged", QGenericArgument("Feature_e*", &cos));
+    if (mMenu != nullptr)
+        mMenu->featureCOSChanged(reinterpret_cast<Feature_e *>(record.data() + kCosListOffset + kCosListLen * status));
     bool flags[3];
     for (int i = 0; i < 3; ++i)
         flags[i] = record.at(kDirFlagOffsets[i] + status) != 0;
-    InvokeByName(mModel->object("Contact"), "updateContactDirFlag", Q_ARG(bool, flags[0]), Q_ARG(bool, flags[1]),
-           Q_ARG(bool, flags[2]));
+    links->contactDirFlags(flags[0], flags[1], flags[2]);
 }
 
 void AppController::processScreenChanged()

@@ -2,10 +2,11 @@
 // handlers, publishes every model to the views, wires the models, and
 // frames the GUI's requests and routes the daemon's messages.
 //
-// Objects of other parts are reached by name through Qt's meta-object
-// system: the feature-menu model, the call handler and the digit handler
-// come from factories set before construction; the models and the call
-// logs from the application model. Whatever is not there is skipped.
+// The feature-menu model, the call handler and the digit handler come from
+// factories set before construction and are called through their links
+// (ControllerLinks.h); the models through the application model's links.
+// Whatever is not there is skipped. The models' wires to one another are
+// still made by name, each end checked and listed in unresolved().
 #pragma once
 
 #include "AppModel.h"
@@ -13,6 +14,7 @@
 #include "BaseConfig.h"
 #include "ByName.h"
 #include "CommMgr.h"
+#include "ControllerLinks.h"
 #include "GuiTypes.h"
 #include "UiStateInfo.h"
 
@@ -104,7 +106,6 @@ private:
     // Connects one wire; records an unresolved end.
     QMetaObject::Connection wire(const char *senderName, const char *signal, const char *receiverName,
                                  const char *member, bool relay);
-    void checkCalls();
     void wireModels();
     void sendKey(int key, const QString &text);
 
@@ -115,6 +116,11 @@ private:
     CommMgr *mCommMgr = nullptr;
     QObject *mDigitHandler = nullptr;
     QObject *mCallHandler = nullptr;
+    // The same objects through what the controller calls on them (null
+    // when the object is absent).
+    MenuLink *mMenu = nullptr;
+    CallLink *mCall = nullptr;
+    DigitLink *mDigits = nullptr;
     QList<QMetaObject::Connection> mConnections;
     UnresolvedList mUnresolved;
 

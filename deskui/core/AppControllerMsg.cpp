@@ -119,10 +119,7 @@ void AppController::submitLedData(Feature_e featureId, bool ledStatus)
     if (featureId == FEATURE_ID_NONE)
         return;
     quint8 index = DSS_KEY_INDEX_NONE;
-    QObject *phone = mModel->object("Phone");
-    if (phone == nullptr
-        || !QMetaObject::invokeMethod(phone, "getKeyIndexFromFeature", Qt::DirectConnection,
-                                      Q_RETURN_ARG(quint8, index), Q_ARG(unsigned char, quint8(featureId))))
+    if (mModel->links() == nullptr || !mModel->links()->keyIndexOfFeature(quint8(featureId), &index))
         return;
     if (index == DSS_KEY_INDEX_NONE || featureId == kFeatureNoLed)
         return;
@@ -148,13 +145,13 @@ void AppController::submitLedData(Feature_e featureId, bool ledStatus)
 
 void AppController::sendCallLogData(CallLogType_e calllogtype, const CallLogCnfg_t &callLogData)
 {
-    static const char *const logs[] = {"MissedCallLog", "ReceivedCallLog", "DialedCallLog"};
     const int type = int(calllogtype);
     if (type < 0 || type > 2) {
         qDebug() << "Invalid calllogtype in sendCallLogDataFn" << type;
         return;
     }
-    InvokeByName(mModel->object(logs[type]), "addEntry", QGenericArgument("CallLogCnfg_t", &callLogData));
+    if (mModel->links() != nullptr)
+        mModel->links()->addCallLogEntry(calllogtype, callLogData);
 }
 
 void AppController::updateConfigData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
@@ -182,18 +179,18 @@ void AppController::updateNotificationData(quint8, quint8, const void *pIeData, 
 void AppController::updateSysInfoData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
 {
     const quint8 oldState = mUiState->state();
+    ModelLinks *links = mModel->links();
     if (ie > kSysInfoIeMax) {
         qWarning() << "Invalid ie received for SysInfo" << int(ie);
         return;
     }
     if (ie == IE_SYSINFO_WIFI) {
-        QObject *wifi = mModel->object("WiFiSettings");
         const bool setsName = subIe == 3 || subIe == 5 || subIe == 6 || subIe == 7;
-        if (subIe != 3)
-            InvokeByName(wifi, "processResponseReceived");
-        if (setsName) {
+        if (subIe != 3 && links != nullptr)
+            links->wifiAnswered();
+        if (setsName && links != nullptr) {
             const QByteArray name = Bounded(pIeData, dataLen, kSsidLen);
-            InvokeByName(wifi, "setCurrentSSID", Q_ARG(QString, FieldText(name.constData(), kSsidLen - 1)));
+            links->wifiCurrentName(FieldText(name.constData(), kSsidLen - 1));
         }
         mUiState->update(IE_SYSINFO_WIFI, subIe, pIeData, dataLen);
         return;
@@ -202,17 +199,19 @@ void AppController::updateSysInfoData(quint8 ie, quint8 subIe, const void *pIeDa
     if (ie != IE_SYSINFO_CALL_CLEANUP)
         return;
     qDebug() << " In Appcpntroller old_Uistate " << int(oldState);
-    InvokeByName(mCallHandler, "setHookStatus", Q_ARG(unsigned char, 1));
-    if (subIe == kSubIeRemoveAllCalls) {
-        InvokeByName(mCallHandler, "procRemoveAllCallData");
-    } else {
-        int type = 0;
-        if (pIeData != nullptr && dataLen >= 1)
-            type = *static_cast<const quint8 *>(pIeData);
-        InvokeByName(mCallHandler, "procByeEvent", QGenericArgument("DataSysDisConnectType_e", &type));
+    if (mCall != nullptr) {
+        mCall->setHookStatus(1);
+        if (subIe == kSubIeRemoveAllCalls) {
+            mCall->procRemoveAllCallData();
+        } else {
+            int type = 0;
+            if (pIeData != nullptr && dataLen >= 1)
+                type = *static_cast<const quint8 *>(pIeData);
+            mCall->procByeEvent(DataSysDisConnectType_e(type));
+        }
     }
-    if (oldState != kUiStateNetworkFailed)
-        InvokeByName(mAppMenu, "updateAllLedIndication");
+    if (oldState != kUiStateNetworkFailed && mMenu != nullptr)
+        mMenu->updateAllLedIndication();
 }
 
 void AppController::updateDssKeyData(quint8 ie, quint8, const void *, quint16)
@@ -232,8 +231,8 @@ void AppController::updateDigitData(quint8 ie, quint8 subIe, const void *pIeData
         return;
     }
     const QByteArray data = Padded(pIeData, dataLen);
-    InvokeByName(mDigitHandler, "update", Q_ARG(quint8, ie), Q_ARG(quint8, subIe), Q_ARG(const void *, data.constData()),
-           Q_ARG(quint16, dataLen));
+    if (mDigits != nullptr)
+        mDigits->update(ie, subIe, data.constData(), dataLen);
 }
 
 void AppController::updateCallData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
@@ -243,8 +242,8 @@ void AppController::updateCallData(quint8 ie, quint8 subIe, const void *pIeData,
         return;
     }
     const QByteArray data = Padded(pIeData, dataLen);
-    InvokeByName(mCallHandler, "IECallHandler", Q_ARG(unsigned char, ie), Q_ARG(unsigned char, subIe),
-           Q_ARG(const void *, data.constData()), Q_ARG(quint16, dataLen));
+    if (mCall != nullptr)
+        mCall->IECallHandler(ie, subIe, data.constData(), dataLen);
 }
 
 void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen)
@@ -253,6 +252,8 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
         qWarning() << "Invalid ie received for Signal" << int(ie);
         return;
     }
+    // What the models take goes through their links; without links, nowhere.
+    ModelLinks *links = mModel->links();
     switch (ie) {
     case IE_SIGNAL_TYPE_DATE_TIME: {
         if (!Holds(pIeData, dataLen, int(sizeof(DateTimeInfo_t)), "Signal", ie))
@@ -265,8 +266,8 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
     case IE_SIGNAL_TYPE_VOLUME:
         if (subIe == SUB_IE_SIGNAL_TYPE_NONE && Holds(pIeData, dataLen, kVolumeStatusLen, "Signal", ie)) {
             QByteArray status = Bounded(pIeData, dataLen, kVolumeStatusLen);
-            void *p = status.data();
-            InvokeByName(mModel->object("VolumeControl"), "notifyVolumeChange", QGenericArgument("VolumeStatus_t*", &p));
+            if (links != nullptr)
+                links->volumeChanged(reinterpret_cast<VolumeStatus_t *>(status.data()));
         }
         break;
     case IE_SIGNAL_TYPE_PCAP:
@@ -278,76 +279,70 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
         break;
     case IE_SIGNAL_TYPE_WIFI:
         if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_TIMEOUT) {
-            InvokeByName(mModel->object("WiFiSettings"), "processTimeOut");
+            if (links != nullptr)
+                links->wifiTimedOut();
         } else if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_SCAN_RESULT) {
             const QByteArray list = Padded(pIeData, dataLen);
-            const void *p = list.constData();
-            InvokeByName(mModel->object("ScanNwList"), "IEUpdateScanNwList", Q_ARG(const void *, p),
-                         Q_ARG(quint16, dataLen));
-            InvokeByName(mModel->object("WiFiSettings"), "processResponseReceived");
+            if (links != nullptr) {
+                links->scanList(list.constData(), dataLen);
+                links->wifiAnswered();
+            }
         } else if (subIe == SUB_IE_SIGNAL_TYPE_WIFI_SIGNAL_STRENGTH && Holds(pIeData, dataLen, 1, "Signal", ie)) {
             const QByteArray strength = Padded(pIeData, dataLen);
-            const void *p = strength.constData();
-            InvokeByName(mModel->object("SystemInfo"), "setSignalStrength", Q_ARG(const void *, p));
+            if (links != nullptr)
+                links->signalStrength(strength.constData());
         }
         break;
     case IE_SIGNAL_TYPE_HELD_CALL_SYNC: {
         const QByteArray held = Bounded(pIeData, dataLen, kHeldCallLen);
-        const void *p = held.constData();
-        InvokeByName(mCallHandler, "removeHeldCallInfo", Q_ARG(const void *, p));
+        if (mCall != nullptr)
+            mCall->removeHeldCallInfo(held.constData());
         break;
     }
     case IE_SIGNAL_TYPE_PRESENCE_CNFG:
-        if (subIe == SUB_IE_SIGNAL_TYPE_PRESENCE_DISABLE_ALL)
-            InvokeByName(mModel->object("Contact"), "disableAllPresenceData");
+        if (subIe == SUB_IE_SIGNAL_TYPE_PRESENCE_DISABLE_ALL && links != nullptr)
+            links->presenceDisableAll();
         break;
     case IE_SIGNAL_TYPE_PRESENCE_RESPONSE:
-        if (Holds(pIeData, dataLen, 2, "Signal", ie)) {
-            const unsigned short code = UiMsgGetU16(static_cast<const std::uint8_t *>(pIeData));
-            InvokeByName(mModel->object("Contact"), "getPresenceResponse", Q_ARG(unsigned short, code));
-        }
+        if (Holds(pIeData, dataLen, 2, "Signal", ie) && links != nullptr)
+            links->presenceResponse(UiMsgGetU16(static_cast<const std::uint8_t *>(pIeData)));
         break;
     case IE_SIGNAL_TYPE_PRESENCE_STATUS:
-        if (Holds(pIeData, dataLen, int(sizeof(PresenceStatusInfo_t)), "Signal", ie)) {
+        if (Holds(pIeData, dataLen, int(sizeof(PresenceStatusInfo_t)), "Signal", ie) && links != nullptr) {
             PresenceStatusInfo_t rec;
             std::memcpy(&rec, pIeData, sizeof rec);
-            InvokeByName(mModel->object("Contact"), "updatePresenceData",
-                   QGenericArgument("PresenceStatusInfo_t", &rec));
+            links->presenceStatus(rec);
         }
         break;
     case IE_SIGNAL_TYPE_ONE_TOUCH_TRANSFER:
-        if (Holds(pIeData, dataLen, 1, "Signal", ie))
-            InvokeByName(mCallHandler, "oneTouchTransferResponseReceived",
-                   Q_ARG(bool, *static_cast<const quint8 *>(pIeData) != 0));
+        if (Holds(pIeData, dataLen, 1, "Signal", ie) && mCall != nullptr)
+            mCall->oneTouchTransferResponseReceived(*static_cast<const quint8 *>(pIeData) != 0);
         break;
     case IE_SIGNAL_TYPE_BLF_RESPONSE:
-        if (Holds(pIeData, dataLen, 4, "Signal", ie)) {
-            const BlfResponseCode_e code = BlfResponseCode_e(UiMsgGetU32(static_cast<const std::uint8_t *>(pIeData)));
-            InvokeByName(mModel->object("BlfSubscription"), "receiveResponseCode",
-                   QGenericArgument("BlfResponseCode_e", &code));
-        }
+        if (Holds(pIeData, dataLen, 4, "Signal", ie) && links != nullptr)
+            links->blfResponse(BlfResponseCode_e(UiMsgGetU32(static_cast<const std::uint8_t *>(pIeData))));
         break;
     case IE_SIGNAL_TYPE_BLF_STATUS:
-        if (Holds(pIeData, dataLen, int(sizeof(BlfStatusInfo_t)), "Signal", ie)) {
+        if (Holds(pIeData, dataLen, int(sizeof(BlfStatusInfo_t)), "Signal", ie) && links != nullptr) {
             BlfStatusInfo_t rec;
             std::memcpy(&rec, pIeData, sizeof rec);
-            QObject *blf = mModel->object("BlfSubscription");
-            const BlfType_e types[] = {BLF_TYPE_EXTENSION, BLF_TYPE_TRUNK};
-            for (const BlfType_e &type : types)
-                InvokeByName(blf, "updateBlfStatus", QGenericArgument("BlfStatusInfo_t", &rec),
-                       QGenericArgument("BlfType_e", &type), Q_ARG(bool, false));
+            for (BlfType_e type : {BLF_TYPE_EXTENSION, BLF_TYPE_TRUNK})
+                links->blfStatus(rec, type);
         }
         break;
     case IE_SIGNAL_TYPE_BLF_CNFG:
+        if (links == nullptr)
+            break;
         if (subIe == SUB_IE_SIGNAL_TYPE_BLF_ALL_IDLE)
-            InvokeByName(mModel->object("BlfSubscription"), "makeAllIdlleState");
+            links->blfAllIdle();
         else if (subIe == SUB_IE_SIGNAL_TYPE_BLF_OPEN_EVENT)
-            InvokeByName(mModel->object("BlfSubscription"), "sendBlfSubscriptionForOpenEvent");
+            links->blfOpenEvent();
         break;
     case IE_SIGNAL_TYPE_INACTIVE_TIMER:
-        if (subIe == SUB_IE_SIGNAL_TYPE_INACTIVE_TIMER_EXPIRED)
-            InvokeByName(mModel->object("DisplayControl"), "inActiveTimerExpire");
-        else
+        if (subIe == SUB_IE_SIGNAL_TYPE_INACTIVE_TIMER_EXPIRED) {
+            if (links != nullptr)
+                links->inactivityExpired();
+        } else
             qDebug() << " Invalid subIe received in IE_SIGNAL_TYPE_INACTIVE_TIMER " << int(subIe);
         break;
     default:

@@ -61,16 +61,16 @@ const char *const AppModel::objectOrder[AppModel::kObjectCount] = {
 namespace {
 
 const quint8 kSubIeLimit = 12;
-// Senders of the server-type question, in connection order.
-const char *const kServerTypeAskers[] = {
-    "TrunkName", "StatusBar", "Contact", "AutoRedial", "BlfSubscription",
-    "DepGrpCallFwd", "DialedCallLog", "MissedCallLog", "ReceivedCallLog", "TrunkRes",
-};
-
 QHash<QByteArray, AppModel::ModelFactory> &ModelFactories()
 {
     static QHash<QByteArray, AppModel::ModelFactory> factories;
     return factories;
+}
+
+ModelLinks::Factory &LinksFactory()
+{
+    static ModelLinks::Factory factory;
+    return factory;
 }
 
 QHash<QByteArray, AppModel::ObjectFactory> &ObjectFactories()
@@ -130,6 +130,11 @@ void AppModel::clearFactories()
     InstallBuiltInFactories();
 }
 
+void AppModel::setLinksFactory(ModelLinks::Factory factory)
+{
+    LinksFactory() = std::move(factory);
+}
+
 AppModel::AppModel(QObject *parent) : QObject(parent)
 {
     EnsureBuiltIns();
@@ -150,12 +155,10 @@ AppModel::AppModel(QObject *parent) : QObject(parent)
         mCreated.append(obj);
         mObjects.insert(name, obj);
     }
-    for (const char *name : kServerTypeAskers) {
-        QObject *asker = mObjects.value(name);
-        if (asker != nullptr && asker->metaObject()->indexOfSignal("sigGetServerType(quint8*)") >= 0)
-            connect(asker, SIGNAL(sigGetServerType(quint8 *)), this, SLOT(getServerType(quint8 *)),
-                    Qt::UniqueConnection);
-    }
+    if (LinksFactory())
+        mLinks = LinksFactory()(this);
+    if (mLinks)
+        mLinks->connectServerTypeQuestions(this);
 }
 
 AppModel::~AppModel()
@@ -188,11 +191,8 @@ QObject *AppModel::object(const char *className) const
 
 void AppModel::getServerType(quint8 *ServerType)
 {
-    QObject *phone = mObjects.value("Phone");
-    if (ServerType == nullptr || phone == nullptr)
-        return;
     quint8 type = 0;
-    if (QMetaObject::invokeMethod(phone, "serverType", Qt::DirectConnection, Q_RETURN_ARG(quint8, type)))
+    if (ServerType != nullptr && mLinks && mLinks->serverType(&type))
         *ServerType = type;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BaseConfig.h"
+#include "ControllerLinks.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -34,6 +35,10 @@ public:
     // not created. The debug settings model has one from the start.
     static void setModelFactory(const char *className, ModelFactory factory);
     static void setObjectFactory(const char *className, ObjectFactory factory);
+    // The models' links (the model library's typed calls, set when it is
+    // linked); without one every model call is skipped. Kept when the
+    // factories are cleared.
+    static void setLinksFactory(ModelLinks::Factory factory);
     static void clearFactories();
 
     explicit AppModel(QObject *parent = nullptr);
@@ -45,6 +50,8 @@ public:
     // A created object that is not a model (call logs, scan list); null
     // when it was not created.
     QObject *object(const char *className) const;
+    // The models' links; null when none was installed.
+    ModelLinks *links() const { return mLinks.get(); }
     // The re-read pass waits on this; the default is a single-shot timer.
     void setScheduler(Scheduler scheduler) { mScheduler = std::move(scheduler); }
 
@@ -68,4 +75,5 @@ private:
     QList<QObject *> mCreated;  // creation order
     QHash<QByteArray, QObject *> mObjects;
     Scheduler mScheduler;
+    std::unique_ptr<ModelLinks> mLinks;
 };

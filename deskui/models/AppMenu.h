@@ -4,6 +4,8 @@
 // and menu-bar arrangement in its file.
 #pragma once
 
+#include "ControllerLinks.h"
+
 #include "common/UiSignal.h"
 
 #include <QList>
@@ -25,7 +27,7 @@ struct MenuCnfg_t {
     quint8 upCount;
 };
 
-class AppMenu : public QObject {
+class AppMenu : public QObject, public MenuLink {
     Q_OBJECT
 public:
     static const int kMenuSize = 27;
@@ -46,11 +48,12 @@ public:
     quint8 getMenuCount() const { return menuCount; }
 
 public slots:
-    void featureCOSChanged(Feature_e *pData);
-    void setSetEnableFlag(quint8 featureId, bool setFlag);
-    void setUpCount(quint8 featureId, quint8 count);
+    void featureCOSChanged(Feature_e *pData) override;
+    void setSetEnableFlag(quint8 featureId, bool setFlag) override;
+    void setUpCount(quint8 featureId, quint8 count) override;
     void setProcessedFeature(quint8 featureId);
-    void updateAllLedIndication();
+    void updateAllLedIndication() override;
+    void localErrorReceived() override { emit sigLocalErrorReceived(); }
     void updateTolvaDoorFeature(bool isEnable);
     bool getCosEnableFlag(quint8 featureId);
     bool getsetEnableFlag(quint8 featureId);

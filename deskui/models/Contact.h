@@ -88,7 +88,8 @@ public:
     Q_INVOKABLE bool isGlobalCotactIndexPresent(quint16 index) const;
     Q_INVOKABLE QString getGlobalContactName(quint16 index) const;
     Q_INVOKABLE QString getGlobalContactNumber(quint16 index) const;
-    Q_INVOKABLE void getNameByNumber(NumberType_e numberType, char *number, char *name);
+    // Virtual: tests put a directory of their own names in its place.
+    Q_INVOKABLE virtual void getNameByNumber(NumberType_e numberType, char *number, char *name);
 
     // Requests to the daemon; true when the link took the (last) message.
     Q_INVOKABLE bool submitFileGetRequest();

@@ -38,6 +38,7 @@ void RegisterDeskModels()
         AppModel::setModelFactory(entry.first.constData(), entry.second);
     for (const auto &entry : Objects())
         AppModel::setObjectFactory(entry.first.constData(), entry.second);
+    AppModel::setLinksFactory(MakeDeskModelLinks);
 }
 
 QStringList RegisteredDeskModels()

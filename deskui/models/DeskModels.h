@@ -4,16 +4,21 @@
 #pragma once
 
 #include "BaseConfig.h"
+#include "ControllerLinks.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 void AddDeskModel(const char *className, std::function<BaseConfig *()> factory);
 // Objects the application model creates after the models (call logs, scan
 // list).
 void AddDeskObject(const char *className, std::function<QObject *()> factory);
+// Hands every factory and the models' links to AppModel.
 void RegisterDeskModels();
+// What the application model and the controller call on these models.
+std::unique_ptr<ModelLinks> MakeDeskModelLinks(AppModel *model);
 // Names of every registered model.
 QStringList RegisteredDeskModels();
 

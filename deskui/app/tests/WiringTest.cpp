@@ -4,7 +4,10 @@
 #include "AppMenu.h"
 #include "AppModel.h"
 #include "ByName.h"
+#include "CallLogEntry.h"
+#include "CallLogs.h"
 #include "CallSetup.h"
+#include "Contact.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
 #include "GuiTestKit.h"
@@ -13,8 +16,10 @@
 #include "ModelSetup.h"
 #include "ScreenSetup.h"
 #include "UiStateInfo.h"
+#include "WiFiSettings.h"
 
 #include "common/CnfgFiles.h"
+#include "config/PhoneCnfgStore.h"
 #include "common/UiMsg.h"
 #include "phonetest/PhoneRoot.h"
 
@@ -103,6 +108,64 @@ TEST_F(Wiring, AFullyStartedGuiLeavesNoByNameEndUnresolved)
     EXPECT_EQ(ctl.unresolved(), QStringList()) << ctl.unresolved().join("\n").toStdString();
     const QStringList byName = UnresolvedByName().entries();
     EXPECT_EQ(byName, QStringList()) << byName.join("\n").toStdString();
+}
+
+// The controller's and the application model's calls reach the program's
+// own models through their links.
+TEST_F(Wiring, TheDaemonsMessagesAndTheCallLogsReachTheRealModels)
+{
+    PhoneCnfg_t phone;
+    PreparePhoneCnfg(&phone);
+    phone.serverType = 2;
+    phone.timeZone = 50;
+    ASSERT_EQ(ValidateWritePhoneCnfg(&phone), 1);
+    AppModel model;
+    AppController ctl(nullptr, &model);
+    ASSERT_NE(model.links(), nullptr);
+
+    // A model's server-type question is answered from the phone record.
+    Contact *contact = qobject_cast<Contact *>(model.object("Contact"));
+    ASSERT_NE(contact, nullptr);
+    quint8 type = 0;
+    emit contact->sigGetServerType(&type);
+    EXPECT_EQ(type, 2);
+
+    // The joined network's name reaches the Wi-Fi settings.
+    WiFiSettings *wifi = qobject_cast<WiFiSettings *>(model.object("WiFiSettings"));
+    ASSERT_NE(wifi, nullptr);
+    QStringList names;
+    QObject::connect(wifi, &WiFiSettings::sigCurrentSSIDChanged, [&names](QString ssid) { names << ssid; });
+    QByteArray ssid(33, '\0');
+    ssid.replace(0, 6, "Office");
+    ctl.updateSysInfoData(IE_SYSINFO_WIFI, 5, ssid.constData(), quint16(ssid.size()));
+    EXPECT_EQ(names, QStringList{"Office"});
+
+    // Each call-log entry goes to its own log.
+    struct Case {
+        CallLogType_e type;
+        const char *log;
+    };
+    const Case cases[] = {
+        {CALL_LOG_TYPE_MISSED, "MissedCallLog"},
+        {CALL_LOG_TYPE_RECEIVED, "ReceivedCallLog"},
+        {CALL_LOG_TYPE_DIALLED, "DialedCallLog"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.log);
+        CallLogCnfg_t entry;
+        std::memset(&entry, 0, sizeof entry);
+        std::strcpy(entry.number, "203");
+        entry.year = 2026;
+        entry.day = 14;
+        QMap<QString, int> before;
+        for (const Case &each : cases)
+            before[each.log] = qobject_cast<CallLogBase *>(model.object(each.log))->rowCount();
+        ctl.sendCallLogData(c.type, entry);
+        for (const Case &each : cases)
+            EXPECT_EQ(qobject_cast<CallLogBase *>(model.object(each.log))->rowCount(),
+                      before[each.log] + (each.log == c.log ? 1 : 0))
+                << each.log;
+    }
 }
 
 TEST_F(Wiring, TheSharedDropDownListAnswersTheMainWindow)

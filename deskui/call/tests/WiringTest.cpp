@@ -29,7 +29,7 @@ TEST_F(Wiring, ADriftedHandlerIsListed)
     AppController::setObjectFactory("DigitMsgHandler", [] { return new QObject; });
     AppModel other;
     AppController second(nullptr, &other);
-    EXPECT_TRUE(second.unresolved().contains("DigitMsgHandler update(quint8,quint8,const void*,quint16)"));
+    EXPECT_TRUE(second.unresolved().contains("DigitMsgHandler DigitLink"));
     EXPECT_TRUE(second.unresolved().contains("DigitMsgHandler resumeSending()"));
     EXPECT_FALSE(NamesHandler(second.unresolved(), "CallHandler"));
 }

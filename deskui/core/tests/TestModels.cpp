@@ -93,8 +93,90 @@ const struct {
 
 }  // namespace
 
+namespace {
+
+// The links over the test models: the same calls the program's links make
+// on its models, reaching whichever test model exists.
+class TestLinks : public ModelLinks {
+public:
+    explicit TestLinks(AppModel *model)
+        : phone(qobject_cast<Phone *>(model->object("Phone"))),
+          contact(qobject_cast<Contact *>(model->object("Contact"))),
+          ringer(qobject_cast<RingerControl *>(model->object("RingerControl"))),
+          volume(qobject_cast<VolumeControl *>(model->object("VolumeControl"))),
+          missed(qobject_cast<MissedCallLog *>(model->object("MissedCallLog")))
+    {
+    }
+    void connectServerTypeQuestions(AppModel *model) override
+    {
+        if (contact != nullptr)
+            QObject::connect(contact, &Contact::sigGetServerType, model, &AppModel::getServerType);
+    }
+    bool serverType(quint8 *type) override { return phone != nullptr && (*type = phone->serverType(), true); }
+    bool keyIndexOfFeature(quint8 feature, quint8 *index) override
+    {
+        return phone != nullptr && (*index = phone->getKeyIndexFromFeature(feature), true);
+    }
+    quint8 workingStatus() override { return 0; }
+    void alertTune() override
+    {
+        if (ringer != nullptr)
+            ringer->procAlertTune();
+    }
+    void nameByNumber(NumberType_e type, char *number, char *name) override
+    {
+        if (contact != nullptr)
+            contact->getNameByNumber(type, number, name);
+    }
+    void contactDirFlags(bool a, bool b, bool c) override
+    {
+        if (contact != nullptr)
+            contact->updateContactDirFlag(a, b, c);
+    }
+    void presenceDisableAll() override
+    {
+        if (contact != nullptr)
+            contact->disableAllPresenceData();
+    }
+    void presenceResponse(quint16 code) override
+    {
+        if (contact != nullptr)
+            contact->getPresenceResponse(code);
+    }
+    void presenceStatus(const PresenceStatusInfo_t &) override {}
+    void addCallLogEntry(CallLogType_e type, const CallLogCnfg_t &entry) override
+    {
+        if (type == CALL_LOG_MISSED && missed != nullptr)
+            missed->addEntry(entry);
+    }
+    void wifiAnswered() override {}
+    void wifiCurrentName(const QString &) override {}
+    void wifiTimedOut() override {}
+    void scanList(const void *, quint16) override {}
+    void signalStrength(const void *) override {}
+    void volumeChanged(VolumeStatus_t *status) override
+    {
+        if (volume != nullptr)
+            volume->notifyVolumeChange(status);
+    }
+    void blfResponse(BlfResponseCode_e) override {}
+    void blfStatus(const BlfStatusInfo_t &, BlfType_e) override {}
+    void blfAllIdle() override {}
+    void blfOpenEvent() override {}
+    void inactivityExpired() override {}
+
+    Phone *phone;
+    Contact *contact;
+    RingerControl *ringer;
+    VolumeControl *volume;
+    MissedCallLog *missed;
+};
+
+}  // namespace
+
 void UseTestModels(const std::vector<const char *> &classes)
 {
+    AppModel::setLinksFactory([](AppModel *model) { return std::make_unique<TestLinks>(model); });
     for (const char *name : classes) {
         AppModel::ModelFactory f;
         for (const auto &m : kTestModels)

@@ -1,9 +1,12 @@
-// Small configuration models and stand-ins of other parts' objects for the
-// application model and controller tests. Each records what reached it.
+// Small configuration models and typed stand-ins of other parts' objects
+// (the call handler and the feature-menu model implement their links) for
+// the application model and controller tests. Each records what reached
+// it; the test links reach the models through their classes.
 #pragma once
 
 #include "AppModel.h"
 #include "BaseConfig.h"
+#include "ControllerLinks.h"
 #include "GuiTypes.h"
 #include "ModelFixture.h"
 
@@ -24,8 +27,8 @@ struct CallLogCnfg_t {
     quint8 bytes[104];
 };
 
-// Installs the factories of the given test classes (the debug settings
-// model stays built in).
+// Installs the factories of the given test classes and the test links (the
+// debug settings model stays built in).
 void UseTestModels(const std::vector<const char *> &classes);
 
 // A model that keeps every default handler.
@@ -38,7 +41,6 @@ public:
     quint32 getDbSize() override { return sizeof(record); }
     void *getDbPtr() override { return record; }
     quint8 record[6] = {0};
-public slots:
     void notifyVolumeChange(VolumeStatus_t *status);
 };
 
@@ -74,8 +76,8 @@ public:
     IeCnfg_e getIeCnfg() override { return IE_CNFG_PHONE; }
     quint32 getDbSize() override { return sizeof(record); }
     void *getDbPtr() override { return record; }
-    Q_INVOKABLE quint8 serverType() const { return record[0]; }
-    Q_INVOKABLE quint8 getKeyIndexFromFeature(unsigned char feature);
+    quint8 serverType() const { return record[0]; }
+    quint8 getKeyIndexFromFeature(unsigned char feature);
     quint8 record[1140];
 signals:
     void sigMenuCosChanged();
@@ -129,12 +131,12 @@ public:
     QObject *getFavModel() override { return &fav; }
     QStringListModel list;
     QStringListModel fav;
-public slots:
     void getNameByNumber(NumberType_e type, char *number, char *name);
     void updateContactDirFlag(bool a, bool b, bool c);
-    void sendAllPresenceData() { TestCall("Contact sendAllPresenceData"); }
     void disableAllPresenceData() { TestCall("Contact disableAllPresenceData"); }
     void getPresenceResponse(unsigned short code) { TestCall("Contact getPresenceResponse " + std::to_string(code)); }
+public slots:
+    void sendAllPresenceData() { TestCall("Contact sendAllPresenceData"); }
 signals:
     void sigGetServerType(quint8 *type);
 };
@@ -148,7 +150,6 @@ public:
     IeCnfg_e getIeCnfg() override { return IE_CNFG_RINGER; }
     quint32 getDbSize() override { return 48; }
     void *getDbPtr() override { return nullptr; }
-public slots:
     void procAlertTune() { TestCall("RingerControl procAlertTune"); }
 };
 
@@ -177,17 +178,23 @@ public:
 
 // The call handler and the feature-menu model, as far as the controller
 // reaches them.
-class CallHandler : public QObject {
+class CallHandler : public QObject, public CallLink {
     Q_OBJECT
 public:
     CallHandler() { setObjectName("CallHandler"); }
+    void IECallHandler(unsigned char ie, unsigned char subIe, const void *data, quint16 dataLen) override;
+    void setHookStatus(unsigned char status) override
+    {
+        TestCall("CallHandler setHookStatus " + std::to_string(status));
+    }
+    void procRemoveAllCallData() override { TestCall("CallHandler procRemoveAllCallData"); }
+    void procByeEvent(DataSysDisConnectType_e type) override;
+    void removeHeldCallInfo(const void *data) override;
+    void oneTouchTransferResponseReceived(bool ok) override
+    {
+        TestCall(std::string("CallHandler oneTouch ") + (ok ? "1" : "0"));
+    }
 public slots:
-    void IECallHandler(unsigned char ie, unsigned char subIe, const void *data, quint16 dataLen);
-    void setHookStatus(unsigned char status) { TestCall("CallHandler setHookStatus " + std::to_string(status)); }
-    void procRemoveAllCallData() { TestCall("CallHandler procRemoveAllCallData"); }
-    void procByeEvent(DataSysDisConnectType_e type);
-    void removeHeldCallInfo(const void *data);
-    void oneTouchTransferResponseReceived(bool ok) { TestCall(std::string("CallHandler oneTouch ") + (ok ? "1" : "0")); }
     void updateCallView() { TestCall("CallHandler updateCallView"); }
 signals:
     void sigSubmitCallData(Feature_e featureId, SubIeFeature_e subIe, void *data, quint16 size, quint8 *flag);
@@ -198,25 +205,26 @@ signals:
 // A call log as far as the controller reaches it.
 class MissedCallLog : public QObject {
     Q_OBJECT
-public slots:
+public:
     void addEntry(CallLogCnfg_t entry) { TestCall("MissedCallLog addEntry " + std::to_string(entry.bytes[103])); }
 };
 
-class AppMenu : public QObject {
+class AppMenu : public QObject, public MenuLink {
     Q_OBJECT
 public:
     AppMenu() { setObjectName("AppMenu"); }
-public slots:
-    void setSetEnableFlag(quint8 feature, bool on)
-    {
-        TestCall("AppMenu setSetEnableFlag " + std::to_string(feature) + " " + (on ? "1" : "0"));
-    }
-    void setUpCount(unsigned char feature, unsigned char count)
+    void setUpCount(unsigned char feature, unsigned char count) override
     {
         TestCall("AppMenu setUpCount " + std::to_string(feature) + " " + std::to_string(count));
     }
-    void updateAllLedIndication() { TestCall("AppMenu updateAllLedIndication"); }
-    void featureCOSChanged(Feature_e *list);
+    void updateAllLedIndication() override { TestCall("AppMenu updateAllLedIndication"); }
+    void featureCOSChanged(Feature_e *list) override;
+    void localErrorReceived() override { emit sigLocalErrorReceived(); }
+public slots:
+    void setSetEnableFlag(quint8 feature, bool on) override
+    {
+        TestCall("AppMenu setSetEnableFlag " + std::to_string(feature) + " " + (on ? "1" : "0"));
+    }
 signals:
     void sigLocalErrorReceived();
     void sigLedIndicationChanged(Feature_e feature, bool on);

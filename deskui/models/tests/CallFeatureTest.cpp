@@ -9,6 +9,7 @@
 #include "CallFwdNotRegister.h"
 #include "CallFwdScheduled.h"
 #include "CancelAllFeatures.h"
+#include "Contact.h"
 #include "DeskModels.h"
 #include "FeatureRequests.h"
 #include "GeneralCnfg.h"
@@ -33,16 +34,10 @@
 #include <vector>
 
 // The directory as far as the forward models ask it.
-class ContactStandIn : public BaseConfig {
+class ContactStandIn : public Contact {
     Q_OBJECT
 public:
-    ContactStandIn() { registerDbObj(false); }
-    void setDefaultDb() override {}
-    IeCnfg_e getIeCnfg() override { return IE_CNFG_CONTACT; }
-    quint32 getDbSize() override { return 0; }
-    void *getDbPtr() override { return nullptr; }
-public slots:
-    void getNameByNumber(NumberType_e type, char *number, char *name)
+    void getNameByNumber(NumberType_e type, char *number, char *name) override
     {
         TestCall("Contact " + std::to_string(int(type)) + " " + number);
         if (int(type) == 0 && std::strcmp(number, "600") == 0)

@@ -22,10 +22,14 @@
 #include <string>
 
 // Stand-in of the feature-menu model: records the class of service it gets.
-class MenuProbe : public QObject {
+class MenuProbe : public QObject, public MenuLink {
     Q_OBJECT
-public slots:
-    void featureCOSChanged(Feature_e *cos) { TestCall("featureCOSChanged " + std::to_string(int(cos[0]))); }
+public:
+    void featureCOSChanged(Feature_e *cos) override { TestCall("featureCOSChanged " + std::to_string(int(cos[0]))); }
+    void setSetEnableFlag(quint8, bool) override {}
+    void setUpCount(quint8, quint8) override {}
+    void updateAllLedIndication() override {}
+    void localErrorReceived() override {}
 };
 
 namespace {
