@@ -19,6 +19,10 @@ target_compile_definitions(deskmodels_door_tests PRIVATE
 # BLF key table (IE 25) and its file blflist.xml.
 target_sources(deskmodels PRIVATE
   BlfSubscription.cpp
+  BlfKeyEditing.cpp
+  BlfKeyQueries.cpp
+  BlfStatus.cpp
+  BlfListFile.cpp
 )
 
 phone_add_test(NAME deskmodels_blf_tests

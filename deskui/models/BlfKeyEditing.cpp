@@ -1,0 +1,229 @@
+// BLF keys programmed from the GUI: extension, trunk, global and external
+// contact keys, their removal and the duplicate checks.
+#include "BlfSubscription.h"
+
+#include "BlfKeyFields.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+using namespace blfkeys;
+
+bool BlfSubscription::isBlfSubscriptionForExtension(quint8 keyIndex, quint8 blfType, QString number)
+{
+    qDebug() << "isBlfSubscriptionForExtension" << keyIndex << blfType << number;
+    const QByteArray num = number.toLatin1();
+    if (num.isEmpty()) {
+        qDebug() << " Invalid Number in isBlfSubscriptionForExtension";
+        return false;
+    }
+    if (!IsExtension(blfType)) {
+        qDebug() << " Invalid Blf type in isBlfSubscriptionForExtension";
+        return false;
+    }
+    if (keyIndex >= BLF_KEY_MAX) {
+        qDebug() << " Invalid Key Index in isBlfSubscriptionForExtension";
+        return false;
+    }
+    BlfCnfg_t &k = mKeys[keyIndex];
+    if (num.size() >= int(sizeof k.number) || k.blfType != BLF_TYPE_FREE) {
+        qWarning() << " Key" << keyIndex << "not free or number too long in isBlfSubscriptionForExtension";
+        return false;
+    }
+    freeRecord(k);
+    k.keyIndex = keyIndex;
+    k.blfType = blfType;
+    Put(k.number, num);
+    mSubscribed[keyIndex].keyIndex = keyIndex;
+    Put(mSubscribed[keyIndex].number, num);
+    setStatus(keyIndex, num.constData(), 0);
+    if (!save())
+        return false;
+    if (blfType == BLF_TYPE_EXTENSION &&
+        !sendList(subIeSignal_e(SUB_IE_SIGNAL_TYPE_BLF_SUBSCRIBE), num.constData())) {
+        qDebug() << objectName() << kNotReady << num;
+        return false;
+    }
+    statusUpdate(num.constData(), 0, blfType);
+    return true;
+}
+
+bool BlfSubscription::isBlfSubscriptionForTrunk(quint8 keyIndex, QString number, quint8 portType,
+                                                QString channelNumber)
+{
+    qDebug() << "isBlfSubscriptionForTrunk" << keyIndex << number << portType << channelNumber;
+    const quint8 type = serverType();
+    const QByteArray num = number.toLatin1();
+    const QByteArray channelIn = channelNumber.toLatin1();
+    const quint8 channel = channelIn == "00" || channelIn.isEmpty() ? kNoChannel : quint8(channelIn.toUInt());
+    const QByteArray channelText =
+        type != kQrbServer && portType == kPortBri ? QByteArray::number(channel) : channelIn;
+    qDebug() << " tmpChannelNumString " << channelText;
+    if (num.isEmpty()) {
+        qDebug() << " Invalid Number in isBlfSubscriptionForTrunk";
+        return false;
+    }
+    if (keyIndex >= BLF_KEY_MAX) {
+        qDebug() << " Invalid Key Index in isBlfSubscriptionForTrunk";
+        return false;
+    }
+    if ((type == kQrbServer && portType == kNoQrbTrunkPort) || (type != kQrbServer && portType == kNoTrunkPort) ||
+        PortTypePrefix(type, portType).isEmpty()) {
+        qDebug() << " Invalid Port Type in isBlfSubscriptionForTrunk";
+        return false;
+    }
+    BlfCnfg_t &k = mKeys[keyIndex];
+    const QByteArray dial = makeTrunkDialString(num, portType, channelText);
+    if (num.size() >= int(sizeof k.number) || dial.size() >= BLF_SUB_NUMBER_LEN || k.blfType != BLF_TYPE_FREE) {
+        qWarning() << " Key" << keyIndex << "not free or number too long in isBlfSubscriptionForTrunk" << dial;
+        return false;
+    }
+    freeRecord(k);
+    k.keyIndex = keyIndex;
+    k.blfType = BLF_TYPE_TRUNK;
+    Put(k.number, num);
+    (type == kQrbServer ? k.qrbTrunkPort : k.trunkPort) = portType;
+    k.channelNumber = channel;
+    if (!save())
+        return false;
+    qDebug() << " trunkString " << dial;
+    mSubscribed[keyIndex].keyIndex = keyIndex;
+    Put(mSubscribed[keyIndex].number, dial);
+    setStatus(keyIndex, dial.constData(), 0);
+    if (!sendList(subIeSignal_e(SUB_IE_SIGNAL_TYPE_BLF_SUBSCRIBE), dial.constData())) {
+        qDebug() << objectName() << kNotReady;
+        return false;
+    }
+    statusUpdate(dial.constData(), 0, BLF_TYPE_TRUNK);
+    return true;
+}
+
+bool BlfSubscription::submitGlobalContactSoftKey(quint8 keyIndex, QString index, QString name, QString number)
+{
+    qDebug() << "submitGlobalContactSoftKey" << keyIndex << index << name << number;
+    if (keyIndex >= BLF_KEY_MAX) {
+        qDebug() << " Invalid Key Index in submitGlobalContactSoftKey";
+        return false;
+    }
+    if (name.isEmpty() && number.isEmpty()) {
+        qDebug() << " Invalid Name and Number in submitGlobalContactSoftKey";
+        return false;
+    }
+    const quint32 contact = index.toUInt();
+    if (contact < 100 || contact > 3000) {
+        qDebug() << " Invalid Contact Index in submitGlobalContactSoftKey " << contact;
+        return false;
+    }
+    BlfCnfg_t &k = mKeys[keyIndex];
+    const QByteArray num = number.toLatin1();
+    if (num.size() >= int(sizeof k.number) || k.blfType != BLF_TYPE_FREE) {
+        qWarning() << " Key" << keyIndex << "not free or number too long in submitGlobalContactSoftKey";
+        return false;
+    }
+    freeRecord(k);
+    k.blfType = BLF_TYPE_CORPORATE;
+    k.keyIndex = keyIndex;
+    Put(k.number, num);
+    k.contactIndex = contact;
+    mSubscribed[keyIndex].keyIndex = keyIndex;
+    Put(mSubscribed[keyIndex].number, num);
+    setStatus(keyIndex, num.constData(), BLF_STATUS_NONE);
+    if (!save())
+        return false;
+    emit sigUpdateSoftKeyHomescreen(keyIndex, name.left(int(sizeof k.name) - 1), BLF_TYPE_CORPORATE);
+    return true;
+}
+
+bool BlfSubscription::submitExternalContactSoftKey(quint8 keyIndex, QString name, QString number)
+{
+    qDebug() << "submitExternalContactSoftKey" << keyIndex << name << number;
+    if (keyIndex >= BLF_KEY_MAX) {
+        qDebug() << " Invalid Key Index in submitExternalContactSoftKey";
+        return false;
+    }
+    if (number.isEmpty()) {
+        qDebug() << " Invalid Number in submitExternalContactSoftKey";
+        return false;
+    }
+    BlfCnfg_t &k = mKeys[keyIndex];
+    const QByteArray num = number.toLatin1();
+    const QByteArray nm = name.toLatin1();
+    if (num.size() >= int(sizeof k.number) || nm.size() >= int(sizeof k.name) || k.blfType != BLF_TYPE_FREE) {
+        qWarning() << " Key" << keyIndex << "not free or text too long in submitExternalContactSoftKey";
+        return false;
+    }
+    freeRecord(k);
+    k.keyIndex = keyIndex;
+    k.blfType = BLF_TYPE_EXTERNAL;
+    Put(k.number, num);
+    Put(k.name, nm);
+    mSubscribed[keyIndex].keyIndex = keyIndex;
+    Put(mSubscribed[keyIndex].number, num);
+    setStatus(keyIndex, num.constData(), BLF_STATUS_NONE);
+    if (!save())
+        return false;
+    emit sigUpdateSoftKeyHomescreen(keyIndex, caption(k), BLF_TYPE_EXTERNAL);
+    return true;
+}
+
+bool BlfSubscription::removeBlfSubscription(quint8 keyIndex)
+{
+    if (keyIndex >= BLF_KEY_MAX)
+        return false;
+    const QByteArray number = Field(mSubscribed[keyIndex].number);
+    qDebug() << " remove the BLF number  " << number;
+    const int pos = findKey(keyIndex);
+    const quint32 type = pos < 0 ? quint32(BLF_TYPE_FREE) : mKeys[pos].blfType;
+    if (type == BLF_TYPE_EXTENSION || type == BLF_TYPE_TRUNK) {
+        if (!sendList(subIeSignal_e(SUB_IE_SIGNAL_TYPE_BLF_UNSUBSCRIBE), number.constData())) {
+            qDebug() << objectName() << kNotReady;
+            return false;
+        }
+        statusUpdate(number.constData(), BLF_STATUS_NONE, type);
+    } else if (type == BLF_TYPE_INTERCOM) {
+        statusUpdate(number.constData(), BLF_STATUS_NONE, type);
+    } else {
+        emit sigUpdateSoftKeyHomescreen(keyIndex, QString(), BLF_TYPE_FREE);
+    }
+    freeRecord(mKeys[keyIndex]);
+    if (!save())
+        return false;
+    std::memset(&mSubscribed[keyIndex], 0, sizeof mSubscribed[keyIndex]);
+    mSubscribed[keyIndex].keyIndex = BLF_KEY_INDEX_NONE;
+    setStatus(keyIndex, "", BLF_STATUS_NONE);
+    return true;
+}
+
+bool BlfSubscription::isCnfgNumber(quint8 blfType, QString number)
+{
+    const QByteArray num = number.toLatin1();
+    for (const BlfCnfg_t &k : mKeys) {
+        if (blfType == BLF_TYPE_CORPORATE) {
+            if (k.contactIndex != 0 && k.contactIndex == num.toUInt())
+                return true;
+        } else if (IsExtension(k.blfType) && Field(k.number) == num) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BlfSubscription::isCnfgTrunk(QString number, quint8 trunkPort, QString channelNumber)
+{
+    const quint8 type = serverType();
+    const QByteArray num = number.toLatin1();
+    const quint32 sipPort = type == kQrbServer ? kQrbPortSip : kPortSip;
+    const quint8 channel =
+        trunkPort == sipPort && channelNumber == QLatin1String("00") ? kNoChannel : quint8(channelNumber.toUInt());
+    for (const BlfCnfg_t &k : mKeys) {
+        if (portOf(k, type) != trunkPort || Field(k.number) != num)
+            continue;
+        const bool channelCounts =
+            type == kQrbServer ? trunkPort == kQrbPortSip
+                               : trunkPort == kPortBri || trunkPort == kPortT1E1 || trunkPort == kPortSip;
+        if (!channelCounts || k.channelNumber == channel)
+            return true;
+    }
+    return false;
+}
