@@ -1,7 +1,9 @@
-# Main window: screen tree, screen states, hardware keys, volume pop-up,
-# power-on and inactivity.
-# The screens' bases: what the window and the screens reach on each other.
-target_sources(deskscreens PRIVATE MainWindow.cpp HomeScreenBase.h CallScreenBase.h MenuScreenBase.h MenuViewBase.h
+# Main window: screen tree and wiring (MainWindow.cpp), screen states,
+# power-on and inactivity (States), the shared pop-ups' answers and the
+# screens' reports (Popups), hardware keys and the volume pop-up (Keys); the
+# screens' bases: what the window and the screens reach on each other.
+target_sources(deskscreens PRIVATE MainWindow.cpp MainWindowStates.cpp MainWindowPopups.cpp MainWindowKeys.cpp
+  MainWindowParts.h HomeScreenBase.h CallScreenBase.h MenuScreenBase.h MenuViewBase.h
   StartupBase.h KeypadLockScreenBase.h)
 
 phone_add_test(NAME deskscreens_mainwindow_tests
