@@ -1,10 +1,11 @@
 #include "KeypadLockScreen.h"
 
-#include "ByName.h"
 #include "CallLogs.h"
+#include "GeneralCnfg.h"
 #include "HomeScreenParts.h"
 #include "MainWindow.h"
 #include "Rectangle.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -72,22 +73,23 @@ KeypadLockScreen::KeypadLockScreen(QWidget *parent) : KeypadLockScreenBase(paren
     const Qt::ConnectionType unique = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
     connections << connect(&holdTimer, &QTimer::timeout, this, &KeypadLockScreen::onPressAndHold, unique);
     connections << connect(this, &KeypadLockScreen::sigClicked, this, &KeypadLockScreen::onClicked, unique);
-    const auto byName = [this](QObject *sender, const char *signal, const char *slot) {
-        if (sender == nullptr)
-            return;
-        const QMetaObject::Connection c = ConnectByName(sender, signal, this, slot);
-        if (c)
-            connections << c;
-    };
-    byName(gGeneralCnfgDb, "sigVmsCountChanged(quint8,quint8,bool)", "onSigVmsCountChanged(quint8,quint8,bool)");
-    byName(gGeneralCnfgDb, "sigKeypadLockEnableflagChanged()", "slotEnableFlagChanged()");
+    if (GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb)) {
+        connections << connect(general, &GeneralCnfg::sigVmsCountChanged, this, &KeypadLockScreen::onSigVmsCountChanged,
+                               unique);
+        connections << connect(general, &GeneralCnfg::sigKeypadLockEnableflagChanged, this,
+                               &KeypadLockScreen::slotEnableFlagChanged, unique);
+    }
     if (MissedCallLog *missed = qobject_cast<MissedCallLog *>(gMissedCallLogDb))
         connections << connect(missed, &MissedCallLog::sigMissedCallCountChanged, this,
                                &KeypadLockScreen::onSigMissedCallCountChanged, unique);
-    byName(gHomeScreen, "sigTimeChanged(QString,QString)", "slotDateAndTimeChanged(QString,QString)");
-    byName(gMenuScreen, "sigProcessingFeatureChanged(int)", "setProcessingVisibilty()");
-    // The clock texts now rather than at the next minute.
-    CallByName(gHomeScreen, "slotonModifyDateTime()");
+    if (gHomeScreen != nullptr)
+        connections << connect(gHomeScreen, &HomeScreenBase::sigTimeChanged, this,
+                               &KeypadLockScreen::slotDateAndTimeChanged, unique);
+    if (gMenuScreen != nullptr)
+        connections << connect(gMenuScreen, &MenuScreenBase::sigProcessingFeatureChanged, this,
+                               &KeypadLockScreen::setProcessingVisibilty, unique);
+    if (gHomeScreen != nullptr)
+        gHomeScreen->slotonModifyDateTime();
     show();
 }
 
@@ -99,7 +101,8 @@ KeypadLockScreen::~KeypadLockScreen()
 
 int KeypadLockScreen::voicemailTotal() const
 {
-    return Ask(gGeneralCnfgDb, "vmsCount()").toInt() + Ask(gGeneralCnfgDb, "msgWaitCount()").toInt();
+    const GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb);
+    return general == nullptr ? 0 : general->vmsCount() + general->msgWaitCount();
 }
 
 int KeypadLockScreen::missedCalls() const
@@ -131,7 +134,8 @@ void KeypadLockScreen::changeVisible(bool visible)
     if (!visible)
         return;
     raise();
-    CallByName(gHomeScreen, "setEmergencyNumber(QString)", {QString()});
+    if (gHomeScreen != nullptr)
+        gHomeScreen->setEmergencyNumber(QString());
     onSigVmsCountChanged(200, quint8(voicemailTotal() % 256), false);
     onSigMissedCallCountChanged(200, quint8(missedCalls() % 256));
 }
@@ -168,7 +172,8 @@ void KeypadLockScreen::onSigMissedCallCountChanged(quint8, quint8 count)
 
 void KeypadLockScreen::slotEnableFlagChanged()
 {
-    lockFlag = gGeneralCnfgDb != nullptr && gGeneralCnfgDb->property("keypadLockEnableflag").toBool();
+    const GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb);
+    lockFlag = general != nullptr && general->keypadLockEnableflag();
     if (gPrintFuncDebug)
         qDebug().noquote() << "KeypadLockScreen::slotEnableFlagChanged flag :" << Bool(lockFlag);
     changeVisible(gMainWindow != nullptr && gMainWindow->getCurrentScreenState() == ScreenHome && lockFlag);
@@ -178,7 +183,7 @@ void KeypadLockScreen::setProcessingVisibilty()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " KeypadLockScreen::setProcessingVisibilty ";
-    const bool busy = Ask(gMenuScreen, "getProcessingFeature()").toInt() == kKeypadLock && lockFlag;
+    const bool busy = gMenuScreen != nullptr && gMenuScreen->getProcessingFeature() == kKeypadLock && lockFlag;
     processingLayer->setVisible(busy);
     processingBox->setVisible(busy);
 }
@@ -199,8 +204,8 @@ void KeypadLockScreen::slotLanguageChanged()
 
 void KeypadLockScreen::openKeypadLock()
 {
-    if (!processingBox->isVisibleTo(this))
-        CallByName(gMenuScreen, "openWindow(int)", {kKeypadLock});
+    if (!processingBox->isVisibleTo(this) && gMenuScreen != nullptr)
+        gMenuScreen->openWindow(kKeypadLock);
 }
 
 void KeypadLockScreen::onClicked()
