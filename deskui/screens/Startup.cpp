@@ -1,10 +1,11 @@
 #include "Startup.h"
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "Image.h"
 #include "MainWindow.h"
+#include "SystemInfo.h"
 #include "TextLabel.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 #include "UiStateInfo.h"
 
@@ -88,9 +89,12 @@ const StateRow kStates[kStateCount] = {
     {2, false, nullptr, "", NoTail, "current state: System Idle"},
 };
 
-QString SystemText(const char *getter)
+// A text of the system information; empty without the model.
+template <typename T>
+QString SystemText(T (SystemInfo::*getter)() const)
 {
-    return CallByName(gSystemInfoDb, getter).toString();
+    const SystemInfo *info = Typed<SystemInfo>(gSystemInfoDb);
+    return info == nullptr ? QString() : QVariant::fromValue((info->*getter)()).toString();
 }
 
 }  // namespace
@@ -160,7 +164,7 @@ void Startup::slotIPConflictMacAdd(QString macAddress)
 
 void Startup::slotServerIPChange()
 {
-    status->changeText(tr("Connecting to ") + SystemText("activeServerAddr()") + QStringLiteral("..."));
+    status->changeText(tr("Connecting to ") + SystemText(&SystemInfo::activeServerAddr) + QStringLiteral("..."));
 }
 
 void Startup::slotCurrentStateChanged(quint8 state)
@@ -176,14 +180,14 @@ void Startup::slotCurrentStateChanged(quint8 state)
     case NoTail:
         break;
     case ActiveServer:
-        text += SystemText("activeServerAddr()") + QStringLiteral("...");
+        text += SystemText(&SystemInfo::activeServerAddr) + QStringLiteral("...");
         break;
     case WifiName:
         text += ssId;
         break;
     case Registrar: {
-        const QString addr = SystemText("registrarServerAddr()");
-        const QString port = SystemText("registrarServerPort()");
+        const QString addr = SystemText(&SystemInfo::registrarServerAddr);
+        const QString port = SystemText(&SystemInfo::registrarServerPort);
         text += addr + QLatin1Char(':') + port + QStringLiteral("...");
         log = QStringLiteral("Registering the phone...") + addr + QStringLiteral(" port ") + port;
         break;
