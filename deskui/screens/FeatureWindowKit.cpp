@@ -5,6 +5,7 @@
 #include "BaseConfig.h"
 #include "ComboBoxList.h"
 #include "FieldValue.h"
+#include "GeneralCnfg.h"
 #include "KeyboardHost.h"
 #include "MainWindow.h"
 #include "MenuScreen.h"
@@ -12,6 +13,7 @@
 #include "TextLabel.h"
 #include "TitleBar.h"
 #include "ToastNotification.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -242,7 +244,8 @@ bool CosEnabled(int featureId)
 
 bool KeypadLocked()
 {
-    return gGeneralCnfgDb != nullptr && gGeneralCnfgDb->property("keypadLockEnableflag").toBool();
+    const GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb);
+    return general != nullptr && general->keypadLockEnableflag();
 }
 
 bool RequestGate(int cosFeatureId)

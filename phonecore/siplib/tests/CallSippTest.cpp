@@ -194,7 +194,9 @@ TEST_P(CallSippFailureTest, ReleasesWithTheStatus) {
     EXPECT_EQ(atoi(f.code), rel.payload.release.statusCode);
     EXPECT_EQ(f.errorCode, rel.payload.release.errorCode) << Out("pbx");
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
-    // Every request the phone sent, the ACK of the refusal too, has Max-Forwards.
+    // Every request the phone sent, the ACK of the refusal too, has Max-Forwards
+    // (the ACK on file first: a stop under load loses what tcpdump has not read).
+    capture.WaitFor("ACK sip:", 1);
     capture.Stop();
     if (capture.ok()) {
         const std::string sent = callpeer::Fields(capture.file(), "sip.Request-Line && udp.srcport == " + phonePort,
