@@ -1,16 +1,19 @@
 #include "BlfExtensionIntercom.h"
 
 #include "AlertNotification.h"
+#include "BlfSubscription.h"
 #include "Button.h"
-#include "ByName.h"
+#include "Contact.h"
 #include "FieldValue.h"
 #include "HomeScreenParts.h"
 #include "KeyboardHost.h"
 #include "MainWindow.h"
 #include "MenuScreenBase.h"
+#include "Phone.h"
 #include "QwertyPureNumeric.h"
 #include "TextLookup.h"
 #include "TitleBar.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -48,8 +51,20 @@ bool ExtendedDirectory(int serverType)
 
 int CurrentServerType()
 {
-    return Ask(gPhoneDb, "serverType()").toInt();
+    const Phone *phone = Typed<Phone>(gPhoneDb);
+    return phone == nullptr ? 0 : phone->serverType();
 }
+
+BlfSubscription *Blf()
+{
+    return Typed<BlfSubscription>(gBlfSubscriptionDb);
+}
+
+Contact *Directory()
+{
+    return Typed<Contact>(gContactDb);
+}
+
 
 }  // namespace
 
@@ -214,7 +229,7 @@ int BlfExtensionIntercom::validateViewData()
             refuse(tr("Invalid Index Number"));
             return 0;
         }
-        if (!Ask(gContactDb, "isGlobalCotactIndexPresent(quint16)", {quint16(index)}).toBool()) {
+        if (Directory() == nullptr || !Directory()->isGlobalCotactIndexPresent(quint16(index))) {
             refuse(tr("Can't configured. Contact not available."));
             return 0;
         }
@@ -222,7 +237,7 @@ int BlfExtensionIntercom::validateViewData()
         refuse(tr("Invalid Extension Number"));
         return 0;
     }
-    if (Ask(gBlfSubscriptionDb, "isCnfgNumber(quint8,QString)", {blfType, value}).toBool()) {
+    if (Blf() != nullptr && Blf()->isCnfgNumber(quint8(blfType), value)) {
         refuse(tr("Already configured"));
         return 0;
     }
@@ -244,22 +259,15 @@ int BlfExtensionIntercom::submitViewData()
     const QString value = valueField->getValueText();
     if (blfType == 3) {
         const quint16 index = quint16(value.toUInt());
-        const QString name = Ask(gContactDb, "getGlobalContactName(quint16)", {index}).toString();
-        const QString number = Ask(gContactDb, "getGlobalContactNumber(quint16)", {index}).toString();
+        const QString name = Directory() == nullptr ? QString() : Directory()->getGlobalContactName(index);
+        const QString number = Directory() == nullptr ? QString() : Directory()->getGlobalContactNumber(index);
         if (name.isEmpty() || number.isEmpty()) {
             qDebug() << "Invalid Name and Number for Index number" << value;
             return 0;
         }
-        return Ask(gBlfSubscriptionDb, "submitGlobalContactSoftKey(quint8,QString,QString,QString)",
-                   {key, value, name, number})
-                   .toBool()
-                   ? 1
-                   : 0;
+        return Blf() != nullptr && Blf()->submitGlobalContactSoftKey(key, value, name, number) ? 1 : 0;
     }
-    return Ask(gBlfSubscriptionDb, "isBlfSubscriptionForExtension(quint8,quint8,QString)", {key, blfType, value})
-                   .toBool()
-               ? 1
-               : 0;
+    return Blf() != nullptr && Blf()->isBlfSubscriptionForExtension(key, quint8(blfType), value) ? 1 : 0;
 }
 
 int BlfExtensionIntercom::procBackClicked()

@@ -1,8 +1,8 @@
 #include "BlfExternalNumber.h"
 
 #include "AlertNotification.h"
+#include "BlfSubscription.h"
 #include "Button.h"
-#include "ByName.h"
 #include "FieldValue.h"
 #include "HomeScreenParts.h"
 #include "InputValidators.h"
@@ -12,6 +12,7 @@
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
 #include "TitleBar.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -210,9 +211,8 @@ void BlfExternalNumber::slotSaveButtonClicked()
 int BlfExternalNumber::submitViewData()
 {
     const quint8 key = gMenuScreen != nullptr ? quint8(gMenuScreen->getDssSoftKeyIndex() & 0xff) : 255;
-    return Ask(gBlfSubscriptionDb, "submitExternalContactSoftKey(quint8,QString,QString)",
-               {key, nameField->getValueText(), numberField->getValueText()})
-                   .toBool()
+    BlfSubscription *blf = Typed<BlfSubscription>(gBlfSubscriptionDb);
+    return blf != nullptr && blf->submitExternalContactSoftKey(key, nameField->getValueText(), numberField->getValueText())
                ? 1
                : 0;
 }

@@ -1,5 +1,6 @@
 #include "BlfTrunk.h"
 
+#include "BlfSubscription.h"
 #include "Button.h"
 #include "ComboBoxList.h"
 #include "FeatureWindowKit.h"
@@ -8,8 +9,10 @@
 #include "HomeScreenParts.h"
 #include "MainWindow.h"
 #include "MenuScreenBase.h"
+#include "Phone.h"
 #include "ScrollBar.h"
 #include "TextLookup.h"
+#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -49,7 +52,13 @@ void T(const QString &line)
 
 int PhoneServerType()
 {
-    return Ask(gPhoneDb, "serverType()").toInt();
+    const Phone *phone = Typed<Phone>(gPhoneDb);
+    return phone == nullptr ? 0 : phone->serverType();
+}
+
+BlfSubscription *Blf()
+{
+    return Typed<BlfSubscription>(gBlfSubscriptionDb);
 }
 
 // Port types offered per server type, in list order.
@@ -570,7 +579,7 @@ int BlfTrunk::submitViewData()
         IsSipTrunk(currentServerType, type) ? twoDigitString(callAppeIndex) : channelNumValue->getValueText();
     const QString port = portNumberValue->getValueText();
     T(QStringLiteral("submitViewData port %1 type %2 channel %3").arg(port).arg(type).arg(channel));
-    if (Ask(gBlfSubscriptionDb, "isCnfgTrunk(QString,quint8,QString)", {port, quint8(type), channel}).toBool()) {
+    if (Blf() != nullptr && Blf()->isCnfgTrunk(port, quint8(type), channel)) {
         refuse(portNumberValue, tr("Already configured"));
         return 0;
     }
@@ -578,11 +587,8 @@ int BlfTrunk::submitViewData()
     changeFocus(true);
     portNumberValue->setValueFocus(false);
     const int key = gMenuScreen != nullptr ? gMenuScreen->getDssSoftKeyIndex() : -1;
-    return Ask(gBlfSubscriptionDb, "isBlfSubscriptionForTrunk(quint8,QString,quint8,QString)",
-               {quint8(key & 0xff), port, quint8(type), channel})
-                   .toBool()
-               ? 1
-               : 0;
+    return Blf() != nullptr && Blf()->isBlfSubscriptionForTrunk(quint8(key & 0xff), port, quint8(type), channel) ? 1
+                                                                                                           : 0;
 }
 
 // --- Trunk-name page ---
