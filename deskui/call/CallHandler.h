@@ -85,8 +85,8 @@ public:
     void fillCallLogEntry(quint8 position, CallLogCnfg_t *entry);
     void stopHeldCallSyncTimer();
     QTimer *getHeldCallSyncTimer() const { return heldCallSyncTimer; }
-    QObject *pendingCallModelObject() const { return pendingCallModel; }
-    QObject *conferenceCallModelObject() const { return conferenceCallModel; }
+    QObject *pendingCallModelObject() const override { return pendingCallModel; }
+    QObject *conferenceCallModelObject() const override { return conferenceCallModel; }
 
     PendingCallModel *getPendingCallModel() { return pendingCallModel; }
     ConferenceCallModel *getConferenceCallModel() { return conferenceCallModel; }

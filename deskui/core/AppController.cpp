@@ -197,10 +197,9 @@ AppController::AppController(AppView *view, AppModel *model, QObject *parent)
     publish(QStringLiteral("ScanNwListDb"), model->object("ScanNwList"));
     publish(QStringLiteral("CallHandlerDb"), mCallHandler);
     publish(QStringLiteral("DigitMsgHandlerDb"), mDigitHandler);
-    if (mCallHandler != nullptr) {
-        publish(QStringLiteral("PendingCallModelDb"), mCallHandler->property("pendingCallModel").value<QObject *>());
-        publish(QStringLiteral("ConferenceCallModelDb"),
-                mCallHandler->property("conferenceCallModel").value<QObject *>());
+    if (mCall != nullptr) {
+        publish(QStringLiteral("PendingCallModelDb"), mCall->pendingCallModelObject());
+        publish(QStringLiteral("ConferenceCallModelDb"), mCall->conferenceCallModelObject());
     }
     publish(QStringLiteral("TimeDb"), &mTime);
 

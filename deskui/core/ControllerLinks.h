@@ -17,6 +17,7 @@
 #include <memory>
 
 class AppModel;
+class QObject;
 
 // Reason a call ended, as the daemon's clean-up gives it.
 enum DataSysDisConnectType_e : int;
@@ -30,6 +31,9 @@ public:
     virtual void procByeEvent(DataSysDisConnectType_e type) = 0;
     virtual void removeHeldCallInfo(const void *data) = 0;
     virtual void oneTouchTransferResponseReceived(bool received) = 0;
+    // The call lists the screens show.
+    virtual QObject *pendingCallModelObject() const = 0;
+    virtual QObject *conferenceCallModelObject() const = 0;
 };
 
 class DigitLink {

@@ -194,6 +194,8 @@ public:
     {
         TestCall(std::string("CallHandler oneTouch ") + (ok ? "1" : "0"));
     }
+    QObject *pendingCallModelObject() const override { return nullptr; }
+    QObject *conferenceCallModelObject() const override { return nullptr; }
 public slots:
     void updateCallView() { TestCall("CallHandler updateCallView"); }
 signals:
