@@ -2,6 +2,7 @@
 #include "HomeScreen.h"
 
 #include "AppMenu.h"
+#include "BlfSubscription.h"
 #include "CallHandler.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
@@ -84,8 +85,9 @@ void HomeScreen::slotSoftDssPressEvent(int, QMouseEvent *mouse, int keyIndex)
         return;
     SoftDsskeyButton *key = softDssKeys[keyIndex];
     if (dssDeleteMode) {
-        if (pressPoint.x() > key->width() / 2)
-            CallByName(gBlfSubscriptionDb, "removeBlfSubscription(quint8)", {keyIndex});
+        BlfSubscription *blf = Typed<BlfSubscription>(gBlfSubscriptionDb);
+        if (blf != nullptr && pressPoint.x() > key->width() / 2)
+            blf->removeBlfSubscription(quint8(keyIndex));
         processDeleteFlag();
         dssDeleteHandled = true;
         return;
@@ -161,18 +163,21 @@ void HomeScreen::slotSoftDssClickEvent(int, QMouseEvent *, int keyIndex)
         openAssignSoftKeyList();
         return;
     }
-    QObject *blf = gBlfSubscriptionDb;
-    const QString number = Ask(blf, "getNumber(quint8)", {keyIndex}).toString();
-    const QString name = Ask(blf, "getName(quint8)", {keyIndex}).toString();
-    const quint16 contact = quint16(Ask(blf, "getContactIndex(quint8)", {keyIndex}).toUInt() & 0xffff);
+    // Without the key table no key is programmed: nothing to call.
+    BlfSubscription *blf = Typed<BlfSubscription>(gBlfSubscriptionDb);
+    if (blf == nullptr)
+        return;
+    const quint8 k = quint8(keyIndex);
+    const QString number = blf->getNumber(k);
+    const QString name = blf->getName(k);
+    const quint16 contact = quint16(blf->getContactIndex(k) & 0xffff);
     const bool ringing = key->getStausBlfPresence() == kRinging;
     const auto pickUp = [&](quint8 feature, const QString &port, quint8 channel, quint16 portType) {
         if (gAppMenuDb == nullptr || !gAppMenuDb->getCosEnableFlag(feature)) {
             toast(tr("DSS Call Pickup not allowed"));
             return;
         }
-        sendBlfCall(feature, port, Ask(blf, "getCalledPartyNumber(QString)", {number}).toString(), channel, portType,
-                    0);
+        sendBlfCall(feature, port, blf->getCalledPartyNumber(number), channel, portType, 0);
     };
     switch (type) {
     case BlfExtension:
@@ -183,9 +188,9 @@ void HomeScreen::slotSoftDssClickEvent(int, QMouseEvent *, int keyIndex)
             sendBlfCall(type == BlfExtension ? 6 : 48, number, QString(), 0, 0, contact);
         break;
     case BlfTrunk: {
-        const QString port = Ask(blf, "getPortNumber(quint8)", {keyIndex}).toString();
-        const quint8 channel = quint8(Ask(blf, "getChannelNumber(quint8)", {keyIndex}).toUInt());
-        const quint16 portType = quint16(Ask(blf, "getPortTypeByNumber(quint8)", {keyIndex}).toUInt());
+        const QString port = blf->getPortNumber(k);
+        const quint8 channel = blf->getChannelNumber(k);
+        const quint16 portType = blf->getPortTypeByNumber(k);
         if (ringing)
             pickUp(104, port, channel, portType);
         else

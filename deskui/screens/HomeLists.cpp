@@ -5,6 +5,7 @@
 #include "AutoRedial.h"
 #include "BaseConfig.h"
 #include "ComboBoxListModel.h"
+#include "Contact.h"
 #include "GeneralCnfg.h"
 #include "HomeScreenParts.h"
 #include "ListView.h"
@@ -291,7 +292,8 @@ void HomeScreen::slotonsigOptionListClicked(QModelIndex model)
             reserved->list().listClicked(index);
         break;
     case 3:
-        CallByName(gContactDb, "submitFileGetRequest()");
+        if (Contact *contact = Typed<Contact>(gContactDb))
+            contact->submitFileGetRequest();
         setSyncingFeature(6);
         break;
     case 4:

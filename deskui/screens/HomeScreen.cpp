@@ -4,10 +4,11 @@
 #include "AppMenu.h"
 #include "AutoRedial.h"
 #include "BaseConfig.h"
-#include "ByName.h"
+#include "BlfSubscription.h"
 #include "Clock.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "Contact.h"
 #include "DateTimeFormat.h"
 #include "DisplayControl.h"
 #include "FeatureIcon.h"
@@ -59,11 +60,6 @@ TextLabel *NewText(int x, int y, int size, const QString &text, QWidget *parent,
 const char *Bool(bool value)
 {
     return value ? "true" : "false";
-}
-
-QVariant Ask(QObject *obj, const char *signature, const QVariantList &args)
-{
-    return CallByName(obj, signature, args);
 }
 
 bool KeypadLockSetting()
@@ -259,15 +255,14 @@ void HomeScreen::makeConnections()
     }
     if (Phone *phone = Typed<Phone>(gPhoneDb))
         own(connect(phone, &Phone::sigHourFormatChanged, this, &HomeScreen::slotonSigHourFormatChanged));
-    // Senders still reached by name; a missing one is skipped.
-    auto byName = [this, &own](QObject *sender, const char *signal, const char *slot) {
-        if (sender != nullptr)
-            own(ConnectByName(sender, signal, this, slot));
-    };
-    byName(gContactDb, "sigUpdateBlfInHomescreen(quint8,QString,quint8,QString,quint8)",
-           "slotonSigUpdateBlfInHomescreen(quint8,QString,quint8,QString,quint8)");
-    byName(gBlfSubscriptionDb, "sigEnableAllsoftDssKey()", "slotonSigEnableAllsoftDssKey()");
-    byName(gBlfSubscriptionDb, "sigReceiveResponseCode(quint8)", "slotonSigReceiveResponseCode(quint8)");
+    if (Contact *contact = Typed<Contact>(gContactDb))
+        own(connect(contact, &Contact::sigUpdateBlfInHomescreen, this, &HomeScreen::slotonSigUpdateBlfInHomescreen));
+    if (BlfSubscription *blf = Typed<BlfSubscription>(gBlfSubscriptionDb)) {
+        own(connect(blf, &BlfSubscription::sigEnableAllsoftDssKey, this, &HomeScreen::slotonSigEnableAllsoftDssKey));
+        own(connect(blf, &BlfSubscription::sigReceiveResponseCode, this, &HomeScreen::slotonSigReceiveResponseCode));
+        own(connect(blf, &BlfSubscription::sigUpdateSoftKeyHomescreen, this,
+                    &HomeScreen::slotonSigUpdateSoftKeyHomescreen));
+    }
     own(connect(&emergencyNoTimer, &QTimer::timeout, this, &HomeScreen::slotEmergecyNoTimerTimeout));
     own(connect(&presenceListTimer, &QTimer::timeout, this, &HomeScreen::slotpresencelistTimerTimeout));
     own(connect(&backLightTimer, &QTimer::timeout, this, &HomeScreen::slotBackLightTimerTimeout));
@@ -301,8 +296,6 @@ void HomeScreen::makeConnections()
                     &HomeScreen::slotSoftDssPressAndHoldEvent));
         own(connect(key, &SoftDsskeyButton::sigDssKeyButtonReleased, this, &HomeScreen::slotSoftDssReleaseEvent));
     }
-    byName(gBlfSubscriptionDb, "sigUpdateSoftKeyHomescreen(quint8,QString,quint8)",
-           "slotonSigUpdateSoftKeyHomescreen(quint8,QString,quint8)");
     own(connect(pageArea->horizontalScrollBar(), &QScrollBar::valueChanged, this, &HomeScreen::slotHChanged));
     own(connect(&pageFlickable, qOverload<>(&Flickable::sigMousePress), this, &HomeScreen::slotUpdatePressPos));
     own(connect(&pageFlickable, &Flickable::sigMouseRelease, this, &HomeScreen::slotUpdateReleasePos));

@@ -2,14 +2,11 @@
 #pragma once
 
 #include "BaseConfig.h"
-#include "ByName.h"
 #include "Image.h"
 #include "TextLabel.h"
 #include "TypedModel.h"
 
 #include <QString>
-#include <QVariant>
-#include <QVariantList>
 
 namespace home {
 
@@ -21,9 +18,6 @@ Image *NewImage(int x, int y, const QString &name, QWidget *parent);
 TextLabel *NewText(int x, int y, int size, const QString &text, QWidget *parent, const QString &colour,
                    TextLabelAlignment_e anchor, int maxWidth);
 const char *Bool(bool value);
-// A member of another part's object, by exact signature (invalid when
-// the object or member is missing).
-QVariant Ask(QObject *obj, const char *signature, const QVariantList &args = {});
 // The keypad lock as the general settings hold it; false without them.
 bool KeypadLockSetting();
 

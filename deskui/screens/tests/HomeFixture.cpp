@@ -8,6 +8,7 @@
 
 #include "common/CnfgFiles.h"
 #include "common/UiFeature.h"
+#include "common/UiMsg.h"
 #include "common/UiSignal.h"
 #include "config/PhoneCnfgStore.h"
 
@@ -33,8 +34,8 @@ void Install()
     AppModel::setModelFactory("RingerControl", [] { return new ::RingerControl; });
     AppModel::setModelFactory("GeneralCnfg", [] { return new ::GeneralCnfg; });
     AppModel::setModelFactory("Presence", [] { return new ::Presence; });
-    AppModel::setModelFactory("BlfSubscription", [] { return new BlfSubscription; });
-    AppModel::setModelFactory("Contact", [] { return new Contact; });
+    AppModel::setModelFactory("BlfSubscription", [] { return new ::BlfSubscription; });
+    AppModel::setModelFactory("Contact", [] { return new ::Contact; });
     AppModel::setObjectFactory("MissedCallLog", [] { return new ::MissedCallLog; });
     AppModel::setModelFactory("Phone", [] { return new Phone; });
     AppModel::setModelFactory("StatusBar", [] { return new StatusBar; });
@@ -85,9 +86,26 @@ void HomeTest::journalSignals()
                      record("keyTone", IE_SIGNAL_TYPE_KEY_TONE, SUB_IE_SIGNAL_TYPE_DIGIT_KEY_TONE));
 }
 
-homestandin::BlfSubscription *HomeTest::blf() const
+BlfSubscription *HomeTest::blf() const
 {
-    return qobject_cast<homestandin::BlfSubscription *>(modelObject("BlfSubscription"));
+    return qobject_cast<BlfSubscription *>(modelObject("BlfSubscription"));
+}
+
+void HomeTest::daemonBlfStatus(const char *number, const char *calledParty, quint32 status)
+{
+    BlfStatusInfo_t rec;
+    std::memset(&rec, 0, sizeof rec);
+    std::strncpy(rec.number, number, sizeof rec.number - 1);
+    std::strncpy(rec.calledpartyNumber, calledParty, sizeof rec.calledpartyNumber - 1);
+    rec.status = status;
+    ctl->updateSignalData(IE_SIGNAL_TYPE_BLF_STATUS, 0, &rec, sizeof rec);
+}
+
+void HomeTest::daemonBlfResponse(quint32 code)
+{
+    std::uint8_t data[4];
+    UiMsgPutU32(data, code);
+    ctl->updateSignalData(IE_SIGNAL_TYPE_BLF_RESPONSE, 0, data, sizeof data);
 }
 
 DisplayControl *HomeTest::display() const
@@ -135,9 +153,9 @@ void HomeTest::presenceFile(const QStringList &texts, int selected)
     presence()->iEReadFileHandler();
 }
 
-homestandin::Contact *HomeTest::contact() const
+Contact *HomeTest::contact() const
 {
-    return qobject_cast<homestandin::Contact *>(modelObject("Contact"));
+    return qobject_cast<Contact *>(modelObject("Contact"));
 }
 
 MissedCallLog *HomeTest::missedLog() const

@@ -1,10 +1,12 @@
 // Fixture of the home-screen tests: the main window with the real home
 // screen, feature-menu model, call handler, phone, status-bar, system,
-// display, ringer and general-settings models, and stand-ins with the exact signatures of the
-// models and screens the home screen reaches by name.
+// display, ringer, general-settings, presence, BLF key table and directory
+// models, and typed fakes of the call screen and the menu view.
 #pragma once
 
+#include "BlfSubscription.h"
 #include "CallLogs.h"
+#include "Contact.h"
 #include "DisplayControl.h"
 #include "GeneralCnfg.h"
 #include "HomeScreen.h"
@@ -17,48 +19,6 @@
 namespace homestandin {
 
 using standin::Journal;
-using standin::TestModel;
-
-// One programmed key of the BLF table.
-struct BlfKey {
-    QString number;
-    QString name;
-    quint32 contactIndex = 0;
-    QString port;
-    quint8 channel = 255;
-    quint16 portType = 5;
-};
-
-class BlfSubscription : public TestModel {
-    Q_OBJECT
-public:
-    BlfSubscription() : TestModel(IE_CNFG_BLF) { registerDbObj(true); }
-    QMap<int, BlfKey> keys;
-    QMap<QString, QString> calledParty;
-public slots:
-    QString getNumber(quint8 keyIndex) { return keys.value(keyIndex).number; }
-    QString getName(quint8 keyIndex) { return keys.value(keyIndex).name; }
-    quint32 getContactIndex(quint8 keyIndex) { return keys.value(keyIndex).contactIndex; }
-    QString getPortNumber(quint8 keyIndex) { return keys.value(keyIndex).port; }
-    quint8 getChannelNumber(quint8 keyIndex) { return keys.value(keyIndex).channel; }
-    quint16 getPortTypeByNumber(quint8 keyIndex) { return keys.value(keyIndex).portType; }
-    QString getCalledPartyNumber(QString number) { return calledParty.value(number); }
-    void removeBlfSubscription(quint8 keyIndex) { Journal() << QStringLiteral("removeBlf %1").arg(keyIndex); }
-signals:
-    void sigUpdateSoftKeyHomescreen(quint8 keyIndex, QString name, quint8 blfType);
-    void sigEnableAllsoftDssKey();
-    void sigReceiveResponseCode(quint8 reponseCode);
-};
-
-class Contact : public TestModel {
-    Q_OBJECT
-public:
-    Contact() : TestModel(IE_CNFG_CONTACT) { registerDbObj(true); }
-public slots:
-    void submitFileGetRequest() { Journal() << "contactsSync"; }
-signals:
-    void sigUpdateBlfInHomescreen(quint8 keyIndex, QString name, quint8 status, QString message, quint8 blfType);
-};
 
 class CallScreen : public standin::CallScreen {
     Q_OBJECT
@@ -99,7 +59,12 @@ protected:
     // "keyTone 1").
     void journalSignals();
     HomeScreen *hs() const { return qobject_cast<HomeScreen *>(window->homeScreenWidget()); }
-    homestandin::BlfSubscription *blf() const;
+    BlfSubscription *blf() const;
+    // The BLF status of one monitored number (an extension or a trunk's
+    // dial string) as the daemon reports it; status 0 idle, 2 ringing.
+    void daemonBlfStatus(const char *number, const char *calledParty, quint32 status);
+    // The daemon's answer to a subscription (0 accepted, 1 refused, 2 failed).
+    void daemonBlfResponse(quint32 code);
     DisplayControl *display() const;
     RingerControl *ringer() const;
     GeneralCnfg *general() const;
@@ -111,7 +76,7 @@ protected:
     // The PBX's presence texts and the chosen status, read by the real
     // model from its file as after the daemon's update.
     void presenceFile(const QStringList &texts, int selected = 0);
-    homestandin::Contact *contact() const;
+    Contact *contact() const;
     MissedCallLog *missedLog() const;
     // The real missed-call log with n calls missed since it was last viewed.
     void missCalls(int n);

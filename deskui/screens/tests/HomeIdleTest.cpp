@@ -26,6 +26,8 @@
 #include "UiConstants.h"
 
 #include "common/CnfgFiles.h"
+#include "common/IeCnfg.h"
+#include "common/UiMsg.h"
 #include "common/ListCnfg.h"
 #include "common/PhoneCnfg.h"
 #include "config/ListCnfgStore.h"
@@ -349,17 +351,25 @@ TEST_F(CallBackListTest, RowsReachTheirModelsAndCloseTheList)
     EXPECT_EQ(home->badgeText()->getText(), "5");
     EXPECT_EQ(home->othersPicture()->x(), 430);
 
+    // The daemon asked for the station directory: the contacts row's tap
+    // sends the file request.
+    std::uint8_t stationFile[4];
+    UiMsgPutU32(stationFile, 5);
+    ctl->updateConfigData(IE_CNFG_CONTACT, SUB_IE_CNFG_REQUEST_FILE, stationFile, sizeof stationFile);
+    const std::string contactsRequest =
+        OneIeFrame(MSG_TYPE_CONFIG, IE_CNFG_CONTACT, SUB_IE_CNFG_FILE_GET_REQ, "05000000");
+
     struct Case {
         int row;
-        QString seen;   // what the contact stand-in saw
         int requests;   // requests that went to the daemon
+        std::string sent;  // the first of them, when given
         QString cancelled;  // the auto-redial entry whose cancellation went out
         QString busy;
     };
     const Case cases[] = {
-        {0, {}, 1, {}, {}},
-        {2, {}, 1, "5550102", {}},
-        {3, "contactsSync", 0, {}, "Updating Contacts..."},
+        {0, 1, {}, {}, {}},
+        {2, 1, {}, "5550102", {}},
+        {3, 1, contactsRequest, {}, "Updating Contacts..."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -374,15 +384,19 @@ TEST_F(CallBackListTest, RowsReachTheirModelsAndCloseTheList)
         const QPoint at(205 + 2 + 100, 53 + 2 + 50 * c.row + 25);
         finger.tap(at);
         DeliverPosted();
-        EXPECT_EQ(Journal().filter("Sync"), c.seen.isEmpty() ? QStringList() : QStringList({c.seen}));
         const std::vector<std::string> sent = frames();
         EXPECT_EQ(int(sent.size()), c.requests);
-        if (!c.cancelled.isEmpty() && !sent.empty())
+        if (!c.sent.empty() && !sent.empty()) {
+            EXPECT_EQ(sent[0], c.sent);
+        }
+        if (!c.cancelled.isEmpty() && !sent.empty()) {
             EXPECT_NE(sent[0].find(c.cancelled.toLatin1().toHex().toStdString()), std::string::npos);
+        }
         EXPECT_FALSE(home->getIsSyncOptionListOpend());
         EXPECT_EQ(home->busyBox()->isVisible(), !c.busy.isEmpty());
-        if (!c.busy.isEmpty())
+        if (!c.busy.isEmpty()) {
             EXPECT_EQ(home->busyBox()->textLabel->getText(), c.busy);
+        }
     }
     // The next rebuild ends the busy box; no rows close the list.
     setRows({}, {});
@@ -461,12 +475,14 @@ TEST_F(HomeTest, NotificationBarPlaces)
         announce(c.kinds);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(home->notifyPicture(i)->isVisibleTo(home), i < c.kinds.size());
-            if (i < c.kinds.size())
+            if (i < c.kinds.size()) {
                 EXPECT_EQ(home->notifyPicture(i)->pos(), c.places[i]);
+            }
         }
         EXPECT_EQ(home->separatorPicture()->isVisibleTo(home), c.separator >= 0);
-        if (c.separator >= 0)
+        if (c.separator >= 0) {
             EXPECT_EQ(home->separatorPicture()->x(), c.separator);
+        }
     }
     // Wi-Fi levels.
     const struct {
@@ -574,8 +590,9 @@ TEST_F(HomeTest, OverlayCountersAndBusyBox)
         ASSERT_TRUE(overlay->isVisible());
         EXPECT_EQ(overlay->voicemailIndicator()->isVisibleTo(overlay), c.vmsShown);
         EXPECT_EQ(overlay->missedCallIndicator()->isVisibleTo(overlay), c.missedShown);
-        if (c.vmsShown)
+        if (c.vmsShown) {
             EXPECT_EQ(overlay->voicemailCount()->getText(), QString::number(c.vms + c.waiting));
+        }
         if (c.missedShown) {
             const QWidget *vms = overlay->voicemailIndicator();
             const int second = vms->x() + vms->width() + 14;

@@ -15,12 +15,15 @@
 #include "UiConstants.h"
 
 #include "common/CnfgFiles.h"
+#include "common/UiMsg.h"
+#include "common/UiSignal.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <cstdio>
 #include <cstring>
+#include <sys/msg.h>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimeLine>
@@ -378,10 +381,35 @@ void GrantCos(std::initializer_list<quint32> ids)
 
 }  // namespace
 
+// How key 1 is programmed for a tap row: through the key table as the key
+// programming windows do.
+enum KeyKind { Extension, Intercom, Trunk, RestartedTrunk, Corporate, External };
+
+// Programs key 1 as number 201 (a trunk key: BRI port 17, channel 3, dial
+// string "BRI17CH03"; a restarted one: T1/E1 port 17, channel 3, dial
+// string "T1E117CH3" when programmed, "T1E117CH03" after the power-on
+// subscription); true when the key table took it.
+bool ProgramKeyOne(BlfSubscription *blf, KeyKind kind)
+{
+    switch (kind) {
+    case Extension: return blf->isBlfSubscriptionForExtension(1, BLF_TYPE_EXTENSION, "201");
+    case Intercom: return blf->isBlfSubscriptionForExtension(1, BLF_TYPE_INTERCOM, "201");
+    case Trunk: return blf->isBlfSubscriptionForTrunk(1, "17", 4, "3");
+    case RestartedTrunk:
+        if (!blf->isBlfSubscriptionForTrunk(1, "17", 5, "3"))
+            return false;
+        blf->sendBlfSubscriptionPowerOn();
+        return true;
+    case Corporate: return blf->submitGlobalContactSoftKey(1, "107", "Anna", "201");
+    case External: return blf->submitExternalContactSoftKey(1, "Anna", "201");
+    }
+    return false;
+}
+
 struct DssTapCase {
     const char *name;
-    int type;
-    int status;
+    KeyKind kind;
+    bool ringing;
     bool pickUpAllowed;
     QString record;  // the BLF key call's record, or empty
     QString after;   // the call screen's feature call or the toast
@@ -390,17 +418,21 @@ struct DssTapCase {
 TEST_F(HomeTest, SoftDssKeyTapsPlaceTheirCalls)
 {
     const DssTapCase cases[] = {
-        {"extension", 0, 6, true, BlfRecord(6, "201", "", 0, 0, 7), "makeCallFeature 6"},
-        {"extension ringing", 0, 8, true, BlfRecord(103, "201", "309", 0, 0, 0), "makeCallFeature 103"},
-        {"extension ringing, no pick-up", 0, 8, false, {}, "toast DSS Call Pickup not allowed"},
-        {"intercom", 1, 7, true, BlfRecord(48, "201", "", 0, 0, 0), "makeCallFeature 48"},
-        {"intercom ringing", 1, 8, true, BlfRecord(103, "201", "309", 0, 0, 0), "makeCallFeature 103"},
-        {"trunk", 2, 6, true, BlfRecord(105, "17", "", 3, 2, 0), "makeCallFeature 105"},
-        {"trunk ringing", 2, 8, true, BlfRecord(104, "17", "309", 3, 2, 0), "makeCallFeature 104"},
-        {"trunk ringing, no pick-up", 2, 8, false, {}, "toast DSS Call Pickup not allowed"},
-        {"corporate", 3, 6, true, BlfRecord(6, "201", "", 0, 0, 7), "makeCallFeature 6"},
-        {"corporate ringing", 3, 8, true, {}, {}},
-        {"external ringing", 4, 8, true, {}, {}},
+        {"extension", Extension, false, true, BlfRecord(6, "201", "", 0, 0, 0), "makeCallFeature 6"},
+        {"extension ringing", Extension, true, true, BlfRecord(103, "201", "309", 0, 0, 0), "makeCallFeature 103"},
+        {"extension ringing, no pick-up", Extension, true, false, {}, "toast DSS Call Pickup not allowed"},
+        {"intercom", Intercom, false, true, BlfRecord(48, "201", "", 0, 0, 0), "makeCallFeature 48"},
+        {"intercom ringing", Intercom, true, true, BlfRecord(103, "201", "309", 0, 0, 0), "makeCallFeature 103"},
+        {"trunk", Trunk, false, true, BlfRecord(105, "17", "", 3, 4, 0), "makeCallFeature 105"},
+        // The status comes under the trunk's dial string; the pick-up
+        // carries the calling number all the same.
+        {"trunk ringing", Trunk, true, true, BlfRecord(104, "17", "309", 3, 4, 0), "makeCallFeature 104"},
+        {"trunk ringing, no pick-up", Trunk, true, false, {}, "toast DSS Call Pickup not allowed"},
+        {"trunk ringing after power-on", RestartedTrunk, true, true, BlfRecord(104, "17", "309", 3, 5, 0),
+         "makeCallFeature 104"},
+        {"corporate", Corporate, false, true, BlfRecord(6, "201", "", 0, 0, 107), "makeCallFeature 6"},
+        {"corporate ringing", Corporate, true, true, {}, {}},
+        {"external ringing", External, true, true, {}, {}},
     };
     for (const DssTapCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,9 +440,24 @@ TEST_F(HomeTest, SoftDssKeyTapsPlaceTheirCalls)
         HomeScreen *home = hs();
         if (c.pickUpAllowed)
             GrantCos({103, 104});
-        blf()->keys[1] = {"201", "Anna", 7, "17", 3, 2};
-        blf()->calledParty["201"] = "309";
-        emit contact()->sigUpdateBlfInHomescreen(1, "Anna", quint8(c.status), "", quint8(c.type));
+        ASSERT_TRUE(ProgramKeyOne(blf(), c.kind));
+        const char *monitored = c.kind == Trunk ? "BRI17CH03" : c.kind == RestartedTrunk ? "T1E117CH03" : "201";
+        if (c.kind == Extension || c.kind == Trunk || c.kind == RestartedTrunk) {
+            // The daemon's status: ringing, called by 309.
+            daemonBlfStatus(monitored, c.ringing ? "309" : "", c.ringing ? 2 : 0);
+        } else if (c.kind == Intercom) {
+            // Not subscribed at the PBX: the key table takes its status as
+            // the key's own.
+            BlfStatusInfo_t status;
+            std::memset(&status, 0, sizeof status);
+            std::strcpy(status.number, monitored);
+            std::strcpy(status.calledpartyNumber, c.ringing ? "309" : "");
+            status.status = c.ringing ? 2 : 0;
+            blf()->updateBlfStatus(status, BLF_TYPE_INTERCOM, false);
+        } else if (c.ringing) {
+            home->softDssKey(1)->changeStatusBlfPresence(8);
+        }
+        EXPECT_EQ(home->softDssKey(1)->getStausBlfPresence(), c.ringing ? 8 : c.kind <= RestartedTrunk ? 6 : -1);
         home->setHomeScreenPage(2);
         frames();
         Journal().clear();
@@ -420,6 +467,8 @@ TEST_F(HomeTest, SoftDssKeyTapsPlaceTheirCalls)
         EXPECT_EQ(records, c.record.isEmpty() ? QStringList() : QStringList({c.record}));
         const QStringList seen = Journal().filter(QRegularExpression("^(toast|makeCallFeature)"));
         EXPECT_EQ(seen, c.after.isEmpty() ? QStringList() : QStringList({c.after}));
+        // The key table is kept in its file: free the key for the next row.
+        ASSERT_TRUE(blf()->removeBlfSubscription(1));
         delete window;
         window = nullptr;
         remakeModels();
@@ -430,8 +479,9 @@ TEST_F(HomeTest, ExternalNumberKeyRedials)
 {
     buildHome();
     HomeScreen *home = hs();
-    blf()->keys[0] = {"0301234", "Shop", 0, "", 255, 5};
-    emit blf()->sigUpdateSoftKeyHomescreen(0, "Shop", 4);
+    ASSERT_TRUE(blf()->submitExternalContactSoftKey(0, "Shop", "0301234"));
+    EXPECT_EQ(home->softDssKey(0)->getName(), "Shop");
+    EXPECT_EQ(home->softDssKey(0)->getBlfType(), BLF_TYPE_EXTERNAL);
     home->setHomeScreenPage(2);
     frames();
     Finger finger(window);
@@ -446,10 +496,11 @@ TEST_F(HomeTest, RefusedCallRequestShowsTheToastOnly)
 {
     buildHome();
     HomeScreen *home = hs();
-    // Too long for the number field: the call handler refuses it.
-    blf()->keys[2] = {"2012345678901234567890", "Long", 0, "", 255, 5};
-    emit contact()->sigUpdateBlfInHomescreen(2, "Long", 6, "", 0);
+    ASSERT_TRUE(blf()->isBlfSubscriptionForExtension(2, BLF_TYPE_EXTENSION, "203"));
     home->setHomeScreenPage(2);
+    // The daemon's queue is gone: the call handler cannot send the call.
+    frames();
+    ASSERT_EQ(msgctl(ctl->commMgr()->queueId(), IPC_RMID, nullptr), 0);
     Journal().clear();
     Finger finger(window);
     finger.tap(KeyCentre(2));
@@ -491,11 +542,11 @@ TEST_F(HomeTest, DeleteModeOnAProgrammedKey)
 {
     buildHome();
     HomeScreen *home = hs();
-    for (int k : {0, 1})
-        emit contact()->sigUpdateBlfInHomescreen(quint8(k), "Anna", 6, "", 0);
-    blf()->keys[0] = {"201", "Anna", 7, "", 255, 5};
+    ASSERT_TRUE(blf()->isBlfSubscriptionForExtension(0, BLF_TYPE_EXTENSION, "201"));
+    ASSERT_TRUE(blf()->isBlfSubscriptionForExtension(1, BLF_TYPE_EXTENSION, "202"));
     home->setHomeScreenPage(2);
     SoftDsskeyButton *key = home->softDssKey(0);
+    EXPECT_EQ(key->getBlfType(), BLF_TYPE_EXTENSION);
     const QPoint centre = KeyCentre(0);
     auto holdKey = [&] {
         Finger finger(window);
@@ -503,6 +554,16 @@ TEST_F(HomeTest, DeleteModeOnAProgrammedKey)
         ExpireHoldTimers(window);
         finger.release();
     };
+    // The unsubscription of 201 as the key table sends it.
+    BlfSubInfo_t list;
+    std::memset(&list, 0, sizeof list);
+    list.count = 1;
+    std::strcpy(list.number[0], "201");
+    const std::string unsubscribe = OneIeFrame(MSG_TYPE_SIGNAL, IE_SIGNAL_TYPE_BLF_CNFG,
+                                               SUB_IE_SIGNAL_TYPE_BLF_UNSUBSCRIBE,
+                                               QByteArray(reinterpret_cast<const char *>(&list), sizeof list)
+                                                   .toHex()
+                                                   .toStdString());
 
     // Hold: delete mode, no call.
     frames();
@@ -510,22 +571,23 @@ TEST_F(HomeTest, DeleteModeOnAProgrammedKey)
     EXPECT_TRUE(home->deleteMode());
     EXPECT_TRUE(key->getIsDeleteImage());
     EXPECT_TRUE(home->deleteAreaTop()->isVisible());
-    EXPECT_TRUE(blfCallRecords().isEmpty());
+    EXPECT_TRUE(frames().empty());
 
     // Left half: only ends it.
     Finger finger(window);
     finger.tap(centre - QPoint(20, 0));
     EXPECT_FALSE(home->deleteMode());
     EXPECT_FALSE(key->getIsDeleteImage());
-    EXPECT_FALSE(Journal().contains("removeBlf 0"));
-    EXPECT_TRUE(blfCallRecords().isEmpty());
+    EXPECT_TRUE(frames().empty());
+    EXPECT_EQ(blf()->getBlfType(0), BLF_TYPE_EXTENSION);
 
-    // Right half: removes the programming.
+    // Right half: removes the programming; the PBX is told.
     holdKey();
     finger.tap(centre + QPoint(20, 0));
-    EXPECT_TRUE(Journal().contains("removeBlf 0"));
+    EXPECT_EQ(frames(), std::vector<std::string>({unsubscribe}));
+    EXPECT_EQ(blf()->getBlfType(0), BLF_TYPE_FREE);
+    EXPECT_EQ(key->getBlfType(), BLF_TYPE_FREE);
     EXPECT_FALSE(home->deleteMode());
-    EXPECT_TRUE(blfCallRecords().isEmpty());
 
     // Another key's press only ends it; a press on the top bar as well.
     holdKey();
@@ -536,23 +598,28 @@ TEST_F(HomeTest, DeleteModeOnAProgrammedKey)
     finger.tap({300, 20});
     EXPECT_FALSE(home->deleteMode());
     EXPECT_FALSE(home->deleteAreaTop()->isVisible());
+    EXPECT_EQ(blf()->getBlfType(1), BLF_TYPE_EXTENSION);
 }
 
 TEST_F(HomeTest, KeyUpdatesAndResponseCodes)
 {
     buildHome();
     HomeScreen *home = hs();
-    emit contact()->sigUpdateBlfInHomescreen(5, "Bob", 8, "Ringing", 0);
+    ASSERT_TRUE(blf()->isBlfSubscriptionForExtension(5, BLF_TYPE_EXTENSION, "205"));
+    daemonBlfStatus("205", "309", 2);
     SoftDsskeyButton *key = home->softDssKey(5);
-    EXPECT_EQ(key->getName(), "Bob");
+    EXPECT_EQ(key->getName(), "205");
     EXPECT_EQ(key->getStausBlfPresence(), 8);
-    EXPECT_EQ(key->getMessage(), "Ringing");
-    emit blf()->sigUpdateSoftKeyHomescreen(5, "", 5);
-    EXPECT_EQ(key->getBlfType(), 5);
-    EXPECT_EQ(key->getStausBlfPresence(), -1);
+    EXPECT_EQ(key->getBlfType(), BLF_TYPE_EXTENSION);
+    ASSERT_TRUE(blf()->removeBlfSubscription(5));
+    EXPECT_EQ(key->getBlfType(), BLF_TYPE_FREE);
     EXPECT_EQ(key->getMessage(), "");
+    // A free external key shows no status.
+    ASSERT_TRUE(blf()->submitExternalContactSoftKey(5, "Shop", "0301234"));
+    EXPECT_EQ(key->getName(), "Shop");
+    EXPECT_EQ(key->getStausBlfPresence(), -1);
     // Index 27 touches nothing.
-    emit contact()->sigUpdateBlfInHomescreen(27, "X", 6, "", 0);
+    home->slotonSigUpdateBlfInHomescreen(27, "X", 6, "", 0);
 
     const struct {
         int code;
@@ -561,6 +628,7 @@ TEST_F(HomeTest, KeyUpdatesAndResponseCodes)
         {0, {}},
         {1, "toast BLF Subscription not allowed. BLF Status will not be updated."},
         {2, "toast Request rejected. BLF Status will not be updated."},
+        {3, {}},
     };
     for (const auto &c : codes) {
         SCOPED_TRACE(c.code);
@@ -568,9 +636,10 @@ TEST_F(HomeTest, KeyUpdatesAndResponseCodes)
         home->enableDisableDssSoftKey(5, false);
         home->enableDisableDssSoftKey(9, false);
         EXPECT_FALSE(key->getEnable());
-        emit blf()->sigReceiveResponseCode(quint8(c.code));
-        EXPECT_TRUE(key->getEnable());
-        EXPECT_TRUE(home->softDssKey(9)->getEnable());
+        daemonBlfResponse(quint32(c.code));
+        // An ignored answer leaves the keys as they are.
+        EXPECT_EQ(key->getEnable(), c.code != 3);
+        EXPECT_EQ(home->softDssKey(9)->getEnable(), c.code != 3);
         EXPECT_EQ(Journal().filter("toast"), c.toast.isEmpty() ? QStringList() : QStringList({c.toast}));
     }
 }
