@@ -422,16 +422,18 @@ TEST_F(VolumeTest, TouchesChangeNothing)
     EXPECT_EQ(v->fillBar()->width(), 54);
 }
 
-TEST_F(VolumeTest, OwnerReachesTheLevelsByName)
+TEST_F(VolumeTest, OwnerWritesTheLevelsAndKeepsItsMode)
 {
     SliderNotification *v = NewVolume(screen);
-    EXPECT_TRUE(v->setProperty("isRingerMode", true));
-    EXPECT_TRUE(v->setProperty("lastValidValue", 4));
-    EXPECT_TRUE(v->setProperty("currentValue", 5));
-    QMetaObject::invokeMethod(v, "makeVisible");
-    EXPECT_EQ(v->property("lastValidValue").toInt(), 5);
+    v->isRingerMode = true;
+    v->lastValidValue = 4;
+    v->currentValue = 5;
+    v->makeVisible();
+    EXPECT_EQ(v->lastValidValue, 5);
     EXPECT_TRUE(v->isRingerMode);
-    EXPECT_EQ(v->property("iconImage").value<Image *>(), v->iconImage);
+    // The owner changes the speech-path picture through it.
+    ASSERT_NE(v->iconImage, nullptr);
+    EXPECT_TRUE(v->isAncestorOf(v->iconImage));
 }
 
 TEST_F(VolumeTest, AnEmptyRangeDividesByNothing)
