@@ -56,54 +56,45 @@ void InstallScreens()
         return new MenuScreen(parent);
     });
     // Feature windows register with the host's seam once they are built.
-    MenuScreen::setWindowFactory("LockScreen", [](QWidget *host) -> QWidget * { return new LockScreen(host, false); });
-    MenuScreen::setWindowFactory("CallFeature", [](QWidget *host) -> QWidget * {
-        return new CallFeature(host, 480, 272, 0, 0);
+    using Made = FeatureWindowBase *;
+    MenuScreen::setWindowFactory(W_LOCK_SCREEN, [](QWidget *h) -> Made { return new LockScreen(h, false); });
+    MenuScreen::setWindowFactory(W_CALL_FEATURE, [](QWidget *h) -> Made { return new CallFeature(h, 480, 272, 0, 0); });
+    MenuScreen::setWindowFactory(W_ACCOUNT_CODE, [](QWidget *h) -> Made { return new AccountCodeScreen(h); });
+    MenuScreen::setWindowFactory(W_PIN_DIALING, [](QWidget *h) -> Made { return new PinDialing(h); });
+    MenuScreen::setWindowFactory(W_SELECTIVE_PORT, [](QWidget *h) -> Made {
+        return new SelectivePortAccess(h, false);
     });
-    MenuScreen::setWindowFactory("AccountCodeScreen", [](QWidget *host) -> QWidget * {
-        return new AccountCodeScreen(host);
+    MenuScreen::setWindowFactory(W_CALL_PICKUP, [](QWidget *h) -> Made { return new CallPickUpScreen(h, false); });
+    MenuScreen::setWindowFactory(W_ALARM, [](QWidget *h) -> Made {
+        return new AlarmAndReminder(h, 0, 0, 480, 272, false);
     });
-    MenuScreen::setWindowFactory("PinDialing", [](QWidget *host) -> QWidget * { return new PinDialing(host); });
-    MenuScreen::setWindowFactory("SelectivePortAccess", [](QWidget *host) -> QWidget * {
-        return new SelectivePortAccess(host, false);
+    MenuScreen::setWindowFactory(W_DYNAMIC_LOCK, [](QWidget *h) -> Made { return new DynamicLockScreen(h, false); });
+    MenuScreen::setWindowFactory(W_DIAL_IN_CONFERENCE, [](QWidget *h) -> Made {
+        return new DialInConference(h, false);
     });
-    MenuScreen::setWindowFactory("CallPickUpScreen",
-                                 [](QWidget *host) -> QWidget * { return new CallPickUpScreen(host, false); });
-    MenuScreen::setWindowFactory("AlarmAndReminder", [](QWidget *host) -> QWidget * {
-        return new AlarmAndReminder(host, 0, 0, 480, 272, false);
+    MenuScreen::setWindowFactory(W_CALL_FEATURE_OPTIONS, [](QWidget *h) -> Made {
+        return new CallFeatureOptions(h, false);
     });
-    MenuScreen::setWindowFactory("DynamicLockScreen",
-                                 [](QWidget *host) -> QWidget * { return new DynamicLockScreen(host, false); });
-    MenuScreen::setWindowFactory("DialInConference",
-                                 [](QWidget *host) -> QWidget * { return new DialInConference(host, false); });
-    MenuScreen::setWindowFactory("CallFeatureOptions",
-                                 [](QWidget *host) -> QWidget * { return new CallFeatureOptions(host, false); });
-    MenuScreen::setWindowFactory("DoNotDisturbScreen",
-                                 [](QWidget *host) -> QWidget * { return new DoNotDisturbScreen(host); });
-    MenuScreen::setWindowFactory("CallForward", [](QWidget *host) -> QWidget * { return new CallForward(host); });
-    MenuScreen::setWindowFactory("DepGrpCallFwdScreen",
-                                 [](QWidget *host) -> QWidget * { return new DepGrpCallFwdScreen(host); });
-    MenuScreen::setWindowFactory("SAModeScreen", [](QWidget *host) -> QWidget * { return new SAModeScreen(host); });
-    MenuScreen::setWindowFactory("BlfExtensionIntercom",
-                                 [](QWidget *host) -> QWidget * { return new BlfExtensionIntercom(host, false); });
-    MenuScreen::setWindowFactory("BlfExternalNumber",
-                                 [](QWidget *host) -> QWidget * { return new BlfExternalNumber(host, false); });
-    MenuScreen::setWindowFactory("BlfTrunk", [](QWidget *host) -> QWidget * { return new BlfTrunk(host, false); });
-    MenuScreen::setWindowFactory("HotlineScreen", [](QWidget *host) -> QWidget * { return new HotlineScreen(host); });
-    MenuScreen::setWindowFactory("FollowMe", [](QWidget *host) -> QWidget * { return new FollowMe(host); });
-    MenuScreen::setWindowFactory("WalkInClassOfService", [](QWidget *host) -> QWidget * {
-        return new WalkInClassOfService(host);
+    MenuScreen::setWindowFactory(W_DND, [](QWidget *h) -> Made { return new DoNotDisturbScreen(h); });
+    MenuScreen::setWindowFactory(W_CALL_FORWARD, [](QWidget *h) -> Made { return new CallForward(h); });
+    MenuScreen::setWindowFactory(W_DEP_CALL_FWD, [](QWidget *h) -> Made { return new DepGrpCallFwdScreen(h); });
+    MenuScreen::setWindowFactory(W_SA_MODE, [](QWidget *h) -> Made { return new SAModeScreen(h); });
+    MenuScreen::setWindowFactory(W_BLF_EXTENSION, [](QWidget *h) -> Made {
+        return new BlfExtensionIntercom(h, false);
     });
-    MenuScreen::setWindowFactory("UserPassword", [](QWidget *host) -> QWidget * { return new UserPassword(host); });
-    MenuScreen::setWindowFactory("PhoneStatus", [](QWidget *host) -> QWidget * { return new PhoneStatus(0, 46, host); });
-    MenuScreen::setWindowFactory("CallLog", [](QWidget *host) -> QWidget * { return new CallLog(host, false); });
-    MenuScreen::setWindowFactory("Contacts", [](QWidget *host) -> QWidget * { return new Contacts(host); });
-    MenuScreen::setWindowFactory("WiFiSetting", [](QWidget *host) -> QWidget * { return new WiFiSetting(host, false); });
-    MenuScreen::setWindowFactory("PhoneSetting",
-                                 [](QWidget *host) -> QWidget * { return new PhoneSetting(host, false); });
-    MenuScreen::setWindowFactory("debug",
-                                 [](QWidget *host) -> QWidget * { return new debug(host, 0, 0, 480, 272, false); });
-    MenuScreen::setWindowFactory("NetworkSetting", [](QWidget *host) -> QWidget * { return new NetworkSetting(host); });
+    MenuScreen::setWindowFactory(W_BLF_EXTERNAL, [](QWidget *h) -> Made { return new BlfExternalNumber(h, false); });
+    MenuScreen::setWindowFactory(W_BLF_TRUNK, [](QWidget *h) -> Made { return new BlfTrunk(h, false); });
+    MenuScreen::setWindowFactory(W_HOTLINE, [](QWidget *h) -> Made { return new HotlineScreen(h); });
+    MenuScreen::setWindowFactory(W_FOLLOW_ME, [](QWidget *h) -> Made { return new FollowMe(h); });
+    MenuScreen::setWindowFactory(W_WALK_IN, [](QWidget *h) -> Made { return new WalkInClassOfService(h); });
+    MenuScreen::setWindowFactory(W_USER_PASSWORD, [](QWidget *h) -> Made { return new UserPassword(h); });
+    MenuScreen::setWindowFactory(W_PHONE_STATUS, [](QWidget *h) -> Made { return new PhoneStatus(0, 46, h); });
+    MenuScreen::setWindowFactory(W_CALL_LOG, [](QWidget *h) -> Made { return new CallLog(h, false); });
+    MenuScreen::setWindowFactory(W_CONTACTS, [](QWidget *h) -> Made { return new Contacts(h); });
+    MenuScreen::setWindowFactory(W_WIFI_SETTING, [](QWidget *h) -> Made { return new WiFiSetting(h, false); });
+    MenuScreen::setWindowFactory(W_PHONE_SETTING, [](QWidget *h) -> Made { return new PhoneSetting(h, false); });
+    MenuScreen::setWindowFactory(W_DEBUG, [](QWidget *h) -> Made { return new debug(h, 0, 0, 480, 272, false); });
+    MenuScreen::setWindowFactory(W_NETWORK_SETTING, [](QWidget *h) -> Made { return new NetworkSetting(h); });
     MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
         return new HomeScreen(parent, a.value(0).toBool());
     });

@@ -76,7 +76,7 @@ QSize accountDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex 
 
 // --- Window ---
 
-AccountCodeScreen::AccountCodeScreen(QWidget *parent) : QWidget(parent), flickable(nullptr)
+AccountCodeScreen::AccountCodeScreen(QWidget *parent) : FeatureWindowBase(parent), flickable(nullptr)
 {
     qDebug().noquote() << " AccountCodeScreen >> Constructor";
     fwin::FitToParent(this);
@@ -347,14 +347,17 @@ void AccountCodeScreen::slotOkButtonOnSigClicked()
     emit sigCallClicked();
 }
 
-void AccountCodeScreen::processCallClicked()
+bool AccountCodeScreen::processCallClicked()
 {
     T(QStringLiteral("processCallClicked "));
     const quint16 number = quint16(numberComp->getValueText().toInt());
     if (gCallHandlerDb != nullptr && gCallHandlerDb->sendCallFromAccountCode(QString(), number))
+    {
         fwin::CallScreenTakes(fwin::OpenedFeature());
-    else
-        fwin::Toast(uiMsgCantServe);
+        return true;
+    }
+    fwin::Toast(uiMsgCantServe);
+    return false;
 }
 
 void AccountCodeScreen::slotSearchEditBoxOnTextChanged(QString txt)

@@ -2,6 +2,8 @@
 // number typed in, or its name picked from the PBX's account-code list.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "Flickable.h"
 
 #include <QAbstractItemDelegate>
@@ -25,17 +27,17 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-class AccountCodeScreen : public QWidget {
+class AccountCodeScreen : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit AccountCodeScreen(QWidget *parent);
     ~AccountCodeScreen() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE void processCallClicked();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
+    bool processCallClicked() override;
     Q_INVOKABLE void closeAccountCodeName();
 
     int windowType() const { return accountCodeWindowType; }
@@ -47,12 +49,8 @@ public:
     SearchEditBox *search() const { return searchEditBox; }
     MouseArea *backArea() const { return pressArea; }
 
-signals:
-    void sigCallClicked();
-    void sigBackClicked();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotOnSigNoSearchResult();
     void slotOnSigSearchResult();
     void slotOnSigCurrentAccountIndexChanged(int index);

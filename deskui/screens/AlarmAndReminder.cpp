@@ -143,7 +143,7 @@ void alarmListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 }
 
 AlarmAndReminder::AlarmAndReminder(QWidget *parent, int x, int y, int width, int height, bool visible)
-    : QWidget(parent), listRect(this), timeRect(this), dateRect(&timeRect), timeBoxRect(&timeRect),
+    : FeatureWindowBase(parent), listRect(this), timeRect(this), dateRect(&timeRect), timeBoxRect(&timeRect),
       repeatRect(&timeRect)
 {
     qDebug().noquote() << " AlarmAndReminder >> Constructor";

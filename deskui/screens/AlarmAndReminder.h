@@ -3,6 +3,8 @@
 // choice on the Alarm tab) that adds one through the list model.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QAbstractItemDelegate>
 #include <QTimer>
 #include <QWidget>
@@ -35,14 +37,14 @@ private:
     const AlarmAndReminder *window;
 };
 
-class AlarmAndReminder : public QWidget {
+class AlarmAndReminder : public FeatureWindowBase {
     Q_OBJECT
 public:
     AlarmAndReminder(QWidget *parent, int x, int y, int width, int height, bool visible);
     ~AlarmAndReminder() override;
 
-    Q_INVOKABLE void changeVisibility(bool show);
-    Q_INVOKABLE int procBackClicked();
+    void changeVisibility(bool show) override;
+    int procBackClicked() override;
     Q_INVOKABLE void setCurrentTab(int tab);
 
     int currentTab = 0;
@@ -73,7 +75,7 @@ public:
     bool hasStoredEvent() const { return storedEvent != nullptr; }
 
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotOnListCountChanged();
     void slotOnValueChanged();
     void slotOnPressAndHoldTimeOut();

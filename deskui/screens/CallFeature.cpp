@@ -86,7 +86,7 @@ QSize CallFeatureDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIn
 
 // --- Window ---
 
-CallFeature::CallFeature(QWidget *parent, int width, int height, int x, int y) : QWidget(parent), flick(this)
+CallFeature::CallFeature(QWidget *parent, int width, int height, int x, int y) : FeatureWindowBase(parent), flick(this)
 {
     qDebug().noquote() << " CallFeature >> Constructor";
     setGeometry(x, y, width, height);

@@ -4,6 +4,8 @@
 // general orbit of Call Retrieve (25). The host's open feature says which.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "Flickable.h"
 
 #include <QAbstractItemDelegate>
@@ -23,27 +25,23 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-class CallFeature : public QWidget {
+class CallFeature : public FeatureWindowBase {
     Q_OBJECT
 public:
     CallFeature(QWidget *parent, int width, int height, int x, int y);
     ~CallFeature() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE bool processCallClicked();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
+    bool processCallClicked() override;
 
     FieldValue *numberField() const { return field; }
     Button *actionButton() const { return button; }
     QListView *zoneList() const { return list; }
     ScrollBar *zoneIndicator() const { return indicator; }
     bool zoneListOpen() const { return listOpen == 1; }
-
-signals:
-    void sigCallClicked();
-    void sigRedirectToContact();
 
 public slots:
     void slotCallButtonClicked();

@@ -5,7 +5,6 @@
 #include "CallScreenBase.h"
 #include "FeatureWindowKit.h"
 #include "MainWindow.h"
-#include "MenuScreen.h"
 #include "MenuScreenBase.h"
 #include "RowElementType9.h"
 #include "TextLabel.h"
@@ -28,7 +27,7 @@ bool CallFeatureShown()
 
 }  // namespace
 
-CallFeatureOptions::CallFeatureOptions(QWidget *parent, bool visible) : QWidget(parent), optionRect(this)
+CallFeatureOptions::CallFeatureOptions(QWidget *parent, bool visible) : FeatureWindowBase(parent), optionRect(this)
 {
     qDebug().noquote() << " CallFeatureOptions >> Constructor";
     setObjectName("Call Feature options");
@@ -88,7 +87,7 @@ void CallFeatureOptions::changeFocus(bool flag)
     if (!flag || flag == hasFocus())
         return;
     if (CallFeatureShown()) {
-        if (CallFeature *feature = qobject_cast<CallFeature *>(gCallFeature))
+        if (CallFeature *feature = gCallFeature)
             feature->changeFocus(true);
         changeVisibility(false);
         return;
@@ -113,13 +112,13 @@ void CallFeatureOptions::slotOption2Clicked()
     }
     // General orbit: the call-feature window asks for the orbit number.
     changeVisibility(false);
-    if (CallFeature *feature = qobject_cast<CallFeature *>(gCallFeature)) {
+    if (CallFeature *feature = gCallFeature) {
         feature->changeVisibility(true);
         feature->changeFocus(true);
     }
 }
 
-void CallFeatureOptions::processCallClicked()
+bool CallFeatureOptions::processCallClicked()
 {
     fwin::Trace(" CallFeatureOptions::processCallClicked");
     const int feature = fwin::OpenedFeature();
@@ -128,28 +127,29 @@ void CallFeatureOptions::processCallClicked()
     if (feature == kCallPark) {
         if (statusValue != 0 && statusValue != 1) {
             WarningMsg(QStringLiteral("invalid statusvalue in the Call Park %1").arg(statusValue));
-            return;
+            return false;
         }
         request = statusValue == 0 ? kPersonalPark : kGeneralPark;
         sent = gCallHandlerDb != nullptr && gCallHandlerDb->sendFacility(quint8(request));
     } else if (feature == kCallRetrieve) {
         if (statusValue != 0) {
             WarningMsg(QStringLiteral("invalid statusvalue in the callRetrieve %1").arg(statusValue));
-            return;
+            return false;
         }
         request = kPersonalOrbit;
         sent = gCallHandlerDb != nullptr && gCallHandlerDb->sendCallFeature(quint8(request));
     } else {
         statusValue = -1;
-        return;
+        return false;
     }
     statusValue = -1;
     if (!sent) {
         fwin::Toast(uiMsgCantServe);
-        return;
+        return false;
     }
     if (gCallScreen != nullptr)
         gCallScreen->makeCallFeature(request);
     if (gMenuScreen != nullptr)
         gMenuScreen->closeFeature(true);
+    return true;
 }

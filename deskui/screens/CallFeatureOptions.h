@@ -3,26 +3,25 @@
 // the call-feature window for its number.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class RowElementType9;
 
-class CallFeatureOptions : public QWidget {
+class CallFeatureOptions : public FeatureWindowBase {
     Q_OBJECT
 public:
     CallFeatureOptions(QWidget *parent, bool visible);
     ~CallFeatureOptions() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE void processCallClicked();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    bool processCallClicked() override;
 
     int statusValue = -1;
     RowElementType9 *firstOption() const { return option1; }
     RowElementType9 *secondOption() const { return option2; }
-
-signals:
-    void sigCallClicked();
 
 public slots:
     void slotOption1Clicked();

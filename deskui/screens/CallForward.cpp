@@ -30,7 +30,7 @@ const int kTacLineHeight = 44;
 
 }  // namespace
 
-CallForward::CallForward(QWidget *parent) : QWidget(parent)
+CallForward::CallForward(QWidget *parent) : FeatureWindowBase(parent)
 {
     qDebug().noquote() << " CallForward >> Constructor";
     hide();

@@ -3,6 +3,8 @@
 // trunk access code and dual ring; a set kind is turned off with one tap.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Button;
@@ -18,18 +20,18 @@ class Rectangle;
 class RowElement14;
 class TextLabel;
 
-class CallForward : public QWidget {
+class CallForward : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit CallForward(QWidget *parent);
     ~CallForward() override;
 
-    Q_INVOKABLE void changeVisibility(bool visible);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE bool submitViewData();
+    void changeVisibility(bool visible) override;
+    void changeFocus(bool focus) override;
+    int procBackClicked() override;
+    bool submitViewData() override;
     Q_INVOKABLE void setSelectedIndex(int index);
-    Q_INVOKABLE void setFieldValueFromQwerty();
+    void setFieldValueFromQwerty() override;
 
     void callFwdChangeVisibility(bool show);
     void setServerType(int type);
@@ -61,12 +63,8 @@ public:
     IconButton *dualRing() const { return dualRingButton; }
     Button *save() const { return saveButton; }
 
-signals:
-    void sigSaveClicked();
-    void sigRedirectToContact();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotOnSigCallFwdRespReceived();
     void slotOnSigCallFwdNotRegRespReceived();
     void slotOnSigCallFwdScheduledRespReceived();

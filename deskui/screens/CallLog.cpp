@@ -49,7 +49,7 @@ bool isToday(QString day, QString month, QString year)
 // --- Construction ---
 
 CallLog::CallLog(QWidget *parent, bool visible)
-    : QWidget(parent), listContainer(this), listArea(&listContainer), editWindow(this), flickable(&listArea),
+    : FeatureWindowBase(parent), listContainer(this), listArea(&listContainer), editWindow(this), flickable(&listArea),
       pressAndHoldTimer(this)
 {
     setObjectName(QStringLiteral("CallLog Screen"));
@@ -526,16 +526,13 @@ void CallLog::slotEditNumOpenQwerty()
     fwin::OpenKeypad(k);
 }
 
-int CallLog::setFieldValueFromQwerty()
+void CallLog::setFieldValueFromQwerty()
 {
     const int pos = fwin::FocusPos();
     if (pos == 1)
         fwin::TakeKeypadValue(editTacValue);
     else if (pos == 2)
         fwin::TakeKeypadValue(editNumValue);
-    else
-        return 2;
-    return 1;
 }
 
 // --- Host operations ---
@@ -623,7 +620,7 @@ void CallLog::setIsRedialAccess(bool redial)
     }
 }
 
-void CallLog::slotLanguageChanged()
+void CallLog::slotOnLanguageChanged()
 {
     editTacValue->changeFieldText(tr("Trunk Access Code"));
     if (editTacValue->valueBox() != nullptr && editTacValue->valueBox()->hintLabel != nullptr)

@@ -4,6 +4,8 @@
 // calls the edited number with a trunk access code.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "ComboBoxListModel.h"
 #include "Flickable.h"
 
@@ -60,16 +62,16 @@ public:
     QIcon rowPressIcon;
 };
 
-class CallLog : public QWidget {
+class CallLog : public FeatureWindowBase {
     Q_OBJECT
 public:
     CallLog(QWidget *parent, bool visible);
     ~CallLog() override;
 
-    Q_INVOKABLE void changeVisibility(bool visible);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE int setFieldValueFromQwerty();
+    void changeVisibility(bool visible) override;
+    void changeFocus(bool focus) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
     Q_INVOKABLE int setCallLogOptionIndex(int index);
     Q_INVOKABLE int processCallClicked(int kind);
     Q_INVOKABLE int deleteAllEntry();
@@ -108,7 +110,7 @@ public slots:
     void slotEditNumOpenQwerty();
     void slotPressAndHoldTrigger();
     void slotUpdateList();
-    void slotLanguageChanged();
+    void slotOnLanguageChanged() override;
 
 private:
     void setCurrentTab(int tab);

@@ -87,7 +87,7 @@ void MessageWaitDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                QIcon::Off);
 }
 
-CallPickUpScreen::CallPickUpScreen(QWidget *parent, bool visible) : QWidget(parent)
+CallPickUpScreen::CallPickUpScreen(QWidget *parent, bool visible) : FeatureWindowBase(parent)
 {
     qDebug().noquote() << "Call PickUp Constructor";
     setObjectName("Call Pick Up Screen");
@@ -438,7 +438,7 @@ void CallPickUpScreen::sigButtonElemClicked()
     updateMessageWait(true);
 }
 
-int CallPickUpScreen::processCallClicked()
+bool CallPickUpScreen::processCallClicked()
 {
     bool sent = false;
     QString number;
@@ -460,7 +460,7 @@ int CallPickUpScreen::processCallClicked()
     }
     editBox->lineEdit->clear();
     pickUpSource = -1;
-    return sent ? 1 : 0;
+    return sent;
 }
 
 void CallPickUpScreen::updateMessageWait(bool set)
@@ -529,8 +529,8 @@ void CallPickUpScreen::slotRedirectToContact()
     emit sigRedirectToContact();
 }
 
-void CallPickUpScreen::slotLanguageChanged()
+void CallPickUpScreen::slotOnLanguageChanged()
 {
-    fwin::Trace(" CallPickUpScreen::slotLanguageChanged");
+    fwin::Trace(" CallPickUpScreen::slotOnLanguageChanged");
     extensionLabel->changeText(tr("Extension Number"));
 }

@@ -3,6 +3,8 @@
 // and an extension box with its action button.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QAbstractItemDelegate>
 #include <QWidget>
 
@@ -37,16 +39,16 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-class CallPickUpScreen : public QWidget {
+class CallPickUpScreen : public FeatureWindowBase {
     Q_OBJECT
 public:
     CallPickUpScreen(QWidget *parent, bool visible);
     ~CallPickUpScreen() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE int processCallClicked();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    void setFieldValueFromQwerty() override;
+    bool processCallClicked() override;
 
     QListView *list() const { return listView; }
     ScrollBar *scrollIndicator() const { return scrollBar; }
@@ -59,12 +61,8 @@ public:
     Flickable *scroller() const { return flick; }
     const MessageWaitDelegate &messageWaitPainter() const { return messageWaitDelegate; }
 
-signals:
-    void sigCallClicked();
-    void sigRedirectToContact();
-
 public slots:
-    void slotLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotEditBoxOpenQwerty();
     void slotContImgPressed();
     void slotContImageRelease();

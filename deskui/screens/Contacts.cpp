@@ -58,7 +58,7 @@ bool GlobalDirEnabled()
 
 // --- Construction ---
 
-Contacts::Contacts(QWidget *parent) : QWidget(parent)
+Contacts::Contacts(QWidget *parent) : FeatureWindowBase(parent)
 {
     qDebug() << "Contact Screen Contructor Started";
     setObjectName(QStringLiteral("Contacts"));
@@ -452,7 +452,7 @@ void Contacts::setIsFavouriteWindow(bool favourites)
     setContactListIndex(-1);
 }
 
-void Contacts::slotLanguageChanged()
+void Contacts::slotOnLanguageChanged()
 {
     if (searchBox->hintLabel != nullptr)
         searchBox->hintLabel->changeText(tr("Search"));

@@ -4,6 +4,8 @@
 // for a number.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "ComboBoxListModel.h"
 
 #include <QAbstractItemDelegate>
@@ -38,15 +40,15 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-class Contacts : public QWidget {
+class Contacts : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit Contacts(QWidget *parent);
     ~Contacts() override;
 
-    Q_INVOKABLE void changeVisibility(bool visible);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE int procBackClicked();
+    void changeVisibility(bool visible) override;
+    void changeFocus(bool focus) override;
+    int procBackClicked() override;
     Q_INVOKABLE void changeAddEditWindowItemVisibility(bool show);
     Q_INVOKABLE void setIsFavouriteWindow(bool favourites);
     Q_INVOKABLE void connectSignalSlots();
@@ -58,7 +60,7 @@ public:
     Q_INVOKABLE int deleteClicked();
     Q_INVOKABLE void emitSigDeleteClicked();
     Q_INVOKABLE int setOptionButtonSelectIndex(int index);
-    Q_INVOKABLE int setFieldValueFromQwerty();
+    void setFieldValueFromQwerty() override;
     Q_INVOKABLE void setContactListIndex(int row);
     Q_INVOKABLE void contactCountChanged();
     Q_INVOKABLE void changeOptionListVisibility(bool open);
@@ -89,7 +91,6 @@ public:
     bool addMode() const { return isAddMode; }
 
 signals:
-    void sigBackClicked();
     void sigCallClicked(int keyEvent);
     void sigAddClicked();
     void sigEditClicked();
@@ -99,7 +100,7 @@ signals:
     void sigFavouriteClicked();
 
 public slots:
-    void slotLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotMenuCosChanged();
     void slotCurrGlobalDirFlagChanged();
     void slotBlockEventChange();

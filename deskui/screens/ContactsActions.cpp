@@ -274,7 +274,7 @@ void Contacts::slotNumberFieldValueFocusChanged(bool focus)
         fwin::SetFocusPos(2);
 }
 
-int Contacts::setFieldValueFromQwerty()
+void Contacts::setFieldValueFromQwerty()
 {
     fwin::Trace(QStringLiteral(" Contacts::setFieldValueFromQwerty"));
     if (!addEditWindow->isHidden()) {
@@ -284,10 +284,8 @@ int Contacts::setFieldValueFromQwerty()
             nameFieldValue->setCurPos(gAlphaNumQwertyComp->getInputFieldCurPos());
         } else if (pos == 2) {
             fwin::TakeKeypadValue(numberFieldValue);
-        } else {
-            return 2;
         }
-        return 1;
+        return;
     }
     searchBox->changeFocus(true);
     if (gAlphaNumQwertyComp != nullptr) {
@@ -295,7 +293,6 @@ int Contacts::setFieldValueFromQwerty()
         searchBox->lineEdit->setCursorPosition(gAlphaNumQwertyComp->getInputFieldCurPos());
     }
     slotBlockEventChange();
-    return 1;
 }
 
 // --- Buttons and model feedback ---

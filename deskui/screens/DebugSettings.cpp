@@ -32,7 +32,7 @@ bool ValidPort(const QString &text)
 
 }  // namespace
 
-debug::debug(QWidget *parent, int x, int y, int width, int height, bool visible) : QWidget(parent)
+debug::debug(QWidget *parent, int x, int y, int width, int height, bool visible) : FeatureWindowBase(parent)
 {
     qDebug() << " debug : Constructor ";
     panel = new QWidget(this);
@@ -257,9 +257,9 @@ bool debug::submitViewData()
                                  subWindow->getdBusFlag(), subWindow->getFuncFlag());
 }
 
-void debug::slotOnLanguageChnaged()
+void debug::slotOnLanguageChanged()
 {
-    fwin::Trace(QStringLiteral(" debug::slotOnLanguageChnaged"));
+    fwin::Trace(QStringLiteral(" debug::slotOnLanguageChanged"));
     enableRow->changeFieldText(tr("Enable Debug?"));
     addressRow->changeFieldText(tr("Syslog Server Address"));
     portRow->changeFieldText(tr("Syslog Server Port"));

@@ -3,6 +3,8 @@
 // request through the debug configuration model.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Button;
@@ -11,7 +13,7 @@ class FieldSwitch;
 class FieldValue;
 class RowElementType7;
 
-class debug : public QWidget {
+class debug : public FeatureWindowBase {
     Q_OBJECT
 public:
     debug(QWidget *parent, int x, int y, int width, int height, bool visible);
@@ -27,17 +29,14 @@ public:
     QWidget *contentPanel() const { return panel; }
     int openSubwindow() const { return subwindow; }
 
-    Q_INVOKABLE void changeVisibility(bool visible);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE bool submitViewData();
-
-signals:
-    void sigSaveClicked();
+    void changeVisibility(bool visible) override;
+    void changeFocus(bool focus) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
+    bool submitViewData() override;
 
 public slots:
-    void slotOnLanguageChnaged();
+    void slotOnLanguageChanged() override;
     void slotprocSaveOkClicked();
     void slotServerIpCompOnFocusChanged(bool focus);
     void slotServerIpOnSigSwitchToogled();

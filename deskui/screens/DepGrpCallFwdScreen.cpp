@@ -93,7 +93,7 @@ QSize delegateDepGrpCallFwd::sizeHint(const QStyleOptionViewItem &, const QModel
     return QSize(480, kRowHeight);
 }
 
-DepGrpCallFwdScreen::DepGrpCallFwdScreen(QWidget *parent) : QWidget(parent), flickable(nullptr)
+DepGrpCallFwdScreen::DepGrpCallFwdScreen(QWidget *parent) : FeatureWindowBase(parent), flickable(nullptr)
 {
     qDebug().noquote() << " DepGrpCallFwdScreen >> Constructor";
     hide();

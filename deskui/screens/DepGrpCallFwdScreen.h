@@ -4,6 +4,8 @@
 // voicemail or a number.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "Flickable.h"
 
 #include <QAbstractItemDelegate>
@@ -29,18 +31,18 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-class DepGrpCallFwdScreen : public QWidget {
+class DepGrpCallFwdScreen : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit DepGrpCallFwdScreen(QWidget *parent);
     ~DepGrpCallFwdScreen() override;
 
-    Q_INVOKABLE void changeVisibility(bool visible);
-    Q_INVOKABLE void changeFocus(bool focus);
+    void changeVisibility(bool visible) override;
+    void changeFocus(bool focus) override;
     Q_INVOKABLE int getSubwindow() const { return subwindow; }
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE bool submitViewData();
-    Q_INVOKABLE void setFieldValueFromQwerty();
+    int procBackClicked() override;
+    bool submitViewData() override;
+    void setFieldValueFromQwerty() override;
 
     int subwindow = -1;
     bool isInternalBack = false;
@@ -56,11 +58,6 @@ public:
     ScrollBar *scrollIndicator() const { return scrollBar; }
     RowElement14 *typeRow(int type) const;
     Button *button() const { return saveButton; }
-
-signals:
-    void sigRedirectToContact();
-    void sigSaveClicked();
-    void sigBackClicked();
 
 public slots:
     void slotStopPorocessing(quint8 response);
@@ -79,7 +76,7 @@ public slots:
     void slotOnFlickListPressed(QMouseEvent *event);
     void slotOnFlickListMove(QMouseEvent *event);
     void slotOnFlickListRelease(QMouseEvent *event);
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotMessageOnTextChanged(QString text);
     void slotSearchEditBoxOpenQwerty();
     void slotSearchEditBoxTextChanged(QString text);

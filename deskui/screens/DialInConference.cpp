@@ -32,7 +32,7 @@ bool TwoDigitServer(int type)
 }  // namespace
 
 DialInConference::DialInConference(QWidget *parent, bool visible)
-    : QWidget(parent), conferenceDialInRect(this), conferenceDialInContentRect(this)
+    : FeatureWindowBase(parent), conferenceDialInRect(this), conferenceDialInContentRect(this)
 {
     qDebug().noquote() << " DialInConference >> Constructor";
     setObjectName("Conference Dial In");
@@ -346,9 +346,9 @@ void DialInConference::slotPassCompOpenQwerty()
     fwin::OpenKeypad(k);
 }
 
-void DialInConference::slotLanguageChanged()
+void DialInConference::slotOnLanguageChanged()
 {
-    fwin::Trace(" DialInConference::slotLanguageChanged");
+    fwin::Trace(" DialInConference::slotOnLanguageChanged");
     schdlConfComp->textLabel()->changeText(tr("Schedule Conference"));
     cnclConfComp->textLabel()->changeText(tr("Cancel Conference"));
     joinConfComp->textLabel()->changeText(tr("Join Conference"));

@@ -2,24 +2,26 @@
 // PBX by its number and password.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Button;
 class FieldValue;
 class RowElementType9;
 
-class DialInConference : public QWidget {
+class DialInConference : public FeatureWindowBase {
     Q_OBJECT
 public:
     DialInConference(QWidget *parent, bool visible);
     ~DialInConference() override;
 
-    Q_INVOKABLE void changeVisibility(bool state);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE bool submitViewData();
-    Q_INVOKABLE bool processCallClicked();
+    void changeVisibility(bool state) override;
+    void changeFocus(bool focus) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
+    bool submitViewData() override;
+    bool processCallClicked() override;
 
     int maxConferenceNumber() const;
 
@@ -33,10 +35,6 @@ public:
     FieldValue *numberField() const { return numberComp; }
     FieldValue *passwordField() const { return passComp; }
 
-signals:
-    void sigOkClicked();
-    void sigCallClicked();
-
 public slots:
     void slotSchdlConfClicked();
     void slotCnclConfClicked();
@@ -46,7 +44,7 @@ public slots:
     void slotNumberCompOpenQwerty();
     void slotPassCompValueFocusChanged(bool focus);
     void slotPassCompOpenQwerty();
-    void slotLanguageChanged();
+    void slotOnLanguageChanged() override;
 
 private:
     bool validateViewData();

@@ -60,7 +60,7 @@ QSize doNotDisturDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIn
 }
 
 DoNotDisturbScreen::DoNotDisturbScreen(QWidget *parent)
-    : QWidget(parent), flickListRect(this), compRect(this), flickList(&flickListRect), flickable(&flickList)
+    : FeatureWindowBase(parent), flickListRect(this), compRect(this), flickList(&flickListRect), flickable(&flickList)
 {
     qDebug().noquote() << " DoNotDisturbScreen >> Constructor";
     dndViewType = DndModel() != nullptr && DndModel()->getViewTypeFlag() ? 1 : 0;

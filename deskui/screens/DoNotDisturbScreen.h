@@ -2,6 +2,8 @@
 // or, in the list view, a tap on a message confirms it at once.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "Flickable.h"
 
 #include <QAbstractItemDelegate>
@@ -28,18 +30,18 @@ public:
     QIcon pressIcon;
 };
 
-class DoNotDisturbScreen : public QWidget {
+class DoNotDisturbScreen : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit DoNotDisturbScreen(QWidget *parent);
     ~DoNotDisturbScreen() override;
 
-    Q_INVOKABLE void changeVisibility(bool visible);
+    void changeVisibility(bool visible) override;
     Q_INVOKABLE int setDndForIndex(int index);
     Q_INVOKABLE int setDndMessageIndex(int index);
     Q_INVOKABLE int getSubWindow() const { return subWindow; }
-    Q_INVOKABLE bool submitViewData();
-    Q_INVOKABLE int procBackClicked();
+    bool submitViewData() override;
+    int procBackClicked() override;
 
     int dndViewType = 1;
     int dndForIndex = -1;
@@ -59,11 +61,8 @@ public:
     // Applies a view type (the model's, or another in tests).
     void setDndViewType(int type);
 
-signals:
-    void sigOkClicked();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotDndMsgCompOnSigClicked();
     void slotDndForCompOnSigClicked();
     void slotOnFlickListPressed(QMouseEvent *event);

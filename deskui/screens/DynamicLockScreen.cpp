@@ -33,7 +33,7 @@ int LockLevel(int status)
 
 }  // namespace
 
-DynamicLockScreen::DynamicLockScreen(QWidget *parent, bool visible) : QWidget(parent)
+DynamicLockScreen::DynamicLockScreen(QWidget *parent, bool visible) : FeatureWindowBase(parent)
 {
     qDebug().noquote() << " DynamicLockScreen >> Constructor";
     setGeometry(0, 0, 480, 272);

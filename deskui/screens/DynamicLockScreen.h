@@ -2,6 +2,8 @@
 // saved with the user password that the lock screen accepted.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -10,17 +12,17 @@ class ComboBoxListModel;
 class FieldComboIndicator;
 class FieldValue;
 
-class DynamicLockScreen : public QWidget {
+class DynamicLockScreen : public FeatureWindowBase {
     Q_OBJECT
 public:
     DynamicLockScreen(QWidget *parent, bool visible);
     ~DynamicLockScreen() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE bool submitViewData();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
+    bool submitViewData() override;
     Q_INVOKABLE void setLockLevelIndex(int index);
     Q_INVOKABLE void setKeypadPassword(QString password);
 
@@ -34,11 +36,8 @@ public:
     FieldValue *lockTimerField() const { return lockTimerComp; }
     ComboBoxListModel *lockLevels() const { return lockLevelModel; }
 
-signals:
-    void sigOkClicked();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotonSigClickedOkButton();
     void slotonSigClickedLockLevelComp();
     void slotonValueFocusChanged(bool flag);

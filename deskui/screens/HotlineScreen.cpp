@@ -36,7 +36,7 @@ ComboBoxList *SharedList()
 
 }  // namespace
 
-HotlineScreen::HotlineScreen(QWidget *parent) : QWidget(parent)
+HotlineScreen::HotlineScreen(QWidget *parent) : FeatureWindowBase(parent)
 {
     qDebug().noquote() << " HotlineScreen >> Constructor";
     setVisible(false);

@@ -3,6 +3,8 @@
 // the hotline model.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "ComboBoxListModel.h"
 
 #include <QWidget>
@@ -11,18 +13,18 @@ class Button;
 class FieldComboIndicator;
 class FieldValue;
 
-class HotlineScreen : public QWidget {
+class HotlineScreen : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit HotlineScreen(QWidget *parent);
     ~HotlineScreen() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
     Q_INVOKABLE void setSelectedIndex(int index);
-    Q_INVOKABLE bool submitViewData();
+    bool submitViewData() override;
 
     FieldComboIndicator *typeRow() const { return hotlineTypeComp; }
     FieldValue *numberRow() const { return numberComp; }
@@ -33,12 +35,8 @@ public:
     int tacIndex() const { return tacSelectedIndex; }
     Button *save() const { return saveButton; }
 
-signals:
-    void sigSaveClicked();
-    void sigRedirectToContact();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotOnSigTacCodeChanged();
     void slotTimerCompOnSigOpenQwerty();
     void slotTimerCompOnFocusChanged(bool flag);

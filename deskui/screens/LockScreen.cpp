@@ -30,7 +30,7 @@ GeneralCnfg *General()
 
 }  // namespace
 
-LockScreen::LockScreen(QWidget *parent, bool visible) : QWidget(parent)
+LockScreen::LockScreen(QWidget *parent, bool visible) : FeatureWindowBase(parent)
 {
     qDebug().noquote() << " LockScreen >> Constructor";
     setGeometry(0, 0, 480, 272);

@@ -3,11 +3,13 @@
 // as it holds four characters.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class FieldValue;
 
-class LockScreen : public QWidget {
+class LockScreen : public FeatureWindowBase {
     Q_OBJECT
 public:
     LockScreen(QWidget *parent, bool visible);
@@ -15,19 +17,16 @@ public:
 
     Q_INVOKABLE void setIsKeyPadLockScreen(bool flag);
     Q_INVOKABLE bool getIsKeyPadLockScreen() const { return isKeyPadLockScreen; }
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE void setFieldValueFromQwerty();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    void setFieldValueFromQwerty() override;
     Q_INVOKABLE QString getKeypadPassword() const;
-    Q_INVOKABLE bool submitViewData();
+    bool submitViewData() override;
 
     FieldValue *passwordRow() const { return passwordField; }
 
-signals:
-    void sigOkClicked();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotonSigOpenQwerty();
     void slotonValueFocusChanged(bool flag);
     void slotonSigMatchLen();

@@ -30,10 +30,12 @@
 
 #include <functional>
 
+class AlarmAndReminder;
 class AppController;
 class AppMenu;
 class AppModel;
 class BaseConfig;
+class CallFeature;
 class CallHandler;
 class DigitMsgHandler;
 class Image;
@@ -42,6 +44,7 @@ class QKeyEvent;
 class QwertyAlphaNumeric;
 class QwertyPureNumeric;
 class Rectangle;
+class SAModeScreen;
 class Time;
 class TitleBar;
 class UiStateInfo;
@@ -204,6 +207,11 @@ extern Rectangle *gScreenLockLayer;
 extern ConfirmationDialog *gSingleButtonConfirmDialog;
 extern ToastNotification *gToastNotification;
 extern AlertNotification *gAlertNotification;
+// Feature windows others reach, published by the feature-window host (null
+// when it has none of that class).
+extern AlarmAndReminder *gAlarm;
+extern CallFeature *gCallFeature;
+extern SAModeScreen *gSaMode;
 
 // Filled by the window's loadGlobalVariable.
 extern AppController *grootItem;

@@ -3,112 +3,93 @@
 
 #include "MenuScreen.h"
 
-#include "AppMenu.h"
-#include "CallHandler.h"
-#include "ComboBoxList.h"
-#include "ComboBoxListModel.h"
+#include "CallForward.h"
+#include "CallLog.h"
 #include "ConfirmationDialog.h"
-#include "FeatureKinds.h"
-#include "FunctionKeys.h"
-#include "Image.h"
+#include "Contacts.h"
+#include "DoNotDisturbScreen.h"
+#include "DynamicLockScreen.h"
+#include "HotlineScreen.h"
 #include "KeyboardHost.h"
 #include "MainWindow.h"
 #include "MenuScreenParts.h"
-#include "MenuView.h"
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
-#include "TextLabel.h"
+#include "SAModeScreen.h"
+#include "SelectivePortAccess.h"
 #include "UiConstants.h"
+#include "WiFiSetting.h"
+#include "blf/BlfTrunk.h"
+#include "network/NetworkSetting.h"
+#include "phonesettings/PhoneSetting.h"
 
 #include <QDebug>
-#include <QHash>
 
 using namespace menuhost;
 
 namespace {
 
-// Where a keyboard's Done goes, by feature id.
+// The window of a feature id: where a keyboard's Done goes, or whose
+// focus follows the call screen.
 struct Route {
     int featureId;
     HostWindow_e window;
-    const char *member;
 };
 
 const Route kQwertyRoutes[] = {
-    {6, W_CONTACTS, "setFieldValueFromQwerty()"},
-    {7, W_CALL_LOG, "setFieldValueFromQwerty()"},
-    {9, W_CALL_PICKUP, "setFieldValueFromQwerty()"},
-    {45, W_CALL_PICKUP, "setFieldValueFromQwerty()"},
-    {12, W_CALL_FORWARD, "setFieldValueFromQwerty()"},
-    {14, W_FOLLOW_ME, "setFieldValueFromQwerty()"},
-    {16, W_HOTLINE, "setFieldValueFromQwerty()"},
-    {22, W_DIAL_IN_CONFERENCE, "setFieldValueFromQwerty()"},
-    {28, W_CALL_FEATURE, "setFieldValueFromQwerty()"},
-    {30, W_CALL_FEATURE, "setFieldValueFromQwerty()"},
-    {34, W_CALL_FEATURE, "setFieldValueFromQwerty()"},
-    {35, W_CALL_FEATURE, "setFieldValueFromQwerty()"},
-    {32, W_WALK_IN, "setFieldValueFromQwerty()"},
-    {33, W_USER_PASSWORD, "setFieldValueFromQwerty()"},
-    {37, W_SELECTIVE_PORT, "setFieldValueFromQwerty()"},
-    {39, W_ACCOUNT_CODE, "setFieldValueFromQwerty()"},
-    {42, W_LOCK_SCREEN, "setFieldValueFromQwerty()"},
-    {48, W_BLF_EXTENSION, "setFieldValueFromQwerty()"},
-    {103, W_BLF_EXTENSION, "setFieldValueFromQwerty()"},
-    {249, W_BLF_EXTENSION, "setFieldValueFromQwerty()"},
-    {104, W_BLF_TRUNK, "setFieldValueFromQwerty()"},
-    {112, W_PIN_DIALING, "setFieldValueFromQwerty()"},
-    {131, W_DEP_CALL_FWD, "setFieldValueFromQwerty()"},
-    {132, W_SA_MODE, "setFieldValueFromQwerty()"},
-    {194, W_PHONE_SETTING, "setFieldValueFromQwerty()"},
-    {195, W_NETWORK_SETTING, "setFieldValueFromQwerty()"},
-    {196, W_WIFI_SETTING, "setQwertyFieldValue()"},
-    {197, W_DEBUG, "setFieldValueFromQwerty()"},
-    {250, W_BLF_EXTERNAL, "setFieldValueFromQwerty()"},
+    {6, W_CONTACTS},
+    {7, W_CALL_LOG},
+    {9, W_CALL_PICKUP},
+    {45, W_CALL_PICKUP},
+    {12, W_CALL_FORWARD},
+    {14, W_FOLLOW_ME},
+    {16, W_HOTLINE},
+    {22, W_DIAL_IN_CONFERENCE},
+    {28, W_CALL_FEATURE},
+    {30, W_CALL_FEATURE},
+    {34, W_CALL_FEATURE},
+    {35, W_CALL_FEATURE},
+    {32, W_WALK_IN},
+    {33, W_USER_PASSWORD},
+    {37, W_SELECTIVE_PORT},
+    {39, W_ACCOUNT_CODE},
+    {42, W_LOCK_SCREEN},
+    {48, W_BLF_EXTENSION},
+    {103, W_BLF_EXTENSION},
+    {249, W_BLF_EXTENSION},
+    {104, W_BLF_TRUNK},
+    {112, W_PIN_DIALING},
+    {131, W_DEP_CALL_FWD},
+    {132, W_SA_MODE},
+    {194, W_PHONE_SETTING},
+    {195, W_NETWORK_SETTING},
+    {196, W_WIFI_SETTING},
+    {197, W_DEBUG},
+    {250, W_BLF_EXTERNAL},
 };
 
 // The window whose focus follows the call screen, by open feature.
 const Route kFocusRoutes[] = {
-    {6, W_CONTACTS, nullptr},          {7, W_CALL_LOG, nullptr},         {8, W_CALL_LOG, nullptr},
-    {9, W_CALL_PICKUP, nullptr},       {45, W_CALL_PICKUP, nullptr},     {11, W_CALL_FEATURE, nullptr},
-    {28, W_CALL_FEATURE, nullptr},     {30, W_CALL_FEATURE, nullptr},    {34, W_CALL_FEATURE, nullptr},
-    {35, W_CALL_FEATURE, nullptr},     {12, W_CALL_FORWARD, nullptr},    {14, W_FOLLOW_ME, nullptr},
-    {16, W_HOTLINE, nullptr},          {22, W_DIAL_IN_CONFERENCE, nullptr}, {25, W_CALL_FEATURE_OPTIONS, nullptr},
-    {71, W_CALL_FEATURE_OPTIONS, nullptr}, {32, W_WALK_IN, nullptr},     {33, W_USER_PASSWORD, nullptr},
-    {37, W_SELECTIVE_PORT, nullptr},   {39, W_ACCOUNT_CODE, nullptr},    {40, W_ACCOUNT_CODE, nullptr},
-    {41, W_ACCOUNT_CODE, nullptr},     {42, W_LOCK_SCREEN, nullptr},     {48, W_BLF_EXTENSION, nullptr},
-    {103, W_BLF_EXTENSION, nullptr},   {249, W_BLF_EXTENSION, nullptr},  {104, W_BLF_TRUNK, nullptr},
-    {112, W_PIN_DIALING, nullptr},     {131, W_DEP_CALL_FWD, nullptr},   {132, W_SA_MODE, nullptr},
-    {194, W_PHONE_SETTING, nullptr},   {195, W_NETWORK_SETTING, nullptr}, {196, W_WIFI_SETTING, nullptr},
-    {197, W_DEBUG, nullptr},           {250, W_BLF_EXTERNAL, nullptr},
+    {6, W_CONTACTS},          {7, W_CALL_LOG},         {8, W_CALL_LOG},
+    {9, W_CALL_PICKUP},       {45, W_CALL_PICKUP},     {11, W_CALL_FEATURE},
+    {28, W_CALL_FEATURE},     {30, W_CALL_FEATURE},    {34, W_CALL_FEATURE},
+    {35, W_CALL_FEATURE},     {12, W_CALL_FORWARD},    {14, W_FOLLOW_ME},
+    {16, W_HOTLINE},          {22, W_DIAL_IN_CONFERENCE}, {25, W_CALL_FEATURE_OPTIONS},
+    {71, W_CALL_FEATURE_OPTIONS}, {32, W_WALK_IN},     {33, W_USER_PASSWORD},
+    {37, W_SELECTIVE_PORT},   {39, W_ACCOUNT_CODE},    {40, W_ACCOUNT_CODE},
+    {41, W_ACCOUNT_CODE},     {42, W_LOCK_SCREEN},     {48, W_BLF_EXTENSION},
+    {103, W_BLF_EXTENSION},   {249, W_BLF_EXTENSION},  {104, W_BLF_TRUNK},
+    {112, W_PIN_DIALING},     {131, W_DEP_CALL_FWD},   {132, W_SA_MODE},
+    {194, W_PHONE_SETTING},   {195, W_NETWORK_SETTING}, {196, W_WIFI_SETTING},
+    {197, W_DEBUG},           {250, W_BLF_EXTERNAL},
 };
 
-// Language slots, in the order they are re-applied.
-const Route kLanguageRoutes[] = {
-    {0, W_CALL_PICKUP, "slotLanguageChanged()"},
-    {0, W_ALARM, "slotOnLanguageChanged()"},
-    {0, W_DYNAMIC_LOCK, "slotOnLanguageChanged()"},
-    {0, W_DND, "slotOnLanguageChanged()"},
-    {0, W_DIAL_IN_CONFERENCE, "slotLanguageChanged()"},
-    {0, W_ACCOUNT_CODE, "slotOnLanguageChanged()"},
-    {0, W_PIN_DIALING, "slotOnLanguageChanged()"},
-    {0, W_HOTLINE, "slotOnLanguageChanged()"},
-    {0, W_FOLLOW_ME, "slotOnLanguageChanged()"},
-    {0, W_SELECTIVE_PORT, "slotOnLanguageChanged()"},
-    {0, W_WALK_IN, "slotOnLanguageChanged()"},
-    {0, W_USER_PASSWORD, "slotOnLanguageChanged()"},
-    {0, W_NETWORK_SETTING, "slotLanguageChanged()"},
-    {0, W_WIFI_SETTING, "slotLanguageChanged()"},
-    {0, W_DEBUG, "slotOnLanguageChnaged()"},
-    {0, W_CALL_LOG, "slotLanguageChanged()"},
-    {0, W_CALL_FORWARD, "slotOnLanguageChanged()"},
-    {0, W_CONTACTS, "slotLanguageChanged()"},
-    {0, W_LOCK_SCREEN, "slotOnLanguageChanged()"},
-    {0, W_BLF_EXTENSION, "slotLanguageChanged()"},
-    {0, W_BLF_TRUNK, "slotLanguageChanged()"},
-    {0, W_BLF_EXTERNAL, "slotLanguageChanged()"},
-    {0, W_DEP_CALL_FWD, "slotOnLanguageChanged()"},
-    {0, W_SA_MODE, "slotOnLanguageChanged()"},
-    {0, W_PHONE_SETTING, "languageChanged()"},
+// Windows whose texts follow the language, in the order they are re-applied.
+const HostWindow_e kLanguageOrder[] = {
+    W_CALL_PICKUP, W_ALARM, W_DYNAMIC_LOCK, W_DND, W_DIAL_IN_CONFERENCE, W_ACCOUNT_CODE, W_PIN_DIALING, W_HOTLINE,
+    W_FOLLOW_ME, W_SELECTIVE_PORT, W_WALK_IN, W_USER_PASSWORD, W_NETWORK_SETTING, W_WIFI_SETTING, W_DEBUG, W_CALL_LOG,
+    W_CALL_FORWARD, W_CONTACTS, W_LOCK_SCREEN, W_BLF_EXTENSION, W_BLF_TRUNK, W_BLF_EXTERNAL, W_DEP_CALL_FWD,
+    W_SA_MODE, W_PHONE_SETTING,
 };
 
 }  // namespace
@@ -125,75 +106,99 @@ void MenuScreen::slotClosingQwerty(int featureId)
     if (gAlphaNumQwertyComp != nullptr)
         gAlphaNumQwertyComp->setPwdMode(false);
     if (featureId == 25) {
-        call(W_CALL_FEATURE, "setFieldValueFromQwerty()");
+        if (window(W_CALL_FEATURE) != nullptr)
+            window(W_CALL_FEATURE)->setFieldValueFromQwerty();
         return;
     }
     openFeature(featureId);
+    int w = -1;
     if (featureId == 15) {
-        call(visible(W_LOCK_SCREEN) ? W_LOCK_SCREEN : W_DYNAMIC_LOCK, "setFieldValueFromQwerty()");
-        return;
+        w = visible(W_LOCK_SCREEN) ? W_LOCK_SCREEN : W_DYNAMIC_LOCK;
+    } else {
+        for (const Route &r : kQwertyRoutes)
+            if (r.featureId == featureId)
+                w = r.window;
     }
-    for (const Route &r : kQwertyRoutes) {
-        if (r.featureId == featureId) {
-            call(r.window, r.member);
-            return;
-        }
-    }
+    if (window(w) != nullptr)
+        window(w)->setFieldValueFromQwerty();
 }
 
 void MenuScreen::setSlectedOptionIndex(int index)
 {
     trace(QStringLiteral("MenuScreen::setSlectedOptionIndex %1").arg(index));
     switch (openedFeature) {
-    case 6: call(W_CONTACTS, "setOptionButtonSelectIndex(int)", {index}); break;
+    case 6:
+        if (Contacts *contacts = own<Contacts>(W_CONTACTS))
+            contacts->setOptionButtonSelectIndex(index);
+        break;
     case 7:
-        call(W_CALL_LOG, "setCallLogOptionIndex(int)", {-1});
-        call(W_CALL_LOG, "setCallLogOptionIndex(int)", {index});
-        break;
-    case 12: call(W_CALL_FORWARD, "setSelectedIndex(int)", {index}); break;
-    case 15: call(W_DYNAMIC_LOCK, "setLockLevelIndex(int)", {index}); break;
-    case 16: call(W_HOTLINE, "setSelectedIndex(int)", {index}); break;
-    case 21: {
-        const int sub = call(W_DND, "getSubWindow()").toInt();
-        if (sub == 0)
-            call(W_DND, "setDndForIndex(int)", {index});
-        else if (sub == 1)
-            call(W_DND, "setDndMessageIndex(int)", {index});
-        break;
-    }
-    case 37: call(W_SELECTIVE_PORT, "setSelectedIndex(int)", {index}); break;
-    case 47: selectOptionVoiceMail(index); break;
-    case 104: {
-        const int list = window(W_BLF_TRUNK) != nullptr ? window(W_BLF_TRUNK)->property("subwindow").toInt() : -1;
-        if (list == 1)
-            call(W_BLF_TRUNK, "setSelectedIndex(int)", {index});
-        else if (list == 2)
-            call(W_BLF_TRUNK, "setCallAppeIndex(int)", {index});
-        break;
-    }
-    case 132: call(W_SA_MODE, "setOptionSelected(int)", {index}); break;
-    case 194: {
-        const int sub =
-            window(W_PHONE_SETTING) != nullptr ? window(W_PHONE_SETTING)->property("subwindow").toInt() : -1;
-        if (sub == 0) {
-            call(W_PHONE_SETTING, "ringerValue(int)", {index});
-        } else if (sub == 5) {
-            call(W_PHONE_SETTING, "setLanguageValue(int)", {index});
-            return;
+        if (CallLog *log = own<CallLog>(W_CALL_LOG)) {
+            log->setCallLogOptionIndex(-1);
+            log->setCallLogOptionIndex(index);
         }
         break;
-    }
-    case 195: {
-        const int sub = call(W_NETWORK_SETTING, "getSubWindow()").toInt();
-        if (sub == 0)
-            call(W_NETWORK_SETTING, "changeConnectType(int)", {index});
-        else if (sub == 3)
-            call(W_NETWORK_SETTING, "setDnsType(int)", {index});
-        else if (sub == 7)
-            call(W_NETWORK_SETTING, "setSpeedAndDuplexType(int)", {index});
+    case 12:
+        if (CallForward *forward = own<CallForward>(W_CALL_FORWARD))
+            forward->setSelectedIndex(index);
         break;
-    }
-    case 196: call(W_WIFI_SETTING, "setComboListIndex(int)", {index}); break;
+    case 15:
+        if (DynamicLockScreen *lock = own<DynamicLockScreen>(W_DYNAMIC_LOCK))
+            lock->setLockLevelIndex(index);
+        break;
+    case 16:
+        if (HotlineScreen *hotline = own<HotlineScreen>(W_HOTLINE))
+            hotline->setSelectedIndex(index);
+        break;
+    case 21:
+        if (DoNotDisturbScreen *dnd = own<DoNotDisturbScreen>(W_DND)) {
+            if (dnd->getSubWindow() == 0)
+                dnd->setDndForIndex(index);
+            else if (dnd->getSubWindow() == 1)
+                dnd->setDndMessageIndex(index);
+        }
+        break;
+    case 37:
+        if (SelectivePortAccess *port = own<SelectivePortAccess>(W_SELECTIVE_PORT))
+            port->setSelectedIndex(index);
+        break;
+    case 47: selectOptionVoiceMail(index); break;
+    case 104:
+        if (BlfTrunk *trunk = own<BlfTrunk>(W_BLF_TRUNK)) {
+            if (trunk->getSubwindow() == 1)
+                trunk->setSelectedIndex(index);
+            else if (trunk->getSubwindow() == 2)
+                trunk->setCallAppeIndex(index);
+        }
+        break;
+    case 132:
+        if (SAModeScreen *saMode = own<SAModeScreen>(W_SA_MODE))
+            saMode->setOptionSelected(index);
+        break;
+    case 194:
+        if (PhoneSetting *settings = own<PhoneSetting>(W_PHONE_SETTING)) {
+            if (settings->getSubwindow() == 0) {
+                settings->ringerValue(index);
+            } else if (settings->getSubwindow() == 5) {
+                settings->setLanguageValue(index);
+                return;
+            }
+        }
+        break;
+    case 195:
+        if (NetworkSetting *network = own<NetworkSetting>(W_NETWORK_SETTING)) {
+            const int sub = network->getSubWindow();
+            if (sub == 0)
+                network->changeConnectType(index);
+            else if (sub == 3)
+                network->setDnsType(index);
+            else if (sub == 7)
+                network->setSpeedAndDuplexType(index);
+        }
+        break;
+    case 196:
+        if (WiFiSetting *wifi = own<WiFiSetting>(W_WIFI_SETTING))
+            wifi->setComboListIndex(index);
+        break;
     default: break;
     }
     closeFeature(false);
@@ -203,13 +208,21 @@ void MenuScreen::slotYesConfirmed()
 {
     trace(QStringLiteral(" MenuScreen::slotYesConfirmed << openedFeature%1").arg(openedFeature));
     switch (openedFeature) {
-    case 6: call(W_CONTACTS, "emitSigDeleteClicked()"); break;
+    case 6:
+        if (Contacts *contacts = own<Contacts>(W_CONTACTS))
+            contacts->emitSigDeleteClicked();
+        break;
     case 7:
-    case 8: call(W_CALL_LOG, "deleteAllEntry()"); break;
+    case 8:
+        if (CallLog *log = own<CallLog>(W_CALL_LOG))
+            log->deleteAllEntry();
+        break;
     case 196:
-        if (window(W_WIFI_SETTING) != nullptr && window(W_WIFI_SETTING)->property("wifiDialogType").toInt() == 2)
-            call(W_WIFI_SETTING, "accessScanView()");
-        call(W_WIFI_SETTING, "closeDialog()");
+        if (WiFiSetting *wifi = own<WiFiSetting>(W_WIFI_SETTING)) {
+            if (wifi->getWifiDialogType() == WiFiSetting::SCAN_CONFIRM)
+                wifi->accessScanView();
+            wifi->closeDialog();
+        }
         break;
     default: break;
     }
@@ -220,9 +233,12 @@ void MenuScreen::slotNoConfirmed()
     trace(QStringLiteral(" MenuScreen::slotYesConfirmed << slotNoConfirmed%1").arg(openedFeature));
     if (openedFeature != 196)
         return;
-    if (window(W_WIFI_SETTING) != nullptr && window(W_WIFI_SETTING)->property("wifiDialogType").toInt() == 0)
-        call(W_WIFI_SETTING, "sendReqCancel()");
-    call(W_WIFI_SETTING, "closeDialog()");
+    WiFiSetting *wifi = own<WiFiSetting>(W_WIFI_SETTING);
+    if (wifi == nullptr)
+        return;
+    if (wifi->getWifiDialogType() == WiFiSetting::CONNECTING)
+        wifi->sendReqCancel();
+    wifi->closeDialog();
 }
 
 void MenuScreen::slotContactOpenDialog()
@@ -245,12 +261,14 @@ void MenuScreen::slotCallScreenVisibilityChanged(bool visibleNow)
     if (gAlphaNumQwertyComp != nullptr && gAlphaNumQwertyComp->isVisible())
         gAlphaNumQwertyComp->changeFocus(!visibleNow);
     if (openedFeature == 15) {
-        call(visible(W_DYNAMIC_LOCK) ? W_DYNAMIC_LOCK : W_LOCK_SCREEN, "changeFocus(bool)", {!visibleNow});
+        if (FeatureWindowBase *w = window(visible(W_DYNAMIC_LOCK) ? W_DYNAMIC_LOCK : W_LOCK_SCREEN))
+            w->changeFocus(!visibleNow);
         return;
     }
     for (const Route &r : kFocusRoutes) {
         if (r.featureId == openedFeature) {
-            call(r.window, "changeFocus(bool)", {!visibleNow});
+            if (window(r.window) != nullptr)
+                window(r.window)->changeFocus(!visibleNow);
             return;
         }
     }
@@ -261,7 +279,8 @@ void MenuScreen::slotLanguageChanged()
 {
     trace(QStringLiteral(" MenuScreen::slotLanguageChanged"));
     fillVoiceMailOptions();
-    for (const Route &r : kLanguageRoutes)
-        call(r.window, r.member);
+    for (HostWindow_e w : kLanguageOrder)
+        if (window(w) != nullptr)
+            window(w)->slotOnLanguageChanged();
 }
 

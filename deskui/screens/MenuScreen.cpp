@@ -1,10 +1,13 @@
 #include "MenuScreen.h"
 
+#include "AlarmAndReminder.h"
 #include "AppMenu.h"
 #include "AutoRedial.h"
+#include "CallFeature.h"
 #include "CallHandler.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "Contacts.h"
 #include "DebugCnfg.h"
 #include "DoNotDisturb.h"
 #include "FeatureKinds.h"
@@ -14,11 +17,13 @@
 #include "Hotline.h"
 #include "Image.h"
 #include "KeyboardHost.h"
+#include "LockScreen.h"
 #include "MainWindow.h"
 #include "MenuScreenParts.h"
 #include "MenuView.h"
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
+#include "SAModeScreen.h"
 #include "TextLabel.h"
 #include "TolvaDoor.h"
 #include "TrunkRes.h"
@@ -40,9 +45,9 @@ const HostWindow_e kHideOrder[] = {
     W_CALL_LOG, W_CALL_FORWARD, W_BLF_EXTENSION, W_BLF_TRUNK, W_BLF_EXTERNAL, W_DEP_CALL_FWD, W_SA_MODE,
 };
 
-QHash<QByteArray, MenuScreen::WindowFactory> &WindowFactories()
+QHash<int, MenuScreen::WindowFactory> &WindowFactories()
 {
-    static QHash<QByteArray, MenuScreen::WindowFactory> factories;
+    static QHash<int, MenuScreen::WindowFactory> factories;
     return factories;
 }
 
@@ -83,9 +88,9 @@ int FeatureWindowOf(int id)
 
 }  // namespace
 
-void MenuScreen::setWindowFactory(const char *className, WindowFactory factory)
+void MenuScreen::setWindowFactory(HostWindow_e window, WindowFactory factory)
 {
-    WindowFactories().insert(className, std::move(factory));
+    WindowFactories().insert(window, std::move(factory));
 }
 
 void MenuScreen::clearWindowFactories()
@@ -114,40 +119,27 @@ MenuScreen::MenuScreen(QWidget *parent) : MenuScreenBase(parent)
 
     for (int w = 0; w < W_COUNT; ++w) {
         const WindowSpec &spec = kWindows[w];
-        const auto it = WindowFactories().constFind(spec.className);
-        QWidget *made = (it != WindowFactories().constEnd() && *it) ? (*it)(this) : nullptr;
+        const auto it = WindowFactories().constFind(w);
+        FeatureWindowBase *made = (it != WindowFactories().constEnd() && *it) ? (*it)(this) : nullptr;
         windows[w] = made;
         if (made == nullptr) {
             unresolvedEnds.noteMissing(spec.className);
             continue;
         }
+        if (spec.ofItsClass != nullptr && !spec.ofItsClass(made))
+            unresolvedEnds.note(QStringLiteral("%1 (not a %1: %2)")
+                                    .arg(QLatin1String(spec.className),
+                                         QLatin1String(made->metaObject()->className())));
         if (spec.hideAtOnce)
             made->setVisible(false);
-        if (spec.global != nullptr)
-            *spec.global = made;
-        for (int i = 0; i < kWireCount; ++i) {
-            const WindowWire &wire = kWires[i];
-            if (wire.window != w)
-                continue;
-            const QMetaObject::Connection c =
-                unresolvedEnds.wire(spec.className, made, wire.signal, "MenuScreen", this, wire.slot, false);
-            if (c)
-                connections << c;
-        }
     }
-    for (int w = 0; w < W_COUNT; ++w)
-        if (windows[w] != nullptr)
-            windows[w]->setVisible(false);
-    for (int i = 0; i < kWindowMemberCount; ++i) {
-        const WindowMember &m = kWindowMembers[i];
-        QWidget *win = windows[m.window];
-        if (win == nullptr)
-            continue;
-        if (m.member[0] == '.')
-            unresolvedEnds.checkProperty(kWindows[m.window].className, win, m.member + 1);
-        else
-            unresolvedEnds.checkMethod(kWindows[m.window].className, win, m.member);
-    }
+    gAlarm = own<AlarmAndReminder>(W_ALARM);
+    gCallFeature = own<CallFeature>(W_CALL_FEATURE);
+    gSaMode = own<SAModeScreen>(W_SA_MODE);
+    wireWindows();
+    for (FeatureWindowBase *w : windows)
+        if (w != nullptr)
+            w->setVisible(false);
 
     connections << connect(this, &MenuScreen::sigClosingQwerty, this, &MenuScreen::slotClosingQwerty);
     connections << connect(this, &MenuScreen::sigYesConfirmed, this, &MenuScreen::slotYesConfirmed);
@@ -178,12 +170,14 @@ MenuScreen::~MenuScreen()
     KeyboardHost().closingQwerty = nullptr;
     FunctionKeys().accessDssKeyFeature = nullptr;
     delete background;
-    for (QWidget *&w : windows) {
+    for (FeatureWindowBase *&w : windows) {
         delete w;
         w = nullptr;
     }
     delete voiceMailOptionModel;
-    gAlarm = gCallFeature = gSaMode = nullptr;
+    gAlarm = nullptr;
+    gCallFeature = nullptr;
+    gSaMode = nullptr;
     if (gMenuScreen == this)
         gMenuScreen = nullptr;
 }
@@ -196,28 +190,23 @@ void MenuScreen::trace(const QString &line) const
         qDebug().noquote() << line;
 }
 
-QVariant MenuScreen::call(int w, const char *signature, const QVariantList &args) const
-{
-    return CallByName(window(w), signature, args);
-}
-
 void MenuScreen::showAndFocus(int w)
 {
-    QWidget *win = window(w);
+    FeatureWindowBase *win = window(w);
     if (win == nullptr)
         return;
     if (!win->isVisible())
-        CallByName(win, "changeVisibility(bool)", {true});
-    CallByName(win, "changeFocus(bool)", {true});
+        win->changeVisibility(true);
+    win->changeFocus(true);
 }
 
 void MenuScreen::showAndSetFocus(int w)
 {
-    QWidget *win = window(w);
+    FeatureWindowBase *win = window(w);
     if (win == nullptr)
         return;
     if (!win->isVisible())
-        CallByName(win, w == W_PHONE_STATUS ? "changeVisiblity(bool)" : "changeVisibility(bool)", {true});
+        win->changeVisibility(true);
     win->setFocus(Qt::OtherFocusReason);
 }
 
@@ -225,12 +214,13 @@ bool MenuScreen::ask(int w, bool isForcefully)
 {
     if (isForcefully || window(w) == nullptr)
         return true;
-    return call(w, "procBackClicked()").toInt() == kNotHandleLocally;
+    return window(w)->procBackClicked() == kNotHandleLocally;
 }
 
 bool MenuScreen::hide(int w)
 {
-    call(w, w == W_PHONE_STATUS ? "changeVisiblity(bool)" : "changeVisibility(bool)", {false});
+    if (FeatureWindowBase *win = window(w))
+        win->changeVisibility(false);
     return true;
 }
 
@@ -496,9 +486,10 @@ void MenuScreen::openFeature(int featureId)
     }
     switch (featureId) {
     case 15:
-        call(W_LOCK_SCREEN, "setIsKeyPadLockScreen(bool)", {false});
+        if (LockScreen *lock = own<LockScreen>(W_LOCK_SCREEN))
+            lock->setIsKeyPadLockScreen(false);
         if (visible(W_DYNAMIC_LOCK))
-            call(W_DYNAMIC_LOCK, "changeFocus(bool)", {true});
+            window(W_DYNAMIC_LOCK)->changeFocus(true);
         else
             showAndFocus(W_LOCK_SCREEN);
         return;
@@ -512,7 +503,8 @@ void MenuScreen::openFeature(int featureId)
         showAndSetFocus(W_PHONE_STATUS);
         return;
     case 42:
-        call(W_LOCK_SCREEN, "setIsKeyPadLockScreen(bool)", {true});
+        if (LockScreen *lock = own<LockScreen>(W_LOCK_SCREEN))
+            lock->setIsKeyPadLockScreen(true);
         showAndFocus(W_LOCK_SCREEN);
         return;
     case 47:
@@ -597,7 +589,8 @@ bool MenuScreen::closeFeature(bool isForcefully)
     case 39:
     case 40:
     case 41:
-        call(W_ACCOUNT_CODE, "procBackClicked()");
+        if (window(W_ACCOUNT_CODE) != nullptr)
+            window(W_ACCOUNT_CODE)->procBackClicked();
         hide(W_ACCOUNT_CODE);
         if (!isForcefully && activeCallState() == 21 && gCallHandlerDb != nullptr)
             gCallHandlerDb->sendFacility(191);
@@ -611,8 +604,7 @@ bool MenuScreen::closeFeature(bool isForcefully)
     case 48:
     case 103:
     case 249:
-        if (window(W_BLF_EXTENSION) != nullptr
-            && call(W_BLF_EXTENSION, "procBackClicked()").toInt() != kNotHandleLocally)
+        if (window(W_BLF_EXTENSION) != nullptr && window(W_BLF_EXTENSION)->procBackClicked() != kNotHandleLocally)
             return false;
         return hide(W_BLF_EXTENSION);
     case 112:
@@ -722,7 +714,8 @@ void MenuScreen::slotSigStopProcessing(quint8 featureId)
         ChangeBlockingFeature(kNone);
     }
     if (featureId == 6 && visible(W_CONTACTS))
-        call(W_CONTACTS, "contactCountChanged()");
+        if (Contacts *contacts = own<Contacts>(W_CONTACTS))
+            contacts->contactCountChanged();
 }
 
 void MenuScreen::slotSigLocalErrorReceived()

@@ -5,14 +5,15 @@
 // keys and keeps the feature whose request to the daemon is pending.
 //
 // Windows come from factories set before the host is built
-// (setWindowFactory); a class without one stays null: asked for Back it
+// (setWindowFactory); a window without one stays null: asked for Back it
 // answers 2, hidden it is done, and opening its feature is logged and
-// refused. The host drives the windows by exact signature (slots or
-// Q_INVOKABLE members, fields as properties); kWindowMembers lists what it
-// reaches per class, and the ends that did not resolve are in unresolved().
+// refused. The host drives every window through FeatureWindowBase and some
+// through their own class; a window of another class than the host reaches
+// it by, or a missing one, is listed in unresolved().
 #pragma once
 
 #include "ByName.h"
+#include "FeatureWindowBase.h"
 #include "MenuScreenBase.h"
 
 #include <QWidget>
@@ -55,20 +56,8 @@ enum HostWindow_e {
     W_COUNT
 };
 
-// One member the host reaches on a window class.
-struct WindowMember {
-    HostWindow_e window;
-    const char *member;  // a method signature, or '.' + property name
-};
-extern const WindowMember kWindowMembers[];
-extern const int kWindowMemberCount;
 // Class name of a host window.
 const char *HostWindowClass(int window);
-
-// Published by the host's constructor.
-extern QWidget *gAlarm;
-extern QWidget *gCallFeature;
-extern QWidget *gSaMode;
 
 class MenuScreen : public MenuScreenBase {
     Q_OBJECT
@@ -80,8 +69,8 @@ class MenuScreen : public MenuScreenBase {
     Q_PROPERTY(int processingFeature MEMBER processingFeature)
 public:
     // Builds one window under the host with the arguments its class takes.
-    using WindowFactory = std::function<QWidget *(QWidget *host)>;
-    static void setWindowFactory(const char *className, WindowFactory factory);
+    using WindowFactory = std::function<FeatureWindowBase *(QWidget *host)>;
+    static void setWindowFactory(HostWindow_e window, WindowFactory factory);
     static void clearWindowFactories();
 
     explicit MenuScreen(QWidget *parent);
@@ -95,7 +84,13 @@ public:
     ComboBoxListModel *voiceMailOptionModel = nullptr;
     int processingFeature = 200;
 
-    QWidget *window(int w) const { return (w >= 0 && w < W_COUNT) ? windows[w] : nullptr; }
+    FeatureWindowBase *window(int w) const { return (w >= 0 && w < W_COUNT) ? windows[w] : nullptr; }
+    // The window as its own class; null when missing or of another class.
+    template <class W>
+    W *own(int w) const
+    {
+        return qobject_cast<W *>(window(w));
+    }
     const QStringList &unresolved() const { return unresolvedEnds.entries(); }
 
     // Edit fields' entry for the function keys.
@@ -201,10 +196,10 @@ private:
     bool lockGate();
     bool pendingGate();
     bool callGate();
-    // A window operation answering bool; false when the window is missing.
-    bool windowResult(int w, const char *signature);
+    // The window's Save/OK; false when it is missing or sent nothing.
+    bool submit(int w);
     // Toast REFUSED when a window's submit answered false.
-    bool submitted(int w, const char *signature, const QVariantList &args = {});
+    bool submitted(bool sent);
     void trace(const QString &line) const;
 
     void goToScreenState(int state);
@@ -219,7 +214,6 @@ private:
     void toast(const QString &text) const;
 
     // Window calls; a missing window is skipped.
-    QVariant call(int w, const char *signature, const QVariantList &args = {}) const;
     void showAndFocus(int w);
     void showAndSetFocus(int w);
     // Asks Back unless forced; false when the window keeps itself open.
@@ -227,7 +221,10 @@ private:
     bool hide(int w);
     bool visible(int w) const;
 
-    QWidget *windows[W_COUNT] = {};
+    // Connects the windows' action signals to the host's slots.
+    void wireWindows();
+
+    FeatureWindowBase *windows[W_COUNT] = {};
     Image *background = nullptr;
     UnresolvedList unresolvedEnds;
     QList<QMetaObject::Connection> connections;

@@ -18,18 +18,11 @@ constexpr int kNotHandleLocally = 2;
 struct WindowSpec {
     const char *className;
     bool hideAtOnce;
-    QWidget **global;
+    // For a window the host also reaches through its own class: whether
+    // the window built is of it. Null: the base is all the host uses.
+    bool (*ofItsClass)(const QObject *window);
 };
 extern const WindowSpec kWindows[W_COUNT];
-
-// Window signals and the host slots they reach.
-struct WindowWire {
-    HostWindow_e window;
-    const char *signal;
-    const char *slot;
-};
-extern const WindowWire kWires[];
-extern const int kWireCount;
 
 inline const char *Bool(bool value)
 {

@@ -2,8 +2,10 @@
 
 #include "MenuScreen.h"
 
+#include "AlarmAndReminder.h"
 #include "AppMenu.h"
 #include "CallHandler.h"
+#include "CallLog.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
 #include "FeatureKinds.h"
@@ -153,11 +155,15 @@ void MenuScreen::processDssKeyFeature(unsigned char keyIndex)
         if (gCallHandlerDb == nullptr || !gCallHandlerDb->procFixedKey(3, keyIndex, 0))
             toast(uiMsgCantServe);
         break;
-    case 8:
-        call(W_CALL_LOG, "setIsRedialAccess(bool)", {true});
+    case 8: {
+        CallLog *log = own<CallLog>(W_CALL_LOG);
+        if (log != nullptr)
+            log->setIsRedialAccess(true);
         openWindow(7);
-        call(W_CALL_LOG, "setIsRedialAccess(bool)", {false});
+        if (log != nullptr)
+            log->setIsRedialAccess(false);
         break;
+    }
     case 9:
     case 10:
     case 11:
@@ -171,7 +177,8 @@ void MenuScreen::processDssKeyFeature(unsigned char keyIndex)
         break;
     case 17:
     case 19:
-        call(W_ALARM, "setCurrentTab(int)", {featureId == 17 ? 0 : 1});
+        if (gAlarm != nullptr)
+            gAlarm->setCurrentTab(featureId == 17 ? 0 : 1);
         openWindow(17);
         break;
     case 39:

@@ -3,24 +3,18 @@
 
 #include "MenuScreen.h"
 
-#include "AppMenu.h"
-#include "CallHandler.h"
-#include "ComboBoxList.h"
-#include "ComboBoxListModel.h"
-#include "FeatureKinds.h"
-#include "FunctionKeys.h"
-#include "Image.h"
-#include "KeyboardHost.h"
+#include "AccountCodeScreen.h"
+#include "CallLog.h"
+#include "Contacts.h"
+#include "DepGrpCallFwdScreen.h"
+#include "DynamicLockScreen.h"
+#include "LockScreen.h"
 #include "MainWindow.h"
 #include "MenuScreenParts.h"
-#include "MenuView.h"
-#include "QwertyAlphaNumeric.h"
-#include "QwertyPureNumeric.h"
-#include "TextLabel.h"
 #include "UiConstants.h"
+#include "phonesettings/PhoneSetting.h"
 
 #include <QDebug>
-#include <QHash>
 
 using namespace menuhost;
 
@@ -31,7 +25,7 @@ void MenuScreen::slotCallClicked()
         toast(uiMsgKeypadLocked);
     } else if (ogProcessing()) {
         toast(uiMsgRequestPending);
-    } else if (call(W_SELECTIVE_PORT, "processCallClicked()").toBool()) {
+    } else if (window(W_SELECTIVE_PORT) != nullptr && window(W_SELECTIVE_PORT)->processCallClicked()) {
         closeFeature(true);
     } else {
         toast(uiMsgCantServe);
@@ -73,51 +67,60 @@ bool MenuScreen::callGate()
     return false;
 }
 
-bool MenuScreen::windowResult(int w, const char *signature)
+bool MenuScreen::submit(int w)
 {
-    return call(w, signature).toBool();
+    return window(w) != nullptr && window(w)->submitViewData();
 }
 
-bool MenuScreen::submitted(int w, const char *signature, const QVariantList &args)
+bool MenuScreen::submitted(bool sent)
 {
-    if (call(w, signature, args).toBool())
+    if (sent)
         return true;
     toast(uiMsgCantServe);
     return false;
 }
 
+// Call from the window; false when it is missing or nothing went out.
+static bool CallFrom(FeatureWindowBase *window)
+{
+    return window != nullptr && window->processCallClicked();
+}
+
 void MenuScreen::slotCallPickUpCallClicked()
 {
     trace(QStringLiteral("MenuScreen::slotCallPickUpCallClicked"));
-    call(W_CALL_PICKUP, "processCallClicked()");
+    CallFrom(window(W_CALL_PICKUP));
     closeFeature(true);
 }
 
 void MenuScreen::slotCallFeatureCallClicked()
 {
     trace(QStringLiteral("MenuScreen::slotCallFeatureCallClicked"));
-    if (cosGate(openedFeature) && lockGate() && callGate() && submitted(W_CALL_FEATURE, "processCallClicked()"))
+    if (cosGate(openedFeature) && lockGate() && callGate() && submitted(CallFrom(window(W_CALL_FEATURE))))
         closeFeature(true);
 }
 
 void MenuScreen::slotContactCallClicked(int keyEvent)
 {
     trace(QStringLiteral("MenuScreen::slotContactCallClicked(int) : keyEvent%1").arg(keyEvent));
-    if (cosGate(6) && lockGate() && callGate() && submitted(W_CONTACTS, "callClicked(int)", {keyEvent}))
+    Contacts *contacts = own<Contacts>(W_CONTACTS);
+    if (cosGate(6) && lockGate() && callGate()
+        && submitted(contacts != nullptr && contacts->callClicked(keyEvent) != 0))
         closeFeature(true);
 }
 
 void MenuScreen::slotDialInConferenceCallClicked()
 {
     trace(QStringLiteral("MenuScreen::slotDialInConferenceCallClicked"));
-    if (cosGate(22) && lockGate() && callGate() && submitted(W_DIAL_IN_CONFERENCE, "processCallClicked()"))
+    if (cosGate(22) && lockGate() && callGate() && submitted(CallFrom(window(W_DIAL_IN_CONFERENCE))))
         closeFeature(true);
 }
 
 void MenuScreen::slotCallLogCallClicked(int keyEvent)
 {
     trace(QStringLiteral("MenuScreen::slotCallLogCallClicked(int) : keyEvent%1").arg(keyEvent));
-    if (cosGate(7) && lockGate() && callGate() && submitted(W_CALL_LOG, "processCallClicked(int)", {keyEvent}))
+    CallLog *log = own<CallLog>(W_CALL_LOG);
+    if (cosGate(7) && lockGate() && callGate() && submitted(log != nullptr && log->processCallClicked(keyEvent) != 0))
         closeFeature(true);
 }
 
@@ -127,20 +130,20 @@ void MenuScreen::slotCallFeatureOptionsCallClicked()
     if (openedFeature == 25 && !cosGate(25))
         return;
     if (lockGate() && callGate())
-        call(W_CALL_FEATURE_OPTIONS, "processCallClicked()");
+        CallFrom(window(W_CALL_FEATURE_OPTIONS));
 }
 
 void MenuScreen::slotPinDialingCallClicked()
 {
     trace(QStringLiteral("MenuScreen::slotPinDialingCallClicked"));
-    call(W_PIN_DIALING, "processCallClicked()");
+    CallFrom(window(W_PIN_DIALING));
     closeWindow(true);
 }
 
 void MenuScreen::slotAccoundCodeCallClicked()
 {
     trace(QStringLiteral("MenuScreen::slotAccoundCodeCallClicked"));
-    call(W_ACCOUNT_CODE, "processCallClicked()");
+    CallFrom(window(W_ACCOUNT_CODE));
     closeWindow(true);
 }
 
@@ -149,7 +152,7 @@ void MenuScreen::slotAccoundCodeCallClicked()
     void MenuScreen::slotName()                                                                                 \
     {                                                                                                           \
         trace(QStringLiteral("MenuScreen::" #slotName));                                                        \
-        if (!cosGate(feature) || !lockGate() || !pendingGate() || !submitted(w, "submitViewData()"))            \
+        if (!cosGate(feature) || !lockGate() || !pendingGate() || !submitted(submit(w)))                        \
             return;                                                                                             \
         changeProcessingFeature(feature);                                                                       \
         closeWindow(false);                                                                                     \
@@ -166,7 +169,7 @@ SAVE_SLOT(slotDialInConferenceOkClicked, 22, W_DIAL_IN_CONFERENCE)
 void MenuScreen::slotDndOkClicked()
 {
     trace(QStringLiteral("MenuScreen::slotDndOkClicked"));
-    if (!cosGate(21) || !lockGate() || !pendingGate() || !submitted(W_DND, "submitViewData()"))
+    if (!cosGate(21) || !lockGate() || !pendingGate() || !submitted(submit(W_DND)))
         return;
     changeProcessingFeature(21);
     closeWindow(true);
@@ -176,22 +179,23 @@ void MenuScreen::slotCallFwdSaveClicked()
 {
     trace(QStringLiteral("MenuScreen::slotCallFwdSaveClicked"));
     if (cosGate(12) && lockGate() && pendingGate())
-        submitted(W_CALL_FORWARD, "submitViewData()");
+        submitted(submit(W_CALL_FORWARD));
 }
 
 void MenuScreen::slotSaModeSaveClicked()
 {
     trace(QStringLiteral("MenuScreen::slotSaModeSaveClicked"));
     if (cosGate(132) && lockGate() && pendingGate())
-        submitted(W_SA_MODE, "submitViewData()");
+        submitted(submit(W_SA_MODE));
 }
 
 void MenuScreen::slotDepCallFwdSaveClicked()
 {
     trace(QStringLiteral("MenuScreen::slotDepCallFwdSaveClicked"));
-    if (!cosGate(131) || !lockGate() || !pendingGate() || !submitted(W_DEP_CALL_FWD, "submitViewData()"))
+    if (!cosGate(131) || !lockGate() || !pendingGate() || !submitted(submit(W_DEP_CALL_FWD)))
         return;
-    const int sub = call(W_DEP_CALL_FWD, "getSubwindow()").toInt();
+    const DepGrpCallFwdScreen *fwd = own<DepGrpCallFwdScreen>(W_DEP_CALL_FWD);
+    const int sub = fwd != nullptr ? fwd->getSubwindow() : 0;
     if (sub == 0) {
         ChangeBlockingFeature(131);
     } else if (sub == 2 || sub == 3) {
@@ -203,30 +207,34 @@ void MenuScreen::slotDepCallFwdSaveClicked()
 void MenuScreen::slotContactAddClicked()
 {
     trace(QStringLiteral("MenuScreen::slotContactAddClicked"));
-    if (!cosGate(6) || !lockGate() || !pendingGate() || !submitted(W_CONTACTS, "addClicked()"))
+    Contacts *contacts = own<Contacts>(W_CONTACTS);
+    if (!cosGate(6) || !lockGate() || !pendingGate() || !submitted(contacts != nullptr && contacts->addClicked() != 0))
         return;
     changeProcessingFeature(6);
     ChangeBlockingFeature(6);
-    call(W_CONTACTS, "setContactListIndex(int)", {-1});
+    contacts->setContactListIndex(-1);
     closeWindow(false);
-    call(W_CONTACTS, "contactCountChanged()");
+    contacts->contactCountChanged();
 }
 
 void MenuScreen::slotContactEditClicked()
 {
     trace(QStringLiteral("MenuScreen::slotContactEditClicked"));
-    if (!cosGate(6) || !lockGate() || !pendingGate() || !submitted(W_CONTACTS, "editClicked()"))
+    Contacts *contacts = own<Contacts>(W_CONTACTS);
+    if (!cosGate(6) || !lockGate() || !pendingGate() || !submitted(contacts != nullptr && contacts->editClicked() != 0))
         return;
     changeProcessingFeature(6);
     ChangeBlockingFeature(6);
-    call(W_CONTACTS, "setContactListIndex(int)", {-1});
+    contacts->setContactListIndex(-1);
     closeWindow(false);
 }
 
 void MenuScreen::slotContactDeleteClicked()
 {
     trace(QStringLiteral("MenuScreen::slotContactDeleteClicked"));
-    if (!cosGate(6) || !lockGate() || !pendingGate() || !submitted(W_CONTACTS, "deleteClicked()"))
+    Contacts *contacts = own<Contacts>(W_CONTACTS);
+    if (!cosGate(6) || !lockGate() || !pendingGate()
+        || !submitted(contacts != nullptr && contacts->deleteClicked() != 0))
         return;
     changeProcessingFeature(6);
     ChangeBlockingFeature(6);
@@ -235,16 +243,23 @@ void MenuScreen::slotContactDeleteClicked()
 void MenuScreen::slotKeyPadLockOkClicked()
 {
     trace(QStringLiteral("MenuScreen::slotKeyPadLockOkClicked"));
-    if (!call(W_LOCK_SCREEN, "getIsKeyPadLockScreen()").toBool()) {
+    LockScreen *lock = own<LockScreen>(W_LOCK_SCREEN);
+    if (lock == nullptr || !lock->getIsKeyPadLockScreen()) {
         // The password step of Dynamic Lock; the password goes straight on.
-        call(W_DYNAMIC_LOCK, "setKeypadPassword(QString)", {call(W_LOCK_SCREEN, "getKeypadPassword()")});
-        call(W_LOCK_SCREEN, "changeVisibility(bool)", {false});
-        call(W_LOCK_SCREEN, "changeFocus(bool)", {false});
-        call(W_DYNAMIC_LOCK, "changeVisibility(bool)", {true});
-        call(W_DYNAMIC_LOCK, "changeFocus(bool)", {true});
+        DynamicLockScreen *dynamicLock = own<DynamicLockScreen>(W_DYNAMIC_LOCK);
+        if (lock != nullptr) {
+            if (dynamicLock != nullptr)
+                dynamicLock->setKeypadPassword(lock->getKeypadPassword());
+            lock->changeVisibility(false);
+            lock->changeFocus(false);
+        }
+        if (dynamicLock != nullptr) {
+            dynamicLock->changeVisibility(true);
+            dynamicLock->changeFocus(true);
+        }
         return;
     }
-    if (!cosGate(42) || !pendingGate() || !submitted(W_LOCK_SCREEN, "submitViewData()"))
+    if (!cosGate(42) || !pendingGate() || !submitted(submit(W_LOCK_SCREEN)))
         return;
     changeProcessingFeature(42);
     closeWindow(false);
@@ -253,7 +268,8 @@ void MenuScreen::slotKeyPadLockOkClicked()
 void MenuScreen::slotPhoneSettingLanguageChanged()
 {
     trace(QStringLiteral("MenuScreen::slotPhoneSettingLanguageChanged"));
-    if (!lockGate() || !pendingGate() || !submitted(W_PHONE_SETTING, "submitLanguage()"))
+    PhoneSetting *settings = own<PhoneSetting>(W_PHONE_SETTING);
+    if (!lockGate() || !pendingGate() || !submitted(settings != nullptr && settings->submitLanguage()))
         return;
     changeProcessingFeature(194);
     ChangeBlockingFeature(194);
@@ -263,7 +279,7 @@ void MenuScreen::slotPhoneSettingLanguageChanged()
 void MenuScreen::slotBlfExternalNumSaveButtonClicked()
 {
     trace(QStringLiteral("MenuScreen::slotBlfExternalNumSaveButtonClicked"));
-    if (!lockGate() || !pendingGate() || !submitted(W_BLF_EXTERNAL, "submitViewData()"))
+    if (!lockGate() || !pendingGate() || !submitted(submit(W_BLF_EXTERNAL)))
         return;
     if (gHomeScreen != nullptr)
         gHomeScreen->enableDisableDssSoftKey(dssSoftKeyIndex, true);
@@ -274,7 +290,7 @@ void MenuScreen::slotBlfExternalNumSaveButtonClicked()
 void MenuScreen::slotBlfExtensionSaveClicked()
 {
     trace(QStringLiteral("MenuScreen::slotBlfExtensionSaveClicked"));
-    if (!lockGate() || !submitted(W_BLF_EXTENSION, "submitViewData()"))
+    if (!lockGate() || !submitted(submit(W_BLF_EXTENSION)))
         return;
     if (gHomeScreen != nullptr)
         gHomeScreen->enableDisableDssSoftKey(dssSoftKeyIndex, openedFeature != 103);
@@ -285,7 +301,7 @@ void MenuScreen::slotBlfExtensionSaveClicked()
 void MenuScreen::slotBlfTrunkSaveClicked()
 {
     trace(QStringLiteral("MenuScreen::slotBlfTrunkSaveClicked"));
-    if (!lockGate() || !windowResult(W_BLF_TRUNK, "submitViewData()"))
+    if (!lockGate() || !submit(W_BLF_TRUNK))
         return;
     if (gHomeScreen != nullptr)
         gHomeScreen->enableDisableDssSoftKey(dssSoftKeyIndex, false);
@@ -296,21 +312,22 @@ void MenuScreen::slotBlfTrunkSaveClicked()
 void MenuScreen::slotNwSettingSaveClicked()
 {
     trace(QStringLiteral("MenuScreen::slotNwSettingSaveClicked"));
-    submitted(W_NETWORK_SETTING, "submitViewData()");
+    submitted(submit(W_NETWORK_SETTING));
     closeWindow(false);
 }
 
 void MenuScreen::slotOnSaveClickedForDebug()
 {
     trace(QStringLiteral("MenuScreen::slotOnSaveClickedForDebug"));
-    submitted(W_DEBUG, "submitViewData()");
+    submitted(submit(W_DEBUG));
     closeWindow(true);
 }
 
 void MenuScreen::slotAccoundCodeBackClicked()
 {
     trace(QStringLiteral("MenuScreen::slotAccoundCodeBackClicked"));
-    call(W_ACCOUNT_CODE, "closeAccountCodeName()");
+    if (AccountCodeScreen *codes = own<AccountCodeScreen>(W_ACCOUNT_CODE))
+        codes->closeAccountCodeName();
 }
 
 void MenuScreen::slotDepCallFwdBackClicked()

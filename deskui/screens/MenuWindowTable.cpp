@@ -1,197 +1,147 @@
-// The windows the host creates, the signals it wires from them and the
-// members it reaches on each.
+// The windows the host creates and the signals it wires from them.
 #include "MenuScreenParts.h"
 
-QWidget *gAlarm = nullptr;
-QWidget *gCallFeature = nullptr;
-QWidget *gSaMode = nullptr;
+#include "AccountCodeScreen.h"
+#include "AlarmAndReminder.h"
+#include "CallFeature.h"
+#include "CallForward.h"
+#include "CallLog.h"
+#include "Contacts.h"
+#include "DepGrpCallFwdScreen.h"
+#include "DoNotDisturbScreen.h"
+#include "DynamicLockScreen.h"
+#include "HotlineScreen.h"
+#include "LockScreen.h"
+#include "SAModeScreen.h"
+#include "SelectivePortAccess.h"
+#include "WiFiSetting.h"
+#include "blf/BlfTrunk.h"
+#include "network/NetworkSetting.h"
+#include "phonesettings/PhoneSetting.h"
+
+AlarmAndReminder *gAlarm = nullptr;
+CallFeature *gCallFeature = nullptr;
+SAModeScreen *gSaMode = nullptr;
 
 namespace menuhost {
 
+namespace {
+
+template <class W>
+bool IsA(const QObject *window)
+{
+    return qobject_cast<const W *>(window) != nullptr;
+}
+
+}  // namespace
+
 const WindowSpec kWindows[W_COUNT] = {
     {"CallPickUpScreen", false, nullptr},
-    {"AlarmAndReminder", true, &gAlarm},
-    {"DoNotDisturbScreen", true, nullptr},
-    {"DynamicLockScreen", false, nullptr},
+    {"AlarmAndReminder", true, &IsA<AlarmAndReminder>},
+    {"DoNotDisturbScreen", true, &IsA<DoNotDisturbScreen>},
+    {"DynamicLockScreen", false, &IsA<DynamicLockScreen>},
     {"DialInConference", false, nullptr},
     {"CallFeatureOptions", false, nullptr},
-    {"AccountCodeScreen", true, nullptr},
+    {"AccountCodeScreen", true, &IsA<AccountCodeScreen>},
     {"PinDialing", true, nullptr},
-    {"HotlineScreen", true, nullptr},
+    {"HotlineScreen", true, &IsA<HotlineScreen>},
     {"FollowMe", true, nullptr},
-    {"SelectivePortAccess", false, nullptr},
+    {"SelectivePortAccess", false, &IsA<SelectivePortAccess>},
     {"WalkInClassOfService", true, nullptr},
     {"UserPassword", true, nullptr},
-    {"PhoneSetting", false, nullptr},
-    {"NetworkSetting", true, nullptr},
-    {"WiFiSetting", false, nullptr},
+    {"PhoneSetting", false, &IsA<PhoneSetting>},
+    {"NetworkSetting", true, &IsA<NetworkSetting>},
+    {"WiFiSetting", false, &IsA<WiFiSetting>},
     {"PhoneStatus", true, nullptr},
     {"debug", false, nullptr},
-    {"CallLog", false, nullptr},
-    {"CallForward", true, nullptr},
-    {"CallFeature", true, &gCallFeature},
+    {"CallLog", false, &IsA<CallLog>},
+    {"CallForward", true, &IsA<CallForward>},
+    {"CallFeature", true, &IsA<CallFeature>},
     {"BlfExtensionIntercom", false, nullptr},
-    {"BlfTrunk", false, nullptr},
+    {"BlfTrunk", false, &IsA<BlfTrunk>},
     {"BlfExternalNumber", false, nullptr},
-    {"DepGrpCallFwdScreen", true, nullptr},
-    {"SAModeScreen", true, &gSaMode},
-    {"Contacts", true, nullptr},
-    {"LockScreen", false, nullptr},
+    {"DepGrpCallFwdScreen", true, &IsA<DepGrpCallFwdScreen>},
+    {"SAModeScreen", true, &IsA<SAModeScreen>},
+    {"Contacts", true, &IsA<Contacts>},
+    {"LockScreen", false, &IsA<LockScreen>},
 };
-
-const WindowWire kWires[] = {
-    {W_CALL_PICKUP, "sigCallClicked()", "slotCallPickUpCallClicked()"},
-    {W_CALL_PICKUP, "sigRedirectToContact()", "slotCallPickUpRedirectToContact()"},
-    {W_DND, "sigOkClicked()", "slotDndOkClicked()"},
-    {W_DYNAMIC_LOCK, "sigOkClicked()", "slotDynamicLockOkClicked()"},
-    {W_DIAL_IN_CONFERENCE, "sigOkClicked()", "slotDialInConferenceOkClicked()"},
-    {W_DIAL_IN_CONFERENCE, "sigCallClicked()", "slotDialInConferenceCallClicked()"},
-    {W_CALL_FEATURE_OPTIONS, "sigCallClicked()", "slotCallFeatureOptionsCallClicked()"},
-    {W_ACCOUNT_CODE, "sigBackClicked()", "slotAccoundCodeBackClicked()"},
-    {W_ACCOUNT_CODE, "sigCallClicked()", "slotAccoundCodeCallClicked()"},
-    {W_PIN_DIALING, "sigCallClicked()", "slotPinDialingCallClicked()"},
-    {W_HOTLINE, "sigSaveClicked()", "slotHotlineSaveClicked()"},
-    {W_HOTLINE, "sigRedirectToContact()", "slotHotlineRedirectToContact()"},
-    {W_FOLLOW_ME, "sigSaveClicked()", "slotFollowMeSaveClicked()"},
-    {W_FOLLOW_ME, "sigRedirectToContact()", "slotFollowMeRedirectToContact()"},
-    {W_SELECTIVE_PORT, "sigCallClicked()", "slotCallClicked()"},
-    {W_WALK_IN, "sigSaveClicked()", "slotWalkInCosSaveButtonClicked()"},
-    {W_WALK_IN, "sigRedirectToContact()", "slotWalkInCosRedirectToContact()"},
-    {W_USER_PASSWORD, "sigSaveClicked()", "slotUserPasswordSaveClicked()"},
-    {W_PHONE_SETTING, "sigLanguageChanged()", "slotPhoneSettingLanguageChanged()"},
-    {W_PHONE_SETTING, "sigRedirectToContact()", "slotPhoneSettingRedirectToContact()"},
-    {W_NETWORK_SETTING, "sigSaveClicked()", "slotNwSettingSaveClicked()"},
-    {W_DEBUG, "sigSaveClicked()", "slotOnSaveClickedForDebug()"},
-    {W_CALL_LOG, "sigCallClicked(int)", "slotCallLogCallClicked(int)"},
-    {W_CALL_FORWARD, "sigSaveClicked()", "slotCallFwdSaveClicked()"},
-    {W_CALL_FORWARD, "sigRedirectToContact()", "slotCallFwdRedirectTocontact()"},
-    {W_CALL_FEATURE, "sigCallClicked()", "slotCallFeatureCallClicked()"},
-    {W_CALL_FEATURE, "sigRedirectToContact()", "slotCallFeatureRedirectToContact()"},
-    {W_BLF_EXTENSION, "sigSaveClicked()", "slotBlfExtensionSaveClicked()"},
-    {W_BLF_EXTENSION, "sigRedirectToContact()", "slotBlfExtensionRedirectToContact()"},
-    {W_BLF_TRUNK, "sigSaveClicked()", "slotBlfTrunkSaveClicked()"},
-    {W_BLF_EXTERNAL, "sigSaveClicked()", "slotBlfExternalNumSaveButtonClicked()"},
-    {W_DEP_CALL_FWD, "sigRedirectToContact()", "slotDepCallFwdRedirectToContact()"},
-    {W_DEP_CALL_FWD, "sigSaveClicked()", "slotDepCallFwdSaveClicked()"},
-    {W_DEP_CALL_FWD, "sigBackClicked()", "slotDepCallFwdBackClicked()"},
-    {W_SA_MODE, "sigSaveClicked()", "slotSaModeSaveClicked()"},
-    {W_CONTACTS, "sigBackClicked()", "slotContactBackClicked()"},
-    {W_CONTACTS, "sigCallClicked(int)", "slotContactCallClicked(int)"},
-    {W_CONTACTS, "sigAddClicked()", "slotContactAddClicked()"},
-    {W_CONTACTS, "sigEditClicked()", "slotContactEditClicked()"},
-    {W_CONTACTS, "sigDeleteClicked()", "slotContactDeleteClicked()"},
-    {W_CONTACTS, "sigOpenConfirmationDialog()", "slotContactOpenDialog()"},
-    {W_CONTACTS, "sigBackToParentFeature()", "slotContactBackToParentFeature()"},
-    {W_LOCK_SCREEN, "sigOkClicked()", "slotKeyPadLockOkClicked()"},
-};
-
-const int kWireCount = int(sizeof(kWires) / sizeof(kWires[0]));
 
 }  // namespace menuhost
 
 using menuhost::kWindows;
 
-const WindowMember kWindowMembers[] = {
-    {W_CALL_PICKUP, "changeVisibility(bool)"}, {W_CALL_PICKUP, "changeFocus(bool)"},
-    {W_CALL_PICKUP, "setFieldValueFromQwerty()"}, {W_CALL_PICKUP, "slotLanguageChanged()"},
-    {W_CALL_PICKUP, "processCallClicked()"},
-    {W_ALARM, "changeVisibility(bool)"}, {W_ALARM, "procBackClicked()"}, {W_ALARM, "slotOnLanguageChanged()"},
-    {W_ALARM, "setCurrentTab(int)"},
-    {W_DND, "changeVisibility(bool)"}, {W_DND, "procBackClicked()"}, {W_DND, "getSubWindow()"},
-    {W_DND, "setDndForIndex(int)"}, {W_DND, "setDndMessageIndex(int)"}, {W_DND, "slotOnLanguageChanged()"},
-    {W_DND, "submitViewData()"},
-    {W_DYNAMIC_LOCK, "changeVisibility(bool)"}, {W_DYNAMIC_LOCK, "changeFocus(bool)"},
-    {W_DYNAMIC_LOCK, "procBackClicked()"}, {W_DYNAMIC_LOCK, "setFieldValueFromQwerty()"},
-    {W_DYNAMIC_LOCK, "slotOnLanguageChanged()"}, {W_DYNAMIC_LOCK, "setKeypadPassword(QString)"},
-    {W_DYNAMIC_LOCK, "setLockLevelIndex(int)"}, {W_DYNAMIC_LOCK, "submitViewData()"},
-    {W_DIAL_IN_CONFERENCE, "changeVisibility(bool)"}, {W_DIAL_IN_CONFERENCE, "changeFocus(bool)"},
-    {W_DIAL_IN_CONFERENCE, "procBackClicked()"}, {W_DIAL_IN_CONFERENCE, "processCallClicked()"},
-    {W_DIAL_IN_CONFERENCE, "setFieldValueFromQwerty()"}, {W_DIAL_IN_CONFERENCE, "slotLanguageChanged()"},
-    {W_DIAL_IN_CONFERENCE, "submitViewData()"},
-    {W_CALL_FEATURE_OPTIONS, "changeVisibility(bool)"}, {W_CALL_FEATURE_OPTIONS, "changeFocus(bool)"},
-    {W_CALL_FEATURE_OPTIONS, "processCallClicked()"},
-    {W_ACCOUNT_CODE, "changeVisibility(bool)"}, {W_ACCOUNT_CODE, "changeFocus(bool)"},
-    {W_ACCOUNT_CODE, "procBackClicked()"}, {W_ACCOUNT_CODE, "setFieldValueFromQwerty()"},
-    {W_ACCOUNT_CODE, "slotOnLanguageChanged()"}, {W_ACCOUNT_CODE, "processCallClicked()"},
-    {W_ACCOUNT_CODE, "closeAccountCodeName()"},
-    {W_PIN_DIALING, "changeVisibility(bool)"}, {W_PIN_DIALING, "changeFocus(bool)"},
-    {W_PIN_DIALING, "setFieldValueFromQwerty()"}, {W_PIN_DIALING, "slotOnLanguageChanged()"},
-    {W_PIN_DIALING, "processCallClicked()"},
-    {W_HOTLINE, "changeVisibility(bool)"}, {W_HOTLINE, "changeFocus(bool)"}, {W_HOTLINE, "procBackClicked()"},
-    {W_HOTLINE, "setFieldValueFromQwerty()"}, {W_HOTLINE, "slotOnLanguageChanged()"},
-    {W_HOTLINE, "setSelectedIndex(int)"}, {W_HOTLINE, "submitViewData()"},
-    {W_FOLLOW_ME, "changeVisibility(bool)"}, {W_FOLLOW_ME, "changeFocus(bool)"},
-    {W_FOLLOW_ME, "setFieldValueFromQwerty()"}, {W_FOLLOW_ME, "slotOnLanguageChanged()"},
-    {W_FOLLOW_ME, "submitViewData()"},
-    {W_SELECTIVE_PORT, "changeVisibility(bool)"}, {W_SELECTIVE_PORT, "changeFocus(bool)"},
-    {W_SELECTIVE_PORT, "procBackClicked()"}, {W_SELECTIVE_PORT, "setFieldValueFromQwerty()"},
-    {W_SELECTIVE_PORT, "slotOnLanguageChanged()"}, {W_SELECTIVE_PORT, "setSelectedIndex(int)"},
-    {W_SELECTIVE_PORT, "processCallClicked()"},
-    {W_WALK_IN, "changeVisibility(bool)"}, {W_WALK_IN, "changeFocus(bool)"}, {W_WALK_IN, "procBackClicked()"},
-    {W_WALK_IN, "setFieldValueFromQwerty()"}, {W_WALK_IN, "slotOnLanguageChanged()"},
-    {W_WALK_IN, "submitViewData()"},
-    {W_USER_PASSWORD, "changeVisibility(bool)"}, {W_USER_PASSWORD, "changeFocus(bool)"},
-    {W_USER_PASSWORD, "setFieldValueFromQwerty()"}, {W_USER_PASSWORD, "slotOnLanguageChanged()"},
-    {W_USER_PASSWORD, "submitViewData()"},
-    {W_PHONE_SETTING, "changeVisibility(bool)"}, {W_PHONE_SETTING, "changeFocus(bool)"},
-    {W_PHONE_SETTING, "procBackClicked()"}, {W_PHONE_SETTING, "setFieldValueFromQwerty()"},
-    {W_PHONE_SETTING, "languageChanged()"}, {W_PHONE_SETTING, "ringerValue(int)"},
-    {W_PHONE_SETTING, "setLanguageValue(int)"}, {W_PHONE_SETTING, "submitLanguage()"},
-    {W_PHONE_SETTING, ".subwindow"},
-    {W_NETWORK_SETTING, "changeVisibility(bool)"}, {W_NETWORK_SETTING, "changeFocus(bool)"},
-    {W_NETWORK_SETTING, "procBackClicked()"}, {W_NETWORK_SETTING, "getSubWindow()"},
-    {W_NETWORK_SETTING, "changeConnectType(int)"}, {W_NETWORK_SETTING, "setDnsType(int)"},
-    {W_NETWORK_SETTING, "setSpeedAndDuplexType(int)"}, {W_NETWORK_SETTING, "setFieldValueFromQwerty()"},
-    {W_NETWORK_SETTING, "slotLanguageChanged()"}, {W_NETWORK_SETTING, "submitViewData()"},
-    {W_WIFI_SETTING, "changeVisibility(bool)"}, {W_WIFI_SETTING, "changeFocus(bool)"},
-    {W_WIFI_SETTING, "procBackClicked()"}, {W_WIFI_SETTING, "setQwertyFieldValue()"},
-    {W_WIFI_SETTING, "setComboListIndex(int)"}, {W_WIFI_SETTING, "slotLanguageChanged()"},
-    {W_WIFI_SETTING, "accessScanView()"}, {W_WIFI_SETTING, "closeDialog()"},
-    {W_WIFI_SETTING, "sendReqCancel()"},
-    {W_WIFI_SETTING, ".wifiDialogType"},
-    {W_PHONE_STATUS, "changeVisiblity(bool)"}, {W_PHONE_STATUS, "procBackClicked()"},
-    {W_DEBUG, "changeVisibility(bool)"}, {W_DEBUG, "changeFocus(bool)"}, {W_DEBUG, "procBackClicked()"},
-    {W_DEBUG, "setFieldValueFromQwerty()"}, {W_DEBUG, "slotOnLanguageChnaged()"},
-    {W_DEBUG, "submitViewData()"},
-    {W_CALL_LOG, "changeVisibility(bool)"}, {W_CALL_LOG, "changeFocus(bool)"}, {W_CALL_LOG, "procBackClicked()"},
-    {W_CALL_LOG, "setFieldValueFromQwerty()"}, {W_CALL_LOG, "slotLanguageChanged()"},
-    {W_CALL_LOG, "setCallLogOptionIndex(int)"}, {W_CALL_LOG, "deleteAllEntry()"},
-    {W_CALL_LOG, "processCallClicked(int)"}, {W_CALL_LOG, "setIsRedialAccess(bool)"},
-    {W_CALL_FORWARD, "changeVisibility(bool)"}, {W_CALL_FORWARD, "changeFocus(bool)"},
-    {W_CALL_FORWARD, "procBackClicked()"}, {W_CALL_FORWARD, "setSelectedIndex(int)"},
-    {W_CALL_FORWARD, "setFieldValueFromQwerty()"}, {W_CALL_FORWARD, "slotOnLanguageChanged()"},
-    {W_CALL_FORWARD, "submitViewData()"},
-    {W_CALL_FEATURE, "changeVisibility(bool)"}, {W_CALL_FEATURE, "changeFocus(bool)"},
-    {W_CALL_FEATURE, "procBackClicked()"}, {W_CALL_FEATURE, "setFieldValueFromQwerty()"},
-    {W_CALL_FEATURE, "processCallClicked()"},
-    {W_BLF_EXTENSION, "changeVisibility(bool)"}, {W_BLF_EXTENSION, "changeFocus(bool)"},
-    {W_BLF_EXTENSION, "procBackClicked()"}, {W_BLF_EXTENSION, "setFieldValueFromQwerty()"},
-    {W_BLF_EXTENSION, "slotLanguageChanged()"}, {W_BLF_EXTENSION, "submitViewData()"},
-    {W_BLF_TRUNK, "changeVisibility(bool)"}, {W_BLF_TRUNK, "changeFocus(bool)"}, {W_BLF_TRUNK, "procBackClicked()"},
-    {W_BLF_TRUNK, "setFieldValueFromQwerty()"}, {W_BLF_TRUNK, "slotLanguageChanged()"},
-    {W_BLF_TRUNK, "setSelectedIndex(int)"}, {W_BLF_TRUNK, "setCallAppeIndex(int)"},
-    {W_BLF_TRUNK, "submitViewData()"}, {W_BLF_TRUNK, ".subwindow"},
-    {W_BLF_EXTERNAL, "changeVisibility(bool)"}, {W_BLF_EXTERNAL, "changeFocus(bool)"},
-    {W_BLF_EXTERNAL, "setFieldValueFromQwerty()"}, {W_BLF_EXTERNAL, "slotLanguageChanged()"},
-    {W_BLF_EXTERNAL, "submitViewData()"},
-    {W_DEP_CALL_FWD, "changeVisibility(bool)"}, {W_DEP_CALL_FWD, "changeFocus(bool)"},
-    {W_DEP_CALL_FWD, "procBackClicked()"}, {W_DEP_CALL_FWD, "getSubwindow()"},
-    {W_DEP_CALL_FWD, "setFieldValueFromQwerty()"}, {W_DEP_CALL_FWD, "slotOnLanguageChanged()"},
-    {W_DEP_CALL_FWD, "submitViewData()"},
-    {W_SA_MODE, "changeVisibility(bool)"}, {W_SA_MODE, "changeFocus(bool)"}, {W_SA_MODE, "procBackClicked()"},
-    {W_SA_MODE, "setOptionSelected(int)"}, {W_SA_MODE, "setFieldValueFromQwerty()"},
-    {W_SA_MODE, "slotOnLanguageChanged()"}, {W_SA_MODE, "submitViewData()"},
-    {W_CONTACTS, "changeVisibility(bool)"}, {W_CONTACTS, "changeFocus(bool)"}, {W_CONTACTS, "procBackClicked()"},
-    {W_CONTACTS, "setFieldValueFromQwerty()"}, {W_CONTACTS, "slotLanguageChanged()"},
-    {W_CONTACTS, "setOptionButtonSelectIndex(int)"}, {W_CONTACTS, "emitSigDeleteClicked()"},
-    {W_CONTACTS, "contactCountChanged()"}, {W_CONTACTS, "callClicked(int)"}, {W_CONTACTS, "addClicked()"},
-    {W_CONTACTS, "editClicked()"}, {W_CONTACTS, "deleteClicked()"}, {W_CONTACTS, "setContactListIndex(int)"},
-    {W_LOCK_SCREEN, "changeVisibility(bool)"}, {W_LOCK_SCREEN, "changeFocus(bool)"},
-    {W_LOCK_SCREEN, "setFieldValueFromQwerty()"}, {W_LOCK_SCREEN, "slotOnLanguageChanged()"},
-    {W_LOCK_SCREEN, "setIsKeyPadLockScreen(bool)"}, {W_LOCK_SCREEN, "getIsKeyPadLockScreen()"},
-    {W_LOCK_SCREEN, "getKeypadPassword()"}, {W_LOCK_SCREEN, "submitViewData()"},
+namespace {
+
+// The action signals every window declares through its base, and the host
+// slots they reach.
+struct WindowWire {
+    HostWindow_e window;
+    void (FeatureWindowBase::*signal)();
+    void (MenuScreen::*slot)();
 };
-const int kWindowMemberCount = int(sizeof(kWindowMembers) / sizeof(kWindowMembers[0]));
+
+const WindowWire kWires[] = {
+    {W_CALL_PICKUP, &FeatureWindowBase::sigCallClicked, &MenuScreen::slotCallPickUpCallClicked},
+    {W_CALL_PICKUP, &FeatureWindowBase::sigRedirectToContact, &MenuScreen::slotCallPickUpRedirectToContact},
+    {W_DND, &FeatureWindowBase::sigOkClicked, &MenuScreen::slotDndOkClicked},
+    {W_DYNAMIC_LOCK, &FeatureWindowBase::sigOkClicked, &MenuScreen::slotDynamicLockOkClicked},
+    {W_DIAL_IN_CONFERENCE, &FeatureWindowBase::sigOkClicked, &MenuScreen::slotDialInConferenceOkClicked},
+    {W_DIAL_IN_CONFERENCE, &FeatureWindowBase::sigCallClicked, &MenuScreen::slotDialInConferenceCallClicked},
+    {W_CALL_FEATURE_OPTIONS, &FeatureWindowBase::sigCallClicked, &MenuScreen::slotCallFeatureOptionsCallClicked},
+    {W_ACCOUNT_CODE, &FeatureWindowBase::sigBackClicked, &MenuScreen::slotAccoundCodeBackClicked},
+    {W_ACCOUNT_CODE, &FeatureWindowBase::sigCallClicked, &MenuScreen::slotAccoundCodeCallClicked},
+    {W_PIN_DIALING, &FeatureWindowBase::sigCallClicked, &MenuScreen::slotPinDialingCallClicked},
+    {W_HOTLINE, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotHotlineSaveClicked},
+    {W_HOTLINE, &FeatureWindowBase::sigRedirectToContact, &MenuScreen::slotHotlineRedirectToContact},
+    {W_FOLLOW_ME, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotFollowMeSaveClicked},
+    {W_FOLLOW_ME, &FeatureWindowBase::sigRedirectToContact, &MenuScreen::slotFollowMeRedirectToContact},
+    {W_SELECTIVE_PORT, &FeatureWindowBase::sigCallClicked, &MenuScreen::slotCallClicked},
+    {W_WALK_IN, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotWalkInCosSaveButtonClicked},
+    {W_WALK_IN, &FeatureWindowBase::sigRedirectToContact, &MenuScreen::slotWalkInCosRedirectToContact},
+    {W_USER_PASSWORD, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotUserPasswordSaveClicked},
+    {W_PHONE_SETTING, &FeatureWindowBase::sigRedirectToContact, &MenuScreen::slotPhoneSettingRedirectToContact},
+    {W_NETWORK_SETTING, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotNwSettingSaveClicked},
+    {W_DEBUG, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotOnSaveClickedForDebug},
+    {W_CALL_FORWARD, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotCallFwdSaveClicked},
+    {W_CALL_FORWARD, &FeatureWindowBase::sigRedirectToContact, &MenuScreen::slotCallFwdRedirectTocontact},
+    {W_CALL_FEATURE, &FeatureWindowBase::sigCallClicked, &MenuScreen::slotCallFeatureCallClicked},
+    {W_CALL_FEATURE, &FeatureWindowBase::sigRedirectToContact, &MenuScreen::slotCallFeatureRedirectToContact},
+    {W_BLF_EXTENSION, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotBlfExtensionSaveClicked},
+    {W_BLF_EXTENSION, &FeatureWindowBase::sigRedirectToContact, &MenuScreen::slotBlfExtensionRedirectToContact},
+    {W_BLF_TRUNK, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotBlfTrunkSaveClicked},
+    {W_BLF_EXTERNAL, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotBlfExternalNumSaveButtonClicked},
+    {W_DEP_CALL_FWD, &FeatureWindowBase::sigRedirectToContact, &MenuScreen::slotDepCallFwdRedirectToContact},
+    {W_DEP_CALL_FWD, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotDepCallFwdSaveClicked},
+    {W_DEP_CALL_FWD, &FeatureWindowBase::sigBackClicked, &MenuScreen::slotDepCallFwdBackClicked},
+    {W_SA_MODE, &FeatureWindowBase::sigSaveClicked, &MenuScreen::slotSaModeSaveClicked},
+    {W_CONTACTS, &FeatureWindowBase::sigBackClicked, &MenuScreen::slotContactBackClicked},
+    {W_LOCK_SCREEN, &FeatureWindowBase::sigOkClicked, &MenuScreen::slotKeyPadLockOkClicked},
+};
+
+}  // namespace
+
+void MenuScreen::wireWindows()
+{
+    for (const WindowWire &wire : kWires)
+        if (FeatureWindowBase *w = window(wire.window))
+            connections << connect(w, wire.signal, this, wire.slot);
+    // Signals of the windows' own classes.
+    if (PhoneSetting *settings = own<PhoneSetting>(W_PHONE_SETTING))
+        connections << connect(settings, &PhoneSetting::sigLanguageChanged, this,
+                               &MenuScreen::slotPhoneSettingLanguageChanged);
+    if (CallLog *log = own<CallLog>(W_CALL_LOG))
+        connections << connect(log, &CallLog::sigCallClicked, this, &MenuScreen::slotCallLogCallClicked);
+    if (Contacts *contacts = own<Contacts>(W_CONTACTS)) {
+        connections << connect(contacts, &Contacts::sigCallClicked, this, &MenuScreen::slotContactCallClicked);
+        connections << connect(contacts, &Contacts::sigAddClicked, this, &MenuScreen::slotContactAddClicked);
+        connections << connect(contacts, &Contacts::sigEditClicked, this, &MenuScreen::slotContactEditClicked);
+        connections << connect(contacts, &Contacts::sigDeleteClicked, this, &MenuScreen::slotContactDeleteClicked);
+        connections << connect(contacts, &Contacts::sigOpenConfirmationDialog, this,
+                               &MenuScreen::slotContactOpenDialog);
+        connections << connect(contacts, &Contacts::sigBackToParentFeature, this,
+                               &MenuScreen::slotContactBackToParentFeature);
+    }
+}
 
 const char *HostWindowClass(int window)
 {

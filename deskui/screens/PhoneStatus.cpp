@@ -43,7 +43,7 @@ QString Available(const QString &label, const QString &value)
 
 }  // namespace
 
-PhoneStatus::PhoneStatus(int x, int y, QWidget *parent) : QWidget(parent), flickable(this)
+PhoneStatus::PhoneStatus(int x, int y, QWidget *parent) : FeatureWindowBase(parent), flickable(this)
 {
     setGeometry(x, y, 480, 226);
     contentRect.setGeometry(0, 0, 480, 226);
@@ -118,10 +118,10 @@ QString PhoneStatus::signalLine() const
            getCategoryText(static_cast<signed char>(signalStrength));
 }
 
-void PhoneStatus::changeVisiblity(bool visible)
+void PhoneStatus::changeVisibility(bool visible)
 {
     if (gPrintFuncDebug)
-        qDebug().noquote() << " PhoneStatus::changeVisiblity state" << home::Bool(visible) << " isVisible : "
+        qDebug().noquote() << " PhoneStatus::changeVisibility state" << home::Bool(visible) << " isVisible : "
                            << home::Bool(isVisible());
     if (visible == isVisible())
         return;

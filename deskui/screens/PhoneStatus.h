@@ -4,6 +4,8 @@
 // line follows changes while it is up.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "Flickable.h"
 
 #include <QScrollArea>
@@ -12,7 +14,7 @@
 class ScrollBar;
 class TextLabel;
 
-class PhoneStatus : public QWidget {
+class PhoneStatus : public FeatureWindowBase {
     Q_OBJECT
 public:
     static const int kLineCount = 18;
@@ -20,8 +22,8 @@ public:
     PhoneStatus(int x, int y, QWidget *parent);
     ~PhoneStatus() override;
 
-    Q_INVOKABLE void changeVisiblity(bool visible);
-    Q_INVOKABLE int procBackClicked();
+    void changeVisibility(bool visible) override;
+    int procBackClicked() override;
 
     QString lineText(int line) const;  // 1-18
     QScrollArea *scroller() { return &scrollArea; }

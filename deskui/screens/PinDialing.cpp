@@ -21,7 +21,7 @@ void T(const QString &method)
 
 }  // namespace
 
-PinDialing::PinDialing(QWidget *parent) : QWidget(parent)
+PinDialing::PinDialing(QWidget *parent) : FeatureWindowBase(parent)
 {
     qDebug().noquote() << " PinDialing >> Constructor";
     fwin::FitToParent(this);
@@ -110,13 +110,16 @@ bool PinDialing::validateViewData()
     return true;
 }
 
-void PinDialing::processCallClicked()
+bool PinDialing::processCallClicked()
 {
     T(QStringLiteral("processCallClicked "));
     if (gCallHandlerDb != nullptr && gCallHandlerDb->sendCallDataPinDialing(pinField->getValueText()))
+    {
         fwin::CallScreenTakes(fwin::OpenedFeature());
-    else
-        fwin::Toast(uiMsgCantServe);
+        return true;
+    }
+    fwin::Toast(uiMsgCantServe);
+    return false;
 }
 
 void PinDialing::slotOnLanguageChanged()

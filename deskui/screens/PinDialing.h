@@ -1,30 +1,29 @@
 // The PIN the PBX asks for (feature 112): one four-digit row and OK.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Button;
 class FieldValue;
 
-class PinDialing : public QWidget {
+class PinDialing : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit PinDialing(QWidget *parent);
     ~PinDialing() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE void processCallClicked();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    void setFieldValueFromQwerty() override;
+    bool processCallClicked() override;
 
     FieldValue *pinRow() const { return pinField; }
     Button *okButton() const { return button; }
 
-signals:
-    void sigCallClicked();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotSaveButtonOnSigClicked();
     void slotinputFieldOnSigOpenQwerty();
     void slotinputFieldOnValueFocusChanged(bool flag);

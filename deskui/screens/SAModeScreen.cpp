@@ -8,7 +8,6 @@
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
 #include "MainWindow.h"
-#include "MenuScreen.h"
 #include "MenuScreenBase.h"
 #include "RowElementType9.h"
 #include "SAMode.h"
@@ -51,8 +50,7 @@ QString CommandPassword()
 
 int SaFeatureId()
 {
-    const SAModeScreen *window = qobject_cast<SAModeScreen *>(gSaMode);
-    return window != nullptr ? window->getSAModeFeatureId() : kNoCommand;
+    return gSaMode != nullptr ? gSaMode->getSAModeFeatureId() : kNoCommand;
 }
 
 }  // namespace
@@ -159,7 +157,7 @@ int OneComboBox::procBackClicked()
     return fwin::HANDLE_LOCALLY;
 }
 
-SAModeScreen::SAModeScreen(QWidget *parent) : QWidget(parent), editBoxRect(this), listRect(this)
+SAModeScreen::SAModeScreen(QWidget *parent) : FeatureWindowBase(parent), editBoxRect(this), listRect(this)
 {
     qDebug().noquote() << " SAModeScreen >> Constructor";
     hide();

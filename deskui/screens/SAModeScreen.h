@@ -2,6 +2,8 @@
 // mode chooser of the PBX.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Button;
@@ -42,18 +44,18 @@ private:
     ComboBoxListModel *oneComboModel = nullptr;
 };
 
-class SAModeScreen : public QWidget {
+class SAModeScreen : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit SAModeScreen(QWidget *parent);
     ~SAModeScreen() override;
 
-    Q_INVOKABLE void changeVisibility(bool show);
-    Q_INVOKABLE void changeFocus(bool take);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
+    void changeVisibility(bool show) override;
+    void changeFocus(bool take) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
     Q_INVOKABLE void setOptionSelected(int index);
-    Q_INVOKABLE bool submitViewData();
+    bool submitViewData() override;
     Q_INVOKABLE int getSAModeFeatureId() const { return saModeFeatureId; }
 
     int subWindow = -1;
@@ -63,11 +65,8 @@ public:
     OneComboBox *chooser() const { return oneComboBoxFeature; }
     Button *okButton() const { return saveButton; }
 
-signals:
-    void sigSaveClicked();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotSaveButtonOnSigClicked();
     void slotSetDayNightElemOnSigClicked();
     void slotPwdFieldValueSigValueFocusChanged(bool hasFocus);

@@ -71,7 +71,7 @@ ComboBoxList *SharedList()
 
 }  // namespace
 
-SelectivePortAccess::SelectivePortAccess(QWidget *parent, bool visible) : QWidget(parent)
+SelectivePortAccess::SelectivePortAccess(QWidget *parent, bool visible) : FeatureWindowBase(parent)
 {
     qDebug().noquote() << " SelectivePortAccess >> Constructor";
     setGeometry(0, 0, 480, 272);

@@ -2,6 +2,8 @@
 // that follows the PBX's server type, the port number, and Call.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Button;
@@ -9,18 +11,18 @@ class ComboBoxListModel;
 class FieldComboIndicator;
 class FieldValue;
 
-class SelectivePortAccess : public QWidget {
+class SelectivePortAccess : public FeatureWindowBase {
     Q_OBJECT
 public:
     SelectivePortAccess(QWidget *parent, bool visible);
     ~SelectivePortAccess() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
     Q_INVOKABLE void setSelectedIndex(int index);
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE bool processCallClicked();
+    void setFieldValueFromQwerty() override;
+    int procBackClicked() override;
+    bool processCallClicked() override;
 
     FieldComboIndicator *portTypeRow() const { return portType; }
     FieldValue *portNumberRow() const { return portNumber; }
@@ -28,11 +30,8 @@ public:
     Button *callButton() const { return button; }
     bool listOpen() const { return openList == 0; }
 
-signals:
-    void sigCallClicked();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotOnSigOkClicked();
     void slotOnSigPortTypeClicked();
     void slotonSigPortNumberOpenQwerty();

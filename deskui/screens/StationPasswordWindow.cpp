@@ -19,7 +19,7 @@ const int kPasswordLength = 4;
 
 }  // namespace
 
-StationPasswordWindow::StationPasswordWindow(QWidget *parent, const Kind &kind) : QWidget(parent), kind(kind)
+StationPasswordWindow::StationPasswordWindow(QWidget *parent, const Kind &kind) : FeatureWindowBase(parent), kind(kind)
 {
     qDebug().noquote() << QStringLiteral(" %1 >> Constructor").arg(QLatin1String(kind.name));
     setVisible(false);

@@ -3,6 +3,8 @@
 // host's save gate. The two windows differ only in small steps.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class GeneralCnfg;
@@ -10,26 +12,22 @@ class GeneralCnfg;
 class Button;
 class FieldValue;
 
-class StationPasswordWindow : public QWidget {
+class StationPasswordWindow : public FeatureWindowBase {
     Q_OBJECT
 public:
     ~StationPasswordWindow() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE bool submitViewData();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    void setFieldValueFromQwerty() override;
+    bool submitViewData() override;
 
     FieldValue *extensionRow() const { return extensionField; }
     FieldValue *passwordRow() const { return passwordField; }
     Button *okButton() const { return button; }
 
-signals:
-    void sigSaveClicked();
-    void sigRedirectToContact();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotStationNumberOnSigOpenQwerty();
     void slotPasswordOnSigOpenQwerty();
     void slotStationNumberOnValueFocusChanged(bool flag);
@@ -73,7 +71,7 @@ class WalkInClassOfService : public StationPasswordWindow {
     Q_OBJECT
 public:
     explicit WalkInClassOfService(QWidget *parent);
-    Q_INVOKABLE int procBackClicked();
+    int procBackClicked() override;
 public slots:
     void slotOkButtonOnSigRectClicked() { procSaveOkClicked(); }
 };

@@ -24,7 +24,7 @@ void T(const QString &method)
 
 }  // namespace
 
-UserPassword::UserPassword(QWidget *parent) : QWidget(parent)
+UserPassword::UserPassword(QWidget *parent) : FeatureWindowBase(parent)
 {
     qDebug().noquote() << " UserPassword >> Constructor";
     setVisible(false);

@@ -3,31 +3,30 @@
 // the host's save gate.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Button;
 class FieldValue;
 
-class UserPassword : public QWidget {
+class UserPassword : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit UserPassword(QWidget *parent);
     ~UserPassword() override;
 
-    Q_INVOKABLE void changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool flag);
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE bool submitViewData();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool flag) override;
+    void setFieldValueFromQwerty() override;
+    bool submitViewData() override;
 
     FieldValue *oldRow() const { return oldPassword; }
     FieldValue *newRow() const { return newPassword; }
     Button *saveButton() const { return button; }
 
-signals:
-    void sigSaveClicked();
-
 public slots:
-    void slotOnLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotSaveButtonOnSigClicked();
     void slotOldPasswordOnValueFocusChanged(bool flag);
     void slotNewPasswordOnValueFocusChanged(bool flag);

@@ -72,7 +72,7 @@ const char kRemove[] = QT_TRANSLATE_NOOP("WiFiSetting", "Remove");
 
 }  // namespace
 
-WiFiSetting::WiFiSetting(QWidget *parent, bool visible) : QWidget(parent), flickable(this)
+WiFiSetting::WiFiSetting(QWidget *parent, bool visible) : FeatureWindowBase(parent), flickable(this)
 {
     qDebug() << "WIFI setting Created";
     gWifiSetting = this;
@@ -267,7 +267,7 @@ int WiFiSetting::procBackClicked()
     return fwin::HANDLE_LOCALLY;
 }
 
-void WiFiSetting::setQwertyFieldValue()
+void WiFiSetting::setFieldValueFromQwerty()
 {
     if (QWidget *sub = visibleSubWindow())
         OnSubWindow(sub, [](auto *w) { w->setQwertyFieldValue(); });
@@ -596,7 +596,7 @@ void WiFiSetting::sendReqCancel()
 
 // --- Language ---
 
-void WiFiSetting::slotLanguageChanged()
+void WiFiSetting::slotOnLanguageChanged()
 {
     wifiConnectivityField->changeFieldText(tr("Wi-Fi Connectivity"));
     connectionStatusField->changeFieldText(tr("Connection Status"));

@@ -6,6 +6,8 @@
 // runs whether the window is shown or not.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "Flickable.h"
 
 #include <QScrollArea>
@@ -22,9 +24,8 @@ class RowElementType7;
 class ScanNw;
 class ScrollBar;
 
-class WiFiSetting : public QWidget {
+class WiFiSetting : public FeatureWindowBase {
     Q_OBJECT
-    Q_PROPERTY(int wifiDialogType MEMBER wifiDialogType)
 public:
     // Dialog kinds of wifiDialogType.
     enum Dialog_e { CONNECTING = 0, ADAPTER_NOTICE = 1, SCAN_CONFIRM = 2, NO_DIALOG = 3 };
@@ -33,14 +34,15 @@ public:
     ~WiFiSetting() override;
 
     int wifiDialogType = NO_DIALOG;
+    int getWifiDialogType() const { return wifiDialogType; }
     int selectedOptionIndex = -1;
     // -1 nothing, 0 scan, 1 manual entry, 2 parameters, 3 options list.
     int activeSubWindow = -1;
 
-    Q_INVOKABLE void changeVisibility(bool visible);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setQwertyFieldValue();
+    void changeVisibility(bool visible) override;
+    void changeFocus(bool focus) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
     Q_INVOKABLE void setComboListIndex(int index);
     Q_INVOKABLE void accessScanView();
     Q_INVOKABLE bool getWifiConnectivityFlag() const { return wifiConnectivityFlag; }
@@ -64,7 +66,7 @@ public:
     NwParameters *parametersWindow() const { return nwParameters; }
 
 public slots:
-    void slotLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotWifiEnableFlagChanged();
     void slotJoinTimeout();
     void slotSSidChanged(QString name);

@@ -68,7 +68,7 @@ Contact *Directory()
 
 }  // namespace
 
-BlfExtensionIntercom::BlfExtensionIntercom(QWidget *parent, bool visible) : QWidget(parent), fieldArea(this)
+BlfExtensionIntercom::BlfExtensionIntercom(QWidget *parent, bool visible) : FeatureWindowBase(parent), fieldArea(this)
 {
     if (parent != nullptr)
         setGeometry(parent->x(), parent->y(), parent->width(), parent->height());
@@ -101,17 +101,17 @@ int BlfExtensionIntercom::upperIndex() const
     return ExtendedDirectory(serverType) ? 3000 : 999;
 }
 
-int BlfExtensionIntercom::changeVisibility(bool flag)
+void BlfExtensionIntercom::changeVisibility(bool flag)
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " BlfExtensionIntercom::changeVisibility >> show :" << flag;
     if (flag == isVisible())
-        return 0;
+        return;
     setVisible(flag);
     if (!flag) {
         if (gMenuTitleBar != nullptr)
             gMenuTitleBar->resize(480, 46);
-        return 0;
+        return;
     }
     const int feature = HostInt(&MenuScreenBase::getOpenedFeature);
     if (gMenuTitleBar != nullptr)
@@ -135,7 +135,7 @@ int BlfExtensionIntercom::changeVisibility(bool flag)
         passContactToFeature.clear();
         if (gMenuTitleBar != nullptr)
             gMenuTitleBar->updateText(getMenuFeatureText(quint8(feature)));
-        return 0;
+        return;
     }
     valueField->changevalueText(QString());
     valueField->changeFormatText(QString());
@@ -152,7 +152,6 @@ int BlfExtensionIntercom::changeVisibility(bool flag)
         valueField->changeEditMode(kDigitsStarHash);
     }
     valueField->changeIsContactRediraction(true);
-    return 0;
 }
 
 void BlfExtensionIntercom::changeFocus(bool focus)
@@ -253,7 +252,7 @@ void BlfExtensionIntercom::slotSaveButtonClicked()
         emit sigSaveClicked();
 }
 
-int BlfExtensionIntercom::submitViewData()
+bool BlfExtensionIntercom::submitViewData()
 {
     const quint8 key = quint8(HostInt(&MenuScreenBase::getDssSoftKeyIndex) & 0xff);
     const QString value = valueField->getValueText();
@@ -263,11 +262,11 @@ int BlfExtensionIntercom::submitViewData()
         const QString number = Directory() == nullptr ? QString() : Directory()->getGlobalContactNumber(index);
         if (name.isEmpty() || number.isEmpty()) {
             qDebug() << "Invalid Name and Number for Index number" << value;
-            return 0;
+            return false;
         }
-        return Blf() != nullptr && Blf()->submitGlobalContactSoftKey(key, value, name, number) ? 1 : 0;
+        return Blf() != nullptr && Blf()->submitGlobalContactSoftKey(key, value, name, number);
     }
-    return Blf() != nullptr && Blf()->isBlfSubscriptionForExtension(key, quint8(blfType), value) ? 1 : 0;
+    return Blf() != nullptr && Blf()->isBlfSubscriptionForExtension(key, quint8(blfType), value);
 }
 
 int BlfExtensionIntercom::procBackClicked()
@@ -277,7 +276,7 @@ int BlfExtensionIntercom::procBackClicked()
     return 2;
 }
 
-void BlfExtensionIntercom::slotLanguageChanged()
+void BlfExtensionIntercom::slotOnLanguageChanged()
 {
     saveButton->changeButtonText(tr("Save"));
 }

@@ -3,33 +3,31 @@
 // row, typed on the keypad or picked from the directory.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Button;
 class FieldValue;
 
-class BlfExtensionIntercom : public QWidget {
+class BlfExtensionIntercom : public FeatureWindowBase {
     Q_OBJECT
 public:
     BlfExtensionIntercom(QWidget *parent, bool visible);
     ~BlfExtensionIntercom() override;
 
-    Q_INVOKABLE int changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE int submitViewData();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool focus) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
+    bool submitViewData() override;
 
     FieldValue *valueRow() const { return valueField; }
     Button *saveRow() const { return saveButton; }
     int getBlfType() const { return blfType; }
 
-signals:
-    void sigSaveClicked();
-    void sigRedirectToContact();
-
 public slots:
-    void slotLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotSaveButtonClicked();
     void slotValueFocusChanged(bool focus);
     void slotOpenQwerty();

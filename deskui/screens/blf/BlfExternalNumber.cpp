@@ -50,7 +50,7 @@ void ShowKeyboard(int type)
 
 }  // namespace
 
-BlfExternalNumber::BlfExternalNumber(QWidget *parent, bool visible) : QWidget(parent), fieldArea(this)
+BlfExternalNumber::BlfExternalNumber(QWidget *parent, bool visible) : FeatureWindowBase(parent), fieldArea(this)
 {
     if (parent != nullptr)
         setGeometry(parent->x(), parent->y(), parent->width(), parent->height());
@@ -82,17 +82,17 @@ BlfExternalNumber::~BlfExternalNumber()
     delete numberField;
 }
 
-int BlfExternalNumber::changeVisibility(bool flag)
+void BlfExternalNumber::changeVisibility(bool flag)
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " BlfExternalNumber::changeVisibility >> show :" << flag;
     if (flag == isVisible())
-        return 0;
+        return;
     if (!flag) {
         hide();
         if (gMenuTitleBar != nullptr)
             gMenuTitleBar->resize(480, 46);
-        return 0;
+        return;
     }
     if (gMenuTitleBar != nullptr) {
         gMenuTitleBar->resize(390, 46);
@@ -103,7 +103,6 @@ int BlfExternalNumber::changeVisibility(bool flag)
     numberField->changevalueText(QString());
     nameField->setValueFocus(true);
     SetFocusedRow(kNameRow);
-    return 0;
 }
 
 void BlfExternalNumber::changeFocus(bool focus)
@@ -208,16 +207,15 @@ void BlfExternalNumber::slotSaveButtonClicked()
         emit sigSaveClicked();
 }
 
-int BlfExternalNumber::submitViewData()
+bool BlfExternalNumber::submitViewData()
 {
     const quint8 key = gMenuScreen != nullptr ? quint8(gMenuScreen->getDssSoftKeyIndex() & 0xff) : 255;
     BlfSubscription *blf = Typed<BlfSubscription>(gBlfSubscriptionDb);
-    return blf != nullptr && blf->submitExternalContactSoftKey(key, nameField->getValueText(), numberField->getValueText())
-               ? 1
-               : 0;
+    return blf != nullptr
+           && blf->submitExternalContactSoftKey(key, nameField->getValueText(), numberField->getValueText());
 }
 
-void BlfExternalNumber::slotLanguageChanged()
+void BlfExternalNumber::slotOnLanguageChanged()
 {
     saveButton->changeButtonText(tr("Save"));
     nameField->changeFieldText(tr("Name"));

@@ -2,31 +2,30 @@
 // (250): a name and an outside number, not subscribed.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Button;
 class FieldValue;
 
-class BlfExternalNumber : public QWidget {
+class BlfExternalNumber : public FeatureWindowBase {
     Q_OBJECT
 public:
     BlfExternalNumber(QWidget *parent, bool visible);
     ~BlfExternalNumber() override;
 
-    Q_INVOKABLE int changeVisibility(bool flag);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE void setFieldValueFromQwerty();
-    Q_INVOKABLE int submitViewData();
+    void changeVisibility(bool flag) override;
+    void changeFocus(bool focus) override;
+    void setFieldValueFromQwerty() override;
+    bool submitViewData() override;
 
     FieldValue *nameRow() const { return nameField; }
     FieldValue *numberRow() const { return numberField; }
     Button *saveRow() const { return saveButton; }
 
-signals:
-    void sigSaveClicked();
-
 public slots:
-    void slotLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotSaveButtonClicked();
     void slotNameFieldValueFocusChanged(bool focus);
     void slotNameFieldOpenQwerty();

@@ -147,7 +147,7 @@ QSize BlfTrunkDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex
 // --- Window ---
 
 BlfTrunk::BlfTrunk(QWidget *parent, bool visible)
-    : QWidget(parent), fieldArea(this), trunkNamePage(this), trunkNameFlickable(&trunkNamePage)
+    : FeatureWindowBase(parent), fieldArea(this), trunkNamePage(this), trunkNameFlickable(&trunkNamePage)
 {
     if (parent != nullptr)
         setGeometry(parent->x(), parent->y(), parent->width(), parent->height());
@@ -572,7 +572,7 @@ int BlfTrunk::validateViewData()
     return 1;
 }
 
-int BlfTrunk::submitViewData()
+bool BlfTrunk::submitViewData()
 {
     const int type = portType();
     const QString channel =
@@ -581,14 +581,13 @@ int BlfTrunk::submitViewData()
     T(QStringLiteral("submitViewData port %1 type %2 channel %3").arg(port).arg(type).arg(channel));
     if (Blf() != nullptr && Blf()->isCnfgTrunk(port, quint8(type), channel)) {
         refuse(portNumberValue, tr("Already configured"));
-        return 0;
+        return false;
     }
     fwin::SetFocusPos(0);
     changeFocus(true);
     portNumberValue->setValueFocus(false);
     const int key = gMenuScreen != nullptr ? gMenuScreen->getDssSoftKeyIndex() : -1;
-    return Blf() != nullptr && Blf()->isBlfSubscriptionForTrunk(quint8(key & 0xff), port, quint8(type), channel) ? 1
-                                                                                                           : 0;
+    return Blf() != nullptr && Blf()->isBlfSubscriptionForTrunk(quint8(key & 0xff), port, quint8(type), channel);
 }
 
 // --- Trunk-name page ---
@@ -673,7 +672,7 @@ void BlfTrunk::slotMouseReleased(QMouseEvent *)
     pressContentY = 0;
 }
 
-void BlfTrunk::slotLanguageChanged()
+void BlfTrunk::slotOnLanguageChanged()
 {
     updatePortTypeModel(PhoneServerType());
     saveButton->changeButtonText(tr("Save"));

@@ -3,6 +3,8 @@
 // trunks), typed on the keypad or picked from the PBX's trunk names.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "ComboBoxListModel.h"
 #include "Flickable.h"
 
@@ -30,26 +32,26 @@ public:
     int pressedRow = -1;
 };
 
-class BlfTrunk : public QWidget {
+class BlfTrunk : public FeatureWindowBase {
     Q_OBJECT
-    Q_PROPERTY(int subwindow MEMBER subwindow)
 public:
     BlfTrunk(QWidget *parent, bool visible);
     ~BlfTrunk() override;
 
-    Q_INVOKABLE void changeVisibility(bool show);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
+    void changeVisibility(bool show) override;
+    void changeFocus(bool focus) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
     Q_INVOKABLE void setSelectedIndex(int index);
     Q_INVOKABLE int setCallAppeIndex(int index);
-    Q_INVOKABLE int submitViewData();
+    bool submitViewData() override;
 
     int getPortindex(int portType) const;
 
     // -1 nothing over the rows; 0 trunk-name page; 1 port-type list;
     // 2 call-appearance list.
     int subwindow = -1;
+    int getSubwindow() const { return subwindow; }
 
     // Parts, for tests.
     int getSelectedIndex() const { return selectedIndex; }
@@ -69,11 +71,8 @@ public:
     BlfTrunkDelegate *nameDelegate() const { return delegate; }
     Flickable *nameScroller() { return &trunkNameFlickable; }
 
-signals:
-    void sigSaveClicked();
-
 public slots:
-    void slotLanguageChanged();
+    void slotOnLanguageChanged() override;
     void slotSaveButtonClicked();
     void slotCompClicked();
     void slotActiveFocusChanged();

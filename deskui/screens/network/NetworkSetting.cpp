@@ -76,7 +76,7 @@ TextLabel *RowLabel(int x, int size, const QString &text, QWidget *parent, TextL
 
 }  // namespace
 
-NetworkSetting::NetworkSetting(QWidget *parent) : QWidget(parent), flickable(this)
+NetworkSetting::NetworkSetting(QWidget *parent) : FeatureWindowBase(parent), flickable(this)
 {
     setObjectName(QStringLiteral("Network Setting"));
     DebugMsg(QStringLiteral("NetWork Setting Constructor Started"));
@@ -536,7 +536,7 @@ void NetworkSetting::setFieldValueFromQwerty()
     }
 }
 
-void NetworkSetting::slotLanguageChanged()
+void NetworkSetting::slotOnLanguageChanged()
 {
     macCaption->changeText(tr("MAC Address"));
     connectionTypeComp->changeFieldText(tr("Connection Type"));

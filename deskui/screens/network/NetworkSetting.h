@@ -6,6 +6,8 @@
 // record when it changed.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include "Flickable.h"
 
 #include <QWidget>
@@ -26,24 +28,24 @@ class StaticIP;
 class TextLabel;
 class VLANSetting;
 
-class NetworkSetting : public QWidget {
+class NetworkSetting : public FeatureWindowBase {
     Q_OBJECT
 public:
     explicit NetworkSetting(QWidget *parent);
     ~NetworkSetting() override;
 
-    Q_INVOKABLE void changeVisibility(bool visible);
-    Q_INVOKABLE void changeFocus(bool focus);
+    void changeVisibility(bool visible) override;
+    void changeFocus(bool focus) override;
     // 1 when Back closed a sub-window or list, 2 when the host closes the window.
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
     // -1 the list, 0 the connection-type list, 1-7 a sub-window.
     Q_INVOKABLE int getSubWindow() const { return subWindow; }
     Q_INVOKABLE void changeConnectType(int type);
     Q_INVOKABLE void setDnsType(int type);
     Q_INVOKABLE void setSpeedAndDuplexType(int type);
     // Every sub-window stages its values; the model sends the record.
-    Q_INVOKABLE bool submitViewData();
+    bool submitViewData() override;
 
     bool validateViewData();
     void procSaveOkClicked();
@@ -78,9 +80,6 @@ public:
     int stagedConnectionType = 0;
     int pressScrollValue = 0;
 
-signals:
-    void sigSaveClicked();
-
 public slots:
     void refreshModel();
     void slotSaveButtonClicked();
@@ -94,7 +93,7 @@ public slots:
     void slotMacCloningClicked();
     void slotChangeActiveFocus();
     void slotMousePressEvent();
-    void slotLanguageChanged();
+    void slotOnLanguageChanged() override;
 
 private:
     void loadValuesFromDb();

@@ -71,7 +71,7 @@ ComboBoxList *OptionList()
 
 }  // namespace
 
-PhoneSetting::PhoneSetting(QWidget *parent, bool visible) : QWidget(parent)
+PhoneSetting::PhoneSetting(QWidget *parent, bool visible) : FeatureWindowBase(parent)
 {
     gPhoneSetting = this;
     if (parent != nullptr)
@@ -550,7 +550,7 @@ void PhoneSetting::slotLanguageChangedRejected()
     setLanguageSelection(currentLanguage());
 }
 
-void PhoneSetting::languageChanged()
+void PhoneSetting::slotOnLanguageChanged()
 {
     save->changeButtonText(tr("Save"));
     for (int i = 0; i < elements.size(); ++i) {

@@ -5,6 +5,8 @@
 // the shared list, focus, language) to it.
 #pragma once
 
+#include "FeatureWindowBase.h"
+
 #include <QWidget>
 
 class Advance;
@@ -22,9 +24,8 @@ class ScrollBar;
 class accessories;
 class callAnswerType;
 
-class PhoneSetting : public QWidget {
+class PhoneSetting : public FeatureWindowBase {
     Q_OBJECT
-    Q_PROPERTY(int subwindow MEMBER subwindow)
 public:
     PhoneSetting(QWidget *parent, bool visible);
     ~PhoneSetting() override;
@@ -32,18 +33,20 @@ public:
     // -1 the list; 0 ringer, 1 display, 2 time format, 3 call answer,
     // 4 headset, 5 language choice, 6 advanced audio, 7 transfer number.
     int subwindow = -1;
+    int getSubwindow() const { return subwindow; }
     int languageSelection = -1;
     int pressPosY = 0;
     bool isDragged = false;
 
-    Q_INVOKABLE void changeVisibility(bool visible);
-    Q_INVOKABLE void changeFocus(bool focus);
-    Q_INVOKABLE int procBackClicked();
-    Q_INVOKABLE void setFieldValueFromQwerty();
+    void changeVisibility(bool visible) override;
+    void changeFocus(bool focus) override;
+    int procBackClicked() override;
+    void setFieldValueFromQwerty() override;
     Q_INVOKABLE void ringerValue(int index);
     Q_INVOKABLE void setLanguageValue(int index);
     Q_INVOKABLE bool submitLanguage();
-    Q_INVOKABLE void languageChanged();
+    // The texts again in the phone's language.
+    void slotOnLanguageChanged() override;
 
     void procSaveOkClicked();
     int getLanguageSelection() const { return languageSelection; }
@@ -66,7 +69,6 @@ public:
 
 signals:
     void sigLanguageChanged();
-    void sigRedirectToContact();
 
 public slots:
     void slotRingerElemClicked();
@@ -82,6 +84,7 @@ public slots:
     void slotMouseMoveEvent(QMouseEvent *event);
     void slotMousereleaseEvent(QMouseEvent *event);
     void slotRedirectToContact();
+    // The daemon took or refused the language chosen here.
     void slotLanguageChanged();
     void slotLanguageChangedRejected();
     void slotSaveButtonClicked();

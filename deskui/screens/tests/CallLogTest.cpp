@@ -394,7 +394,9 @@ TEST_F(CallLogTest, TapOptionAndPaneSendTheRedialRecord)
     keypadDone("123");
     EXPECT_EQ(callLog()->numberField()->getValueText(), "123");
     host()->focusedFieldIndex = 0;
-    EXPECT_EQ(callLog()->setFieldValueFromQwerty(), 2);
+    gPureNumQwertyComp->setFieldValue("999");
+    callLog()->setFieldValueFromQwerty();
+    EXPECT_EQ(callLog()->numberField()->getValueText(), "123");
 
     // A request the link does not take keeps the pane.
     msgctl(ctl->commMgr()->queueId(), IPC_RMID, nullptr);

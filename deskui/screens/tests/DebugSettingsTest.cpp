@@ -299,7 +299,7 @@ TEST_F(DebugWindow, LevelsPageRowsAndCache)
     // Getters keep the cached flags until OK.
     EXPECT_EQ(cached(), "110111011");
     // A language change keeps the page's caption and title.
-    screen->slotOnLanguageChnaged();
+    screen->slotOnLanguageChanged();
     EXPECT_EQ(screen->saveButton()->captionLabel()->getText(), "OK");
     EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Debug Levels");
 

@@ -14,18 +14,22 @@
 #include "ComboBoxListModel.h"
 #include "Contacts.h"
 #include "DaemonCalls.h"
+#include "DynamicLockScreen.h"
 #include "FeatureIcon.h"
 #include "FeatureKinds.h"
 #include "Flickable.h"
 #include "FunctionKeys.h"
 #include "KeyboardHost.h"
 #include "LineEdit.h"
+#include "LockScreen.h"
 #include "MenuScreen.h"
 #include "MenuView.h"
 #include "ModelSetup.h"
 #include "TitleBar.h"
 #include "TrunkRes.h"
 #include "UiConstants.h"
+#include "WiFiSetting.h"
+#include "phonesettings/PhoneSetting.h"
 
 #include "common/CnfgFiles.h"
 #include "common/PhoneCnfg.h"
@@ -42,14 +46,12 @@ using standin::Journal;
 
 namespace hoststandin {
 
-// Every feature window at once: each member the host reaches, recorded as
-// "<class>.<member>(<args>)".
-class RecordingWindow : public QWidget {
+// Any feature window: each member the host reaches through the base,
+// recorded as "<class>.<member>(<args>)".
+class RecordingWindow : public FeatureWindowBase {
     Q_OBJECT
-    Q_PROPERTY(int subwindow MEMBER sub)
-    Q_PROPERTY(int wifiDialogType MEMBER dialogType)
 public:
-    RecordingWindow(QWidget *host, const char *name) : QWidget(host), name(QString::fromLatin1(name))
+    RecordingWindow(QWidget *host, const char *name) : FeatureWindowBase(host), name(QString::fromLatin1(name))
     {
         setObjectName(this->name);
         resize(480, 272);
@@ -57,74 +59,16 @@ public:
     QString name;
     int back = 2;
     bool result = true;
-    int sub = -1;
-    int dialogType = 3;
-    bool keypadRole = true;
 
     void note(const char *member, const QString &args = QString()) { Journal() << name + "." + member + "(" + args + ")"; }
 
-    Q_INVOKABLE void changeVisibility(bool v) { note("changeVisibility", B(v)); setVisible(v); }
-    Q_INVOKABLE void changeVisiblity(bool v) { note("changeVisiblity", B(v)); setVisible(v); }
-    Q_INVOKABLE void changeFocus(bool f) { note("changeFocus", B(f)); }
-    Q_INVOKABLE int procBackClicked() { note("procBackClicked"); return back; }
-    Q_INVOKABLE void setFieldValueFromQwerty() { note("setFieldValueFromQwerty"); }
-    Q_INVOKABLE void setQwertyFieldValue() { note("setQwertyFieldValue"); }
-    Q_INVOKABLE void slotLanguageChanged() { note("slotLanguageChanged"); }
-    Q_INVOKABLE void slotOnLanguageChanged() { note("slotOnLanguageChanged"); }
-    Q_INVOKABLE void slotOnLanguageChnaged() { note("slotOnLanguageChnaged"); }
-    Q_INVOKABLE void languageChanged() { note("languageChanged"); }
-    Q_INVOKABLE bool processCallClicked() { note("processCallClicked"); return result; }
-    Q_INVOKABLE bool processCallClicked(int k) { note("processCallClicked", QString::number(k)); return result; }
-    Q_INVOKABLE bool submitViewData() { note("submitViewData"); return result; }
-    Q_INVOKABLE bool submitLanguage() { note("submitLanguage"); return result; }
-    Q_INVOKABLE bool callClicked(int k) { note("callClicked", QString::number(k)); return result; }
-    Q_INVOKABLE bool addClicked() { note("addClicked"); return result; }
-    Q_INVOKABLE bool editClicked() { note("editClicked"); return result; }
-    Q_INVOKABLE bool deleteClicked() { note("deleteClicked"); return result; }
-    Q_INVOKABLE int getSubWindow() { return sub; }
-    Q_INVOKABLE int getSubwindow() { return sub; }
-    Q_INVOKABLE void setCurrentTab(int i) { note("setCurrentTab", QString::number(i)); }
-    Q_INVOKABLE void setDndForIndex(int i) { note("setDndForIndex", QString::number(i)); }
-    Q_INVOKABLE void setDndMessageIndex(int i) { note("setDndMessageIndex", QString::number(i)); }
-    Q_INVOKABLE void setKeypadPassword(QString p) { note("setKeypadPassword", p); }
-    Q_INVOKABLE void setLockLevelIndex(int i) { note("setLockLevelIndex", QString::number(i)); }
-    Q_INVOKABLE void closeAccountCodeName() { note("closeAccountCodeName"); }
-    Q_INVOKABLE void setSelectedIndex(int i) { note("setSelectedIndex", QString::number(i)); }
-    Q_INVOKABLE void ringerValue(int i) { note("ringerValue", QString::number(i)); }
-    Q_INVOKABLE void setLanguageValue(int i) { note("setLanguageValue", QString::number(i)); }
-    Q_INVOKABLE void changeConnectType(int i) { note("changeConnectType", QString::number(i)); }
-    Q_INVOKABLE void setDnsType(int i) { note("setDnsType", QString::number(i)); }
-    Q_INVOKABLE void setSpeedAndDuplexType(int i) { note("setSpeedAndDuplexType", QString::number(i)); }
-    Q_INVOKABLE void setComboListIndex(int i) { note("setComboListIndex", QString::number(i)); }
-    Q_INVOKABLE void accessScanView() { note("accessScanView"); }
-    Q_INVOKABLE void closeDialog() { note("closeDialog"); }
-    Q_INVOKABLE void sendReqCancel() { note("sendReqCancel"); }
-    Q_INVOKABLE void setCallLogOptionIndex(int i) { note("setCallLogOptionIndex", QString::number(i)); }
-    Q_INVOKABLE void deleteAllEntry() { note("deleteAllEntry"); }
-    Q_INVOKABLE void setIsRedialAccess(bool f) { note("setIsRedialAccess", B(f)); }
-    Q_INVOKABLE void setCallAppeIndex(int i) { note("setCallAppeIndex", QString::number(i)); }
-    Q_INVOKABLE void setOptionSelected(int i) { note("setOptionSelected", QString::number(i)); }
-    Q_INVOKABLE void setOptionButtonSelectIndex(int i) { note("setOptionButtonSelectIndex", QString::number(i)); }
-    Q_INVOKABLE void emitSigDeleteClicked() { note("emitSigDeleteClicked"); }
-    Q_INVOKABLE void contactCountChanged() { note("contactCountChanged"); }
-    Q_INVOKABLE void setContactListIndex(int i) { note("setContactListIndex", QString::number(i)); }
-    Q_INVOKABLE void setIsKeyPadLockScreen(bool f) { keypadRole = f; note("setIsKeyPadLockScreen", B(f)); }
-    Q_INVOKABLE bool getIsKeyPadLockScreen() { return keypadRole; }
-    Q_INVOKABLE QString getKeypadPassword() { return QStringLiteral("4321"); }
-
-signals:
-    void sigCallClicked();
-    void sigCallClicked(int keyEvent);
-    void sigRedirectToContact();
-    void sigOkClicked();
-    void sigBackClicked();
-    void sigSaveClicked();
-    void sigLanguageChanged();
-    void sigAddClicked();
-    void sigEditClicked();
-    void sigDeleteClicked();
-    void sigOpenConfirmationDialog();
-    void sigBackToParentFeature();
+    void changeVisibility(bool v) override { note("changeVisibility", B(v)); setVisible(v); }
+    void changeFocus(bool f) override { note("changeFocus", B(f)); }
+    int procBackClicked() override { note("procBackClicked"); return back; }
+    void setFieldValueFromQwerty() override { note("setFieldValueFromQwerty"); }
+    void slotOnLanguageChanged() override { note("slotOnLanguageChanged"); }
+    bool processCallClicked() override { note("processCallClicked"); return result; }
+    bool submitViewData() override { note("submitViewData"); return result; }
 
 private:
     static QString B(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -184,12 +128,16 @@ public:
         typeFilterInContact = 2;
         connectionStatus = 9;
     }
-    void registerWindows(const char *skip = nullptr)
+    void registerWindows(int skip = -1)
     {
         MenuScreen::clearWindowFactories();
-        for (const char *name : kWindowClasses)
-            if (skip == nullptr || qstrcmp(name, skip) != 0)
-                MenuScreen::setWindowFactory(name, [name](QWidget *h) { return new RecordingWindow(h, name); });
+        for (int w = 0; w < W_COUNT; ++w) {
+            const char *name = kWindowClasses[w];
+            if (w != skip)
+                MenuScreen::setWindowFactory(HostWindow_e(w), [name](QWidget *h) -> FeatureWindowBase * {
+                    return new RecordingWindow(h, name);
+                });
+        }
     }
     // The phone powered on with a class of service granting these ids and
     // programmable key k carrying keyFeatures[k].
@@ -344,8 +292,8 @@ TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
          },
          60, "Keypad is locked", ScreenMenuView, 200, "", false},
         {"voicemail without messages calls it", nullptr, 47, "", ScreenCall, 200, "", true},
-        {"phone info", nullptr, 199, "", 3, 200, "PhoneStatus.changeVisiblity(true)", false},
-        {"keypad lock", nullptr, 42, "", 3, 200, "LockScreen.setIsKeyPadLockScreen(true)", false},
+        {"phone info", nullptr, 199, "", 3, 200, "PhoneStatus.changeVisibility(true)", false},
+        {"keypad lock", nullptr, 42, "", 3, 200, "LockScreen.changeFocus(true)", false},
     };
     for (const OpenRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -386,7 +334,7 @@ TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
 
 TEST_F(MenuHost, AnIdWithoutItsWindowIsNotOpened)
 {
-    registerWindows("HotlineScreen");
+    registerWindows(W_HOTLINE);
     start({16});
     menuHost()->openWindow(16);
     EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
@@ -501,7 +449,7 @@ TEST_F(MenuHost, ContactsBackByScreenState)
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
-        MenuScreen::setWindowFactory("Contacts", [](QWidget *h) -> QWidget * { return new Contacts(h); });
+        MenuScreen::setWindowFactory(W_CONTACTS, [](QWidget *h) -> FeatureWindowBase * { return new Contacts(h); });
         start({6, 192});
         menuHost()->openWindow(0);
         if (row.group != 0)
@@ -584,19 +532,6 @@ TEST_F(MenuHost, KeyboardDoneAndOptionsReachTheOpenWindow)
         {28, [](MenuHost *t) { t->menuHost()->slotClosingQwerty(28); },
          {"CallFeature.changeFocus(true)", "CallFeature.setFieldValueFromQwerty()"}},
         {15, [](MenuHost *t) { t->menuHost()->slotClosingQwerty(15); }, {"LockScreen.setFieldValueFromQwerty()"}},
-        {194,
-         [](MenuHost *t) {
-             t->win(W_PHONE_SETTING)->sub = 5;
-             t->menuHost()->setSlectedOptionIndex(3);
-         },
-         {"PhoneSetting.setLanguageValue(3)"}},
-        {194,
-         [](MenuHost *t) {
-             t->win(W_PHONE_SETTING)->sub = 0;
-             t->win(W_PHONE_SETTING)->back = 1;
-             t->menuHost()->setSlectedOptionIndex(4);
-         },
-         {"PhoneSetting.ringerValue(4)", "PhoneSetting.procBackClicked()"}},
     };
     for (const Row &row : rows) {
         menuHost()->openWindow(row.open);
@@ -604,9 +539,6 @@ TEST_F(MenuHost, KeyboardDoneAndOptionsReachTheOpenWindow)
         row.act(this);
         const QStringList seen = Journal().filter(QRegularExpression("^[A-Za-z]+\\.(?!changeVisibility)"));
         EXPECT_EQ(seen.mid(seen.size() - row.expected.size()), row.expected) << seen.join('|').toStdString();
-        if (row.open == 194 && win(W_PHONE_SETTING)->sub == 5) {
-            EXPECT_FALSE(Journal().contains("PhoneSetting.procBackClicked()"));
-        }
         menuHost()->closeWindow(true);
     }
     // Focus follows the call screen; Phone Info has none to move.
@@ -616,20 +548,48 @@ TEST_F(MenuHost, KeyboardDoneAndOptionsReachTheOpenWindow)
     EXPECT_TRUE(Journal().filter("changeFocus").isEmpty());
 }
 
-TEST_F(MenuHost, YesAndNoByOpenFeature)
+// The language chosen in the shared list reaches the real Phone Settings
+// window, whose request goes out through the host's gate; the list stays
+// the window's until the daemon answers.
+TEST_F(MenuHost, LanguageChoiceReachesPhoneSettingsAndTheDaemon)
 {
-    start({7});
-    menuHost()->openWindow(7);
-    Journal().clear();
-    menuHost()->slotYesConfirmed();
-    menuHost()->slotNoConfirmed();
-    EXPECT_EQ(Journal().filter("CallLog."), QStringList{"CallLog.deleteAllEntry()"});
-    menuHost()->closeWindow(true);
+    MenuScreen::setWindowFactory(W_PHONE_SETTING, [](QWidget *h) -> FeatureWindowBase * {
+        return new PhoneSetting(h, false);
+    });
+    start({194});
+    PhoneSetting *settings = menuHost()->own<PhoneSetting>(W_PHONE_SETTING);
+    ASSERT_NE(settings, nullptr);
+    menuHost()->openWindow(194);
+    settings->subwindow = 5;
+    frames();
+    menuHost()->setSlectedOptionIndex(1);
+    EXPECT_EQ(settings->getLanguageSelection(), 1);
+    EXPECT_EQ(menuHost()->processingFeature, 194);
+    EXPECT_EQ(menuHost()->blockingFeature, 194);
+    EXPECT_FALSE(frames().empty());
+}
+
+// Yes and No of the shared dialog reach the real Wi-Fi window: No while
+// connecting cancels the join, either closes the dialog.
+TEST_F(MenuHost, YesAndNoReachTheWiFiWindow)
+{
+    MenuScreen::setWindowFactory(W_WIFI_SETTING, [](QWidget *h) -> FeatureWindowBase * {
+        return new WiFiSetting(h, false);
+    });
+    start({});
+    WiFiSetting *wifi = menuHost()->own<WiFiSetting>(W_WIFI_SETTING);
+    ASSERT_NE(wifi, nullptr);
     menuHost()->openWindow(196);
-    win(W_WIFI_SETTING)->dialogType = 0;
-    Journal().clear();
+    ASSERT_EQ(menuHost()->openedFeature, 196);
+    wifi->wifiDialogType = WiFiSetting::CONNECTING;
+    frames();
     menuHost()->slotNoConfirmed();
-    EXPECT_EQ(Journal().filter("WiFiSetting."), QStringList({"WiFiSetting.sendReqCancel()", "WiFiSetting.closeDialog()"}));
+    EXPECT_EQ(wifi->getWifiDialogType(), WiFiSetting::NO_DIALOG);
+    EXPECT_FALSE(frames().empty()) << "the cancel reaches the daemon";
+    wifi->wifiDialogType = WiFiSetting::ADAPTER_NOTICE;
+    menuHost()->slotYesConfirmed();
+    EXPECT_EQ(wifi->getWifiDialogType(), WiFiSetting::NO_DIALOG);
+    EXPECT_TRUE(frames().empty());
 }
 
 TEST_F(MenuHost, PcapNoticeOnlyAfterPowerOn)
@@ -685,7 +645,17 @@ TEST_F(MenuHost, SaveGatesInOrder)
 
 TEST_F(MenuHost, DndOkLeavesNothingPendingAndLockScreenRoles)
 {
+    MenuScreen::setWindowFactory(W_LOCK_SCREEN, [](QWidget *h) -> FeatureWindowBase * {
+        return new LockScreen(h, false);
+    });
+    MenuScreen::setWindowFactory(W_DYNAMIC_LOCK, [](QWidget *h) -> FeatureWindowBase * {
+        return new DynamicLockScreen(h, false);
+    });
     start({21, 15, 42});
+    LockScreen *lock = menuHost()->own<LockScreen>(W_LOCK_SCREEN);
+    DynamicLockScreen *dynamicLock = menuHost()->own<DynamicLockScreen>(W_DYNAMIC_LOCK);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(dynamicLock, nullptr);
     menuHost()->openWindow(21);
     emit win(W_DND)->sigOkClicked();
     EXPECT_EQ(menuHost()->processingFeature, 200);
@@ -696,25 +666,32 @@ TEST_F(MenuHost, DndOkLeavesNothingPendingAndLockScreenRoles)
     lockKeypad(false);
     menuHost()->openWindow(15);
     lockKeypad(true);
+    ASSERT_TRUE(lock->isVisible());
+    EXPECT_FALSE(lock->getIsKeyPadLockScreen());
     Journal().clear();
-    emit win(W_LOCK_SCREEN)->sigOkClicked();
+    frames();
+    emit lock->sigOkClicked();
     EXPECT_TRUE(toasts().isEmpty());
-    EXPECT_TRUE(Journal().contains("DynamicLockScreen.setKeypadPassword(4321)"));
-    EXPECT_TRUE(win(W_DYNAMIC_LOCK)->isVisible());
-    EXPECT_FALSE(win(W_LOCK_SCREEN)->isVisible());
+    EXPECT_TRUE(dynamicLock->isVisible());
+    EXPECT_FALSE(lock->isVisible());
+    EXPECT_TRUE(frames().empty()) << "the password waits for the lock level";
     menuHost()->closeWindow(true);
 
     // Keypad Lock: OK under lock submits.
     menuHost()->openWindow(42);
+    EXPECT_TRUE(lock->getIsKeyPadLockScreen());
     Journal().clear();
-    emit win(W_LOCK_SCREEN)->sigOkClicked();
-    EXPECT_TRUE(Journal().contains("LockScreen.submitViewData()"));
+    emit lock->sigOkClicked();
+    EXPECT_FALSE(frames().empty());
     EXPECT_EQ(menuHost()->processingFeature, 42);
 }
 
 TEST_F(MenuHost, ContactPickHandsBackToTheAskingWindow)
 {
+    MenuScreen::setWindowFactory(W_CONTACTS, [](QWidget *h) -> FeatureWindowBase * { return new Contacts(h); });
     start({16, 6});
+    Contacts *contacts = menuHost()->own<Contacts>(W_CONTACTS);
+    ASSERT_NE(contacts, nullptr);
     menuHost()->openWindow(16);
     menuHost()->focusedFieldIndex = 2;
     fidOfRedirectedContact = 16;
@@ -722,9 +699,9 @@ TEST_F(MenuHost, ContactPickHandsBackToTheAskingWindow)
     emit win(W_HOTLINE)->sigRedirectToContact();
     EXPECT_EQ(menuHost()->openedFeature, 6);
     EXPECT_FALSE(win(W_HOTLINE)->isVisible());
-    EXPECT_TRUE(win(W_CONTACTS)->isVisible());
+    EXPECT_TRUE(contacts->isVisible());
     EXPECT_EQ(menuHost()->focusedFieldIndex, 2) << "a redirect keeps the field";
-    emit win(W_CONTACTS)->sigBackToParentFeature();
+    emit contacts->sigBackToParentFeature();
     EXPECT_EQ(menuHost()->openedFeature, 16);
     EXPECT_TRUE(win(W_HOTLINE)->isVisible());
     EXPECT_EQ(window->getCurrentScreenState(), ScreenFeatureWindow);

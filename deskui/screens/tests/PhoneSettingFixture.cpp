@@ -41,9 +41,10 @@ void PhoneSettingTest::SetUp()
     MainWindow::setScreenFactory("MenuScreen",
                                  [](QWidget *p, const QVariantList &) -> QWidget * { return new MenuScreen(p); });
     MenuScreen::clearWindowFactories();
-    MenuScreen::setWindowFactory("PhoneSetting", [](QWidget *h) -> QWidget * { return new PhoneSetting(h, false); });
-    MenuScreen::setWindowFactory("Contacts",
-                                 [](QWidget *h) -> QWidget * { return new settingsstandin::Contacts(h); });
+    MenuScreen::setWindowFactory(W_PHONE_SETTING,
+                                 [](QWidget *h) -> FeatureWindowBase * { return new PhoneSetting(h, false); });
+    MenuScreen::setWindowFactory(W_CONTACTS,
+                                 [](QWidget *h) -> FeatureWindowBase * { return new settingsstandin::Contacts(h); });
 }
 
 void PhoneSettingTest::TearDown()

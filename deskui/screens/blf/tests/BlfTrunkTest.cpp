@@ -307,7 +307,7 @@ TEST_F(BlfTrunkWindow, ChoicesPaddingBackAndLanguage)
     // A language change puts the first port type back.
     choosePortType(kT1E1);
     trunk->portNumberRow()->changevalueText("9");
-    trunk->slotLanguageChanged();
+    trunk->slotOnLanguageChanged();
     EXPECT_EQ(trunk->getSelectedIndex(), 0);
     EXPECT_EQ(trunk->portTypeRow()->getValueText(), "CO");
     EXPECT_EQ(trunk->portNumberRow()->getValueText(), "");

@@ -21,7 +21,8 @@
 void NetworkTest::SetUp()
 {
     PhoneSettingTest::SetUp();
-    MenuScreen::setWindowFactory("NetworkSetting", [](QWidget *h) -> QWidget * { return new NetworkSetting(h); });
+    MenuScreen::setWindowFactory(W_NETWORK_SETTING,
+                                 [](QWidget *h) -> FeatureWindowBase * { return new NetworkSetting(h); });
 }
 
 void NetworkTest::start()

@@ -520,11 +520,11 @@ TEST_F(NetworkWindow, ALanguageChangeWithASubWindowOpenKeepsOkAndItsTitle)
     openNetwork();
     NetworkSetting *w = nw();
     tapRow(w->dnsElem);
-    w->slotLanguageChanged();
+    w->slotOnLanguageChanged();
     EXPECT_EQ(button(), "OK");
     EXPECT_EQ(title(), "DNS Settings");
     menuHost()->closeWindow(false);
-    w->slotLanguageChanged();
+    w->slotOnLanguageChanged();
     EXPECT_EQ(button(), "Save");
     EXPECT_EQ(title(), "Network Settings");
 }
