@@ -4,7 +4,8 @@ target_sources(deskscreens PRIVATE MenuView.cpp MenuScreen.cpp MenuWindowTable.c
   MenuShortcuts.cpp MenuWindowActions.cpp TypedModel.h FeatureWindowBase.h)
 
 phone_add_test(NAME deskscreens_menu_tests
-  SOURCES tests/MainWindowFixture.cpp tests/MenuHostTest.cpp ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
+  SOURCES tests/MainWindowFixture.cpp tests/MenuHostFixture.h tests/MenuHostTest.cpp tests/MenuViewTest.cpp
+    ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
   LIBS deskscreens deskapp deskmodels guitestkit
   LABELS gui)
 target_compile_definitions(deskscreens_menu_tests PRIVATE DAEMON_PEER="$<TARGET_FILE:deskcall_daemon_peer>")
