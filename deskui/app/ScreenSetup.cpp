@@ -55,7 +55,17 @@ void InstallScreens()
     MainWindow::setScreenFactory("MenuScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
         return new MenuScreen(parent);
     });
-    // Feature windows register with the host's seam once they are built.
+    InstallFeatureWindows();
+    MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
+        return new HomeScreen(parent, a.value(0).toBool());
+    });
+    MainWindow::setScreenFactory("KeypadLockScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
+        return new KeypadLockScreen(parent);
+    });
+}
+
+void InstallFeatureWindows()
+{
     using Made = FeatureWindowBase *;
     MenuScreen::setWindowFactory(W_LOCK_SCREEN, [](QWidget *h) -> Made { return new LockScreen(h, false); });
     MenuScreen::setWindowFactory(W_CALL_FEATURE, [](QWidget *h) -> Made { return new CallFeature(h, 480, 272, 0, 0); });
@@ -95,10 +105,4 @@ void InstallScreens()
     MenuScreen::setWindowFactory(W_PHONE_SETTING, [](QWidget *h) -> Made { return new PhoneSetting(h, false); });
     MenuScreen::setWindowFactory(W_DEBUG, [](QWidget *h) -> Made { return new debug(h, 0, 0, 480, 272, false); });
     MenuScreen::setWindowFactory(W_NETWORK_SETTING, [](QWidget *h) -> Made { return new NetworkSetting(h); });
-    MainWindow::setScreenFactory("HomeScreen", [](QWidget *parent, const QVariantList &a) -> QWidget * {
-        return new HomeScreen(parent, a.value(0).toBool());
-    });
-    MainWindow::setScreenFactory("KeypadLockScreen", [](QWidget *parent, const QVariantList &) -> QWidget * {
-        return new KeypadLockScreen(parent);
-    });
 }

@@ -4,3 +4,5 @@
 #pragma once
 
 void InstallScreens();
+// The feature-window host's factories of the 28 feature windows.
+void InstallFeatureWindows();
