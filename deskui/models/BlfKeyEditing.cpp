@@ -10,6 +10,19 @@
 
 using namespace blfkeys;
 
+void BlfSubscription::programKey(quint8 keyIndex, quint32 blfType, const QByteArray &number,
+                                 const QByteArray &subscribed, quint32 status)
+{
+    BlfCnfg_t &k = mKeys[keyIndex];
+    freeRecord(k);
+    k.keyIndex = keyIndex;
+    k.blfType = blfType;
+    Put(k.number, number);
+    mSubscribed[keyIndex].keyIndex = keyIndex;
+    Put(mSubscribed[keyIndex].number, subscribed);
+    setStatus(keyIndex, subscribed.constData(), status);
+}
+
 bool BlfSubscription::isBlfSubscriptionForExtension(quint8 keyIndex, quint8 blfType, QString number)
 {
     qDebug() << "isBlfSubscriptionForExtension" << keyIndex << blfType << number;
@@ -31,13 +44,7 @@ bool BlfSubscription::isBlfSubscriptionForExtension(quint8 keyIndex, quint8 blfT
         qWarning() << " Key" << keyIndex << "not free or number too long in isBlfSubscriptionForExtension";
         return false;
     }
-    freeRecord(k);
-    k.keyIndex = keyIndex;
-    k.blfType = blfType;
-    Put(k.number, num);
-    mSubscribed[keyIndex].keyIndex = keyIndex;
-    Put(mSubscribed[keyIndex].number, num);
-    setStatus(keyIndex, num.constData(), 0);
+    programKey(keyIndex, blfType, num, num, 0);
     if (!save())
         return false;
     if (blfType == BLF_TYPE_EXTENSION &&
@@ -79,18 +86,12 @@ bool BlfSubscription::isBlfSubscriptionForTrunk(quint8 keyIndex, QString number,
         qWarning() << " Key" << keyIndex << "not free or number too long in isBlfSubscriptionForTrunk" << dial;
         return false;
     }
-    freeRecord(k);
-    k.keyIndex = keyIndex;
-    k.blfType = BLF_TYPE_TRUNK;
-    Put(k.number, num);
+    programKey(keyIndex, BLF_TYPE_TRUNK, num, dial, 0);
     (type == kQrbServer ? k.qrbTrunkPort : k.trunkPort) = portType;
     k.channelNumber = channel;
     if (!save())
         return false;
     qDebug() << " trunkString " << dial;
-    mSubscribed[keyIndex].keyIndex = keyIndex;
-    Put(mSubscribed[keyIndex].number, dial);
-    setStatus(keyIndex, dial.constData(), 0);
     if (!sendList(subIeSignal_e(SUB_IE_SIGNAL_TYPE_BLF_SUBSCRIBE), dial.constData())) {
         qDebug() << objectName() << kNotReady;
         return false;
@@ -121,14 +122,8 @@ bool BlfSubscription::submitGlobalContactSoftKey(quint8 keyIndex, QString index,
         qWarning() << " Key" << keyIndex << "not free or number too long in submitGlobalContactSoftKey";
         return false;
     }
-    freeRecord(k);
-    k.blfType = BLF_TYPE_CORPORATE;
-    k.keyIndex = keyIndex;
-    Put(k.number, num);
+    programKey(keyIndex, BLF_TYPE_CORPORATE, num, num, BLF_STATUS_NONE);
     k.contactIndex = contact;
-    mSubscribed[keyIndex].keyIndex = keyIndex;
-    Put(mSubscribed[keyIndex].number, num);
-    setStatus(keyIndex, num.constData(), BLF_STATUS_NONE);
     if (!save())
         return false;
     emit sigUpdateSoftKeyHomescreen(keyIndex, name.left(int(sizeof k.name) - 1), BLF_TYPE_CORPORATE);
@@ -153,14 +148,8 @@ bool BlfSubscription::submitExternalContactSoftKey(quint8 keyIndex, QString name
         qWarning() << " Key" << keyIndex << "not free or text too long in submitExternalContactSoftKey";
         return false;
     }
-    freeRecord(k);
-    k.keyIndex = keyIndex;
-    k.blfType = BLF_TYPE_EXTERNAL;
-    Put(k.number, num);
+    programKey(keyIndex, BLF_TYPE_EXTERNAL, num, num, BLF_STATUS_NONE);
     Put(k.name, nm);
-    mSubscribed[keyIndex].keyIndex = keyIndex;
-    Put(mSubscribed[keyIndex].number, num);
-    setStatus(keyIndex, num.constData(), BLF_STATUS_NONE);
     if (!save())
         return false;
     emit sigUpdateSoftKeyHomescreen(keyIndex, caption(k), BLF_TYPE_EXTERNAL);
@@ -198,15 +187,12 @@ bool BlfSubscription::removeBlfSubscription(quint8 keyIndex)
 bool BlfSubscription::isCnfgNumber(quint8 blfType, QString number)
 {
     const QByteArray num = number.toLatin1();
-    for (const BlfCnfg_t &k : mKeys) {
-        if (blfType == BLF_TYPE_CORPORATE) {
-            if (k.contactIndex != 0 && k.contactIndex == num.toUInt())
-                return true;
-        } else if (IsExtension(k.blfType) && Field(k.number) == num) {
-            return true;
-        }
-    }
-    return false;
+    return findPosition([&](int p) {
+               const BlfCnfg_t &k = mKeys[p];
+               if (blfType == BLF_TYPE_CORPORATE)
+                   return k.contactIndex != 0 && k.contactIndex == num.toUInt();
+               return IsExtension(k.blfType) && Field(k.number) == num;
+           }) >= 0;
 }
 
 bool BlfSubscription::isCnfgTrunk(QString number, quint8 trunkPort, QString channelNumber)
@@ -216,14 +202,12 @@ bool BlfSubscription::isCnfgTrunk(QString number, quint8 trunkPort, QString chan
     const quint32 sipPort = type == kQrbServer ? kQrbPortSip : kPortSip;
     const quint8 channel =
         trunkPort == sipPort && channelNumber == QLatin1String("00") ? kNoChannel : quint8(channelNumber.toUInt());
-    for (const BlfCnfg_t &k : mKeys) {
-        if (portOf(k, type) != trunkPort || Field(k.number) != num)
-            continue;
-        const bool channelCounts =
-            type == kQrbServer ? trunkPort == kQrbPortSip
-                               : trunkPort == kPortBri || trunkPort == kPortT1E1 || trunkPort == kPortSip;
-        if (!channelCounts || k.channelNumber == channel)
-            return true;
-    }
-    return false;
+    const bool channelCounts = type == kQrbServer
+                                   ? trunkPort == kQrbPortSip
+                                   : trunkPort == kPortBri || trunkPort == kPortT1E1 || trunkPort == kPortSip;
+    return findPosition([&](int p) {
+               const BlfCnfg_t &k = mKeys[p];
+               return portOf(k, type) == trunkPort && Field(k.number) == num
+                      && (!channelCounts || k.channelNumber == channel);
+           }) >= 0;
 }

@@ -12,18 +12,18 @@ using namespace blfkeys;
 
 int BlfSubscription::findKey(quint8 keyIndex) const
 {
-    for (int p = 0; p < BLF_KEY_MAX; ++p)
-        if (mKeys[p].keyIndex == keyIndex)
-            return p;
-    return -1;
+    return findPosition([&](int p) { return mKeys[p].keyIndex == keyIndex; });
+}
+
+int BlfSubscription::findStatus(const QByteArray &number) const
+{
+    return findPosition([&](int p) { return Field(mStatus[p].number) == number; });
 }
 
 QString BlfSubscription::getNumber(quint8 keyIndex)
 {
-    for (const Subscribed &s : mSubscribed)
-        if (s.keyIndex == keyIndex)
-            return QString::fromLatin1(Field(s.number));
-    return {};
+    const int p = findPosition([&](int p) { return mSubscribed[p].keyIndex == keyIndex; });
+    return p < 0 ? QString() : QString::fromLatin1(Field(mSubscribed[p].number));
 }
 
 QString BlfSubscription::getName(quint8 keyIndex)
@@ -64,23 +64,17 @@ quint8 BlfSubscription::getPortTypeByNumber(quint8 keyIndex)
 
 QString BlfSubscription::getCalledPartyNumber(QString number)
 {
-    const QByteArray num = number.toLatin1();
-    for (const BlfStatusInfo_t &s : mStatus)
-        if (Field(s.number) == num)
-            return QString::fromLatin1(Field(s.calledpartyNumber));
-    return {};
+    const int p = findStatus(number.toLatin1());
+    return p < 0 ? QString() : QString::fromLatin1(Field(mStatus[p].calledpartyNumber));
 }
 
 void BlfSubscription::getBlfInfo(char *number, BlfStatusInfo_t *blfStatusInfo)
 {
     if (number == nullptr || blfStatusInfo == nullptr)
         return;
-    for (const BlfStatusInfo_t &s : mStatus) {
-        if (Field(s.number) == QByteArray(number)) {
-            *blfStatusInfo = s;
-            return;
-        }
-    }
+    const int p = findStatus(QByteArray(number));
+    if (p >= 0)
+        *blfStatusInfo = mStatus[p];
 }
 
 void BlfSubscription::getKeyIndex(char *numberPtr, quint8 *keyIndex)
@@ -90,12 +84,11 @@ void BlfSubscription::getKeyIndex(char *numberPtr, quint8 *keyIndex)
     *keyIndex = BLF_KEY_INDEX_NONE;
     if (numberPtr == nullptr)
         return;
-    for (int p = 0; p < BLF_KEY_MAX; ++p) {
-        if (IsExtension(mKeys[p].blfType) && Field(mSubscribed[p].number) == QByteArray(numberPtr)) {
-            *keyIndex = mSubscribed[p].keyIndex;
-            return;
-        }
-    }
+    const QByteArray number(numberPtr);
+    const int p = findPosition(
+        [&](int p) { return IsExtension(mKeys[p].blfType) && Field(mSubscribed[p].number) == number; });
+    if (p >= 0)
+        *keyIndex = mSubscribed[p].keyIndex;
 }
 
 void BlfSubscription::getBlfTypeByNumber(char *number, quint8 *blfType)
@@ -105,12 +98,10 @@ void BlfSubscription::getBlfTypeByNumber(char *number, quint8 *blfType)
     *blfType = BLF_TYPE_FREE;
     if (number == nullptr)
         return;
-    for (const BlfCnfg_t &k : mKeys) {
-        if (IsExtension(k.blfType) && Field(k.number) == QByteArray(number)) {
-            *blfType = quint8(k.blfType);
-            return;
-        }
-    }
+    const QByteArray num(number);
+    const int p = findPosition([&](int p) { return IsExtension(mKeys[p].blfType) && Field(mKeys[p].number) == num; });
+    if (p >= 0)
+        *blfType = quint8(mKeys[p].blfType);
 }
 
 void BlfSubscription::getTrunkString(quint8 keyIndex, char *number)

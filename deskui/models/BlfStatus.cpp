@@ -13,16 +13,13 @@ using namespace blfkeys;
 
 int BlfSubscription::findKeyIndexForStatus(const QByteArray &number, quint32 blfType) const
 {
-    if (IsExtension(blfType)) {
-        for (const BlfCnfg_t &k : mKeys)
-            if (k.blfType == blfType && Field(k.number) == number)
-                return k.keyIndex;
-    } else if (blfType == BLF_TYPE_TRUNK) {
-        for (int p = 0; p < BLF_KEY_MAX; ++p)
-            if (Field(mSubscribed[p].number) == number && mKeys[p].blfType == BLF_TYPE_TRUNK)
-                return mKeys[p].keyIndex;
-    }
-    return BLF_KEY_INDEX_NONE;
+    int p = -1;
+    if (IsExtension(blfType))
+        p = findPosition([&](int p) { return mKeys[p].blfType == blfType && Field(mKeys[p].number) == number; });
+    else if (blfType == BLF_TYPE_TRUNK)
+        p = findPosition(
+            [&](int p) { return Field(mSubscribed[p].number) == number && mKeys[p].blfType == BLF_TYPE_TRUNK; });
+    return p < 0 ? BLF_KEY_INDEX_NONE : mKeys[p].keyIndex;
 }
 
 void BlfSubscription::updateBlfStatus(BlfStatusInfo_t blfStatuInfo, BlfType_e blfType, bool isUpdate)
@@ -134,29 +131,25 @@ void BlfSubscription::updateBLFGlobalContact(GlobalContactCnfg_t globalContactCn
 {
     if (globalContactCnfg.index == 0)
         return;
-    for (int p = 0; p < BLF_KEY_MAX; ++p) {
-        BlfCnfg_t &k = mKeys[p];
-        if (k.contactIndex != globalContactCnfg.index)
-            continue;
-        const QByteArray number = Field(globalContactCnfg.number);
-        Put(k.number, number);
-        Put(k.name, Field(globalContactCnfg.name));
-        Put(mSubscribed[p].number, number);
-        emit sigUpdateSoftKeyHomescreen(quint8(p), QString::fromLatin1(Field(k.name)), quint8(k.blfType));
-        save();
+    const int p = findPosition([&](int p) { return mKeys[p].contactIndex == globalContactCnfg.index; });
+    if (p < 0)
         return;
-    }
+    BlfCnfg_t &k = mKeys[p];
+    const QByteArray number = Field(globalContactCnfg.number);
+    Put(k.number, number);
+    Put(k.name, Field(globalContactCnfg.name));
+    Put(mSubscribed[p].number, number);
+    emit sigUpdateSoftKeyHomescreen(quint8(p), QString::fromLatin1(Field(k.name)), quint8(k.blfType));
+    save();
 }
 
 void BlfSubscription::removeGlobalContact(quint16 contactIndex)
 {
     if (contactIndex == 0)
         return;
-    for (BlfCnfg_t &k : mKeys) {
-        if (k.contactIndex != contactIndex)
-            continue;
-        toExternal(k);
-        save();
+    const int p = findPosition([&](int p) { return mKeys[p].contactIndex == contactIndex; });
+    if (p < 0)
         return;
-    }
+    toExternal(mKeys[p]);
+    save();
 }

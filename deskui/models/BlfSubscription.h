@@ -107,7 +107,23 @@ private:
     void setStatus(int position, const char *number, quint32 status);
     void statusUpdate(const char *number, quint32 status, quint32 blfType);
     int findKeyIndexForStatus(const QByteArray &number, quint32 blfType) const;
+    // Position of the first key whose record, subscribed number and status
+    // the test accepts; -1 when none.
+    template <class Test>
+    int findPosition(Test test) const
+    {
+        for (int p = 0; p < BLF_KEY_MAX; ++p)
+            if (test(p))
+                return p;
+        return -1;
+    }
     int findKey(quint8 keyIndex) const;
+    // Position of the status held for this number; -1 when none.
+    int findStatus(const QByteArray &number) const;
+    // Key keyIndex freed and programmed: kind, number, the number it is
+    // subscribed under and its first status (the caller saves).
+    void programKey(quint8 keyIndex, quint32 blfType, const QByteArray &number, const QByteArray &subscribed,
+                    quint32 status);
     QString caption(const BlfCnfg_t &k) const;
     void toExternal(BlfCnfg_t &k);
     void syncGlobalContactKeys();
