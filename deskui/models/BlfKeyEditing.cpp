@@ -10,6 +10,17 @@
 
 using namespace blfkeys;
 
+namespace {
+
+// Logs why a request is not taken; false, for the caller to return.
+bool Refused(const char *why)
+{
+    qDebug() << why;
+    return false;
+}
+
+}  // namespace
+
 void BlfSubscription::programKey(quint8 keyIndex, quint32 blfType, const QByteArray &number,
                                  const QByteArray &subscribed, quint32 status)
 {
@@ -27,18 +38,12 @@ bool BlfSubscription::isBlfSubscriptionForExtension(quint8 keyIndex, quint8 blfT
 {
     qDebug() << "isBlfSubscriptionForExtension" << keyIndex << blfType << number;
     const QByteArray num = number.toLatin1();
-    if (num.isEmpty()) {
-        qDebug() << " Invalid Number in isBlfSubscriptionForExtension";
-        return false;
-    }
-    if (!IsExtension(blfType)) {
-        qDebug() << " Invalid Blf type in isBlfSubscriptionForExtension";
-        return false;
-    }
-    if (keyIndex >= BLF_KEY_MAX) {
-        qDebug() << " Invalid Key Index in isBlfSubscriptionForExtension";
-        return false;
-    }
+    if (num.isEmpty())
+        return Refused(" Invalid Number in isBlfSubscriptionForExtension");
+    if (!IsExtension(blfType))
+        return Refused(" Invalid Blf type in isBlfSubscriptionForExtension");
+    if (keyIndex >= BLF_KEY_MAX)
+        return Refused(" Invalid Key Index in isBlfSubscriptionForExtension");
     BlfCnfg_t &k = mKeys[keyIndex];
     if (num.size() >= int(sizeof k.number) || k.blfType != BLF_TYPE_FREE) {
         qWarning() << " Key" << keyIndex << "not free or number too long in isBlfSubscriptionForExtension";
@@ -67,19 +72,13 @@ bool BlfSubscription::isBlfSubscriptionForTrunk(quint8 keyIndex, QString number,
     const QByteArray channelText =
         type != kQrbServer && portType == kPortBri ? QByteArray::number(channel) : channelIn;
     qDebug() << " tmpChannelNumString " << channelText;
-    if (num.isEmpty()) {
-        qDebug() << " Invalid Number in isBlfSubscriptionForTrunk";
-        return false;
-    }
-    if (keyIndex >= BLF_KEY_MAX) {
-        qDebug() << " Invalid Key Index in isBlfSubscriptionForTrunk";
-        return false;
-    }
+    if (num.isEmpty())
+        return Refused(" Invalid Number in isBlfSubscriptionForTrunk");
+    if (keyIndex >= BLF_KEY_MAX)
+        return Refused(" Invalid Key Index in isBlfSubscriptionForTrunk");
     if ((type == kQrbServer && portType == kNoQrbTrunkPort) || (type != kQrbServer && portType == kNoTrunkPort) ||
-        PortTypePrefix(type, portType).isEmpty()) {
-        qDebug() << " Invalid Port Type in isBlfSubscriptionForTrunk";
-        return false;
-    }
+        PortTypePrefix(type, portType).isEmpty())
+        return Refused(" Invalid Port Type in isBlfSubscriptionForTrunk");
     BlfCnfg_t &k = mKeys[keyIndex];
     const QByteArray dial = makeTrunkDialString(num, portType, channelText);
     if (num.size() >= int(sizeof k.number) || dial.size() >= BLF_SUB_NUMBER_LEN || k.blfType != BLF_TYPE_FREE) {
@@ -103,14 +102,10 @@ bool BlfSubscription::isBlfSubscriptionForTrunk(quint8 keyIndex, QString number,
 bool BlfSubscription::submitGlobalContactSoftKey(quint8 keyIndex, QString index, QString name, QString number)
 {
     qDebug() << "submitGlobalContactSoftKey" << keyIndex << index << name << number;
-    if (keyIndex >= BLF_KEY_MAX) {
-        qDebug() << " Invalid Key Index in submitGlobalContactSoftKey";
-        return false;
-    }
-    if (name.isEmpty() && number.isEmpty()) {
-        qDebug() << " Invalid Name and Number in submitGlobalContactSoftKey";
-        return false;
-    }
+    if (keyIndex >= BLF_KEY_MAX)
+        return Refused(" Invalid Key Index in submitGlobalContactSoftKey");
+    if (name.isEmpty() && number.isEmpty())
+        return Refused(" Invalid Name and Number in submitGlobalContactSoftKey");
     const quint32 contact = index.toUInt();
     if (contact < 100 || contact > 3000) {
         qDebug() << " Invalid Contact Index in submitGlobalContactSoftKey " << contact;
@@ -133,14 +128,10 @@ bool BlfSubscription::submitGlobalContactSoftKey(quint8 keyIndex, QString index,
 bool BlfSubscription::submitExternalContactSoftKey(quint8 keyIndex, QString name, QString number)
 {
     qDebug() << "submitExternalContactSoftKey" << keyIndex << name << number;
-    if (keyIndex >= BLF_KEY_MAX) {
-        qDebug() << " Invalid Key Index in submitExternalContactSoftKey";
-        return false;
-    }
-    if (number.isEmpty()) {
-        qDebug() << " Invalid Number in submitExternalContactSoftKey";
-        return false;
-    }
+    if (keyIndex >= BLF_KEY_MAX)
+        return Refused(" Invalid Key Index in submitExternalContactSoftKey");
+    if (number.isEmpty())
+        return Refused(" Invalid Number in submitExternalContactSoftKey");
     BlfCnfg_t &k = mKeys[keyIndex];
     const QByteArray num = number.toLatin1();
     const QByteArray nm = name.toLatin1();
