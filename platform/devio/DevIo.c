@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "phonesys/Path.h"
@@ -338,6 +339,34 @@ static DevWirePageSlot_t *PageSlot(DevWirePage_t *page, int h, short events)
     return NULL;
 }
 
+/* The board's jiffy count as the page tells it (DevWire.h). */
+static uint64_t PageJiffies(const DevWirePage_t *page)
+{
+    uint64_t j = __atomic_load_n(&page->jiffies, __ATOMIC_ACQUIRE);
+    uint64_t origin = __atomic_load_n(&page->originUs, __ATOMIC_ACQUIRE);
+    struct timespec ts;
+    if (origin != 0 && clock_gettime(CLOCK_MONOTONIC, &ts) == 0) {
+        uint64_t now = (uint64_t)ts.tv_sec * 1000000u + (uint64_t)ts.tv_nsec / 1000u;
+        if (now > origin && (now - origin) / DEVWIRE_JIFFY_US > j)
+            j = (now - origin) / DEVWIRE_JIFFY_US;
+    }
+    return j;
+}
+
+/* Takes a slot's clock bits: raised once a jiffy has passed since the last
+ * take. */
+static uint16_t PageClockBits(const DevWirePage_t *page, DevWirePageSlot_t *s, uint16_t mask)
+{
+    uint16_t clock = s->clock & mask;
+    if (clock == 0)
+        return 0;
+    uint64_t now = PageJiffies(page);
+    uint64_t seen = __atomic_load_n(&s->seen, __ATOMIC_ACQUIRE);
+    if (now <= seen || !__atomic_compare_exchange_n(&s->seen, &seen, now, 0, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        return 0;
+    return clock;
+}
+
 /* The fast path: answers from the status page when every descriptor is
  * watched with these events and the connection still stands. Returns the
  * ready count, or -1 where the poll has to cross the socket. */
@@ -357,6 +386,7 @@ static int PagePoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
         uint16_t mask = (uint16_t)fds[i].events | POLLERR | POLLHUP | POLLNVAL;
         uint16_t bits = __atomic_fetch_and(&slots[i]->ready, (uint16_t)~mask, __ATOMIC_ACQ_REL);
         bits |= __atomic_load_n(&slots[i]->level, __ATOMIC_ACQUIRE);
+        bits |= PageClockBits(page, slots[i], mask);
         fds[i].revents = (short)(bits & mask);
         ready += fds[i].revents != 0;
     }

@@ -95,6 +95,19 @@ void Board::makeNodes()
 
 void *Board::findSymbol(const std::string &name) const { return KernelFindSymbol(name.c_str()); }
 
+bool Board::pollersIdle() const
+{
+    const TouchController &t = hw_.touch();
+    if ((t.regs[2] & 1) || t.failReads || t.failWrites || t.failAllReads)
+        return false;
+    for (const char *flag : { "keyDetect", "penDetect", "hookswDetect" }) {
+        const auto *f = symbol<unsigned char>(flag);
+        if (f && *f)
+            return false;
+    }
+    return true;
+}
+
 std::vector<std::string> Board::log() const
 {
     std::vector<std::string> lines;

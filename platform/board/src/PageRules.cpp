@@ -16,6 +16,10 @@ const ReadRule kReadRules[] = {
 };
 const size_t kReadRuleCount = sizeof kReadRules / sizeof kReadRules[0];
 
+// The tick device's flag.
+const ClockRule kClockRules[] = { { "tickdev", TICKDEV_POLL_TICK } };
+const size_t kClockRuleCount = sizeof kClockRules / sizeof kClockRules[0];
+
 const SetRule kSetRules[] = { { "leddev", LEDDEV_IOCTL_SET_PATTERN, sizeof(LedPattern_t) } };
 const size_t kSetRuleCount = sizeof kSetRules / sizeof kSetRules[0];
 static_assert(sizeof(LedPattern_t) <= DEVWIRE_SET_MAX, "kept argument");
@@ -24,6 +28,15 @@ bool OfDevice(int h, const char *name)
 {
     int major = KernelChrdevMajor(name);
     return major > 0 && KernelHandleDevice(h) >> 20 == (unsigned long)major;
+}
+
+uint16_t ClockBits(int h)
+{
+    uint16_t bits = 0;
+    for (size_t k = 0; k < kClockRuleCount; k++)
+        if (OfDevice(h, kClockRules[k].device))
+            bits |= kClockRules[k].bits;
+    return bits;
 }
 
 }  // namespace simhw

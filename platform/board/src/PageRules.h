@@ -18,6 +18,13 @@ struct ReadRule {
     bool replay;   // the driver does something on every such read
 };
 
+// Poll bits a driver raises on every jiffy from its own timer: the pages
+// answer them from the board clock.
+struct ClockRule {
+    const char *device;
+    uint16_t bits;
+};
+
 struct SetRule {
     const char *device;
     uint32_t cmd;
@@ -26,10 +33,14 @@ struct SetRule {
 
 extern const ReadRule kReadRules[];
 extern const size_t kReadRuleCount;
+extern const ClockRule kClockRules[];
+extern const size_t kClockRuleCount;
 extern const SetRule kSetRules[];
 extern const size_t kSetRuleCount;
 
 // The handle is a node of that driver's device.
 bool OfDevice(int h, const char *name);
+// The clock bits of a handle's driver, 0 for none.
+uint16_t ClockBits(int h);
 
 }  // namespace simhw

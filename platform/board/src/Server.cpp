@@ -192,6 +192,7 @@ int Server::makePage(Client &c)
     c.page = static_cast<DevWirePage_t *>(p);
     c.page->magic = DEVWIRE_PAGE_MAGIC;
     c.page->jiffies = board_.jiffies();
+    c.page->originUs = stepped_ ? 0 : startWallUs_;
     return fd;
 }
 
@@ -214,7 +215,28 @@ void Server::watch(Client &c, int h, int16_t events)
     free->h = h;
     __atomic_store_n(&free->ready, (uint16_t)0, __ATOMIC_RELEASE);
     __atomic_store_n(&free->level, (uint16_t)0, __ATOMIC_RELEASE);
+    // The poll that sets the watch has just taken the clock bits.
+    free->clock = ClockBits(h);
+    __atomic_store_n(&free->seen, (uint64_t)board_.jiffies(), __ATOMIC_RELEASE);
     __atomic_store_n(&free->events, events, __ATOMIC_RELEASE);
+}
+
+uint16_t Server::takeClock(Client &c, int h, uint16_t events, uint16_t kernelBits)
+{
+    DevWirePageSlot_t *slot = nullptr;
+    if (c.page)
+        for (auto &s : c.page->slot)
+            if (__atomic_load_n(&s.events, __ATOMIC_ACQUIRE) != 0 && s.h == h)
+                slot = &s;
+    uint16_t clock = slot ? (uint16_t)(slot->clock & events) : 0;
+    if (clock == 0)
+        return kernelBits;
+    // As the page answers it: a jiffy since the last take.
+    uint64_t now = board_.jiffies();
+    bool passed = __atomic_load_n(&slot->seen, __ATOMIC_ACQUIRE) < now;
+    if (passed)
+        __atomic_store_n(&slot->seen, now, __ATOMIC_RELEASE);
+    return (uint16_t)((kernelBits & ~clock) | (passed ? clock : 0));
 }
 
 uint16_t Server::takeReady(int h, uint16_t mask)
@@ -357,7 +379,7 @@ void Server::refresh()
     for (auto &c : clients_) {
         if (!c.page)
             continue;
-        c.page->jiffies = board_.jiffies();
+        __atomic_store_n(&c.page->jiffies, (uint64_t)board_.jiffies(), __ATOMIC_RELEASE);
         bool rose = false;
         for (auto &s : c.page->slot) {
             int16_t ev = __atomic_load_n(&s.events, __ATOMIC_ACQUIRE);
@@ -372,6 +394,9 @@ void Server::refresh()
                 second = KernelPoll(s.h, ev, nullptr);
                 KernelSetCurrent(0);
             }
+            // The clock bits are the page's own (DevWire.h).
+            first &= ~s.clock;
+            second &= ~s.clock;
             uint16_t cleared = (uint16_t)(first & ~second);
             if (cleared != 0 && __atomic_fetch_or(&s.ready, cleared, __ATOMIC_ACQ_REL) == 0)
                 rose = true;
@@ -455,7 +480,8 @@ bool Server::execute(Client &c, const proto::Request &req, std::vector<proto::Po
             if (KernelHandleOwner(it.h) == c.pid) {
                 // What the refreshes found belongs to the page until taken.
                 uint16_t mask = (uint16_t)it.events | POLLERR | POLLHUP | POLLNVAL;
-                it.revents = (int16_t)(takeReady(it.h, mask) | KernelPoll(it.h, it.events, nullptr));
+                uint16_t bits = takeClock(c, it.h, (uint16_t)it.events, (uint16_t)KernelPoll(it.h, it.events, nullptr));
+                it.revents = (int16_t)(takeReady(it.h, mask) | bits);
                 watch(c, it.h, it.events);
             } else {
                 it.revents = POLLNVAL;
@@ -599,9 +625,35 @@ void Server::advanceRealTime()
 {
     if (stepped_)
         return;
+    // Jiffy by jiffy, the DSP serviced after each as when simboard woke for
+    // every one.
     uint64_t wall = WallUs() - startWallUs_;
-    if (wall > KernelNowUs())
-        advanceBy(wall - KernelNowUs());
+    while (wall > KernelNowUs()) {
+        uint64_t next = std::min(wall, (KernelNowUs() / kJiffyUs + 1) * kJiffyUs);
+        advanceBy(next - KernelNowUs());
+        if (KernelNowUs() < wall)
+            board_.hw().dsp().service();
+    }
+}
+
+uint64_t Server::nextWakeUs() const
+{
+    uint64_t now = KernelNowUs();
+    uint64_t nextJiffy = (now / kJiffyUs + 1) * kJiffyUs;
+    // The pollers run on every jiffy while they have something to find.
+    if (!board_.pollersIdle() || now < settleUntilUs_ || liftAtUs_ != 0)
+        return nextJiffy;
+    uint64_t due = KernelNextDueUs(1);
+    for (const auto &p : parked_) {
+        // Time-outs end at the jiffy that passes them.
+        if (p.deadline)
+            due = std::min(due, std::max(nextJiffy, (p.deadlineUs + kJiffyUs - 1) / kJiffyUs * kJiffyUs));
+        if (p.req.op == proto::kPoll)
+            for (const auto &it : p.items)
+                if (ClockBits(it.h) & it.events)
+                    return nextJiffy;
+    }
+    return std::max(due, nextJiffy);
 }
 
 void Server::finishTap()
@@ -842,8 +894,11 @@ bool Server::serveControl(Client &c)
         c.in.erase(0, nl + 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!ReadOnlyCommand(line))
+        if (!ReadOnlyCommand(line)) {
             forgetSets();  // it may change what a driver holds
+            // and what the pollers find at their next jiffies.
+            settleUntilUs_ = KernelNowUs() + kSettleUs;
+        }
         std::string answer = command(line) + "\n";
         refresh();  // a reader sees what the command changed once it is answered
         if (!WriteFull(c.fd, answer.data(), answer.size()))
@@ -858,13 +913,20 @@ void Server::run(volatile sig_atomic_t *stopFlag)
         std::vector<struct pollfd> fds = { { devFd_, POLLIN, 0 }, { ctlFd_, POLLIN, 0 } };
         for (auto &c : clients_)
             fds.push_back({ c.fd, POLLIN, 0 });
-        int timeoutMs = -1;
+        // Asleep until a request or the board's next due event.
+        struct timespec wait {};
+        struct timespec *timeout = nullptr;
         if (!stepped_) {
-            uint64_t next = (KernelNowUs() / 5000 + 1) * 5000;
+            uint64_t next = nextWakeUs();
             uint64_t wall = WallUs() - startWallUs_;
-            timeoutMs = next > wall ? (int)((next - wall + 999) / 1000) : 0;
+            if (next != UINT64_MAX) {
+                uint64_t us = next > wall ? next - wall : 0;
+                wait.tv_sec = (time_t)(us / 1000000);
+                wait.tv_nsec = (long)(us % 1000000) * 1000;
+                timeout = &wait;
+            }
         }
-        int n = ::poll(fds.data(), fds.size(), timeoutMs);
+        int n = ::ppoll(fds.data(), fds.size(), timeout, nullptr);
         if (n < 0 && errno != EINTR)
             break;
         advanceRealTime();

@@ -65,6 +65,8 @@ private:
     int makePage(Client &c);
     void watch(Client &c, int h, int16_t events);
     uint16_t takeReady(int h, uint16_t mask);
+    // A crossing poll's clock bits (DevWire.h) in place of the driver's.
+    uint16_t takeClock(Client &c, int h, uint16_t events, uint16_t kernelBits);
     void unwatch(int h);
     void refresh();
     // Read rules and kept state sets (DevWire.h): a read of a driver that
@@ -76,6 +78,11 @@ private:
     void forgetSets();
     void replayPageReads();
     void advanceRealTime();
+    // Board time of the next wake-up: the next jiffy while the modules'
+    // pollers have something to find, else the next timer that is not a
+    // poller's, a parked poll's time-out or the next jiffy for a parked poll
+    // on clock bits; UINT64_MAX for none.
+    uint64_t nextWakeUs() const;
     // Moves the board clock on, lifting a tap's finger on the way.
     void advanceBy(uint64_t us);
     Client *find(int fd);
@@ -97,6 +104,11 @@ private:
     static constexpr uint64_t kTapUs = 100000;
     // Longer than the touch driver's release delay.
     static constexpr uint64_t kTapGapUs = 100000;
+    static constexpr uint64_t kJiffyUs = DEVWIRE_JIFFY_US;
+    // After a control command the pollers run on every jiffy for a while:
+    // the hook switch's change is seen at the next one.
+    static constexpr uint64_t kSettleUs = 2 * kJiffyUs;
+    uint64_t settleUntilUs_ = 0;
     UsbDrive usb_;
 };
 

@@ -7,8 +7,11 @@
 #include <fcntl.h>
 #include <poll.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -411,6 +414,117 @@ TEST_F(BoardDevioTest, RepeatedLedPatternIsSkippedUntilSomethingElseWrote)
     errno = 0;
     EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&b), -1);
     EXPECT_EQ(errno, EBADF);
+}
+
+// simboard on the real-time clock with the board's polling modules (their
+// timers run every jiffy) and a one-shot alarm module, but no DSP driver:
+// with no finger down, no key or hook activity, it sleeps until a request
+// or a timer that is not a poller's, and catches the pollers up then.
+class SleepingBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(board.start({ "--modules", "keypad,touchdev,hookdev,tickdev,kt_alarm" }));
+        ASSERT_EQ(board.command("mknod /dev/ktalarm ktalarm"), "ok");
+        tick = DevOpen("/dev/tickdev", O_RDONLY);
+        ASSERT_GE(tick, 0);
+        // The modules' start-up waits ran the board clock ahead of the wall
+        // clock: ticks come once the wall clock has caught up.
+        int seen = 0;
+        for (int i = 0; i < 400 && seen < 2; i++) {
+            usleep(5000);
+            seen = TickSeen() ? seen + 1 : 0;
+        }
+        ASSERT_EQ(seen, 2);
+    }
+
+    bool TickSeen()
+    {
+        struct pollfd p = { tick, POLLIN | POLLOUT, 0 };
+        return DevPoll(&p, 1, 0) == 1 && p.revents == POLLIN;
+    }
+
+    // Times simboard went to sleep so far.
+    long Sleeps()
+    {
+        FILE *f = fopen(("/proc/" + std::to_string(board.pid()) + "/status").c_str(), "r");
+        long n = -1;
+        char line[256];
+        while (f && fgets(line, sizeof line, f))
+            sscanf(line, "voluntary_ctxt_switches: %ld", &n);
+        if (f)
+            fclose(f);
+        return n;
+    }
+
+    phonetest::TempPhoneRoot root;
+    simhw::SimboardProcess board;
+    int tick = -1;
+};
+
+TEST_F(SleepingBoardTest, TicksComeFromThePageWithoutWakingTheBoard)
+{
+    unsigned long calls = DevWireCalls();
+    long sleeps = Sleeps();
+    int ticks = 0;
+    for (int i = 0; i < 20; i++) {
+        usleep(10000);
+        ticks += TickSeen();
+    }
+    EXPECT_EQ(ticks, 20);
+    EXPECT_EQ(DevWireCalls(), calls);
+    // A free-running 5 ms tick would have woken it about 40 times.
+    EXPECT_LE(Sleeps() - sleeps, 2);
+}
+
+TEST_F(SleepingBoardTest, AlarmFiresAtItsJiffyAndWakesTheReader)
+{
+    int fd = DevOpen("/dev/ktalarm", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    struct pollfd ap = { fd, POLLIN, 0 };
+    EXPECT_EQ(DevPoll(&ap, 1, 0), 0);  // crosses: the watch is set up
+    int wake = DevWakeFd();
+    ASSERT_GE(wake, 0);
+    long sleeps = Sleeps();
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(DevIoctl(fd, BOARD_IO('A', 0), 20), 0);
+    struct pollfd wp = { wake, POLLIN, 0 };
+    ASSERT_EQ(poll(&wp, 1, 2000), 1);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(DevPoll(&ap, 1, 0), 1);
+    unsigned long times[2] = {};
+    ASSERT_EQ(DevIoctl(fd, BOARD_IO('A', 1), (unsigned long)times), 0);
+    EXPECT_EQ(times[1] - times[0], 20u);
+    // 20 jiffies on the wall clock: not before, and not only when some
+    // other request came.
+    EXPECT_GE(ms, 95);
+    EXPECT_LT(ms, 1000);
+    EXPECT_LE(Sleeps() - sleeps, 4);
+    DevClose(fd);
+}
+
+TEST_F(SleepingBoardTest, ParkedPollEndsAtItsTimeOut)
+{
+    int keys = DevOpen("/dev/keypad/0", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keys, 0);
+    int got = -1;
+    long long ms = 0;
+    std::promise<void> done;
+    std::thread reader([&] {
+        struct pollfd p = { keys, POLLIN, 0 };
+        auto start = std::chrono::steady_clock::now();
+        got = DevPoll(&p, 1, 50);
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        done.set_value();
+    });
+    // A board that never woke for the time-out: a key ends the wait.
+    if (done.get_future().wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+        board.command("key 1 tap");
+    reader.join();
+    EXPECT_EQ(got, 0);
+    EXPECT_GE(ms, 50);
+    EXPECT_LT(ms, 1000);
+    DevClose(keys);
 }
 
 }  // namespace

@@ -80,6 +80,10 @@ void Arm(struct timer_list *t, unsigned long expires)
     t->seq = ++k.timerSeq;
     t->pending = 1;
     k.timers.insert(t);
+    if (k.runningTimer == t && expires == jiffies + 1)
+        k.tickers.insert(t);
+    else
+        k.tickers.erase(t);
 }
 
 }  // namespace
@@ -271,6 +275,20 @@ void KernelAdvanceUs(uint64_t us)
         RunTimers();
     }
     k.nowUs = target;
+}
+
+uint64_t KernelNextDueUs(int skipTickers)
+{
+    Kernel &k = K();
+    uint64_t due = UINT64_MAX;
+    for (auto *t : k.timers) {
+        if (skipTickers && k.tickers.count(t))
+            continue;
+        // A timer already due fires at the next jiffy.
+        unsigned long at = time_after(t->expires, jiffies) ? t->expires : jiffies + 1;
+        due = std::min(due, (uint64_t)at * kUsPerJiffy);
+    }
+    return due;
 }
 
 void KernelAdvanceJiffies(unsigned long n)

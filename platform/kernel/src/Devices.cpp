@@ -173,6 +173,7 @@ void ResetDevices()
     k.irqs.clear();
     k.tasklets.clear();
     k.timers.clear();
+    k.tickers.clear();
 }
 
 void ReapModule(Module *m)
@@ -183,6 +184,7 @@ void ReapModule(Module *m)
         if (mine((const void *)(*it)->function) || mine(*it)) {
             Logf("<3>%s: timer still armed at unload, deleted\n", m->name.c_str());
             (*it)->pending = 0;
+            k.tickers.erase(*it);
             it = k.timers.erase(it);
         } else {
             ++it;

@@ -114,6 +114,8 @@ struct Kernel {
     int bhDisabled = 0;
     unsigned long timerSeq = 0;
     std::set<struct timer_list *> timers;
+    // Timers whose handler re-armed them for the next jiffy (pollers).
+    std::set<struct timer_list *> tickers;
     struct timer_list *runningTimer = nullptr;
     bool runningTimerDeleted = false;
     std::vector<struct tasklet_struct *> tasklets;

@@ -90,6 +90,12 @@ public:
     // Every event queued on an input node handle.
     std::vector<InputEvent> readInput(int h);
 
+    // The modules' per-jiffy pollers would find nothing new: no finger on
+    // the panel, no touch fault injected, and the activity flags of the
+    // keypad, touch and hook modules down. Their timers may then run late,
+    // caught up jiffy by jiffy, with the same results.
+    bool pollersIdle() const;
+
     // The outside world.
     void touch(int x, int y) { hw_.touchAt(x, y); }
     void lift() { hw_.touchLift(); }

@@ -89,6 +89,7 @@ public:
 
     // Touch controller.
     TouchController &touch() { return touch_; }
+    const TouchController &touch() const { return touch_; }
     bool touchPresent() const;
     void touchAt(int x, int y);
     void touchLift();

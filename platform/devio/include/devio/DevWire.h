@@ -63,16 +63,24 @@ typedef struct DevWireReply {
  * atomic and-not). DevPoll answers from `level` and `ready`; only a poll
  * that finds nothing and is to wait crosses the socket. Either rising from
  * 0 sends a byte to the connection's wake descriptor (DEVWIRE_WAKE), if it
- * asked for one. */
-#define DEVWIRE_PAGE_MAGIC 0x64657671u
+ * asked for one.
+ * Bits a driver raises on every jiffy (the tick device's flag, `clock`) are
+ * answered from the board clock instead: raised when the board's jiffy count
+ * has passed `seen`, the jiffy at which the reader last took them. The count
+ * is the larger of `jiffies` and, while the board clock runs in real time,
+ * the jiffies of CLOCK_MONOTONIC since `originUs`; so the simulator need not
+ * wake for every jiffy, and catches its timers up at its next wake-up. */
+#define DEVWIRE_PAGE_MAGIC 0x64657672u
 #define DEVWIRE_PAGE_SLOTS 32
+#define DEVWIRE_JIFFY_US 5000u
 
 typedef struct DevWirePageSlot {
     int32_t h;        /* watched handle; meaningful while events != 0 */
     int16_t events;   /* events of the poll that set the watch; 0: slot free */
     uint16_t ready;   /* revents a poll cleared, until the reader takes them (atomic) */
     uint16_t level;   /* revents that stand (atomic) */
-    uint16_t pad;
+    uint16_t clock;   /* revents raised on every jiffy, answered from the clock */
+    uint64_t seen;    /* jiffy at which the clock bits were last taken (atomic) */
 } DevWirePageSlot_t;
 
 /* Reads that can find nothing: where a driver tells by its poll what a
@@ -120,7 +128,8 @@ typedef struct DevWirePageSet {
 typedef struct DevWirePage {
     uint32_t magic;
     uint32_t pad;
-    uint64_t jiffies; /* the board's tick count at the last refresh */
+    uint64_t jiffies; /* the board's tick count at the last refresh (atomic) */
+    uint64_t originUs; /* CLOCK_MONOTONIC (us) of board time 0 while it runs in real time; 0: stepped */
     DevWirePageSlot_t slot[DEVWIRE_PAGE_SLOTS];
     DevWirePageRead_t read[DEVWIRE_PAGE_READS];
     DevWirePageSet_t set[DEVWIRE_PAGE_SETS];

@@ -75,6 +75,11 @@ uint64_t KernelNowUs(void);
 /* Advances the clock, firing timers and tasklets on each tick passed. */
 void KernelAdvanceUs(uint64_t us);
 void KernelAdvanceJiffies(unsigned long n);
+/* Board time (us) of the jiffy at which the next pending timer fires,
+ * UINT64_MAX for none. skipTickers leaves out the timers whose handler last
+ * re-armed them for the very next jiffy (pollers); they still fire on every
+ * jiffy the clock passes. */
+uint64_t KernelNextDueUs(int skipTickers);
 
 /* ---- user side: files as a process sees them ---- */
 /* The process file operations run for: copy_from_user/copy_to_user read
