@@ -51,6 +51,18 @@ CallHandler::~CallHandler()
         instance = nullptr;
 }
 
+Connections CallHandler::connectRequests(QObject *context, const Requests &to)
+{
+    Connections made;
+    ConnectCall(made, this, &CallHandler::sigGetNameFromNumber, context, to.nameOfNumber);
+    ConnectCall(made, this, &CallHandler::sigSubmitCallData, context, to.callData);
+    ConnectCall(made, this, &CallHandler::sigSubmitDssKeyData, context, to.dssKeyData);
+    ConnectCall(made, this, &CallHandler::sigSendCallLogData, context, to.callLog);
+    ConnectCall(made, this, &CallHandler::sigGlobalContactSync, context, to.globalContact);
+    ConnectCall(made, this, &CallHandler::sigSubmitSignalData, context, to.signalData);
+    return made;
+}
+
 CallHandler *CallHandler::getInstant()
 {
     if (!instance)

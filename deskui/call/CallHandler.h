@@ -87,6 +87,7 @@ public:
     QTimer *getHeldCallSyncTimer() const { return heldCallSyncTimer; }
     QObject *pendingCallModelObject() const override { return pendingCallModel; }
     QObject *conferenceCallModelObject() const override { return conferenceCallModel; }
+    Connections connectRequests(QObject *context, const Requests &to) override;
 
     PendingCallModel *getPendingCallModel() { return pendingCallModel; }
     ConferenceCallModel *getConferenceCallModel() { return conferenceCallModel; }
@@ -96,7 +97,7 @@ public:
 public slots:
     // One Call IE; dataLen is the IE's data length, which bounds every read.
     void IECallHandler(unsigned char ie, unsigned char subIe, const void *data, quint16 dataLen) override;
-    void updateCallView();
+    void updateCallView() override;
     void setCallProcessing(bool flag);
     void setHookStatus(unsigned char status) override { hookStatus = status; }
     void procRemoveAllCallData() override;

@@ -31,6 +31,13 @@ DigitMsgHandler::~DigitMsgHandler()
         instance = nullptr;
 }
 
+Connections DigitMsgHandler::connectRequests(QObject *context, const DigitRequest &to)
+{
+    Connections made;
+    ConnectCall(made, this, &DigitMsgHandler::sigSubmitDigitData, context, to);
+    return made;
+}
+
 DigitMsgHandler *DigitMsgHandler::getInstant()
 {
     if (!instance)

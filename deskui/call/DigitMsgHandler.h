@@ -26,6 +26,7 @@ public:
     ~DigitMsgHandler() override;
 
     static DigitMsgHandler *getInstant();
+    Connections connectRequests(QObject *context, const DigitRequest &to) override;
     QString digitBuffer() const { return digitBufferValue; }
     quint8 getSentIndex() const { return sentIndex; }
     bool getAckPending() const { return ackPending; }
@@ -43,7 +44,7 @@ public slots:
     // One inbound Digit IE of dataLen bytes.
     void update(quint8 ie, quint8 subIe, const void *pIeData, quint16 dataLen) override;
     // The daemon link is (again) attached: send what is still unsent.
-    void resumeSending();
+    void resumeSending() override;
 
 private:
     // Emits one record; true when the daemon link took it.

@@ -37,98 +37,10 @@ QObject *Create(const char *name)
     return (it != Factories().constEnd() && *it) ? (*it)() : nullptr;
 }
 
-// One signal-to-slot (or signal-to-signal) connection between objects of
-// other parts; skipped when either end is missing.
-struct Wire {
-    const char *sender;
-    const char *signal;
-    const char *receiver;
-    const char *member;
-    bool relay;
-};
-
-// Names of the objects a wire can name besides the models.
-const char kController[] = "AppController";
+// Names of the objects the controller creates.
 const char kMenu[] = "AppMenu";
 const char kCall[] = "CallHandler";
 const char kDigit[] = "DigitMsgHandler";
-const char kLink[] = "CommMgr";
-
-const Wire kWires[] = {
-    // Name questions and class-of-service changes.
-    {"CallCost", "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
-    {kCall, "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
-    {"MessageWait", "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
-    {"CallFwd", "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
-    {"CallFwdScheduled", "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
-    {"CallFwdNotRegister", "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
-    {"DepGrpCallFwd", "sigGetNameFromNumber(NumberType_e,char*,char*)", kController, "getNameFromContact(NumberType_e,char*,char*)", false},
-    {"StatusBar", "sigMenuCosChanged()", kController, "menuCosChanged()", false},
-    {"Phone", "sigMenuCosChanged()", kController, "menuCosChanged()", false},
-    // Call and digit handlers.
-    {kCall, "sigSubmitCallData(Feature_e,SubIeFeature_e,void*,quint16,quint8*)", kController, "submitCallData(Feature_e,SubIeFeature_e,void*,quint16,quint8*)", false},
-    {kDigit, "sigSubmitDigitData(IeDigit_e,void*,quint16,quint8*)", kController, "submitDigitData(IeDigit_e,void*,quint16,quint8*)", false},
-    {kCall, "sigSubmitDssKeyData(IeDssKey_e,void*,quint16,quint8*)", kController, "submitDssKeyData(IeDssKey_e,void*,quint16,quint8*)", false},
-    {kCall, "sigSendCallLogData(CallLogType_e,CallLogCnfg_t)", kController, "sendCallLogData(CallLogType_e,CallLogCnfg_t)", false},
-    // Models and the feature-menu model.
-    {"GeneralCnfg", "sigVmsCountChanged(quint8,quint8,bool)", kController, "badgeCountChange(quint8,quint8,bool)", false},
-    {"MissedCallLog", "sigMissedCallCountChanged(quint8,quint8)", kMenu, "setUpCount(quint8,quint8)", false},
-    {"Phone", "sigLanguageChanged()", kController, "updateLanguage()", true},
-    {kController, "sigAppMenuReady()", "MissedCallLog", "generateUpCountChange()", false},
-    {kController, "sigAppMenuReady()", "GeneralCnfg", "generateEnableFlagChange()", false},
-    {kController, "sigAppMenuReady()", "CallFwd", "generateEnableFlagChange()", false},
-    {kController, "sigAppMenuReady()", "CallFwdScheduled", "generateEnableFlagChange()", false},
-    {kController, "sigAppMenuReady()", "Alarm", "generateEnableFlagChange()", false},
-    {kController, "sigAppMenuReady()", "Reminder", "generateEnableFlagChange()", false},
-    {kController, "sigAppMenuReady()", "CallFwdNotRegister", "generateEnableFlag()", false},
-    {kController, "sigAppMenuReady()", "DoNotDisturb", "generateEnableFlag()", false},
-    {kController, "sigAppMenuReady()", "Hotline", "generateEnableFlag()", false},
-    {kMenu, "sigLedIndicationChanged(Feature_e,bool)", kController, "submitLedData(Feature_e,bool)", false},
-    {kMenu, "sigAlarmCosEnable()", "Alarm", "generateEnableFlagChange()", false},
-    {kMenu, "sigCallForwardCosEnable()", "CallFwd", "generateEnableFlagChange()", false},
-    {kMenu, "sigCallForwardScheduleCosEnable()", "CallFwdScheduled", "generateEnableFlagChange()", false},
-    {kMenu, "sigCallForwardNotRegisterCosEnable()", "CallFwdNotRegister", "generateEnableFlag()", false},
-    {kMenu, "sigLiveCallScreenCosEnable()", "GeneralCnfg", "getEnableLcsFlagChange()", false},
-    {kMenu, "sigKeypadLockCosEnable()", "GeneralCnfg", "generateKeypadLockEnableflag()", false},
-    {kMenu, "sigWalkInCosEnable()", "GeneralCnfg", "generateWalkInFlag()", false},
-    {kMenu, "sigMsgWaitCosEnable()", "GeneralCnfg", "getEnableMsgWaitFlagChange()", false},
-    {kMenu, "sigHotlineCosEnable()", "Hotline", "generateEnableFlag()", false},
-    {kMenu, "sigReminderCosEnable()", "Reminder", "generateEnableFlagChange()", false},
-    {kMenu, "sigDoNotDistrubEnable()", "DoNotDisturb", "getDndFlag()", false},
-    {kMenu, "sigMissedCallCount()", "MissedCallLog", "generateUpCountChange()", false},
-    {kMenu, "sigVoicemailCount()", "GeneralCnfg", "generateUpCountChange()", false},
-    {"GeneralCnfg", "sigAcbChanged(bool,QString,QString)", "AutoRedial", "setAcbFlag(bool,QString,QString)", false},
-    {"TrunkRes", "sigTrunkResData(TrunkResCnfg_t*,bool)", "AutoRedial", "trunkReservationLoad(TrunkResCnfg_t*,bool)", false},
-    {"Contact", "sigSynFlagUpdate(bool)", "AutoRedial", "setContactSyncFlag(bool)", false},
-    {"AccountCode", "sigAccountSyncFlag(bool)", "AutoRedial", "setAccountSyncFlag(bool)", false},
-    {"Phone", "sigTolvaDoorChanged(bool)", kMenu, "updateTolvaDoorFeature(bool)", false},
-    {"BlfSubscription", "sigGlobalContactSync(NumberType_e,quint32,char*,char*)", "Contact", "getNameNumberByIndex(NumberType_e,quint32,char*,char*)", false},
-    {kCall, "sigGlobalContactSync(NumberType_e,quint32,char*,char*)", "Contact", "getNameNumberByIndex(NumberType_e,quint32,char*,char*)", false},
-    {"Contact", "sigUpdateGlobalContact(GlobalContactCnfg_t)", "BlfSubscription", "updateBLFGlobalContact(GlobalContactCnfg_t)", false},
-    {"Contact", "sigSyncContactCompleted()", "DepGrpCallFwd", "syncDepartmentGrpList()", false},
-    {"Phone", "sigUpdateRingMuteFlag(bool)", "LocalConfig", "ringMuteFeatureUpdate(bool)", false},
-    {"LocalConfig", "sigLedIndicationUpdate(Feature_e,bool)", kController, "submitLedData(Feature_e,bool)", false},
-    {"TrunkName", "sigSynTrunkNameFlag(bool)", "AutoRedial", "setTrunkNameSyncFlag(bool)", false},
-    {"Contact", "sigUpdatePresenceDialedCallLog(QString,quint8,QString)", "DialedCallLog", "updatePresenceDialedCallLog(QString,quint8,QString)", false},
-    {"Contact", "sigUpdatePresenceMisseddCallLog(QString,quint8,char*)", "MissedCallLog", "updatePresenceMissedCallLog(QString,quint8,char*)", false},
-    {"Contact", "sigUpdatePresenceReceivedCallLog(QString,quint8,QString)", "ReceivedCallLog", "updatePresenceReceivedCallLog(QString,quint8,QString)", false},
-    {kController, "sigSystemIdel()", "Contact", "sendAllPresenceData()", false},
-    {"Contact", "sigGetTrunkName(quint8,quint8,char*)", "TrunkName", "getTrukNameByNumber(quint8,quint8,char*)", false},
-    {"TrunkName", "sigTrunkNameSync()", "BlfSubscription", "updateBlfOnSyncTrunkName()", false},
-    {"BlfSubscription", "sigUpdateBlfInfo(BlfStatusInfo_t,quint8,quint8)", "Contact", "updateBlfInfo(BlfStatusInfo_t,quint8,quint8)", false},
-    {"Contact", "sigSyncContactCompleted()", "BlfSubscription", "updateBlfOnSyncContact()", false},
-    {kController, "sigSystemIdel()", "BlfSubscription", "sendBlfSubscriptionPowerOn()", false},
-    {"Contact", "sigGetBlfStatus(char*,BlfStatusInfo_t*)", "BlfSubscription", "getBlfInfo(char*,BlfStatusInfo_t*)", false},
-    {"Contact", "sigGetKeyIndex(char*,quint8*)", "BlfSubscription", "getKeyIndex(char*,quint8*)", false},
-    {"Contact", "sigGetBlfType(char*,quint8*)", "BlfSubscription", "getBlfTypeByNumber(char*,quint8*)", false},
-    {"Contact", "sigGetTrunkString(quint8,char*)", "BlfSubscription", "getTrunkString(quint8,char*)", false},
-    {"Contact", "sigGetTrunkPortAndPortNumber(quint8,quint8*,quint8*)", "BlfSubscription", "getTrunkPortAndPortNumber(quint8,quint8*,quint8*)", false},
-    {"Contact", "sigReomveGlobalContact(quint16)", "BlfSubscription", "removeGlobalContact(quint16)", false},
-    // The daemon link to the handlers.
-    {kLink, "sigUpdateCallView()", kCall, "updateCallView()", false},
-    {kLink, "sigVoipApplAttached()", kDigit, "resumeSending()", false},
-    {kCall, "sigSubmitSignalData(IeSignal_e,subIeSignal_e,void*,quint16,quint8*)", kController, "submitSignalData(IeSignal_e,subIeSignal_e,void*,quint16,quint8*)", false},
-};
 
 const int kPhoneRecordLen = 1140;
 const int kCosListOffset = 8;
@@ -181,6 +93,10 @@ AppController::AppController(AppView *view, AppModel *model, QObject *parent)
         mUnresolved.noteMember(kCall, "CallLink");
     if (mDigitHandler != nullptr && mDigits == nullptr)
         mUnresolved.noteMember(kDigit, "DigitLink");
+    for (const auto &made : {std::make_pair(kMenu, mAppMenu), std::make_pair(kCall, mCallHandler),
+                             std::make_pair(kDigit, mDigitHandler)})
+        if (made.second == nullptr)
+            mUnresolved.noteMissing(made.first);
 
     // Views.
     for (BaseConfig *m : AppModel::dbList) {
@@ -231,7 +147,7 @@ AppController::AppController(AppView *view, AppModel *model, QObject *parent)
                                     [menu](quint8 featureId, bool on) { menu->setSetEnableFlag(featureId, on); });
         }
     }
-    wireModels();
+    wireHandlers();
     for (const QString &end : mUnresolved.entries())
         qWarning().noquote() << "AppController: unresolved" << end;
 
@@ -259,35 +175,38 @@ AppController *AppController::getInstant()
     return sInstance;
 }
 
-QObject *AppController::resolve(const char *name)
+void AppController::wireHandlers()
 {
-    if (std::strcmp(name, kController) == 0)
-        return this;
-    if (std::strcmp(name, kMenu) == 0)
-        return mAppMenu;
-    if (std::strcmp(name, kCall) == 0)
-        return mCallHandler;
-    if (std::strcmp(name, kDigit) == 0)
-        return mDigitHandler;
-    if (std::strcmp(name, kLink) == 0)
-        return mCommMgr;
-    return mModel->object(name);
-}
-
-QMetaObject::Connection AppController::wire(const char *senderName, const char *signal, const char *receiverName,
-                                            const char *member, bool relay)
-{
-    return mUnresolved.wire(senderName, resolve(senderName), signal, receiverName, resolve(receiverName), member,
-                            relay);
-}
-
-void AppController::wireModels()
-{
-    for (const Wire &w : kWires) {
-        const QMetaObject::Connection c = wire(w.sender, w.signal, w.receiver, w.member, w.relay);
-        if (c)
-            mConnections << c;
+    if (mCall != nullptr) {
+        CallLink::Requests requests;
+        requests.nameOfNumber = [this](NumberType_e type, char *number, char *name) {
+            getNameFromContact(type, number, name);
+        };
+        requests.callData = [this](Feature_e feature, SubIeFeature_e subIe, void *data, quint16 size, quint8 *flag) {
+            submitCallData(feature, subIe, data, size, flag);
+        };
+        requests.dssKeyData = [this](IeDssKey_e ie, void *data, quint16 size, quint8 *flag) {
+            submitDssKeyData(ie, data, size, flag);
+        };
+        requests.callLog = [this](CallLogType_e type, const CallLogCnfg_t &entry) { sendCallLogData(type, entry); };
+        requests.signalData = [this](IeSignal_e ie, subIeSignal_e subIe, void *data, quint16 size, quint8 *flag) {
+            submitSignalData(ie, subIe, data, size, flag);
+        };
+        mConnections << mCall->connectRequests(this, requests);
+        CallLink *call = mCall;
+        mConnections << connect(mCommMgr, &CommMgr::sigUpdateCallView, mCallHandler, [call] { call->updateCallView(); });
     }
+    if (DigitLink *digits = mDigits) {
+        mConnections << digits->connectRequests(this, [this](IeDigit_e ie, void *data, quint16 size, quint8 *flag) {
+            submitDigitData(ie, data, size, flag);
+        });
+        mConnections << connect(mCommMgr, &CommMgr::sigVoipApplAttached, mDigitHandler,
+                                [digits] { digits->resumeSending(); });
+    }
+    if (mMenu != nullptr)
+        mConnections << mMenu->connectRequests(this, [this](Feature_e feature, bool on) { submitLedData(feature, on); });
+    if (mModel->links() != nullptr)
+        mConnections << mModel->links()->connectWires(this, mUnresolved);
 }
 
 void AppController::publish(const QString &name, QObject *obj)

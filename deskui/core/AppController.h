@@ -5,8 +5,8 @@
 // The feature-menu model, the call handler and the digit handler come from
 // factories set before construction and are called through their links
 // (ControllerLinks.h); the models through the application model's links.
-// Whatever is not there is skipped. The models' wires to one another are
-// still made by name, each end checked and listed in unresolved().
+// Whatever is not there is skipped and listed in unresolved(); the models'
+// wires are made by their links.
 #pragma once
 
 #include "AppModel.h"
@@ -48,6 +48,9 @@ public:
     UiStateInfo *uiStateInfo() const { return mUiState; }
     QObject *appMenu() const { return mAppMenu; }
     QObject *callHandler() const { return mCallHandler; }
+    // The call handler through the controller's calls; null when it is
+    // absent or of another kind.
+    CallLink *callLink() const { return mCall; }
     QObject *digitMsgHandler() const { return mDigitHandler; }
     // The wire ends and by-name calls that did not resolve at start-up
     // (a missing object, signal or member), one entry each.
@@ -102,11 +105,9 @@ private:
                    const char *refusal, bool checkReady);
     static QString serverString(quint16 index);
     void publish(const QString &name, QObject *obj);
-    QObject *resolve(const char *name);
-    // Connects one wire; records an unresolved end.
-    QMetaObject::Connection wire(const char *senderName, const char *signal, const char *receiverName,
-                                 const char *member, bool relay);
-    void wireModels();
+    // The handlers' requests to the controller, the daemon link to the
+    // handlers, then the models' wires; an end not reached is noted.
+    void wireHandlers();
     void sendKey(int key, const QString &text);
 
     AppModel *mModel;

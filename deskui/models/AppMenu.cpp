@@ -65,6 +65,13 @@ AppMenu::~AppMenu()
         sInstance = nullptr;
 }
 
+Connections AppMenu::connectRequests(QObject *context, const LedRequest &to)
+{
+    Connections made;
+    ConnectCall(made, this, &AppMenu::sigLedIndicationChanged, context, to);
+    return made;
+}
+
 AppMenu *AppMenu::getInstant()
 {
     if (sInstance == nullptr)

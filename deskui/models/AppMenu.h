@@ -42,6 +42,7 @@ public:
     ~AppMenu() override;
 
     static AppMenu *getInstant();
+    Connections connectRequests(QObject *context, const LedRequest &to) override;
 
     // Menu position contents (tests and the menu view).
     MenuCnfg_t entry(int position) const { return menuList.value(position); }

@@ -3,14 +3,29 @@
 // create (or one of another class under the same name) is skipped.
 #include "DeskModels.h"
 
+#include "AccountCode.h"
+#include "Alarm.h"
+#include "AppController.h"
+#include "AppMenu.h"
 #include "AppModel.h"
 #include "AutoRedial.h"
 #include "BlfSubscription.h"
+#include "CallCost.h"
+#include "CallFwd.h"
+#include "CallFwdNotRegister.h"
+#include "CallFwdScheduled.h"
 #include "CallLogs.h"
 #include "Contact.h"
 #include "DepGrpCallFwd.h"
 #include "DisplayControl.h"
+#include "DoNotDisturb.h"
+#include "GeneralCnfg.h"
+#include "Hotline.h"
+#include "LocalConfig.h"
+#include "MessageWait.h"
+#include "ModelWires.h"
 #include "Phone.h"
+#include "Reminder.h"
 #include "RingerControl.h"
 #include "ScanNwList.h"
 #include "StatusBar.h"
@@ -25,19 +40,20 @@ namespace {
 class DeskModelLinks : public ModelLinks {
 public:
     explicit DeskModelLinks(AppModel *model)
-        : mPhone(Model<Phone>(model, "Phone")),
-          mStatusBar(Model<StatusBar>(model, "StatusBar")),
-          mRinger(Model<RingerControl>(model, "RingerControl")),
-          mContact(Model<Contact>(model, "Contact")),
-          mWiFi(Model<WiFiSettings>(model, "WiFiSettings")),
-          mScanList(Model<ScanNwList>(model, "ScanNwList")),
-          mSystemInfo(Model<SystemInfo>(model, "SystemInfo")),
-          mVolume(Model<VolumeControl>(model, "VolumeControl")),
-          mBlf(Model<BlfSubscription>(model, "BlfSubscription")),
-          mDisplay(Model<DisplayControl>(model, "DisplayControl")),
-          mMissed(Model<MissedCallLog>(model, "MissedCallLog")),
-          mReceived(Model<ReceivedCallLog>(model, "ReceivedCallLog")),
-          mDialed(Model<DialedCallLog>(model, "DialedCallLog"))
+        : mModel(model),
+          mPhone(ModelWires::Model<Phone>(model, "Phone")),
+          mStatusBar(ModelWires::Model<StatusBar>(model, "StatusBar")),
+          mRinger(ModelWires::Model<RingerControl>(model, "RingerControl")),
+          mContact(ModelWires::Model<Contact>(model, "Contact")),
+          mWiFi(ModelWires::Model<WiFiSettings>(model, "WiFiSettings")),
+          mScanList(ModelWires::Model<ScanNwList>(model, "ScanNwList")),
+          mSystemInfo(ModelWires::Model<SystemInfo>(model, "SystemInfo")),
+          mVolume(ModelWires::Model<VolumeControl>(model, "VolumeControl")),
+          mBlf(ModelWires::Model<BlfSubscription>(model, "BlfSubscription")),
+          mDisplay(ModelWires::Model<DisplayControl>(model, "DisplayControl")),
+          mMissed(ModelWires::Model<MissedCallLog>(model, "MissedCallLog")),
+          mReceived(ModelWires::Model<ReceivedCallLog>(model, "ReceivedCallLog")),
+          mDialed(ModelWires::Model<DialedCallLog>(model, "DialedCallLog"))
     {
     }
 
@@ -166,19 +182,17 @@ public:
             mDisplay->inActiveTimerExpire();
     }
 
+    Connections connectWires(AppController *controller, UnresolvedList &unresolved) override;
+
 private:
-    template <class M>
-    static M *Model(AppModel *model, const char *name)
-    {
-        return qobject_cast<M *>(model->object(name));
-    }
     template <class M>
     static void Ask(AppModel *model, const char *name)
     {
-        if (M *asker = Model<M>(model, name))
+        if (M *asker = ModelWires::Model<M>(model, name))
             QObject::connect(asker, &M::sigGetServerType, model, &AppModel::getServerType, Qt::UniqueConnection);
     }
 
+    AppModel *mModel;
     Phone *mPhone;
     StatusBar *mStatusBar;
     RingerControl *mRinger;
@@ -193,6 +207,113 @@ private:
     ReceivedCallLog *mReceived;
     DialedCallLog *mDialed;
 };
+
+Connections DeskModelLinks::connectWires(AppController *ctl, UnresolvedList &unresolved)
+{
+    ModelWires w(mModel, unresolved);
+    auto *callCost = w.end<CallCost>("CallCost");
+    auto *messageWait = w.end<MessageWait>("MessageWait");
+    auto *callFwd = w.end<CallFwd>("CallFwd");
+    auto *callFwdScheduled = w.end<CallFwdScheduled>("CallFwdScheduled");
+    auto *callFwdNotRegister = w.end<CallFwdNotRegister>("CallFwdNotRegister");
+    auto *depGrp = w.end<DepGrpCallFwd>("DepGrpCallFwd");
+    auto *statusBar = w.end<StatusBar>("StatusBar");
+    auto *phone = w.end<Phone>("Phone");
+    auto *general = w.end<GeneralCnfg>("GeneralCnfg");
+    auto *missed = w.end<MissedCallLog>("MissedCallLog");
+    auto *received = w.end<ReceivedCallLog>("ReceivedCallLog");
+    auto *dialed = w.end<DialedCallLog>("DialedCallLog");
+    auto *alarm = w.end<Alarm>("Alarm");
+    auto *reminder = w.end<Reminder>("Reminder");
+    auto *dnd = w.end<DoNotDisturb>("DoNotDisturb");
+    auto *hotline = w.end<Hotline>("Hotline");
+    auto *autoRedial = w.end<AutoRedial>("AutoRedial");
+    auto *trunkRes = w.end<TrunkRes>("TrunkRes");
+    auto *contact = w.end<Contact>("Contact");
+    auto *accountCode = w.end<AccountCode>("AccountCode");
+    auto *blf = w.end<BlfSubscription>("BlfSubscription");
+    auto *localConfig = w.end<LocalConfig>("LocalConfig");
+    auto *trunkName = w.end<TrunkName>("TrunkName");
+    auto *menu = w.end<AppMenu>("AppMenu", ctl->appMenu());
+
+    // Name questions and class-of-service changes.
+    w.link(callCost, &CallCost::sigGetNameFromNumber, ctl, &AppController::getNameFromContact);
+    w.link(messageWait, &MessageWait::sigGetNameFromNumber, ctl, &AppController::getNameFromContact);
+    w.link(callFwd, &CallFwd::sigGetNameFromNumber, ctl, &AppController::getNameFromContact);
+    w.link(callFwdScheduled, &CallFwdScheduled::sigGetNameFromNumber, ctl, &AppController::getNameFromContact);
+    w.link(callFwdNotRegister, &CallFwdNotRegister::sigGetNameFromNumber, ctl, &AppController::getNameFromContact);
+    w.link(depGrp, &DepGrpCallFwd::sigGetNameFromNumber, ctl, &AppController::getNameFromContact);
+    w.link(statusBar, &StatusBar::sigMenuCosChanged, ctl, &AppController::menuCosChanged);
+    w.link(phone, &Phone::sigMenuCosChanged, ctl, &AppController::menuCosChanged);
+
+    // Badges, language and the feature-menu model's start.
+    w.link(general, &GeneralCnfg::sigVmsCountChanged, ctl, &AppController::badgeCountChange);
+    w.link(missed, &MissedCallLog::sigMissedCallCountChanged, menu, &AppMenu::setUpCount);
+    w.link(phone, &Phone::sigLanguageChanged, ctl, &AppController::updateLanguage);
+    w.link(ctl, &AppController::sigAppMenuReady, missed, &MissedCallLog::generateUpCountChange);
+    w.link(ctl, &AppController::sigAppMenuReady, general, [general] { general->generateEnableFlagChange(); });
+    w.link(ctl, &AppController::sigAppMenuReady, callFwd, &CallFwd::generateEnableFlagChange);
+    w.link(ctl, &AppController::sigAppMenuReady, callFwdScheduled, &CallFwdScheduled::generateEnableFlagChange);
+    w.link(ctl, &AppController::sigAppMenuReady, alarm, &Alarm::generateEnableFlagChange);
+    w.link(ctl, &AppController::sigAppMenuReady, reminder, &Reminder::generateEnableFlagChange);
+    w.link(ctl, &AppController::sigAppMenuReady, callFwdNotRegister, &CallFwdNotRegister::generateEnableFlag);
+    w.link(ctl, &AppController::sigAppMenuReady, dnd, &DoNotDisturb::generateEnableFlag);
+    w.link(ctl, &AppController::sigAppMenuReady, hotline, &Hotline::generateEnableFlag);
+
+    // The feature-menu model's class-of-service enables and counts.
+    w.link(menu, &AppMenu::sigAlarmCosEnable, alarm, &Alarm::generateEnableFlagChange);
+    w.link(menu, &AppMenu::sigCallForwardCosEnable, callFwd, &CallFwd::generateEnableFlagChange);
+    w.link(menu, &AppMenu::sigCallForwardScheduleCosEnable, callFwdScheduled, &CallFwdScheduled::generateEnableFlagChange);
+    w.link(menu, &AppMenu::sigCallForwardNotRegisterCosEnable, callFwdNotRegister, &CallFwdNotRegister::generateEnableFlag);
+    w.link(menu, &AppMenu::sigLiveCallScreenCosEnable, general, &GeneralCnfg::getEnableLcsFlagChange);
+    w.link(menu, &AppMenu::sigKeypadLockCosEnable, general, &GeneralCnfg::generateKeypadLockEnableflag);
+    w.link(menu, &AppMenu::sigWalkInCosEnable, general, &GeneralCnfg::generateWalkInFlag);
+    w.link(menu, &AppMenu::sigMsgWaitCosEnable, general, &GeneralCnfg::getEnableMsgWaitFlagChange);
+    w.link(menu, &AppMenu::sigHotlineCosEnable, hotline, &Hotline::generateEnableFlag);
+    w.link(menu, &AppMenu::sigReminderCosEnable, reminder, &Reminder::generateEnableFlagChange);
+    w.link(menu, &AppMenu::sigDoNotDistrubEnable, dnd, &DoNotDisturb::getDndFlag);
+    w.link(menu, &AppMenu::sigMissedCallCount, missed, &MissedCallLog::generateUpCountChange);
+    w.link(menu, &AppMenu::sigVoicemailCount, general, &GeneralCnfg::generateUpCountChange);
+
+    // Auto redial's inputs.
+    w.link(general, &GeneralCnfg::sigAcbChanged, autoRedial, &AutoRedial::setAcbFlag);
+    w.link(trunkRes, &TrunkRes::sigTrunkResData, autoRedial, &AutoRedial::trunkReservationLoad);
+    w.link(contact, &Contact::sigSynFlagUpdate, autoRedial, &AutoRedial::setContactSyncFlag);
+    w.link(accountCode, &AccountCode::sigAccountSyncFlag, autoRedial, &AutoRedial::setAccountSyncFlag);
+    w.link(phone, &Phone::sigTolvaDoorChanged, menu, &AppMenu::updateTolvaDoorFeature);
+
+    // The directory, the BLF keys, the call logs and the trunk names.
+    w.link(blf, &BlfSubscription::sigGlobalContactSync, contact, &Contact::getNameNumberByIndex);
+    if (contact != nullptr && ctl->callLink() != nullptr) {
+        CallLink::Requests toDirectory;
+        toDirectory.globalContact = [contact](NumberType_e type, quint32 index, char *number, char *name) {
+            contact->getNameNumberByIndex(type, index, number, name);
+        };
+        w.made << ctl->callLink()->connectRequests(contact, toDirectory);
+    }
+    w.link(contact, &Contact::sigUpdateGlobalContact, blf, &BlfSubscription::updateBLFGlobalContact);
+    w.link(contact, &Contact::sigSyncContactCompleted, depGrp, &DepGrpCallFwd::syncDepartmentGrpList);
+    w.link(phone, &Phone::sigUpdateRingMuteFlag, localConfig, &LocalConfig::ringMuteFeatureUpdate);
+    w.link(localConfig, &LocalConfig::sigLedIndicationUpdate, ctl, &AppController::submitLedData);
+    w.link(trunkName, &TrunkName::sigSynTrunkNameFlag, autoRedial, &AutoRedial::setTrunkNameSyncFlag);
+    w.link(contact, &Contact::sigUpdatePresenceDialedCallLog, dialed, &DialedCallLog::updatePresenceDialedCallLog);
+    w.link(contact, &Contact::sigUpdatePresenceMisseddCallLog, missed, &MissedCallLog::updatePresenceMissedCallLog);
+    w.link(contact, &Contact::sigUpdatePresenceReceivedCallLog, received,
+           &ReceivedCallLog::updatePresenceReceivedCallLog);
+    w.link(ctl, &AppController::sigSystemIdel, contact, &Contact::sendAllPresenceData);
+    w.link(contact, &Contact::sigGetTrunkName, trunkName, &TrunkName::getTrukNameByNumber);
+    w.link(trunkName, &TrunkName::sigTrunkNameSync, blf, &BlfSubscription::updateBlfOnSyncTrunkName);
+    w.link(blf, &BlfSubscription::sigUpdateBlfInfo, contact, &Contact::updateBlfInfo);
+    w.link(contact, &Contact::sigSyncContactCompleted, blf, &BlfSubscription::updateBlfOnSyncContact);
+    w.link(ctl, &AppController::sigSystemIdel, blf, &BlfSubscription::sendBlfSubscriptionPowerOn);
+    w.link(contact, &Contact::sigGetBlfStatus, blf, &BlfSubscription::getBlfInfo);
+    w.link(contact, &Contact::sigGetKeyIndex, blf, &BlfSubscription::getKeyIndex);
+    w.link(contact, &Contact::sigGetBlfType, blf, &BlfSubscription::getBlfTypeByNumber);
+    w.link(contact, &Contact::sigGetTrunkString, blf, &BlfSubscription::getTrunkString);
+    w.link(contact, &Contact::sigGetTrunkPortAndPortNumber, blf, &BlfSubscription::getTrunkPortAndPortNumber);
+    w.link(contact, &Contact::sigReomveGlobalContact, blf, &BlfSubscription::removeGlobalContact);
+    return w.made;
+}
 
 }  // namespace
 

@@ -3,17 +3,23 @@
 #include "AppController.h"
 #include "AppMenu.h"
 #include "AppModel.h"
+#include "BlfSubscription.h"
 #include "ByName.h"
+#include "CallHandler.h"
 #include "CallLogEntry.h"
 #include "CallLogs.h"
 #include "CallSetup.h"
 #include "Contact.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
+#include "DepGrpCallFwd.h"
+#include "DigitMsgHandler.h"
+#include "GeneralCnfg.h"
 #include "GuiTestKit.h"
 #include "MainWindow.h"
 #include "MenuScreen.h"
 #include "ModelSetup.h"
+#include "Phone.h"
 #include "ScreenSetup.h"
 #include "UiStateInfo.h"
 #include "WiFiSettings.h"
@@ -26,6 +32,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <sys/msg.h>
 
@@ -166,6 +173,120 @@ TEST_F(Wiring, TheDaemonsMessagesAndTheCallLogsReachTheRealModels)
                       before[each.log] + (each.log == c.log ? 1 : 0))
                 << each.log;
     }
+}
+
+// Each wire between the models, the feature-menu model, the handlers and
+// the controller, from the signal raised to what the receiver does.
+TEST_F(Wiring, EachSignalReachesItsReceivers)
+{
+    AppModel model;
+    AppController ctl(nullptr, &model);
+    ASSERT_EQ(ctl.unresolved(), QStringList()) << ctl.unresolved().join("\n").toStdString();
+    auto *phone = qobject_cast<Phone *>(model.object("Phone"));
+    auto *general = qobject_cast<GeneralCnfg *>(model.object("GeneralCnfg"));
+    auto *contact = qobject_cast<Contact *>(model.object("Contact"));
+    auto *depGrp = qobject_cast<DepGrpCallFwd *>(model.object("DepGrpCallFwd"));
+    auto *missed = qobject_cast<MissedCallLog *>(model.object("MissedCallLog"));
+    auto *menu = qobject_cast<AppMenu *>(ctl.appMenu());
+    auto *call = qobject_cast<CallHandler *>(ctl.callHandler());
+    auto *digits = qobject_cast<DigitMsgHandler *>(ctl.digitMsgHandler());
+    ASSERT_TRUE(phone && general && contact && depGrp && missed && menu && call && digits);
+
+    // What the receivers do, as they report it (each kind once, in the
+    // order first seen).
+    QStringList seen;
+    for (BaseConfig *m : AppModel::dbList)
+        QObject::connect(m, &BaseConfig::sigEnableFlagChanged, [&seen, m](quint8, bool) {
+            seen << QStringLiteral("enable ") + m->metaObject()->className();
+        });
+    QObject::connect(missed, &MissedCallLog::sigMissedCallCountChanged, [&seen] { seen << "missed count"; });
+    QObject::connect(general, &GeneralCnfg::sigVmsCountChanged, [&seen] { seen << "voicemail count"; });
+    QObject::connect(&ctl, &AppController::updateLanguage, [&seen] { seen << "language"; });
+    QObject::connect(call, &CallHandler::sigCountChanged, [&seen] { seen << "call view"; });
+    QObject::connect(&depGrp->list(), &QAbstractItemModel::modelReset, [&seen] { seen << "department list"; });
+    // A request to the daemon while its link is down gets the refusal in
+    // its flag byte.
+    const auto request = [&seen](const std::function<void(quint8 *)> &send) {
+        quint8 flag = 7;
+        send(&flag);
+        if (flag == 0)
+            seen << "refused";
+    };
+    // A question answered through its out-value.
+    const auto answered = [&seen](quint8 before, quint8 after) {
+        if (before != after)
+            seen << "answered";
+    };
+    char number[] = "2001";
+
+    struct Row {
+        const char *wire;
+        std::function<void()> raise;
+        QStringList effects;
+    };
+    const Row rows[] = {
+        {"menu ready", [&] { emit ctl.sigAppMenuReady(); },
+         {"missed count", "enable GeneralCnfg", "voicemail count", "enable CallFwd", "enable CallFwdScheduled", "enable Alarm",
+          "enable Reminder", "enable CallFwdNotRegister", "enable DoNotDisturb", "enable Hotline"}},
+        {"alarm", [&] { emit menu->sigAlarmCosEnable(); }, {"enable Alarm"}},
+        {"forward", [&] { emit menu->sigCallForwardCosEnable(); }, {"enable CallFwd"}},
+        {"scheduled forward", [&] { emit menu->sigCallForwardScheduleCosEnable(); }, {"enable CallFwdScheduled"}},
+        {"forward unregistered", [&] { emit menu->sigCallForwardNotRegisterCosEnable(); },
+         {"enable CallFwdNotRegister"}},
+        {"live call screen", [&] { emit menu->sigLiveCallScreenCosEnable(); }, {"enable GeneralCnfg"}},
+        {"keypad lock", [&] { emit menu->sigKeypadLockCosEnable(); }, {"enable GeneralCnfg"}},
+        {"walk-in", [&] { emit menu->sigWalkInCosEnable(); }, {"enable GeneralCnfg"}},
+        {"message wait", [&] { emit menu->sigMsgWaitCosEnable(); }, {"enable GeneralCnfg"}},
+        {"hotline", [&] { emit menu->sigHotlineCosEnable(); }, {"enable Hotline"}},
+        {"reminder", [&] { emit menu->sigReminderCosEnable(); }, {"enable Reminder"}},
+        {"do not disturb", [&] { emit menu->sigDoNotDistrubEnable(); }, {"enable DoNotDisturb"}},
+        {"missed count", [&] { emit menu->sigMissedCallCount(); }, {"missed count"}},
+        {"voicemail count", [&] { emit menu->sigVoicemailCount(); }, {"voicemail count"}},
+        {"language", [&] { emit phone->sigLanguageChanged(); }, {"language"}},
+        {"contact sync", [&] { emit contact->sigSyncContactCompleted(); }, {"department list"}},
+        {"BLF key of a number", [&] {
+             quint8 key = 0;
+             emit contact->sigGetKeyIndex(number, &key);
+             answered(0, key);
+         }, {"answered"}},
+        {"BLF type of a number", [&] {
+             quint8 type = 0;
+             emit contact->sigGetBlfType(number, &type);
+             answered(0, type);
+         }, {"answered"}},
+        {"call view", [&] { emit ctl.commMgr()->sigUpdateCallView(); }, {"call view"}},
+        {"call data", [&] {
+             request([&](quint8 *f) { emit call->sigSubmitCallData(Feature_e(5), SUB_IE_FEATURE_ACCESS, number, 1, f); });
+         }, {"refused"}},
+        {"DSS key data", [&] {
+             request([&](quint8 *f) { emit call->sigSubmitDssKeyData(IE_DSS_KEY_EVENT, number, 1, f); });
+         }, {"refused"}},
+        {"signal data", [&] {
+             request([&](quint8 *f) {
+                 emit call->sigSubmitSignalData(IE_SIGNAL_TYPE_PCAP, SUB_IE_SIGNAL_TYPE_GENERAL, number, 1, f);
+             });
+         }, {"refused"}},
+        {"digit data", [&] {
+             request([&](quint8 *f) { emit digits->sigSubmitDigitData(IE_DIGIT_DIGITS, number, 1, f); });
+         }, {"refused"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.wire);
+        seen.clear();
+        row.raise();
+        seen.removeDuplicates();
+        EXPECT_EQ(seen, row.effects) << seen.join(", ").toStdString();
+    }
+
+    // A call-log entry from the call handler lands in its log.
+    CallLogCnfg_t entry;
+    std::memset(&entry, 0, sizeof entry);
+    std::strcpy(entry.number, "203");
+    entry.year = 2026;
+    entry.day = 14;
+    const int before = missed->rowCount();
+    emit call->sigSendCallLogData(CALL_LOG_TYPE_MISSED, entry);
+    EXPECT_EQ(missed->rowCount(), before + 1);
 }
 
 TEST_F(Wiring, TheSharedDropDownListAnswersTheMainWindow)

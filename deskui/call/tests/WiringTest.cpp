@@ -1,5 +1,5 @@
-// The controller resolves every wire and by-name call of both handlers; a
-// handler whose member drifted shows in its unresolved list.
+// The controller reaches both handlers through their links; a handler
+// without its link shows in the unresolved list.
 #include "GuiLink.h"
 
 #include <QStringList>
@@ -20,8 +20,6 @@ TEST_F(Wiring, BothHandlersResolve)
 {
     EXPECT_FALSE(NamesHandler(ctl->unresolved(), "CallHandler")) << ctl->unresolved().join("\n").toStdString();
     EXPECT_FALSE(NamesHandler(ctl->unresolved(), "DigitMsgHandler")) << ctl->unresolved().join("\n").toStdString();
-    // Models not built in this test are listed.
-    EXPECT_TRUE(ctl->unresolved().contains("Contact (missing)"));
 }
 
 TEST_F(Wiring, ADriftedHandlerIsListed)
@@ -30,7 +28,6 @@ TEST_F(Wiring, ADriftedHandlerIsListed)
     AppModel other;
     AppController second(nullptr, &other);
     EXPECT_TRUE(second.unresolved().contains("DigitMsgHandler DigitLink"));
-    EXPECT_TRUE(second.unresolved().contains("DigitMsgHandler resumeSending()"));
     EXPECT_FALSE(NamesHandler(second.unresolved(), "CallHandler"));
 }
 

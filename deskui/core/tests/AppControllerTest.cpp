@@ -359,7 +359,8 @@ using MenuWiringTest = ModelTest;
 
 TEST_F(MenuWiringTest, AppMenuReadyAndCosRequestsReachTheModels)
 {
-    // The feature models report again when the menu is ready.
+    // The feature models report again when the menu is ready, after the
+    // models' wires are made.
     AppController::clearFactories();
     AppController::setObjectFactory("AppMenu", [] { return new AppMenu; });
     UseTestModels({"Alarm"});
@@ -368,10 +369,21 @@ TEST_F(MenuWiringTest, AppMenuReadyAndCosRequestsReachTheModels)
     EXPECT_EQ(TestCalls(), std::vector<std::string>{"Alarm generateEnableFlagChange"});
 
     TestCalls().clear();
-    emit static_cast<AppMenu *>(second.appMenu())->sigAlarmCosEnable();
-    EXPECT_EQ(TestCalls(), std::vector<std::string>{"Alarm generateEnableFlagChange"});
     second.badgeCountChange(12, 3, true);
     EXPECT_EQ(TestCalls().back(), "AppMenu setUpCount 12 3");
+    AppController::clearFactories();
+}
+
+TEST_F(MenuWiringTest, MissingEndsAndAModelOfAnotherClassAreListed)
+{
+    AppController::clearFactories();
+    UseTestModels({"Alarm"});
+    AppModel::setModelFactory("Phone", [] { return static_cast<BaseConfig *>(new Hotline); });
+    AppModel other;
+    AppController second(nullptr, &other);
+    for (const char *end : {"Phone Phone", "Contact (missing)", "AppMenu (missing)", "CallHandler (missing)"})
+        EXPECT_TRUE(second.unresolved().contains(end)) << end << ": " << second.unresolved().join(", ").toStdString();
+    EXPECT_FALSE(second.unresolved().contains("Alarm (missing)"));
     AppController::clearFactories();
 }
 

@@ -1,5 +1,8 @@
 #include "TestModels.h"
 
+#include "AppController.h"
+#include "ModelWires.h"
+
 #include <QByteArray>
 
 #include <cstring>
@@ -67,6 +70,22 @@ void CallHandler::removeHeldCallInfo(const void *data)
     TestCall("CallHandler removeHeldCallInfo " + Hex(data, 20));
 }
 
+Connections CallHandler::connectRequests(QObject *context, const Requests &to)
+{
+    Connections made;
+    ConnectCall(made, this, &CallHandler::sigSubmitCallData, context, to.callData);
+    ConnectCall(made, this, &CallHandler::sigGetNameFromNumber, context, to.nameOfNumber);
+    ConnectCall(made, this, &CallHandler::sigSendCallLogData, context, to.callLog);
+    return made;
+}
+
+Connections AppMenu::connectRequests(QObject *context, const LedRequest &to)
+{
+    Connections made;
+    ConnectCall(made, this, &AppMenu::sigLedIndicationChanged, context, to);
+    return made;
+}
+
 void AppMenu::featureCOSChanged(Feature_e *list)
 {
     TestCall("AppMenu featureCOSChanged " + Hex(list, 4));
@@ -95,17 +114,30 @@ const struct {
 
 namespace {
 
-// The links over the test models: the same calls the program's links make
-// on its models, reaching whichever test model exists.
+// The links over the test models: the calls and wires the program's links
+// make on the models the tests have, reaching whichever test model exists.
 class TestLinks : public ModelLinks {
 public:
     explicit TestLinks(AppModel *model)
-        : phone(qobject_cast<Phone *>(model->object("Phone"))),
-          contact(qobject_cast<Contact *>(model->object("Contact"))),
-          ringer(qobject_cast<RingerControl *>(model->object("RingerControl"))),
-          volume(qobject_cast<VolumeControl *>(model->object("VolumeControl"))),
-          missed(qobject_cast<MissedCallLog *>(model->object("MissedCallLog")))
+        : model(model),
+          phone(ModelWires::Model<Phone>(model, "Phone")),
+          contact(ModelWires::Model<Contact>(model, "Contact")),
+          ringer(ModelWires::Model<RingerControl>(model, "RingerControl")),
+          volume(ModelWires::Model<VolumeControl>(model, "VolumeControl")),
+          missed(ModelWires::Model<MissedCallLog>(model, "MissedCallLog"))
     {
+    }
+    Connections connectWires(AppController *ctl, UnresolvedList &unresolved) override
+    {
+        ModelWires w(model, unresolved);
+        Phone *phoneEnd = w.end<Phone>("Phone");
+        Alarm *alarmEnd = w.end<Alarm>("Alarm");
+        Contact *contactEnd = w.end<Contact>("Contact");
+        w.link(phoneEnd, &Phone::sigMenuCosChanged, ctl, &AppController::menuCosChanged);
+        w.link(phoneEnd, &Phone::sigLanguageChanged, ctl, &AppController::updateLanguage);
+        w.link(ctl, &AppController::sigAppMenuReady, alarmEnd, &Alarm::generateEnableFlagChange);
+        w.link(ctl, &AppController::sigSystemIdel, contactEnd, &Contact::sendAllPresenceData);
+        return w.made;
     }
     void connectServerTypeQuestions(AppModel *model) override
     {
@@ -165,6 +197,7 @@ public:
     void blfOpenEvent() override {}
     void inactivityExpired() override {}
 
+    AppModel *model;
     Phone *phone;
     Contact *contact;
     RingerControl *ringer;

@@ -196,8 +196,8 @@ public:
     }
     QObject *pendingCallModelObject() const override { return nullptr; }
     QObject *conferenceCallModelObject() const override { return nullptr; }
-public slots:
-    void updateCallView() { TestCall("CallHandler updateCallView"); }
+    Connections connectRequests(QObject *context, const Requests &to) override;
+    void updateCallView() override { TestCall("CallHandler updateCallView"); }
 signals:
     void sigSubmitCallData(Feature_e featureId, SubIeFeature_e subIe, void *data, quint16 size, quint8 *flag);
     void sigGetNameFromNumber(NumberType_e type, char *number, char *name);
@@ -222,6 +222,7 @@ public:
     void updateAllLedIndication() override { TestCall("AppMenu updateAllLedIndication"); }
     void featureCOSChanged(Feature_e *list) override;
     void localErrorReceived() override { emit sigLocalErrorReceived(); }
+    Connections connectRequests(QObject *context, const LedRequest &to) override;
 public slots:
     void setSetEnableFlag(quint8 feature, bool on) override
     {
@@ -230,5 +231,4 @@ public slots:
 signals:
     void sigLocalErrorReceived();
     void sigLedIndicationChanged(Feature_e feature, bool on);
-    void sigAlarmCosEnable();
 };

@@ -30,6 +30,7 @@ public:
     void setUpCount(quint8, quint8) override {}
     void updateAllLedIndication() override {}
     void localErrorReceived() override {}
+    Connections connectRequests(QObject *, const LedRequest &) override { return {}; }
 };
 
 namespace {

@@ -1,0 +1,57 @@
+// What the models' links share: the models reached through their classes
+// (null for a model the program did not create, or one of another class
+// under that name) and the wires between them, each end that cannot be
+// reached noted in the controller's list.
+#pragma once
+
+#include "AppModel.h"
+#include "ByName.h"
+#include "ControllerLinks.h"
+
+#include <QObject>
+
+class ModelWires {
+public:
+    ModelWires(AppModel *model, UnresolvedList &unresolved) : mModel(model), mUnresolved(unresolved) {}
+
+    template <class M>
+    static M *Model(AppModel *model, const char *name)
+    {
+        return qobject_cast<M *>(model->object(name));
+    }
+
+    // The model called name, as a wire's end.
+    template <class M>
+    M *end(const char *name)
+    {
+        return end<M>(name, mModel->object(name));
+    }
+    // Another object, as a wire's end: "Name (missing)" when it is not
+    // there, "Name Class" when it is not of that class.
+    template <class M>
+    M *end(const char *name, QObject *obj)
+    {
+        M *m = qobject_cast<M *>(obj);
+        if (obj == nullptr)
+            mUnresolved.noteMissing(name);
+        else if (m == nullptr)
+            mUnresolved.noteMember(name, M::staticMetaObject.className());
+        return m;
+    }
+
+    // Sender's signal to the receiver's member (a slot, a signal to relay,
+    // or a call living as long as the receiver), direct; skipped when
+    // either end is missing.
+    template <class S, class Signal, class R, class Member>
+    void link(S *sender, Signal signal, R *receiver, Member member)
+    {
+        if (sender != nullptr && receiver != nullptr)
+            made << QObject::connect(sender, signal, receiver, member, Qt::DirectConnection);
+    }
+
+    Connections made;
+
+private:
+    AppModel *mModel;
+    UnresolvedList &mUnresolved;
+};
