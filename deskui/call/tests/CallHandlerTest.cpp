@@ -354,26 +354,24 @@ TEST_F(HeldSync, IdleAndRemoveAllEmptyEverything)
     }
 }
 
-TEST_F(HeldSync, ControllerEntryPointsByName)
+TEST_F(HeldSync, ControllerEntryPoints)
 {
-    // As the controller hands it over: padded to a queue message, with the
-    // IE's own length, which alone bounds the reads.
+    // As the controller hands it over, through its link: padded to a queue
+    // message, with the IE's own length, which alone bounds the reads.
+    CallLink &link = handler;
     QByteArray ie = Ie(5).state(4).bytes();
     const quint16 len = quint16(ie.size());
     ie.resize(UI_MSG_MAX_TEXT, '\0');
     const void *p = ie.constData();
-    const quint16 shortLen = quint16(len - 1);
-    ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "IECallHandler", Q_ARG(unsigned char, 0),
-                                          Q_ARG(unsigned char, 0xFF), Q_ARG(const void *, p), Q_ARG(quint16, shortLen)));
+    link.IECallHandler(0, 0xFF, p, quint16(len - 1));
     EXPECT_EQ(handler.count(), 0);
-    ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "IECallHandler", Q_ARG(unsigned char, 0),
-                                          Q_ARG(unsigned char, 0xFF), Q_ARG(const void *, p), Q_ARG(quint16, len)));
+    link.IECallHandler(0, 0xFF, p, len);
     EXPECT_EQ(handler.activeCallId(), 5);
-    EXPECT_TRUE(QMetaObject::invokeMethod(&handler, "setHookStatus", Q_ARG(unsigned char, 0)));
+    link.setHookStatus(0);
     EXPECT_EQ(handler.getHookStatus(), 0);
-    int kind = 1;
-    EXPECT_TRUE(QMetaObject::invokeMethod(&handler, "procByeEvent", QGenericArgument("DataSysDisConnectType_e", &kind)));
+    link.procByeEvent(DataSysDisConnectType_e(1));
     EXPECT_EQ(handler.count(), 0);
+    // The call list the views bind to.
     EXPECT_EQ(handler.property("pendingCallModel").value<QObject *>(), handler.getPendingCallModel());
 }
 

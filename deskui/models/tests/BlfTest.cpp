@@ -3,7 +3,6 @@
 #include "AppController.h"
 #include "AppModel.h"
 #include "BlfSubscription.h"
-#include "ByName.h"
 #include "DeskModels.h"
 #include "ModelFixture.h"
 #include "ServerTypeFixture.h"
@@ -348,27 +347,19 @@ TEST_F(BlfTest, StatusesFromTheDaemonReachTheirKeys)
     EXPECT_FALSE(blf->isCnfgTrunk("5", 4, "1"));
 }
 
-// A directory that knows some entries, as the directory model answers.
-class Directory : public QObject {
-    Q_OBJECT
-public:
-    QMap<quint32, QPair<QByteArray, QByteArray>> entries;
-public slots:
-    void getNameNumberByIndex(NumberType_e, quint32 index, char *number, char *name)
-    {
-        if (!entries.contains(index))
-            return;
-        std::strcpy(number, entries[index].first.constData());
-        std::strcpy(name, entries[index].second.constData());
-    }
-};
-
 TEST_F(BlfTest, CorporateKeysFollowTheDirectory)
 {
-    Directory dir;
-    dir.entries[150] = {"301", "A very long directory name"};
-    ConnectByName(blf, "sigGlobalContactSync(NumberType_e,quint32,char*,char*)", &dir,
-                  "getNameNumberByIndex(NumberType_e,quint32,char*,char*)");
+    // The directory's entries, answered as the directory model answers.
+    QMap<quint32, QPair<QByteArray, QByteArray>> entries;
+    entries[150] = {"301", "A very long directory name"};
+    QObject directory;
+    QObject::connect(blf, &BlfSubscription::sigGlobalContactSync, &directory,
+                     [&entries](NumberType_e, quint32 index, char *number, char *name) {
+                         if (!entries.contains(index))
+                             return;
+                         std::strcpy(number, entries[index].first.constData());
+                         std::strcpy(name, entries[index].second.constData());
+                     });
     ASSERT_TRUE(blf->submitGlobalContactSoftKey(4, "150", "Ann", "300"));
     ASSERT_TRUE(blf->submitGlobalContactSoftKey(5, "160", "Bob", "302"));
     EXPECT_TRUE(blf->isCnfgNumber(3, "160"));
@@ -504,4 +495,3 @@ TEST_F(BlfTest, OlderFileConvertedOnce)
 
 }  // namespace
 
-#include "BlfTest.moc"
