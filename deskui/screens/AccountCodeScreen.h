@@ -38,7 +38,7 @@ public:
     int procBackClicked() override;
     void setFieldValueFromQwerty() override;
     bool processCallClicked() override;
-    Q_INVOKABLE void closeAccountCodeName();
+    void closeAccountCodeName();
 
     int windowType() const { return accountCodeWindowType; }
     FieldValue *codeRow() const { return numberComp; }

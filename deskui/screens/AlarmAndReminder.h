@@ -45,7 +45,7 @@ public:
 
     void changeVisibility(bool show) override;
     int procBackClicked() override;
-    Q_INVOKABLE void setCurrentTab(int tab);
+    void setCurrentTab(int tab);
 
     int currentTab = 0;
     int repeatType = 1;

@@ -30,7 +30,7 @@ public:
     void changeFocus(bool focus) override;
     int procBackClicked() override;
     bool submitViewData() override;
-    Q_INVOKABLE void setSelectedIndex(int index);
+    void setSelectedIndex(int index);
     void setFieldValueFromQwerty() override;
 
     void callFwdChangeVisibility(bool show);

@@ -72,10 +72,10 @@ public:
     void changeFocus(bool focus) override;
     int procBackClicked() override;
     void setFieldValueFromQwerty() override;
-    Q_INVOKABLE int setCallLogOptionIndex(int index);
-    Q_INVOKABLE int processCallClicked(int kind);
-    Q_INVOKABLE int deleteAllEntry();
-    Q_INVOKABLE void setIsRedialAccess(bool redial);
+    int setCallLogOptionIndex(int index);
+    int processCallClicked(int kind);
+    int deleteAllEntry();
+    void setIsRedialAccess(bool redial);
 
     int getCurrentTab() const { return currentTab; }
     bool getIsMissedViewOpen() const { return isMissedViewOpen; }

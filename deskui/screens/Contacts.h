@@ -49,21 +49,21 @@ public:
     void changeVisibility(bool visible) override;
     void changeFocus(bool focus) override;
     int procBackClicked() override;
-    Q_INVOKABLE void changeAddEditWindowItemVisibility(bool show);
-    Q_INVOKABLE void setIsFavouriteWindow(bool favourites);
-    Q_INVOKABLE void connectSignalSlots();
-    Q_INVOKABLE void disConnectSignalSlots();
+    void changeAddEditWindowItemVisibility(bool show);
+    void setIsFavouriteWindow(bool favourites);
+    void connectSignalSlots();
+    void disConnectSignalSlots();
 
-    Q_INVOKABLE int callClicked(int keyEvent);
-    Q_INVOKABLE int addClicked();
-    Q_INVOKABLE int editClicked();
-    Q_INVOKABLE int deleteClicked();
-    Q_INVOKABLE void emitSigDeleteClicked();
-    Q_INVOKABLE int setOptionButtonSelectIndex(int index);
+    int callClicked(int keyEvent);
+    int addClicked();
+    int editClicked();
+    int deleteClicked();
+    void emitSigDeleteClicked();
+    int setOptionButtonSelectIndex(int index);
     void setFieldValueFromQwerty() override;
-    Q_INVOKABLE void setContactListIndex(int row);
-    Q_INVOKABLE void contactCountChanged();
-    Q_INVOKABLE void changeOptionListVisibility(bool open);
+    void setContactListIndex(int row);
+    void contactCountChanged();
+    void changeOptionListVisibility(bool open);
 
     // Parts, for the tests.
     QListView *list() const { return listView; }

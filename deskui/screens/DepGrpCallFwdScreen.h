@@ -39,7 +39,7 @@ public:
 
     void changeVisibility(bool visible) override;
     void changeFocus(bool focus) override;
-    Q_INVOKABLE int getSubwindow() const { return subwindow; }
+    int getSubwindow() const { return subwindow; }
     int procBackClicked() override;
     bool submitViewData() override;
     void setFieldValueFromQwerty() override;

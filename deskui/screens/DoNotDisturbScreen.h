@@ -37,9 +37,9 @@ public:
     ~DoNotDisturbScreen() override;
 
     void changeVisibility(bool visible) override;
-    Q_INVOKABLE int setDndForIndex(int index);
-    Q_INVOKABLE int setDndMessageIndex(int index);
-    Q_INVOKABLE int getSubWindow() const { return subWindow; }
+    int setDndForIndex(int index);
+    int setDndMessageIndex(int index);
+    int getSubWindow() const { return subWindow; }
     bool submitViewData() override;
     int procBackClicked() override;
 

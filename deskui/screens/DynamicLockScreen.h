@@ -23,8 +23,8 @@ public:
     int procBackClicked() override;
     void setFieldValueFromQwerty() override;
     bool submitViewData() override;
-    Q_INVOKABLE void setLockLevelIndex(int index);
-    Q_INVOKABLE void setKeypadPassword(QString password);
+    void setLockLevelIndex(int index);
+    void setKeypadPassword(QString password);
 
     // Text of a call-class code.
     QString getLockLevelText(int code) const;

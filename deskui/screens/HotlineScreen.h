@@ -23,7 +23,7 @@ public:
     void changeFocus(bool flag) override;
     int procBackClicked() override;
     void setFieldValueFromQwerty() override;
-    Q_INVOKABLE void setSelectedIndex(int index);
+    void setSelectedIndex(int index);
     bool submitViewData() override;
 
     FieldComboIndicator *typeRow() const { return hotlineTypeComp; }

@@ -15,12 +15,12 @@ public:
     LockScreen(QWidget *parent, bool visible);
     ~LockScreen() override;
 
-    Q_INVOKABLE void setIsKeyPadLockScreen(bool flag);
-    Q_INVOKABLE bool getIsKeyPadLockScreen() const { return isKeyPadLockScreen; }
+    void setIsKeyPadLockScreen(bool flag);
+    bool getIsKeyPadLockScreen() const { return isKeyPadLockScreen; }
     void changeVisibility(bool flag) override;
     void changeFocus(bool flag) override;
     void setFieldValueFromQwerty() override;
-    Q_INVOKABLE QString getKeypadPassword() const;
+    QString getKeypadPassword() const;
     bool submitViewData() override;
 
     FieldValue *passwordRow() const { return passwordField; }

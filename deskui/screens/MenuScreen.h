@@ -61,12 +61,6 @@ const char *HostWindowClass(int window);
 
 class MenuScreen : public MenuScreenBase {
     Q_OBJECT
-    Q_PROPERTY(int openedFeature MEMBER openedFeature)
-    Q_PROPERTY(int blockingFeature MEMBER blockingFeature)
-    Q_PROPERTY(int focusedFieldIndex MEMBER focusedFieldIndex)
-    Q_PROPERTY(int dssSoftKeyIndex MEMBER dssSoftKeyIndex)
-    Q_PROPERTY(bool voiceMailOptionOpen MEMBER voiceMailOptionOpen)
-    Q_PROPERTY(int processingFeature MEMBER processingFeature)
 public:
     // Builds one window under the host with the arguments its class takes.
     using WindowFactory = std::function<FeatureWindowBase *(QWidget *host)>;
@@ -96,19 +90,19 @@ public:
     // Edit fields' entry for the function keys.
     static void accessDssKeyFeature(unsigned char keyIndex);
 
-    Q_INVOKABLE void openWindow(int featureId) override;
-    Q_INVOKABLE void openFeature(int featureId) override;
-    Q_INVOKABLE bool closeFeature(bool isForcefully) override;
-    Q_INVOKABLE void closeWindow(bool isForcefully) override;
-    Q_INVOKABLE void changeVisibility(bool show) override;
-    Q_INVOKABLE int getProcessingFeature() const override { return processingFeature; }
-    Q_INVOKABLE void changeProcessingFeature(int featureId) override;
-    Q_INVOKABLE void ChangeBlockingFeature(int featureId) override;
-    Q_INVOKABLE void openVoiceMailFeature() override;
-    Q_INVOKABLE void selectOptionVoiceMail(int index) override;
-    Q_INVOKABLE void setSlectedOptionIndex(int index) override;
-    Q_INVOKABLE void processDssKeyFeature(unsigned char keyIndex) override;
-    Q_INVOKABLE void openBlfFeature(int selectedOptionIndex) override;
+    void openWindow(int featureId) override;
+    void openFeature(int featureId) override;
+    bool closeFeature(bool isForcefully) override;
+    void closeWindow(bool isForcefully) override;
+    void changeVisibility(bool show) override;
+    int getProcessingFeature() const override { return processingFeature; }
+    void changeProcessingFeature(int featureId) override;
+    void ChangeBlockingFeature(int featureId) override;
+    void openVoiceMailFeature() override;
+    void selectOptionVoiceMail(int index) override;
+    void setSlectedOptionIndex(int index) override;
+    void processDssKeyFeature(unsigned char keyIndex) override;
+    void openBlfFeature(int selectedOptionIndex) override;
     int getBlockingFeature() const override { return blockingFeature; }
     int getOpenedFeature() const override { return openedFeature; }
     void setOpenedFeature(int featureId) override { openedFeature = featureId; }

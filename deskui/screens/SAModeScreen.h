@@ -54,9 +54,9 @@ public:
     void changeFocus(bool take) override;
     int procBackClicked() override;
     void setFieldValueFromQwerty() override;
-    Q_INVOKABLE void setOptionSelected(int index);
+    void setOptionSelected(int index);
     bool submitViewData() override;
-    Q_INVOKABLE int getSAModeFeatureId() const { return saModeFeatureId; }
+    int getSAModeFeatureId() const { return saModeFeatureId; }
 
     int subWindow = -1;
     int saModeFeatureId = 171;

@@ -19,7 +19,7 @@ public:
 
     void changeVisibility(bool flag) override;
     void changeFocus(bool flag) override;
-    Q_INVOKABLE void setSelectedIndex(int index);
+    void setSelectedIndex(int index);
     void setFieldValueFromQwerty() override;
     int procBackClicked() override;
     bool processCallClicked() override;

@@ -43,12 +43,12 @@ public:
     void changeFocus(bool focus) override;
     int procBackClicked() override;
     void setFieldValueFromQwerty() override;
-    Q_INVOKABLE void setComboListIndex(int index);
-    Q_INVOKABLE void accessScanView();
-    Q_INVOKABLE bool getWifiConnectivityFlag() const { return wifiConnectivityFlag; }
-    Q_INVOKABLE void openConnectingDialog();
-    Q_INVOKABLE void sendReqCancel();
-    Q_INVOKABLE void closeDialog();
+    void setComboListIndex(int index);
+    void accessScanView();
+    bool getWifiConnectivityFlag() const { return wifiConnectivityFlag; }
+    void openConnectingDialog();
+    void sendReqCancel();
+    void closeDialog();
     void fillModelValue();
 
     // Parts, for tests.

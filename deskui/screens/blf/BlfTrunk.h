@@ -42,8 +42,8 @@ public:
     void changeFocus(bool focus) override;
     int procBackClicked() override;
     void setFieldValueFromQwerty() override;
-    Q_INVOKABLE void setSelectedIndex(int index);
-    Q_INVOKABLE int setCallAppeIndex(int index);
+    void setSelectedIndex(int index);
+    int setCallAppeIndex(int index);
     bool submitViewData() override;
 
     int getPortindex(int portType) const;

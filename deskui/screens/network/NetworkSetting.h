@@ -40,10 +40,10 @@ public:
     int procBackClicked() override;
     void setFieldValueFromQwerty() override;
     // -1 the list, 0 the connection-type list, 1-7 a sub-window.
-    Q_INVOKABLE int getSubWindow() const { return subWindow; }
-    Q_INVOKABLE void changeConnectType(int type);
-    Q_INVOKABLE void setDnsType(int type);
-    Q_INVOKABLE void setSpeedAndDuplexType(int type);
+    int getSubWindow() const { return subWindow; }
+    void changeConnectType(int type);
+    void setDnsType(int type);
+    void setSpeedAndDuplexType(int type);
     // Every sub-window stages its values; the model sends the record.
     bool submitViewData() override;
 

@@ -42,9 +42,9 @@ public:
     void changeFocus(bool focus) override;
     int procBackClicked() override;
     void setFieldValueFromQwerty() override;
-    Q_INVOKABLE void ringerValue(int index);
-    Q_INVOKABLE void setLanguageValue(int index);
-    Q_INVOKABLE bool submitLanguage();
+    void ringerValue(int index);
+    void setLanguageValue(int index);
+    bool submitLanguage();
     // The texts again in the phone's language.
     void slotOnLanguageChanged() override;
 
