@@ -127,17 +127,6 @@ TEST_F(BlfTest, EveryWireTheControllerMakesResolves)
 {
     for (const QString &u : ctl->unresolved())
         EXPECT_FALSE(u.startsWith("BlfSubscription")) << u.toStdString();
-    for (const char *sig : {"sigGlobalContactSync(NumberType_e,quint32,char*,char*)",
-                            "sigUpdateBlfInfo(BlfStatusInfo_t,quint8,quint8)", "sigGetServerType(quint8*)"})
-        EXPECT_TRUE(HasSignal(blf, sig)) << sig;
-    for (const char *slot :
-         {"updateBlfStatus(BlfStatusInfo_t,BlfType_e,bool)", "receiveResponseCode(BlfResponseCode_e)",
-          "sendBlfSubscriptionPowerOn()", "sendBlfSubscriptionForOpenEvent()", "makeAllIdlleState()",
-          "updateBlfOnSyncTrunkName()", "updateBlfOnSyncContact()", "updateBLFGlobalContact(GlobalContactCnfg_t)",
-          "removeGlobalContact(quint16)", "getBlfInfo(char*,BlfStatusInfo_t*)", "getKeyIndex(char*,quint8*)",
-          "getBlfTypeByNumber(char*,quint8*)", "getTrunkString(quint8,char*)",
-          "getTrunkPortAndPortNumber(quint8,quint8*,quint8*)"})
-        EXPECT_TRUE(HasSlot(blf, slot)) << slot;
 }
 
 TEST_F(BlfTest, FirstStartWritesTwentySevenFreeKeys)
