@@ -56,8 +56,6 @@ enum HostWindow_e {
     W_COUNT
 };
 
-// Class name of a host window.
-const char *HostWindowClass(int window);
 
 class MenuScreen : public MenuScreenBase {
     Q_OBJECT

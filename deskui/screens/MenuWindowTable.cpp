@@ -68,8 +68,6 @@ const WindowSpec kWindows[W_COUNT] = {
 
 }  // namespace menuhost
 
-using menuhost::kWindows;
-
 namespace {
 
 // The action signals every window declares through its base, and the host
@@ -142,9 +140,3 @@ void MenuScreen::wireWindows()
                                &MenuScreen::slotContactBackToParentFeature);
     }
 }
-
-const char *HostWindowClass(int window)
-{
-    return (window >= 0 && window < W_COUNT) ? kWindows[window].className : "";
-}
-

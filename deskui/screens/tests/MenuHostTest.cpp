@@ -138,6 +138,26 @@ TEST_F(MenuHost, AnIdWithoutItsWindowIsNotOpened)
     EXPECT_TRUE(menuHost()->unresolved().contains("HotlineScreen (missing)"));
 }
 
+// A window of another class than the one the host reaches it through is
+// listed and left alone; one the host reaches through the base only is not.
+TEST_F(MenuHost, AWindowOfAnotherClassIsListedAndLeftAlone)
+{
+    start({12});
+    const QStringList ends = menuHost()->unresolved();
+    EXPECT_TRUE(ends.contains("CallForward (not a CallForward: hoststandin::RecordingWindow)"))
+        << ends.join('\n').toStdString();
+    EXPECT_FALSE(ends.join('\n').contains("PinDialing"));
+    EXPECT_EQ(gCallFeature, nullptr);
+    menuHost()->openWindow(12);
+    ASSERT_EQ(menuHost()->openedFeature, 12);
+    Journal().clear();
+    menuHost()->setSlectedOptionIndex(1);
+    // Nothing of the forward window's own is reached; the list closes as
+    // after any choice.
+    EXPECT_EQ(Journal().filter("CallForward."),
+              QStringList({"CallForward.procBackClicked()", "CallForward.changeVisibility(false)"}));
+}
+
 TEST_F(MenuHost, PcapTogglesWithItsToast)
 {
     start({});
