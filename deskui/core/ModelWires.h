@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <type_traits>
+
 class ModelWires {
 public:
     ModelWires(AppModel *model, UnresolvedList &unresolved) : mModel(model), mUnresolved(unresolved) {}
@@ -40,13 +42,16 @@ public:
     }
 
     // Sender's signal to the receiver's member (a slot, a signal to relay,
-    // or a call living as long as the receiver), direct; skipped when
-    // either end is missing.
+    // or a call living as long as the receiver), direct, and once only for
+    // a member; skipped when either end is missing.
     template <class S, class Signal, class R, class Member>
     void link(S *sender, Signal signal, R *receiver, Member member)
     {
+        const Qt::ConnectionType type = std::is_member_function_pointer_v<Member>
+                                            ? Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection)
+                                            : Qt::DirectConnection;
         if (sender != nullptr && receiver != nullptr)
-            made << QObject::connect(sender, signal, receiver, member, Qt::DirectConnection);
+            made << QObject::connect(sender, signal, receiver, member, type);
     }
 
     Connections made;
