@@ -1,6 +1,8 @@
 #include "simdsp/Audio.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -153,23 +155,14 @@ WavWriter::WavWriter(std::string path, uint64_t maxSamples) : path_(std::move(pa
 
 WavWriter::~WavWriter()
 {
-    if (f_)
-        fclose(f_);
+    if (fd_ >= 0)
+        close(fd_);
 }
 
-bool WavWriter::start()
+void WavWriter::header(uint8_t h[44]) const
 {
-    if (f_)
-        fclose(f_);
-    f_ = fopen(path_.c_str(), "w+b");
-    count_ = 0;
-    if (!f_) {
-        failed_ = true;
-        return false;
-    }
-    uint8_t h[44] = {};
     memcpy(h, "RIFF", 4);
-    Put32(h + 4, 36);
+    Put32(h + 4, (uint32_t)(36 + 2 * count_));
     memcpy(h + 8, "WAVEfmt ", 8);
     Put32(h + 16, 16);
     Put16(h + 20, 1);
@@ -179,7 +172,25 @@ bool WavWriter::start()
     Put16(h + 32, 2);
     Put16(h + 34, 16);
     memcpy(h + 36, "data", 4);
-    fwrite(h, 1, sizeof h, f_);
+    Put32(h + 40, (uint32_t)(2 * count_));
+}
+
+bool WavWriter::start()
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    count_ = 0;
+    if (fd_ < 0) {
+        failed_ = true;
+        return false;
+    }
+    uint8_t h[44];
+    header(h);
+    if (pwrite(fd_, h, sizeof h, 0) != (ssize_t)sizeof h) {
+        failed_ = true;
+        return false;
+    }
     return true;
 }
 
@@ -187,26 +198,20 @@ void WavWriter::write(const int16_t *s, size_t n)
 {
     if (failed_)
         return;
-    if ((!f_ || count_ + n > max_) && !start())
+    if ((fd_ < 0 || count_ + n > max_) && !start())
         return;
-    uint8_t buf[2 * 160];
-    for (size_t done = 0; done < n;) {
-        size_t k = std::min<size_t>(n - done, 160);
-        for (size_t i = 0; i < k; i++)
-            Put16(buf + 2 * i, (uint16_t)s[done + i]);
-        fseek(f_, 0, SEEK_END);
-        fwrite(buf, 1, 2 * k, f_);
-        done += k;
-    }
+    // The samples, then the sizes in the header: two writes a frame, so
+    // that a reader sees a whole file at any time.
+    std::vector<uint8_t> buf(2 * n);
+    for (size_t i = 0; i < n; i++)
+        Put16(buf.data() + 2 * i, (uint16_t)s[i]);
+    if (pwrite(fd_, buf.data(), buf.size(), (off_t)(44 + 2 * count_)) != (ssize_t)buf.size())
+        return;
     count_ += n;
-    uint8_t len[4];
-    Put32(len, (uint32_t)(36 + 2 * count_));
-    fseek(f_, 4, SEEK_SET);
-    fwrite(len, 1, 4, f_);
-    Put32(len, (uint32_t)(2 * count_));
-    fseek(f_, 40, SEEK_SET);
-    fwrite(len, 1, 4, f_);
-    fflush(f_);
+    uint8_t h[44];
+    header(h);
+    ssize_t done = pwrite(fd_, h, sizeof h, 0);
+    (void)done;
 }
 
 void WavLoop::reload()

@@ -37,10 +37,12 @@ public:
 
 private:
     bool start();
+    // The 44-byte header for count_ samples.
+    void header(uint8_t h[44]) const;
     std::string path_;
     uint64_t max_;
     uint64_t count_ = 0;
-    FILE *f_ = nullptr;
+    int fd_ = -1;
     bool failed_ = false;
 };
 
