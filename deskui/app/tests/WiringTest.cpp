@@ -187,10 +187,13 @@ TEST_F(Wiring, EachSignalReachesItsReceivers)
     auto *contact = qobject_cast<Contact *>(model.object("Contact"));
     auto *depGrp = qobject_cast<DepGrpCallFwd *>(model.object("DepGrpCallFwd"));
     auto *missed = qobject_cast<MissedCallLog *>(model.object("MissedCallLog"));
+    auto *blf = qobject_cast<BlfSubscription *>(model.object("BlfSubscription"));
     auto *menu = qobject_cast<AppMenu *>(ctl.appMenu());
     auto *call = qobject_cast<CallHandler *>(ctl.callHandler());
     auto *digits = qobject_cast<DigitMsgHandler *>(ctl.digitMsgHandler());
-    ASSERT_TRUE(phone && general && contact && depGrp && missed && menu && call && digits);
+    ASSERT_TRUE(phone && general && contact && depGrp && missed && blf && menu && call && digits);
+    // A key on a directory entry the directory does not have.
+    ASSERT_TRUE(blf->submitGlobalContactSoftKey(4, "150", "Ann", "300"));
 
     // What the receivers do, as they report it (each kind once, in the
     // order first seen).
@@ -204,6 +207,8 @@ TEST_F(Wiring, EachSignalReachesItsReceivers)
     QObject::connect(&ctl, &AppController::updateLanguage, [&seen] { seen << "language"; });
     QObject::connect(call, &CallHandler::sigCountChanged, [&seen] { seen << "call view"; });
     QObject::connect(&depGrp->list(), &QAbstractItemModel::modelReset, [&seen] { seen << "department list"; });
+    QObject::connect(blf, &BlfSubscription::sigUpdateSoftKeyHomescreen,
+                     [&seen](quint8 key, QString, quint8 type) { seen << QStringLiteral("BLF key %1 type %2").arg(key).arg(type); });
     // A request to the daemon while its link is down gets the refusal in
     // its flag byte.
     const auto request = [&seen](const std::function<void(quint8 *)> &send) {
@@ -243,7 +248,10 @@ TEST_F(Wiring, EachSignalReachesItsReceivers)
         {"missed count", [&] { emit menu->sigMissedCallCount(); }, {"missed count"}},
         {"voicemail count", [&] { emit menu->sigVoicemailCount(); }, {"voicemail count"}},
         {"language", [&] { emit phone->sigLanguageChanged(); }, {"language"}},
-        {"contact sync", [&] { emit contact->sigSyncContactCompleted(); }, {"department list"}},
+        // The BLF model asks the directory about its key and, not finding the
+        // entry, makes it an external key.
+        {"contact sync", [&] { emit contact->sigSyncContactCompleted(); },
+         {"department list", QStringLiteral("BLF key 4 type %1").arg(BLF_TYPE_EXTERNAL)}},
         {"BLF key of a number", [&] {
              quint8 key = 0;
              emit contact->sigGetKeyIndex(number, &key);
