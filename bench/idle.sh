@@ -4,8 +4,10 @@
 # for Running and the home screen, then measures side by side over one
 # window: phonecore, deskui, simboard, an idle baresip registered at the same
 # kamailio, and a bare C loop that sleeps to 10 ms boundaries. Prints CPU
-# (share of a core), wake-ups per second (context switches of all threads)
-# and RSS of each, and the ratios to the bare loop.
+# (share of a core: the scheduler's run time of all threads, in ns, not the
+# 10 ms tick samples of utime/stime, which miss or overcharge processes that
+# run for microseconds at tick-aligned times), wake-ups per second (context
+# switches of all threads) and RSS of each, and the ratios to the bare loop.
 # Usage: bench/idle.sh [SECONDS]
 set -uo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -87,8 +89,8 @@ sleep 2  # past the start-ups
 
 names=(phonecore deskui simboard baresip bare-loop)
 pids=("$pc" "$du" "$sb" "$bspid" "$looppid")
-tick=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# Run time in microseconds, all threads.
+cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d\n", n / 1000}'; }
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'; }
 declare -a c0 w0 c1 w1
 for i in "${!pids[@]}"; do c0[i]=$(cpu "${pids[i]}"); w0[i]=$(switches "${pids[i]}"); done
@@ -108,8 +110,8 @@ for i in "${!pids[@]}"; do
     d=$(( c1[i] - c0[i] ))
     [ "$i" -le 2 ] && total=$(( total + d ))
     rss=$(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$p/status")
-    awk -v n="${names[i]}" -v d="$d" -v t="$tick" -v s="$secs" -v w=$(( w1[i] - w0[i] )) -v r="$rss" -v b="$base" \
-        'BEGIN {printf "%-10s %8.3f %12.1f %9s %8.2f\n", n, 100 * d / t / s, w / s, r, d / b}'
+    awk -v n="${names[i]}" -v d="$d" -v s="$secs" -v w=$(( w1[i] - w0[i] )) -v r="$rss" -v b="$base" \
+        'BEGIN {printf "%-10s %8.3f %12.1f %9s %8.2f\n", n, 100 * d / 1e6 / s, w / s, r, d / b}'
 done
-awk -v d="$total" -v t="$tick" -v s="$secs" -v b="$base" \
-    'BEGIN {printf "%-10s %8.3f %12s %9s %8.2f\n", "phone", 100 * d / t / s, "-", "-", d / b}'
+awk -v d="$total" -v s="$secs" -v b="$base" \
+    'BEGIN {printf "%-10s %8.3f %12s %9s %8.2f\n", "phone", 100 * d / 1e6 / s, "-", "-", d / b}'
