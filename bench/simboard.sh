@@ -1,6 +1,7 @@
 #!/bin/sh
-# Board simulator figures: ticks per second in real-time mode and device-call
-# round trips per second. Usage: bench/simboard.sh [build dir] [seconds]
+# Board simulator figures: ticks per second in real-time mode and device polls
+# per second (and how many of them crossed the socket).
+# Usage: bench/simboard.sh [build dir] [seconds]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}

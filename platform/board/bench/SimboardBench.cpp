@@ -1,5 +1,6 @@
 // Figures of the board simulator: virtual-clock ticks per second in
-// real-time mode, and device-call round trips per second through devio.
+// real-time mode, and device polls per second through devio (most answered
+// from the status page; the ones that crossed the socket counted apart).
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "devio/DevIo.h"
+#include "devio/DevWire.h"
 #include "simboard/Process.h"
 
 namespace {
@@ -59,7 +61,7 @@ int main(int argc, char **argv)
             fprintf(stderr, "no device to call\n");
             rc = 1;
         } else {
-            unsigned long calls = 0, ticks = 0;
+            unsigned long calls = 0, ticks = 0, wire0 = DevWireCalls();
             auto t1 = std::chrono::steady_clock::now();
             while (Seconds(t1) < window) {
                 struct pollfd p = { fd, POLLIN | POLLPRI | POLLOUT, 0 };
@@ -68,7 +70,8 @@ int main(int argc, char **argv)
                 calls++;
             }
             double s = Seconds(t1);
-            printf("device-call round trips per second (%s): %.0f\n", what, (double)calls / s);
+            printf("device polls per second (%s): %.0f, of them crossing the socket: %.0f\n", what,
+                   (double)calls / s, (double)(DevWireCalls() - wire0) / s);
             printf("ticks seen by the polling loop per second: %.1f\n", (double)ticks / s);
             DevClose(fd);
         }
