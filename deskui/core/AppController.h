@@ -12,7 +12,7 @@
 #include "AppModel.h"
 #include "AppView.h"
 #include "BaseConfig.h"
-#include "ByName.h"
+#include "UnresolvedList.h"
 #include "CommMgr.h"
 #include "ControllerLinks.h"
 #include "GuiTypes.h"
@@ -52,8 +52,8 @@ public:
     // absent or of another kind.
     CallLink *callLink() const { return mCall; }
     QObject *digitMsgHandler() const { return mDigitHandler; }
-    // The wire ends and by-name calls that did not resolve at start-up
-    // (a missing object, signal or member), one entry each.
+    // The ends the controller could not wire at start-up (an object not
+    // created or of another class), one entry each.
     const QStringList &unresolved() const { return mUnresolved.entries(); }
 
 signals:

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "AppModel.h"
-#include "ByName.h"
+#include "UnresolvedList.h"
 #include "ControllerLinks.h"
 
 #include <QObject>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "AlertNotification.h"
-#include "ByName.h"
+#include "UnresolvedList.h"
 #include "CallScreenBase.h"
 #include "ComboBoxList.h"
 #include "ConfirmationDialog.h"

@@ -12,7 +12,7 @@
 // it by, or a missing one, is listed in unresolved().
 #pragma once
 
-#include "ByName.h"
+#include "UnresolvedList.h"
 #include "FeatureWindowBase.h"
 #include "MenuScreenBase.h"
 

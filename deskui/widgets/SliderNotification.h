@@ -15,13 +15,6 @@ class TextLabel;
 
 class SliderNotification : public QWidget {
     Q_OBJECT
-    // The members the owner reaches by name.
-    Q_PROPERTY(int minValue MEMBER minValue)
-    Q_PROPERTY(int maxValue MEMBER maxValue)
-    Q_PROPERTY(int currentValue MEMBER currentValue)
-    Q_PROPERTY(int lastValidValue MEMBER lastValidValue)
-    Q_PROPERTY(bool isRingerMode MEMBER isRingerMode)
-    Q_PROPERTY(Image *iconImage MEMBER iconImage)
 public:
     SliderNotification(QWidget *parent, int minValue, int maxValue, int value, QString iconPath, int width,
                        int height, bool isRingerMode);

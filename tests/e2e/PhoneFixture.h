@@ -53,16 +53,16 @@ inline std::vector<std::string> Lines(const std::string &text)
     return out;
 }
 
-// The GUI's lines about ends it reached by name that did not resolve (an
-// object lacking the member, or a wire or call its own lists could not
-// make), once each; empty when there are none.
+// The GUI's lines about ends it could not reach (an object it did not
+// create, or one of another class than it needs), once each; empty when
+// there are none.
 inline std::string UnresolvedEnds(const std::string &guiOutput)
 {
     std::string found;
     for (const std::string &line : Lines(guiOutput)) {
         const size_t at = line.find("unresolved ");
-        if (at == std::string::npos || (!Has(line, "by name: unresolved") && !Has(line, "AppController: unresolved") &&
-                                        !Has(line, "MainWindow: unresolved") && !Has(line, "MenuScreen: unresolved")))
+        if (at == std::string::npos || (!Has(line, "AppController: unresolved") && !Has(line, "MainWindow: unresolved") &&
+                                        !Has(line, "MenuScreen: unresolved")))
             continue;
         const std::string end = line.substr(at) + "\n";
         if (!Has(found, end))

@@ -4,7 +4,6 @@
 #include "AppMenu.h"
 #include "AppModel.h"
 #include "BlfSubscription.h"
-#include "ByName.h"
 #include "CallHandler.h"
 #include "CallLogEntry.h"
 #include "CallLogs.h"
@@ -94,12 +93,10 @@ TEST_F(Wiring, OnlyUnbuiltFeatureWindowsStayUnresolved)
 }
 
 // Every model, screen and feature window through the program's own
-// factories, powered on and shown: no end reached by name is left
-// unresolved, in the window's, the host's or the controller's lists or
-// among the by-name calls and connections made on the way.
-TEST_F(Wiring, AFullyStartedGuiLeavesNoByNameEndUnresolved)
+// factories, powered on and shown: no end is left unresolved in the
+// window's, the host's or the controller's lists.
+TEST_F(Wiring, AFullyStartedGuiLeavesNoEndUnresolved)
 {
-    ClearUnresolvedByName();
     AppModel model;
     AppController ctl(nullptr, &model);
     MainWindow window(&model);
@@ -113,8 +110,6 @@ TEST_F(Wiring, AFullyStartedGuiLeavesNoByNameEndUnresolved)
     EXPECT_EQ(window.unresolved(), QStringList()) << window.unresolved().join("\n").toStdString();
     EXPECT_EQ(host->unresolved(), QStringList()) << host->unresolved().join("\n").toStdString();
     EXPECT_EQ(ctl.unresolved(), QStringList()) << ctl.unresolved().join("\n").toStdString();
-    const QStringList byName = UnresolvedByName().entries();
-    EXPECT_EQ(byName, QStringList()) << byName.join("\n").toStdString();
 }
 
 // The controller's and the application model's calls reach the program's

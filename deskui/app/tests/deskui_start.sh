@@ -141,8 +141,8 @@ grep -q "^tee -a /proc/sys/kernel/core_pattern$" "$PHONE_ROOT/.standin/tools.log
 [ "$(cat "$PHONE_ROOT/proc/sys/kernel/core_pattern")" = "/kolven/ramdisk/core" ] || fail "core pattern file"
 grep -q "PR_SET_DUMPABLE returned 0" "$PHONE_ROOT/deskui.out" || fail "core dump set-up"
 grep -q "CommMgr: registering service successfully" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog" || fail "queue"
-# Every end the GUI reached by name resolved.
-if grep -hE "(by name|AppController|MainWindow|MenuScreen): unresolved " "$PHONE_ROOT/deskui.out" \
+# Every end the GUI reaches resolved.
+if grep -hE "(AppController|MainWindow|MenuScreen): unresolved " "$PHONE_ROOT/deskui.out" \
     "$PHONE_ROOT/deskui.err" "$PHONE_ROOT/kolven/ramdisk/UIDebugLog"; then
     fail "unresolved ends"
 fi

@@ -88,12 +88,6 @@ public slots:
 
 class MenuScreen : public MenuScreenBase {
     Q_OBJECT
-    // As the host has them, for the screens that still ask by name.
-    Q_PROPERTY(int openedFeature MEMBER openedFeature)
-    Q_PROPERTY(int blockingFeature MEMBER blockingFeature)
-    Q_PROPERTY(int dssSoftKeyIndex MEMBER dssSoftKeyIndex)
-    Q_PROPERTY(bool voiceMailOptionOpen MEMBER voiceMailOptionOpen)
-    Q_PROPERTY(int focusedFieldIndex MEMBER focusedFieldIndex)
 public:
     explicit MenuScreen(QWidget *parent) : MenuScreenBase(parent) {}
     int openedFeature = 200;
