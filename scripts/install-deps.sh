@@ -1,12 +1,21 @@
 #!/bin/bash
-# Installs the Debian packages of deps.txt that dpkg says are missing.
+# Installs the Debian packages of deps.txt that dpkg says are not installed
+# (one query for all of them: ./run and ./test call this every time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-missing=()
+wanted=()
 while read -r pkg; do
     case "$pkg" in ''|'#'*) continue ;; esac
-    dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+    wanted+=("$pkg")
 done < deps.txt
+declare -A installed=()
+while IFS=$'\t' read -r pkg status; do
+    if [ "$status" = installed ]; then installed[$pkg]=1; fi
+done < <(dpkg-query -W -f='${Package}\t${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)
+missing=()
+for pkg in "${wanted[@]}"; do
+    [ -n "${installed[$pkg]:-}" ] || missing+=("$pkg")
+done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     sudo=""
