@@ -6,6 +6,7 @@
 #include "CallSetup.h"
 #include "DaemonCalls.h"
 #include "FunctionKeys.h"
+#include "GrantFeatures.h"
 #include "ModelSetup.h"
 #include "KeyboardHost.h"
 #include "QwertyPureNumeric.h"
@@ -88,13 +89,7 @@ void FeatureWindowTest::start(std::initializer_list<int> granted)
 
 void FeatureWindowTest::grant(std::initializer_list<int> granted)
 {
-    quint32 ids[AppMenu::kCosListLen];
-    for (quint32 &v : ids)
-        v = 200;
-    int n = 0;
-    for (int id : granted)
-        ids[n++] = quint32(id);
-    gAppMenuDb->featureCOSChanged(reinterpret_cast<Feature_e *>(ids));
+    GrantFeatures(granted);
 }
 
 void FeatureWindowTest::lockKeypad(bool locked)

@@ -21,6 +21,7 @@
 #include "FeatureKinds.h"
 #include "Flickable.h"
 #include "FunctionKeys.h"
+#include "GrantFeatures.h"
 #include "KeyboardHost.h"
 #include "LineEdit.h"
 #include "LockScreen.h"
@@ -158,16 +159,7 @@ public:
         frames();
         Journal().clear();
     }
-    void grant(std::initializer_list<int> granted)
-    {
-        quint32 ids[AppMenu::kCosListLen];
-        for (quint32 &v : ids)
-            v = 200;
-        int n = 0;
-        for (int id : granted)
-            ids[n++] = quint32(id);
-        gAppMenuDb->featureCOSChanged(reinterpret_cast<Feature_e *>(ids));
-    }
+    void grant(std::initializer_list<int> granted) { GrantFeatures(granted); }
     MenuScreen *menuHost() const { return qobject_cast<MenuScreen *>(window->menuScreenWidget()); }
     MenuView *view() const { return qobject_cast<MenuView *>(window->menuViewWidget()); }
     RecordingWindow *win(int w) const { return qobject_cast<RecordingWindow *>(menuHost()->window(w)); }

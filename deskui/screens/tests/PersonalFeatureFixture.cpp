@@ -6,6 +6,7 @@
 #include "CallSetup.h"
 #include "Clock.h"
 #include "FunctionKeys.h"
+#include "GrantFeatures.h"
 #include "ModelSetup.h"
 #include "ScreenSetup.h"
 #include "TextLabel.h"
@@ -208,13 +209,7 @@ void FeatureWindows::start(std::initializer_list<int> granted)
 
 void FeatureWindows::grant(std::initializer_list<int> granted)
 {
-    quint32 ids[AppMenu::kCosListLen];
-    for (quint32 &v : ids)
-        v = 200;
-    int n = 0;
-    for (int id : granted)
-        ids[n++] = quint32(id);
-    gAppMenuDb->featureCOSChanged(reinterpret_cast<Feature_e *>(ids));
+    GrantFeatures(granted);
 }
 
 MenuScreen *FeatureWindows::host() const
