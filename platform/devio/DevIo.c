@@ -3,6 +3,9 @@
 #include "devio/DevWire.h"
 
 #include <errno.h>
+#include <linux/futex.h>
+#include <poll.h>
+#include <pthread.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -31,16 +34,43 @@ static __thread DevWirePage_t *wirePage;
 static __thread int pageAsked;
 static __thread int wakeFd = -1;
 static __thread unsigned long wireCalls;
+/* When the socket was last found quiet (LinkStands). */
+static __thread uint64_t linkCheckedUs;
 
 unsigned long DevWireCalls(void)
 {
     return wireCalls;
 }
 
+/* This process's id, asked once and again in a forked child. */
+static pid_t selfPid;
+static pthread_once_t selfOnce = PTHREAD_ONCE_INIT;
+
+static void SelfForked(void)
+{
+    __atomic_store_n(&selfPid, 0, __ATOMIC_RELAXED);
+}
+
+static void SelfWatchForks(void)
+{
+    pthread_atfork(NULL, NULL, SelfForked);
+}
+
+static pid_t SelfPid(void)
+{
+    pid_t pid = __atomic_load_n(&selfPid, __ATOMIC_RELAXED);
+    if (pid == 0) {
+        pthread_once(&selfOnce, SelfWatchForks);
+        pid = getpid();
+        __atomic_store_n(&selfPid, pid, __ATOMIC_RELAXED);
+    }
+    return pid;
+}
+
 /* 1 when this thread holds a connection made in this process. */
 static int WireKept(void)
 {
-    return wireFd >= 0 && wirePid == getpid();
+    return wireFd >= 0 && wirePid == SelfPid();
 }
 
 static void WireDrop(void)
@@ -55,6 +85,7 @@ static void WireDrop(void)
     if (wakeFd >= 0)
         close(wakeFd);
     wakeFd = -1;
+    linkCheckedUs = 0;
 }
 
 static int WireConnect(void)
@@ -85,7 +116,7 @@ static int WireConnect(void)
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0)
         prctl(PR_SET_PTRACER, (unsigned long)cred.pid, 0, 0, 0);
     wireFd = fd;
-    wirePid = getpid();
+    wirePid = SelfPid();
     return fd;
 }
 
@@ -207,13 +238,36 @@ static DevWirePage_t *PageHere(void)
     return PageMap();
 }
 
-/* The page speaks for the simulator only while the connection stands: a
- * simulator that went leaves it as it was, and a hang-up (or a stray byte)
- * on the socket sends the call across to find out. */
+static uint64_t MonoUs(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (uint64_t)ts.tv_sec * 1000000u + (uint64_t)ts.tv_nsec / 1000u;
+}
+
+/* The socket is looked at for a stray byte at most this often. */
+#define LINK_CHECK_US 100000u
+
+/* The page speaks for the simulator only while the connection stands. A
+ * simulator that went, or dropped this connection, leaves the page's
+ * `alive` word without its owner (DevWire.h): seen at once, with no system
+ * call. A stray byte on the socket (a simulator out of step) sends the call
+ * across to find out; it is noticed within LINK_CHECK_US. */
 static int LinkStands(void)
 {
+    if (!WireKept() || !wirePage)
+        return 0;
+    uint32_t alive = __atomic_load_n(&wirePage->alive.word, __ATOMIC_ACQUIRE);
+    if ((alive & FUTEX_TID_MASK) == 0 || (alive & FUTEX_OWNER_DIED))
+        return 0;
+    uint64_t now = MonoUs();
+    if (now - linkCheckedUs < LINK_CHECK_US)
+        return 1;
     struct pollfd link = { wireFd, POLLIN, 0 };
-    return WireKept() && poll(&link, 1, 0) == 0;
+    if (poll(&link, 1, 0) != 0)
+        return 0;
+    linkCheckedUs = now;
+    return 1;
 }
 
 /* A read the page answers: the driver would find nothing. */
@@ -257,7 +311,7 @@ static int PageSetHeld(int h, unsigned long cmd, unsigned long arg, int *rc)
         /* A bad address fails here as it would in the driver. */
         uint8_t now[DEVWIRE_SET_MAX];
         struct iovec local = { now, s->len }, remote = { (void *)(uintptr_t)arg, s->len };
-        if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) != (ssize_t)s->len ||
+        if (process_vm_readv(SelfPid(), &local, 1, &remote, 1, 0) != (ssize_t)s->len ||
             memcmp(now, s->arg, s->len) != 0)
             return 0;
         if (!__atomic_load_n(&s->valid, __ATOMIC_ACQUIRE) || !LinkStands())
@@ -344,9 +398,8 @@ static uint64_t PageJiffies(const DevWirePage_t *page)
 {
     uint64_t j = __atomic_load_n(&page->jiffies, __ATOMIC_ACQUIRE);
     uint64_t origin = __atomic_load_n(&page->originUs, __ATOMIC_ACQUIRE);
-    struct timespec ts;
-    if (origin != 0 && clock_gettime(CLOCK_MONOTONIC, &ts) == 0) {
-        uint64_t now = (uint64_t)ts.tv_sec * 1000000u + (uint64_t)ts.tv_nsec / 1000u;
+    if (origin != 0) {
+        uint64_t now = MonoUs();
         if (now > origin && (now - origin) / DEVWIRE_JIFFY_US > j)
             j = (now - origin) / DEVWIRE_JIFFY_US;
     }

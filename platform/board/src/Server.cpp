@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -108,6 +109,16 @@ unsigned PollAs(pid_t pid, int h)
     return (unsigned)bits;
 }
 
+// A status page given up: its readers see at once that it no longer
+// speaks for the board.
+void ReleasePage(DevWirePage_t *page)
+{
+    if (!page)
+        return;
+    pthread_mutex_unlock(&page->alive.mutex);
+    munmap(page, sizeof(DevWirePage_t));
+}
+
 // Control commands that only look.
 bool ReadOnlyCommand(const std::string &line)
 {
@@ -126,9 +137,8 @@ Server::Server(Board &board, bool stepped) : board_(board), stepped_(stepped) {}
 Server::~Server()
 {
     while (!clients_.empty()) {
+        ReleasePage(clients_.back().page);
         close(clients_.back().fd);
-        if (clients_.back().page)
-            munmap(clients_.back().page, sizeof(DevWirePage_t));
         if (clients_.back().wakeFd >= 0)
             close(clients_.back().wakeFd);
         clients_.pop_back();
@@ -176,8 +186,7 @@ void Server::accept(int listenFd, bool control)
 
 int Server::makePage(Client &c)
 {
-    if (c.page)
-        munmap(c.page, sizeof(DevWirePage_t));
+    ReleasePage(c.page);
     c.page = nullptr;
     int fd = memfd_create("devio-page", MFD_CLOEXEC);
     if (fd < 0)
@@ -190,6 +199,15 @@ int Server::makePage(Client &c)
         return -1;
     }
     c.page = static_cast<DevWirePage_t *>(p);
+    // Held by this thread while it serves the page; the kernel marks it
+    // when simboard dies.
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+    pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
+    pthread_mutex_init(&c.page->alive.mutex, &attr);
+    pthread_mutexattr_destroy(&attr);
+    pthread_mutex_lock(&c.page->alive.mutex);
     c.page->magic = DEVWIRE_PAGE_MAGIC;
     c.page->jiffies = board_.jiffies();
     c.page->originUs = stepped_ ? 0 : startWallUs_;
@@ -369,7 +387,7 @@ void Server::replayPageReads()
             buf[0] = r.lead;
             if (r.checkLen == 4 && r.checkOff + 4 <= sizeof buf)
                 memcpy(buf + r.checkOff, &r.checkVal, 4);
-            KernelRead(r.h, buf, std::min<size_t>(std::max<size_t>(r.minLen, 16), sizeof buf));
+            KernelReadOwn(r.h, buf, std::min<size_t>(std::max<size_t>(r.minLen, 16), sizeof buf));
         }
     }
 }
@@ -613,9 +631,8 @@ void Server::drop(size_t index)
     // A process's files close when its last connection goes.
     if (last)
         KernelCloseAll(c.pid);
+    ReleasePage(c.page);
     close(c.fd);
-    if (c.page)
-        munmap(c.page, sizeof(DevWirePage_t));
     if (c.wakeFd >= 0)
         close(c.wakeFd);
     clients_.erase(clients_.begin() + (long)index);

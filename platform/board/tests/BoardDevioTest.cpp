@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,9 +20,11 @@
 #include <unistd.h>
 
 #include "common/BoardIoctl.h"
+#include "common/DspCmd.h"
 #include "devio/DevIo.h"
 #include "devio/DevWire.h"
 #include "phonetest/PhoneRoot.h"
+#include "phonetest/SysCalls.h"
 #include "simboard/Process.h"
 
 namespace {
@@ -414,6 +418,93 @@ TEST_F(BoardDevioTest, RepeatedLedPatternIsSkippedUntilSomethingElseWrote)
     errno = 0;
     EXPECT_EQ(DevIoctl(fd, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&b), -1);
     EXPECT_EQ(errno, EBADF);
+}
+
+// What a daemon's idle pass asks of the devices: the tick poll, the DSP's
+// host-event and network reads, the LED pattern again.
+class IdlePassTest : public BoardDevioTest {
+protected:
+    void SetUp() override
+    {
+        BoardDevioTest::SetUp();
+        tick = DevOpen("/dev/tickdev", O_RDONLY);
+        dsp = DevOpen(AC_DRV_DEVICE_PATH, O_RDWR);
+        led = DevOpen("/dev/leddev", O_RDONLY);
+        ASSERT_GE(tick, 0);
+        ASSERT_GE(dsp, 0);
+        ASSERT_GE(led, 0);
+        // The first passes set up the watch, the read rules and the held set.
+        Pass();
+        Pass();
+    }
+    // Each call's result, "tick/host/network/led".
+    std::string Pass()
+    {
+        struct pollfd tp = { tick, POLLIN, 0 };
+        int polled = DevPoll(&tp, 1, 0);
+        AcHostEventReq_t host {};
+        host.req = AC_READ_HOST_EVENT;
+        ssize_t hostRead = DevRead(dsp, &host, sizeof host);
+        AcNetworkPktReq_t net {};
+        net.req = AC_READ_NETWORK_PKT;
+        net.buf = packet;
+        net.noWait = 1;
+        ssize_t netRead = DevRead(dsp, &net, sizeof net);
+        int set = DevIoctl(led, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&pattern);
+        return std::to_string(polled) + "/" + std::to_string(hostRead) + "/" + std::to_string(netRead) + "/" +
+               std::to_string(set);
+    }
+
+    int tick = -1, dsp = -1, led = -1;
+    uint8_t packet[AC_MAX_NETWORK_PKT_LEN];
+    LedPattern_t pattern = { { 0x01, 0, 0, 0x80 } };
+};
+
+// Nothing crosses the socket, and no system call but the LED argument's
+// address check: the process id is kept, the link is known to stand from
+// the page, and the socket is looked at for a stray byte at most every
+// 100 ms.
+TEST_F(IdlePassTest, IdlePassesMakeNoSystemCall)
+{
+    using phonetest::SysCall;
+    const int passes = 200;
+    unsigned long wire = DevWireCalls();
+    auto start = std::chrono::steady_clock::now();
+    phonetest::SysCallWindow calls;
+    for (int i = 0; i < passes; i++)
+        ASSERT_EQ(Pass(), "0/0/0/0") << i;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(DevWireCalls(), wire);
+    EXPECT_EQ(calls[SysCall::GetPid], 0u);
+    EXPECT_LE(calls[SysCall::Poll], 1u + (unsigned long)ms / 100) << ms << " ms";
+    EXPECT_EQ(calls[SysCall::ProcessVmReadv], (unsigned long)passes) << "the LED argument's address check";
+}
+
+// A simulator that died is seen at the next call, not at the next look at
+// the socket: every answer the page gave crosses and fails.
+TEST_F(IdlePassTest, DeadSimulatorIsSeenAtOnce)
+{
+    ASSERT_EQ(Pass(), "0/0/0/0");
+    ASSERT_EQ(kill(board.pid(), SIGKILL), 0);
+    EXPECT_EQ(board.stop(), 128 + SIGKILL);
+    EXPECT_EQ(Pass(), "-1/-1/-1/-1");
+}
+
+// A forked child does not use its parent's connection or page: the
+// parent's descriptors are not its own.
+TEST_F(IdlePassTest, ForkedChildUsesItsOwnConnection)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct pollfd tp = { tick, POLLIN, 0 };
+        int rc = DevPoll(&tp, 1, 0);
+        _exit(rc == 1 && tp.revents == POLLNVAL ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Pass(), "0/0/0/0");
 }
 
 // simboard on the real-time clock with the board's polling modules (their

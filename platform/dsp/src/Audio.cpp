@@ -1,6 +1,7 @@
 #include "simdsp/Audio.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,16 +154,12 @@ bool ReadWav(const std::string &path, std::vector<int16_t> &samples, std::string
 
 WavWriter::WavWriter(std::string path, uint64_t maxSamples) : path_(std::move(path)), max_(maxSamples) {}
 
-WavWriter::~WavWriter()
-{
-    if (fd_ >= 0)
-        close(fd_);
-}
+WavWriter::~WavWriter() { finish(); }
 
-void WavWriter::header(uint8_t h[44]) const
+void WavWriter::header(uint8_t h[44], uint64_t fileLen) const
 {
     memcpy(h, "RIFF", 4);
-    Put32(h + 4, (uint32_t)(36 + 2 * count_));
+    Put32(h + 4, (uint32_t)(fileLen - 8));
     memcpy(h + 8, "WAVEfmt ", 8);
     Put32(h + 16, 16);
     Put16(h + 20, 1);
@@ -175,23 +172,74 @@ void WavWriter::header(uint8_t h[44]) const
     Put32(h + 40, (uint32_t)(2 * count_));
 }
 
-bool WavWriter::start()
+void WavWriter::finish()
 {
+    if (map_) {
+        // The file as it would be without the room kept ahead.
+        uint64_t len = kHeader + 2 * count_;
+        header(map_, len);
+        munmap(map_, mapLen_);
+        map_ = nullptr;
+        if (ftruncate(fd_, (off_t)len) != 0)
+            failed_ = true;
+    }
     if (fd_ >= 0)
         close(fd_);
+    fd_ = -1;
+}
+
+bool WavWriter::start()
+{
+    finish();
     fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     count_ = 0;
+    fileLen_ = 0;
     if (fd_ < 0) {
         failed_ = true;
         return false;
     }
+    // Mapped up to the size limit, the file grown under it as it fills.
+    size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    mapLen_ = (size_t)((kHeader + 2 * max_ + kJunk + page - 1) / page * page);
+    void *p = mmap(nullptr, mapLen_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    map_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t *>(p);
+    if (map_ && !grow(kHeader)) {
+        munmap(map_, mapLen_);
+        map_ = nullptr;
+    }
+    if (map_) {
+        header(map_, fileLen_);
+        tail();
+        return true;
+    }
     uint8_t h[44];
-    header(h);
+    header(h, kHeader);
     if (pwrite(fd_, h, sizeof h, 0) != (ssize_t)sizeof h) {
         failed_ = true;
         return false;
     }
     return true;
+}
+
+bool WavWriter::grow(uint64_t dataEnd)
+{
+    if (dataEnd + kJunk <= fileLen_)
+        return true;
+    uint64_t len = (dataEnd + kJunk + kGrowBytes - 1) / kGrowBytes * kGrowBytes;
+    len = std::min<uint64_t>(len, mapLen_);
+    // Blocks reserved, so that a full disk fails here and not in a store
+    // to the mapping.
+    if (len < dataEnd + kJunk || fallocate(fd_, 0, (off_t)fileLen_, (off_t)(len - fileLen_)) != 0)
+        return false;
+    fileLen_ = len;
+    return true;
+}
+
+void WavWriter::tail()
+{
+    uint64_t at = kHeader + 2 * count_;
+    memcpy(map_ + at, "JUNK", 4);
+    Put32(map_ + at + 4, (uint32_t)(fileLen_ - at - kJunk));
 }
 
 void WavWriter::write(const int16_t *s, size_t n)
@@ -200,16 +248,29 @@ void WavWriter::write(const int16_t *s, size_t n)
         return;
     if ((fd_ < 0 || count_ + n > max_) && !start())
         return;
-    // The samples, then the sizes in the header: two writes a frame, so
-    // that a reader sees a whole file at any time.
+    if (map_) {
+        if (!grow(kHeader + 2 * (count_ + n)))
+            return;  // no room (a full disk): the frame is lost
+        // The samples, the filler behind them, then the sizes: a reader
+        // finds a whole file at any time, with no system call per frame.
+        for (size_t i = 0; i < n; i++)
+            Put16(map_ + kHeader + 2 * (count_ + i), (uint16_t)s[i]);
+        count_ += n;
+        tail();
+        Put32(map_ + 40, (uint32_t)(2 * count_));
+        Put32(map_ + 4, (uint32_t)(fileLen_ - 8));
+        return;
+    }
+    // Without a mapping: the samples, then the sizes in the header, so that
+    // a reader sees a whole file at any time.
     std::vector<uint8_t> buf(2 * n);
     for (size_t i = 0; i < n; i++)
         Put16(buf.data() + 2 * i, (uint16_t)s[i]);
-    if (pwrite(fd_, buf.data(), buf.size(), (off_t)(44 + 2 * count_)) != (ssize_t)buf.size())
+    if (pwrite(fd_, buf.data(), buf.size(), (off_t)(kHeader + 2 * count_)) != (ssize_t)buf.size())
         return;
     count_ += n;
     uint8_t h[44];
-    header(h);
+    header(h, kHeader + 2 * count_);
     ssize_t done = pwrite(fd_, h, sizeof h, 0);
     (void)done;
 }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "phonetest/PhoneRoot.h"
+#include "phonetest/SysCalls.h"
 #include "simdsp/Audio.h"
 
 namespace {
@@ -83,6 +86,82 @@ TEST(Audio, WavWrittenInPiecesReadsBackWhole)
     std::string why;
     EXPECT_FALSE(simdsp::ReadWav(root.root() + "/w.wav", got, &why));
     EXPECT_NE(why.find("8 kHz"), std::string::npos) << why;
+}
+
+uint32_t Le32(const std::vector<uint8_t> &d, size_t at)
+{
+    return (uint32_t)d[at] | (uint32_t)d[at + 1] << 8 | (uint32_t)d[at + 2] << 16 | (uint32_t)d[at + 3] << 24;
+}
+
+// The chunks of a RIFF file, each "name:size", checked to fill the file
+// exactly as the RIFF size says.
+std::string Chunks(const std::vector<uint8_t> &d)
+{
+    if (d.size() < 12 || Le32(d, 4) != d.size() - 8)
+        return "RIFF size " + std::to_string(d.size() < 8 ? 0 : Le32(d, 4)) + " in " + std::to_string(d.size());
+    std::string out;
+    size_t at = 12;
+    while (at + 8 <= d.size()) {
+        uint32_t len = Le32(d, at + 4);
+        out += std::string(d.begin() + (long)at, d.begin() + (long)at + 4) + ":" + std::to_string(len) + " ";
+        at += 8 + len + (len & 1);
+    }
+    return at == d.size() ? out : out + "overrun";
+}
+
+// Frames go to the file through its mapping: no system call per frame, a
+// whole RIFF file after every frame (the room ahead is a filler chunk), and
+// at the end a file of just the samples.
+TEST(Audio, WavFramesCostNoSystemCallAndTheFileStaysWhole)
+{
+    using phonetest::SysCall;
+    phonetest::TempPhoneRoot root;
+    std::string wav = root.root() + "/out.wav";
+    std::vector<int16_t> all;
+    const size_t frames = 600, n = 80;
+    {
+        simdsp::WavWriter w(wav);
+        phonetest::SysCallWindow calls;
+        for (size_t f = 0; f < frames; f++) {
+            int16_t frame[n];
+            for (size_t i = 0; i < n; i++)
+                frame[i] = (int16_t)(f * 131 + i * 7 - 20000);
+            w.write(frame, n);
+            all.insert(all.end(), frame, frame + n);
+            if (f % 97 != 0 && f != frames - 1)
+                continue;
+            SCOPED_TRACE("frame " + std::to_string(f));
+            std::vector<uint8_t> d = ReadAll(wav);
+            std::string data = "data:" + std::to_string(2 * all.size()) + " ";
+            std::string chunks = Chunks(d);
+            EXPECT_EQ(chunks.rfind("fmt :16 " + data, 0), 0u) << chunks;
+            EXPECT_LT(d.size() - 44 - 2 * all.size(), simdsp::WavWriter::kGrowBytes + 8) << "size ahead";
+            std::vector<int16_t> got;
+            ASSERT_TRUE(simdsp::ReadWav(wav, got));
+            EXPECT_EQ(got, all);
+        }
+        EXPECT_EQ(calls[SysCall::Pwrite], 0u);
+        EXPECT_EQ(calls[SysCall::Ftruncate], 0u);
+        EXPECT_LE(calls[SysCall::Fallocate], (2 * all.size() + 52) / simdsp::WavWriter::kGrowBytes + 1);
+        // Another reader takes it as it is.
+        std::string soxi = "test \"$(soxi -s " + wav + ")\" = " + std::to_string(all.size());
+        EXPECT_EQ(system(soxi.c_str()), 0) << soxi;
+    }
+    std::vector<uint8_t> d = ReadAll(wav);
+    EXPECT_EQ(Chunks(d), "fmt :16 data:" + std::to_string(2 * all.size()) + " ");
+    std::vector<int16_t> got;
+    ASSERT_TRUE(simdsp::ReadWav(wav, got));
+    EXPECT_EQ(got, all);
+
+    // Past its limit the file starts over.
+    {
+        simdsp::WavWriter w(wav, 200);
+        w.write(all.data(), 150);
+        w.write(all.data() + 150, 100);
+    }
+    ASSERT_TRUE(simdsp::ReadWav(wav, got));
+    EXPECT_EQ(got, std::vector<int16_t>(all.begin() + 150, all.begin() + 250));
+    EXPECT_EQ(Chunks(ReadAll(wav)), "fmt :16 data:200 ");
 }
 
 TEST(Audio, WavLoopRepeatsAndIsSilentWithoutFile)

@@ -11,6 +11,7 @@ extern "C" {
 #include <asm/semaphore.h>
 }
 
+#include <pthread.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -459,20 +460,47 @@ void KernelFailAlloc(int skip) { K().failAllocSkip = skip; }
 
 /* ---- user memory ---- */
 
+namespace {
+pid_t selfPid;
+pthread_once_t selfOnce = PTHREAD_ONCE_INIT;
+}  // namespace
+
+pid_t KernelSelfPid(void)
+{
+    if (selfPid == 0) {
+        pthread_once(&selfOnce, [] { pthread_atfork(nullptr, nullptr, [] { selfPid = 0; }); });
+        selfPid = getpid();
+    }
+    return selfPid;
+}
+
 void KernelSetCurrent(pid_t pid) { K().curPid = pid; }
 pid_t KernelCurrent(void) { return K().curPid; }
-
-struct task_struct *__kcurrent(void)
-{
-    Kernel &k = K();
-    k.task.pid = k.curPid ? k.curPid : getpid();
-    return &k.task;
-}
 
 static pid_t UserPid()
 {
     pid_t p = K().curPid;
-    return p ? p : getpid();
+    return p ? p : KernelSelfPid();
+}
+
+struct task_struct *__kcurrent(void)
+{
+    Kernel &k = K();
+    k.task.pid = UserPid();
+    return &k.task;
+}
+
+ssize_t KernelReadOwn(int h, void *buf, size_t len)
+{
+    Kernel &k = K();
+    pid_t saved = k.curPid;
+    bool savedOwn = k.ownBuffers;
+    k.curPid = 0;
+    k.ownBuffers = true;
+    ssize_t rc = KernelRead(h, buf, len);
+    k.ownBuffers = savedOwn;
+    k.curPid = saved;
+    return rc;
 }
 
 unsigned long copy_from_user(void *to, const void __user *from, unsigned long n)
@@ -482,6 +510,10 @@ unsigned long copy_from_user(void *to, const void __user *from, unsigned long n)
         return 0;
     if (!from || !to)
         return n;
+    if (K().ownBuffers) {
+        memcpy(to, from, n);
+        return 0;
+    }
     struct iovec local = { to, n };
     struct iovec remote = { const_cast<void *>(from), n };
     ssize_t got = process_vm_readv(UserPid(), &local, 1, &remote, 1, 0);
@@ -497,6 +529,10 @@ unsigned long copy_to_user(void __user *to, const void *from, unsigned long n)
         return 0;
     if (!from || !to)
         return n;
+    if (K().ownBuffers) {
+        memcpy(to, from, n);
+        return 0;
+    }
     struct iovec local = { const_cast<void *>(from), n };
     struct iovec remote = { to, n };
     ssize_t put = process_vm_writev(UserPid(), &local, 1, &remote, 1, 0);

@@ -350,7 +350,7 @@ int KernelOpen(const char *path, int flags)
     if (!path)
         return -EFAULT;
     auto h = std::make_unique<Handle>();
-    h->owner = k.curPid ? k.curPid : getpid();
+    h->owner = k.curPid ? k.curPid : KernelSelfPid();
     h->file.f_flags = (unsigned)flags;
     int acc = flags & O_ACCMODE;
     h->file.f_mode = (acc == O_RDONLY ? FMODE_READ : acc == O_WRONLY ? FMODE_WRITE : FMODE_READ | FMODE_WRITE);

@@ -133,6 +133,8 @@ struct Kernel {
     std::map<int, std::unique_ptr<Handle>> handles;
     int nextHandle = 3;
     pid_t curPid = 0;
+    // The current buffers are this process's own (KernelReadOwn).
+    bool ownBuffers = false;
     struct task_struct task {};
     unsigned long wakeups = 0;
 

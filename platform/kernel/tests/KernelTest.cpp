@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "phonetest/SysCalls.h"
 #include "simkernel/Kernel.h"
 
 extern "C" {
@@ -193,6 +194,37 @@ TEST_F(KernelTest, UserPointersAreCheckedLikeTheBoards)
     munmap(two + 4096, 4096);
     EXPECT_EQ(KernelWrite(h, two + 4090, 12), -EFAULT);
     munmap(two, 4096);
+    KernelClose(h);
+}
+
+// A read into the simulator's own memory (as its replays of reads make)
+// copies in place; a process's buffers still go through the system, and a
+// bad one still fails.
+TEST_F(KernelTest, ReadIntoOwnMemoryMakesNoSystemCall)
+{
+    using phonetest::SysCall;
+    ASSERT_EQ(KernelLoadModule("kt_provider", nullptr), 0);
+    int h = OpenProvider();
+    ASSERT_GE(h, 0);
+    KernelSelfPid();
+    char buf[16] = {};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(KernelWrite(h, "hello", 5), 5);
+        phonetest::SysCallWindow calls;
+        EXPECT_EQ(KernelReadOwn(h, buf, sizeof buf), 5);
+        EXPECT_STREQ(buf, "hello");
+        EXPECT_EQ(calls[SysCall::ProcessVmWritev], 0u);
+        EXPECT_EQ(calls[SysCall::ProcessVmReadv], 0u);
+        EXPECT_EQ(calls[SysCall::GetPid], 0u);
+    }
+    ASSERT_EQ(KernelWrite(h, "again", 5), 5);
+    phonetest::SysCallWindow calls;
+    EXPECT_EQ(KernelRead(h, buf, sizeof buf), 5);
+    EXPECT_EQ(calls[SysCall::ProcessVmWritev], 1u);
+    EXPECT_EQ(calls[SysCall::GetPid], 0u) << "the process id is kept";
+    ASSERT_EQ(KernelWrite(h, "again", 5), 5);
+    EXPECT_EQ(KernelRead(h, reinterpret_cast<char *>(8), 5), -EFAULT);
     KernelClose(h);
 }
 

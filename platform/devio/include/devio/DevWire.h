@@ -5,6 +5,7 @@
 #ifndef DEVIO_DEVWIRE_H
 #define DEVIO_DEVWIRE_H
 
+#include <pthread.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -125,11 +126,24 @@ typedef struct DevWirePageSet {
     uint8_t arg[DEVWIRE_SET_MAX];
 } DevWirePageSet_t;
 
+/* Whether the simulator behind a page still serves it, told without a
+ * system call: it holds `alive`, a process-shared robust mutex, from the
+ * page's making until it drops the connection (then it unlocks it). The
+ * mutex's futex word is its first int and follows the kernel's robust-futex
+ * rules: the owner's thread id while held; when the owner dies, however it
+ * dies, the kernel clears the id and sets FUTEX_OWNER_DIED before the
+ * process's sockets close. */
+typedef union DevWireAlive {
+    pthread_mutex_t mutex;
+    uint32_t word;  /* the futex word (atomic) */
+} DevWireAlive_t;
+
 typedef struct DevWirePage {
     uint32_t magic;
     uint32_t pad;
     uint64_t jiffies; /* the board's tick count at the last refresh (atomic) */
     uint64_t originUs; /* CLOCK_MONOTONIC (us) of board time 0 while it runs in real time; 0: stepped */
+    DevWireAlive_t alive;
     DevWirePageSlot_t slot[DEVWIRE_PAGE_SLOTS];
     DevWirePageRead_t read[DEVWIRE_PAGE_READS];
     DevWirePageSet_t set[DEVWIRE_PAGE_SETS];

@@ -24,7 +24,12 @@ bool ReadWav(const std::string &path, std::vector<int16_t> &samples, std::string
 
 // A WAV file written as samples come; the header is kept valid after every
 // write so that the file can be read while it grows. Past `maxSamples` the
-// file starts over.
+// file starts over. The file is written through a shared mapping and grown
+// kGrowBytes at a time: a frame costs no system call. While it is open the
+// room ahead of the samples is a "JUNK" chunk, so the file stays a whole
+// RIFF file (its size is ahead of the samples by less than kGrowBytes); at
+// the end it is cut to the samples. Where it cannot be mapped, each write
+// goes to the file (the samples, then the header).
 class WavWriter {
 public:
     explicit WavWriter(std::string path, uint64_t maxSamples = 8000ULL * 3600);
@@ -34,14 +39,25 @@ public:
     void write(const int16_t *s, size_t n);
     const std::string &path() const { return path_; }
     uint64_t samples() const { return count_; }
+    static constexpr uint64_t kGrowBytes = 4096;
 
 private:
+    static constexpr uint64_t kHeader = 44, kJunk = 8;
     bool start();
-    // The 44-byte header for count_ samples.
-    void header(uint8_t h[44]) const;
+    // Cuts the file to its samples and closes it.
+    void finish();
+    // File room for the samples up to dataEnd and the filler's header.
+    bool grow(uint64_t dataEnd);
+    // The filler chunk behind the samples.
+    void tail();
+    // The 44-byte header for count_ samples in a file of fileLen bytes.
+    void header(uint8_t h[44], uint64_t fileLen) const;
     std::string path_;
     uint64_t max_;
     uint64_t count_ = 0;
+    uint64_t fileLen_ = 0;
+    uint8_t *map_ = nullptr;
+    size_t mapLen_ = 0;
     int fd_ = -1;
     bool failed_ = false;
 };

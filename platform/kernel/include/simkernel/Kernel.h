@@ -86,6 +86,8 @@ uint64_t KernelNextDueUs(int skipTickers);
  * and write its memory (0: this process). */
 void KernelSetCurrent(pid_t pid);
 pid_t KernelCurrent(void);
+/* This process's id, asked of the system once (again in a forked child). */
+pid_t KernelSelfPid(void);
 /* open(2) of a /dev node, /proc entry or /sys attribute: a handle >= 0,
  * or a negative errno. Handles are kernel-wide. */
 int KernelOpen(const char *path, int flags);
@@ -93,6 +95,10 @@ int KernelOpen(const char *path, int flags);
  * -ERESTARTSYS (512): the call must wait; run it again after
  * KernelWakeups() changes. */
 ssize_t KernelRead(int h, void *buf, size_t len);
+/* A read into a buffer of this process that the caller vouches for (as the
+ * kernel reads a file into its own memory): copied in place, without a
+ * system call. */
+ssize_t KernelReadOwn(int h, void *buf, size_t len);
 ssize_t KernelWrite(int h, const void *buf, size_t len);
 int KernelIoctl(int h, unsigned int cmd, unsigned long arg);
 /* Events ready (POLL* bits), never blocks. *waits is set to 1 when the
