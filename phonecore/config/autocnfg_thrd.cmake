@@ -6,3 +6,4 @@ phone_add_test(NAME autocnfg_thrd_tests
   SOURCES tests/autocnfg/AutoCnfgThrdTest.cpp
   LIBS autocnfg autocnfg_testkit
   LABELS integration threads)
+target_include_directories(autocnfg_thrd_tests PRIVATE ${CMAKE_SOURCE_DIR}/phonecore/core/tests)

@@ -21,6 +21,7 @@
 #include "core/DebugLog.h"
 #include "core/SysTimer.h"
 #include "core/UiBridge.h"
+#include "core/WorkerWake.h"
 #include "phonesys/Path.h"
 #include "phonesys/Tool.h"
 
@@ -42,7 +43,6 @@ const uint32_t kScanTimeoutTicks = 60;
 const uint32_t kSignalPeriodTicks = 30;
 const int kSurveyMaxLines = 22;
 const size_t kLineMax = 254;
-const long kPollNs = 100 * 1000 * 1000;
 
 // The scan exchange: each flag written by one side, read with acquire.
 uint8_t scanRequest;
@@ -54,38 +54,12 @@ uint32_t tickCounter;
 uint32_t oneSecondTimer = TIMER_INDEX_NONE;
 uint32_t statusTimer = TIMER_INDEX_NONE;
 
-pthread_mutex_t wakeLock = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t wakeCond = PTHREAD_COND_INITIALIZER;
-bool wakeRaised;
+// The worker sleeps until the main loop requests a scan or takes its results.
+WorkerWake wake;
 bool workerStarted;
 
 uint8_t Load(const uint8_t *flag) { return __atomic_load_n(flag, __ATOMIC_ACQUIRE); }
 void Store(uint8_t *flag, uint8_t v) { __atomic_store_n(flag, v, __ATOMIC_RELEASE); }
-
-// The worker looks at its flags every 100 ms, at once when woken.
-void Nap()
-{
-    timespec until;
-    clock_gettime(CLOCK_MONOTONIC, &until);
-    until.tv_nsec += kPollNs;
-    if (until.tv_nsec >= 1000000000L) {
-        until.tv_sec++;
-        until.tv_nsec -= 1000000000L;
-    }
-    pthread_mutex_lock(&wakeLock);
-    while (!wakeRaised && pthread_cond_clockwait(&wakeCond, &wakeLock, CLOCK_MONOTONIC, &until) != ETIMEDOUT) {
-    }
-    wakeRaised = false;
-    pthread_mutex_unlock(&wakeLock);
-}
-
-void WakeWorker()
-{
-    pthread_mutex_lock(&wakeLock);
-    wakeRaised = true;
-    pthread_cond_signal(&wakeCond);
-    pthread_mutex_unlock(&wakeLock);
-}
 
 void RunScript(const char *name)
 {
@@ -225,6 +199,7 @@ void Survey()
 
 void *ScanWorker(void *)
 {
+    pthread_setname_np(pthread_self(), "wifiscan");
     for (;;) {
         while (Load(&scanRequest)) {
             Store(&resultsReady, 0);
@@ -233,9 +208,9 @@ void *ScanWorker(void *)
             Survey();
             Store(&resultsReady, 1);
             while (Load(&resultsReady))
-                Nap();
+                wake.Wait();
         }
-        Nap();
+        wake.Wait();
     }
     return nullptr;
 }
@@ -255,7 +230,7 @@ int OneSecondTick(uint32_t)
             tickCounter = 0;
             SendResults();
             Store(&resultsReady, 0);
-            WakeWorker();
+            wake.Raise();
         } else {
             tickCounter = 0;
             Store(&scanRequest, 0);
@@ -464,6 +439,7 @@ extern "C" void InitWiFiPort(void)
     resultCount = 0;
     memset(resultTable, 0, sizeof resultTable);
     tickCounter = 0;
+    wake.Raise(); /* a worker waiting for its results to be taken goes back to waiting */
     if (!workerStarted) {
         pthread_t id;
         int rc = pthread_create(&id, nullptr, ScanWorker, nullptr);
@@ -568,7 +544,7 @@ extern "C" void ProcWiFiScanReqest(void)
     Store(&scanRequest, 1);
     Store(&resultsReady, 0);
     tickCounter = 0;
-    WakeWorker();
+    wake.Raise();
 }
 
 extern "C" void ProcWiFiJoinRequest(const WifiNwCnfg_t *nw)

@@ -1,7 +1,8 @@
 // Lease events: the four signals the DHCP script and the PPP scripts send,
 // the lease file, applying a lease and the provisioning servers it offered.
-// The handlers only write the signal number into a pipe; the main loop
-// handles them one by one (NW_ProcLeaseEvents).
+// The handlers only write the signal number into a pipe and raise a flag;
+// the main loop handles them one by one (NW_ProcLeaseEvents), and reads the
+// pipe only while the flag is up.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 #include "NwLibInt.h"
@@ -21,6 +23,10 @@ DhcpAttr_t dhcpAttr;
 namespace {
 
 int sigPipe[2] = { -1, -1 };
+// Raised after a byte went into the pipe: an idle pass learns that nothing
+// is there without a read. Any thread may run the handler.
+std::atomic<bool> sigPending{ false };
+static_assert(std::atomic<bool>::is_always_lock_free, "used in a signal handler");
 
 void OnLeaseSignal(int sig)
 {
@@ -29,6 +35,7 @@ void OnLeaseSignal(int sig)
     if (sigPipe[1] >= 0 && write(sigPipe[1], &b, 1) < 0) {
         // Pipe full: the main loop is far behind; the event is dropped.
     }
+    sigPending.store(true, std::memory_order_release);
     errno = saved;
 }
 
@@ -330,6 +337,7 @@ extern "C" void NwLeaseInit(void)
         sigPipe[0] = sigPipe[1] = -1;
         return;
     }
+    sigPending.store(false, std::memory_order_relaxed);
     unsigned char drop[64];
     while (read(sigPipe[0], drop, sizeof drop) > 0) {
     }
@@ -374,6 +382,10 @@ extern "C" void NwHandleLeaseSignal(int sig)
 extern "C" void NW_ProcLeaseEvents(void)
 {
     if (sigPipe[0] < 0 || !nwInfo.initialised)
+        return;
+    // Lowered before the read: a signal that comes during it raises the
+    // flag again and its byte is read on this pass or the next.
+    if (!sigPending.exchange(false, std::memory_order_acquire))
         return;
     unsigned char sigs[32];
     ssize_t n;

@@ -821,7 +821,7 @@ int StartAutoCnfg(AutoCnfg_t *req)
 void AbortAutoCnfg(void)
 {
     FSM_INFO("ACFsmInfo: AutoCnfg Abort Request...\n");
-    AutoCnfgFlagSet(&autoCnfgDaemonPara.abortFlag, 1);
+    AbortAutoCnfgRequest();
     localFailPending = 0;
     roundFailures = 0;
     StopRetryWaitTimer(); /* the aborted run's retry must not fire later */

@@ -16,6 +16,7 @@
 #include "config/AutoCnfg.h"
 #include "config/CnfgLog.h"
 #include "core/DebugLog.h"
+#include "core/WorkerWake.h"
 #include "phonesys/Path.h"
 
 namespace {
@@ -25,9 +26,6 @@ const char kCaFile[] = CNFG_DIR "provisioning_ca.pem";
 const char kThrdName[] = "AutoCnfgThrd";
 const int kConnTimeoutDefault = 60;
 const int kLowSpeedTimeDefault = 50;
-/* The worker looks at its flags at least this often; the main loop also
- * wakes it at once when it raises or acknowledges a request. */
-const long kPollNs = 100 * 1000 * 1000;
 
 std::atomic<int> connTimeout{ kConnTimeoutDefault };
 std::atomic<int> lowSpeedTime{ kLowSpeedTimeDefault };
@@ -74,39 +72,13 @@ size_t WriteLimited(char *data, size_t size, size_t count, void *userp)
     return n;
 }
 
-/* Statically initialised, never destroyed: the worker lives as long as
- * the process and may still wait here while it exits. */
-pthread_mutex_t wakeLock = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t wakeCond = PTHREAD_COND_INITIALIZER;
-bool wakeRaised;
+/* The worker sleeps until the main loop raises, acknowledges, resets or
+ * aborts a request. */
+WorkerWake wake;
 
 /* The request fields of autoCnfgDaemonPara (URL, body, length, method,
  * request number): the main loop writes them, the worker copies them. */
 pthread_mutex_t requestLock = PTHREAD_MUTEX_INITIALIZER;
-
-void Nap()
-{
-    timespec until;
-    clock_gettime(CLOCK_MONOTONIC, &until);
-    until.tv_nsec += kPollNs;
-    if (until.tv_nsec >= 1000000000L) {
-        until.tv_sec++;
-        until.tv_nsec -= 1000000000L;
-    }
-    pthread_mutex_lock(&wakeLock);
-    while (!wakeRaised && pthread_cond_clockwait(&wakeCond, &wakeLock, CLOCK_MONOTONIC, &until) != ETIMEDOUT) {
-    }
-    wakeRaised = false;
-    pthread_mutex_unlock(&wakeLock);
-}
-
-void WakeWorker()
-{
-    pthread_mutex_lock(&wakeLock);
-    wakeRaised = true;
-    pthread_cond_signal(&wakeCond);
-    pthread_mutex_unlock(&wakeLock);
-}
 
 /* Writes one verbose line block of libcurl into curl.log like libcurl's own
  * trace does, with the credentials of an Authorization header masked. */
@@ -235,11 +207,12 @@ int TakeRequest(Request *r)
 
 void *AutoCnfgThrd(void *)
 {
+    pthread_setname_np(pthread_self(), "autocnfg");
     AutoCnfgDaemonPara_t *p = &autoCnfgDaemonPara;
     Request req;
     for (;;) {
         if (AutoCnfgFlagGet(&p->startFlag) != 1 || AutoCnfgFlagGet(&p->abortFlag) == 1) {
-            Nap();
+            wake.Wait();
             continue;
         }
         if (!TakeRequest(&req))
@@ -259,7 +232,7 @@ void *AutoCnfgThrd(void *)
         AutoCnfgSeqSet(&p->doneSeq, req.seq);
         AutoCnfgFlagSet(&p->doneFlag, 1);
         do
-            Nap();
+            wake.Wait();
         while (AutoCnfgFlagGet(&p->startFlag) == 1 && AutoCnfgFlagGet(&p->abortFlag) == 0 &&
                AutoCnfgSeqGet(&p->reqSeq) == req.seq);
         DebugPrint(DBG_SYS_INFO, "ACThrdInfo: @---- %s() Task Complete ----@\n", kThrdName);
@@ -305,7 +278,7 @@ uint8_t InitAutoCnfgThrdPara(void)
     AutoCnfgFlagSet(&p->resultCode, AUTO_CNFG_RESULT_RESET);
     AutoCnfgFlagSet(&p->abortFlag, 0);
     ackedSeq = 0;
-    WakeWorker(); /* a worker waiting for its result to be taken goes back to waiting for a request */
+    wake.Raise(); /* a worker waiting for its result to be taken goes back to waiting for a request */
     return AUTO_CNFG_RESULT_RESET;
 }
 
@@ -531,7 +504,13 @@ void RaiseAutoCnfgRequestMax(const char *url, uint32_t method, const char *body,
     AutoCnfgSeqSet(&p->reqSeq, seq);
     AutoCnfgFlagSet(&p->startFlag, 1);
     pthread_mutex_unlock(&requestLock);
-    WakeWorker();
+    wake.Raise();
+}
+
+void AbortAutoCnfgRequest(void)
+{
+    AutoCnfgFlagSet(&autoCnfgDaemonPara.abortFlag, 1);
+    wake.Raise(); /* a worker waiting for its result to be taken lets it go */
 }
 
 int PollAutoCnfgResult(uint8_t *resultCode)
@@ -545,7 +524,7 @@ int PollAutoCnfgResult(uint8_t *resultCode)
         if (doneSeq == req) {
             AutoCnfgFlagSet(&p->startFlag, 0); /* acknowledge */
             ackedSeq = req;
-            WakeWorker();
+            wake.Raise();
         } else if (doneSeq != droppedSeq) {
             /* An aborted request ended after the next one was raised. */
             droppedSeq = doneSeq;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "UiTestQueue.h"
+#include "WorkerSleep.h"
 #include "common/UiMsg.h"
 #include "config/NwCnfgStore.h"
 #include "core/SysTimer.h"
@@ -187,6 +188,20 @@ TEST_F(WiFiPortTest, ResultsSplitAbove11)
         EXPECT_EQ(first->authMode, 3u);
         EXPECT_EQ(first->signalStrength, 50);
     }
+}
+
+// The idle scan worker sleeps with no time-out (it does not wake ten times
+// a second to look at its flags), before a scan and once its results were
+// taken, and still runs a requested scan at once.
+TEST_F(WiFiPortTest, IdleWorkerSleepsUntilAScanIsRequested)
+{
+    EXPECT_TRUE(workersleep::SleepsWithoutTimeout("wifiscan"));
+    Networks(2);
+    ProcWiFiScanReqest();
+    TicksUntilSent(59);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data.size(), 2 * sizeof(WiFiScanResultInfo_t));
+    EXPECT_TRUE(workersleep::SleepsWithoutTimeout("wifiscan"));
 }
 
 // The network the port is associated with is marked by its whole name: a

@@ -1,6 +1,8 @@
 // Lease events: the lease file, the four signals per connection type, the
 // DHCP exchange with the stand-in client, the offered provisioning servers.
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -146,6 +148,42 @@ TEST_F(DhcpTest, StandInLeaseAppliedAndServersOffered)
     // A renewal changes nothing of the record.
     NW_GetWanPortInfo(&wan);
     EXPECT_STREQ(wan.ipAddr, "127.0.0.2");
+}
+
+// Read calls this thread has made so far (the kernel's I/O accounting).
+uint64_t ThreadReadCalls()
+{
+    char text[512] = {};
+    int fd = open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+    ssize_t n = fd >= 0 ? read(fd, text, sizeof text - 1) : -1;
+    if (fd >= 0)
+        close(fd);
+    const char *at = n > 0 ? strstr(text, "syscr: ") : nullptr;
+    return at ? strtoull(at + 7, nullptr, 10) : 0;
+}
+
+// A pass with no lease signal pending reads nothing; a signal that comes
+// afterwards is still handled on the next pass.
+TEST_F(DhcpTest, IdlePassesMakeNoReadCall)
+{
+    StartDhcp(kLease);
+    ASSERT_TRUE(PumpUntilState());
+    uint64_t look = ThreadReadCalls();
+    look = ThreadReadCalls() - look; // what one look costs
+    ASSERT_GT(look, 0u) << "no I/O accounting";
+    uint64_t before = ThreadReadCalls();
+    for (int i = 0; i < 100; i++)
+        NW_ProcLeaseEvents();
+    EXPECT_EQ(ThreadReadCalls() - before, look);
+
+    root.writeFile("/kolven/ramdisk/dhcp.log", "IP:127.0.0.7\nSubnet Mask:255.0.0.0\nRouters:127.0.0.1\n");
+    raise(SIGWINCH);
+    raise(SIGWINCH);
+    NW_ProcLeaseEvents();
+    EXPECT_EQ(states, (std::vector<uint32_t>{ NW_STATE_SUCCESS, NW_STATE_PARA_CHANGE, NW_STATE_PARA_CHANGE }));
+    before = ThreadReadCalls();
+    NW_ProcLeaseEvents();
+    EXPECT_EQ(ThreadReadCalls() - before, look);
 }
 
 TEST_F(DhcpTest, InvalidGatewayFallsBackToStaticGateway)

@@ -297,6 +297,8 @@ void RaiseAutoCnfgRequest(const char *url, uint32_t method, const char *body, ui
 /* The same with the transfer's size limit (RaiseAutoCnfgRequest: a file's). */
 void RaiseAutoCnfgRequestMax(const char *url, uint32_t method, const char *body, uint16_t bodyLength,
                              uint64_t maxBytes);
+/* Main-loop side: the raised request's result belongs to no one. */
+void AbortAutoCnfgRequest(void);
 /* Main-loop side, once a pass: acknowledges a finished transfer; returns 1
  * and the result code once the raised request's own result is final, 0
  * while it is pending. A result of an older request is never returned. */

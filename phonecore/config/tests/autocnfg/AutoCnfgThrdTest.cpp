@@ -19,6 +19,7 @@
 #include <curl/curl.h>
 
 #include "AcHttpServer.h"
+#include "WorkerSleep.h"
 #include "config/AutoCnfg.h"
 #include "core/DebugLog.h"
 #include "phonesys/Path.h"
@@ -517,6 +518,40 @@ TEST_F(AutoCnfgThrdTest, WorkerRunsRaisedRequestsOneAfterTheOther)
     EXPECT_NE(log.find("ACThrdInfo: @---- AutoCnfgThrd() Task Complete ----@\n"), std::string::npos);
 }
 
+// The idle worker sleeps with no time-out (it does not wake ten times a
+// second to look at its flags) and still takes each request at once: before
+// the first request, after a result was taken, and while its result waits
+// for a main loop that aborts instead of taking it.
+TEST_F(AutoCnfgThrdTest, IdleWorkerSleepsUntilTheMainLoopWakesIt)
+{
+    ASSERT_NE(CreateAutoCnfgThrd(), 0ul);
+    actest::AcHttpServer srv;
+    ASSERT_NE(srv.Port(), 0);
+    srv.WriteFile("a.xml", "a");
+    InitAutoCnfgThrdPara();
+    EXPECT_TRUE(workersleep::SleepsWithoutTimeout("autocnfg"));
+    EXPECT_EQ(RunRequest(Url(srv, "a.xml")), 0);
+    EXPECT_TRUE(workersleep::SleepsWithoutTimeout("autocnfg"));
+
+    auto completed = [&] {
+        std::string log = Log();
+        size_t n = 0;
+        for (size_t at = log.find("Task Complete"); at != std::string::npos; at = log.find("Task Complete", at + 1))
+            n++;
+        return n;
+    };
+    size_t before = completed();
+    InitAutoCnfgThrdPara();
+    RaiseAutoCnfgRequest(Url(srv, "a.xml").c_str(), HTTP_METHOD_GET, nullptr, 0);
+    ASSERT_TRUE(WaitFor([] { return AutoCnfgFlagGet(&autoCnfgDaemonPara.doneFlag) == 1; }));
+    EXPECT_TRUE(workersleep::SleepsWithoutTimeout("autocnfg"));
+    AbortAutoCnfgRequest();
+    EXPECT_TRUE(WaitFor([&] { return completed() == before + 1; }));
+    EXPECT_EQ(AutoCnfgFlagGet(&autoCnfgDaemonPara.doneFlag), 0);
+    EXPECT_TRUE(workersleep::SleepsWithoutTimeout("autocnfg"));
+    InitAutoCnfgThrdPara();
+}
+
 TEST_F(AutoCnfgThrdTest, AbortedTransferGivesNoResultAndTheNextRequestItsOwn)
 {
     ASSERT_NE(CreateAutoCnfgThrd(), 0ul);
@@ -533,7 +568,7 @@ TEST_F(AutoCnfgThrdTest, AbortedTransferGivesNoResultAndTheNextRequestItsOwn)
     InitAutoCnfgThrdPara();
     RaiseAutoCnfgRequest(Url(srv, "old.xml").c_str(), HTTP_METHOD_GET, nullptr, 0);
     ASSERT_TRUE(WaitFor([&] { return srv.Requests().size() == 1; }));
-    AutoCnfgFlagSet(&autoCnfgDaemonPara.abortFlag, 1);
+    AbortAutoCnfgRequest();
     ASSERT_TRUE(WaitFor(aborted));
     EXPECT_EQ(AutoCnfgFlagGet(&autoCnfgDaemonPara.doneFlag), 0);
     EXPECT_EQ(PollAutoCnfgResult(&code), 0);
@@ -544,7 +579,7 @@ TEST_F(AutoCnfgThrdTest, AbortedTransferGivesNoResultAndTheNextRequestItsOwn)
     InitAutoCnfgThrdPara();
     RaiseAutoCnfgRequest(Url(srv, "old.xml").c_str(), HTTP_METHOD_GET, nullptr, 0);
     ASSERT_TRUE(WaitFor([&] { return srv.Requests().size() == 2; }));
-    AutoCnfgFlagSet(&autoCnfgDaemonPara.abortFlag, 1);
+    AbortAutoCnfgRequest();
     InitAutoCnfgThrdPara();
     RaiseAutoCnfgRequest(Url(srv, "new.xml").c_str(), HTTP_METHOD_GET, nullptr, 0);
     bool early = false;
@@ -566,7 +601,7 @@ TEST_F(AutoCnfgThrdTest, LateResultOfAnOlderRequestIsDropped)
     // The main loop's side alone: the worker is kept out by the abort flag.
     AutoCnfgDaemonPara_t *p = &autoCnfgDaemonPara;
     InitAutoCnfgThrdPara();
-    AutoCnfgFlagSet(&p->abortFlag, 1);
+    AbortAutoCnfgRequest();
     // Two requests: the first one's result arrives late.
     RaiseAutoCnfgRequest("http://127.0.0.1:1/XmlGetReq.html", HTTP_METHOD_GET, nullptr, 0);
     AutoCnfgFlagSet(&p->startFlag, 0);
