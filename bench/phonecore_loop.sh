@@ -1,6 +1,8 @@
 #!/bin/sh
 # Idle CPU of phonecore's main loop and the timer step accuracy, over a
-# real-time simboard. Usage: phonecore_loop.sh [BUILD_DIR] [SECONDS]
+# real-time simboard, once the phone has started up (the network bring-up's
+# tools block passes, which lose driver ticks).
+# Usage: phonecore_loop.sh [BUILD_DIR] [SECONDS]
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$src/build}

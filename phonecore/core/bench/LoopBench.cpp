@@ -1,6 +1,7 @@
-// Figures of the daemon's main loop over a real-time simboard: CPU used by
-// an idle loop, beside a bare loop sleeping to 10 ms boundaries in a thread
-// of its own over the same window, and how evenly the timer table steps.
+// Figures of the daemon's main loop over a real-time simboard, once the
+// phone has started up: CPU used by an idle loop, beside a bare loop
+// sleeping to 10 ms boundaries in a thread of its own over the same window,
+// and how evenly the timer table steps.
 // Run by bench/phonecore_loop.sh; prints figures, asserts nothing; a
 // start-up that fails ends it with no figures.
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 
 #include "core/CoreLinks.h"
 #include "core/DebugLog.h"
+#include "core/PhoneFsm.h"
 #include "core/PhoneMain.h"
 #include "core/SysTimer.h"
 #include "phonesys/Path.h"
@@ -31,6 +33,16 @@ volatile int stopLoop;
 double seconds = 10;
 double startAt;
 
+// Start-up is not idle: the network bring-up runs its tools inside the
+// passes, and a pass that blocks takes one driver tick however long it
+// lasts. The figures start once the phone state has stayed the same for
+// settleSeconds (at most maxWarmUpSeconds after PhoneInit).
+const double settleSeconds = 2;
+const double maxWarmUpSeconds = 60;
+bool warmingUp = true;
+uint32_t lastState = PH_STATE_MAX;
+double stateSince;
+
 double Now()
 {
     timespec ts;
@@ -40,8 +52,18 @@ double Now()
 
 int OnStep(uint32_t)
 {
-    stepAt.push_back(Now());
-    if (Now() - startAt >= seconds)
+    double now = Now();
+    if (warmingUp) {
+        if (GetPhoneState() != lastState) {
+            lastState = GetPhoneState();
+            stateSince = now;
+        }
+        if (now - stateSince >= settleSeconds || now - startAt >= maxWarmUpSeconds)
+            stopLoop = 1;
+        return 0;
+    }
+    stepAt.push_back(now);
+    if (now - startAt >= seconds)
         stopLoop = 1;
     return 0;
 }
@@ -105,6 +127,11 @@ int main(int argc, char **argv)
     }
     uint32_t idx;
     StartTimer(TimerConf_t{ 1, 0, TIMER_PERIODIC, OnStep }, &idx);
+    startAt = stateSince = Now();
+    RunMainLoop(&stopLoop);
+    double warmUp = Now() - startAt;
+    warmingUp = false;
+    stopLoop = 0;
     std::thread bare(BareLoop);
     double cpu0 = CpuSeconds();
     startAt = Now();
@@ -121,6 +148,8 @@ int main(int argc, char **argv)
         worst = std::max(worst, std::fabs(g - 100));
     }
     mean = gaps.empty() ? 0 : mean / gaps.size();
+    fprintf(stderr, "start-up: phone state %s after %.1f s%s\n", GetPhStateName(GetPhoneState()), warmUp,
+            warmUp >= maxWarmUpSeconds ? " (still changing)" : "");
     fprintf(stderr, "phonecore main loop over %.1f s: %.2f%% of a core\n", wall, 100 * cpu / wall);
     fprintf(stderr, "bare 10 ms loop in the same window: %.2f%% of a core (phonecore %.1fx)\n", 100 * bareCpu / wall,
             bareCpu > 0 ? cpu / bareCpu : 0.0);
