@@ -297,6 +297,38 @@ static int PageReadEmpty(int h, const void *buf, size_t len)
     return 0;
 }
 
+/* This thread's stack, asked for once. */
+static __thread uintptr_t stackLow, stackHigh;
+static __thread int stackAsked;
+
+/* Copies an ioctl argument of len bytes at arg; 0 where a driver would find
+ * the address bad. An argument in the live part of this thread's stack
+ * (above the caller's frame) is mapped for sure and read in place; any
+ * other goes through the system, which checks it. */
+static __attribute__((noinline)) int ArgReads(unsigned long arg, size_t len, uint8_t *out)
+{
+    if (!stackAsked) {
+        stackAsked = 1;
+        pthread_attr_t attr;
+        void *low;
+        size_t size;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            if (pthread_attr_getstack(&attr, &low, &size) == 0) {
+                stackLow = (uintptr_t)low;
+                stackHigh = stackLow + size;
+            }
+            pthread_attr_destroy(&attr);
+        }
+    }
+    uintptr_t here = (uintptr_t)__builtin_frame_address(0);
+    if (here > stackLow && here < stackHigh && arg >= here && len <= stackHigh - arg) {
+        memcpy(out, (const void *)arg, len);
+        return 1;
+    }
+    struct iovec local = { out, len }, remote = { (void *)arg, len };
+    return process_vm_readv(SelfPid(), &local, 1, &remote, 1, 0) == (ssize_t)len;
+}
+
 /* An ioctl the page answers: the same pure state set as this connection's
  * last, which the driver still holds. */
 static int PageSetHeld(int h, unsigned long cmd, unsigned long arg, int *rc)
@@ -304,15 +336,12 @@ static int PageSetHeld(int h, unsigned long cmd, unsigned long arg, int *rc)
     DevWirePage_t *page = PageHere();
     if (!page)
         return 0;
+    uint8_t now[DEVWIRE_SET_MAX];
     for (int i = 0; i < DEVWIRE_PAGE_SETS; i++) {
         DevWirePageSet_t *s = &page->set[i];
         if (!__atomic_load_n(&s->valid, __ATOMIC_ACQUIRE) || s->h != h || s->cmd != cmd || s->len > DEVWIRE_SET_MAX)
             continue;
-        /* A bad address fails here as it would in the driver. */
-        uint8_t now[DEVWIRE_SET_MAX];
-        struct iovec local = { now, s->len }, remote = { (void *)(uintptr_t)arg, s->len };
-        if (process_vm_readv(SelfPid(), &local, 1, &remote, 1, 0) != (ssize_t)s->len ||
-            memcmp(now, s->arg, s->len) != 0)
+        if (!ArgReads(arg, s->len, now) || memcmp(now, s->arg, s->len) != 0)
             return 0;
         if (!__atomic_load_n(&s->valid, __ATOMIC_ACQUIRE) || !LinkStands())
             return 0;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <future>
 #include <string>
 #include <thread>
@@ -450,7 +451,8 @@ protected:
         net.buf = packet;
         net.noWait = 1;
         ssize_t netRead = DevRead(dsp, &net, sizeof net);
-        int set = DevIoctl(led, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&pattern);
+        LedPattern_t onStack = pattern;
+        int set = DevIoctl(led, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)&onStack);
         return std::to_string(polled) + "/" + std::to_string(hostRead) + "/" + std::to_string(netRead) + "/" +
                std::to_string(set);
     }
@@ -460,10 +462,10 @@ protected:
     LedPattern_t pattern = { { 0x01, 0, 0, 0x80 } };
 };
 
-// Nothing crosses the socket, and no system call but the LED argument's
-// address check: the process id is kept, the link is known to stand from
-// the page, and the socket is looked at for a stray byte at most every
-// 100 ms.
+// Nothing crosses the socket, and no system call: the process id is kept,
+// the link is known to stand from the page, the socket is looked at for a
+// stray byte at most every 100 ms, and the LED pattern, on the caller's
+// stack, needs no address check. One elsewhere is still checked.
 TEST_F(IdlePassTest, IdlePassesMakeNoSystemCall)
 {
     using phonetest::SysCall;
@@ -477,7 +479,16 @@ TEST_F(IdlePassTest, IdlePassesMakeNoSystemCall)
     EXPECT_EQ(DevWireCalls(), wire);
     EXPECT_EQ(calls[SysCall::GetPid], 0u);
     EXPECT_LE(calls[SysCall::Poll], 1u + (unsigned long)ms / 100) << ms << " ms";
-    EXPECT_EQ(calls[SysCall::ProcessVmReadv], (unsigned long)passes) << "the LED argument's address check";
+    EXPECT_EQ(calls[SysCall::ProcessVmReadv], 0u);
+
+    std::unique_ptr<LedPattern_t> onHeap(new LedPattern_t(pattern));
+    phonetest::SysCallWindow heapCalls;
+    EXPECT_EQ(DevIoctl(led, LEDDEV_IOCTL_SET_PATTERN, (unsigned long)onHeap.get()), 0);
+    EXPECT_EQ(heapCalls[SysCall::ProcessVmReadv], 1u);
+    EXPECT_EQ(DevWireCalls(), wire);
+    errno = 0;
+    EXPECT_EQ(DevIoctl(led, LEDDEV_IOCTL_SET_PATTERN, 8), -1);
+    EXPECT_EQ(errno, EFAULT);
 }
 
 // A simulator that died is seen at the next call, not at the next look at
