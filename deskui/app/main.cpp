@@ -17,13 +17,38 @@
 #include "UiConstants.h"
 
 #include <QApplication>
+#include <QBasicTimer>
+#include <QTimerEvent>
 #include <QWidget>
-#include <QTimer>
 
 namespace {
 
 // The GUI queue's read: one pass every 10 ms tick.
 const int kPollMs = 10;
+
+// Runs the passes from a bare timer event: an idle pass then costs no
+// signal emission (a QTimer's timeout), only the event and the read.
+class QueuePass : public QObject {
+public:
+    explicit QueuePass(AppController *controller)
+        : controller(controller)
+    {
+        timer.start(kPollMs, Qt::PreciseTimer, this);
+    }
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() == timer.timerId())
+            controller->msgHandler();
+        else
+            QObject::timerEvent(event);
+    }
+
+private:
+    AppController *controller;
+    QBasicTimer timer;
+};
 
 }  // namespace
 
@@ -66,9 +91,7 @@ int main(int argc, char *argv[])
     TouchReader touch([window] { return window->windowHandle(); });
     BoardInput input({&keypad, &touch});
     input.start();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &controller, [&controller] { controller.msgHandler(); });
-    poll.start(kPollMs);
+    QueuePass poll(&controller);
     const int rc = app.exec();
     delete window;
     delete splash;

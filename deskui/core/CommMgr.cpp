@@ -90,13 +90,13 @@ bool CommMgr::submitData(const QByteArray &msg)
 
 bool CommMgr::msgHandler()
 {
+    // Left unfilled: an empty queue (every idle pass) writes nothing into
+    // it, and what a read brings is zero-padded below.
     QueueMsg in;
-    memset(&in, 0, sizeof(in));
     ssize_t n = msgrcv(msgQueueId, &in, sizeof(in.mtext), IPC_MSG_FROM_VOIP_TO_UI, IPC_NOWAIT);
     if (n < 0 && errno == E2BIG) {
         // Too long for any frame: take it off the queue so it cannot block
         // every later frame, and drop it.
-        memset(&in, 0, sizeof(in));
         n = msgrcv(msgQueueId, &in, sizeof(in.mtext), IPC_MSG_FROM_VOIP_TO_UI, IPC_NOWAIT | MSG_NOERROR);
         if (n >= 0) {
             qWarning() << "CommMgr: frame longer than" << int(UI_MSG_MAX_TEXT) << "bytes dropped";
@@ -108,6 +108,7 @@ bool CommMgr::msgHandler()
             qDebug() << "Failed to Receive Msg, err" << strerror(errno);
         return false;
     }
+    memset(in.mtext + n, 0, sizeof(in.mtext) - static_cast<size_t>(n));
     if (!daemonSeen) {
         daemonSeen = true;
         emit sigVoipApplAttached();
