@@ -26,24 +26,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The bare loop: wakes at every 10 ms boundary of the monotonic clock.
-cat >"$work/loop.c" <<'EOF'
-#include <time.h>
-int main(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    for (;;) {
-        t.tv_nsec = (t.tv_nsec / 10000000 + 1) * 10000000;
-        if (t.tv_nsec >= 1000000000) {
-            t.tv_sec++;
-            t.tv_nsec -= 1000000000;
-        }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, 0);
-    }
-}
-EOF
-cc -O2 -o "$work/loop" "$work/loop.c" || { echo "idle: cannot build the bare loop" >&2; exit 1; }
+cc -O2 -o "$work/loop" "$src/bench/bare_loop.c" || { echo "idle: cannot build the bare loop" >&2; exit 1; }
 
 # The last run's logs must not pass for this one's (./run builds before it
 # lays run-root anew).
