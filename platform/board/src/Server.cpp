@@ -1,5 +1,6 @@
 #include "Server.h"
 
+#include <sys/epoll.h>
 #include <sys/mman.h>
 #include <poll.h>
 #include <pthread.h>
@@ -119,6 +120,27 @@ void ReleasePage(DevWirePage_t *page)
     munmap(page, sizeof(DevWirePage_t));
 }
 
+// Adds a descriptor to the wait set (level-triggered, for input).
+bool Watch(int epollFd, int fd)
+{
+    struct epoll_event ev {};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    return epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &ev) == 0;
+}
+
+// Waits for the set's descriptors at most *timeout (null: no limit).
+int WaitSet(int epollFd, struct epoll_event *events, int max, const struct timespec *timeout)
+{
+    int n = epoll_pwait2(epollFd, events, max, timeout, nullptr);
+    if (n >= 0 || errno != ENOSYS)
+        return n;
+    // An older kernel: whole milliseconds, rounded up.
+    int ms = timeout ? (int)std::min<int64_t>(INT32_MAX, timeout->tv_sec * 1000 + (timeout->tv_nsec + 999999) / 1000000)
+                     : -1;
+    return epoll_wait(epollFd, events, max, ms);
+}
+
 // Control commands that only look.
 bool ReadOnlyCommand(const std::string &line)
 {
@@ -147,6 +169,8 @@ Server::~Server()
         close(devFd_);
         unlink(SysPath(proto::kDevSocket).c_str());
     }
+    if (epollFd_ >= 0)
+        close(epollFd_);
     if (ctlFd_ >= 0) {
         close(ctlFd_);
         unlink(SysPath(proto::kControlSocket).c_str());
@@ -158,7 +182,8 @@ bool Server::listen()
     devFd_ = Listen(proto::kDevSocket);
     ctlFd_ = Listen(proto::kControlSocket);
     startWallUs_ = WallUs() - KernelNowUs();
-    return devFd_ >= 0 && ctlFd_ >= 0;
+    epollFd_ = epoll_create1(EPOLL_CLOEXEC);
+    return devFd_ >= 0 && ctlFd_ >= 0 && epollFd_ >= 0 && Watch(epollFd_, devFd_) && Watch(epollFd_, ctlFd_);
 }
 
 Server::Client *Server::find(int fd)
@@ -178,6 +203,10 @@ void Server::accept(int listenFd, bool control)
     socklen_t len = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid()) {
         // Only processes of the same user may reach the board.
+        close(fd);
+        return;
+    }
+    if (!Watch(epollFd_, fd)) {
         close(fd);
         return;
     }
@@ -927,10 +956,8 @@ bool Server::serveControl(Client &c)
 void Server::run(volatile sig_atomic_t *stopFlag)
 {
     while (!quit_ && !(stopFlag && *stopFlag)) {
-        std::vector<struct pollfd> fds = { { devFd_, POLLIN, 0 }, { ctlFd_, POLLIN, 0 } };
-        for (auto &c : clients_)
-            fds.push_back({ c.fd, POLLIN, 0 });
-        // Asleep until a request or the board's next due event.
+        // Asleep until a request or the board's next due event: one wait
+        // set, so that a wake-up costs the same however many clients.
         struct timespec wait {};
         struct timespec *timeout = nullptr;
         if (!stepped_) {
@@ -943,34 +970,37 @@ void Server::run(volatile sig_atomic_t *stopFlag)
                 timeout = &wait;
             }
         }
-        int n = ::ppoll(fds.data(), fds.size(), timeout, nullptr);
+        struct epoll_event events[32];
+        int n = WaitSet(epollFd_, events, 32, timeout);
         if (n < 0 && errno != EINTR)
             break;
         advanceRealTime();
         board_.hw().dsp().service();
-        if (n > 0) {
-            if (fds[0].revents & POLLIN)
-                accept(devFd_, false);
-            if (fds[1].revents & POLLIN)
-                accept(ctlFd_, true);
-            for (size_t i = 2; i < fds.size(); i++) {
-                if (!fds[i].revents)
-                    continue;
-                Client *c = find(fds[i].fd);
-                if (!c)
-                    continue;
-                bool ok = (fds[i].revents & POLLIN) && (c->control ? serveControl(*c) : serveDev(*c));
-                if (!ok) {
-                    for (size_t k = 0; k < clients_.size(); k++)
-                        if (clients_[k].fd == fds[i].fd) {
-                            drop(k);
-                            break;
-                        }
-                }
-                if (quit_)
-                    break;
+        bool acceptDev = false, acceptCtl = false;
+        for (int i = 0; i < n && !quit_; i++) {
+            int fd = events[i].data.fd;
+            if (fd == devFd_ || fd == ctlFd_) {
+                (fd == devFd_ ? acceptDev : acceptCtl) = true;
+                continue;
+            }
+            Client *c = find(fd);
+            if (!c)
+                continue;
+            bool ok = (events[i].events & EPOLLIN) && (c->control ? serveControl(*c) : serveDev(*c));
+            if (!ok) {
+                for (size_t k = 0; k < clients_.size(); k++)
+                    if (clients_[k].fd == fd) {
+                        drop(k);
+                        break;
+                    }
             }
         }
+        // New connections after this round's requests: a descriptor a drop
+        // freed is not taken again within the round.
+        if (acceptDev)
+            accept(devFd_, false);
+        if (acceptCtl)
+            accept(ctlFd_, true);
         retryParked(false);
         refresh();
     }

@@ -91,6 +91,8 @@ private:
     bool stepped_;
     bool quit_ = false;
     int devFd_ = -1, ctlFd_ = -1;
+    // The listening sockets and every client's, waited for together.
+    int epollFd_ = -1;
     std::vector<Client> clients_;
     std::vector<Parked> parked_;
     uint64_t startWallUs_ = 0;
