@@ -1,6 +1,7 @@
 #!/bin/sh
-# Board simulator figures: ticks per second in real-time mode and device polls
-# per second (and how many of them crossed the socket).
+# Board simulator figures: ticks per second in real-time mode, device polls
+# per second (and how many of them crossed the socket), and the idle
+# simulator's wake-ups per second and run time per wake-up.
 # Usage: bench/simboard.sh [build dir] [seconds]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)

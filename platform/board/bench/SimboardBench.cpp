@@ -1,6 +1,8 @@
 // Figures of the board simulator: virtual-clock ticks per second in
 // real-time mode, and device polls per second through devio (most answered
-// from the status page; the ones that crossed the socket counted apart).
+// from the status page; the ones that crossed the socket counted apart),
+// and what simboard costs while its client is idle: wake-ups per second and
+// run time per wake-up (the scheduler's, all threads).
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -21,6 +23,23 @@ namespace {
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Run time (ns) and times scheduled of all of a process's threads.
+void RunTime(pid_t pid, unsigned long long &ns, unsigned long long &runs)
+{
+    ns = runs = 0;
+    std::error_code ec;
+    for (const auto &t : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        unsigned long long a = 0, b = 0, c = 0;
+        FILE *f = fopen((t.path() / "schedstat").c_str(), "r");
+        if (f && fscanf(f, "%llu %llu %llu", &a, &b, &c) == 3) {
+            ns += a;
+            runs += c;
+        }
+        if (f)
+            fclose(f);
+    }
 }
 
 unsigned long Jiffies(simhw::SimboardProcess &b)
@@ -73,6 +92,18 @@ int main(int argc, char **argv)
             printf("device polls per second (%s): %.0f, of them crossing the socket: %.0f\n", what,
                    (double)calls / s, (double)(DevWireCalls() - wire0) / s);
             printf("ticks seen by the polling loop per second: %.1f\n", (double)ticks / s);
+
+            // Idle: the client keeps its watch and polls no more.
+            unsigned long long ns0, runs0, ns1, runs1;
+            RunTime(board.pid(), ns0, runs0);
+            auto t2 = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::duration<double>(window));
+            RunTime(board.pid(), ns1, runs1);
+            s = Seconds(t2);
+            unsigned long long runs = runs1 - runs0;
+            printf("idle simboard: wake-ups per second %.1f, run time per wake-up %.1f us, CPU %.3f%%\n",
+                   (double)runs / s, runs ? (double)(ns1 - ns0) / 1e3 / (double)runs : 0.0,
+                   (double)(ns1 - ns0) / 1e7 / s);
             DevClose(fd);
         }
         board.stop();
