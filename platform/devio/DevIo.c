@@ -489,8 +489,7 @@ int DevPoll(struct pollfd *fds, nfds_t nfds, int timeoutMs)
     if (fast >= 0)
         return fast;
     /* The poll that crosses sets up the watch; the page comes first. */
-    if (WireConnect() >= 0)
-        PageMap();
+    PageHere();
     for (nfds_t i = 0; i < nfds; i++) {
         items[i].h = fds[i].fd;
         items[i].events = fds[i].events;
@@ -513,8 +512,11 @@ int DevWakeFd(void)
     }
     if (wakeFd >= 0 && WireKept())
         return wakeFd;
-    if (WireConnect() < 0 || !PageMap())
+    if (!PageHere()) {
+        if (WireKept())
+            errno = EOPNOTSUPP;  /* a simulator that serves no page */
         return -1;
+    }
     int fd = -1;
     if (WireCall(DEVWIRE_WAKE, -1, 0, 0, NULL, 0, NULL, 0, &fd) < 0 || fd < 0) {
         if (fd >= 0)

@@ -1,9 +1,7 @@
 #include "Server.h"
 
 #include <sys/epoll.h>
-#include <sys/mman.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -101,25 +99,6 @@ const char *LevelName(int code, bool on)
     return code >= 0 && code <= 3 ? names[code] : "raw";
 }
 
-// What a read rule's driver poll finds now, as the handle's owner.
-unsigned PollAs(pid_t pid, int h)
-{
-    KernelSetCurrent(pid);
-    int bits = KernelPoll(h, POLLIN | POLLPRI, nullptr);
-    KernelSetCurrent(0);
-    return (unsigned)bits;
-}
-
-// A status page given up: its readers see at once that it no longer
-// speaks for the board.
-void ReleasePage(DevWirePage_t *page)
-{
-    if (!page)
-        return;
-    pthread_mutex_unlock(&page->alive.mutex);
-    munmap(page, sizeof(DevWirePage_t));
-}
-
 // Adds a descriptor to the wait set (level-triggered, for input).
 bool Watch(int epollFd, int fd)
 {
@@ -144,7 +123,7 @@ int WaitSet(int epollFd, struct epoll_event *events, int max, const struct times
 // Control commands that only look.
 bool ReadOnlyCommand(const std::string &line)
 {
-    static const char *const looks[] = { "leds", "jiffies", "log", "fb", "dsp", "pinmux" };
+    static const char *const looks[] = { "leds", "jiffies", "parked", "log", "fb", "dsp", "pinmux" };
     std::string cmd = line.substr(0, line.find(' '));
     for (const char *l : looks)
         if (cmd == l)
@@ -159,7 +138,7 @@ Server::Server(Board &board, bool stepped) : board_(board), stepped_(stepped) {}
 Server::~Server()
 {
     while (!clients_.empty()) {
-        ReleasePage(clients_.back().page);
+        clients_.back().page.reset();
         close(clients_.back().fd);
         if (clients_.back().wakeFd >= 0)
             close(clients_.back().wakeFd);
@@ -210,80 +189,12 @@ void Server::accept(int listenFd, bool control)
         close(fd);
         return;
     }
-    clients_.push_back({ fd, cred.pid, control, {} });
+    clients_.push_back({ fd, cred.pid, control, {}, nullptr, -1 });
 }
 
 int Server::makePage(Client &c)
 {
-    ReleasePage(c.page);
-    c.page = nullptr;
-    int fd = memfd_create("devio-page", MFD_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    void *p = ftruncate(fd, sizeof(DevWirePage_t)) == 0
-                  ? mmap(nullptr, sizeof(DevWirePage_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                  : MAP_FAILED;
-    if (p == MAP_FAILED) {
-        close(fd);
-        return -1;
-    }
-    c.page = static_cast<DevWirePage_t *>(p);
-    // Held by this thread while it serves the page; the kernel marks it
-    // when simboard dies.
-    pthread_mutexattr_t attr;
-    pthread_mutexattr_init(&attr);
-    pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
-    pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
-    pthread_mutex_init(&c.page->alive.mutex, &attr);
-    pthread_mutexattr_destroy(&attr);
-    pthread_mutex_lock(&c.page->alive.mutex);
-    c.page->magic = DEVWIRE_PAGE_MAGIC;
-    c.page->jiffies = board_.jiffies();
-    c.page->originUs = stepped_ ? 0 : startWallUs_;
-    return fd;
-}
-
-void Server::watch(Client &c, int h, int16_t events)
-{
-    if (!c.page || events == 0)
-        return;
-    DevWirePageSlot_t *free = nullptr;
-    for (auto &s : c.page->slot) {
-        int16_t ev = __atomic_load_n(&s.events, __ATOMIC_ACQUIRE);
-        if (ev != 0 && s.h == h) {
-            __atomic_store_n(&s.events, events, __ATOMIC_RELEASE);
-            return;
-        }
-        if (ev == 0 && !free)
-            free = &s;
-    }
-    if (!free)
-        return;  // full: this handle's polls keep crossing
-    free->h = h;
-    __atomic_store_n(&free->ready, (uint16_t)0, __ATOMIC_RELEASE);
-    __atomic_store_n(&free->level, (uint16_t)0, __ATOMIC_RELEASE);
-    // The poll that sets the watch has just taken the clock bits.
-    free->clock = ClockBits(h);
-    __atomic_store_n(&free->seen, (uint64_t)board_.jiffies(), __ATOMIC_RELEASE);
-    __atomic_store_n(&free->events, events, __ATOMIC_RELEASE);
-}
-
-uint16_t Server::takeClock(Client &c, int h, uint16_t events, uint16_t kernelBits)
-{
-    DevWirePageSlot_t *slot = nullptr;
-    if (c.page)
-        for (auto &s : c.page->slot)
-            if (__atomic_load_n(&s.events, __ATOMIC_ACQUIRE) != 0 && s.h == h)
-                slot = &s;
-    uint16_t clock = slot ? (uint16_t)(slot->clock & events) : 0;
-    if (clock == 0)
-        return kernelBits;
-    // As the page answers it: a jiffy since the last take.
-    uint64_t now = board_.jiffies();
-    bool passed = __atomic_load_n(&slot->seen, __ATOMIC_ACQUIRE) < now;
-    if (passed)
-        __atomic_store_n(&slot->seen, now, __ATOMIC_RELEASE);
-    return (uint16_t)((kernelBits & ~clock) | (passed ? clock : 0));
+    return StatusPage::Make(c.pid, board_.jiffies(), stepped_ ? 0 : startWallUs_, c.page);
 }
 
 uint16_t Server::takeReady(int h, uint16_t mask)
@@ -291,59 +202,15 @@ uint16_t Server::takeReady(int h, uint16_t mask)
     uint16_t bits = 0;
     for (auto &c : clients_)
         if (c.page)
-            for (auto &s : c.page->slot)
-                if (__atomic_load_n(&s.events, __ATOMIC_ACQUIRE) != 0 && s.h == h)
-                    bits |= __atomic_fetch_and(&s.ready, (uint16_t)~mask, __ATOMIC_ACQ_REL) & mask;
+            bits |= c.page->takeReady(h, mask);
     return bits;
 }
 
 void Server::unwatch(int h)
 {
-    for (auto &c : clients_) {
-        if (!c.page)
-            continue;
-        for (auto &s : c.page->slot)
-            if (s.h == h)
-                __atomic_store_n(&s.events, (int16_t)0, __ATOMIC_RELEASE);
-        for (auto &r : c.page->read)
-            if (r.h == h)
-                __atomic_store_n(&r.used, (uint8_t)0, __ATOMIC_RELEASE);
-        for (auto &s : c.page->set)
-            if (s.h == h)
-                __atomic_store_n(&s.valid, 0u, __ATOMIC_RELEASE);
-    }
-}
-
-void Server::noteRead(Client &c, int h)
-{
-    if (!c.page)
-        return;
-    for (size_t k = 0; k < kReadRuleCount; k++) {
-        const ReadRule &rule = kReadRules[k];
-        if (!OfDevice(h, rule.device))
-            continue;
-        DevWirePageRead_t *free = nullptr;
-        bool have = false;
-        for (auto &r : c.page->read) {
-            bool used = __atomic_load_n(&r.used, __ATOMIC_ACQUIRE);
-            have = have || (used && r.h == h && r.lead == rule.lead);
-            if (!used && !free)
-                free = &r;
-        }
-        if (have || !free)
-            continue;
-        size_t i = (size_t)(free - c.page->read);
-        free->h = h;
-        free->lead = rule.lead;
-        free->minLen = rule.minLen;
-        free->checkLen = rule.checkLen;
-        free->checkOff = rule.checkOff;
-        free->checkVal = rule.checkVal;
-        __atomic_store_n(&free->empty, (uint8_t)0, __ATOMIC_RELEASE);
-        c.replayed[i] = __atomic_load_n(&free->taken, __ATOMIC_ACQUIRE);
-        c.readRule[i] = (int)k;
-        __atomic_store_n(&free->used, (uint8_t)1, __ATOMIC_RELEASE);
-    }
+    for (auto &c : clients_)
+        if (c.page)
+            c.page->forget(h);
 }
 
 void Server::noteWrite(Client &c, const proto::Request &req, int64_t rc)
@@ -353,120 +220,34 @@ void Server::noteWrite(Client &c, const proto::Request &req, int64_t rc)
     unsigned long dev = KernelHandleDevice(req.h);
     for (auto &o : clients_)
         if (o.page)
-            for (int i = 0; i < DEVWIRE_PAGE_SETS; i++)
-                if (dev == 0 || o.setDevice[i] == dev)
-                    __atomic_store_n(&o.page->set[i].valid, 0u, __ATOMIC_RELEASE);
-    if (req.op != proto::kIoctl || rc < 0 || !c.page)
-        return;
-    for (size_t k = 0; k < kSetRuleCount; k++) {
-        const SetRule &rule = kSetRules[k];
-        if (req.a != rule.cmd || !OfDevice(req.h, rule.device))
-            continue;
-        uint8_t arg[DEVWIRE_SET_MAX];
-        struct iovec local = { arg, rule.len }, remote = { (void *)(uintptr_t)req.b, rule.len };
-        if (process_vm_readv(c.pid, &local, 1, &remote, 1, 0) != (ssize_t)rule.len)
-            return;
-        // This handle's slot, else a free one.
-        DevWirePageSet_t *slot = nullptr;
-        for (auto &s : c.page->set)
-            if (s.h == req.h || (!slot && !__atomic_load_n(&s.valid, __ATOMIC_ACQUIRE)))
-                slot = &s;
-        if (!slot)
-            return;
-        slot->h = req.h;
-        slot->cmd = rule.cmd;
-        slot->len = rule.len;
-        slot->rc = (int32_t)rc;
-        memcpy(slot->arg, arg, rule.len);
-        c.setDevice[slot - c.page->set] = dev;
-        __atomic_store_n(&slot->valid, 1u, __ATOMIC_RELEASE);
-        return;
-    }
+            o.page->clearSets(dev);
+    if (req.op == proto::kIoctl && rc >= 0 && c.page)
+        c.page->keepSet(req.h, (uint32_t)req.a, req.b, rc);
 }
 
 void Server::forgetSets()
 {
     for (auto &c : clients_)
         if (c.page)
-            for (auto &s : c.page->set)
-                __atomic_store_n(&s.valid, 0u, __ATOMIC_RELEASE);
+            c.page->clearSets(0);
 }
 
 void Server::replayPageReads()
 {
-    for (auto &c : clients_) {
-        if (!c.page)
-            continue;
-        for (int i = 0; i < DEVWIRE_PAGE_READS; i++) {
-            DevWirePageRead_t &r = c.page->read[i];
-            const ReadRule &rule = kReadRules[c.readRule[i]];
-            uint32_t taken = __atomic_load_n(&r.taken, __ATOMIC_ACQUIRE);
-            if (!__atomic_load_n(&r.used, __ATOMIC_ACQUIRE) || !rule.replay || taken == c.replayed[i])
-                continue;
-            c.replayed[i] = taken;
-            if (KernelHandleOwner(r.h) != c.pid)
-                continue;
-            // Once for all of them, and only while the read still finds
-            // nothing (else the reader's own read comes): from a buffer of
-            // simboard's.
-            unsigned bits = PollAs(c.pid, r.h);
-            if (bits & rule.bit)
-                continue;
-            uint8_t buf[64] = {};
-            buf[0] = r.lead;
-            if (r.checkLen == 4 && r.checkOff + 4 <= sizeof buf)
-                memcpy(buf + r.checkOff, &r.checkVal, 4);
-            KernelReadOwn(r.h, buf, std::min<size_t>(std::max<size_t>(r.minLen, 16), sizeof buf));
-        }
-    }
+    for (auto &c : clients_)
+        if (c.page)
+            c.page->replayReads();
 }
 
 void Server::refresh()
 {
     for (auto &c : clients_) {
-        if (!c.page)
+        if (!c.page || !c.page->refresh(board_.jiffies()) || c.wakeFd < 0)
             continue;
-        __atomic_store_n(&c.page->jiffies, (uint64_t)board_.jiffies(), __ATOMIC_RELEASE);
-        bool rose = false;
-        for (auto &s : c.page->slot) {
-            int16_t ev = __atomic_load_n(&s.events, __ATOMIC_ACQUIRE);
-            if (ev == 0)
-                continue;
-            // Polled twice: what the first poll cleared is kept until
-            // taken; what stands is the state.
-            int first = POLLNVAL, second = POLLNVAL;
-            if (KernelHandleOwner(s.h) == c.pid) {
-                KernelSetCurrent(c.pid);
-                first = KernelPoll(s.h, ev, nullptr);
-                second = KernelPoll(s.h, ev, nullptr);
-                KernelSetCurrent(0);
-            }
-            // The clock bits are the page's own (DevWire.h).
-            first &= ~s.clock;
-            second &= ~s.clock;
-            uint16_t cleared = (uint16_t)(first & ~second);
-            if (cleared != 0 && __atomic_fetch_or(&s.ready, cleared, __ATOMIC_ACQ_REL) == 0)
-                rose = true;
-            if (__atomic_exchange_n(&s.level, (uint16_t)second, __ATOMIC_ACQ_REL) == 0 && second != 0)
-                rose = true;
-        }
-        for (int i = 0; i < DEVWIRE_PAGE_READS; i++) {
-            DevWirePageRead_t &r = c.page->read[i];
-            if (!__atomic_load_n(&r.used, __ATOMIC_ACQUIRE))
-                continue;
-            if (KernelHandleOwner(r.h) != c.pid) {
-                __atomic_store_n(&r.used, (uint8_t)0, __ATOMIC_RELEASE);
-                continue;
-            }
-            unsigned bits = PollAs(c.pid, r.h);
-            __atomic_store_n(&r.empty, (uint8_t)!(bits & kReadRules[c.readRule[i]].bit), __ATOMIC_RELEASE);
-        }
-        if (rose && c.wakeFd >= 0) {
-            // Full when the reader has not drained it: it is awake anyway.
-            const char one = 1;
-            ssize_t n = send(c.wakeFd, &one, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            (void)n;
-        }
+        // Full when the reader has not drained it: it is awake anyway.
+        const char one = 1;
+        ssize_t n = send(c.wakeFd, &one, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        (void)n;
     }
 }
 
@@ -508,8 +289,8 @@ bool Server::execute(Client &c, const proto::Request &req, std::vector<proto::Po
     switch (req.op) {
     case proto::kRead:
         rc = owned ? KernelRead(req.h, (void *)(uintptr_t)req.a, (size_t)req.b) : -EBADF;
-        if (owned)
-            noteRead(c, req.h);
+        if (owned && c.page)
+            c.page->noteRead(req.h);
         break;
     case proto::kWrite:
         rc = owned ? KernelWrite(req.h, (const void *)(uintptr_t)req.a, (size_t)req.b) : -EBADF;
@@ -527,9 +308,12 @@ bool Server::execute(Client &c, const proto::Request &req, std::vector<proto::Po
             if (KernelHandleOwner(it.h) == c.pid) {
                 // What the refreshes found belongs to the page until taken.
                 uint16_t mask = (uint16_t)it.events | POLLERR | POLLHUP | POLLNVAL;
-                uint16_t bits = takeClock(c, it.h, (uint16_t)it.events, (uint16_t)KernelPoll(it.h, it.events, nullptr));
+                uint16_t bits = (uint16_t)KernelPoll(it.h, it.events, nullptr);
+                if (c.page)
+                    bits = c.page->takeClock(it.h, (uint16_t)it.events, bits, board_.jiffies());
                 it.revents = (int16_t)(takeReady(it.h, mask) | bits);
-                watch(c, it.h, it.events);
+                if (c.page)
+                    c.page->watch(it.h, it.events, board_.jiffies());
             } else {
                 it.revents = POLLNVAL;
             }
@@ -583,7 +367,7 @@ bool Server::serveDev(Client &c)
     }
     case proto::kPage: {
         int fd = makePage(c);
-        reply(c, fd >= 0 ? 0 : -ENOMEM, nullptr, fd);
+        reply(c, fd >= 0 ? 0 : fd, nullptr, fd);
         if (fd >= 0)
             close(fd);
         return true;
@@ -660,7 +444,7 @@ void Server::drop(size_t index)
     // A process's files close when its last connection goes.
     if (last)
         KernelCloseAll(c.pid);
-    ReleasePage(c.page);
+    c.page.reset();
     close(c.fd);
     if (c.wakeFd >= 0)
         close(c.wakeFd);
@@ -835,6 +619,11 @@ std::string Server::command(const std::string &line)
     }
     if (cmd == "jiffies") {
         out << "ok " << board_.jiffies();
+        return out.str();
+    }
+    if (cmd == "parked") {
+        // Device calls that wait in simboard (polls and reads).
+        out << "ok " << parked_.size();
         return out.str();
     }
     if (cmd == "gpio") {

@@ -4,11 +4,13 @@
 
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "simboard/Board.h"
 #include "simboard/Protocol.h"
+#include "StatusPage.h"
 #include "UsbDrive.h"
 
 namespace simhw {
@@ -33,14 +35,8 @@ private:
         bool control;
         std::string in;
         // The connection's status page and wake descriptor, once asked for.
-        DevWirePage_t *page = nullptr;
+        std::unique_ptr<StatusPage> page;
         int wakeFd = -1;
-        // Page reads whose side effect simboard ran, per read rule.
-        uint32_t replayed[DEVWIRE_PAGE_READS] = {};
-        // The rule (index in simboard's table) behind each read slot.
-        int readRule[DEVWIRE_PAGE_READS] = {};
-        // Device of each kept state set.
-        unsigned long setDevice[DEVWIRE_PAGE_SETS] = {};
     };
     struct Parked {
         int fd;
@@ -59,24 +55,18 @@ private:
     void reply(Client &c, int64_t rc, const std::vector<proto::PollItem> *items, int passFd = -1);
     void retryParked(bool force);
     void drop(size_t index);
-    // Status pages: a new one (its descriptor, to pass), the watch a poll
-    // sets up, the bits a poll or read takes, a closed handle's slots, and
-    // the refresh after every change of the board.
+    // The status pages (StatusPage.h): a new one (its descriptor, to pass,
+    // or a negative errno), the bits a poll or read takes from any of them,
+    // a closed handle's slots, the sets a write or control command clears,
+    // the side effect of reads the pages answered (run before the clock
+    // moves), and the refresh after every change of the board.
     int makePage(Client &c);
-    void watch(Client &c, int h, int16_t events);
     uint16_t takeReady(int h, uint16_t mask);
-    // A crossing poll's clock bits (DevWire.h) in place of the driver's.
-    uint16_t takeClock(Client &c, int h, uint16_t events, uint16_t kernelBits);
     void unwatch(int h);
-    void refresh();
-    // Read rules and kept state sets (DevWire.h): a read of a driver that
-    // tells by its poll what it would find sets up its rules; a write or
-    // ioctl clears the sets of its device and keeps its own where pure; the
-    // side effect of reads the page answered runs before the clock moves.
-    void noteRead(Client &c, int h);
     void noteWrite(Client &c, const proto::Request &req, int64_t rc);
     void forgetSets();
     void replayPageReads();
+    void refresh();
     void advanceRealTime();
     // Board time of the next wake-up: the next jiffy while the modules'
     // pollers have something to find, else the next timer that is not a

@@ -338,27 +338,67 @@ TEST_F(BoardDevioTest, WaitingReaderAndWakeDescriptorWakeWhenAFlagRises)
 
     // A poll with a time-out (board clock: it never runs out here) waits
     // in simboard and returns when the key comes.
-    int got = -1;
-    short revents = 0;
-    std::thread reader([&] {
+    auto reader = std::async(std::launch::async, [] {
         int fd = DevOpen("/dev/keypad/0", O_RDONLY | O_NONBLOCK);
         struct pollfd p = { fd, POLLIN, 0 };
         DevPoll(&p, 1, 0);
-        got = DevPoll(&p, 1, 60000);
-        revents = p.revents;
+        int got = DevPoll(&p, 1, 60000);
         DevClose(fd);
+        return std::make_pair(got, p.revents);
     });
-    usleep(100000);  // lets the reader park (no clock can stand in); it passes either way
+    // The key comes once simboard holds the poll, not before it.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (board.command("parked") != "ok 1" && std::chrono::steady_clock::now() < until)
+        usleep(1000);
+    EXPECT_EQ(board.command("parked"), "ok 1");
     EXPECT_EQ(board.command("key 7 press"), "ok");
-    reader.join();
-    EXPECT_EQ(got, 1);
-    EXPECT_EQ(revents, POLLIN);
+    bool woken = reader.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!woken)
+        board.stop();  // ends the poll
+    ASSERT_TRUE(woken) << "the key did not wake the waiting poll";
+    EXPECT_EQ(reader.get(), std::make_pair(1, (short)POLLIN));
+    EXPECT_EQ(board.command("parked"), "ok 0");
 
     // This thread's wake descriptor became readable with the same key.
     EXPECT_EQ(poll(&wp, 1, 5000), 1);
     char drained[8];
     EXPECT_GE(read(wake, drained, sizeof drained), 1);
     EXPECT_EQ(DevPoll(&kp, 1, 0), 1);
+    DevClose(keys);
+}
+
+// simboard serves a status page only where the liveness word holds its
+// thread id, as the clients read it. Where it does not (here its gettid()
+// answers another id) every call crosses the socket, the page is asked for
+// once, there is no wake descriptor, and the board works as before.
+TEST(NoStatusPageTest, ClientsGoThroughTheSocket)
+{
+    phonetest::TempPhoneRoot root;
+    simhw::SimboardProcess board;
+    setenv("LD_PRELOAD", OTHER_TID_LIBRARY, 1);
+    bool started = board.start();
+    unsetenv("LD_PRELOAD");
+    ASSERT_TRUE(started);
+    int keys = DevOpen("/dev/keypad/0", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keys, 0);
+    struct pollfd kp = { keys, POLLIN, 0 };
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 0);
+    unsigned long calls = DevWireCalls();
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(DevPoll(&kp, 1, 0), 0);
+    EXPECT_EQ(DevWireCalls() - calls, 3u);
+    errno = 0;
+    EXPECT_EQ(DevWakeFd(), -1);
+    EXPECT_EQ(errno, EOPNOTSUPP);
+    EXPECT_EQ(DevWireCalls() - calls, 3u);
+
+    EXPECT_EQ(board.command("key 5 press"), "ok");
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 1);
+    EXPECT_EQ(kp.revents, POLLIN);
+    KeypadEvent_t ev[4];
+    EXPECT_EQ(DevRead(keys, ev, sizeof ev), (ssize_t)sizeof ev[0]);
+    EXPECT_EQ(ev[0].keyCode, (uint32_t)'5');
+    EXPECT_EQ(DevPoll(&kp, 1, 0), 0);
     DevClose(keys);
 }
 

@@ -132,7 +132,9 @@ typedef struct DevWirePageSet {
  * mutex's futex word is its first int and follows the kernel's robust-futex
  * rules: the owner's thread id while held; when the owner dies, however it
  * dies, the kernel clears the id and sets FUTEX_OWNER_DIED before the
- * process's sockets close. */
+ * process's sockets close. The simulator checks after locking that the word
+ * holds its thread id; where it does not (a C library that keeps the mutex
+ * otherwise) DEVWIRE_PAGE fails with EOPNOTSUPP and every call crosses. */
 typedef union DevWireAlive {
     pthread_mutex_t mutex;
     uint32_t word;  /* the futex word (atomic) */
