@@ -260,7 +260,7 @@ int LoadEnvFile()
     struct stat st = {};
     unsigned long partSize = PartitionSize(kEnvPartition);
     if (stat(SysPath(kPatchedImage).c_str(), &st) != 0 || partSize == 0 || (unsigned long)st.st_size > partSize) {
-        DebugPrint("Error: LoadEnvFile %s does not fit %s (%ld bytes, partition %lu bytes)\n", kEnvImage,
+        DebugPrint("Error: LoadEnvFile %s does not fit %s (%ld bytes, partition %lu bytes)\n", kPatchedImage,
                    kEnvPartition, (long)st.st_size, partSize);
         return 0;
     }

@@ -194,7 +194,7 @@ TEST_F(EnvPatchTest, RefusalsFlashNothing)
         // Only the first 512 KiB are searched and patched; the whole image
         // cannot fit the partition, so nothing is erased.
         { "longer than 512 KiB", [&] { root.writeFile(kImage, longer); }, true, longer,
-          "Error: LoadEnvFile /mnt/upgrade/tk420_env_final.bin does not fit /dev/mtd3", false },
+          "Error: LoadEnvFile /mnt/upgrade/tk420_env_final.bin.new does not fit /dev/mtd3", false },
         { "failing nandwrite",
           [&] {
               root.writeFile(kImage, good);
