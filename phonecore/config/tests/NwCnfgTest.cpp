@@ -2,6 +2,7 @@
 // by xmllint; defaults; the migration of the old Wi-Fi record image.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -376,4 +377,43 @@ TEST(NwCnfg, AnUnreadableFileIsNotReplaced)
     EXPECT_TRUE(log.Has("WiFiPort.xml', kept as it is"));
     EXPECT_FALSE(log.Has("NwConfig parameter init failed"));
     EXPECT_TRUE(root.exists(kNwFile + "/keep"));
+}
+
+// The network fixtures are also the fuzzer's seeds: each one is read to its
+// last field, through the PPPoE password and the Wi-Fi key, encoded and
+// plain.
+TEST(NwCnfg, NetworkFixturesReadToTheirLastField)
+{
+    phonetest::TempPhoneRoot root;
+    // The reader's result, then the fields read last.
+    using Reader = std::function<std::string(const char *)>;
+    const Reader wired = [](const char *path) {
+        NwCnfg_t r{};
+        int ok = XmlParse_NwCnfg(path, &r);
+        return std::to_string(ok) + " " + std::to_string(r.nwConnectionType) + " " + r.pppoePassword + " " +
+               r.httpSecServerAddr;
+    };
+    const Reader library = [](const char *path) {
+        NwLibCnfg_t r{};
+        int ok = XmlParse_NwLibCnfg(path, &r);
+        return std::to_string(ok) + " " + r.pppoePassword + " " + r.domainName + " " + r.httpServerAddr;
+    };
+    const Reader wifi = [](const char *path) {
+        WiFiPortCnfg_t r{};
+        int ok = XmlParse_WifiNwCnfg(path, &r);
+        return std::to_string(ok) + " " + r.wifiNw.ssId + " " + r.wifiNw.password;
+    };
+    const struct {
+        const char *file;
+        const Reader &read;
+        const char *expected;
+    } rows[] = {
+        {"NwCnfg.xml", wired, "1 2 pp&w0rd prov2.example.test"},
+        {"NwCnfgPlainPppoe.xml", wired, "1 2 plain&pw prov2.example.test"},
+        {"NwLibCnfg.xml", library, "1 pp&w0rd corp.example.test prov.example.test"},
+        {"WiFiPort.xml", wifi, "1 Office correct horse battery staple, forty-some chars"},
+        {"WiFiPortPlainKey.xml", wifi, "2 Office plain & key"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.read(XmlFile(root, Fixture(row.file)).c_str()), row.expected) << row.file;
 }
