@@ -40,6 +40,7 @@ TEST_F(SimboardTest, ControlCommands)
     } cases[] = {
         { "jiffies", "ok 0" },
         { "step 52", "ok jiffies 10" },
+        { "parked", "ok 0" },
         { "leds", "ok 00 00 00 00 active" },
         { "usb", "ok off" },
         { "backlight", "ok code 0 on 0 level off" },
