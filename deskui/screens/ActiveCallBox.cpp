@@ -494,6 +494,11 @@ void ActiveCallBox::slotActiveCallStateChanged()
         resize(480, 272 - y());
         lower();
     }
+    // The bar's buttons depend on the state shown: a call answered or put
+    // on hold keeps the same facility list but needs another bar.
+    CallScreen *screen = CallScreen::instance();
+    if (screen != nullptr && screen->getFacilityBar() != nullptr)
+        screen->getFacilityBar()->reloadFacility();
 }
 
 void ActiveCallBox::isOneTouchTransferIconVisible()

@@ -307,27 +307,31 @@ void MenuScreen::openWindow(int featureId)
         }
         return;
     }
-    if (featureId == 52 || featureId == 54) {
-        const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
-        AutoRedial *autoRedial = qobject_cast<AutoRedial *>(gAutoRedialDb);
-        const bool available = featureId == 52 ? general != nullptr && general->acbEnableFlag()
-                                               : autoRedial != nullptr && autoRedial->list().getAutoRedialFlag();
-        if (!available)
-            return;
+    // 52, 54 and a reserved trunk (60) show the home screen's call-back and
+    // sync list, which holds their rows.
+    const auto showCallBackAndSyncList = [this] {
         if (screenState() == ScreenCall)
             callScreenBehind();
         goToScreenState(ScreenHome);
         if (gHomeScreen != nullptr)
             gHomeScreen->openCallBackAndSyncList();
+    };
+    if (featureId == 52 || featureId == 54) {
+        const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+        AutoRedial *autoRedial = qobject_cast<AutoRedial *>(gAutoRedialDb);
+        const bool available = featureId == 52 ? general != nullptr && general->acbEnableFlag()
+                                               : autoRedial != nullptr && autoRedial->list().getAutoRedialFlag();
+        if (available)
+            showCallBackAndSyncList();
         return;
     }
     if (featureId == 60) {
         TrunkRes *trunkRes = qobject_cast<TrunkRes *>(gTrunkResDb);
-        if (trunkRes == nullptr || !trunkRes->list().trunkResEnableFlag()) {
+        if (trunkRes == nullptr || !trunkRes->list().trunkResEnableFlag())
             toast(uiMsgNotAllowed);
-            return;
-        }
-        // A reserved trunk goes on the way of every other feature.
+        else
+            showCallBackAndSyncList();
+        return;
     }
     if (featureId == 38) {
         if (screenState() == ScreenCall)

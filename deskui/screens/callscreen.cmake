@@ -4,7 +4,7 @@ target_sources(deskscreens PRIVATE CallScreen.cpp CallScreenCalls.cpp CallScreen
   CallScreenCallList.cpp CallScreenParts.h ActiveCallBox.cpp CallEditBox.cpp FacilityBar.cpp)
 
 phone_add_test(NAME deskscreens_callscreen_tests
-  SOURCES ${CMAKE_SOURCE_DIR}/deskui/call/tests/CallBytes.cpp tests/MainWindowFixture.cpp tests/CallScreenFixture.cpp tests/CallScreenTest.cpp tests/CallScreenDialTest.cpp tests/CallScreenStateTest.cpp
+  SOURCES ${CMAKE_SOURCE_DIR}/deskui/call/tests/CallBytes.cpp tests/MainWindowFixture.cpp tests/CallScreenFixture.cpp tests/CallScreenTest.cpp tests/CallScreenDialTest.cpp tests/CallScreenStateTest.cpp tests/CallScreenBarTest.cpp
   LIBS deskscreens deskapp guitestkit
   LABELS gui)
 target_compile_definitions(deskscreens_callscreen_tests PRIVATE DAEMON_PEER="$<TARGET_FILE:deskcall_daemon_peer>")

@@ -5,7 +5,7 @@ target_sources(deskscreens PRIVATE MenuView.cpp MenuScreen.cpp MenuWindowTable.c
 
 phone_add_test(NAME deskscreens_menu_tests
   SOURCES tests/MainWindowFixture.cpp tests/MenuHostFixture.h tests/MenuHostTest.cpp tests/MenuViewTest.cpp
-    tests/MenuWindowWiresTest.cpp
+    tests/MenuWindowWiresTest.cpp tests/TrunkReservationTest.cpp
     ${CMAKE_SOURCE_DIR}/deskui/app/ModelSetup.cpp
   LIBS deskscreens deskapp deskmodels guitestkit
   LABELS gui)

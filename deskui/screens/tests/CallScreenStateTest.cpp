@@ -12,7 +12,9 @@
 #include "MenuBarIcon.h"
 #include "TextLabel.h"
 
+#include "common/UiFeature.h"
 #include "common/UiMsg.h"
+#include "common/UiSignal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -213,16 +215,43 @@ TEST_F(CallScreenTest, ConnectivityDialogAndDaemonWindows)
 }
 
 // Call records, request answers, digits, keys and taps in random order:
-// nothing crashes and every Feature request names a call the GUI knows.
+// nothing crashes and every request on one call (answer, unhold, reject,
+// conference, transfer...) names, when it is sent, a call the GUI holds.
 TEST_F(CallScreenTest, RandomWalk)
 {
+    int step = 0;
+    int named = 0;
+    QStringList strangers;
+    QObject watch;
+    QObject::connect(gCallHandlerDb, &CallHandler::sigSubmitCallData, &watch,
+                     [&](Feature_e feature, SubIeFeature_e sub, void *data, quint16 size, quint8 *) {
+                         if (sub != SUB_IE_FEATURE_CALL || data == nullptr)
+                             return;
+                         int id = -1;
+                         if (feature == FEATURE_ID_REJECT && size == sizeof(RejectFacilityMsg_t))
+                             id = static_cast<const RejectFacilityMsg_t *>(data)->callId;
+                         else if (size == 1 && feature != FEATURE_ID_ONE_TOUCH_TRANSFER)
+                             id = *static_cast<const quint8 *>(data);
+                         if (id < 0)
+                             return;
+                         ++named;
+                         if (gCallHandlerDb->findlistIndexfromCallId(quint8(id)) == 255)
+                             strangers << QStringLiteral("step %1: feature %2 names call %3, not held")
+                                              .arg(step)
+                                              .arg(int(feature))
+                                              .arg(id);
+                     });
     QRandomGenerator rng(58);
-    const int states[] = {0, 1, 2, 3, 4, 6, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 21, 22};
+    // Releases, ringing, connected and held calls come up most: the bars of
+    // the last three act on one call.
+    const int states[] = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 4, 4, 4, 6, 8, 8, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 21, 22};
     const char *lists[] = {"", "078083061072", "091090", "092080", "055098045", "067069068", "039100086"};
     const QPoint taps[] = {{48, 245}, {144, 245}, {240, 245}, {336, 245}, {432, 245}, {136, 192},
                            {240, 192}, {344, 192}, {240, 100}, {200, 150}};
-    for (int step = 0; step < 300; ++step) {
-        switch (rng.bounded(6)) {
+    // Taps come up most.
+    const int kinds[] = {0, 0, 1, 2, 3, 3, 3, 3, 4, 5, 6};
+    for (step = 0; step < 300; ++step) {
+        switch (kinds[rng.bounded(int(std::size(kinds)))]) {
         case 0: {
             const int id = rng.bounded(4);
             const int state = states[rng.bounded(int(std::size(states)))];
@@ -246,9 +275,19 @@ TEST_F(CallScreenTest, RandomWalk)
                 QCoreApplication::sendEvent(focus, &k);
             break;
         }
+        case 6:
+            // Back to the calls from the home screen's call bar.
+            if (!screen()->isVisible() && gCallHandlerDb->count() > 0) {
+                window->setCurrentScreenState(ScreenCall);
+                window->setPreviousScreenState(ScreenHome);
+                screen()->setZvalue(1);
+                window->setViewZChanged(0);
+            }
+            break;
         }
+        ASSERT_TRUE(strangers.isEmpty()) << strangers.join('\n').toStdString();
     }
-    SUCCEED();
+    EXPECT_GT(named, 0) << "the walk asked nothing of a call";
 }
 
 }  // namespace

@@ -72,21 +72,21 @@ TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
              gMainWindow->setCurrentScreenState(ScreenMenuView);
          },
          54, "", ScreenHome, 200, "", false},
-        // 60 without a reserved trunk stops at once; with one it goes the way
-        // of every feature, where the keypad lock is the next check.
+        // 60 without a reserved trunk stops at once; with one its list shows
+        // at home before the keypad lock is checked, as for 52 and 54.
         {"trunk reservation without a reserved trunk, keypad locked",
          [](MenuHost *t) {
              t->lockKeypad(true);
              gMainWindow->setCurrentScreenState(ScreenMenuView);
          },
          60, "Not Allowed", ScreenMenuView, 200, "", false},
-        {"trunk reservation with a reserved trunk goes on as a feature",
+        {"trunk reservation with a reserved trunk, keypad locked, shows its list at home",
          [](MenuHost *t) {
              qobject_cast<TrunkRes *>(gTrunkResDb)->list().setTrunkResEnableFlag(true);
              t->lockKeypad(true);
              gMainWindow->setCurrentScreenState(ScreenMenuView);
          },
-         60, "Keypad is locked", ScreenMenuView, 200, "", false},
+         60, "", ScreenHome, 200, "", false},
         {"voicemail without messages calls it", nullptr, 47, "", ScreenCall, 200, "", true},
         {"phone info", nullptr, 199, "", 3, 200, "PhoneStatus.changeVisibility(true)", false},
         {"keypad lock", nullptr, 42, "", 3, 200, "LockScreen.changeFocus(true)", false},
