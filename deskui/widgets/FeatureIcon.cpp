@@ -4,13 +4,13 @@
 
 namespace {
 
-// The 48 px picture on top, the caption in up to two lines below it; a
-// caption that does not fit whole at the usual size is set smaller.
+// The 48 px picture on top, the caption below it at 13 px in up to two
+// lines of 85 px; a word too long for a line is broken where it reaches the
+// edge. Both lines, descenders included, end inside the 82 px tile.
 const int kPictureTop = 1;
 const int kCaptionTop = 50;
-const int kCaptionWidth = 88;
+const int kCaptionWidth = 85;
 const int kCaptionPixels = 13;
-const int kCaptionMinPixels = 8;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ FeatureIcon::FeatureIcon(QWidget *parent, int featureId, int seqNum)
     resize(92, 82);
     buildContent(this, {46, kPictureTop}, IMAGE_TOP_CENTER, {74, 0}, {72, 0});
     caption = NewLabel(this, 46, kCaptionTop, kCaptionPixels, QString(), QStringLiteral("white"), TEXT_TOP_CENTER,
-                       kCaptionWidth, 2, Qt::ElideRight, Qt::AlignHCenter | Qt::AlignTop);
+                       kCaptionWidth, 2, Qt::ElideRight, Qt::AlignHCenter | Qt::AlignVCenter);
     placeCaption();
     buildOverlays(this, size(), QStringLiteral("Processing_Indiaction_Menu.png"));
     changeEnable(enable);
@@ -50,15 +50,7 @@ void FeatureIcon::rebuild()
 
 void FeatureIcon::placeCaption()
 {
-    const QString text = getMenuFeatureText(quint8(featureId & 0xff));
-    for (int px = kCaptionPixels; px >= kCaptionMinPixels; --px) {
-        caption->setFontSize((unsigned char)px);
-        caption->changeText(text);
-        // Whole: neither elided nor a word broken over two lines.
-        const QString drawn = caption->getText().split(QLatin1Char('\n')).join(QLatin1Char(' '));
-        if (caption->geometry().bottom() < height() && drawn.simplified() == text.simplified())
-            return;
-    }
+    caption->changeText(getMenuFeatureText(quint8(featureId & 0xff)));
 }
 
 void FeatureIcon::setFeatureId(int id)

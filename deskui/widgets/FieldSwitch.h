@@ -24,6 +24,7 @@ public:
     void changeEnabled(bool on);
     void changeFieldText(QString text);
     QString getFieldText() const { return captionText; }
+    TextLabel *captionLabel() const { return caption; }
 
     Switch *onOffSwitch() const { return toggle; }
     const RowPanel &content() const { return rowPanel; }

@@ -43,7 +43,11 @@ QString WrapWords(const QString &text, const TextMeasure &fm, int maxWidth, int 
                 line += QLatin1Char(' ');
         } else if (*lines < maxLines) {
             if (line.isEmpty() == false && wordWidth < maxWidth) {
-                out += line + QLatin1Char('\n') + word + QLatin1Char(' ');
+                // No space after the last word: it would count against the
+                // width when the line is elided.
+                out += line + QLatin1Char('\n') + word;
+                if (last == false)
+                    out += QLatin1Char(' ');
                 line.clear();
                 carry = fm.width(word + QLatin1Char(' '));
                 ++*lines;
@@ -87,7 +91,7 @@ FittedText FitLabelText(const QString &text, const TextMeasure &fm, int maxWidth
     }
     int lines = 1;
     QString out = WrapWords(text, fm, maxWidth, maxLines, &lines);
-    const int h = qMin(lines, maxLines) * fm.height();
+    const int h = fm.blockHeight(qMin(lines, maxLines));
     int w = fm.width(out);
     if (w >= maxWidth)
         w = maxWidth;

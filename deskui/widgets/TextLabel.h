@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
+#include <QtMath>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -35,14 +36,21 @@ public:
     virtual ~TextMeasure() = default;
     virtual int width(const QString &text) const = 0;
     virtual int height() const = 0;
+    // Height of a block of lines as drawn: more than lines x height() when
+    // height() rounds the font's line height down.
+    virtual int blockHeight(int lines) const { return lines * height(); }
     virtual QString elided(const QString &text, Qt::TextElideMode mode, int width) const = 0;
 };
 
 class FontTextMeasure : public TextMeasure {
 public:
-    explicit FontTextMeasure(const QFont &font) : fm(font) {}
+    explicit FontTextMeasure(const QFont &font) : fm(font), lineHeight(QFontMetricsF(font).height()) {}
     int width(const QString &text) const override { return fm.horizontalAdvance(text); }
     int height() const override { return fm.height(); }
+    int blockHeight(int lines) const override
+    {
+        return lines <= 1 ? height() : qMax(lines * height(), qCeil(lines * lineHeight));
+    }
     QString elided(const QString &text, Qt::TextElideMode mode, int width) const override
     {
         return fm.elidedText(text, mode, width);
@@ -50,6 +58,7 @@ public:
 
 private:
     QFontMetrics fm;
+    qreal lineHeight;
 };
 
 FittedText FitLabelText(const QString &text, const TextMeasure &fm, int maxWidth, bool fitToWidth, int maxLines,
@@ -71,6 +80,7 @@ public:
     QString getText() const { return text; }
     QFont getFont() const { return font; }
     QRect getTextRect() const { return textRect; }
+    Qt::Alignment getAlignment() const { return alignment; }
     QString getTextColor() const { return textColor; }
     float getOpacity() const { return float(opacityEffect->opacity()); }
     void changeText(QString newText);

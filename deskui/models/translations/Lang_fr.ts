@@ -2220,7 +2220,7 @@
     </message>
     <message>
         <source>Last Caller Recall</source>
-        <translation>Rappel du dernier appelant</translation>
+        <translation>Rappel de l'appelant</translation>
     </message>
     <message>
         <source>Call Supervision</source>
@@ -2228,7 +2228,7 @@
     </message>
     <message>
         <source>Live Call Screening</source>
-        <translation>Filtrage d&apos;appel en direct</translation>
+        <translation>Filtrage en direct</translation>
     </message>
     <message>
         <source>Walk-In</source>
@@ -2248,7 +2248,7 @@
     </message>
     <message>
         <source>Cancel All Features</source>
-        <translation>Annuler toutes les fonctions</translation>
+        <translation>Annuler les fonctions</translation>
     </message>
     <message>
         <source>Selective Port Access</source>
@@ -2336,7 +2336,7 @@
     </message>
     <message>
         <source>Leave Temporarily</source>
-        <translation>Quitter momentanément</translation>
+        <translation>Quitter un instant</translation>
     </message>
     <message>
         <source>Personal Park</source>
@@ -2424,7 +2424,7 @@
     </message>
     <message>
         <source>Stop recording</source>
-        <translation>Arrêter l&apos;enregistrement</translation>
+        <translation>Arrêter l&apos;enreg.</translation>
     </message>
     <message>
         <source>PIN Dialing</source>
@@ -3251,11 +3251,11 @@
     </message>
     <message>
         <source>Play waiting beeps - Internal calls</source>
-        <translation>Bips d&apos;attente - appels internes</translation>
+        <translation>Bips d&apos;attente - internes</translation>
     </message>
     <message>
         <source>Play waiting beeps - External calls</source>
-        <translation>Bips d&apos;attente - appels externes</translation>
+        <translation>Bips d&apos;attente - externes</translation>
     </message>
     <message>
         <source>Call</source>

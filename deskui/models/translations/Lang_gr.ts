@@ -446,11 +446,11 @@
     </message>
     <message>
         <source>When no-reply</source>
-        <translation>Bei keine Antwort</translation>
+        <translation>Bei keiner Antwort</translation>
     </message>
     <message>
         <source>When busy or no-reply</source>
-        <translation>Bei besetzt/keine Antwort</translation>
+        <translation>Bei besetzt/keiner Antwort</translation>
     </message>
     <message>
         <source>When not registered</source>
@@ -905,11 +905,11 @@
     </message>
     <message>
         <source>When no-reply</source>
-        <translation>Bei keine Antwort</translation>
+        <translation>Bei keiner Antwort</translation>
     </message>
     <message>
         <source>When busy or no-reply</source>
-        <translation>Bei besetzt/keine Antwort</translation>
+        <translation>Bei besetzt/keiner Antwort</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2220,7 +2220,7 @@
     </message>
     <message>
         <source>Last Caller Recall</source>
-        <translation>Rückruf letzter Anrufer</translation>
+        <translation>Anrufer zurückrufen</translation>
     </message>
     <message>
         <source>Call Supervision</source>
@@ -2248,7 +2248,7 @@
     </message>
     <message>
         <source>Cancel All Features</source>
-        <translation>Alle Funktionen löschen</translation>
+        <translation>Funktionen löschen</translation>
     </message>
     <message>
         <source>Selective Port Access</source>
@@ -2292,7 +2292,7 @@
     </message>
     <message>
         <source>Auto Redial</source>
-        <translation>Autom. Wahlwiederholung</translation>
+        <translation>Autom. Wahlwdh.</translation>
     </message>
     <message>
         <source>DND - Override</source>

@@ -164,7 +164,7 @@
     </message>
     <message>
         <source>Can&apos;t serve the request</source>
-        <translation>Richiesta non servibile</translation>
+        <translation>Richiesta non eseguibile</translation>
     </message>
 </context>
 <context>
@@ -639,7 +639,7 @@
     <name>CallScreen</name>
     <message>
         <source>Can&apos;t serve the request</source>
-        <translation>Richiesta non servibile</translation>
+        <translation>Richiesta non eseguibile</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2220,7 +2220,7 @@
     </message>
     <message>
         <source>Last Caller Recall</source>
-        <translation>Richiama ultimo chiamante</translation>
+        <translation>Richiama ultimo</translation>
     </message>
     <message>
         <source>Call Supervision</source>
@@ -2228,7 +2228,7 @@
     </message>
     <message>
         <source>Live Call Screening</source>
-        <translation>Filtro chiamata dal vivo</translation>
+        <translation>Filtro dal vivo</translation>
     </message>
     <message>
         <source>Walk-In</source>
@@ -2252,7 +2252,7 @@
     </message>
     <message>
         <source>Selective Port Access</source>
-        <translation>Accesso selettivo porta</translation>
+        <translation>Selezione porta</translation>
     </message>
     <message>
         <source>Account Code</source>
@@ -2841,7 +2841,7 @@
     </message>
     <message>
         <source>Selective Port Access</source>
-        <translation>Accesso selettivo porta</translation>
+        <translation>Selezione porta</translation>
     </message>
     <message>
         <source>Invalid Port Number</source>
@@ -3251,11 +3251,11 @@
     </message>
     <message>
         <source>Play waiting beeps - Internal calls</source>
-        <translation>Toni di attesa - chiamate interne</translation>
+        <translation>Toni di attesa - interne</translation>
     </message>
     <message>
         <source>Play waiting beeps - External calls</source>
-        <translation>Toni di attesa - chiamate esterne</translation>
+        <translation>Toni di attesa - esterne</translation>
     </message>
     <message>
         <source>Call</source>

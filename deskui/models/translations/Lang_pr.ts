@@ -1171,7 +1171,7 @@
     </message>
     <message>
         <source>Extension with Intercom</source>
-        <translation>Extensão com intercomunicador</translation>
+        <translation>Ext. com interfone</translation>
     </message>
     <message>
         <source>Trunk</source>
@@ -2220,7 +2220,7 @@
     </message>
     <message>
         <source>Last Caller Recall</source>
-        <translation>Ligar ao último chamador</translation>
+        <translation>Ligar ao último</translation>
     </message>
     <message>
         <source>Call Supervision</source>
@@ -2248,11 +2248,11 @@
     </message>
     <message>
         <source>Cancel All Features</source>
-        <translation>Cancelar todas as funções</translation>
+        <translation>Cancelar funções</translation>
     </message>
     <message>
         <source>Selective Port Access</source>
-        <translation>Acesso seletivo à porta</translation>
+        <translation>Seleção de porta</translation>
     </message>
     <message>
         <source>Account Code</source>
@@ -2284,7 +2284,7 @@
     </message>
     <message>
         <source>Extension with Intercom</source>
-        <translation>Extensão com intercomunicador</translation>
+        <translation>Ext. com interfone</translation>
     </message>
     <message>
         <source>Callback</source>
@@ -2841,7 +2841,7 @@
     </message>
     <message>
         <source>Selective Port Access</source>
-        <translation>Acesso seletivo à porta</translation>
+        <translation>Seleção de porta</translation>
     </message>
     <message>
         <source>Invalid Port Number</source>
@@ -3251,11 +3251,11 @@
     </message>
     <message>
         <source>Play waiting beeps - Internal calls</source>
-        <translation>Bipes de espera - chamadas internas</translation>
+        <translation>Bipes de espera - internas</translation>
     </message>
     <message>
         <source>Play waiting beeps - External calls</source>
-        <translation>Bipes de espera - chamadas externas</translation>
+        <translation>Bipes de espera - externas</translation>
     </message>
     <message>
         <source>Call</source>

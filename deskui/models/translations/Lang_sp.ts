@@ -760,7 +760,7 @@
     </message>
     <message>
         <source>Can&apos;t add. Favorites is full.</source>
-        <translation>No se puede. Favoritos lleno.</translation>
+        <translation>No se puede. Favoritos llenos.</translation>
     </message>
     <message>
         <source>Invalid Name</source>
@@ -1171,7 +1171,7 @@
     </message>
     <message>
         <source>Extension with Intercom</source>
-        <translation>Extensión con intercomunicador</translation>
+        <translation>Ext. con interfono</translation>
     </message>
     <message>
         <source>Trunk</source>
@@ -1565,7 +1565,7 @@
     </message>
     <message>
         <source>Play Notification tone</source>
-        <translation>Reproducir tono de notificación</translation>
+        <translation>Emitir tono de notificación</translation>
     </message>
     <message>
         <source>Notifications</source>
@@ -2220,7 +2220,7 @@
     </message>
     <message>
         <source>Last Caller Recall</source>
-        <translation>Rellamar último llamante</translation>
+        <translation>Llamar al último</translation>
     </message>
     <message>
         <source>Call Supervision</source>
@@ -2248,11 +2248,11 @@
     </message>
     <message>
         <source>Cancel All Features</source>
-        <translation>Cancelar todas las funciones</translation>
+        <translation>Cancelar funciones</translation>
     </message>
     <message>
         <source>Selective Port Access</source>
-        <translation>Acceso selectivo a puerto</translation>
+        <translation>Selección de puerto</translation>
     </message>
     <message>
         <source>Account Code</source>
@@ -2284,11 +2284,11 @@
     </message>
     <message>
         <source>Extension with Intercom</source>
-        <translation>Extensión con intercomunicador</translation>
+        <translation>Ext. con interfono</translation>
     </message>
     <message>
         <source>Callback</source>
-        <translation>Devolución</translation>
+        <translation>Devolver llamada</translation>
     </message>
     <message>
         <source>Auto Redial</source>
@@ -2841,7 +2841,7 @@
     </message>
     <message>
         <source>Selective Port Access</source>
-        <translation>Acceso selectivo a puerto</translation>
+        <translation>Selección de puerto</translation>
     </message>
     <message>
         <source>Invalid Port Number</source>
@@ -3251,11 +3251,11 @@
     </message>
     <message>
         <source>Play waiting beeps - Internal calls</source>
-        <translation>Pitidos de espera - llamadas internas</translation>
+        <translation>Pitidos de espera - internas</translation>
     </message>
     <message>
         <source>Play waiting beeps - External calls</source>
-        <translation>Pitidos de espera - llamadas externas</translation>
+        <translation>Pitidos de espera - externas</translation>
     </message>
     <message>
         <source>Call</source>

@@ -5,9 +5,11 @@
 
 #include "Button.h"
 #include "CallFeature.h"
+#include "CallForward.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
 #include "HotlineScreen.h"
+#include "RowElement14.h"
 #include "Phone.h"
 #include "TextLabel.h"
 #include "TitleBar.h"
@@ -48,6 +50,14 @@ TEST_F(Languages, EveryCatalogueReachesTheFeatureWindows)
         {28, "start button",
          [](Languages *t) { return t->win<CallFeature>(W_CALL_FEATURE)->actionButton()->captionLabel()->getText(); },
          {"Start", "Démarrer", "Start", "Iniciar", "Iniciar", "Avvia"}},
+        {12, "forward when no reply",
+         [](Languages *t) { return t->win<CallForward>(W_CALL_FORWARD)->typeRow(2)->mainLabel()->getText(); },
+         {"When no-reply", "Si pas de réponse", "Bei keiner Antwort", "Si no contesta", "Se sem resposta",
+          "Se nessuna risposta"}},
+        {12, "forward when busy or no reply",
+         [](Languages *t) { return t->win<CallForward>(W_CALL_FORWARD)->typeRow(3)->mainLabel()->getText(); },
+         {"When busy or no-reply", "Si occupé ou sans réponse", "Bei besetzt/keiner Antwort",
+          "Si ocupado o sin respuesta", "Se ocupado ou sem resposta", "Se occupato o senza risposta"}},
         {33, "old password caption",
          [](Languages *t) { return t->win<UserPassword>(W_USER_PASSWORD)->oldRow()->getFieldText(); },
          {"Old Password", "Ancien mot de passe", "Altes Kennwort", "Contraseña anterior", "Palavra-passe antiga",
@@ -57,7 +67,7 @@ TEST_F(Languages, EveryCatalogueReachesTheFeatureWindows)
          {"Save", "Enregistrer", "Speichern", "Guardar", "Guardar", "Salva"}},
     };
     const char *const codes[] = {"en", "fr", "gr", "sp", "pr", "it"};
-    start({16, 28, 33});
+    start({12, 13, 16, 28, 33});
     for (int language : {1, 2, 3, 4, 5, 0}) {
         SCOPED_TRACE(language);
         setLanguage(language);

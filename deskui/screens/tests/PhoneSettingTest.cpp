@@ -9,6 +9,7 @@
 #include "KeyboardHost.h"
 #include "FieldComboIndicator.h"
 #include "FieldSwitch.h"
+#include "TextLabel.h"
 #include "EditBox.h"
 #include "FieldValue.h"
 #include "LineEdit.h"
@@ -234,6 +235,20 @@ TEST_F(Language, FrenchIsSentAndTheWindowReadsFrenchOnceAccepted)
     EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Paramètres du téléphone");
     EXPECT_FALSE(window->busyBox()->isVisible());
     GrabToPng(window, "phonesettings_list_french");
+
+    // The call window's switch captions, shown whole.
+    callAnswerType *call = ps->callAnswerWindow();
+    tap(ps->rows()[ROW_CALL]);
+    const std::pair<FieldSwitch *, const char *> switches[] = {
+        {call->autoAnswerRow(), "Réponse automatique"},
+        {call->icwtRow(), "Bips d'attente - internes"},
+        {call->ccwtRow(), "Bips d'attente - externes"},
+    };
+    for (const auto &[row, text] : switches) {
+        EXPECT_TRUE(row->isVisible()) << text;
+        EXPECT_EQ(row->captionLabel()->getText(), QString::fromUtf8(text));
+    }
+    GrabToPng(window, "phonesettings_call_french");
 }
 
 struct RefusalRow {

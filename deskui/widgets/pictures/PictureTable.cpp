@@ -19,6 +19,7 @@ const QString cLine = QStringLiteral("#435a6d");
 const QString cGreen = QStringLiteral("#3fae5a");
 const QString cRed = QStringLiteral("#e0533d");
 const QString cAmber = QStringLiteral("#e8b02e");
+const QString cSwitchOnGroove = QStringLiteral("#081624");
 
 struct FeatureGlyph {
     int id;
@@ -29,7 +30,7 @@ struct FeatureGlyph {
 const FeatureGlyph featureGlyphs[] = {
     {4, "dialpad"}, {6, "contacts"}, {7, "history"}, {9, "call_received"},
     {10, "phone_in_talk"}, {11, "group"}, {12, "phone_forwarded"}, {13, "forward"},
-    {14, "directions_walk"}, {15, "lock_clock"}, {16, "hotel"}, {17, "alarm"},
+    {14, "directions_walk"}, {15, "lock_clock"}, {16, "local_phone"}, {17, "alarm"},
     {19, "speaker_phone"}, {21, "do_not_disturb_on"}, {22, "groups"}, {25, "call_merge"},
     {28, "hearing"}, {29, "phone_callback"}, {30, "supervisor_account"}, {31, "record_voice_over"},
     {32, "meeting_room"}, {33, "password"}, {34, "campaign"}, {35, "volume_up"},
@@ -105,8 +106,9 @@ QVector<PictureSpec> BuildTable()
         {"EditBox_Contact_Press.png", 46, 36, PIC_BUTTON, "person_search", cWhite, cBlue},
         {"ListButton_Normal.png", 46, 36, PIC_BUTTON, "list", cWhite, cPanel},
         {"ListButton_Press.png", 46, 36, PIC_BUTTON, "list", cWhite, cBlue},
-        {"Contact_Button_Add.png", 60, 46, PIC_GLYPH, "person_add", cWhite, ""},
-        {"Contact_Button_Add_Press.png", 60, 46, PIC_GLYPH, "person_add", cBlue, ""},
+        // Also the Alarm window's add button: a plain add sign.
+        {"Contact_Button_Add.png", 60, 46, PIC_GLYPH, "add", cWhite, ""},
+        {"Contact_Button_Add_Press.png", 60, 46, PIC_GLYPH, "add", cBlue, ""},
         {"Contact_Button_Favourite.png", 60, 46, PIC_GLYPH, "star", cWhite, ""},
         {"Contact_Button_Favourite_Press.png", 60, 46, PIC_GLYPH, "star", cAmber, ""},
         // Alarm and reminder
@@ -176,8 +178,10 @@ QVector<PictureSpec> BuildTable()
         {"Scroll_Bar_Up_Arrow.png", 50, 40, PIC_GLYPH, "keyboard_arrow_up", cWhite, ""},
         {"Scroll_Bar_Down_Button.png", 50, 40, PIC_GLYPH, "keyboard_arrow_down", cWhite, ""},
         // Switch and slider
-        // The switch's 70 x 32, so that "ON" and "OFF" clear the knob.
-        {"Switch_On.png", 70, 32, PIC_SWITCH_ON, "", cWhite, cBlue},
+        // The switch's 70 x 32, so that "ON" and "OFF" clear the knob. On: a
+        // dark groove in a blue rim (the caption's grey reads on it at 4.7:1)
+        // and a blue knob on the right; off: a grey groove, knob on the left.
+        {"Switch_On.png", 70, 32, PIC_SWITCH_ON, "", cBlue, cSwitchOnGroove},
         {"Switch_Off.png", 70, 32, PIC_SWITCH_OFF, "", cMuted, cThumb},
         {"Slider_Empty.png", 220, 8, PIC_TRACK, "", cThumb, cThumb},
         {"Slider_Fill.png", 220, 8, PIC_TRACK, "", cBlue, cBlue},
@@ -224,37 +228,37 @@ QVector<PictureSpec> BuildTable()
         {"cf_settings.png", 60, 44, PIC_GLYPH, "settings", cWhite, ""},
     };
 
-    // Presence: 0 offline .. 10; small dots for the lists, discs for the keys.
+    // Row status: presence 0 absent, 1 present, 2 away, 3 on the phone,
+    // 4 do not disturb, 5 busy; then the line states 6 idle, 7 busy,
+    // 8 ringing, 9 and 10 on hold. Small marks for the lists, discs for the
+    // keys.
     const struct {
         const char *glyph;
         QString colour;
-    } presence[11] = {
+    } status[11] = {
         {"remove_circle_outline", cMuted}, {"check_circle", cGreen}, {"schedule", cAmber},
-        {"do_not_disturb_on", cRed}, {"phone_in_talk", cRed}, {"event_busy", cOrange},
-        {"flight", cBlue}, {"restaurant", cAmber}, {"groups", cOrange},
-        {"home", cBlue}, {"help_outline", cMuted},
-    };
-    // A key's status: presence 0 .. 5, then the line states 6 idle, 7 busy,
-    // 8 ringing, 9 on hold.
-    const struct {
-        const char *glyph;
-        QString colour;
-    } lineState[4] = {
-        {"phone", cGreen}, {"phone_in_talk", cRed}, {"ring_volume", cAmber}, {"phone_paused", cOrange},
+        {"phone_in_talk", cRed}, {"do_not_disturb_on", cRed}, {"event_busy", cOrange},
+        {"phone", cGreen}, {"phone_in_talk", cRed}, {"ring_volume", cAmber},
+        {"phone_paused", cOrange}, {"phone_paused", cOrange},
     };
     for (int i = 0; i <= 10; ++i) {
         const int side = i <= 5 ? 16 : 18;
-        t.append({QStringLiteral("Presence_Status%1.png").arg(i), side, side, PIC_GLYPH,
-                  presence[i].glyph, presence[i].colour, ""});
-        const bool line = i >= 6 && i <= 9;
-        t.append({QStringLiteral("BlfPlusPresence_Status%1.png").arg(i), 32, 32, PIC_CIRCLE,
-                  line ? lineState[i - 6].glyph : presence[i].glyph, cWhite,
-                  line ? lineState[i - 6].colour : presence[i].colour});
+        t.append({QStringLiteral("Presence_Status%1.png").arg(i), side, side, PIC_GLYPH, status[i].glyph,
+                  status[i].colour, ""});
+        t.append({QStringLiteral("BlfPlusPresence_Status%1.png").arg(i), 32, 32, PIC_CIRCLE, status[i].glyph,
+                  cWhite, status[i].colour});
     }
-    // The status icons show states 1 .. 10 under the numbers 0 .. 9.
+    // The user's own presence texts 0 .. 9 (provisioned, no fixed meaning).
+    const struct {
+        const char *glyph;
+        QString colour;
+    } own[10] = {
+        {"check_circle", cGreen}, {"schedule", cAmber}, {"do_not_disturb_on", cRed}, {"phone_in_talk", cRed},
+        {"event_busy", cOrange}, {"flight", cBlue}, {"restaurant", cAmber}, {"groups", cOrange},
+        {"home", cBlue}, {"help_outline", cMuted},
+    };
     for (int i = 0; i < 10; ++i)
-        t.append({QStringLiteral("Presence_Icon%1.png").arg(i), 24, 24, PIC_GLYPH, presence[i + 1].glyph,
-                  presence[i + 1].colour, ""});
+        t.append({QStringLiteral("Presence_Icon%1.png").arg(i), 24, 24, PIC_GLYPH, own[i].glyph, own[i].colour, ""});
 
     for (const FeatureGlyph &f : featureGlyphs) {
         const bool facility = IsFacilityId(f.id);

@@ -13,7 +13,7 @@ enum PictureKind_e {
     PIC_CIRCLE,     // filled disc with a pictogram
     PIC_TRACK,      // rounded slider groove
     PIC_KNOB,       // round slider thumb
-    PIC_SWITCH_ON,  // switch groove with the knob on the right
+    PIC_SWITCH_ON,  // switch groove in a rim, the knob on the right
     PIC_SWITCH_OFF, // switch groove with the knob on the left
     PIC_LINE,       // solid line or separator
     PIC_BACKDROP,   // full-screen background

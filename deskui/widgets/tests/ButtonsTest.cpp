@@ -10,7 +10,12 @@
 #include "GuiTestKit.h"
 #include "UiConstants.h"
 
+#include <QApplication>
 #include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -196,6 +201,47 @@ TEST_F(SwitchTest, StatesAndChanges)
     EXPECT_FALSE(s.isOn) << "disabled: taps do nothing";
     s.changeSwitchState(true);
     EXPECT_TRUE(s.isOn) << "the owner still switches it";
+}
+
+// WCAG relative luminance of a colour.
+double Luminance(QColor c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of the area have: the track behind a caption.
+QColor Ground(const QImage &shot, const QRect &area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    return QColor(std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
+TEST_F(SwitchTest, OnCaptionReadsOnItsTrackAndOnAndOffDiffer)
+{
+    Switch on(100, 100, true, true, screen);
+    Switch off(200, 100, true, false, screen);
+    QApplication::processEvents();
+    const QImage onShot = on.grab().toImage();
+    const QImage offShot = off.grab().toImage();
+    const QColor onTrack = Ground(onShot, on.onCaption()->geometry());
+    const QColor offTrack = Ground(offShot, off.offCaption()->geometry());
+    const QColor caption(on.onCaption()->getTextColor());
+    EXPECT_GE(Contrast(caption, onTrack), 4.5) << onTrack.name().toStdString();
+    EXPECT_GE(Contrast(onTrack, offTrack), 2.0) << onTrack.name().toStdString() << " " << offTrack.name().toStdString();
+    GrabToPng(screen, "switch_on_off");
 }
 
 class SpinButtonTest : public GuiTest {};

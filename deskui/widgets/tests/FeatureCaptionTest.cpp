@@ -1,6 +1,8 @@
 // The feature tiles of the menus and the home screen: in every language the
-// caption of every feature stands below the picture, inside the tile, whole
-// (not cut short). Sheets of the French and German tiles are saved.
+// caption of every feature stands below the picture at 13 px, in at most two
+// lines, whole (a long word broken, never cut short or set smaller), and
+// what the label draws, descenders included, lies inside the tile. Sheets of
+// the English, French and German tiles are saved.
 #include "FeatureIcon.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
@@ -9,6 +11,8 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QTranslator>
 #include <QWidget>
@@ -17,7 +21,33 @@ namespace {
 
 class FeatureCaptions : public GuiTest {};
 
-TEST_F(FeatureCaptions, EveryLanguageBelowThePictureAndWhole)
+// Rows of the label's text, drawn as the label draws it but unclipped, that
+// fall below the label.
+int InkRowsBelow(const TextLabel *label)
+{
+    const int margin = 12;
+    QImage canvas(label->width(), label->height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        p.setFont(label->getFont());
+        p.setPen(Qt::white);
+        p.drawText(label->getTextRect().translated(0, margin), int(label->getAlignment() | Qt::TextDontClip),
+                   label->getText());
+    }
+    int below = 0;
+    for (int y = margin + label->height(); y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qAlpha(canvas.pixel(x, y)) > 0) {
+                ++below;
+                break;
+            }
+        }
+    }
+    return below;
+}
+
+TEST_F(FeatureCaptions, EveryLanguageBelowThePictureWholeAndInside)
 {
     for (const char *lang : {"en", "fr", "gr", "sp", "pr", "it"}) {
         SCOPED_TRACE(lang);
@@ -39,19 +69,24 @@ TEST_F(FeatureCaptions, EveryLanguageBelowThePictureAndWhole)
             auto *icon = new FeatureIcon(&sheet, id, 0);
             icon->move(92 * (shown % 10), 82 * (shown / 10));
             ++shown;
+            const TextLabel *caption = icon->captionLabel();
             const QRect picture = icon->featurePicture()->geometry();
-            const QRect caption = icon->captionLabel()->geometry();
-            EXPECT_GT(caption.top(), picture.bottom()) << "caption over the picture";
+            EXPECT_GT(caption->geometry().top(), picture.bottom()) << "caption over the picture";
             EXPECT_TRUE(icon->rect().contains(picture));
-            EXPECT_TRUE(icon->rect().contains(caption)) << caption.top() << "+" << caption.height();
-            const QString drawn = icon->captionLabel()->getText();
+            EXPECT_TRUE(icon->rect().contains(caption->geometry()))
+                << caption->geometry().top() << "+" << caption->height();
+            EXPECT_EQ(InkRowsBelow(caption), 0) << "caption cut at the bottom";
+            EXPECT_EQ(caption->getFont().pixelSize(), 13);
+            const QString drawn = caption->getText();
+            EXPECT_LE(drawn.count(QLatin1Char('\n')), 1) << drawn.toStdString();
             EXPECT_FALSE(drawn.contains(QChar(0x2026))) << drawn.toStdString();
-            EXPECT_EQ(drawn.simplified(), text.simplified());
+            EXPECT_EQ(QString(drawn).remove(QLatin1Char('\n')).simplified(), text.simplified());
         }
         EXPECT_GT(shown, 60);
         sheet.resize(920, 82 * ((shown + 9) / 10));
-        if (QLatin1String(lang) == QLatin1String("fr") || QLatin1String(lang) == QLatin1String("gr"))
-            GrabToPng(&sheet, QStringLiteral("feature_captions_%1").arg(QLatin1String(lang)));
+        const QLatin1String code(lang);
+        if (code == QLatin1String("en") || code == QLatin1String("fr") || code == QLatin1String("gr"))
+            GrabToPng(&sheet, QStringLiteral("feature_captions_%1").arg(code));
         QCoreApplication::removeTranslator(&catalogue);
     }
 }

@@ -31,7 +31,9 @@ TEST_F(TitleBarTest, BackAreaAndTitle)
     const QString longTitle = "Call forward when busy or not answered, for all trunks";
     bar.updateText(longTitle);
     EXPECT_LE(title->width(), 250);
-    EXPECT_EQ(title->height(), 2 * QFontMetrics(title->getFont()).height()) << "two lines at most";
+    const int line = QFontMetrics(title->getFont()).height();
+    EXPECT_GE(title->height(), 2 * line) << "two lines";
+    EXPECT_LT(title->height(), 3 * line) << "two lines at most";
     bar.updateTextWidth(120);
     EXPECT_LE(title->width(), 120) << "a new width lays the title out at once";
 
