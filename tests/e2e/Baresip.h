@@ -46,21 +46,20 @@ public:
     {
         peers::RunCapture({ "/bin/mkdir", "-p", dir });
         Sine(dir + "/tone440.wav", 440, 60);
-        std::ofstream(dir + "/config") << "poll_method\t\tpoll\nsip_listen\t\t127.0.0.1:0\n"
-                                       << "net_interface\t\t127.0.0.1\n"
-                                       << "audio_source\t\taufile," << dir << "/tone440.wav\n"
-                                       << "audio_player\t\taubridge,nil\naudio_alert\t\taubridge,nil\n"
-                                       << "snd_path\t\t" << dir << "\nmodule_path\t\t/usr/lib/baresip/modules\n"
-                                       << "module\t\t\tg711.so\nmodule\t\t\taufile.so\nmodule\t\t\taubridge.so\n"
-                                       << "module\t\t\tsndfile.so\nmodule_app\t\taccount.so\nmodule_app\t\tmenu.so\n"
-                                       << "module_app\t\tctrl_tcp.so\nctrl_tcp_listen\t\t127.0.0.1:" << ctrl_ << "\n";
         std::ofstream(dir + "/accounts") << "\"Softphone 202\" <sip:202@127.0.0.1:" << pbx.sipPort()
                                          << ";transport=udp>;auth_pass=" << password << ";regint=600\n";
         chmod((dir + "/accounts").c_str(), 0600);
-        std::vector<std::string> args = { "/usr/bin/baresip", "-f", dir };
-        if (!dial.empty())
-            args.insert(args.end(), { "-e", "/dial " + dial });
-        pid_ = peers::Spawn(args, dir, "baresip");
+        // Its control port was free a moment ago: taken in between, it
+        // starts again on another.
+        for (int tries = 0; tries < 5; tries++) {
+            if (tries > 0)
+                ctrl_ = peers::FreeUdpTcpPort();
+            start(dial);
+            if (!WaitFor([&] { return Has(out(), "baresip is ready") || Has(out(), "ctrl_tcp: failed"); }, 20) ||
+                !Has(out(), "ctrl_tcp: failed"))
+                break;
+            stop();
+        }
     }
     ~Baresip() { stop(); }
     void stop()
@@ -101,6 +100,22 @@ public:
     }
 
 private:
+    void start(const std::string &dial)
+    {
+        std::ofstream(dir_ + "/config") << "poll_method\t\tpoll\nsip_listen\t\t127.0.0.1:0\n"
+                                        << "net_interface\t\t127.0.0.1\n"
+                                        << "audio_source\t\taufile," << dir_ << "/tone440.wav\n"
+                                        << "audio_player\t\taubridge,nil\naudio_alert\t\taubridge,nil\n"
+                                        << "snd_path\t\t" << dir_ << "\nmodule_path\t\t/usr/lib/baresip/modules\n"
+                                        << "module\t\t\tg711.so\nmodule\t\t\taufile.so\nmodule\t\t\taubridge.so\n"
+                                        << "module\t\t\tsndfile.so\nmodule_app\t\taccount.so\nmodule_app\t\tmenu.so\n"
+                                        << "module_app\t\tctrl_tcp.so\nctrl_tcp_listen\t\t127.0.0.1:" << ctrl_ << "\n";
+        std::vector<std::string> args = { "/usr/bin/baresip", "-f", dir_ };
+        if (!dial.empty())
+            args.insert(args.end(), { "-e", "/dial " + dial });
+        pid_ = peers::Spawn(args, dir_, "baresip");
+    }
+
     std::string dir_;
     uint16_t ctrl_ = peers::FreeUdpTcpPort();
     pid_t pid_ = -1;

@@ -1,8 +1,7 @@
 // The whole phone with the local PBX stand-in as its PBX, as ./run starts
 // it: calls to and from baresip carry the PBX's call states, which the call
 // screen and the call logs show; settings saves are accepted.
-#include "Baresip.h"
-#include "PhoneFixture.h"
+#include "StandInCall.h"
 
 namespace {
 
@@ -10,23 +9,8 @@ using namespace e2e;
 
 const char kCfg[] = "/kolven/config/BoundSipPhone/";
 
-class PbxStandIn : public PhoneCallTest {
+class PbxStandIn : public StandInCallTest {
 protected:
-    std::unique_ptr<Baresip> StartBaresip(const std::string &dial = "")
-    {
-        std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
-        password.erase(password.find_last_not_of("\n") + 1);
-        auto peer = std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, password, dial);
-        if (dial.empty())
-            EXPECT_TRUE(WaitFor([&] { return Has(peer->out(), "200 OK"); })) << peer->out();
-        return peer;
-    }
-    // The GUI took the PBX's state for the call ("<id> <state>").
-    bool CallState(const std::string &idAndState, size_t times = 1)
-    {
-        return WaitFor([&] { return Count(GuiLog(), "Receive CallMsg from Master " + idAndState + " ") >= times; },
-                       20);
-    }
     std::string CallLog(const char *file) const { return root_.readFile(std::string(kCfg) + file); }
     // Both hear each other: the phone baresip's 440 Hz (on the earpiece or
     // the speaker), baresip the phone's 1 kHz (once it stopped and closed
@@ -46,11 +30,6 @@ protected:
         ASSERT_FALSE(heard.empty()) << "baresip's recording";
         double theirs = Seconds(heard);
         EXPECT_NEAR(Dominant(heard, std::max(0.0, theirs - 2.0), 1.5), 1000, 10) << "baresip hears the phone";
-    }
-    bool BackHome()
-    {
-        return WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); }) &&
-               WaitFor([&] { return Has(GuiLog(), "Remove call Id:"); });
     }
 };
 

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Prints the R G B of one pixel of an 8-bit RGB or RGBA PNG: png_pixel.py FILE X Y."""
+"""Prints the R G B of one pixel of an 8-bit RGB or RGBA PNG: png_pixel.py FILE X Y;
+with W H, a digest of the W x H region from X Y instead (equal regions, equal digests)."""
+import hashlib
 import struct
 import sys
 import zlib
@@ -7,6 +9,7 @@ import zlib
 
 def main():
     path, x, y = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    w, h = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) == 6 else (1, 1)
     data = open(path, "rb").read()
     pos, idat, width, height, ctype = 8, b"", 0, 0, 0
     while pos < len(data):
@@ -23,7 +26,8 @@ def main():
     raw = zlib.decompress(idat)
     stride = width * bpp
     prev = bytearray(stride)
-    for row in range(y + 1):
+    region = hashlib.sha1()
+    for row in range(y + h):
         f = raw[row * (stride + 1)]
         line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
         for i in range(stride):
@@ -41,7 +45,13 @@ def main():
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xff
         prev = line
-    print(*prev[x * bpp:x * bpp + 3])
+        if row >= y:
+            for col in range(x, x + w):
+                region.update(line[col * bpp:col * bpp + 3])
+    if len(sys.argv) == 6:
+        print(region.hexdigest())
+    else:
+        print(*prev[x * bpp:x * bpp + 3])
 
 
 main()

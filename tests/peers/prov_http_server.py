@@ -267,15 +267,16 @@ class Handler(BaseHTTPRequestHandler):
             data = self.read_root(rule["file"])
             return ("file", 200, data) if data is not None else ("status", 404, b"")
         if page == "XmlPostReq.html" and self.command == "POST":
-            data = b""
+            data = None
             if self.server.opts.post_reply:
                 try:
                     with open(self.server.opts.post_reply, "rb") as f:
                         data = f.read()
                 except OSError:
-                    if self.server.opts.accept_posts:
-                        data = self.server.acceptance(self.post_body, self.password)
-            return "file", 200, data
+                    pass
+            if data is None and self.server.opts.accept_posts:
+                data = self.server.acceptance(self.post_body, self.password)
+            return "file", 200, data or b""
         if page == "XmlGetReq.html":
             data = self.read_root(name)
             if data is not None:
@@ -315,7 +316,7 @@ def main():
     p.add_argument("--sites", help="JSON file: {MAC (12 hex digits): {\"root\": FOLDER, \"password_file\": FILE}}, "
                    "the folder and password of each further phone (re-read on every request)")
     p.add_argument("--accept-posts", action="store_true",
-                   help="while the --post-reply file is absent, accept every POSTed request")
+                   help="accept every POSTed request (while a --post-reply file, if named, is absent)")
     p.add_argument("--auth", choices=["none", "basic", "digest"], default="none")
     p.add_argument("--user", default="SE")
     p.add_argument("--password-file")

@@ -381,30 +381,23 @@ class Pbx:
         pw_file = os.path.join(self.dir, "prov.pw")
         write_private(pw_file, prov_password + "\n")
 
-        sip_port = free_port("SIP")
-        tls_port = free_port("SIP") if opts.tls else 0
         users = {PHONE_USER: secrets.token_hex(8), PEER_USER: secrets.token_hex(8),
                  SECOND_USER: secrets.token_hex(8)}
         names = {PHONE_USER: "Desk " + PHONE_USER, PEER_USER: "Softphone " + PEER_USER,
                  SECOND_USER: "Desk " + SECOND_USER}
+        cfg = os.path.join(self.dir, "kamailio.cfg")
+        kamailio_config(cfg, users, names)
+        ctl = "unix:" + os.path.join(self.dir, "kamailio.ctl")
+        tls_cfg = None
+        if opts.tls:
+            tls_cfg = make_tls(os.path.join(self.dir, "tls"), os.path.join(self.root, "kolven", "ssl", "cacerts"))
+        sip_port, tls_port = self.start_kamailio(cfg, ctl, tls_cfg)
+
         www = os.path.join(self.dir, "www")
         phone_site(self.dir, www, PHONE_USER, users[PHONE_USER], tls_port or sip_port, opts.tls, opts.rtp_port,
                    prov_password)
         write_private(os.path.join(self.dir, "peer.pw"), users[PEER_USER] + "\n")
         write_private(os.path.join(self.dir, SECOND_USER + ".pw"), users[SECOND_USER] + "\n")
-
-        cfg = os.path.join(self.dir, "kamailio.cfg")
-        kamailio_config(cfg, users, names)
-        ctl = "unix:" + os.path.join(self.dir, "kamailio.ctl")
-        tls_args = []
-        if opts.tls:
-            tls_cfg = make_tls(os.path.join(self.dir, "tls"), os.path.join(self.root, "kolven", "ssl", "cacerts"))
-            tls_args = ["-A", "WITH_TCP", "-A", "WITH_TLS", "-A", "TLS_PORT=%d" % tls_port,
-                        "-A", 'TLS_CFG="%s"' % tls_cfg]
-        self.start(["/usr/sbin/kamailio", "-f", cfg, "-DD", "-E", "-m", "32", "-M", "8",
-                    "-P", os.path.join(self.dir, "kamailio.pid"), "-Y", self.dir, "-w", self.dir,
-                    "-A", "SIP_PORT=%d" % sip_port, "-A", "MAX_EXPIRES=%d" % opts.max_expires,
-                    "-A", 'CTL_SOCKET="%s"' % ctl] + tls_args, "kamailio")
         record = os.path.join(self.dir, "requests.jsonl")
         http = self.start(["/usr/bin/python3", os.path.join(SRC, "tests", "peers", "prov_http_server.py"),
                            "--port", "0", "--root", www, "--record", record, "--auth", "digest",
@@ -416,8 +409,6 @@ class Pbx:
         if len(line) != 2 or line[0] != "PORT":
             raise SystemExit("pbx: the provisioning web server did not start (%s/http.log)" % self.dir)
         http_port = int(line[1])
-        if not self.wait_kamailio(ctl):
-            raise SystemExit("pbx: kamailio did not start (%s/kamailio.log)" % self.dir)
 
         if opts.lease is not None:
             os.makedirs(os.path.dirname(lease), exist_ok=True)
@@ -435,9 +426,34 @@ class Pbx:
         os.replace(tmp, os.path.join(self.dir, "pbx.json"))
         print("PBX READY http=%d sip=%d" % (http_port, sip_port), flush=True)
 
-    def wait_kamailio(self, ctl):
+    def start_kamailio(self, cfg, ctl, tls_cfg, tries=5):
+        """kamailio on ports free a moment ago: (sip_port, tls_port). A port
+        taken in between makes it exit at its bind; it starts again on
+        others."""
+        for _ in range(tries):
+            sip_port = free_port("SIP")
+            tls_port = free_port("SIP") if tls_cfg else 0
+            tls_args = []
+            if tls_cfg:
+                tls_args = ["-A", "WITH_TCP", "-A", "WITH_TLS", "-A", "TLS_PORT=%d" % tls_port,
+                            "-A", 'TLS_CFG="%s"' % tls_cfg]
+            p = self.start(["/usr/sbin/kamailio", "-f", cfg, "-DD", "-E", "-m", "32", "-M", "8",
+                            "-P", os.path.join(self.dir, "kamailio.pid"), "-Y", self.dir, "-w", self.dir,
+                            "-A", "SIP_PORT=%d" % sip_port, "-A", "MAX_EXPIRES=%d" % self.opts.max_expires,
+                            "-A", 'CTL_SOCKET="%s"' % ctl] + tls_args, "kamailio")
+            if self.wait_kamailio(p, ctl):
+                return sip_port, tls_port
+            if p.poll() is None:
+                break
+            self.procs.remove(p)
+            with open(os.path.join(self.dir, "kamailio.log")) as f:
+                if "bind" not in f.read():
+                    break
+        raise SystemExit("pbx: kamailio did not start (%s/kamailio.log)" % self.dir)
+
+    def wait_kamailio(self, proc, ctl):
         for _ in range(300):
-            if self.procs[0].poll() is not None:
+            if proc.poll() is not None:
                 return False
             if subprocess.run(["/usr/sbin/kamcmd", "-s", ctl, "core.version"], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL).returncode == 0:

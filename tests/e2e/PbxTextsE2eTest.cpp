@@ -1,0 +1,166 @@
+// What the local PBX stand-in's texts make of a call on the phone's screen:
+// a connected call's timer runs, its buttons replace Answer, digits typed
+// on it reach the stand-in and are acknowledged, a request it cannot carry
+// out is refused with its text; its call records stay true after a call
+// ended by BYE and after two_calls.sh.
+#include "StandInCall.h"
+
+namespace {
+
+using namespace e2e;
+
+// Regions of the call screen (x, y, width, height).
+struct Region {
+    int x, y, w, h;
+};
+// The status line under the name, where the speech time runs.
+const Region kStatusLine = { 0, 120, 480, 44 };
+// The row of fixed facilities (Hold, Transfer, Conference) above the bar.
+const Region kFixedRow = { 0, 166, 480, 52 };
+// The first button of the bottom bar: Answer while ringing.
+const Region kFirstButton = { 0, 221, 96, 51 };
+// The first fixed facility of a connected call: Hold.
+const int kHoldX = 136, kHoldY = 192;
+// The red handset of the bottom bar.
+const int kHangUpX = 240, kHangUpY = 246;
+
+const char kRefusal[] = "008Not possible: the local PBX only relays";
+
+class PbxTexts : public StandInCallTest {
+protected:
+    // A screenshot kept as name, its regions' digests.
+    std::vector<std::string> Shot(const std::string &name, const std::vector<Region> &regions)
+    {
+        std::vector<std::string> out;
+        if (!Screenshot(deskui_, root_, name))
+            return out;
+        for (const Region &r : regions)
+            out.push_back(peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"),
+                                              std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/" + name + ".png",
+                                              std::to_string(r.x), std::to_string(r.y), std::to_string(r.w),
+                                              std::to_string(r.h) }));
+        return out;
+    }
+    // The stand-in's record of the user's current call ("" when none).
+    std::string CallRecord(const std::string &user)
+    {
+        std::string found;
+        for (const std::string &line : Lines(pbx_->Rpc({ "htable.dump", "pbx" })))
+            if (Has(line, user + "::"))
+                found += line + "\n";
+        return found;
+    }
+    // baresip calls the phone; the handset answers: call id connected.
+    std::unique_ptr<Baresip> AnsweredCallFromBaresip(const std::string &id)
+    {
+        auto peer = StartBaresip(SipUri());
+        EXPECT_TRUE(CallState(id + " 3")) << GuiLog() << Log() << peer->out();
+        EXPECT_EQ(Board("hook up"), "ok");
+        EXPECT_TRUE(CallState(id + " 4")) << GuiLog() << pbx_->KamailioLog();
+        EXPECT_TRUE(WaitFor([&] { return Has(peer->out(), "Call established"); })) << peer->out();
+        return peer;
+    }
+    // Release on the call screen ends the call at baresip too.
+    void ReleaseEndsItAtBaresip(Baresip &peer)
+    {
+        const size_t idle = Count(Log(), "to [CALLFSM_STATE_IDLE]"), removed = Count(GuiLog(), "Remove call Id:");
+        EXPECT_EQ(Board("tap " + std::to_string(kHangUpX) + " " + std::to_string(kHangUpY)), "ok");
+        EXPECT_TRUE(WaitFor([&] { return Has(peer.out(), "terminated"); })) << peer.out() << pbx_->KamailioLog();
+        EXPECT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > idle; })) << Log();
+        EXPECT_TRUE(WaitFor([&] { return Count(GuiLog(), "Remove call Id:") > removed; })) << GuiLog();
+        EXPECT_EQ(Board("hook down"), "ok");
+    }
+};
+
+// baresip calls and the phone answers: the connected call's buttons
+// replace Answer, its timer runs, a digit typed reaches the stand-in and is
+// acknowledged, Hold is refused with the stand-in's text, Release ends it.
+TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
+{
+    auto peer = StartBaresip(SipUri());
+    ASSERT_TRUE(CallState("1 3")) << GuiLog() << Log() << peer->out();
+    const auto ringing = Shot("e2e_texts_ringing", { kFixedRow, kFirstButton });
+    ASSERT_EQ(ringing.size(), 2u);
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(CallState("1 4")) << GuiLog() << pbx_->KamailioLog();
+    // The connected text: digits at once, the timer on, the call's buttons.
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "\n0050\n006100000\n029078083061080\n"); })) << Log();
+
+    const auto connected = Shot("e2e_texts_connected", { kFixedRow, kFirstButton, kStatusLine });
+    ASSERT_EQ(connected.size(), 3u);
+    EXPECT_NE(connected[0], ringing[0]) << "Hold, Transfer and Conference above the bar";
+    EXPECT_NE(connected[1], ringing[1]) << "the first button is no longer Answer";
+    // The timer: a later screenshot's status line differs.
+    bool runs = false;
+    for (int i = 0; i < 40 && !runs; i++) {
+        const auto later = Shot("e2e_texts_timer", { kStatusLine });
+        runs = later.size() == 1 && later[0] != connected[2];
+        if (!runs)
+            Pause(250);
+    }
+    EXPECT_TRUE(runs) << "the speech time stands still";
+
+    // A digit typed on the connected call: a digit text, acknowledged.
+    const size_t acks = Count(Log(), "[102\n033\n]");
+    Keys("5");
+    EXPECT_TRUE(WaitFor([&] { return Has(pbx_->KamailioLog(), "pbx: 201 typed '5': acknowledged"); }))
+        << pbx_->KamailioLog();
+    EXPECT_TRUE(WaitFor([&] { return Count(Log(), "[102\n033\n]") > acks; })) << Log();
+
+    // Hold needs a PBX that holds the media: refused with its text, shown.
+    const auto before = Shot("e2e_texts_before_refusal", { { 0, 0, 480, 120 } });
+    EXPECT_EQ(Board("tap " + std::to_string(kHoldX) + " " + std::to_string(kHoldY)), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), kRefusal); })) << Log() << pbx_->KamailioLog();
+    const auto refused = Shot("e2e_texts_refused", { { 0, 0, 480, 120 } });
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused, before) << "the refusal's text on the screen";
+    EXPECT_TRUE(CallState("1 4", 2)) << "the call stays connected\n" << GuiLog();
+
+    ReleaseEndsItAtBaresip(*peer);
+}
+
+// baresip ends the first call by BYE: the stand-in forgets it; the phone's
+// Release of the next call still ends that call at baresip.
+TEST_F(PbxTexts, ReleaseIsActedOnAfterACallEndedByBye)
+{
+    auto peer = AnsweredCallFromBaresip("1");
+    EXPECT_TRUE(Has(CallRecord("201"), "201::ci")) << pbx_->Rpc({ "htable.dump", "pbx" });
+    ASSERT_TRUE(peer->command("hangup"));
+    ASSERT_TRUE(BackHome()) << Log() << GuiLog();
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(WaitFor([&] { return CallRecord("201").empty() && CallRecord("202").empty(); }, 10))
+        << pbx_->Rpc({ "htable.dump", "pbx" });
+    peer.reset();
+
+    peer = AnsweredCallFromBaresip("2");
+    ReleaseEndsItAtBaresip(*peer);
+    EXPECT_TRUE(WaitFor([&] { return CallRecord("201").empty(); }, 10)) << pbx_->Rpc({ "htable.dump", "pbx" });
+}
+
+// two_calls.sh: Hold on the two-call screen is refused with the PBX's
+// text; once it ended, the stand-in takes the phone's texts again, so a
+// call from baresip has its Release acted on.
+TEST_F(PbxTexts, AfterTwoCallsTheStandInActsOnTheReleaseOfACallFromBaresip)
+{
+    pid_t two = peers::Spawn({ "/bin/bash", Src("tests/peers/pbx/two_calls.sh"), root_.root() }, root_.root(),
+                             "two_calls");
+    ASSERT_TRUE(CallState("61 3")) << GuiLog() << root_.readFile("/two_calls.out");
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(CallState("61 4")) << GuiLog();
+    ASSERT_TRUE(CallState("62 8")) << GuiLog();
+    EXPECT_EQ(Board("tap " + std::to_string(kHoldX) + " " + std::to_string(kHoldY)), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), kRefusal); })) << Log() << root_.readFile("/pbx/texts.msg");
+
+    EXPECT_EQ(Board("hook down"), "ok");
+    int status = -1;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(two, &status, WNOHANG) == two; }, 40))
+        << root_.readFile("/two_calls.out");
+    EXPECT_TRUE(Has(root_.readFile("/two_calls.out"), "two_calls: ended")) << root_.readFile("/two_calls.out");
+    EXPECT_FALSE(Has(pbx_->Rpc({ "pv.shvGet", "pbx_info" }), "sip:")) << pbx_->Rpc({ "pv.shvGet", "pbx_info" });
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+
+    auto peer = AnsweredCallFromBaresip("1");
+    ReleaseEndsItAtBaresip(*peer);
+}
+
+}  // namespace
