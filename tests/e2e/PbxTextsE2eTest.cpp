@@ -50,22 +50,27 @@ protected:
                 found += line + "\n";
         return found;
     }
-    // baresip calls the phone; the handset answers: call id connected.
-    std::unique_ptr<Baresip> AnsweredCallFromBaresip(const std::string &id)
+    // The phone dials baresip (its first digit starts the call), the
+    // count-th call baresip answers: call id connected.
+    void DialBaresip(const std::string &id, Baresip &peer, size_t count)
     {
-        auto peer = StartBaresip(SipUri());
-        EXPECT_TRUE(CallState(id + " 3")) << GuiLog() << Log() << peer->out();
-        EXPECT_EQ(Board("hook up"), "ok");
-        EXPECT_TRUE(CallState(id + " 4")) << GuiLog() << pbx_->KamailioLog();
-        EXPECT_TRUE(WaitFor([&] { return Has(peer->out(), "Call established"); })) << peer->out();
-        return peer;
+        Keys("2");
+        ASSERT_TRUE(WaitFor([&] { return Count(peer.out(), "Incoming call") >= count; }))
+            << peer.out() << pbx_->KamailioLog();
+        ASSERT_TRUE(peer.command("accept"));
+        ASSERT_TRUE(CallState(id + " 4")) << GuiLog() << pbx_->KamailioLog();
     }
+    // Calls baresip ended: by the far end's BYE ("terminated"), or at once
+    // when its media met the phone's closed port first.
+    static size_t Ended(const Baresip &peer) { return Count(peer.out(), "terminated") + Count(peer.out(), "session closed"); }
     // Release on the call screen ends the call at baresip too.
     void ReleaseEndsItAtBaresip(Baresip &peer)
     {
-        const size_t idle = Count(Log(), "to [CALLFSM_STATE_IDLE]"), removed = Count(GuiLog(), "Remove call Id:");
+        const size_t idle = Count(Log(), "to [CALLFSM_STATE_IDLE]"), removed = Count(GuiLog(), "Remove call Id:"),
+                     ended = Ended(peer);
         EXPECT_EQ(Board("tap " + std::to_string(kHangUpX) + " " + std::to_string(kHangUpY)), "ok");
-        EXPECT_TRUE(WaitFor([&] { return Has(peer.out(), "terminated"); })) << peer.out() << pbx_->KamailioLog();
+        EXPECT_TRUE(WaitFor([&] { return Ended(peer) > ended; }))
+            << peer.out() << pbx_->KamailioLog() << Log();
         EXPECT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > idle; })) << Log();
         EXPECT_TRUE(WaitFor([&] { return Count(GuiLog(), "Remove call Id:") > removed; })) << GuiLog();
         EXPECT_EQ(Board("hook down"), "ok");
@@ -108,31 +113,31 @@ TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
     EXPECT_TRUE(WaitFor([&] { return Count(Log(), "[102\n033\n]") > acks; })) << Log();
 
     // Hold needs a PBX that holds the media: refused with its text, shown.
-    const auto before = Shot("e2e_texts_before_refusal", { { 0, 0, 480, 120 } });
+    const Region toast = { 0, 200, 480, 72 };
+    const auto before = Shot("e2e_texts_before_refusal", { toast });
     EXPECT_EQ(Board("tap " + std::to_string(kHoldX) + " " + std::to_string(kHoldY)), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), kRefusal); })) << Log() << pbx_->KamailioLog();
-    const auto refused = Shot("e2e_texts_refused", { { 0, 0, 480, 120 } });
+    const auto refused = Shot("e2e_texts_refused", { toast });
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_NE(refused, before) << "the refusal's text on the screen";
+    EXPECT_NE(refused, before) << "the refusal's text on the screen\n" << GuiLog();
     EXPECT_TRUE(CallState("1 4", 2)) << "the call stays connected\n" << GuiLog();
 
     ReleaseEndsItAtBaresip(*peer);
 }
 
+// The phone dials baresip (the first digit starts the call); baresip answers.
 // baresip ends the first call by BYE: the stand-in forgets it; the phone's
 // Release of the next call still ends that call at baresip.
 TEST_F(PbxTexts, ReleaseIsActedOnAfterACallEndedByBye)
 {
-    auto peer = AnsweredCallFromBaresip("1");
+    auto peer = StartBaresip();
+    DialBaresip("1", *peer, 1);
     EXPECT_TRUE(Has(CallRecord("201"), "201::ci")) << pbx_->Rpc({ "htable.dump", "pbx" });
     ASSERT_TRUE(peer->command("hangup"));
     ASSERT_TRUE(BackHome()) << Log() << GuiLog();
-    EXPECT_EQ(Board("hook down"), "ok");
-    EXPECT_TRUE(WaitFor([&] { return CallRecord("201").empty() && CallRecord("202").empty(); }, 10))
-        << pbx_->Rpc({ "htable.dump", "pbx" });
-    peer.reset();
+    EXPECT_TRUE(WaitFor([&] { return CallRecord("201").empty(); }, 10)) << pbx_->Rpc({ "htable.dump", "pbx" });
 
-    peer = AnsweredCallFromBaresip("2");
+    DialBaresip("2", *peer, 2);
     ReleaseEndsItAtBaresip(*peer);
     EXPECT_TRUE(WaitFor([&] { return CallRecord("201").empty(); }, 10)) << pbx_->Rpc({ "htable.dump", "pbx" });
 }
@@ -159,7 +164,12 @@ TEST_F(PbxTexts, AfterTwoCallsTheStandInActsOnTheReleaseOfACallFromBaresip)
     EXPECT_FALSE(Has(pbx_->Rpc({ "pv.shvGet", "pbx_info" }), "sip:")) << pbx_->Rpc({ "pv.shvGet", "pbx_info" });
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
 
-    auto peer = AnsweredCallFromBaresip("1");
+    auto peer = StartBaresip();
+    DialBaresip("1", *peer, 1);
+    // Its digit text reaches the stand-in again, which acknowledges it.
+    Keys("5");
+    EXPECT_TRUE(WaitFor([&] { return Has(pbx_->KamailioLog(), "pbx: 201 typed '5': acknowledged"); }))
+        << pbx_->KamailioLog();
     ReleaseEndsItAtBaresip(*peer);
 }
 
