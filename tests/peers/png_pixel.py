@@ -1,19 +1,25 @@
 #!/usr/bin/python3
-"""Prints the R G B of one pixel of an 8-bit RGB or RGBA PNG: png_pixel.py FILE X Y."""
+"""Pixels of 8-bit RGB or RGBA PNGs.
+
+  png_pixel.py FILE X Y                  the R G B of one pixel
+  png_pixel.py --differ A B X Y W H [DY] how many pixels of the region (X, Y,
+                                         W wide, H high) of A differ from B's
+                                         region DY lower (default 0)
+"""
 import struct
 import sys
 import zlib
 
 
-def main():
-    path, x, y = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def rows(path, last):
+    """The RGB bytes of rows 0 to last of the PNG, and its width."""
     data = open(path, "rb").read()
-    pos, idat, width, height, ctype = 8, b"", 0, 0, 0
+    pos, idat, width, ctype = 8, b"", 0, 0
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
-            width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
+            width, _, depth, ctype = struct.unpack(">IIBB", body[:10])
             if depth != 8 or ctype not in (2, 6):
                 raise SystemExit("unsupported PNG")
         elif kind == b"IDAT":
@@ -23,7 +29,8 @@ def main():
     raw = zlib.decompress(idat)
     stride = width * bpp
     prev = bytearray(stride)
-    for row in range(y + 1):
+    out = []
+    for row in range(last + 1):
         f = raw[row * (stride + 1)]
         line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
         for i in range(stride):
@@ -41,7 +48,23 @@ def main():
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xff
         prev = line
-    print(*prev[x * bpp:x * bpp + 3])
+        out.append(bytes(line[x * bpp + k] for x in range(width) for k in range(3)))
+    return out, width
+
+
+def main():
+    if sys.argv[1] == "--differ":
+        a, b = sys.argv[2], sys.argv[3]
+        x, y, w, h = (int(v) for v in sys.argv[4:8])
+        dy = int(sys.argv[8]) if len(sys.argv) > 8 else 0
+        ra, _ = rows(a, y + h - 1)
+        rb, _ = rows(b, y + dy + h - 1)
+        print(sum(1 for row in range(y, y + h) for col in range(x, x + w)
+                  if ra[row][col * 3:col * 3 + 3] != rb[row + dy][col * 3:col * 3 + 3]))
+        return
+    path, x, y = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    last, _ = rows(path, y)
+    print(*last[y][x * 3:x * 3 + 3])
 
 
 main()
