@@ -158,16 +158,9 @@ TEST_F(PbxProvisioning, SpeakerKeyAnswersACallAndTheSameKeyHangsUp)
 TEST_F(PbxProvisioning, ContactAddedOnThePhoneIsStoredAndListed)
 {
     const std::string directory = std::string(kCfg) + "globalContact1.cnfg";
-    ASSERT_EQ(Board("tap 47 248"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 6 "); }, 10)) << GuiLog();
-    Pause(500);
+    OpenContacts();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_contacts_before"));
-    ASSERT_EQ(Board("tap 390 23"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "changeAddEditWindowItemVisibility : true"); }, 10));
-    Keys("568");
-    ASSERT_EQ(Board("tap 300 121"), "ok");
-    Pause(500);
-    Keys("4712");
+    FillNewContact("568", "4712");
     ASSERT_EQ(Board("tap 435 23"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile(directory), "JMT"); }, 20)) << pbx_->Requests() << GuiLog();
     EXPECT_TRUE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/GlobalContactCnfg.xml"),

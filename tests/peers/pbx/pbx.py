@@ -72,9 +72,9 @@ PROV_USER = "SE"
 # granting every feature): the main menu's entries, the settings and
 # maintenance groups, the DSS kinds, and the features reached by keys or
 # lists (selective pick-up, messages, call back, auto redial, trunk
-# reservation, account codes, the corporate directory and external numbers).
+# reservation, account codes); ids above 200 are no class of service.
 COS = [6, 7, 8, 12, 13, 9, 21, 47, 17, 19, 15, 42, 22, 25, 16, 43, 30, 45, 34, 35, 28, 14, 32, 112,
-       131, 132, 33, 37, 198, 103, 104, 48, 39, 31, 11, 29, 36, 44, 46, 51, 52, 53, 54, 59, 60, 96, 249, 250]
+       131, 132, 33, 37, 198, 103, 104, 48, 39, 31, 11, 29, 36, 44, 46, 51, 52, 53, 54, 59, 60, 96]
 # The programmable keys (0 is DSS1) and their features: the feature keys
 # DSS13 to DSS18 and DSS19, the speaker key; the rest carry none (200).
 KEYS = 22
