@@ -331,16 +331,9 @@ TEST_F(PhoneCallTest, ContactAddedOnTheWindowIsPostedAndTheAcceptedOneIsListed)
     pbx_->SetPostReply("<RESPONSE><GLOBAL_CONTACT><STATUS>2</STATUS><INDEX_NUMBER>300</INDEX_NUMBER>"
                        "</GLOBAL_CONTACT></RESPONSE>");
     const std::string directory = "/kolven/config/BoundSipPhone/globalContact1.cnfg";
-    ASSERT_EQ(Board("tap 47 248"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 6 "); }, 10)) << GuiLog();
     // Add opens the pane with the name focused; its letters by multi-tap.
-    Pause(500);
-    ASSERT_EQ(Board("tap 390 23"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "changeAddEditWindowItemVisibility : true"); }, 10));
-    Keys("568");
-    ASSERT_EQ(Board("tap 300 121"), "ok");
-    Pause(500);
-    Keys("4712");
+    OpenContacts();
+    FillNewContact("568", "4712");
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_contact_add"));
     EXPECT_FALSE(Has(root_.readFile(directory), "JMT"));
     ASSERT_EQ(Board("tap 435 23"), "ok");

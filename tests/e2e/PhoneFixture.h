@@ -273,6 +273,24 @@ protected:
             Pause(150);
         }
     }
+    // The home screen's Contacts icon opens the directory window.
+    void OpenContacts()
+    {
+        ASSERT_EQ(Board("tap 47 248"), "ok");
+        ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 6 "); }, 10)) << GuiLog();
+        Pause(500);
+    }
+    // The directory window's Add pane (the name focused) filled with a name
+    // typed by multi-tap keys and a number.
+    void FillNewContact(const std::string &nameKeys, const std::string &number)
+    {
+        ASSERT_EQ(Board("tap 390 23"), "ok");
+        ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "changeAddEditWindowItemVisibility : true"); }, 10));
+        Keys(nameKeys);
+        ASSERT_EQ(Board("tap 300 121"), "ok");
+        Pause(500);
+        Keys(number);
+    }
     bool RingerLit() { return !Has(Board("leds") + " ", " " + std::to_string(kRingerLed) + " "); }
     // The ringer LED blinks while ringing: lit once within a second.
     bool RingerBlinks()

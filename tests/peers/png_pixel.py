@@ -1,22 +1,28 @@
 #!/usr/bin/python3
-"""Prints the R G B of one pixel of an 8-bit RGB or RGBA PNG: png_pixel.py FILE X Y;
-with W H, a digest of the W x H region from X Y instead (equal regions, equal digests)."""
+"""Pixels of 8-bit RGB or RGBA PNGs.
+
+  png_pixel.py FILE X Y                  the R G B of one pixel
+  png_pixel.py FILE X Y W H              a digest of the W x H region from
+                                         X Y (equal regions, equal digests)
+  png_pixel.py --differ A B X Y W H [DY] how many pixels of the region (X, Y,
+                                         W wide, H high) of A differ from B's
+                                         region DY lower (default 0)
+"""
 import hashlib
 import struct
 import sys
 import zlib
 
 
-def main():
-    path, x, y = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    w, h = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) == 6 else (1, 1)
+def rows(path, last):
+    """The RGB bytes of rows 0 to last of the PNG, and its width."""
     data = open(path, "rb").read()
-    pos, idat, width, height, ctype = 8, b"", 0, 0, 0
+    pos, idat, width, ctype = 8, b"", 0, 0
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
-            width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
+            width, _, depth, ctype = struct.unpack(">IIBB", body[:10])
             if depth != 8 or ctype not in (2, 6):
                 raise SystemExit("unsupported PNG")
         elif kind == b"IDAT":
@@ -26,8 +32,8 @@ def main():
     raw = zlib.decompress(idat)
     stride = width * bpp
     prev = bytearray(stride)
-    region = hashlib.sha1()
-    for row in range(y + h):
+    out = []
+    for row in range(last + 1):
         f = raw[row * (stride + 1)]
         line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
         for i in range(stride):
@@ -45,13 +51,30 @@ def main():
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xff
         prev = line
-        if row >= y:
-            for col in range(x, x + w):
-                region.update(line[col * bpp:col * bpp + 3])
+        out.append(bytes(line[x * bpp + k] for x in range(width) for k in range(3)))
+    return out, width
+
+
+def main():
+    if sys.argv[1] == "--differ":
+        a, b = sys.argv[2], sys.argv[3]
+        x, y, w, h = (int(v) for v in sys.argv[4:8])
+        dy = int(sys.argv[8]) if len(sys.argv) > 8 else 0
+        ra, _ = rows(a, y + h - 1)
+        rb, _ = rows(b, y + dy + h - 1)
+        print(sum(1 for row in range(y, y + h) for col in range(x, x + w)
+                  if ra[row][col * 3:col * 3 + 3] != rb[row + dy][col * 3:col * 3 + 3]))
+        return
+    path, x, y = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     if len(sys.argv) == 6:
+        w, h = int(sys.argv[4]), int(sys.argv[5])
+        region = hashlib.sha1()
+        for line in rows(path, y + h - 1)[0][y:]:
+            region.update(line[x * 3:(x + w) * 3])
         print(region.hexdigest())
-    else:
-        print(*prev[x * bpp:x * bpp + 3])
+        return
+    last, _ = rows(path, y)
+    print(*last[y][x * 3:x * 3 + 3])
 
 
 main()

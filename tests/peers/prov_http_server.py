@@ -15,9 +15,15 @@ and follows per-file rules from --rules (re-read on every request):
                                                  (the body ends with the connection)
   {"*": {...}}                                   rule for every other name
 
-XmlPostReq.html POSTs get the --post-reply file; while it is absent, with
---accept-posts, the PBX's acceptance of the posted request (plain, or
-encrypted with the password), else an empty body.
+With --sites, a phone named there by its MAC gets its own folder and
+password, and its requests are recorded in its own record file when the
+site names one.
+
+XmlPostReq.html POSTs get the --post-reply file; while it is absent (or
+without --post-reply), with --accept-posts, the PBX's acceptance of the
+posted request (plain, or encrypted with the password; prov_answers.py:
+each feature's answer, the change kept in the site's files), else an empty
+body.
 
 Authentication (--auth): none, basic or digest (MD5, qop=auth); the
 expected password is read from --password-file. With --tls-cert and
@@ -37,6 +43,8 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from xml.etree import ElementTree
 from xml.sax.saxutils import escape
+
+import prov_answers
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -90,6 +98,7 @@ class Server(ThreadingHTTPServer):
         self.nonces = set()
         self.lock = threading.Lock()
         self.day_night = "1"
+        self.dept_fwd = {}
 
     def rules(self):
         if not self.opts.rules:
@@ -101,12 +110,13 @@ class Server(ThreadingHTTPServer):
         except (OSError, ValueError):
             return {}
 
-    def record(self, entry):
-        if not self.opts.record:
+    def record(self, entry, path=None):
+        path = path or self.opts.record
+        if not path:
             return
         line = json.dumps(entry) + "\n"
         with self.lock:
-            with open(self.opts.record, "a") as f:
+            with open(path, "a") as f:
                 f.write(line)
                 f.flush()
 
@@ -117,25 +127,29 @@ class Server(ThreadingHTTPServer):
         return nonce
 
     def site(self, mac):
-        """(root, password) of the phone of this MAC: its own site when
-        --sites names one, else --root and the password."""
+        """(root, password, record) of the phone of this MAC: its own site
+        (and request record, when named) when --sites names one, else
+        --root, the password and --record."""
         if self.opts.sites:
             try:
                 with open(self.opts.sites) as f:
                     site = json.load(f).get(mac.lower())
                 with open(site["password_file"]) as f:
-                    return site["root"], f.readline().rstrip("\r\n")
+                    return site["root"], f.readline().rstrip("\r\n"), site.get("record") or self.opts.record
             except (OSError, ValueError, KeyError, TypeError, AttributeError):
                 pass
-        return self.opts.root, self.password
+        return self.opts.root, self.password, self.opts.record
 
-    def acceptance(self, body, password):
-        """The PBX's answer accepting a feature change request (plain or
-        encrypted with the password): its root element with STATUS 1, and
-        what a query asks back (the day/night mode last set, the group)."""
+    def acceptance(self, body, root, password):
+        """The PBX's answer accepting a feature change request (plain, or
+        encrypted with the password) as its feature's reply carries it
+        (prov_answers.py), the change kept in the site's files; the
+        day/night mode and the department groups' forwarding are kept
+        here (one PBX mode for every phone)."""
+        crypt = aescrypt()
         if body[:3] == b"AES":
             try:
-                body = aescrypt().decrypt(body, password.encode())
+                body = crypt.decrypt(body, password.encode())
             except Exception:
                 return b""
         try:
@@ -149,8 +163,20 @@ class Server(ThreadingHTTPServer):
                 self.day_night = fields["DY_NG"]
         elif request.tag == "SA_COMMAND_STS":
             extra = "<CMD_ID>DY_NG_MD</CMD_ID><DY_NG>%s</DY_NG>" % self.day_night
+        elif request.tag == "DEPT_CALL_FWD":
+            with self.lock:
+                self.dept_fwd[fields.get("NUMBER", "")] = fields
         elif request.tag == "DEPT_NUMBER":
-            extra = "<NUMBER>%s</NUMBER><FWD_STATUS>0</FWD_STATUS>" % escape(fields.get("NUMBER", ""))
+            with self.lock:
+                kept = self.dept_fwd.get(fields.get("NUMBER", ""), {})
+            extra = "<NUMBER>%s</NUMBER><FWD_STATUS>%s</FWD_STATUS><TYPE>%s</TYPE>" \
+                    "<DESTINATION_TYPE>%s</DESTINATION_TYPE><DEST_NUM>%s</DEST_NUM>" % (
+                        escape(fields.get("NUMBER", "")), escape(kept.get("FWD_STATUS", "0")),
+                        escape(kept.get("TYPE", "1")), escape(kept.get("DESTINATION_TYPE", "2")),
+                        escape(kept.get("DEST_NUM", "")))
+        else:
+            with self.lock:
+                return prov_answers.Site(root, password, crypt.encrypt, crypt.decrypt).accept(request)
         return ("<RESPONSE><%s><STATUS>1</STATUS>%s</%s></RESPONSE>" % (request.tag, extra, request.tag)).encode()
 
     def known_nonce(self, nonce):
@@ -218,7 +244,7 @@ class Handler(BaseHTTPRequestHandler):
         pairs = urllib.parse.parse_qsl(url.query, keep_blank_values=True)
         query = dict(pairs)
         name = query.get("fileName", "")
-        self.root, self.password = self.server.site(query.get("mac", ""))
+        self.root, self.password, record = self.server.site(query.get("mac", ""))
         user, scheme, ok = self.check_auth()
         rules = self.server.rules()
         rule = rules.get(name, rules.get("*", {})) if ok else {}
@@ -230,7 +256,7 @@ class Handler(BaseHTTPRequestHandler):
             "query": query, "fileName": name, "user": user, "scheme": scheme, "authorized": ok,
             "action": action, "status": status,
             "body": base64.b64encode(body).decode(), "length": len(body),
-        })
+        }, record)
         if action == "challenge":
             self.challenge()
         elif action == "close":
@@ -274,9 +300,10 @@ class Handler(BaseHTTPRequestHandler):
                         data = f.read()
                 except OSError:
                     pass
-            if data is None and self.server.opts.accept_posts:
-                data = self.server.acceptance(self.post_body, self.password)
-            return "file", 200, data or b""
+            if data is None:
+                data = self.server.acceptance(self.post_body, self.root, self.password) \
+                    if self.server.opts.accept_posts else b""
+            return "file", 200, data
         if page == "XmlGetReq.html":
             data = self.read_root(name)
             if data is not None:

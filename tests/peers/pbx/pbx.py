@@ -68,10 +68,18 @@ SECOND_USER = "203"
 # The phone users (the second joins with ./run --second-phone).
 PHONES = [PHONE_USER, SECOND_USER]
 PROV_USER = "SE"
-# Features the class of service grants in every working status: the main
-# menu's entries, the settings and maintenance groups, and the DSS kinds.
+# Features the class of service grants in every working status (a PBX
+# granting every feature): the main menu's entries, the settings and
+# maintenance groups, the DSS kinds, and the features reached by keys or
+# lists (selective pick-up, messages, call back, auto redial, trunk
+# reservation, account codes); ids above 200 are no class of service.
 COS = [6, 7, 8, 12, 13, 9, 21, 47, 17, 19, 15, 42, 22, 25, 16, 43, 30, 45, 34, 35, 28, 14, 32, 112,
-       131, 132, 33, 37, 198, 103, 104, 48, 39, 31]
+       131, 132, 33, 37, 198, 103, 104, 48, 39, 31, 11, 29, 36, 44, 46, 51, 52, 53, 54, 59, 60, 96]
+# The programmable keys (0 is DSS1) and their features: the feature keys
+# DSS13 to DSS18 and DSS19, the speaker key; the rest carry none (200).
+KEYS = 22
+KEYMAP = {12: 8, 13: 47, 14: 52, 16: 39, 17: 3, 18: 4}
+NO_FEATURE = 200
 # Files of templates/: served as they are, or encrypted with the phone's
 # provisioning password under the second name.
 PLAIN = ["FileList.xml", "PhoneCnfg.xml", "AlarmCnfg.xml", "ReminderCnfg.xml", "StationContactCnfg.xml",
@@ -277,11 +285,11 @@ def kamailio_config(path, users, names):
 def phone_site(pbx_dir, www, user, sip_password, sip_port, tls, rtp_port, prov_password):
     """The configuration the web server serves the phone of this SIP user:
     its SIP record at the local kamailio, its system and user (keypad lock)
-    passwords (the user password also in PBX_DIR/user.pw for the first
-    phone)."""
+    passwords (the user password also in PBX_DIR/user.pw, PBX_DIR being
+    that phone's PHONE_ROOT/pbx)."""
     system_pw, user_pw = secrets.token_hex(8), "%04d" % secrets.randbelow(10000)
-    if user == PHONE_USER:
-        write_private(os.path.join(pbx_dir, "user.pw"), user_pw + "\n")
+    os.makedirs(pbx_dir, mode=0o700, exist_ok=True)
+    write_private(os.path.join(pbx_dir, "user.pw"), user_pw + "\n")
     values = {
         "SYSTEM_PASSWORD": system_pw, "USER_PASSWORD": user_pw,
         "SERVER_MAC": "02:00:00:00:00:fe", "SIP_NAME": "Desk " + user, "SIP_USER": user,
@@ -289,6 +297,7 @@ def phone_site(pbx_dir, www, user, sip_password, sip_port, tls, rtp_port, prov_p
         "SIP_PORT": str(sip_port), "SIP_TRANSPORT": "2" if tls else "0",
         "RTP_PORT": str(rtp_port), "PEER_NAME": "Softphone " + PEER_USER, "PEER_USER": PEER_USER,
         "COS": "".join('<ID id="%d">%d</ID>' % (i, f) for i, f in enumerate(COS)),
+        "KEYMAP": "".join('<ID id="%d">%d</ID>' % (k, KEYMAP.get(k, NO_FEATURE)) for k in range(KEYS)),
     }
     make_site(www, values, prov_password)
 
@@ -312,7 +321,7 @@ def join(opts):
     prov_password = password_prefix(root) + key
     write_private(pw_file, prov_password + "\n")
     www = os.path.join(sites, key)
-    phone_site(pbx_dir, www, SECOND_USER, sip_password, info["tls_port"] or info["sip_port"], info.get("tls"),
+    phone_site(os.path.join(root, "pbx"), www, SECOND_USER, sip_password, info["tls_port"] or info["sip_port"], info.get("tls"),
                info.get("rtp_port", 10000), prov_password)
     if info.get("tls"):
         # The first phone's trusted CAs hold the PBX's CA.
@@ -327,7 +336,7 @@ def join(opts):
             table = json.load(f)
     except (OSError, ValueError):
         table = {}
-    table[key] = {"root": www, "password_file": pw_file}
+    table[key] = {"root": www, "password_file": pw_file, "record": os.path.join(root, "pbx", "requests.jsonl")}
     with open(path + ".tmp", "w") as f:
         json.dump(table, f, indent=1)
     os.replace(path + ".tmp", path)

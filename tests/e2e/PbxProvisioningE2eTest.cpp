@@ -1,0 +1,251 @@
+// What the local PBX stand-in provisions and answers, as a person meets it
+// in ./run: forwarding saved to a number comes back as that number, the
+// speaker key of the provisioned key map answers and ends a call, a
+// contact added on the phone is listed, Dynamic Lock offers its real
+// levels, and ./run itself prints how to use the phone.
+#include <fcntl.h>
+
+#include "Baresip.h"
+#include "PhoneFixture.h"
+
+namespace {
+
+using namespace e2e;
+
+const char kCfg[] = "/kolven/config/BoundSipPhone/";
+
+// How many pixels of a region differ between two kept screenshots (or, with
+// dy, from the region dy lower in the second).
+long Differing(const std::string &a, const std::string &b, int x, int y, int w, int h, int dy = 0)
+{
+    const std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/";
+    return atol(peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"), "--differ", dir + a + ".png",
+                                    dir + b + ".png", std::to_string(x), std::to_string(y), std::to_string(w),
+                                    std::to_string(h), std::to_string(dy) })
+                    .c_str());
+}
+
+uint32_t Le32(const std::string &rec, size_t at)
+{
+    return rec.size() < at + 4 ? 0xffffffffu
+                               : uint32_t(uint8_t(rec[at])) | uint32_t(uint8_t(rec[at + 1])) << 8 |
+                                     uint32_t(uint8_t(rec[at + 2])) << 16 | uint32_t(uint8_t(rec[at + 3])) << 24;
+}
+
+class PbxProvisioning : public PhoneCallTest {
+protected:
+    std::unique_ptr<Baresip> CallFromBaresip()
+    {
+        std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
+        password.erase(password.find_last_not_of("\n") + 1);
+        return std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, password, SipUri());
+    }
+    bool CallState(const std::string &idAndState)
+    {
+        return WaitFor([&] { return Has(GuiLog(), "Receive CallMsg from Master " + idAndState + " "); }, 20);
+    }
+    // The site's feature file as the PBX keeps it (decrypted).
+    std::string PbxFeatures()
+    {
+        std::string password = peers::Pbx::Read(root_.root() + "/pbx/prov.pw");
+        password.erase(password.find_last_not_of("\n") + 1);
+        std::string hex;
+        for (unsigned char c : password) {
+            char two[3];
+            snprintf(two, sizeof two, "%02x", c);
+            hex += two;
+        }
+        const std::string plain = root_.root() + "/features.xml";
+        peers::RunCapture({ "/usr/bin/python3", Src("phonecore/config/tests/aescrypt_ref.py"), "decrypt",
+                            root_.root() + "/pbx/www/FeatureCnfg.aes", plain, hex });
+        return peers::Pbx::Read(plain);
+    }
+    std::string UserPassword()
+    {
+        std::string pw = peers::Pbx::Read(root_.root() + "/pbx/user.pw");
+        pw.erase(pw.find_last_not_of("\n") + 1);
+        return pw;
+    }
+    void OpenForwardAlways()
+    {
+        ASSERT_EQ(Board("tap 424 248"), "ok");
+        ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
+        const size_t opened = Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true");
+        ASSERT_EQ(Board("tap 241 100"), "ok");
+        ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 12 "); }, 10)) << GuiLog();
+        Pause(500);
+        ASSERT_EQ(Board("tap 300 68"), "ok");
+        ASSERT_TRUE(WaitFor(
+            [&] { return Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true") > opened; }, 10));
+        Pause(500);
+    }
+};
+
+// Forward always to 4711: the phone posts it as a number not yet
+// classified (3); the PBX answers with the type it assigns to an outside
+// number (2) and keeps it; the phone stores that number and type. A touch
+// on the set row switches forwarding off (the PBX keeps the number); the
+// next opens the window again with the number as it was typed, not
+// voicemail.
+TEST_F(PbxProvisioning, ForwardAlwaysToANumberIsStoredWithItsTypeAndShownOnReopening)
+{
+    OpenForwardAlways();
+    Keys("4711");
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_forward_typed"));
+    ASSERT_EQ(Board("tap 435 23"), "ok");
+    const std::string file = std::string(kCfg) + "callFwd.cnfg";
+    ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile(file), "4711"); }, 20)) << pbx_->Requests() << GuiLog();
+    std::vector<std::string> posted = pbx_->Posted("CALL_FWD");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(Has(posted[0], "<DESTINATION_TYPE>3</DESTINATION_TYPE>")) << posted[0];
+    std::string rec = root_.readFile(file);
+    EXPECT_EQ(rec[0], 1) << "forwarding on";
+    EXPECT_EQ(Le32(rec, 12), 2u) << "the destination type the PBX assigned";
+    EXPECT_EQ(rec.substr(16, 5), std::string("4711\0", 5));
+    const std::string kept = PbxFeatures();
+    EXPECT_TRUE(Has(kept, "<CALL_FWD>\n<STATUS>1</STATUS>") &&
+                Has(kept, "<DESTINATION_TYPE>2</DESTINATION_TYPE>\n<DEST_NUM>4711</DEST_NUM>"))
+        << kept;
+
+    // The set row: a touch switches it off, with the number kept.
+    Pause(500);
+    ASSERT_EQ(Board("tap 300 68"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return pbx_->Posted("CALL_FWD").size() == 2u && root_.readFile(file)[0] == 0; }, 20))
+        << pbx_->Requests() << GuiLog();
+    rec = root_.readFile(file);
+    EXPECT_EQ(Le32(rec, 12), 2u);
+    EXPECT_EQ(rec.substr(16, 5), std::string("4711\0", 5));
+    // The next touch opens the window again: the number, as typed.
+    const size_t opened = Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true");
+    Pause(500);
+    ASSERT_EQ(Board("tap 300 68"), "ok");
+    ASSERT_TRUE(
+        WaitFor([&] { return Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true") > opened; }, 10));
+    Pause(500);
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_forward_reopened"));
+    EXPECT_LT(Differing("e2e_prov_forward_typed", "e2e_prov_forward_reopened", 0, 46, 480, 176), 400)
+        << "the reopened window shows the number saved";
+}
+
+// baresip calls; DSS19, the speaker key of the provisioned key map,
+// answers on the loudspeaker; the same key ends the call at baresip too.
+TEST_F(PbxProvisioning, SpeakerKeyAnswersACallAndTheSameKeyHangsUp)
+{
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_speaker_idle"));
+    auto peer = CallFromBaresip();
+    ASSERT_TRUE(CallState("1 3")) << GuiLog() << Log() << peer->out();
+    const std::string speaker = Audio("speaker.wav");
+    const double before = Seconds(speaker);
+    ASSERT_EQ(Board("key 0x113"), "ok");
+    ASSERT_TRUE(CallState("1 4")) << GuiLog() << Log();
+    ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "Call established"); })) << peer->out();
+    // The loudspeaker plays baresip's 440 Hz.
+    ASSERT_TRUE(WaitFor([&] { return Seconds(speaker) > before + 3.0; }, 10)) << "the speaker plays the call";
+    EXPECT_NEAR(Dominant(speaker, Seconds(speaker) - 2.0, 1.5), 440, 10);
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_speaker_connected"));
+    EXPECT_GT(Differing("e2e_prov_speaker_idle", "e2e_prov_speaker_connected", 0, 46, 480, 176), 500)
+        << "the call screen shows the caller";
+
+    ASSERT_EQ(Board("key 0x113"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "terminated"); })) << peer->out() << Log();
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id:"); })) << GuiLog();
+}
+
+// A contact added on the directory window with the PBX's own answer: it
+// is stored under the index the PBX gave it (the next free one, 101), kept
+// in the PBX's directory, and listed: its row calls it with that index.
+TEST_F(PbxProvisioning, ContactAddedOnThePhoneIsStoredAndListed)
+{
+    const std::string directory = std::string(kCfg) + "globalContact1.cnfg";
+    OpenContacts();
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_contacts_before"));
+    FillNewContact("568", "4712");
+    ASSERT_EQ(Board("tap 435 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile(directory), "JMT"); }, 20)) << pbx_->Requests() << GuiLog();
+    EXPECT_TRUE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/GlobalContactCnfg.xml"),
+                    "<NAME>JMT</NAME><NUMBER>4712</NUMBER><INDEX_NUMBER>101</INDEX_NUMBER>"));
+    Pause(500);
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_contacts_after"));
+    EXPECT_GT(Differing("e2e_prov_contacts_before", "e2e_prov_contacts_after", 0, 46, 480, 176), 200)
+        << "a new row";
+    ASSERT_EQ(Board("tap 200 96"), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), ":call from contact:  JMT 4712 101 "); }, 10)) << GuiLog();
+}
+
+// Dynamic Lock, behind the user password: its level list holds the call
+// classes the PBX provisions for lock level 0 (now: all calls) and lock
+// levels 1 to 3 (national, local, no calls), four different rows.
+TEST_F(PbxProvisioning, DynamicLockListsItsRealLevels)
+{
+    ASSERT_EQ(Board("tap 424 248"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
+    Pause(500);
+    ASSERT_EQ(Board("tap 241 186"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 15 "); }, 10)) << GuiLog();
+    Pause(500);
+    Keys(UserPassword());
+    // The password taken, the window's level row opens the list.
+    bool listed = false;
+    for (int i = 0; i < 5 && !listed; i++) {
+        ASSERT_EQ(Board("tap 300 70"), "ok");
+        listed = WaitFor([&] { return Has(GuiLog(), "slotComboBoxListVisibility-->visible  true"); }, 2);
+    }
+    ASSERT_TRUE(listed) << GuiLog();
+    Pause(500);
+    ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_dynamic_lock_levels"));
+    // The rows' texts (50 pixels apart; the first is the chosen one).
+    const std::string shot = "e2e_prov_dynamic_lock_levels";
+    for (int row = 0; row < 3; row++)
+        for (int other = row + 1; other < 4; other++)
+            EXPECT_GT(Differing(shot, shot, 110, 62 + 50 * row, 220, 40, 50 * (other - row)), 100)
+                << "rows " << row << " and " << other << " show the same level";
+    const std::string rec = root_.readFile(std::string(kCfg) + "dynamicLock.cnfg");
+    ASSERT_GE(rec.size(), 24u);
+    EXPECT_EQ(Le32(rec, 0), 5u);
+    EXPECT_EQ(Le32(rec, 12), 3u);
+    EXPECT_EQ(Le32(rec, 16), 1u);
+    EXPECT_EQ(Le32(rec, 20), 0u);
+}
+
+// ./run as a person starts it (fresh folder, no display): once the phone
+// has registered it prints the person's lines and the user password, and
+// none of the programs' debug lines; the fresh start logs no error about
+// the run-mode file. It stops on SIGTERM as on Ctrl-C.
+TEST(RunScript, PrintsThePersonsLinesAndThePasswordOnceRegisteredAndNoRunModeError)
+{
+    phonetest::TempPhoneRoot tmp;
+    const std::string root = tmp.root() + "/run-root";
+    const pid_t run = peers::Spawn({ "/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                                     "RUN_ROOT=" + root, std::string("RUN_BUILD=") + getenv("PHONE_BINARY_DIR"),
+                                     "RUN_ADDRESS=" + peers::OwnLoopbackAddress(),
+                                     Src("run") },
+                                   tmp.root(), "run");
+    const auto out = [&] { return peers::Pbx::Read(tmp.root() + "/run.out"); };
+    bool printed = WaitFor([&] { return Has(out(), "two_calls.sh"); }, 120);
+    std::string password = peers::Pbx::Read(root + "/pbx/user.pw");
+    password.erase(password.find_last_not_of("\n") + 1);
+    const std::string text = out();
+    const std::string logs = peers::Pbx::Read(root + "/logs/bootsplash.log") +
+                             peers::Pbx::Read(root + "/logs/phonecore.log") +
+                             peers::Pbx::Read(root + "/logs/deskui.log");
+    kill(run, SIGTERM);
+    int status = -1;
+    const bool ended = WaitFor([&] { return waitpid(run, &status, WNOHANG) == run; }, 30);
+    if (!ended)
+        peers::Stop(run);
+    ASSERT_TRUE(printed) << text;
+    EXPECT_EQ(password.size(), 4u);
+    EXPECT_TRUE(Has(text, "run: the user password (Keypad Lock, Dynamic Lock): " + password + "\n")) << text;
+    for (const std::string &line : { std::string("is registered at the PBX stand-in"), std::string("simboardctl hook up"),
+                                     std::string("simboardctl key 0x113"), std::string("baresip -f " + root + "/baresip"),
+                                     std::string("screenshots/deskui.png") })
+        EXPECT_TRUE(Has(text, line)) << line << "\n" << text;
+    // The logs stay in their files: the daemon's state lines are there, not here.
+    EXPECT_TRUE(Has(logs, "PhState changed Registering to Running"));
+    EXPECT_FALSE(Has(text, "PhState changed")) << text;
+    EXPECT_FALSE(Has(logs + text, "Firmware.cnfg")) << logs;
+    EXPECT_TRUE(ended) << "./run ends on Ctrl-C";
+    EXPECT_TRUE(Has(out(), "run: stopped")) << out();
+}
+}  // namespace
