@@ -79,7 +79,8 @@ protected:
 
 // baresip calls and the phone answers: the connected call's buttons
 // replace Answer, its timer runs, a digit typed reaches the stand-in and is
-// acknowledged, Hold is refused with the stand-in's text, Release ends it.
+// acknowledged, Hold is refused with the stand-in's text, Mute is answered
+// with Unmute, Release ends it.
 TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
 {
     auto peer = StartBaresip(SipUri());
@@ -122,10 +123,13 @@ TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
     EXPECT_NE(refused, before) << "the refusal's text on the screen\n" << GuiLog();
     EXPECT_TRUE(CallState("1 4", 2)) << "the call stays connected\n" << GuiLog();
 
+    // Mute: the phone mutes on the PBX's answer, whose bar offers Unmute.
+    EXPECT_EQ(Board("tap 144 246"), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "\n029078083061081\n"); })) << Log() << GuiLog();
+
     ReleaseEndsItAtBaresip(*peer);
 }
 
-// The phone dials baresip (the first digit starts the call); baresip answers.
 // baresip ends the first call by BYE: the stand-in forgets it; the phone's
 // Release of the next call still ends that call at baresip.
 TEST_F(PbxTexts, ReleaseIsActedOnAfterACallEndedByBye)

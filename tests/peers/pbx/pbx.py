@@ -15,9 +15,12 @@ a phone with a plain SDP body gets the PBX call text (templates/CallText.txt:
 call id, call and number type, the caller's number and name from the From
 header) as a second part, and the answer goes back with its SDP alone; a
 phone's own INVITE goes to the user its PBX text dials; the call's later
-states reach the phones as PBX texts by INFO, and their texts about the call
-are acted on. INVITEs from the phone go to a sipp PBX scenario instead once
-one is named (kamcmd pv.shvSet pbx_uas str sip:127.0.0.1:PORT). Passwords
+states reach the phones as PBX texts by INFO (a connected call with its
+timer running, each typed digit sent at once and its buttons), and their
+texts about the call are acted on (a request a proxy cannot carry out is
+refused with a notification text). INVITEs from the phone go to a sipp PBX
+scenario instead while one is named (kamcmd pv.shvSet pbx_uas str
+sip:127.0.0.1:PORT; int 0 unsets it). Passwords
 live only in 0600 files under PHONE_ROOT/pbx; none is put on a command line
 or printed.
 
