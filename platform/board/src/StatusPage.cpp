@@ -28,13 +28,15 @@ unsigned PollAs(pid_t pid, int h)
     return (unsigned)bits;
 }
 
-}  // namespace
-
+// Whether the liveness word holds the calling thread's id, as the clients
+// read it (DevWire.h).
 bool AliveWordHeld(const DevWireAlive_t &alive)
 {
     uint32_t word = __atomic_load_n(&alive.word, __ATOMIC_ACQUIRE);
     return (word & FUTEX_TID_MASK) == (uint32_t)gettid() && !(word & FUTEX_OWNER_DIED);
 }
+
+}  // namespace
 
 int StatusPage::Make(pid_t pid, uint64_t jiffies, uint64_t originUs, std::unique_ptr<StatusPage> &page)
 {

@@ -12,10 +12,6 @@
 
 namespace simhw {
 
-// Whether the page's liveness word holds the calling thread's id, as the
-// clients read it (DevWire.h).
-bool AliveWordHeld(const DevWireAlive_t &alive);
-
 class StatusPage {
 public:
     // A new page for the process pid, held alive by the calling thread until
