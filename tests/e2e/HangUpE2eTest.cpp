@@ -1,8 +1,10 @@
-// The whole phone ending calls the far end released first: baresip calls
+// The whole phone after the far end released a call first: baresip calls
 // through kamailio, the phone answers on the handset, the speaker or the
 // headset, baresip hangs up (connected or holding the call), or refuses the
-// phone's call while it rings; then the phone's user hangs up as well. The daemon logs the on-hook, stays idle
-// and the DSP is back to its idle paths.
+// phone's call while it rings and the error tone runs out. A lifted handset
+// is then put down: the daemon logs the on-hook and stays idle. The speaker
+// and headset are idle at once (the DSP back to its idle paths), and one
+// press of the key starts the next call. A call starts right after either.
 #include "Baresip.h"
 #include "PhoneFixture.h"
 
@@ -94,11 +96,11 @@ protected:
     }
 };
 
-TEST_F(HangUpTest, FarEndReleasesFirstThenThePhoneHangsUpAndGoesIdle)
+TEST_F(HangUpTest, FarEndReleasesFirstThenTheNextPressStartsACall)
 {
     std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
     password.erase(password.find_last_not_of("\n") + 1);
-    const std::string onHook = "Get Event[CALL_EV_ON_HOOK]";
+    const std::string onHook = "Get Event[CALL_EV_ON_HOOK]", offHook = "Get Event[CALL_EV_OFF_HOOK]";
     const std::string reinvite = "Posted to Application SIPLIB_CALLMSG_REINVITE_RECEIVED";
     for (const HangUp &row : kRows) {
         SCOPED_TRACE(row.name);
@@ -133,18 +135,36 @@ TEST_F(HangUpTest, FarEndReleasesFirstThenThePhoneHangsUpAndGoesIdle)
         }
 
         // The far end hangs up (refuses a ringing call: the error tone
-        // first): the call is gone, the user's device still taken.
+        // first): the call is gone.
         ASSERT_TRUE(peer.command("hangup"));
         ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > idle; })) << Log();
-
-        // The user hangs up too: logged, and the DSP as idle again (the
-        // speaker's file goes on growing with the idle key-tone channel).
-        Use(row.device, false);
-        EXPECT_TRUE(WaitFor([&] { return Count(Log(), onHook) > hooks; }, 10)) << Log();
+        const size_t offHooks = Count(Log(), offHook);
+        if (row.device == Device::Handset) {
+            // The handset is still lifted: putting it down is logged, and
+            // the DSP is idle again without a new call.
+            Use(row.device, false);
+            EXPECT_TRUE(WaitFor([&] { return Count(Log(), onHook) > hooks; }, 10)) << Log();
+        }
+        // The speaker's file goes on growing with the idle key-tone channel.
         EXPECT_TRUE(WaitFor([&] { return DspPaths() == idlePaths; }, 10)) << DspPaths() << "idle:\n" << idlePaths;
         if (row.device != Device::Speaker)
             EXPECT_TRUE(StopsGrowing(sink)) << sink;
         EXPECT_EQ(dialled, Count(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]")) << "no new call";
+
+        // One press (lifting the handset) starts the next call on the
+        // device; its own press (putting the handset down) ends it. The
+        // stand-in refuses a call without a number: the press comes before
+        // its error tone runs out.
+        const size_t ended = Count(Log(), "to [CALLFSM_STATE_IDLE]");
+        Use(row.device, true);
+        EXPECT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]") > dialled; }, 10)) << Log();
+        EXPECT_EQ(Count(Log(), offHook), offHooks + 1) << Log();
+        EXPECT_TRUE(WaitFor([&] { return Has(DspPaths(), std::string("open out ") + PathName(row.device)); }, 10))
+            << DspPaths();
+        Use(row.device, false);
+        EXPECT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > ended; }, 10)) << Log();
+        EXPECT_TRUE(WaitFor([&] { return DspPaths() == idlePaths; }, 10)) << DspPaths() << "idle:\n" << idlePaths;
+        EXPECT_EQ(dialled + 1, Count(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]")) << "one new call";
         peer.stop();
     }
 }

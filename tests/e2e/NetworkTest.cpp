@@ -44,18 +44,6 @@ protected:
         }
         return out;
     }
-    // A tap that counts once a new GUI log line says so; tapped again
-    // when a loaded GUI missed it.
-    bool TapFor(int x, int y, const std::string &line)
-    {
-        const size_t seen = Count(GuiLog(), line);
-        for (int i = 0; i < 4; i++) {
-            Board("tap " + std::to_string(x) + " " + std::to_string(y));
-            if (WaitFor([&] { return Count(GuiLog(), line) > seen; }, 8))
-                return true;
-        }
-        return false;
-    }
     // Keys of an on-screen keyboard, paced so each tap lifts before the
     // next.
     void Keys(const std::string &text, const std::map<char, std::pair<int, int>> &at)

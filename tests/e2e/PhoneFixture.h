@@ -43,6 +43,14 @@ template <typename F> inline bool WaitFor(F done, int seconds = 30)
     return false;
 }
 
+inline size_t Count(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
 inline std::vector<std::string> Lines(const std::string &text)
 {
     std::vector<std::string> out;
@@ -291,6 +299,18 @@ protected:
         Pause(500);
         Keys(number);
     }
+    // A tap that counts once a new GUI log line says so; tapped again
+    // when a loaded GUI missed it.
+    bool TapFor(int x, int y, const std::string &line)
+    {
+        const size_t seen = Count(GuiLog(), line);
+        for (int i = 0; i < 4; i++) {
+            Board("tap " + std::to_string(x) + " " + std::to_string(y));
+            if (WaitFor([&] { return Count(GuiLog(), line) > seen; }, 8))
+                return true;
+        }
+        return false;
+    }
     bool RingerLit() { return !Has(Board("leds") + " ", " " + std::to_string(kRingerLed) + " "); }
     // The ringer LED blinks while ringing: lit once within a second.
     bool RingerBlinks()
@@ -307,14 +327,6 @@ protected:
     pid_t deskui_ = -1, phonecore_ = -1, capture_ = -1;
     int pbx_port_ = 0;
 };
-
-inline size_t Count(const std::string &text, const std::string &what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        n++;
-    return n;
-}
 
 // The GUI's screenshot (SIGUSR1), kept under the build's screenshots as
 // name; false unless it is a PNG of the panel's 480 x 272.

@@ -1,7 +1,10 @@
 // Two whole phones on one PC against one local PBX stand-in: the second
 // joins it with its own root, address, MAC and SIP user (203); each calls
 // the other from its keypad, both hear each other, and the caller logs the
-// call as dialled, the callee as received.
+// call as dialled, the callee as received. The keypad sends the first digit
+// alone, which the stand-in routes to the one other user it begins; with a
+// third such user registered (baresip as 202) the full number from the call
+// log reaches the second phone and no other.
 #include "Baresip.h"
 #include "PhoneFixture.h"
 
@@ -111,6 +114,29 @@ TEST_F(TwoPhones, EachCallsTheOtherBothHearAndLogTheCall)
     ASSERT_TRUE(WaitFor([&] { return Count(second.log(), "to [CALLFSM_STATE_IDLE]") >= 2; })) << second.log();
     EXPECT_TRUE(WaitFor([&] { return Has(second.file(logs + "dialedCallLog.cnfg"), "201"); })) << second.guiLog();
     EXPECT_TRUE(WaitFor([&] { return Has(root_.readFile(logs + "receivedCallLog.cnfg"), "203"); })) << GuiLog();
+
+    // baresip registers as 202: "2" alone no longer names one user.
+    std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
+    password.erase(password.find_last_not_of("\n") + 1);
+    Baresip third(root_.root() + "/baresip", *pbx_, password, "");
+    ASSERT_TRUE(WaitFor([&] { return Has(third.out(), "200 OK"); })) << third.out();
+    // The first phone calls 203 again from its call log (the home screen's
+    // second icon, the dialled tab, its first row): the whole number goes.
+    const size_t rung = Count(second.log(), "to [CALLFSM_STATE_RINGING]");
+    const size_t ended = Count(second.log(), "to [CALLFSM_STATE_IDLE]");
+    const size_t mature = Count(Log(), "to [CALLFSM_STATE_MATURE]");
+    ASSERT_TRUE(TapFor(142, 248, "openWindow for featureId 7 ")) << GuiLog();
+    ASSERT_TRUE(TapFor(34, 235, "CallLog::setCurrentTab << tab 2")) << GuiLog();
+    EXPECT_EQ(Board("tap 240 71"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Count(second.log(), "to [CALLFSM_STATE_RINGING]") > rung; }))
+        << GuiLog() << Log() << pbx_->KamailioLog();
+    EXPECT_TRUE(Has(pbx_->KamailioLog(), "pbx: 201 dialled '203': 203")) << pbx_->KamailioLog();
+    EXPECT_EQ(second.board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_MATURE]") > mature; })) << Log();
+    Hears(second.audio("earpiece.wav"), 1000);
+    EXPECT_FALSE(Has(third.out(), "Incoming call")) << third.out();
+    EXPECT_EQ(second.board("hook down"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Count(second.log(), "to [CALLFSM_STATE_IDLE]") > ended; })) << second.log();
 }
 
 }  // namespace

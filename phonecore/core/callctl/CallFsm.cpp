@@ -776,8 +776,8 @@ void ProcCallFsmStateChng(uint32_t state)
         ForgetReleasedPath();
     switch (state) {
     case CALLFSM_STATE_IDLE:
-        /* The far end released, or the error tone ran out: the device is
-         * still the user's to hang up. */
+        /* The far end released, or the error tone ran out: a lifted
+         * handset is still the user's to put down. */
         if (callInfo.releaseReport == REPORT_REMOTE ||
             (from == CALLFSM_STATE_ERROR && curEv.type == CALL_EV_TIMER_EXPIRED))
             KeepReleasedPath();

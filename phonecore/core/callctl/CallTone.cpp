@@ -22,8 +22,8 @@ enum { PBX_CALL_ALERTING = 3 };
 
 uint32_t hookState = PH_HOOK_ON;
 uint32_t audioPath = PH_AUDIO_NONE;
-/* The device live when a call ended that its user had not hung up: the
- * device's own hang-up (handset down, its key) then still ends the call. */
+/* The handset, when it was live as a call ended that its user had not hung
+ * up: putting it down then still ends the call. */
 uint32_t releasedPath = PH_AUDIO_NONE;
 
 int RingAckTimerExpiry(uint32_t);
@@ -468,7 +468,9 @@ void PostOnHookEvent(uint8_t key, uint8_t keyType)
 
 void KeepReleasedPath(void)
 {
-    releasedPath = audioPath;
+    /* Only the handset stays lifted: the speaker and headset are idle
+     * again, their LEDs off, and their keys start the next call. */
+    releasedPath = audioPath == PH_AUDIO_HANDSET ? PH_AUDIO_HANDSET : PH_AUDIO_NONE;
 }
 
 void ForgetReleasedPath(void)
@@ -476,20 +478,14 @@ void ForgetReleasedPath(void)
     releasedPath = PH_AUDIO_NONE;
 }
 
-/* The user hangs up the device of a call that already ended: the on-hook is
- * posted, the path stays none and no new call starts. */
+/* The user puts down the handset of a call that already ended: the on-hook
+ * is posted and the path stays none. Any other event forgets the call. */
 static bool EndsReleasedCall(uint8_t event)
 {
     const uint32_t was = releasedPath;
     releasedPath = PH_AUDIO_NONE;
-    if (audioPath != PH_AUDIO_NONE || was == PH_AUDIO_NONE || GetCallFsmState() != CALLFSM_STATE_IDLE)
-        return false;
-    if (event == PH_HOOK_ON)
-        return was == PH_AUDIO_HANDSET;
-    if (hookState == PH_HOOK_OFF)
-        return false;
-    return (event == PH_HOOK_SPEAKER_KEY && was == PH_AUDIO_SPEAKER) ||
-           (event == PH_HOOK_HEADSET_KEY && was == PH_AUDIO_HEADSET);
+    return event == PH_HOOK_ON && was == PH_AUDIO_HANDSET && audioPath == PH_AUDIO_NONE &&
+           GetCallFsmState() == CALLFSM_STATE_IDLE;
 }
 
 void DispatchHookEvent(uint8_t event, uint8_t key, uint8_t keyType)
@@ -498,8 +494,7 @@ void DispatchHookEvent(uint8_t event, uint8_t key, uint8_t keyType)
         return;
     uint32_t cur = audioPath;
     if (EndsReleasedCall(event)) {
-        if (event == PH_HOOK_ON)
-            hookState = PH_HOOK_ON;
+        hookState = PH_HOOK_ON;
         SetKeyToneAudioPath();
         PostOnHookEvent(key, keyType);
         return;

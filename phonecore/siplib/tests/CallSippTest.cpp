@@ -194,23 +194,24 @@ TEST_P(CallSippFailureTest, ReleasesWithTheStatus) {
     EXPECT_EQ(atoi(f.code), rel.payload.release.statusCode);
     EXPECT_EQ(f.errorCode, rel.payload.release.errorCode) << Out("pbx");
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
-    // Every request the phone sent, the ACK of the refusal too, has Max-Forwards
-    // (the ACK on file first: a stop under load loses what tcpdump has not read).
+    // The ACK on file first: a stop under load loses what tcpdump has not read.
     capture.WaitFor("ACK sip:", 1);
     capture.Stop();
-    if (capture.ok()) {
-        const std::string sent = callpeer::Fields(capture.file(), "sip.Request-Line && udp.srcport == " + phonePort,
-                                                  {"sip.Method", "sip.Max-Forwards"});
-        EXPECT_NE(std::string::npos, sent.find("INVITE|70\n")) << sent;
-        EXPECT_NE(std::string::npos, sent.find("ACK|70\n")) << sent;
-        std::istringstream lines(sent);
-        for (std::string line; std::getline(lines, line);) EXPECT_EQ("|70", line.substr(line.find('|'))) << line;
-    }
     EXPECT_EQ(0u, sipConnInfo[0].inUse);
     // 499: the trunk's TCP connection changed; the trunk registers anew.
     const bool unregistered = RunUntil([this] { return Log("registrar").find("expires 0") != std::string::npos; },
                                        strcmp(f.code, "499") == 0 ? 5000 : 300);
     EXPECT_EQ(strcmp(f.code, "499") == 0, unregistered) << Out("registrar");
+
+    // Every request the phone sent, the ACK of the refusal too, has Max-Forwards.
+    if (!capture.ok())
+        GTEST_SKIP() << "no capture on lo here (tcpdump did not start): Max-Forwards not checked";
+    const std::string sent = callpeer::Fields(capture.file(), "sip.Request-Line && udp.srcport == " + phonePort,
+                                              {"sip.Method", "sip.Max-Forwards"});
+    EXPECT_NE(std::string::npos, sent.find("INVITE|70\n")) << sent;
+    EXPECT_NE(std::string::npos, sent.find("ACK|70\n")) << sent;
+    std::istringstream lines(sent);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ("|70", line.substr(line.find('|'))) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, CallSippFailureTest,

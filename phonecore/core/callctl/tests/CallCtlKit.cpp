@@ -55,6 +55,7 @@ void CallCtlTest::SetUp()
     mediaChannelAllocated = 0;
     SetPhoneHandSetOnHook();
     SetPhAudioPath(PH_AUDIO_NONE);
+    ForgetReleasedPath();
     InitPbxHooks();
     InitCallFsm();
     ProcFreeCall(0); // what an earlier case left of the call

@@ -2,11 +2,13 @@
 // releases and errors, on the stepped timer table and recording SIP and
 // media libraries, with the PBX text reception and the GUI queue real.
 #include <cstring>
+#include <utility>
 
 #include "CallCtlKit.h"
 #include "common/UiMsg.h"
 #include "config/DeviceCnfgStore.h"
 #include "config/PhoneCnfgStore.h"
+#include "core/Led.h"
 #include "core/PbxStore.h"
 
 using namespace callctltest;
@@ -293,24 +295,38 @@ TEST_F(CallFsmTest, CommandTextLongerThanTheInviteBodyFailsTheCall)
 }
 
 // The call on a device ends without its user: the far end hangs up, or
-// refuses the phone's call and the error tone runs out. The user's own
-// hang-up of that device afterwards is the on-hook (no path, no new call);
-// once only. After the user's own end of a call the key starts a new one.
-TEST_F(CallFsmTest, DeviceHungUpAfterTheCallEndedStaysIdle)
+// refuses the phone's call and the error tone runs out. The speaker and
+// headset are idle again (path none, LEDs off) and the next press of either
+// key starts a new call; a lifted handset is still the user's: putting it
+// down is the on-hook of the ended call, after which lifting it calls again.
+// After the user's own end of a call the key starts a new one too.
+TEST_F(CallFsmTest, NextPressAfterTheCallEndedDoesWhatTheLedsShow)
 {
     enum End { FarEnd, Refused, User };
     const struct {
         const char *name;
-        uint8_t take, hangUp;
+        uint8_t take; // the device the call was on
         End end;
+        uint8_t next;  // the user's next press
+        uint32_t path; // the device of the new call it starts; none: no call
     } rows[] = {
-        { "handset", PH_HOOK_OFF, PH_HOOK_ON, FarEnd },
-        { "speaker", PH_HOOK_SPEAKER_KEY, PH_HOOK_SPEAKER_KEY, FarEnd },
-        { "headset", PH_HOOK_HEADSET_KEY, PH_HOOK_HEADSET_KEY, FarEnd },
-        { "speaker, refused", PH_HOOK_SPEAKER_KEY, PH_HOOK_SPEAKER_KEY, Refused },
-        { "headset, refused", PH_HOOK_HEADSET_KEY, PH_HOOK_HEADSET_KEY, Refused },
-        { "speaker, ended by the user", PH_HOOK_SPEAKER_KEY, PH_HOOK_SPEAKER_KEY, User },
+        { "handset, far end; hook down", PH_HOOK_OFF, FarEnd, PH_HOOK_ON, PH_AUDIO_NONE },
+        { "handset, refused; hook down", PH_HOOK_OFF, Refused, PH_HOOK_ON, PH_AUDIO_NONE },
+        { "handset, far end; speaker key", PH_HOOK_OFF, FarEnd, PH_HOOK_SPEAKER_KEY, PH_AUDIO_SPEAKER },
+        { "speaker, far end; speaker key", PH_HOOK_SPEAKER_KEY, FarEnd, PH_HOOK_SPEAKER_KEY, PH_AUDIO_SPEAKER },
+        { "speaker, refused; speaker key", PH_HOOK_SPEAKER_KEY, Refused, PH_HOOK_SPEAKER_KEY, PH_AUDIO_SPEAKER },
+        { "speaker, far end; headset key", PH_HOOK_SPEAKER_KEY, FarEnd, PH_HOOK_HEADSET_KEY, PH_AUDIO_HEADSET },
+        { "headset, far end; headset key", PH_HOOK_HEADSET_KEY, FarEnd, PH_HOOK_HEADSET_KEY, PH_AUDIO_HEADSET },
+        { "headset, refused; headset key", PH_HOOK_HEADSET_KEY, Refused, PH_HOOK_HEADSET_KEY, PH_AUDIO_HEADSET },
+        { "speaker, ended by the user; speaker key", PH_HOOK_SPEAKER_KEY, User, PH_HOOK_SPEAKER_KEY,
+          PH_AUDIO_SPEAKER },
     };
+    // The speaker key on key 13 and the headset key on key 6 light LEDs 20
+    // and 5.
+    const auto keys = std::make_pair(phoneCnfg.keyMap[13], phoneCnfg.keyMap[6]);
+    phoneCnfg.keyMap[13] = FEATURE_SPEAKER;
+    phoneCnfg.keyMap[6] = FEATURE_HEADSET;
+    const auto lit = [](int led) { return ledInfo[led].cadence == LED_CADENCE_STEADY; };
     static CallEv_t ev;
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -333,32 +349,41 @@ TEST_F(CallFsmTest, DeviceHungUpAfterTheCallEndedStaysIdle)
                 Feature(191);
         }
         ASSERT_EQ(State(), CALLFSM_STATE_IDLE);
-        ASSERT_EQ(GetPhAudioPath(), (uint32_t)PH_AUDIO_NONE);
+        EXPECT_EQ(GetPhAudioPath(), (uint32_t)PH_AUDIO_NONE);
+        EXPECT_FALSE(lit(20) || lit(5)) << "both keys idle";
+        EXPECT_EQ(IsPhoneHandSetOffHook(), r.take == PH_HOOK_OFF);
         libs.calls.clear();
         ClearCallEvQ(&callEvQueue);
         const size_t invites = libs.invites.size();
-        DispatchHookEvent(r.hangUp, 255, 255);
+
+        DispatchHookEvent(r.next, 255, 255);
         ASSERT_TRUE(GetCallEvQ(&callEvQueue, &ev));
-        if (r.end == User) {
-            EXPECT_EQ(ev.type, (uint32_t)CALL_EV_OFF_HOOK) << "a new call";
+        Post(ev);
+        EXPECT_EQ(GetPhAudioPath(), r.path);
+        EXPECT_EQ(lit(20), r.path == PH_AUDIO_SPEAKER);
+        EXPECT_EQ(lit(5), r.path == PH_AUDIO_HEADSET);
+        if (r.path != PH_AUDIO_NONE) {
+            EXPECT_EQ(ev.type, (uint32_t)CALL_EV_OFF_HOOK);
+            EXPECT_EQ(libs.invites.size(), invites + 1) << "a new call";
+            EXPECT_EQ(State(), CALLFSM_STATE_OG_PROCEEDING);
             continue;
         }
         EXPECT_EQ(ev.type, (uint32_t)CALL_EV_ON_HOOK);
-        EXPECT_EQ(GetPhAudioPath(), (uint32_t)PH_AUDIO_NONE);
         EXPECT_FALSE(IsPhoneHandSetOffHook());
         EXPECT_TRUE(libs.With("Media_SetSpeechPath").empty());
         EXPECT_TRUE(libs.Has("Media_SetKeyToneSpeechPath 1")) << "idle key tones on the speaker";
-        Run();
         EXPECT_EQ(State(), CALLFSM_STATE_IDLE);
         EXPECT_EQ(libs.invites.size(), invites) << "no new call";
-        // The next press of the device is a new call again.
-        DispatchHookEvent(r.take, 255, 255);
-        ASSERT_TRUE(GetCallEvQ(&callEvQueue, &ev));
-        EXPECT_EQ(ev.type, (uint32_t)CALL_EV_OFF_HOOK);
-        ClearCallEvQ(&callEvQueue);
-        SetPhAudioPath(PH_AUDIO_NONE);
-        SetPhoneHandSetOnHook();
+        // Lifting the handset again is a new call.
+        DispatchHookEvent(PH_HOOK_OFF, 255, 255);
+        Run();
+        EXPECT_EQ(GetPhAudioPath(), (uint32_t)PH_AUDIO_HANDSET);
+        EXPECT_EQ(libs.invites.size(), invites + 1) << "a new call";
+        EXPECT_EQ(State(), CALLFSM_STATE_OG_PROCEEDING);
     }
+    phoneCnfg.keyMap[13] = keys.first;
+    phoneCnfg.keyMap[6] = keys.second;
+    SoftDisConnectCall();
 }
 
 // ---- connected calls --------------------------------------------------------

@@ -182,8 +182,9 @@ uint32_t GetPhAudioPath(void);
 void SetPhoneHandSetOnHook(void);
 void SetHandsetAudioPath(void);
 void DispatchHookEvent(uint8_t event, uint8_t key, uint8_t keyType);
-/* The live device of a call that ends without its user hanging up is kept
- * for the user's own hang-up; forgotten when a new call starts. */
+/* A lifted handset of a call that ends without its user hanging up is kept
+ * for the user's own hang-up; forgotten by any other hook event or when a
+ * new call starts. */
 void KeepReleasedPath(void);
 void ForgetReleasedPath(void);
 void PostOffHookEvent(uint8_t key, uint8_t keyType);
