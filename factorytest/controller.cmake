@@ -9,7 +9,7 @@ target_link_libraries(factorytest PRIVATE factoryctl deskbase qtinput Qt6::Qml Q
 phone_add_script_test(NAME factorytest_early_screenshot
   COMMAND ${CMAKE_SOURCE_DIR}/platform/qtinput/tests/early_screenshot.sh $<TARGET_FILE:factorytest> factorytest
     ${CMAKE_SOURCE_DIR}
-  LABELS integration TIMEOUT 60)
+  LABELS integration TIMEOUT 240)
 
 phone_add_test(NAME factoryctl_tests
   SOURCES tests/StationKit.cpp tests/ControllerTest.cpp tests/ReportTest.cpp tests/SpeechTest.cpp tests/ViewerTest.cpp

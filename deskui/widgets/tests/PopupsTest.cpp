@@ -12,7 +12,10 @@
 #include "UiConstants.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QTranslator>
+
+#include <cmath>
 
 namespace {
 
@@ -38,6 +41,15 @@ SliderNotification *NewVolume(QWidget *parent)
 int LineHeight(int pixelSize)
 {
     return QFontMetrics(PinnedFont(pixelSize)).height();
+}
+
+// Height of that many lines as drawn: one line is LineHeight; more lines
+// take the font's unrounded line height, rounded up.
+int BlockHeight(int pixelSize, int lines)
+{
+    return lines == 1 ? LineHeight(pixelSize)
+                      : qMax(lines * LineHeight(pixelSize),
+                             int(std::ceil(lines * QFontMetricsF(PinnedFont(pixelSize)).height())));
 }
 
 // Laid-out lines of a label.
@@ -86,7 +98,6 @@ TEST_F(ToastTest, ShowsTheLatestMessageUntilItsTimerRunsOut)
 
 TEST_F(ToastTest, BottomStaysAt270AndTheTopRisesForASecondLine)
 {
-    const int line = LineHeight(13);
     const struct {
         const char *what;
         QString text;
@@ -99,7 +110,8 @@ TEST_F(ToastTest, BottomStaysAt270AndTheTopRisesForASecondLine)
     for (const auto &c : cases) {
         toast->addNotification(c.text);
         EXPECT_EQ(Lines(toast->label()), c.lines) << c.what;
-        EXPECT_EQ(toast->geometry(), QRect(116, 262 - c.lines * line, 248, c.lines * line + 8)) << c.what;
+        const int block = BlockHeight(13, c.lines);
+        EXPECT_EQ(toast->geometry(), QRect(116, 262 - block, 248, block + 8)) << c.what;
         EXPECT_EQ(toast->geometry().bottom() + 1, 270) << c.what;
         EXPECT_EQ(toast->label()->y(), 4) << c.what;
         // Timing out between messages does not change the fit of the next.
@@ -109,7 +121,6 @@ TEST_F(ToastTest, BottomStaysAt270AndTheTopRisesForASecondLine)
 
 TEST_F(ToastTest, NotificationTextsStayWithinTwoLinesOfTheBox)
 {
-    const int line = LineHeight(13);
     const struct {
         const char *what;
         QString text;
@@ -131,7 +142,7 @@ TEST_F(ToastTest, NotificationTextsStayWithinTwoLinesOfTheBox)
         EXPECT_LE(toast->label()->width(), 240) << c.what;
         EXPECT_GE(toast->label()->x(), 0) << c.what;
         EXPECT_LE(toast->label()->geometry().right(), 247) << c.what;
-        EXPECT_EQ(toast->label()->height(), c.lines * line) << c.what;
+        EXPECT_EQ(toast->label()->height(), BlockHeight(13, c.lines)) << c.what;
         EXPECT_EQ(toast->geometry().bottom() + 1, 270) << c.what;
         EXPECT_EQ(toast->x(), 116) << c.what;
         EXPECT_EQ(toast->width(), 248) << c.what;
