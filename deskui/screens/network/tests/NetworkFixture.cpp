@@ -40,12 +40,12 @@ void NetworkTest::start()
 
 NetworkSettings *NetworkTest::wired() const
 {
-    return qobject_cast<NetworkSettings *>(gNetworkSettingsDb);
+    return gNetworkSettingsDb;
 }
 
 WiFiSettings *NetworkTest::wifi() const
 {
-    return qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
+    return gWiFiSettingsDb;
 }
 
 void NetworkTest::setOpenedFeature(int featureId)
@@ -112,7 +112,7 @@ void NetworkTest::pressSave()
 
 void NetworkTest::setProductMac(const char *mac)
 {
-    char *rec = static_cast<char *>(static_cast<BaseConfig *>(gSystemInfoDb)->getDbPtr());
+    char *rec = static_cast<char *>(gSystemInfoDb->getDbPtr());
     std::strcpy(rec, mac);
 }
 
@@ -123,7 +123,7 @@ bool NetworkTest::daemonRecord(const NwCnfg_t &rec)
     wired()->submitPppoeData("-", "-", "-");
     return daemonSends({QStringLiteral("send 0 34 10 ") + QString::fromLatin1(hex)}, [this, rec] {
         return wired()->pppoeUserId() == QString::fromLatin1(rec.pppoeUserId) &&
-               std::memcmp(static_cast<BaseConfig *>(gNetworkSettingsDb)->getDbPtr(), &rec, sizeof(rec)) == 0;
+               std::memcmp(gNetworkSettingsDb->getDbPtr(), &rec, sizeof(rec)) == 0;
     });
 }
 
