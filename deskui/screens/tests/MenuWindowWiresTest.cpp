@@ -7,6 +7,7 @@
 
 #include "AccountCodeScreen.h"
 #include "CallLog.h"
+#include "FieldValue.h"
 #include "ScreenSetup.h"
 #include "phonesettings/PhoneSetting.h"
 
@@ -35,6 +36,8 @@ Raise Own(void (W::*signal)(A...), A... args)
     return [=](FeatureWindowBase *w) { emit(qobject_cast<W *>(w)->*signal)(args...); };
 }
 
+#define REFUSED "Can't serve the request. Wait and try again, or restart the phone"
+
 struct WireRow {
     const char *name;
     HostWindow_e window;
@@ -55,49 +58,49 @@ TEST_F(MenuWires, EveryWindowSignalReachesItsHostSlot)
         contacts->numberField()->changevalueText("7001");
     };
     const WireRow rows[] = {
-        {"pickup call", W_CALL_PICKUP, 9, Call, ""},
-        {"pickup redirect", W_CALL_PICKUP, 9, Redirect, ""},
-        {"DND ok", W_DND, 21, Ok, ""},
-        {"dynamic lock ok", W_DYNAMIC_LOCK, 15, Ok, ""},
-        {"conference ok", W_DIAL_IN_CONFERENCE, 22, Ok, ""},
-        {"conference call", W_DIAL_IN_CONFERENCE, 22, Call, ""},
-        {"park call", W_CALL_FEATURE_OPTIONS, 25, Call, ""},
-        {"account code back", W_ACCOUNT_CODE, 39, Back, ""},
-        {"account code call", W_ACCOUNT_CODE, 39, Call, ""},
-        {"PIN call", W_PIN_DIALING, 112, Call, ""},
-        {"hotline save", W_HOTLINE, 16, Save, ""},
-        {"hotline redirect", W_HOTLINE, 16, Redirect, ""},
-        {"follow-me save", W_FOLLOW_ME, 14, Save, ""},
-        {"follow-me redirect", W_FOLLOW_ME, 14, Redirect, ""},
-        {"port access call", W_SELECTIVE_PORT, 37, Call, ""},
-        {"walk-in save", W_WALK_IN, 32, Save, ""},
-        {"walk-in redirect", W_WALK_IN, 32, Redirect, ""},
-        {"user password save", W_USER_PASSWORD, 33, Save, ""},
-        {"phone settings language", W_PHONE_SETTING, 194, Own(&PhoneSetting::sigLanguageChanged), ""},
-        {"phone settings redirect", W_PHONE_SETTING, 194, Redirect, ""},
-        {"network save", W_NETWORK_SETTING, 195, Save, ""},
-        {"debug save", W_DEBUG, 197, Save, ""},
-        {"call log call", W_CALL_LOG, 7, Own(qOverload<int>(&CallLog::sigCallClicked), 3), ""},
-        {"forward save", W_CALL_FORWARD, 12, Save, ""},
-        {"forward redirect", W_CALL_FORWARD, 12, Redirect, ""},
-        {"call feature call", W_CALL_FEATURE, 28, Call, ""},
-        {"call feature redirect", W_CALL_FEATURE, 28, Redirect, ""},
-        {"extension key save", W_BLF_EXTENSION, 48, Save, ""},
-        {"extension key redirect", W_BLF_EXTENSION, 48, Redirect, ""},
-        {"trunk key save", W_BLF_TRUNK, 104, Save, ""},
-        {"external key save", W_BLF_EXTERNAL, 250, Save, ""},
-        {"group forward redirect", W_DEP_CALL_FWD, 131, Redirect, ""},
-        {"group forward save", W_DEP_CALL_FWD, 131, Save, ""},
-        {"group forward back", W_DEP_CALL_FWD, 131, Back, ""},
-        {"SA mode save", W_SA_MODE, 132, Save, ""},
-        {"contacts back", W_CONTACTS, 6, Back, ""},
-        {"contacts call", W_CONTACTS, 6, Own(qOverload<int>(&Contacts::sigCallClicked), 3), ""},
-        {"contacts add", W_CONTACTS, 6, Own(&Contacts::sigAddClicked), "", contactFields},
-        {"contacts edit", W_CONTACTS, 6, Own(&Contacts::sigEditClicked), "", contactFields},
-        {"contacts delete", W_CONTACTS, 6, Own(&Contacts::sigDeleteClicked), ""},
-        {"contacts delete dialog", W_CONTACTS, 6, Own(&Contacts::sigOpenConfirmationDialog), ""},
-        {"contacts back to the asking window", W_CONTACTS, 6, Own(&Contacts::sigBackToParentFeature), ""},
-        {"keypad lock ok", W_LOCK_SCREEN, 42, Ok, ""},
+        {"pickup call", W_CALL_PICKUP, 9, Call, "pending 200, busy 200, open 9, dialog 0; ; sent "},
+        {"pickup redirect", W_CALL_PICKUP, 9, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/14"},
+        {"DND ok", W_DND, 21, Ok, "pending 200, busy 200, open 200, dialog 0; ; sent 00/0e 08/14 08/14"},
+        {"dynamic lock ok", W_DYNAMIC_LOCK, 15, Ok, "pending 15, busy 200, open 200, dialog 0; ; sent 00/1f 08/14"},
+        {"conference ok", W_DIAL_IN_CONFERENCE, 22, Ok, "pending 200, busy 200, open 22, dialog 0; toast " REFUSED "; sent "},
+        {"conference call", W_DIAL_IN_CONFERENCE, 22, Call, "pending 200, busy 200, open 22, dialog 0; ; sent 07/17 08/14"},
+        {"park call", W_CALL_FEATURE_OPTIONS, 25, Call, "pending 200, busy 200, open 25, dialog 0; ; sent "},
+        {"account code back", W_ACCOUNT_CODE, 39, Back, "pending 200, busy 200, open 39, dialog 0; ; sent "},
+        {"account code call", W_ACCOUNT_CODE, 39, Call, "pending 200, busy 200, open 200, dialog 0; ; sent 07/28 08/14"},
+        {"PIN call", W_PIN_DIALING, 112, Call, "pending 200, busy 200, open 200, dialog 0; ; sent 07/70 08/14"},
+        {"hotline save", W_HOTLINE, 16, Save, "pending 16, busy 200, open 200, dialog 0; ; sent 00/0f 08/14"},
+        {"hotline redirect", W_HOTLINE, 16, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/14"},
+        {"follow-me save", W_FOLLOW_ME, 14, Save, "pending 200, busy 200, open 14, dialog 0; toast " REFUSED "; sent "},
+        {"follow-me redirect", W_FOLLOW_ME, 14, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/14"},
+        {"port access call", W_SELECTIVE_PORT, 37, Call, "pending 200, busy 200, open 37, dialog 0; ; sent 07/25 08/14"},
+        {"walk-in save", W_WALK_IN, 32, Save, "pending 200, busy 200, open 32, dialog 0; toast " REFUSED "; sent "},
+        {"walk-in redirect", W_WALK_IN, 32, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/14"},
+        {"user password save", W_USER_PASSWORD, 33, Save, "pending 200, busy 200, open 33, dialog 0; toast " REFUSED "; sent "},
+        {"phone settings language", W_PHONE_SETTING, 194, Own(&PhoneSetting::sigLanguageChanged), "pending 194, busy 200, open 200, dialog 0; ; sent 00/09 08/14"},
+        {"phone settings redirect", W_PHONE_SETTING, 194, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/14"},
+        {"network save", W_NETWORK_SETTING, 195, Save, "pending 200, busy 200, open 200, dialog 0; ; sent "},
+        {"debug save", W_DEBUG, 197, Save, "pending 200, busy 200, open 200, dialog 0; ; sent 00/23 08/14"},
+        {"call log call", W_CALL_LOG, 7, Own(qOverload<int>(&CallLog::sigCallClicked), 3), "pending 200, busy 200, open 7, dialog 0; toast " REFUSED "; sent "},
+        {"forward save", W_CALL_FORWARD, 12, Save, "pending 200, busy 200, open 12, dialog 0; toast " REFUSED "; sent "},
+        {"forward redirect", W_CALL_FORWARD, 12, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/14"},
+        {"call feature call", W_CALL_FEATURE, 28, Call, "pending 200, busy 200, open 28, dialog 0; ; sent 07/1c 08/14"},
+        {"call feature redirect", W_CALL_FEATURE, 28, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/14"},
+        {"extension key save", W_BLF_EXTENSION, 48, Save, "pending 200, busy 200, open 48, dialog 0; toast " REFUSED "; sent "},
+        {"extension key redirect", W_BLF_EXTENSION, 48, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/14"},
+        {"trunk key save", W_BLF_TRUNK, 104, Save, "pending 200, busy 200, open 104, dialog 0; ; sent "},
+        {"external key save", W_BLF_EXTERNAL, 250, Save, "pending 200, busy 200, open 250, dialog 0; toast " REFUSED "; sent "},
+        {"group forward redirect", W_DEP_CALL_FWD, 131, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/14"},
+        {"group forward save", W_DEP_CALL_FWD, 131, Save, "pending 200, busy 200, open 131, dialog 0; toast " REFUSED "; sent "},
+        {"group forward back", W_DEP_CALL_FWD, 131, Back, "pending 200, busy 200, open 200, dialog 0; ; sent "},
+        {"SA mode save", W_SA_MODE, 132, Save, "pending 200, busy 200, open 132, dialog 0; toast " REFUSED "; sent "},
+        {"contacts back", W_CONTACTS, 6, Back, "pending 200, busy 200, open 200, dialog 0; ; sent "},
+        {"contacts call", W_CONTACTS, 6, Own(qOverload<int>(&Contacts::sigCallClicked), 3), "pending 200, busy 200, open 6, dialog 0; toast " REFUSED "; sent "},
+        {"contacts add", W_CONTACTS, 6, Own(&Contacts::sigAddClicked), "pending 6, busy 200, open 200, dialog 0; ; sent 00/03 08/14", contactFields},
+        {"contacts edit", W_CONTACTS, 6, Own(&Contacts::sigEditClicked), "pending 200, busy 200, open 6, dialog 0; toast " REFUSED "; sent ", contactFields},
+        {"contacts delete", W_CONTACTS, 6, Own(&Contacts::sigDeleteClicked), "pending 200, busy 200, open 6, dialog 0; toast " REFUSED "; sent "},
+        {"contacts delete dialog", W_CONTACTS, 6, Own(&Contacts::sigOpenConfirmationDialog), "pending 200, busy 200, open 6, dialog 1; ; sent "},
+        {"contacts back to the asking window", W_CONTACTS, 6, Own(&Contacts::sigBackToParentFeature), "pending 200, busy 200, open 16, dialog 0; ; sent 08/14"},
+        {"keypad lock ok", W_LOCK_SCREEN, 42, Ok, "pending 42, busy 200, open 200, dialog 0; ; sent 00/1e 08/14"},
     };
     start({});
     ASSERT_EQ(menuHost()->unresolved(), QStringList());
