@@ -31,6 +31,7 @@
 #include "common/CnfgFiles.h"
 #include "common/PhoneCnfg.h"
 #include "config/DeviceCnfgStore.h"
+#include "GeneralCnfg.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -19,6 +19,7 @@
 #include "common/PhoneCnfg.h"
 #include "common/UiMsg.h"
 #include "config/ListCnfgStore.h"
+#include "Phone.h"
 
 #include <QListView>
 #include <QScrollBar>

@@ -13,6 +13,7 @@
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
 #include "WiFiSettings.h"
+#include "SystemInfo.h"
 
 #include <QProcess>
 

@@ -28,6 +28,7 @@
 #include "UiConstants.h"
 #include "EditBox.h"
 #include "VLANSetting.h"
+#include "NetworkSettings.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
