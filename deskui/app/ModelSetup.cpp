@@ -6,7 +6,6 @@
 #include "DeskModels.h"
 #include "FunctionKeys.h"
 #include "LanguageString.h"
-#include "ModelGlobals.h"
 #include "Phone.h"
 
 namespace {
@@ -24,6 +23,7 @@ void InstallDeskModels()
     AppController::setServerStringLookup(ServerText);
     CallSetServerTextLookup(ServerText);
     FunctionKeys().hwKeyToKeyValue = [](quint8 hwKey) -> int {
-        return gPhoneDb != nullptr ? gPhoneDb->hwKeyToKeyValue(hwKey) : Phone::kNoKey;
+        Phone *phone = qobject_cast<Phone *>(AppModel::dbList.value(IE_CNFG_PHONE, nullptr));
+        return phone != nullptr ? phone->hwKeyToKeyValue(hwKey) : Phone::kNoKey;
     };
 }

@@ -354,7 +354,7 @@ TEST_F(HomeTest, SwipesSnapToAPage)
 
 TEST_F(HomeTest, StoredPageComesBackWhenShown)
 {
-    gPhoneDb->setCurrentHomeScreenPageNumber(3);
+    qobject_cast<Phone *>(AppModel::getInstant(IE_CNFG_PHONE))->setCurrentHomeScreenPageNumber(3);
     buildHome();
     HomeScreen *home = hs();
     EXPECT_EQ(home->getCurrentPage(), 3);
