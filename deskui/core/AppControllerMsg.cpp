@@ -273,7 +273,7 @@ void AppController::updateSignalData(quint8 ie, quint8 subIe, const void *pIeDat
     case IE_SIGNAL_TYPE_PCAP:
         if (Holds(pIeData, dataLen, 4, "Signal", ie)
             && UiMsgGetU32(static_cast<const std::uint8_t *>(pIeData)) == DATA_DEBUG_PCAP_STOP) {
-            if (DebugCnfg *debug = qobject_cast<DebugCnfg *>(mModel->object("DebugCnfg")))
+            if (DebugCnfg *debug = mModel->model<DebugCnfg>())
                 debug->pcapDisabled();
         }
         break;

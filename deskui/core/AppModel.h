@@ -50,6 +50,13 @@ public:
     // A created object that is not a model (call logs, scan list); null
     // when it was not created.
     QObject *object(const char *className) const;
+    // The model or object of class M, found under its class's name; null
+    // when it was not created or is of another class.
+    template <class M>
+    M *model() const
+    {
+        return qobject_cast<M *>(object(M::staticMetaObject.className()));
+    }
     // The models' links; null when none was installed.
     ModelLinks *links() const { return mLinks.get(); }
     // The re-read pass waits on this; the default is a single-shot timer.

@@ -1,7 +1,6 @@
 // What the models' links share: the models reached through their classes
-// (null for a model the program did not create, or one of another class
-// under that name) and the wires between them, each end that cannot be
-// reached noted in the controller's list.
+// and the wires between them, each end that cannot be reached noted in an
+// unresolved list.
 #pragma once
 
 #include "AppModel.h"
@@ -16,17 +15,13 @@ class ModelWires {
 public:
     ModelWires(AppModel *model, UnresolvedList &unresolved) : mModel(model), mUnresolved(unresolved) {}
 
+    // The model of class M, as a wire's end: "M (missing)" when the program
+    // did not create it, "M M" when the object under that class's name is
+    // of another class.
     template <class M>
-    static M *Model(AppModel *model, const char *name)
+    M *end()
     {
-        return qobject_cast<M *>(model->object(name));
-    }
-
-    // The model called name, as a wire's end.
-    template <class M>
-    M *end(const char *name)
-    {
-        return end<M>(name, mModel->object(name));
+        return end<M>(M::staticMetaObject.className(), mModel->object(M::staticMetaObject.className()));
     }
     // Another object, as a wire's end: "Name (missing)" when it is not
     // there, "Name Class" when it is not of that class.

@@ -1,6 +1,7 @@
 // The models' links: what the application model and the controller call on
-// deskui's models, through their classes. A model the program did not
-// create (or one of another class under the same name) is skipped.
+// deskui's models, found by their classes. A model the program did not
+// create (or one of another class under its class's name) is skipped and
+// listed with the controller's unresolved ends.
 #include "DeskModels.h"
 
 #include "AccountCode.h"
@@ -39,37 +40,37 @@ namespace {
 
 class DeskModelLinks : public ModelLinks {
 public:
-    explicit DeskModelLinks(AppModel *model)
-        : mModel(model),
-          mPhone(ModelWires::Model<Phone>(model, "Phone")),
-          mStatusBar(ModelWires::Model<StatusBar>(model, "StatusBar")),
-          mRinger(ModelWires::Model<RingerControl>(model, "RingerControl")),
-          mContact(ModelWires::Model<Contact>(model, "Contact")),
-          mWiFi(ModelWires::Model<WiFiSettings>(model, "WiFiSettings")),
-          mScanList(ModelWires::Model<ScanNwList>(model, "ScanNwList")),
-          mSystemInfo(ModelWires::Model<SystemInfo>(model, "SystemInfo")),
-          mVolume(ModelWires::Model<VolumeControl>(model, "VolumeControl")),
-          mBlf(ModelWires::Model<BlfSubscription>(model, "BlfSubscription")),
-          mDisplay(ModelWires::Model<DisplayControl>(model, "DisplayControl")),
-          mMissed(ModelWires::Model<MissedCallLog>(model, "MissedCallLog")),
-          mReceived(ModelWires::Model<ReceivedCallLog>(model, "ReceivedCallLog")),
-          mDialed(ModelWires::Model<DialedCallLog>(model, "DialedCallLog"))
+    explicit DeskModelLinks(AppModel *model) : mModel(model)
     {
+        ModelWires w(model, mEnds);
+        mPhone = w.end<Phone>();
+        mStatusBar = w.end<StatusBar>();
+        mRinger = w.end<RingerControl>();
+        mContact = w.end<Contact>();
+        mWiFi = w.end<WiFiSettings>();
+        mScanList = w.end<ScanNwList>();
+        mSystemInfo = w.end<SystemInfo>();
+        mVolume = w.end<VolumeControl>();
+        mBlf = w.end<BlfSubscription>();
+        mDisplay = w.end<DisplayControl>();
+        mMissed = w.end<MissedCallLog>();
+        mReceived = w.end<ReceivedCallLog>();
+        mDialed = w.end<DialedCallLog>();
     }
 
     void connectServerTypeQuestions(AppModel *model) override
     {
         // In the order the questions were always wired.
-        Ask<TrunkName>(model, "TrunkName");
-        Ask<StatusBar>(model, "StatusBar");
-        Ask<Contact>(model, "Contact");
-        Ask<AutoRedial>(model, "AutoRedial");
-        Ask<BlfSubscription>(model, "BlfSubscription");
-        Ask<DepGrpCallFwd>(model, "DepGrpCallFwd");
-        Ask<DialedCallLog>(model, "DialedCallLog");
-        Ask<MissedCallLog>(model, "MissedCallLog");
-        Ask<ReceivedCallLog>(model, "ReceivedCallLog");
-        Ask<TrunkRes>(model, "TrunkRes");
+        Ask<TrunkName>(model);
+        Ask<StatusBar>(model);
+        Ask<Contact>(model);
+        Ask<AutoRedial>(model);
+        Ask<BlfSubscription>(model);
+        Ask<DepGrpCallFwd>(model);
+        Ask<DialedCallLog>(model);
+        Ask<MissedCallLog>(model);
+        Ask<ReceivedCallLog>(model);
+        Ask<TrunkRes>(model);
     }
     bool serverType(quint8 *type) override
     {
@@ -186,54 +187,58 @@ public:
 
 private:
     template <class M>
-    static void Ask(AppModel *model, const char *name)
+    static void Ask(AppModel *model)
     {
-        if (M *asker = ModelWires::Model<M>(model, name))
+        if (M *asker = model->model<M>())
             QObject::connect(asker, &M::sigGetServerType, model, &AppModel::getServerType, Qt::UniqueConnection);
     }
 
     AppModel *mModel;
-    Phone *mPhone;
-    StatusBar *mStatusBar;
-    RingerControl *mRinger;
-    Contact *mContact;
-    WiFiSettings *mWiFi;
-    ScanNwList *mScanList;
-    SystemInfo *mSystemInfo;
-    VolumeControl *mVolume;
-    BlfSubscription *mBlf;
-    DisplayControl *mDisplay;
-    MissedCallLog *mMissed;
-    ReceivedCallLog *mReceived;
-    DialedCallLog *mDialed;
+    // The ends the constructor could not reach, handed to the controller.
+    UnresolvedList mEnds;
+    Phone *mPhone = nullptr;
+    StatusBar *mStatusBar = nullptr;
+    RingerControl *mRinger = nullptr;
+    Contact *mContact = nullptr;
+    WiFiSettings *mWiFi = nullptr;
+    ScanNwList *mScanList = nullptr;
+    SystemInfo *mSystemInfo = nullptr;
+    VolumeControl *mVolume = nullptr;
+    BlfSubscription *mBlf = nullptr;
+    DisplayControl *mDisplay = nullptr;
+    MissedCallLog *mMissed = nullptr;
+    ReceivedCallLog *mReceived = nullptr;
+    DialedCallLog *mDialed = nullptr;
 };
 
 Connections DeskModelLinks::connectWires(AppController *ctl, UnresolvedList &unresolved)
 {
+    for (const QString &end : mEnds.entries())
+        unresolved.note(end);
     ModelWires w(mModel, unresolved);
-    auto *callCost = w.end<CallCost>("CallCost");
-    auto *messageWait = w.end<MessageWait>("MessageWait");
-    auto *callFwd = w.end<CallFwd>("CallFwd");
-    auto *callFwdScheduled = w.end<CallFwdScheduled>("CallFwdScheduled");
-    auto *callFwdNotRegister = w.end<CallFwdNotRegister>("CallFwdNotRegister");
-    auto *depGrp = w.end<DepGrpCallFwd>("DepGrpCallFwd");
-    auto *statusBar = w.end<StatusBar>("StatusBar");
-    auto *phone = w.end<Phone>("Phone");
-    auto *general = w.end<GeneralCnfg>("GeneralCnfg");
-    auto *missed = w.end<MissedCallLog>("MissedCallLog");
-    auto *received = w.end<ReceivedCallLog>("ReceivedCallLog");
-    auto *dialed = w.end<DialedCallLog>("DialedCallLog");
-    auto *alarm = w.end<Alarm>("Alarm");
-    auto *reminder = w.end<Reminder>("Reminder");
-    auto *dnd = w.end<DoNotDisturb>("DoNotDisturb");
-    auto *hotline = w.end<Hotline>("Hotline");
-    auto *autoRedial = w.end<AutoRedial>("AutoRedial");
-    auto *trunkRes = w.end<TrunkRes>("TrunkRes");
-    auto *contact = w.end<Contact>("Contact");
-    auto *accountCode = w.end<AccountCode>("AccountCode");
-    auto *blf = w.end<BlfSubscription>("BlfSubscription");
-    auto *localConfig = w.end<LocalConfig>("LocalConfig");
-    auto *trunkName = w.end<TrunkName>("TrunkName");
+    auto *callCost = w.end<CallCost>();
+    auto *messageWait = w.end<MessageWait>();
+    auto *callFwd = w.end<CallFwd>();
+    auto *callFwdScheduled = w.end<CallFwdScheduled>();
+    auto *callFwdNotRegister = w.end<CallFwdNotRegister>();
+    auto *depGrp = w.end<DepGrpCallFwd>();
+    auto *statusBar = w.end<StatusBar>();
+    auto *phone = w.end<Phone>();
+    auto *general = w.end<GeneralCnfg>();
+    auto *missed = w.end<MissedCallLog>();
+    auto *received = w.end<ReceivedCallLog>();
+    auto *dialed = w.end<DialedCallLog>();
+    auto *alarm = w.end<Alarm>();
+    auto *reminder = w.end<Reminder>();
+    auto *dnd = w.end<DoNotDisturb>();
+    auto *hotline = w.end<Hotline>();
+    auto *autoRedial = w.end<AutoRedial>();
+    auto *trunkRes = w.end<TrunkRes>();
+    auto *contact = w.end<Contact>();
+    auto *accountCode = w.end<AccountCode>();
+    auto *blf = w.end<BlfSubscription>();
+    auto *localConfig = w.end<LocalConfig>();
+    auto *trunkName = w.end<TrunkName>();
     auto *menu = w.end<AppMenu>("AppMenu", ctl->appMenu());
 
     // Name questions and class-of-service changes.
@@ -321,10 +326,3 @@ std::unique_ptr<ModelLinks> MakeDeskModelLinks(AppModel *model)
 {
     return std::make_unique<DeskModelLinks>(model);
 }
-
-namespace {
-
-// Whatever links the models gets their links, before any model is built.
-[[maybe_unused]] const bool kLinksInstalled = (AppModel::setLinksFactory(MakeDeskModelLinks), true);
-
-}  // namespace

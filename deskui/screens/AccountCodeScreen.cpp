@@ -122,7 +122,7 @@ AccountCodeScreen::AccountCodeScreen(QWidget *parent) : FeatureWindowBase(parent
     flickable.setParent(flickList);
     flickable.activateOn(flickList);
 
-    if (AccountCode *codes = qobject_cast<AccountCode *>(gAccountCodeDb)) {
+    if (AccountCode *codes = gAccountCodeDb) {
         connect(codes, &AccountCode::sigNoSearchResult, this, &AccountCodeScreen::slotOnSigNoSearchResult);
         connect(codes, &AccountCode::sigSearchResult, this, &AccountCodeScreen::slotOnSigSearchResult);
         connect(codes, &AccountCode::sigCurrentAccountIndexChanged, this,
@@ -177,7 +177,7 @@ int AccountCodeScreen::listRows() const
 
 int AccountCodeScreen::accountCount() const
 {
-    const AccountCode *codes = qobject_cast<AccountCode *>(gAccountCodeDb);
+    const AccountCode *codes = gAccountCodeDb;
     return codes != nullptr ? codes->accountCodeCount() : 0;
 }
 
@@ -363,7 +363,7 @@ bool AccountCodeScreen::processCallClicked()
 void AccountCodeScreen::slotSearchEditBoxOnTextChanged(QString txt)
 {
     const QString predicate = txt == hintText() ? QString() : txt;
-    if (AccountCode *codes = qobject_cast<AccountCode *>(gAccountCodeDb))
+    if (AccountCode *codes = gAccountCodeDb)
         codes->setSearchPredicate(predicate);
     if (flickList->model() != nullptr)
         flickList->scrollTo(flickList->model()->index(0, 0), QAbstractItemView::PositionAtTop);

@@ -10,7 +10,6 @@
 #include "MainWindow.h"
 #include "OneTouchTransfer.h"
 #include "TextLabel.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -508,7 +507,7 @@ void ActiveCallBox::isOneTouchTransferIconVisible()
     if (icon != nullptr)
         icon->hide();
     isOneTouchVisible = false;
-    const OneTouchTransfer *transfer = Typed<OneTouchTransfer>(gOneTouchTransferDb);
+    const OneTouchTransfer *transfer = gOneTouchTransferDb;
     const QString number = transfer != nullptr ? transfer->getOneTouchTramsferNum() : QString();
     if (currentCallState == 4) {
         if (gCallHandlerDb == nullptr || !gCallHandlerDb->isFacilityPresent(83) || number.isEmpty())

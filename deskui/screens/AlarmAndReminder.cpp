@@ -54,15 +54,10 @@ int TimeValue(quint8 (Time::*field)())
     return gTimeDb != nullptr ? (gTimeDb->*field)() : 0;
 }
 
-Phone *PhoneModel()
-{
-    return qobject_cast<Phone *>(gPhoneDb);
-}
-
 // The phone's 24-hour setting; 12 hours without the model.
 bool Hours24()
 {
-    const Phone *phone = PhoneModel();
+    const Phone *phone = gPhoneDb;
     return phone != nullptr && phone->getTimeFormat();
 }
 
@@ -218,7 +213,7 @@ AlarmAndReminder::AlarmAndReminder(QWidget *parent, int x, int y, int width, int
     connect(flick, &Flickable::sigMouseMove, this, &AlarmAndReminder::slotOnListMove);
     connect(flick, &Flickable::sigMouseRelease, this, &AlarmAndReminder::slotOnListReleased);
     connect(flick, QOverload<QMouseEvent *>::of(&Flickable::sigMousePress), this, &AlarmAndReminder::slotOnListPressed);
-    if (GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb))
+    if (GeneralCnfg *general = gGeneralCnfgDb)
         connect(general, &GeneralCnfg::sigRepeatAlarmEnableFlagChanged, this,
                 &AlarmAndReminder::onSigRepeatAlarmEnableFlagChanged);
     for (MouseArea *area : {dailyArea, onceArea}) {
@@ -227,7 +222,7 @@ AlarmAndReminder::AlarmAndReminder(QWidget *parent, int x, int y, int width, int
         connect(area, &MouseArea::sigMousePressEvent, this, slot);
         connect(area, &MouseArea::sigMousePressAndHoldEvent, this, slot);
     }
-    if (Phone *phone = PhoneModel())
+    if (Phone *phone = gPhoneDb)
         connect(phone, &Phone::sigHourFormatChanged, this, &AlarmAndReminder::onTimeFormatChange);
     connect(addButton, &IconButton::sigRectClicked, this, &AlarmAndReminder::slotAddButtonOnSigClicked);
     connect(doneButton, &Button::sigRectClicked, this, &AlarmAndReminder::slotSaveButtonOnSigClicked);
@@ -256,7 +251,7 @@ AlarmAndReminder::~AlarmAndReminder()
 
 QObject *AlarmAndReminder::listModel(int tab) const
 {
-    return fwin::ListModelOf(tab == 0 ? gAlarmDb : gReminderDb);
+    return tab == 0 ? fwin::ListModelOf(gAlarmDb) : fwin::ListModelOf(gReminderDb);
 }
 
 bool AlarmAndReminder::hourFormat24() const

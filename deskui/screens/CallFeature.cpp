@@ -128,7 +128,7 @@ CallFeature::CallFeature(QWidget *parent, int width, int height, int x, int y) :
     connect(&flick, qOverload<QMouseEvent *>(&Flickable::sigMousePress), this, &CallFeature::slotMousePress,
             Qt::UniqueConnection);
     connect(&flick, &Flickable::sigMouseMove, this, &CallFeature::slotMouseMove, Qt::UniqueConnection);
-    if (PageZone *zones = qobject_cast<PageZone *>(gPageZoneDb))
+    if (PageZone *zones = gPageZoneDb)
         connect(zones, &PageZone::sigUpdateResponce, this, &CallFeature::slotUpdateResponse, Qt::UniqueConnection);
 }
 

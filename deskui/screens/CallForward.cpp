@@ -103,15 +103,15 @@ CallForward::CallForward(QWidget *parent) : FeatureWindowBase(parent)
     for (int i = 0; i < 3; ++i)
         tacListModel->addModelData(tr("Not Configured"), 0);
 
-    if (CallFwd *model = Plain())
+    if (CallFwd *model = gCallFwdDb)
         connect(model, &CallFwd::sigCallFwdRespReceived, this, &CallForward::slotOnSigCallFwdRespReceived);
-    if (CallFwdNotRegister *model = NotRegistered())
+    if (CallFwdNotRegister *model = gCallFwdNotRegisterDb)
         connect(model, &CallFwdNotRegister::sigCallFwdNotRegRespReceived, this,
                 &CallForward::slotOnSigCallFwdNotRegRespReceived);
-    if (CallFwdScheduled *model = Scheduled())
+    if (CallFwdScheduled *model = gCallFwdScheduledDb)
         connect(model, &CallFwdScheduled::sigCallFwdScheduledRespReceived, this,
                 &CallForward::slotOnSigCallFwdScheduledRespReceived);
-    if (Phone *phone = PhoneModel())
+    if (Phone *phone = gPhoneDb)
         connect(phone, &Phone::sigTacCodeChanged, this, &CallForward::slotOnSigTacCodeChanged);
     connect(saveButton, &Button::sigRectClicked, this, &CallForward::slotSaveButtononSigClicked);
     connect(dualRingButton, &IconButton::sigRectClicked, this, &CallForward::slotDualRingButtononSigClicked);
@@ -137,7 +137,7 @@ CallForward::CallForward(QWidget *parent) : FeatureWindowBase(parent)
 CallForward::~CallForward()
 {
     qDebug().noquote() << " CallForward >> Destructor";
-    for (QObject *model : std::initializer_list<QObject *>{Plain(), NotRegistered(), Scheduled(), PhoneModel()})
+    for (QObject *model : std::initializer_list<QObject *>{gCallFwdDb, gCallFwdNotRegisterDb, gCallFwdScheduledDb, gPhoneDb})
         if (model != nullptr)
             disconnect(model, nullptr, this, nullptr);
     for (QObject *sender : std::initializer_list<QObject *>{saveButton, dualRingButton, mouseArea, inputField,
@@ -270,7 +270,7 @@ void CallForward::changeVisibility(bool visible)
     T(QStringLiteral("changeVisibility >> %1").arg(fwin::Bool(visible)));
     if (visible == isVisible())
         return;
-    const Phone *phone = PhoneModel();
+    const Phone *phone = gPhoneDb;
     setServerType(phone ? phone->serverType() : 0);
     if (!visible) {
         callFwdChangeVisibility(false);

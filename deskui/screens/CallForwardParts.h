@@ -23,29 +23,9 @@ inline void T(const QString &method)
     fwin::Trace(QStringLiteral(" CallForward::") + method);
 }
 
-inline CallFwd *Plain()
-{
-    return qobject_cast<CallFwd *>(gCallFwdDb);
-}
-
-inline CallFwdScheduled *Scheduled()
-{
-    return qobject_cast<CallFwdScheduled *>(gCallFwdScheduledDb);
-}
-
-inline CallFwdNotRegister *NotRegistered()
-{
-    return qobject_cast<CallFwdNotRegister *>(gCallFwdNotRegisterDb);
-}
-
-inline Phone *PhoneModel()
-{
-    return qobject_cast<Phone *>(gPhoneDb);
-}
-
 inline QString TacCode(int id)
 {
-    const Phone *phone = PhoneModel();
+    const Phone *phone = gPhoneDb;
     return phone ? phone->getTacAccessCode(quint8(id)) : QString();
 }
 

@@ -33,9 +33,9 @@ struct TabEntry {
     explicit TabEntry(int tab)
     {
         if (tab == 0)
-            plain = Plain();
+            plain = gCallFwdDb;
         else
-            scheduled = Scheduled(), at = quint8(tab - 1);
+            scheduled = gCallFwdScheduledDb, at = quint8(tab - 1);
     }
     bool on() const
     {
@@ -58,7 +58,7 @@ struct TabEntry {
 
 // The not-registered entry of a case (0 always, 1-3 by working status).
 struct NotRegEntry {
-    CallFwdNotRegister *model = NotRegistered();
+    CallFwdNotRegister *model = gCallFwdNotRegisterDb;
     quint8 at;
 
     explicit NotRegEntry(int c) : at(quint8(c)) {}
@@ -200,13 +200,13 @@ void CallForward::procCallFwdType(bool isSet)
             return;
         bool sent = false;
         if (callFwdType == kNotRegistered) {
-            CallFwdNotRegister *model = NotRegistered();
+            CallFwdNotRegister *model = gCallFwdNotRegisterDb;
             sent = model && model->submitViewData(quint8(currentTab));
         } else if (currentTab == 0) {
-            CallFwd *model = Plain();
+            CallFwd *model = gCallFwdDb;
             sent = model && model->submitViewData();
         } else if (currentTab >= 1 && currentTab <= 3) {
-            CallFwdScheduled *model = Scheduled();
+            CallFwdScheduled *model = gCallFwdScheduledDb;
             sent = model && model->submitViewData(quint8(currentTab - 1));
         }
         if (sent)
@@ -279,13 +279,13 @@ bool CallForward::submitViewData()
     bool sent = false;
     if (currentTab >= 0 && currentTab <= 3) {
         if (callFwdType == kNotRegistered) {
-            CallFwdNotRegister *model = NotRegistered();
+            CallFwdNotRegister *model = gCallFwdNotRegisterDb;
             sent = model && model->submitViewData(quint8(currentTab), tacId, destType, destNumber);
         } else if (currentTab == 0) {
-            CallFwd *model = Plain();
+            CallFwd *model = gCallFwdDb;
             sent = model && model->submitViewData(quint8(callFwdType), destType, tacId, destNumber, dualRingFlag);
         } else {
-            CallFwdScheduled *model = Scheduled();
+            CallFwdScheduled *model = gCallFwdScheduledDb;
             sent = model && model->submitViewData(quint8(currentTab - 1), quint8(callFwdType), destType, tacId,
                                                   destNumber, dualRingFlag);
         }
@@ -316,10 +316,10 @@ void CallForward::submitDualRingData()
         return;
     bool sent = false;
     if (currentTab == 0) {
-        CallFwd *model = Plain();
+        CallFwd *model = gCallFwdDb;
         sent = model && model->submitDualRingViewData();
     } else if (currentTab >= 1 && currentTab <= 3) {
-        CallFwdScheduled *model = Scheduled();
+        CallFwdScheduled *model = gCallFwdScheduledDb;
         sent = model && model->submitDualRingViewData(quint8(currentTab - 1));
     }
     if (sent)

@@ -146,9 +146,9 @@ IconButtonPlainBg *CallLog::tab(int t) const
 CallLogBase *CallLog::tabModel(int t) const
 {
     switch (t) {
-    case 0: return qobject_cast<CallLogBase *>(gMissedCallLogDb);
-    case 1: return qobject_cast<CallLogBase *>(gReceivedCallLogDb);
-    case 2: return qobject_cast<CallLogBase *>(gDialedCallLogDb);
+    case 0: return gMissedCallLogDb;
+    case 1: return gReceivedCallLogDb;
+    case 2: return gDialedCallLogDb;
     default: return nullptr;
     }
 }
@@ -211,7 +211,7 @@ void CallLog::setCurrentTab(int t)
         tab(t)->setTabSelected(true);
         if (CallLogBase *log = tabModel(t))
             log->procViewOpen();
-        if (Contact *contacts = qobject_cast<Contact *>(gContactDb))
+        if (Contact *contacts = gContactDb)
             (contacts->*presence[t])();
         listView->setModel(currentModel());
         updateListView();
@@ -235,7 +235,7 @@ void CallLog::setMissedViewOpen(bool open)
         return;
     isMissedViewOpen = open;
     if (!open)
-        if (MissedCallLog *missed = qobject_cast<MissedCallLog *>(gMissedCallLogDb))
+        if (MissedCallLog *missed = gMissedCallLogDb)
             missed->procViewClose();
 }
 
@@ -436,7 +436,7 @@ void CallLog::slotCommonButtonClicked()
         return;
     }
     const QString tac = editTacValue->getValueText();
-    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     if (tac.isEmpty() || (phone != nullptr && phone->isTACCodeMatch(tac))) {
         fwin::SetFocusPos(0);
         editTacValue->setValueFocus(false);
@@ -571,7 +571,7 @@ void CallLog::changeFocus(bool focus)
         return;
     }
     if (currentTab == 0)
-        if (Contact *contacts = qobject_cast<Contact *>(gContactDb))
+        if (Contact *contacts = gContactDb)
             contacts->isUpdateMissedPresence();
     if (editWindow.isHidden()) {
         setFocus(Qt::OtherFocusReason);

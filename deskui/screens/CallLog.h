@@ -93,9 +93,6 @@ public:
     const ComboBoxListModel &options() const { return optionListModel; }
     Flickable *scroller() { return &flickable; }
 
-signals:
-    void sigCallClicked(int kind);
-
 public slots:
     void slotCommonButtonClicked();
     void slotMissedCallButtonClicked();

@@ -70,7 +70,7 @@ void CallLogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         const int thisYear = gTimeDb != nullptr ? gTimeDb->GetSystemYear() : 0;
         when = getDateStringByDate(day, month, year, QString::number(thisYear)) + QStringLiteral(", ");
     }
-    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     when += getTimeStringByFormat(index.data(CALL_LOG_HOUR_ROLE).toString(), index.data(CALL_LOG_MINUTE_ROLE).toString(),
                                   phone != nullptr && phone->getTimeFormat());
     painter->drawText(QRect(QPoint(r.left(), r.top() + 30), QPoint(r.right() - 15, r.bottom())), Qt::AlignRight,

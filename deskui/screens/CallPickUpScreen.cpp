@@ -156,7 +156,7 @@ CallPickUpScreen::CallPickUpScreen(QWidget *parent, bool visible) : FeatureWindo
     listWaitTimer->setSingleShot(true);
     listWaitTimer->setInterval(kListWaitMs);
     connect(listWaitTimer, &QTimer::timeout, this, &CallPickUpScreen::slotRejectResponce);
-    if (CallPickUp *pickUp = qobject_cast<CallPickUp *>(gCallPickUpDb)) {
+    if (CallPickUp *pickUp = gCallPickUpDb) {
         connect(pickUp, &CallPickUp::sigUpdateResponce, this, &CallPickUpScreen::slotUpdateResponce);
         connect(pickUp, &CallPickUp::sigRejectResponce, this, &CallPickUpScreen::slotRejectResponce);
     }

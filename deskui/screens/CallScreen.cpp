@@ -24,7 +24,6 @@
 #include "SliderNotification.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -40,7 +39,7 @@ void Toast(const QString &text)
 
 void DialTone(bool on)
 {
-    if (RingerControl *ringer = Typed<RingerControl>(gRingerControlDb))
+    if (RingerControl *ringer = gRingerControlDb)
         ringer->sendDialTone(on);
 }
 
@@ -51,7 +50,7 @@ int ScreenState()
 
 int OpenedFeature()
 {
-    return gMenuScreen != nullptr ? gMenuScreen->getOpenedFeature() : 200;
+    return gMenuScreen != nullptr ? gMenuScreen->openedFeature : 200;
 }
 
 void OpenWindow(int featureId)

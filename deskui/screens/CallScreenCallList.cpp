@@ -25,7 +25,6 @@
 #include "SliderNotification.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -136,7 +135,7 @@ void CallScreen::slotOneTouchTransfereIconClicked(int, QMouseEvent *event)
         return;
     if (!sendOneTouchRequest() || gCallHandlerDb == nullptr)
         return;
-    const OneTouchTransfer *transfer = Typed<OneTouchTransfer>(gOneTouchTransferDb);
+    const OneTouchTransfer *transfer = gOneTouchTransferDb;
     gCallHandlerDb->sendoneTouchTransferRequest(transfer != nullptr ? transfer->getOneTouchTramsferNum() : QString());
 }
 

@@ -25,7 +25,6 @@
 #include "SliderNotification.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -159,7 +158,7 @@ void CallScreen::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
-    const Phone *phone = Typed<Phone>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     const int featureId =
         phone != nullptr ? phone->keyValueToFeatureId(phone->hwKeyToKeyValue(quint8(event->key() & 0xff))) : 200;
     if (featureId != 3 && featureId != 4 && event->key() != Qt::Key_F20)

@@ -48,8 +48,8 @@ QAbstractItemModel *ModelOf(QObject *object)
 // status bar model); off without the phone model.
 bool GlobalDirEnabled()
 {
-    const StatusBar *statusBar = qobject_cast<StatusBar *>(gStatusBarDb);
-    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    const StatusBar *statusBar = gStatusBarDb;
+    const Phone *phone = gPhoneDb;
     return phone && phone->currGlobalDirFlag(statusBar ? statusBar->userWorkingStatus() : 0);
 }
 
@@ -194,7 +194,7 @@ Contacts::~Contacts()
 
 void Contacts::connectSignalSlots()
 {
-    if (Contact *contacts = ContactModelOf()) {
+    if (Contact *contacts = gContactDb) {
         modelConnections << connect(contacts, &Contact::sigNoSearchResult, this, &Contacts::slotNoSearchResult)
                          << connect(contacts, &Contact::sigSearchResult, this, &Contacts::slotSearchResult)
                          << connect(contacts, &Contact::sigCurrentContactIndexChanged, this,
@@ -202,10 +202,10 @@ void Contacts::connectSignalSlots()
                          << connect(contacts, &Contact::sigUpdateResponseCode, this, &Contacts::slotUpdateResponseCode)
                          << connect(contacts, &Contact::sigMaximumBuddy, this, &Contacts::slotMaximumBuddy);
     }
-    if (Phone *phone = qobject_cast<Phone *>(gPhoneDb))
+    if (Phone *phone = gPhoneDb)
         modelConnections << connect(phone, &Phone::sigCurrGlobalDirFlagChanged, this,
                                     &Contacts::slotCurrGlobalDirFlagChanged);
-    if (StatusBar *statusBar = qobject_cast<StatusBar *>(gStatusBarDb))
+    if (StatusBar *statusBar = gStatusBarDb)
         modelConnections << connect(statusBar, &StatusBar::sigMenuCosChanged, this, &Contacts::slotMenuCosChanged);
     if (gMenuScreen != nullptr)
         modelConnections << connect(gMenuScreen, &MenuScreenBase::sigBlockingFeatureChanged, this,
@@ -238,13 +238,13 @@ int Contacts::rows() const
 
 int Contacts::contactCount() const
 {
-    const Contact *contacts = ContactModelOf();
+    const Contact *contacts = gContactDb;
     return contacts ? contacts->ContactCount() : 0;
 }
 
 int Contacts::favouriteCount() const
 {
-    const Contact *contacts = ContactModelOf();
+    const Contact *contacts = gContactDb;
     return contacts ? contacts->favContactCount() : 0;
 }
 
@@ -301,7 +301,7 @@ void Contacts::changeVisibility(bool visible)
         addButton->setVisible(isGlobalDirEnabled && !picking());
         searchBox->keypadDisabled = false;
         showViewTitle();
-        Contact *contacts = ContactModelOf();
+        Contact *contacts = gContactDb;
         if (!picking()) {
             if (contacts)
                 contacts->setFilterByType(2);
@@ -428,7 +428,7 @@ void Contacts::setIsFavouriteWindow(bool favourites)
     if (favourites == isFavouriteWindow)
         return;
     isFavouriteWindow = favourites;
-    if (Contact *contacts = ContactModelOf())
+    if (Contact *contacts = gContactDb)
         contacts->setFavouriteContactView(favourites);
     changeOptionListVisibility(false);
     if (favourites) {

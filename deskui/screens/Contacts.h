@@ -91,7 +91,6 @@ public:
     bool addMode() const { return isAddMode; }
 
 signals:
-    void sigCallClicked(int keyEvent);
     void sigAddClicked();
     void sigEditClicked();
     void sigDeleteClicked();

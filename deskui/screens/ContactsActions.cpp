@@ -27,7 +27,7 @@ using namespace directory;
 bool Contacts::isSelectedPresenceEnabled() const
 {
     const Row row = selectedRow();
-    const Contact *contacts = ContactModelOf();
+    const Contact *contacts = gContactDb;
     return row.valid && contacts && contacts->isPresenceEnable(quint16(row.contactIndex));
 }
 
@@ -69,7 +69,7 @@ void Contacts::changeOptionListVisibility(bool open)
 
 void Contacts::favouriteStep(const Row &row)
 {
-    Contact *contacts = ContactModelOf();
+    Contact *contacts = gContactDb;
     if (isFavouriteWindow) {
         qDebug() << "Contact: Remove From Favorites Called";
         if (contacts)
@@ -105,7 +105,7 @@ int Contacts::setOptionButtonSelectIndex(int index)
         editRowIndex = listView->currentIndex().row();
         editContact = row;
     } else if (index == 1 && row.type != 1) {
-        if (Contact *contacts = ContactModelOf()) {
+        if (Contact *contacts = gContactDb) {
             if (isSelectedPresenceEnabled())
                 contacts->removeBudyList(quint16(row.contactIndex), row.number);
             else
@@ -142,7 +142,7 @@ int Contacts::callClicked(int keyEvent)
 
 int Contacts::addClicked()
 {
-    Contact *contacts = ContactModelOf();
+    Contact *contacts = gContactDb;
     return contacts && contacts->submitAddEntry(nameFieldValue->getValueText(), numberFieldValue->getValueText()) ? 1
                                                                                                                   : 0;
 }
@@ -151,7 +151,7 @@ int Contacts::editClicked()
 {
     if (!editContact.valid)
         return 0;
-    Contact *contacts = ContactModelOf();
+    Contact *contacts = gContactDb;
     return contacts && contacts->submitEditEntry(editContact.name, editContact.number, nameFieldValue->getValueText(),
                                                  numberFieldValue->getValueText(), editContact.contactIndex)
                ? 1
@@ -164,7 +164,7 @@ int Contacts::deleteClicked()
     setContactListIndex(-1);
     if (!row.valid)
         return 0;
-    Contact *contacts = ContactModelOf();
+    Contact *contacts = gContactDb;
     return contacts && contacts->submitDeleteEntry(row.name, row.number, row.contactIndex) ? 1 : 0;
 }
 

@@ -183,7 +183,7 @@ void Contacts::scrollListUp()
 void Contacts::slotTextChanged(QString text)
 {
     const QString hint = searchBox->hintLabel != nullptr ? searchBox->hintLabel->getText() : tr("Search");
-    if (Contact *contacts = ContactModelOf())
+    if (Contact *contacts = gContactDb)
         contacts->setSearchPredicate(text == hint ? QString() : text);
     topRowIndex = 0;
     if (rows() == 0) {

@@ -25,9 +25,4 @@ inline float RatioFor(int rows, double visible)
 }
 
 // The contact model; null when the run has none.
-inline Contact *ContactModelOf()
-{
-    return qobject_cast<Contact *>(gContactDb);
-}
-
 }  // namespace directory

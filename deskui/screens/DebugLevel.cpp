@@ -89,7 +89,7 @@ void DebugLevel::loadValueFromDb(bool fromModel)
     static const int order[] = {System, Network, Call, Sip, Vopp, Media, Dbus, PrintFunc, UserInterface};
     for (int flag : order) {
         bool on = flags[flag] != 0;
-        const DebugCnfg *debug = qobject_cast<DebugCnfg *>(gDebugCnfgDb);
+        const DebugCnfg *debug = gDebugCnfgDb;
         if (fromModel) {
             for (const RowDef &r : kRows)
                 if (r.flag == flag)

@@ -95,7 +95,7 @@ void debug::changeVisibility(bool visible)
 void debug::loadValuesFromDb()
 {
     fwin::Trace(QStringLiteral(" debug::loadValuesFromDb"));
-    const DebugCnfg *debug = qobject_cast<DebugCnfg *>(gDebugCnfgDb);
+    const DebugCnfg *debug = gDebugCnfgDb;
     enableRow->changeSwitchOnState(debug != nullptr && debug->enableFlag());
     addressRow->changevalueText(debug != nullptr ? debug->serverIp() : QString());
     portRow->changevalueText(QString::number(debug != nullptr ? debug->serverPort() : 0));
@@ -247,7 +247,7 @@ bool debug::validateAllData()
 bool debug::submitViewData()
 {
     fwin::Trace(QStringLiteral(" debug::submitViewData"));
-    auto *model = qobject_cast<DebugCnfg *>(gDebugCnfgDb);
+    auto *model = gDebugCnfgDb;
     if (model == nullptr)
         return false;
     return model->submitViewData(enableRow->getSwitchOnState() ? 1 : 0, addressRow->getValueText(),

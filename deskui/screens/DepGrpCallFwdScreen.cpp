@@ -42,20 +42,15 @@ void T(const QString &method)
     fwin::Trace(QStringLiteral(" DepGrpCallFwdScreen::") + method);
 }
 
-DepGrpCallFwd *Model()
-{
-    return qobject_cast<DepGrpCallFwd *>(gDepGrpCallFwdDb);
-}
-
 int GroupCount()
 {
-    const DepGrpCallFwd *model = Model();
+    const DepGrpCallFwd *model = gDepGrpCallFwdDb;
     return model ? model->depGrpListCount() : 0;
 }
 
 QAbstractItemModel *Groups()
 {
-    return qobject_cast<QAbstractItemModel *>(fwin::ListModelOf(Model()));
+    return qobject_cast<QAbstractItemModel *>(fwin::ListModelOf(gDepGrpCallFwdDb));
 }
 
 QFont Font(int pixels)
@@ -184,7 +179,7 @@ DepGrpCallFwdScreen::DepGrpCallFwdScreen(QWidget *parent) : FeatureWindowBase(pa
     connect(inputField, &FieldValue::sigRedirectToContact, this,
             &DepGrpCallFwdScreen::slotinputFieldOnSigRedirectToContact);
     connect(saveButton, &Button::sigRectClicked, this, &DepGrpCallFwdScreen::slotSaveButtonOnSigClicked);
-    if (DepGrpCallFwd *model = Model()) {
+    if (DepGrpCallFwd *model = gDepGrpCallFwdDb) {
         connect(model, &DepGrpCallFwd::sigStopPorocessing, this, &DepGrpCallFwdScreen::slotStopPorocessing);
         connect(model, &DepGrpCallFwd::sigLocalErrorReceived, this, &DepGrpCallFwdScreen::slotLocalErrorReceived);
         connect(model, &DepGrpCallFwd::sigNoSearchResult, this, &DepGrpCallFwdScreen::slotNoSearchResult);
@@ -197,7 +192,7 @@ DepGrpCallFwdScreen::~DepGrpCallFwdScreen()
     qDebug().noquote() << " DepGrpCallFwdScreen >> Destructor";
     for (QObject *sender : std::initializer_list<QObject *>{pressArea, numberField, fieldSwitch, typeAlways, typeBusy,
                                                             typeNoreply, typeBusyOrNoreply, &flickable, message,
-                                                            searchEditBox, inputField, saveButton, Model()})
+                                                            searchEditBox, inputField, saveButton, gDepGrpCallFwdDb})
         if (sender != nullptr)
             disconnect(sender, nullptr, this, nullptr);
     flickable.deactivateFrom(&flickList);
@@ -457,7 +452,7 @@ void DepGrpCallFwdScreen::slotOnFlickListRelease(QMouseEvent *)
 void DepGrpCallFwdScreen::slotSearchEditBoxTextChanged(QString text)
 {
     const QString hint = searchEditBox->hintLabel != nullptr ? searchEditBox->hintLabel->getText() : QString();
-    if (DepGrpCallFwd *model = Model())
+    if (DepGrpCallFwd *model = gDepGrpCallFwdDb)
         model->setSearchPredicate(text == hint ? QString() : text);
 }
 
@@ -530,7 +525,7 @@ void DepGrpCallFwdScreen::updateCallForwadData()
         typeRow(type)->changeSetFlag(false);
         typeRow(type)->secondLabel()->changeText(QString());
     }
-    DepGrpCallFwd *model = Model();
+    DepGrpCallFwd *model = gDepGrpCallFwdDb;
     if (model == nullptr || !model->getEnableFlag())
         return;
     RowElement14 *row = typeRow(model->getCallFwdType());
@@ -587,7 +582,7 @@ void DepGrpCallFwdScreen::loadValueFromDb()
 {
     fieldSwitch->changeSwitchOnState(true);
     numberField->changevalueText(QString());
-    const DepGrpCallFwd *model = Model();
+    const DepGrpCallFwd *model = gDepGrpCallFwdDb;
     if (model && model->getEnableFlag() && model->getDestinationType() == 1) {
         fieldSwitch->changeSwitchOnState(false);
         numberField->changevalueText(model->getDestinationNumber());
@@ -719,7 +714,7 @@ void DepGrpCallFwdScreen::slotSaveButtonOnSigClicked()
 bool DepGrpCallFwdScreen::submitViewData()
 {
     T(QStringLiteral("submitViewData >> subwindow :%1").arg(subwindow));
-    DepGrpCallFwd *model = Model();
+    DepGrpCallFwd *model = gDepGrpCallFwdDb;
     switch (subwindow) {
     case 0: return model && model->submitViewData(inputField->getValueText());
     case 2: return model && model->submitViewData();

@@ -84,7 +84,7 @@ DialInConference::~DialInConference()
 
 void DialInConference::readServerType()
 {
-    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     serverType = phone != nullptr ? phone->serverType() : 0;
 }
 
@@ -171,7 +171,7 @@ bool DialInConference::submitViewData()
     fwin::Trace(" DialInConference::submitViewData");
     if (statusValue != 0 && statusValue != 1)
         return false;
-    ConferenceDialIn *model = qobject_cast<ConferenceDialIn *>(gConferenceDialInDb);
+    ConferenceDialIn *model = gConferenceDialInDb;
     return model != nullptr && model->submitViewData(statusValue == 0, quint8(number()), passComp->getValueText());
 }
 
@@ -265,7 +265,7 @@ bool DialInConference::validateViewData()
         return false;
     }
     const QString password = passComp->getValueText();
-    const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    const GeneralCnfg *general = gGeneralCnfgDb;
     const QString standard = general != nullptr ? general->defaultUserPassword() : QString();
     QString refusal;
     if (password.isEmpty())

@@ -20,10 +20,6 @@ namespace {
 const int kRowHeight = 50;
 const int kMessageSlots = 10;
 
-DoNotDisturb *DndModel()
-{
-    return qobject_cast<DoNotDisturb *>(gDoNotDisturbDb);
-}
 const int kNoScope = 255;
 const char kOwner[] = "DoNotDistrub";
 
@@ -63,7 +59,7 @@ DoNotDisturbScreen::DoNotDisturbScreen(QWidget *parent)
     : FeatureWindowBase(parent), flickListRect(this), compRect(this), flickList(&flickListRect), flickable(&flickList)
 {
     qDebug().noquote() << " DoNotDisturbScreen >> Constructor";
-    dndViewType = DndModel() != nullptr && DndModel()->getViewTypeFlag() ? 1 : 0;
+    dndViewType = gDoNotDisturbDb != nullptr && gDoNotDisturbDb->getViewTypeFlag() ? 1 : 0;
     if (parent != nullptr)
         setGeometry(0, 0, parent->width(), parent->height());
     else
@@ -143,12 +139,12 @@ void DoNotDisturbScreen::changeVisibility(bool visible)
     subWindow = -1;
     dndMsgModel->clearModel();
     for (int slot = 0; slot < kMessageSlots; ++slot) {
-        const QString text = DndModel() != nullptr ? DndModel()->doNotDisturbMsg(quint8(slot)) : QString();
+        const QString text = gDoNotDisturbDb != nullptr ? gDoNotDisturbDb->doNotDisturbMsg(quint8(slot)) : QString();
         if (!text.isEmpty())
             dndMsgModel->addModelData(text, slot);
     }
     dndMsgModel->refresh();
-    setDndViewType(DndModel() != nullptr && DndModel()->getViewTypeFlag() ? 1 : 0);
+    setDndViewType(gDoNotDisturbDb != nullptr && gDoNotDisturbDb->getViewTypeFlag() ? 1 : 0);
     if (dndViewType != 0) {
         setDndForIndex(0);
         setDndMessageIndex(0);
@@ -266,7 +262,7 @@ bool DoNotDisturbScreen::submitViewData()
     const int message = dndViewType != 0 ? dndMessageIndex : pressedIndex;
     const int scope = dndViewType != 0 ? dndForIndex : kNoScope;
     const quint8 code = quint8(dndMsgModel->getPortType(message) & 0xff);
-    const bool sent = DndModel() != nullptr && DndModel()->submitViewData(code, quint8(scope & 0xff));
+    const bool sent = gDoNotDisturbDb != nullptr && gDoNotDisturbDb->submitViewData(code, quint8(scope & 0xff));
     fwin::Trace(QStringLiteral(" DoNotDisturbScreen::submitViewData >> %1").arg(sent ? "true" : "false"));
     return sent;
 }

@@ -19,15 +19,10 @@ const int kLevelRow = 1;
 const int kTimerRow = 2;
 const quint8 kDigitsOnly = 5;
 
-DynamicLock *Model()
-{
-    return qobject_cast<DynamicLock *>(gDynamicLockDb);
-}
-
 // The lock level of a working status; 0 without the model.
 int LockLevel(int status)
 {
-    const DynamicLock *model = Model();
+    const DynamicLock *model = gDynamicLockDb;
     return model != nullptr ? model->lockLevel(quint8(status)) : 0;
 }
 
@@ -107,7 +102,7 @@ void DynamicLockScreen::loadValuesFromDb()
     lockLevelModel->clearModel();
     // Lock level 0 follows the user's working status; the window offers
     // it only for a known status, so that list positions stay levels.
-    const StatusBar *statusBar = qobject_cast<StatusBar *>(gStatusBarDb);
+    const StatusBar *statusBar = gStatusBarDb;
     const int status = statusBar != nullptr ? statusBar->userWorkingStatus() : 0;
     if (status >= 0 && status <= 2)
         lockLevelModel->addModelData(getLockLevelText(LockLevel(status)), QString());
@@ -116,7 +111,7 @@ void DynamicLockScreen::loadValuesFromDb()
     for (int i = 3; i <= 5; ++i)
         lockLevelModel->addModelData(getLockLevelText(LockLevel(i)), QString());
     lockLevelModel->refresh();
-    const DynamicLock *model = Model();
+    const DynamicLock *model = gDynamicLockDb;
     setLockLevelIndex(model != nullptr ? model->selectedLockIndex() : 0);
     lockTimerComp->changevalueText(QString::number(model != nullptr ? model->lockTimer() : 0));
     formatLockTimerValue();
@@ -235,7 +230,7 @@ bool DynamicLockScreen::validateViewData()
 
 bool DynamicLockScreen::submitViewData()
 {
-    DynamicLock *model = Model();
+    DynamicLock *model = gDynamicLockDb;
     const bool sent = model != nullptr && model->submitViewData(quint8(lockLevelIndex),
                                                                 quint8(lockTimerComp->getValueText().toUInt()),
                                                                 keypadPassword);

@@ -29,6 +29,8 @@ signals:
     void sigSaveClicked();
     void sigOkClicked();
     void sigCallClicked();
+    // Call with a key event: the call log's and the directory's Call.
+    void sigCallClicked(int keyEvent);
     void sigBackClicked();
     void sigRedirectToContact();
 };

@@ -13,7 +13,6 @@
 #include "TextLabel.h"
 #include "TitleBar.h"
 #include "ToastNotification.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -38,18 +37,18 @@ QString Picture(const char *name)
 
 int OpenedFeature()
 {
-    return gMenuScreen != nullptr ? gMenuScreen->getOpenedFeature() : 200;
+    return gMenuScreen != nullptr ? gMenuScreen->openedFeature : 200;
 }
 
 int FocusPos()
 {
-    return gMenuScreen != nullptr ? gMenuScreen->getFocusedFieldIndex() : 0;
+    return gMenuScreen != nullptr ? gMenuScreen->focusedFieldIndex : 0;
 }
 
 void SetFocusPos(int row)
 {
     if (gMenuScreen != nullptr)
-        gMenuScreen->setFocusedFieldIndex(row);
+        gMenuScreen->focusedFieldIndex = row;
 }
 
 void Trace(const QString &line)
@@ -244,7 +243,7 @@ bool CosEnabled(int featureId)
 
 bool KeypadLocked()
 {
-    const GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb);
+    const GeneralCnfg *general = gGeneralCnfgDb;
     return general != nullptr && general->keypadLockEnableflag();
 }
 

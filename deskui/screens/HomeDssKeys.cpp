@@ -85,7 +85,7 @@ void HomeScreen::slotSoftDssPressEvent(int, QMouseEvent *mouse, int keyIndex)
         return;
     SoftDsskeyButton *key = softDssKeys[keyIndex];
     if (dssDeleteMode) {
-        BlfSubscription *blf = Typed<BlfSubscription>(gBlfSubscriptionDb);
+        BlfSubscription *blf = gBlfSubscriptionDb;
         if (blf != nullptr && pressPoint.x() > key->width() / 2)
             blf->removeBlfSubscription(quint8(keyIndex));
         processDeleteFlag();
@@ -164,7 +164,7 @@ void HomeScreen::slotSoftDssClickEvent(int, QMouseEvent *, int keyIndex)
         return;
     }
     // Without the key table no key is programmed: nothing to call.
-    BlfSubscription *blf = Typed<BlfSubscription>(gBlfSubscriptionDb);
+    BlfSubscription *blf = gBlfSubscriptionDb;
     if (blf == nullptr)
         return;
     const quint8 k = quint8(keyIndex);

@@ -25,7 +25,7 @@ void HomeScreen::sendBacklightON()
     isBackLightOn = true;
     if (gScreenLockLayer != nullptr)
         gScreenLockLayer->hide();
-    if (DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb))
+    if (DisplayControl *display = gDisplayControlDb)
         display->backLightLevelChanged(display->backLightLev());
 }
 
@@ -38,7 +38,7 @@ void HomeScreen::processBackLight()
         sendBacklightON();
         return;
     }
-    const DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb);
+    const DisplayControl *display = gDisplayControlDb;
     if (display == nullptr || display->backLightOffTimer() == 0)
         return;
     backLightTimer.start();
@@ -56,7 +56,7 @@ void HomeScreen::slotBackLightTimerTimeout()
             gScreenLockLayer->raise();
         }
         isBackLightOn = false;
-        if (DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb))
+        if (DisplayControl *display = gDisplayControlDb)
             display->backLightLevelChanged(0);
     }
     backLightTickCount = 0;
@@ -87,7 +87,7 @@ void HomeScreen::processDigitkeyTonePlayFlag()
     if (tone == digitKeyToneFlag)
         return;
     digitKeyToneFlag = tone;
-    if (RingerControl *ringer = Typed<RingerControl>(gRingerControlDb))
+    if (RingerControl *ringer = gRingerControlDb)
         ringer->digitKeyToneFlagChanged(tone);
 }
 
@@ -120,7 +120,7 @@ void HomeScreen::setEmergencyNumber(QString number)
     if (number.isEmpty())
         return;
     emergencyNoTimer.start();
-    const Phone *phone = Typed<Phone>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     const int result = phone != nullptr ? phone->isEmeregencyNumberMatch(number) : 2;
     if (result == 1)
         return;

@@ -55,7 +55,7 @@ void HomeScreen::fillPresenceModel()
     presenceModel->clearModel();
     presenceRowIndex.clear();
     for (int i = 0; i < 10; ++i) {
-        const QString text = Typed<Presence>(gPresenceDb) != nullptr ? Typed<Presence>(gPresenceDb)->presenceString(quint8(i)) : QString();
+        const QString text = gPresenceDb != nullptr ? gPresenceDb->presenceString(quint8(i)) : QString();
         if (text.isEmpty())
             continue;
         presenceModel->addModelData(text, QString());
@@ -95,7 +95,7 @@ void HomeScreen::openPresenceList()
     presenceList->setPosition(current);
     presenceList->setOptionListCount(0);
     if (gMenuScreen != nullptr)
-        gMenuScreen->setOpenedFeature(38);
+        gMenuScreen->openedFeature = 38;
     presenceList->setIsVisible(true);
     presenceList->raise();
 }
@@ -122,7 +122,7 @@ void HomeScreen::sendPresence(bool forced)
 {
     if (isPresenceListOpened && gMenuScreen != nullptr)
         gMenuScreen->closeWindow(forced);
-    Presence *presence = Typed<Presence>(gPresenceDb);
+    Presence *presence = gPresenceDb;
     if (presence == nullptr || currentPresenceStatus == presence->currentPresenceIcon())
         return;
     if (!presence->submitViewData(quint8(currentPresenceStatus)))
@@ -280,29 +280,29 @@ void HomeScreen::slotonsigOptionListClicked(QModelIndex model)
     const quint8 index = quint8(model.data(kIndexRole).toInt());
     switch (type) {
     case 0:
-        if (GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb))
+        if (GeneralCnfg *general = gGeneralCnfgDb)
             general->submitAcbData();
         break;
     case 1:
-        if (AutoRedial *redial = Typed<AutoRedial>(gAutoRedialDb))
+        if (AutoRedial *redial = gAutoRedialDb)
             redial->list().listClicked(index);
         break;
     case 2:
-        if (TrunkRes *reserved = Typed<TrunkRes>(gTrunkResDb))
+        if (TrunkRes *reserved = gTrunkResDb)
             reserved->list().listClicked(index);
         break;
     case 3:
-        if (Contact *contact = Typed<Contact>(gContactDb))
+        if (Contact *contact = gContactDb)
             contact->submitFileGetRequest();
         setSyncingFeature(6);
         break;
     case 4:
-        if (AccountCode *codes = Typed<AccountCode>(gAccountCodeDb))
+        if (AccountCode *codes = gAccountCodeDb)
             codes->submitFileGetRequest();
         setSyncingFeature(39);
         break;
     case 5:
-        if (TrunkName *trunks = Typed<TrunkName>(gTrunkNameDb))
+        if (TrunkName *trunks = gTrunkNameDb)
             trunks->list().submitTrunkNameFileGetRequest();
         setSyncingFeature(104);
         break;

@@ -23,7 +23,7 @@ const int kOthersWidth = 40;
 QString HomeScreen::notifyPictureName(int position, int kind) const
 {
     if (position == 1 && kind == 0) {
-        const SystemInfo *info = Typed<SystemInfo>(gSystemInfoDb);
+        const SystemInfo *info = gSystemInfoDb;
         const int strength = info != nullptr ? info->signalStrength() : 0;
         return QStringLiteral("Notification_Set_Feature_0%1.png").arg(getCategoryValue(qint8(strength)));
     }

@@ -64,7 +64,7 @@ const char *Bool(bool value)
 
 bool KeypadLockSetting()
 {
-    const GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb);
+    const GeneralCnfg *general = gGeneralCnfgDb;
     return general != nullptr && general->keypadLockEnableflag();
 }
 
@@ -81,9 +81,9 @@ HomeScreen::HomeScreen(QWidget *parent, bool visible)
     setVisible(visible);
 
     isKeypadLocked = KeypadLockSetting();
-    const Presence *presence = Typed<Presence>(gPresenceDb);
+    const Presence *presence = gPresenceDb;
     currentPresenceStatus = presence != nullptr ? presence->currentPresenceIcon() : 0;
-    const DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb);
+    const DisplayControl *display = gDisplayControlDb;
     intervalTime = display != nullptr ? display->backLightOffTimer() : 0;
 
     buildTopBar();
@@ -210,7 +210,7 @@ void HomeScreen::buildCallBackSyncList()
                                       1, 0.85f);
     callBackSyncList = new ListView(inner);
     callBackSyncList->setGeometry(2, 2, 268, 200);
-    AutoRedial *redial = Typed<AutoRedial>(gAutoRedialDb);
+    AutoRedial *redial = gAutoRedialDb;
     callBackSyncList->setModel(redial != nullptr ? &redial->list() : nullptr);
     notifyCompDelegate *delegate = new notifyCompDelegate(nullptr);
     delegate->setParent(callBackSyncList);
@@ -244,20 +244,20 @@ void HomeScreen::makeConnections()
     own(connect(presenceList, &PopOverList::sigOptionClicked, this, &HomeScreen::slotonsigOptionClicked));
     own(connect(deleteModeTopArea, &MouseArea::sigMousePressEvent, this, &HomeScreen::slotDssProcessDeleteImage));
     own(connect(deleteModeBottomArea, &MouseArea::sigMousePressEvent, this, &HomeScreen::slotDssProcessDeleteImage));
-    if (SystemInfo *info = Typed<SystemInfo>(gSystemInfoDb))
+    if (SystemInfo *info = gSystemInfoDb)
         own(connect(info, &SystemInfo::sigSignalStrengthChanged, this, &HomeScreen::slotUpdateRowNotificationBar));
-    if (AutoRedial *redial = Typed<AutoRedial>(gAutoRedialDb))
+    if (AutoRedial *redial = gAutoRedialDb)
         own(connect(&redial->list(), &AutoRedialList::sigTotalCount, this, &HomeScreen::slotonSigTotalCount));
-    if (Presence *presence = Typed<Presence>(gPresenceDb)) {
+    if (Presence *presence = gPresenceDb) {
         own(connect(presence, &Presence::sigUpdatePresenceModel, this, &HomeScreen::slotonSigUpdatePresenceModel));
         own(connect(presence, &Presence::sigPresenceStatusChanged, this,
                     &HomeScreen::slotonsigPresenceStatusChanged));
     }
-    if (Phone *phone = Typed<Phone>(gPhoneDb))
+    if (Phone *phone = gPhoneDb)
         own(connect(phone, &Phone::sigHourFormatChanged, this, &HomeScreen::slotonSigHourFormatChanged));
-    if (Contact *contact = Typed<Contact>(gContactDb))
+    if (Contact *contact = gContactDb)
         own(connect(contact, &Contact::sigUpdateBlfInHomescreen, this, &HomeScreen::slotonSigUpdateBlfInHomescreen));
-    if (BlfSubscription *blf = Typed<BlfSubscription>(gBlfSubscriptionDb)) {
+    if (BlfSubscription *blf = gBlfSubscriptionDb) {
         own(connect(blf, &BlfSubscription::sigEnableAllsoftDssKey, this, &HomeScreen::slotonSigEnableAllsoftDssKey));
         own(connect(blf, &BlfSubscription::sigReceiveResponseCode, this, &HomeScreen::slotonSigReceiveResponseCode));
         own(connect(blf, &BlfSubscription::sigUpdateSoftKeyHomescreen, this,
@@ -307,7 +307,7 @@ void HomeScreen::makeConnections()
         own(connect(icon, &FeatureIcon::sigClickEvent, this, &HomeScreen::slotFeatureIconClickEvent));
     }
     own(connect(pageTimeLine, &QTimeLine::frameChanged, this, &HomeScreen::slotCallFlickableEvent));
-    if (GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb))
+    if (GeneralCnfg *general = gGeneralCnfgDb)
         own(connect(general, &GeneralCnfg::sigKeypadLockEnableflagChanged, this,
                     &HomeScreen::slotKeypadLockEnableflagChanged));
     own(connect(presenceArea, &MouseArea::sigMousePressEvent, this, &HomeScreen::sendBacklightON));
@@ -316,7 +316,7 @@ void HomeScreen::makeConnections()
     own(connect(presenceArea, &MouseArea::sigMousePressAndHoldEvent, this, &HomeScreen::openPresenceList));
     if (gTimeDb != nullptr)
         own(connect(gTimeDb, &Time::modifyDateTime, this, &HomeScreen::slotonModifyDateTime));
-    if (StatusBar *status = Typed<StatusBar>(gStatusBarDb))
+    if (StatusBar *status = gStatusBarDb)
         own(connect(status, &StatusBar::sigUserInfoChanged, this, &HomeScreen::slotonSigUserInfoChanged));
     own(connect(othersArea, &MouseArea::sigMousePressEvent, this, &HomeScreen::sendBacklightON));
     own(connect(othersArea, &MouseArea::sigMouseReleaseEvent, this, &HomeScreen::processBackLight));
@@ -374,7 +374,7 @@ void HomeScreen::disconnectOnAllObjectsDeletion()
 
 int HomeScreen::openedFeature() const
 {
-    return gMenuScreen != nullptr ? gMenuScreen->getOpenedFeature() : 200;
+    return gMenuScreen != nullptr ? gMenuScreen->openedFeature : 200;
 }
 
 void HomeScreen::toast(const QString &text)
@@ -418,11 +418,11 @@ void HomeScreen::applyCurrentPage()
     ComboBoxList *list = qobject_cast<ComboBoxList *>(gComboBoxList);
     if (list != nullptr && list->isVisible()) {
         if (openedFeature() == 47)
-            gMenuScreen->setOpenedFeature(200);
+            gMenuScreen->openedFeature = 200;
         list->visibleChanged(false);
     }
     // Stored only when it changes: a swipe need not rewrite the file.
-    Phone *phone = Typed<Phone>(gPhoneDb);
+    Phone *phone = gPhoneDb;
     if (phone != nullptr && phone->getCurrentHomeScreenPageNumber() != currentPage)
         phone->setCurrentHomeScreenPageNumber(quint8(currentPage));
     processDeleteFlag();
@@ -478,7 +478,7 @@ void HomeScreen::slotCallFlickableEvent(int x)
 
 QString HomeScreen::currentTimeText() const
 {
-    const Phone *phone = Typed<Phone>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     const bool format = phone != nullptr && phone->getTimeFormat();
     return getTimeStringByFormat(QString::number(hour), QString::number(minute), format);
 }
@@ -534,7 +534,7 @@ void HomeScreen::changeVisibility(bool flag)
         setVisible(true);
         dragLayer->hide();
         pageFlickable.activateOn(pageArea);
-        const Phone *phone = Typed<Phone>(gPhoneDb);
+        const Phone *phone = gPhoneDb;
         setHomeScreenPage(phone != nullptr ? phone->getCurrentHomeScreenPageNumber() : 0);
         if (presenceModel->rowCount() > 0)
             presenceTextLabel->changeText(presenceModel->getData(presenceRowOf(currentPresenceStatus)));

@@ -4,7 +4,6 @@
 #include "BaseConfig.h"
 #include "Image.h"
 #include "TextLabel.h"
-#include "TypedModel.h"
 
 #include <QString>
 

@@ -57,7 +57,7 @@ HotlineScreen::HotlineScreen(QWidget *parent) : FeatureWindowBase(parent)
     // rebuilds them.
     slotOnSigTacCodeChanged();
 
-    if (Phone *phone = qobject_cast<Phone *>(gPhoneDb))
+    if (Phone *phone = gPhoneDb)
         connect(phone, &Phone::sigTacCodeChanged, this, &HotlineScreen::slotOnSigTacCodeChanged);
     connect(timerComp, &FieldValue::sigOpenQwerty, this, &HotlineScreen::slotTimerCompOnSigOpenQwerty);
     connect(timerComp, &FieldValue::sigValueFocusChanged, this, &HotlineScreen::slotTimerCompOnFocusChanged);
@@ -137,7 +137,7 @@ void HotlineScreen::slotOnSigTacCodeChanged()
     const int chosenId = chosen ? tacModel.getPortType(tacSelectedIndex) : -1;
     tacModel.clearModel();
     for (int id = 1; id <= 6; ++id) {
-        const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+        const Phone *phone = gPhoneDb;
         const QString code = phone != nullptr ? phone->getTacAccessCode(quint8(id)) : QString();
         if (code.isEmpty()) {
             WarningMsg(QStringLiteral("blank tac received on TACId :%1").arg(id));
@@ -158,7 +158,7 @@ void HotlineScreen::slotOnSigTacCodeChanged()
 
 void HotlineScreen::loadValuesFromDb()
 {
-    const Hotline *model = qobject_cast<Hotline *>(gHotlineDb);
+    const Hotline *model = gHotlineDb;
     if (model == nullptr)
         return;
     const int type = model->hotlineType();
@@ -403,7 +403,7 @@ bool HotlineScreen::submitViewData()
 {
     const bool hasRow = tacSelectedIndex >= 0 && tacSelectedIndex < tacModel.rowCount();
     const int id = tacComp->getEnable() && hasRow ? tacModel.getPortType(tacSelectedIndex) : 0;
-    Hotline *model = qobject_cast<Hotline *>(gHotlineDb);
+    Hotline *model = gHotlineDb;
     const bool sent = model != nullptr && model->submitViewData(quint8(hltSelectedIndex), quint8(id),
                                                                 numberComp->getValueText(),
                                                                 quint8(timerComp->getValueText().toInt()));

@@ -5,7 +5,6 @@
 #include "HomeScreenParts.h"
 #include "MainWindow.h"
 #include "Rectangle.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -73,13 +72,13 @@ KeypadLockScreen::KeypadLockScreen(QWidget *parent) : KeypadLockScreenBase(paren
     const Qt::ConnectionType unique = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
     connections << connect(&holdTimer, &QTimer::timeout, this, &KeypadLockScreen::onPressAndHold, unique);
     connections << connect(this, &KeypadLockScreen::sigClicked, this, &KeypadLockScreen::onClicked, unique);
-    if (GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb)) {
+    if (GeneralCnfg *general = gGeneralCnfgDb) {
         connections << connect(general, &GeneralCnfg::sigVmsCountChanged, this, &KeypadLockScreen::onSigVmsCountChanged,
                                unique);
         connections << connect(general, &GeneralCnfg::sigKeypadLockEnableflagChanged, this,
                                &KeypadLockScreen::slotEnableFlagChanged, unique);
     }
-    if (MissedCallLog *missed = qobject_cast<MissedCallLog *>(gMissedCallLogDb))
+    if (MissedCallLog *missed = gMissedCallLogDb)
         connections << connect(missed, &MissedCallLog::sigMissedCallCountChanged, this,
                                &KeypadLockScreen::onSigMissedCallCountChanged, unique);
     if (gHomeScreen != nullptr)
@@ -101,13 +100,13 @@ KeypadLockScreen::~KeypadLockScreen()
 
 int KeypadLockScreen::voicemailTotal() const
 {
-    const GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb);
+    const GeneralCnfg *general = gGeneralCnfgDb;
     return general == nullptr ? 0 : general->vmsCount() + general->msgWaitCount();
 }
 
 int KeypadLockScreen::missedCalls() const
 {
-    const MissedCallLog *missed = qobject_cast<MissedCallLog *>(gMissedCallLogDb);
+    const MissedCallLog *missed = gMissedCallLogDb;
     return missed != nullptr ? missed->missedCallCount() : 0;
 }
 
@@ -172,7 +171,7 @@ void KeypadLockScreen::onSigMissedCallCountChanged(quint8, quint8 count)
 
 void KeypadLockScreen::slotEnableFlagChanged()
 {
-    const GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb);
+    const GeneralCnfg *general = gGeneralCnfgDb;
     lockFlag = general != nullptr && general->keypadLockEnableflag();
     if (gPrintFuncDebug)
         qDebug().noquote() << "KeypadLockScreen::slotEnableFlagChanged flag :" << Bool(lockFlag);

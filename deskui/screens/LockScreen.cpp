@@ -23,11 +23,6 @@ const int kPasswordRow = 1;
 const int kPasswordLength = 4;
 const quint8 kNumericPassword = 3;
 
-GeneralCnfg *General()
-{
-    return qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
-}
-
 }  // namespace
 
 LockScreen::LockScreen(QWidget *parent, bool visible) : FeatureWindowBase(parent)
@@ -63,13 +58,13 @@ void LockScreen::setIsKeyPadLockScreen(bool flag)
 
 int LockScreen::focusedField() const
 {
-    return gMenuScreen != nullptr ? gMenuScreen->getFocusedFieldIndex() : 0;
+    return gMenuScreen != nullptr ? gMenuScreen->focusedFieldIndex : 0;
 }
 
 void LockScreen::setFocusedField(int index)
 {
     if (gMenuScreen != nullptr)
-        gMenuScreen->setFocusedFieldIndex(index);
+        gMenuScreen->focusedFieldIndex = index;
 }
 
 void LockScreen::clearAndFocus()
@@ -165,14 +160,14 @@ void LockScreen::processOKClicked()
     const QString entered = passwordField->getValueText();
     bool refused = false;
     if (!isKeyPadLockScreen) {
-        const QString standard = General() != nullptr ? General()->defaultUserPassword() : QString();
+        const QString standard = gGeneralCnfgDb != nullptr ? gGeneralCnfgDb->defaultUserPassword() : QString();
         if (!standard.isEmpty() && entered == standard) {
             refused = true;
             if (alert != nullptr)
                 alert->alertMessage(tr("Default password %1 not allowed").arg(standard));
         }
     }
-    const QString user = General() != nullptr ? General()->userPassword() : QString();
+    const QString user = gGeneralCnfgDb != nullptr ? gGeneralCnfgDb->userPassword() : QString();
     if (user.isEmpty() || entered != user) {
         if (alert != nullptr)
             alert->alertMessage(tr("Wrong Password"));
@@ -185,7 +180,7 @@ void LockScreen::processOKClicked()
 
 bool LockScreen::submitViewData()
 {
-    GeneralCnfg *general = General();
+    GeneralCnfg *general = gGeneralCnfgDb;
     const bool sent = general != nullptr && general->submitKeypadLockData(passwordField->getValueText());
     if (gPrintFuncDebug)
         qDebug().noquote() << " LockScreen::submitViewData >> return :" << Bool(sent);

@@ -24,7 +24,6 @@
 #include "SliderNotification.h"
 #include "TitleBar.h"
 #include "ToastNotification.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 #include "UiStateInfo.h"
 #include "VolumeControl.h"
@@ -53,21 +52,6 @@ CallHandler *gCallHandlerDb = nullptr;
 PendingCallModel *gPendingCallModelDb = nullptr;
 DigitMsgHandler *gDigitMsgHandlerDb = nullptr;
 Time *gTimeDb = nullptr;
-QObject *gDialedCallLogDb = nullptr;
-QObject *gMissedCallLogDb = nullptr;
-QObject *gReceivedCallLogDb = nullptr;
-QObject *gScaNwListDb = nullptr;
-BaseConfig *gAccountCodeDb = nullptr, *gAlarmDb = nullptr, *gContactDb = nullptr, *gReminderDb = nullptr,
-           *gPhoneDb = nullptr, *gCallFwdDb = nullptr, *gCallFwdScheduledDb = nullptr, *gDoNotDisturbDb = nullptr,
-           *gHotlineDb = nullptr, *gPresenceDb = nullptr, *gAutoRedialDb = nullptr, *gTrunkResDb = nullptr,
-           *gStatusBarDb = nullptr, *gPageZoneDb = nullptr, *gCallPickUpDb = nullptr, *gMessageWaitDb = nullptr,
-           *gTrunkNameDb = nullptr, *gBlfSubscriptionDb = nullptr, *gTolvaDoorDb = nullptr,
-           *gDepGrpCallFwdDb = nullptr, *gSAModeDb = nullptr, *gLocalConfigDb = nullptr, *gGeneralCnfgDb = nullptr,
-           *gDynamicLockDb = nullptr, *gConferenceDialInDb = nullptr, *gCallFwdNotRegisterDb = nullptr,
-           *gNetworkSettingsDb = nullptr, *gDebugCnfgDb = nullptr, *gWiFiSettingsDb = nullptr,
-           *gSystemInfoDb = nullptr, *gCallAnswerTypeDb = nullptr, *gDisplayControlDb = nullptr,
-           *gAccessoriesDb = nullptr, *gRingerControlDb = nullptr, *gVolumeControlDb = nullptr,
-           *gOneTouchTransferDb = nullptr;
 
 using namespace mainwin;
 
@@ -86,27 +70,6 @@ bool Present(UnresolvedList &unresolved, const char *name, const QObject *object
         unresolved.noteMissing(name);
     return object != nullptr;
 }
-
-// The configuration-model pointers, by IE.
-struct ModelPointer {
-    BaseConfig **pointer;
-    int ie;
-};
-
-const ModelPointer kModelPointers[] = {
-    {&gAccountCodeDb, 1},          {&gAlarmDb, 2},              {&gContactDb, 3},
-    {&gReminderDb, 7},             {&gPhoneDb, 9},              {&gCallFwdDb, 11},
-    {&gCallFwdScheduledDb, 12},    {&gDoNotDisturbDb, 14},      {&gHotlineDb, 15},
-    {&gPresenceDb, 16},            {&gAutoRedialDb, 17},        {&gTrunkResDb, 18},
-    {&gStatusBarDb, 20},           {&gPageZoneDb, 21},          {&gCallPickUpDb, 22},
-    {&gMessageWaitDb, 23},         {&gTrunkNameDb, 24},         {&gBlfSubscriptionDb, 25},
-    {&gTolvaDoorDb, 26},           {&gDepGrpCallFwdDb, 27},     {&gSAModeDb, 28},
-    {&gLocalConfigDb, 29},         {&gGeneralCnfgDb, 30},       {&gDynamicLockDb, 31},
-    {&gConferenceDialInDb, 32},    {&gCallFwdNotRegisterDb, 33}, {&gNetworkSettingsDb, 34},
-    {&gDebugCnfgDb, 35},           {&gWiFiSettingsDb, 36},      {&gSystemInfoDb, 38},
-    {&gCallAnswerTypeDb, 39},      {&gDisplayControlDb, 40},    {&gAccessoriesDb, 41},
-    {&gRingerControlDb, 42},       {&gVolumeControlDb, 43},     {&gOneTouchTransferDb, 44},
-};
 
 }  // namespace
 
@@ -145,11 +108,6 @@ T *MainWindow::createScreen(const char *className, QWidget *parent, const QVaria
         delete made;
     }
     return screen;
-}
-
-QObject *MainWindow::model(const char *className) const
-{
-    return appModel != nullptr ? appModel->object(className) : nullptr;
 }
 
 MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
@@ -231,7 +189,7 @@ MainWindow::MainWindow(AppModel *model, QWidget *parent) : QWidget(parent)
         createScreen<ProcessingDialog>("ProcessingDialog", screenLayer, {0, QObject::tr("Processing..."), false, false});
     if (processingDialog != nullptr) {
         processingDialog->clearFocus();
-        processingDialog->setVisible(menuScreen != nullptr && menuScreen->getBlockingFeature() != kNoFeature);
+        processingDialog->setVisible(menuScreen != nullptr && menuScreen->blockingFeature != kNoFeature);
     }
 
     comboBoxList = createScreen<ComboBoxList>("ComboBoxList", screenLayer,
@@ -356,13 +314,8 @@ void MainWindow::loadGlobalVariable()
     gCallHandlerDb = CallHandler::getInstant();
     gPendingCallModelDb = gCallHandlerDb != nullptr ? gCallHandlerDb->getPendingCallModel() : nullptr;
     gDigitMsgHandlerDb = DigitMsgHandler::getInstant();
-    for (const ModelPointer &m : kModelPointers)
-        *m.pointer = AppModel::getInstant(IeCnfg_e(m.ie));
+    LoadModelGlobals(appModel);
     gTimeDb = &mTime;
-    gDialedCallLogDb = model("DialedCallLog");
-    gMissedCallLogDb = model("MissedCallLog");
-    gReceivedCallLogDb = model("ReceivedCallLog");
-    gScaNwListDb = model("ScanNwList");
     slotOnPrintFlagChange();
 }
 
@@ -374,7 +327,7 @@ void MainWindow::connectSignalSlot()
             connections << c;
     };
     UnresolvedList &ends = unresolvedEnds;
-    if (DebugCnfg *debug = Typed<DebugCnfg>(gDebugCnfgDb))
+    if (DebugCnfg *debug = gDebugCnfgDb)
         keep(connect(debug, &DebugCnfg::sigPrintFuncFlagChanged, this, &MainWindow::slotOnPrintFlagChange));
     else
         ends.noteMissing("DebugCnfg");
@@ -410,11 +363,11 @@ void MainWindow::connectSignalSlot()
     if (Present(ends, "ConfirmationDialog", singleButtonDialog))
         keep(connect(singleButtonDialog, &ConfirmationDialog::sigNoClicked, this, &MainWindow::slotNoClicked));
     keep(connect(menuTitleBar, &TitleBar::sigBackClicked, this, &MainWindow::slotSigBackClicked));
-    if (DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb))
+    if (DisplayControl *display = gDisplayControlDb)
         keep(connect(display, &DisplayControl::sigInactiveTimerExpire, this, &MainWindow::inactiveTimerExpire));
     else
         ends.noteMissing("DisplayControl");
-    if (VolumeControl *volume = Typed<VolumeControl>(gVolumeControlDb))
+    if (VolumeControl *volume = gVolumeControlDb)
         keep(connect(volume, &VolumeControl::sigVolumeNotification, this, &MainWindow::volumeNotificationChanged));
     else
         ends.noteMissing("VolumeControl");
@@ -432,7 +385,7 @@ void MainWindow::connectSignalSlot()
         keep(connect(gUiStateInfoDb, &UiStateInfo::sigStateChanged, this, &MainWindow::slotStateChanged));
     if (Present(ends, "MenuView", menuView))
         keep(connect(menuView, &MenuViewBase::sigVisibilityChanged, this, &MainWindow::slotMenuViewVisibilityChanged));
-    if (Phone *phone = Typed<Phone>(gPhoneDb))
+    if (Phone *phone = gPhoneDb)
         keep(connect(phone, &Phone::sigLanguageChanged, this, &MainWindow::slotLanguageChange));
     else
         ends.noteMissing("Phone");
@@ -442,10 +395,8 @@ void MainWindow::connectSignalSlot()
         homeScreen->connectOnAllObjectsCompletion();
     if (callScreen != nullptr)
         callScreen->connectCallScreenSignalSlot();
-    if (menuScreen != nullptr) {
-        for (Contacts *contacts : menuScreen->findChildren<Contacts *>())
-            contacts->connectSignalSlots();
-    }
+    if (Contacts *contacts = menuScreen != nullptr ? menuScreen->contactsWindow() : nullptr)
+        contacts->connectSignalSlots();
 }
 
 void MainWindow::disconnectSignalSlot()
@@ -459,10 +410,8 @@ void MainWindow::disconnectSignalSlot()
         homeScreen->disconnectOnAllObjectsDeletion();
     if (callScreen != nullptr)
         callScreen->disConnectCallScreenSignalSlot();
-    if (menuScreen != nullptr) {
-        for (Contacts *contacts : menuScreen->findChildren<Contacts *>())
-            contacts->disConnectSignalSlots();
-    }
+    if (Contacts *contacts = menuScreen != nullptr ? menuScreen->contactsWindow() : nullptr)
+        contacts->disConnectSignalSlots();
 }
 
 void MainWindow::setMenuBackdropVisible(bool visible)

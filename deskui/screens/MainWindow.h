@@ -19,6 +19,7 @@
 #include "KeypadLockScreenBase.h"
 #include "MenuScreenBase.h"
 #include "MenuViewBase.h"
+#include "ModelGlobals.h"
 #include "ProcessingDialog.h"
 #include "SliderNotification.h"
 #include "StartupBase.h"
@@ -142,7 +143,6 @@ private:
     // As create, for a screen of the given base; null when the factory made another class.
     template <class T>
     T *createScreen(const char *className, QWidget *parent, const QVariantList &args);
-    QObject *model(const char *className) const;
     bool keypadLocked() const;
     void sendFixedKey(quint8 keyType, const QString &text, quint8 keyEvent);
     void ringerVolumeStep(int step);
@@ -221,15 +221,4 @@ extern CallHandler *gCallHandlerDb;
 extern PendingCallModel *gPendingCallModelDb;
 extern DigitMsgHandler *gDigitMsgHandlerDb;
 extern Time *gTimeDb;
-extern QObject *gDialedCallLogDb;
-extern QObject *gMissedCallLogDb;
-extern QObject *gReceivedCallLogDb;
-extern QObject *gScaNwListDb;
-// The configuration models, by their class names (null when not built).
-extern BaseConfig *gAccountCodeDb, *gAlarmDb, *gContactDb, *gReminderDb, *gPhoneDb, *gCallFwdDb,
-    *gCallFwdScheduledDb, *gDoNotDisturbDb, *gHotlineDb, *gPresenceDb, *gAutoRedialDb, *gTrunkResDb, *gStatusBarDb,
-    *gPageZoneDb, *gCallPickUpDb, *gMessageWaitDb, *gTrunkNameDb, *gBlfSubscriptionDb, *gTolvaDoorDb,
-    *gDepGrpCallFwdDb, *gSAModeDb, *gLocalConfigDb, *gGeneralCnfgDb, *gDynamicLockDb, *gConferenceDialInDb,
-    *gCallFwdNotRegisterDb, *gNetworkSettingsDb, *gDebugCnfgDb, *gWiFiSettingsDb, *gSystemInfoDb,
-    *gCallAnswerTypeDb, *gDisplayControlDb, *gAccessoriesDb, *gRingerControlDb, *gVolumeControlDb,
-    *gOneTouchTransferDb;
+// The models: ModelGlobals.h.

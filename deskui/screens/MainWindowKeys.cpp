@@ -8,7 +8,6 @@
 #include "Image.h"
 #include "Rectangle.h"
 #include "RingerControl.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 #include "VolumeControl.h"
 
@@ -88,13 +87,13 @@ void MainWindow::ringerVolumeStep(int step)
         pop->currentValue += step;
     } else {
         pop->isRingerMode = true;
-        RingerControl *ringer = Typed<RingerControl>(gRingerControlDb);
+        RingerControl *ringer = gRingerControlDb;
         pop->lastValidValue = ringer != nullptr ? ringer->ringerVol() : 0;
         pop->currentValue = pop->lastValidValue + step;
         pop->iconImage->updateImageSource(imagePathPrefix + QStringLiteral("slider_icon_Ringer.png"), false);
     }
     pop->makeVisible();
-    if (VolumeControl *volume = Typed<VolumeControl>(gVolumeControlDb))
+    if (VolumeControl *volume = gVolumeControlDb)
         volume->ringerVolChanged(quint8(pop->currentValue));
 }
 

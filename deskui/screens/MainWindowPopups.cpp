@@ -9,7 +9,6 @@
 #include "QwertyPureNumeric.h"
 #include "SAMode.h"
 #include "TitleBar.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -60,14 +59,14 @@ void MainWindow::slotOptionClicked()
         optionListFeature = kNoFeature;
     } else if (homeScreen != nullptr && homeScreen->getIsOptionListBlf()) {
         if (menuScreen != nullptr) {
-            menuScreen->setDssSoftKeyIndex(homeScreen->getDssSoftKeyindex());
+            menuScreen->dssSoftKeyIndex = homeScreen->getDssSoftKeyindex();
             menuScreen->openBlfFeature(index);
         }
     } else if (menuScreen != nullptr) {
         menuScreen->setSlectedOptionIndex(index);
     }
     if (menuScreen != nullptr)
-        menuScreen->setVoiceMailOptionOpen(false);
+        menuScreen->voiceMailOptionOpen = false;
 }
 
 void MainWindow::slotClosePopUpList()
@@ -77,7 +76,7 @@ void MainWindow::slotClosePopUpList()
     else if (menuScreen != nullptr)
         menuScreen->closeFeature(false);
     if (menuScreen != nullptr)
-        menuScreen->setVoiceMailOptionOpen(false);
+        menuScreen->voiceMailOptionOpen = false;
     hideComboBoxList();
     if (comboBoxList != nullptr)
         comboBoxList->m_isPreviewPlaying = false;
@@ -99,7 +98,7 @@ void MainWindow::slotComboBoxListVisibility()
         return;
     setComboMarks(false);
     if (menuScreen != nullptr)
-        menuScreen->setVoiceMailOptionOpen(false);
+        menuScreen->voiceMailOptionOpen = false;
     if (homeScreen != nullptr && homeScreen->getIsOptionListBlf()) {
         homeScreen->setIsOptionListBlf(false);
         homeScreen->processBackLight();
@@ -108,7 +107,7 @@ void MainWindow::slotComboBoxListVisibility()
 
 void MainWindow::slotBlockingFeatureChanged()
 {
-    const int blocking = menuScreen != nullptr ? menuScreen->getBlockingFeature() : kNoFeature;
+    const int blocking = menuScreen != nullptr ? menuScreen->blockingFeature : kNoFeature;
     showBusyBox(blocking != kNoFeature, blocking);
 }
 
@@ -140,14 +139,14 @@ void MainWindow::slotMenuScreenVisibilityChanged(bool visible)
     DebugMsg(QStringLiteral("MainWindow::slotMenuScreenVisibilityChanged ") + Bool(visible));
     if (visible)
         optionListFeature = kNoFeature;
-    else if (SAMode *sa = Typed<SAMode>(gSAModeDb))
+    else if (SAMode *sa = gSAModeDb)
         sa->resetSAPassword();
 }
 
 void MainWindow::slotCallScreenVisibilityChanged(bool visible)
 {
     DebugMsg(QStringLiteral(" MainWindow::slotCallScreenVisibilityChanged -- gCallScreen ") + Bool(visible));
-    DisplayControl *display = Typed<DisplayControl>(gDisplayControlDb);
+    DisplayControl *display = gDisplayControlDb;
     if (!visible && !(display != nullptr && display->reloadInactiveTimer()))
         qDebug() << " Failed to reload inactive timer ";
     if (!callScreenShown && singleButtonDialog != nullptr && singleButtonDialog->isVisible())
@@ -239,7 +238,7 @@ void MainWindow::slotLanguageChange()
 
 void MainWindow::slotOnPrintFlagChange()
 {
-    DebugCnfg *debug = Typed<DebugCnfg>(gDebugCnfgDb);
+    DebugCnfg *debug = gDebugCnfgDb;
     const bool print = debug != nullptr && debug->getPrintFuncFlag();
     qDebug().noquote() << " MainWindow::slotOnPrintFlagChange Flag : " << Bool(print);
     gPrintFuncDebug = (debug != nullptr && debug->enableFlag() && debug->getUserinterfaceFlag()) ? print : false;

@@ -9,7 +9,6 @@
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
 #include "TitleBar.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <time.h>
@@ -149,7 +148,7 @@ void MainWindow::powerOnCompletedChanged()
     DebugMsg(QStringLiteral(" Power on completed changed ") + Bool(powerOnCompleted) + QStringLiteral(" uiState :")
              + QString::number(uiState));
     if (powerOnCompleted) {
-        if (LocalConfig *local = Typed<LocalConfig>(gLocalConfigDb))
+        if (LocalConfig *local = gLocalConfigDb)
             local->ringMuteFlagOnIdle();
         if (homeScreen != nullptr)
             homeScreen->closePopOverList();
@@ -163,7 +162,7 @@ void MainWindow::powerOnCompletedChanged()
     }
     if (gCallHandlerDb != nullptr)
         gCallHandlerDb->procApplicationIdle();
-    const int opened = menuScreen != nullptr ? menuScreen->getOpenedFeature() : kNoFeature;
+    const int opened = menuScreen != nullptr ? menuScreen->openedFeature : kNoFeature;
     if (opened != kWifiSettings)
         setCurrentScreenState(ScreenStartUp);
     previousScreenState = ScreenStartUp;

@@ -260,7 +260,7 @@ void MenuScreen::callScreenFront()
 
 bool MenuScreen::keypadLocked() const
 {
-    const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    const GeneralCnfg *general = gGeneralCnfgDb;
     return general != nullptr && general->keypadLockEnableflag();
 }
 
@@ -317,8 +317,8 @@ void MenuScreen::openWindow(int featureId)
             gHomeScreen->openCallBackAndSyncList();
     };
     if (featureId == 52 || featureId == 54) {
-        const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
-        AutoRedial *autoRedial = qobject_cast<AutoRedial *>(gAutoRedialDb);
+        const GeneralCnfg *general = gGeneralCnfgDb;
+        AutoRedial *autoRedial = gAutoRedialDb;
         const bool available = featureId == 52 ? general != nullptr && general->acbEnableFlag()
                                                : autoRedial != nullptr && autoRedial->list().getAutoRedialFlag();
         if (available)
@@ -326,7 +326,7 @@ void MenuScreen::openWindow(int featureId)
         return;
     }
     if (featureId == 60) {
-        TrunkRes *trunkRes = qobject_cast<TrunkRes *>(gTrunkResDb);
+        TrunkRes *trunkRes = gTrunkResDb;
         if (trunkRes == nullptr || !trunkRes->list().trunkResEnableFlag())
             toast(uiMsgNotAllowed);
         else
@@ -417,30 +417,30 @@ bool MenuScreen::processToogleFeature(int featureId)
     case 16:
         if (fidOfRedirectedContact == 16 || !setEnabled(16))
             return false;
-        sent = Typed<Hotline>(gHotlineDb) != nullptr && Typed<Hotline>(gHotlineDb)->submitViewData();
+        sent = gHotlineDb != nullptr && gHotlineDb->submitViewData();
         break;
     case 21:
         if (!setEnabled(21))
             return false;
-        sent = Typed<DoNotDisturb>(gDoNotDisturbDb) != nullptr && Typed<DoNotDisturb>(gDoNotDisturbDb)->submitViewData();
+        sent = gDoNotDisturbDb != nullptr && gDoNotDisturbDb->submitViewData();
         break;
     case 43:
         if (!cosEnabled(43) && !setEnabled(43)) {
             toast(uiMsgNotAllowed);
             return true;
         }
-        sent = Typed<GeneralCnfg>(gGeneralCnfgDb) != nullptr && Typed<GeneralCnfg>(gGeneralCnfgDb)->submitViewData(43);
+        sent = gGeneralCnfgDb != nullptr && gGeneralCnfgDb->submitViewData(43);
         break;
     case 32:
         if (fidOfRedirectedContact == 32 || !setEnabled(32))
             return false;
-        sent = Typed<GeneralCnfg>(gGeneralCnfgDb) != nullptr && Typed<GeneralCnfg>(gGeneralCnfgDb)->submitViewData(32);
+        sent = gGeneralCnfgDb != nullptr && gGeneralCnfgDb->submitViewData(32);
         break;
     case 189:
-        sent = Typed<TolvaDoor>(gTolvaDoorDb) != nullptr && Typed<TolvaDoor>(gTolvaDoorDb)->submitViewData();
+        sent = gTolvaDoorDb != nullptr && gTolvaDoorDb->submitViewData();
         break;
     case 198: {
-        DebugCnfg *debugModel = Typed<DebugCnfg>(gDebugCnfgDb);
+        DebugCnfg *debugModel = gDebugCnfgDb;
         const bool running = debugModel != nullptr && debugModel->pcapEnableFlag();
         const WiFiSetting *wifi = qobject_cast<WiFiSetting *>(window(W_WIFI_SETTING));
         const bool wifiOn = wifi != nullptr && wifi->getWifiConnectivityFlag();
@@ -512,7 +512,7 @@ void MenuScreen::openFeature(int featureId)
         showAndFocus(W_LOCK_SCREEN);
         return;
     case 47:
-        if (Typed<GeneralCnfg>(gGeneralCnfgDb) != nullptr && Typed<GeneralCnfg>(gGeneralCnfgDb)->msgWaitCount() != 0
+        if (gGeneralCnfgDb != nullptr && gGeneralCnfgDb->msgWaitCount() != 0
             && screenState() == ScreenCall) {
             callScreenBehind();
             goToScreenState(ScreenHome);
@@ -735,7 +735,7 @@ void MenuScreen::slotSigMaintenanceFeatureChanged(quint8 feature, bool, bool, qu
     trace(QStringLiteral(" MenuScreen::slotSigMaintenanceFeatureChanged"));
     if (feature != 198 || gMainWindow == nullptr || !gMainWindow->getPowerOnCompleted())
         return;
-    const bool running = Typed<DebugCnfg>(gDebugCnfgDb) != nullptr && Typed<DebugCnfg>(gDebugCnfgDb)->pcapEnableFlag();
+    const bool running = gDebugCnfgDb != nullptr && gDebugCnfgDb->pcapEnableFlag();
     toast(running ? tr("PCAP Started") : tr("PCAP stopped"));
 }
 

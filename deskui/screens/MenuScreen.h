@@ -68,13 +68,7 @@ public:
     explicit MenuScreen(QWidget *parent);
     ~MenuScreen() override;
 
-    int openedFeature = 200;
-    int blockingFeature = 200;
-    int focusedFieldIndex = 0;
-    int dssSoftKeyIndex = -1;
-    bool voiceMailOptionOpen = false;
     ComboBoxListModel *voiceMailOptionModel = nullptr;
-    int processingFeature = 200;
 
     FeatureWindowBase *window(int w) const { return (w >= 0 && w < W_COUNT) ? windows[w] : nullptr; }
     // The window as its own class; null when missing or of another class.
@@ -93,7 +87,6 @@ public:
     bool closeFeature(bool isForcefully) override;
     void closeWindow(bool isForcefully) override;
     void changeVisibility(bool show) override;
-    int getProcessingFeature() const override { return processingFeature; }
     void changeProcessingFeature(int featureId) override;
     void ChangeBlockingFeature(int featureId) override;
     void openVoiceMailFeature() override;
@@ -101,15 +94,7 @@ public:
     void setSlectedOptionIndex(int index) override;
     void processDssKeyFeature(unsigned char keyIndex) override;
     void openBlfFeature(int selectedOptionIndex) override;
-    int getBlockingFeature() const override { return blockingFeature; }
-    int getOpenedFeature() const override { return openedFeature; }
-    void setOpenedFeature(int featureId) override { openedFeature = featureId; }
-    int getDssSoftKeyIndex() const override { return dssSoftKeyIndex; }
-    void setDssSoftKeyIndex(int index) override { dssSoftKeyIndex = index; }
-    bool getVoiceMailOptionOpen() const override { return voiceMailOptionOpen; }
-    void setVoiceMailOptionOpen(bool open) override { voiceMailOptionOpen = open; }
-    int getFocusedFieldIndex() const override { return focusedFieldIndex; }
-    void setFocusedFieldIndex(int index) override { focusedFieldIndex = index; }
+    Contacts *contactsWindow() const override;
 
 signals:
     void sigClosingQwerty(int featureId);
@@ -162,19 +147,23 @@ public slots:
     void slotAccoundCodeBackClicked();
     void slotDepCallFwdBackClicked();
     void slotContactBackClicked();
-    // Number requests from the directory.
-    void slotCallPickUpRedirectToContact();
-    void slotCallFeatureRedirectToContact();
-    void slotHotlineRedirectToContact();
-    void slotFollowMeRedirectToContact();
-    void slotWalkInCosRedirectToContact();
-    void slotPhoneSettingRedirectToContact();
-    void slotCallFwdRedirectTocontact();
-    void slotBlfExtensionRedirectToContact();
-    void slotDepCallFwdRedirectToContact();
+    // Number requests from the directory, one a window; all hand over
+    // alike (redirectToContact).
+    void slotCallPickUpRedirectToContact() { redirectToContact(); }
+    void slotCallFeatureRedirectToContact() { redirectToContact(); }
+    void slotHotlineRedirectToContact() { redirectToContact(); }
+    void slotFollowMeRedirectToContact() { redirectToContact(); }
+    void slotWalkInCosRedirectToContact() { redirectToContact(); }
+    void slotPhoneSettingRedirectToContact() { redirectToContact(); }
+    void slotCallFwdRedirectTocontact() { redirectToContact(); }
+    void slotBlfExtensionRedirectToContact() { redirectToContact(); }
+    void slotDepCallFwdRedirectToContact() { redirectToContact(); }
     void slotContactBackToParentFeature();
 
 private:
+    // The asking window has set the hand-over variables: Contacts opens in
+    // pick mode.
+    void redirectToContact();
     bool processToogleFeature(int featureId);
     // Screen state 3 and openFeature, for an id whose window exists.
     void openInState3(int featureId);

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class Contacts;
+
 class MenuScreenBase : public QWidget {
     Q_OBJECT
 public:
@@ -21,24 +23,24 @@ public:
     virtual void setSlectedOptionIndex(int index) = 0;
     virtual void processDssKeyFeature(unsigned char keyIndex) = 0;
     virtual void openBlfFeature(int selectedOptionIndex) = 0;
+    // The directory window the host owns; null without one.
+    virtual Contacts *contactsWindow() const = 0;
 
-    // The feature whose request to the daemon is pending (200: none).
-    virtual int getProcessingFeature() const = 0;
+    // The feature whose request to the daemon is pending (200: none); a
+    // change is signalled.
+    int processingFeature = 200;
+    int getProcessingFeature() const { return processingFeature; }
     virtual void changeProcessingFeature(int featureId) = 0;
     // The feature the busy box stands for (200: none).
-    virtual int getBlockingFeature() const = 0;
+    int blockingFeature = 200;
     virtual void ChangeBlockingFeature(int featureId) = 0;
     // The open feature window's id (200: none).
-    virtual int getOpenedFeature() const = 0;
-    virtual void setOpenedFeature(int featureId) = 0;
+    int openedFeature = 200;
     // The soft DSS key a feature was started from (-1: none).
-    virtual int getDssSoftKeyIndex() const = 0;
-    virtual void setDssSoftKeyIndex(int index) = 0;
-    virtual bool getVoiceMailOptionOpen() const = 0;
-    virtual void setVoiceMailOptionOpen(bool open) = 0;
+    int dssSoftKeyIndex = -1;
+    bool voiceMailOptionOpen = false;
     // The open window's focused field.
-    virtual int getFocusedFieldIndex() const = 0;
-    virtual void setFocusedFieldIndex(int index) = 0;
+    int focusedFieldIndex = 0;
 
     // Answers of the shared dialogs, the call screen's visibility and the
     // language, passed on by the main window.

@@ -4,7 +4,6 @@
 
 #include "BaseConfig.h"
 #include "MenuScreen.h"
-#include "TypedModel.h"
 
 #include <initializer_list>
 

@@ -51,7 +51,7 @@ void MenuScreen::fillVoiceMailOptions()
 void MenuScreen::openVoiceMailFeature()
 {
     trace(QStringLiteral(" MenuScreen::openVoiceMailFeature"));
-    const GeneralCnfg *general = Typed<GeneralCnfg>(gGeneralCnfgDb);
+    const GeneralCnfg *general = gGeneralCnfgDb;
     const int waiting = general != nullptr ? general->msgWaitCount() : 0;
     if (waiting != 0) {
         if (voiceMailOptionOpen)
@@ -83,7 +83,7 @@ void MenuScreen::selectOptionVoiceMail(int index)
     if (ogProcessing()) {
         toast(uiMsgRequestPending);
     } else if (index == 1) {
-        if (Typed<GeneralCnfg>(gGeneralCnfgDb) != nullptr && Typed<GeneralCnfg>(gGeneralCnfgDb)->msgWaitCount() != 0)
+        if (gGeneralCnfgDb != nullptr && gGeneralCnfgDb->msgWaitCount() != 0)
             sendCallFeature(46);
         else
             toast(tr("No new messages"));
@@ -122,7 +122,7 @@ void MenuScreen::accessDssKeyFeature(unsigned char keyIndex)
 
 void MenuScreen::processDssKeyFeature(unsigned char keyIndex)
 {
-    const Phone *phone = Typed<Phone>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     int featureId = phone != nullptr ? phone->keyValueToFeatureId(keyIndex) : kNone;
     trace(QStringLiteral(" MenuScreen::processDssKeyFeature : keyIndex%1 processDssKeyFeature featureId %2")
               .arg(keyIndex)
@@ -221,8 +221,8 @@ void MenuScreen::processDssKeyFeature(unsigned char keyIndex)
     case 108:
         if (gCallScreen != nullptr && gCallScreen->sendOneTouchRequest() && gCallHandlerDb != nullptr)
             gCallHandlerDb->sendoneTouchTransferRequest(
-                Typed<OneTouchTransfer>(gOneTouchTransferDb) != nullptr
-                    ? Typed<OneTouchTransfer>(gOneTouchTransferDb)->getOneTouchTramsferNum()
+                gOneTouchTransferDb != nullptr
+                    ? gOneTouchTransferDb->getOneTouchTramsferNum()
                     : QString());
         else
             toast(uiMsgNotAllowed);
@@ -238,7 +238,7 @@ void MenuScreen::processDssKeyFeature(unsigned char keyIndex)
             toast(tr("Keypad is locked"));
             return;
         }
-        if (Typed<LocalConfig>(gLocalConfigDb) == nullptr || !Typed<LocalConfig>(gLocalConfigDb)->submitRingMuteFlag())
+        if (gLocalConfigDb == nullptr || !gLocalConfigDb->submitRingMuteFlag())
             toast(uiMsgCantServe);
         break;
     default:

@@ -358,24 +358,11 @@ void MenuScreen::slotContactBackClicked()
     }
 }
 
-// The window has set the hand-over variables; Contacts opens in pick mode.
-#define REDIRECT_SLOT(slotName)                                                                                 \
-    void MenuScreen::slotName()                                                                                 \
-    {                                                                                                           \
-        trace(QStringLiteral("MenuScreen::" #slotName));                                                        \
-        openWindow(6);                                                                                          \
-    }
-
-REDIRECT_SLOT(slotCallPickUpRedirectToContact)
-REDIRECT_SLOT(slotCallFeatureRedirectToContact)
-REDIRECT_SLOT(slotHotlineRedirectToContact)
-REDIRECT_SLOT(slotFollowMeRedirectToContact)
-REDIRECT_SLOT(slotWalkInCosRedirectToContact)
-REDIRECT_SLOT(slotPhoneSettingRedirectToContact)
-REDIRECT_SLOT(slotCallFwdRedirectTocontact)
-REDIRECT_SLOT(slotBlfExtensionRedirectToContact)
-REDIRECT_SLOT(slotDepCallFwdRedirectToContact)
-#undef REDIRECT_SLOT
+void MenuScreen::redirectToContact()
+{
+    trace(QStringLiteral("MenuScreen::redirectToContact from %1").arg(openedFeature));
+    openWindow(6);
+}
 
 void MenuScreen::slotContactBackToParentFeature()
 {

@@ -118,6 +118,11 @@ const WindowWire kWires[] = {
 
 }  // namespace
 
+Contacts *MenuScreen::contactsWindow() const
+{
+    return own<Contacts>(W_CONTACTS);
+}
+
 void MenuScreen::wireWindows()
 {
     for (const WindowWire &wire : kWires)
@@ -128,9 +133,9 @@ void MenuScreen::wireWindows()
         connections << connect(settings, &PhoneSetting::sigLanguageChanged, this,
                                &MenuScreen::slotPhoneSettingLanguageChanged);
     if (CallLog *log = own<CallLog>(W_CALL_LOG))
-        connections << connect(log, &CallLog::sigCallClicked, this, &MenuScreen::slotCallLogCallClicked);
+        connections << connect(log, qOverload<int>(&CallLog::sigCallClicked), this, &MenuScreen::slotCallLogCallClicked);
     if (Contacts *contacts = own<Contacts>(W_CONTACTS)) {
-        connections << connect(contacts, &Contacts::sigCallClicked, this, &MenuScreen::slotContactCallClicked);
+        connections << connect(contacts, qOverload<int>(&Contacts::sigCallClicked), this, &MenuScreen::slotContactCallClicked);
         connections << connect(contacts, &Contacts::sigAddClicked, this, &MenuScreen::slotContactAddClicked);
         connections << connect(contacts, &Contacts::sigEditClicked, this, &MenuScreen::slotContactEditClicked);
         connections << connect(contacts, &Contacts::sigDeleteClicked, this, &MenuScreen::slotContactDeleteClicked);

@@ -22,16 +22,11 @@ const quint8 kWifiConnected = 7;
 const int kLineY[PhoneStatus::kLineCount] = {10, 30, 70, 90, 130, 150, 170, 190, 210, 230, 250, 290, 310, 330,
                                              370, 390, 410, 430};
 
-SystemInfo *InfoModel()
-{
-    return qobject_cast<SystemInfo *>(gSystemInfoDb);
-}
-
 // A value of the system information model; empty or 0 without it.
 template <class R>
 R Info(R (SystemInfo::*getter)() const)
 {
-    const SystemInfo *info = InfoModel();
+    const SystemInfo *info = gSystemInfoDb;
     return info != nullptr ? (info->*getter)() : R();
 }
 
@@ -84,7 +79,7 @@ PhoneStatus::PhoneStatus(int x, int y, QWidget *parent) : FeatureWindowBase(pare
     scrollBar = new ScrollBar(&scrollArea, scrollArea.verticalScrollBar(), 224, 0.46f);
     qDebug() << "Phone status Created";
     signalStrength = Info(&SystemInfo::signalStrength);
-    if (SystemInfo *info = InfoModel())
+    if (SystemInfo *info = gSystemInfoDb)
         strengthConnection =
             connect(info, &SystemInfo::sigSignalStrengthChanged, this, &PhoneStatus::slotSignalStrengthChanged);
     setVisible(true);

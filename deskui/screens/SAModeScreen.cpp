@@ -31,21 +31,16 @@ void Blocking(int featureId)
         gMenuScreen->ChangeBlockingFeature(featureId);
 }
 
-SAMode *SaModel()
-{
-    return qobject_cast<SAMode *>(gSAModeDb);
-}
-
 // The password of a command request: none (and the stored one cleared)
 // when the class of service lets the user skip it.
 QString CommandPassword()
 {
     if (fwin::CosEnabled(kSaWithoutPassword)) {
-        if (SAMode *model = SaModel())
+        if (SAMode *model = gSAModeDb)
             model->resetSAPassword();
         return QString();
     }
-    return SaModel() != nullptr ? SaModel()->getSAPassword() : QString();
+    return gSAModeDb != nullptr ? gSAModeDb->getSAPassword() : QString();
 }
 
 int SaFeatureId()
@@ -112,7 +107,7 @@ void OneComboBox::loadValue(int featureId)
         for (const QString &mode : {tr("Working Hours"), tr("Non-Working Hours"), tr("Break Hours"),
                                     tr("As per System Time Table")})
             oneComboModel->addModelData(mode, QString());
-        setSelectedIndex((SaModel() != nullptr ? SaModel()->getDayNightMode() : 0) - 1);
+        setSelectedIndex((gSAModeDb != nullptr ? gSAModeDb->getDayNightMode() : 0) - 1);
     } else {
         qDebug().noquote() << " Invalid SA Mode feture ID in loadValue";
     }
@@ -146,7 +141,7 @@ bool OneComboBox::submitViewData()
         WarningMsg(" OneComboBox::submitViewData >> Invalid saModeFeatureId");
         return false;
     }
-    return SaModel() != nullptr && SaModel()->submitDayNightMode(password, quint8(selectedIndex + 1));
+    return gSAModeDb != nullptr && gSAModeDb->submitDayNightMode(password, quint8(selectedIndex + 1));
 }
 
 int OneComboBox::procBackClicked()
@@ -178,7 +173,7 @@ SAModeScreen::SAModeScreen(QWidget *parent) : FeatureWindowBase(parent), editBox
     setDayNightElem = new RowElementType9(&listRect, tr("Set Day/Night Mode"), true);
     oneComboBoxFeature = new OneComboBox(this);
     oneComboBoxFeature->hide();
-    if (SAMode *model = SaModel()) {
+    if (SAMode *model = gSAModeDb) {
         connect(model, &SAMode::sigCloseSAModeFeature, this, &SAModeScreen::slotOnSigCloseSAModeFeature);
         connect(model, &SAMode::sigLocalErrorReceived, this, &SAModeScreen::slotOnSigLocalErrorReceived);
         connect(model, &SAMode::sigResetPassowrd, this, &SAModeScreen::slotOnSigResetPassword);
@@ -321,9 +316,9 @@ bool SAModeScreen::submitViewData()
     Blocking(kSaMode);
     bool sent = false;
     if (subWindow == 0) {
-        sent = SaModel() != nullptr && SaModel()->submitViewData(pwdFieldValue->getValueText());
+        sent = gSAModeDb != nullptr && gSAModeDb->submitViewData(pwdFieldValue->getValueText());
     } else if (subWindow == 1) {
-        sent = SaModel() != nullptr && SaModel()->submitViewData(CommandPassword(), quint8(saModeFeatureId & 0xff));
+        sent = gSAModeDb != nullptr && gSAModeDb->submitViewData(CommandPassword(), quint8(saModeFeatureId & 0xff));
     } else if (subWindow == 2) {
         sent = oneComboBoxFeature->submitViewData();
     }

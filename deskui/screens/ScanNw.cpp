@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "QwertyAlphaNumeric.h"
 #include "ScanNwDelegate.h"
+#include "ScanNwList.h"
 #include "ScrollBar.h"
 #include "TextLabel.h"
 #include "UiConstants.h"
@@ -38,11 +39,6 @@ const char *const kKeyAlerts[] = {
     QT_TRANSLATE_NOOP("ScanNw", "Password must be 64 Hex (0-9, A-F) digits, or 8 to 63 characters long"),
 };
 
-QAbstractItemModel *List()
-{
-    return wifi::ScanList();
-}
-
 }  // namespace
 
 ScanNw::ScanNw(QWidget *parent, bool visible)
@@ -69,7 +65,7 @@ ScanNw::ScanNw(QWidget *parent, bool visible)
                                 false, 480, 0, true, 1, false, Qt::ElideRight, Qt::AlignJustify);
 
     listView = new QListView(&listArea);
-    if (QAbstractItemModel *model = List()) {
+    if (QAbstractItemModel *model = gScaNwListDb) {
         listView->setModel(model);
         listRowCount = model->rowCount();
         connections << connect(model, &QAbstractItemModel::rowsInserted, this, &ScanNw::slotRowsChanged);
@@ -102,7 +98,7 @@ ScanNw::ScanNw(QWidget *parent, bool visible)
     connections << connect(passwordField, &FieldValue::sigOpenQwerty, this, &ScanNw::slotPwdFieldOpenQwerty);
     connections << connect(passwordField, &FieldValue::sigValueFocusChanged, this,
                            &ScanNw::slotOnValueFocusChanged);
-    if (WiFiSettings *model = wifi::Model()) {
+    if (WiFiSettings *model = gWiFiSettingsDb) {
         connections << connect(model, &WiFiSettings::sigScanTimeout, this, &ScanNw::slotOnScanTimeOut);
         connections << connect(model, &WiFiSettings::sigScanResultReceived, this, &ScanNw::slotScanResultReceived);
     }
@@ -172,7 +168,7 @@ void ScanNw::changeVisibility(bool state)
 
 void ScanNw::startScan()
 {
-    if (List() != nullptr && List()->rowCount() > 0)
+    if (gScaNwListDb != nullptr && gScaNwListDb->rowCount() > 0)
         listView->scrollToTop();
     wifi::ClearScanList();
     awaitingFirstResult = true;
@@ -209,7 +205,7 @@ void ScanNw::slotScanResultReceived()
         resultDelayTimer.start(20);
         return;
     }
-    QAbstractItemModel *model = List();
+    QAbstractItemModel *model = gScaNwListDb;
     if (model != nullptr && model->rowCount() > 0) {
         listView->setModel(nullptr);
         listView->setModel(model);
@@ -243,7 +239,7 @@ void ScanNw::slotOnScanTimeOut()
 
 void ScanNw::updateListGeometry()
 {
-    listRowCount = List() != nullptr ? List()->rowCount() : 0;
+    listRowCount = gScaNwListDb != nullptr ? gScaNwListDb->rowCount() : 0;
     statusLabel->setVisible(listRowCount == 0);
     if (listRowCount <= 4) {
         scrollBar->hide();

@@ -113,7 +113,7 @@ void SelectivePortAccess::changeVisibility(bool flag)
     T(QStringLiteral("changeVisibility >> flag :%1 isVisble :%2").arg(fwin::Bool(flag), fwin::Bool(isVisible())));
     if (!fwin::ShowWindow(this, flag))
         return;
-    const Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     setModel(phone != nullptr ? phone->serverType() : 0);
     fwin::SetTitleWidth(480 - button->width());
     fwin::SetTitle(tr("Selective Port Access"));

@@ -5,7 +5,6 @@
 #include "MainWindow.h"
 #include "SystemInfo.h"
 #include "TextLabel.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 #include "UiStateInfo.h"
 
@@ -93,7 +92,7 @@ const StateRow kStates[kStateCount] = {
 template <typename T>
 QString SystemText(T (SystemInfo::*getter)() const)
 {
-    const SystemInfo *info = Typed<SystemInfo>(gSystemInfoDb);
+    const SystemInfo *info = gSystemInfoDb;
     return info == nullptr ? QString() : QVariant::fromValue((info->*getter)()).toString();
 }
 

@@ -187,7 +187,7 @@ bool StationPasswordWindow::validateData()
         return false;
     }
     const QString password = passwordField->getValueText();
-    const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    const GeneralCnfg *general = gGeneralCnfgDb;
     const QString standard = general != nullptr ? general->defaultUserPassword() : QString();
     if (password.size() == kPasswordLength && password != standard)
         return true;
@@ -202,7 +202,7 @@ bool StationPasswordWindow::validateData()
 
 bool StationPasswordWindow::submitViewData()
 {
-    GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    GeneralCnfg *general = gGeneralCnfgDb;
     const bool sent =
         general != nullptr && (general->*kind.submit)(extensionField->getValueText(), passwordField->getValueText());
     trace(QStringLiteral("submitViewData >> return :%1").arg(fwin::Bool(sent)));

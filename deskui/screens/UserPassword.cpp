@@ -144,7 +144,7 @@ bool UserPassword::validateData()
 {
     const QString oldText = oldPassword->getValueText();
     const QString newText = newPassword->getValueText();
-    const GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    const GeneralCnfg *general = gGeneralCnfgDb;
     const QString stored = general != nullptr ? general->userPassword() : QString();
     const QString wrongOld = tr("Wrong Old Password");
     const QString wrongNew = tr("Wrong New Password");
@@ -178,7 +178,7 @@ bool UserPassword::validateData()
 
 bool UserPassword::submitViewData()
 {
-    GeneralCnfg *general = qobject_cast<GeneralCnfg *>(gGeneralCnfgDb);
+    GeneralCnfg *general = gGeneralCnfgDb;
     const bool sent =
         general != nullptr && general->submitUserPasswordData(oldPassword->getValueText(), newPassword->getValueText());
     T(QStringLiteral("submitViewData >> return :%1").arg(fwin::Bool(sent)));

@@ -93,7 +93,7 @@ WiFiSetting::WiFiSetting(QWidget *parent, bool visible) : FeatureWindowBase(pare
     wifiConnectivityField = new FieldSwitch(0, 0, tr("Wi-Fi Connectivity"), wifi::EnableFlag(), &wifiContentRect,
                                             true);
     wifiConnectivityFlag = wifiConnectivityField->getSwitchOnState();
-    if (WiFiSettings *model = wifi::Model()) {
+    if (WiFiSettings *model = gWiFiSettingsDb) {
         connections << connect(model, &WiFiSettings::sigWifiEnableFlagChanged, this,
                                &WiFiSetting::slotWifiEnableFlagChanged);
         connections << connect(model, &WiFiSettings::sigJoinTimeout, this, &WiFiSetting::slotJoinTimeout);

@@ -30,61 +30,51 @@ KeyRefusal_e CheckKey(int authMode, const QString &key)
     }
 }
 
-WiFiSettings *Model()
-{
-    return qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
-}
-
 bool EnableFlag()
 {
-    const WiFiSettings *model = Model();
+    const WiFiSettings *model = gWiFiSettingsDb;
     return model != nullptr && model->wifiEnableFlag();
 }
 
 bool SubmitEnableFlag(bool on)
 {
-    WiFiSettings *model = Model();
+    WiFiSettings *model = gWiFiSettingsDb;
     return model != nullptr && model->submitWiFiEnableFlag(on);
 }
 
 bool SubmitEvent(quint8 event)
 {
-    WiFiSettings *model = Model();
+    WiFiSettings *model = gWiFiSettingsDb;
     return model != nullptr && model->submitEvent(event);
 }
 
 bool SubmitNetwork(quint8 event, const QString &ssid, int authMode, const QString &key)
 {
-    WiFiSettings *model = Model();
+    WiFiSettings *model = gWiFiSettingsDb;
     return model != nullptr && model->submitWiFiNwData(event, ssid, quint8(authMode), key);
 }
 
 quint8 ConnectionType()
 {
-    const WiFiSettings *model = Model();
+    const WiFiSettings *model = gWiFiSettingsDb;
     return model != nullptr ? model->nwConnectionType() : 0;
 }
 
 bool SubmitParameters(quint8 connectionType)
 {
-    WiFiSettings *model = Model();
+    WiFiSettings *model = gWiFiSettingsDb;
     return model != nullptr && model->submitNetworkParameters(connectionType);
-}
-
-QAbstractItemModel *ScanList()
-{
-    return qobject_cast<QAbstractItemModel *>(gScaNwListDb);
 }
 
 void ClearScanList()
 {
-    if (ScanNwList *list = qobject_cast<ScanNwList *>(gScaNwListDb))
+    if (ScanNwList *list = gScaNwListDb)
         list->clearList();
 }
 
 void DropCurrentMark()
 {
-    if (ScanNwList *list = qobject_cast<ScanNwList *>(gScaNwListDb))
+    if (ScanNwList *list = gScaNwListDb)
         list->removeCurrentSSIdIndication();
 }
 

@@ -25,7 +25,6 @@ KeyRefusal_e CheckKey(int authMode, const QString &key);
 
 // The Wi-Fi port model (null when the run has none); the requests are
 // false when it is missing or the link refused.
-WiFiSettings *Model();
 bool EnableFlag();
 bool SubmitEnableFlag(bool on);
 bool SubmitEvent(quint8 event);
@@ -34,7 +33,6 @@ quint8 ConnectionType();
 bool SubmitParameters(quint8 connectionType);
 
 // The scan list model.
-QAbstractItemModel *ScanList();
 void ClearScanList();
 void DropCurrentMark();
 

@@ -3,7 +3,7 @@
 # screens' reports (Popups), hardware keys and the volume pop-up (Keys); the
 # screens' bases: what the window and the screens reach on each other.
 target_sources(deskscreens PRIVATE MainWindow.cpp MainWindowStates.cpp MainWindowPopups.cpp MainWindowKeys.cpp
-  MainWindowParts.h HomeScreenBase.h CallScreenBase.h MenuScreenBase.h MenuViewBase.h
+  ModelGlobals.cpp ModelGlobals.h MainWindowParts.h HomeScreenBase.h CallScreenBase.h MenuScreenBase.h MenuViewBase.h
   StartupBase.h KeypadLockScreenBase.h)
 
 phone_add_test(NAME deskscreens_mainwindow_tests

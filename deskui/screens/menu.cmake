@@ -1,7 +1,7 @@
 # Menu view and feature-window host: the main menu and its groups, the one
 # host of every feature window, programmable keys and action slots.
 target_sources(deskscreens PRIVATE MenuView.cpp MenuScreen.cpp MenuWindowTable.cpp MenuKeyboardHandOff.cpp
-  MenuShortcuts.cpp MenuWindowActions.cpp TypedModel.h FeatureWindowBase.h)
+  MenuShortcuts.cpp MenuWindowActions.cpp FeatureWindowBase.h)
 
 phone_add_test(NAME deskscreens_menu_tests
   SOURCES tests/MainWindowFixture.cpp tests/MenuHostFixture.h tests/MenuHostTest.cpp tests/MenuViewTest.cpp

@@ -19,8 +19,11 @@
 #include "MenuScreen.h"
 #include "ModelSetup.h"
 #include "Phone.h"
+#include "RingerControl.h"
 #include "ScreenSetup.h"
+#include "SystemInfo.h"
 #include "UiStateInfo.h"
+#include "VolumeControl.h"
 #include "WiFiSettings.h"
 
 #include "common/CnfgFiles.h"
@@ -36,15 +39,6 @@
 #include <sys/msg.h>
 
 namespace {
-
-// Screens, pop-ups and models not built yet. Each issue that builds one
-// takes its line out.
-const QStringList kUnbuilt = {};
-
-// Feature windows the host does not create yet. Each window issue that
-// registers one with MenuScreen::setWindowFactory takes its line out.
-const QStringList kUnbuiltWindows = {
-};
 
 class Wiring : public ::testing::Test {
 protected:
@@ -68,38 +62,17 @@ protected:
     phonetest::TempPhoneRoot root;
 };
 
-TEST_F(Wiring, OnlyUnbuiltScreensStayUnresolved)
-{
-    AppModel model;
-    AppController ctl(nullptr, &model);
-    MainWindow window(&model);
-    QStringList seen = window.unresolved();
-    std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, kUnbuilt) << seen.join("\n").toStdString();
-    EXPECT_EQ(gAppMenuDb, ctl.appMenu());
-    EXPECT_NE(gPhoneDb, nullptr);
-}
-
-TEST_F(Wiring, OnlyUnbuiltFeatureWindowsStayUnresolved)
-{
-    AppModel model;
-    AppController ctl(nullptr, &model);
-    MainWindow window(&model);
-    MenuScreen *host = qobject_cast<MenuScreen *>(window.menuScreenWidget());
-    ASSERT_NE(host, nullptr);
-    QStringList seen = host->unresolved();
-    std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, kUnbuiltWindows) << seen.join("\n").toStdString();
-}
-
 // Every model, screen and feature window through the program's own
 // factories, powered on and shown: no end is left unresolved in the
-// window's, the host's or the controller's lists.
+// window's, the host's or the controller's lists, and the screens reach
+// the feature-menu model and the models.
 TEST_F(Wiring, AFullyStartedGuiLeavesNoEndUnresolved)
 {
     AppModel model;
     AppController ctl(nullptr, &model);
     MainWindow window(&model);
+    EXPECT_EQ(gAppMenuDb, ctl.appMenu());
+    EXPECT_NE(gPhoneDb, nullptr);
     window.show();
     ctl.uiStateInfo()->setState(UiStateInfo::StateSystemIdle);
     QCoreApplication::processEvents();
@@ -110,6 +83,36 @@ TEST_F(Wiring, AFullyStartedGuiLeavesNoEndUnresolved)
     EXPECT_EQ(window.unresolved(), QStringList()) << window.unresolved().join("\n").toStdString();
     EXPECT_EQ(host->unresolved(), QStringList()) << host->unresolved().join("\n").toStdString();
     EXPECT_EQ(ctl.unresolved(), QStringList()) << ctl.unresolved().join("\n").toStdString();
+}
+
+// A model the links reach that the program did not create, or one of
+// another class under its class's name, is listed, and the screens do not
+// get it.
+TEST_F(Wiring, AModelMissingOrOfAnotherClassIsListed)
+{
+    struct Case {
+        const char *model;
+        AppModel::ModelFactory factory;
+        const char *listed;
+        std::function<const QObject *()> global;
+    };
+    const auto ringer = [] { return static_cast<const QObject *>(gRingerControlDb); };
+    const Case cases[] = {
+        {"RingerControl", nullptr, "RingerControl (missing)", ringer},
+        {"RingerControl", [] { return static_cast<BaseConfig *>(new VolumeControl); }, "RingerControl RingerControl",
+         ringer},
+        {"SystemInfo", nullptr, "SystemInfo (missing)", [] { return static_cast<const QObject *>(gSystemInfoDb); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.listed);
+        InstallDeskModels();
+        AppModel::setModelFactory(c.model, c.factory);
+        AppModel model;
+        AppController ctl(nullptr, &model);
+        MainWindow window(&model);
+        EXPECT_TRUE(ctl.unresolved().contains(c.listed)) << ctl.unresolved().join("\n").toStdString();
+        EXPECT_EQ(c.global(), nullptr);
+    }
 }
 
 // The controller's and the application model's calls reach the program's
@@ -126,14 +129,14 @@ TEST_F(Wiring, TheDaemonsMessagesAndTheCallLogsReachTheRealModels)
     ASSERT_NE(model.links(), nullptr);
 
     // A model's server-type question is answered from the phone record.
-    Contact *contact = qobject_cast<Contact *>(model.object("Contact"));
+    Contact *contact = model.model<Contact>();
     ASSERT_NE(contact, nullptr);
     quint8 type = 0;
     emit contact->sigGetServerType(&type);
     EXPECT_EQ(type, 2);
 
     // The joined network's name reaches the Wi-Fi settings.
-    WiFiSettings *wifi = qobject_cast<WiFiSettings *>(model.object("WiFiSettings"));
+    WiFiSettings *wifi = model.model<WiFiSettings>();
     ASSERT_NE(wifi, nullptr);
     QStringList names;
     QObject::connect(wifi, &WiFiSettings::sigCurrentSSIDChanged, [&names](QString ssid) { names << ssid; });
@@ -177,12 +180,12 @@ TEST_F(Wiring, EachSignalReachesItsReceivers)
     AppModel model;
     AppController ctl(nullptr, &model);
     ASSERT_EQ(ctl.unresolved(), QStringList()) << ctl.unresolved().join("\n").toStdString();
-    auto *phone = qobject_cast<Phone *>(model.object("Phone"));
-    auto *general = qobject_cast<GeneralCnfg *>(model.object("GeneralCnfg"));
-    auto *contact = qobject_cast<Contact *>(model.object("Contact"));
-    auto *depGrp = qobject_cast<DepGrpCallFwd *>(model.object("DepGrpCallFwd"));
-    auto *missed = qobject_cast<MissedCallLog *>(model.object("MissedCallLog"));
-    auto *blf = qobject_cast<BlfSubscription *>(model.object("BlfSubscription"));
+    auto *phone = model.model<Phone>();
+    auto *general = model.model<GeneralCnfg>();
+    auto *contact = model.model<Contact>();
+    auto *depGrp = model.model<DepGrpCallFwd>();
+    auto *missed = model.model<MissedCallLog>();
+    auto *blf = model.model<BlfSubscription>();
     auto *menu = qobject_cast<AppMenu *>(ctl.appMenu());
     auto *call = qobject_cast<CallHandler *>(ctl.callHandler());
     auto *digits = qobject_cast<DigitMsgHandler *>(ctl.digitMsgHandler());

@@ -120,19 +120,19 @@ class TestLinks : public ModelLinks {
 public:
     explicit TestLinks(AppModel *model)
         : model(model),
-          phone(ModelWires::Model<Phone>(model, "Phone")),
-          contact(ModelWires::Model<Contact>(model, "Contact")),
-          ringer(ModelWires::Model<RingerControl>(model, "RingerControl")),
-          volume(ModelWires::Model<VolumeControl>(model, "VolumeControl")),
-          missed(ModelWires::Model<MissedCallLog>(model, "MissedCallLog"))
+          phone(model->model<Phone>()),
+          contact(model->model<Contact>()),
+          ringer(model->model<RingerControl>()),
+          volume(model->model<VolumeControl>()),
+          missed(model->model<MissedCallLog>())
     {
     }
     Connections connectWires(AppController *ctl, UnresolvedList &unresolved) override
     {
         ModelWires w(model, unresolved);
-        Phone *phoneEnd = w.end<Phone>("Phone");
-        Alarm *alarmEnd = w.end<Alarm>("Alarm");
-        Contact *contactEnd = w.end<Contact>("Contact");
+        Phone *phoneEnd = w.end<Phone>();
+        Alarm *alarmEnd = w.end<Alarm>();
+        Contact *contactEnd = w.end<Contact>();
         w.link(phoneEnd, &Phone::sigMenuCosChanged, ctl, &AppController::menuCosChanged);
         w.link(phoneEnd, &Phone::sigLanguageChanged, ctl, &AppController::updateLanguage);
         w.link(ctl, &AppController::sigAppMenuReady, alarmEnd, &Alarm::generateEnableFlagChange);

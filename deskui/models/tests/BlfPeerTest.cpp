@@ -37,7 +37,7 @@ std::vector<uint8_t> IeData(const std::string &frameHex)
 
 TEST_F(BlfPeerTest, DaemonTextsAndTheKeyTableAgree)
 {
-    BlfSubscription *blf = qobject_cast<BlfSubscription *>(model->object("BlfSubscription"));
+    BlfSubscription *blf = model->model<BlfSubscription>();
     ASSERT_NE(blf, nullptr);
     ctl->registerCommMgr();
     ASSERT_TRUE(blf->isBlfSubscriptionForExtension(0, 0, "201"));
@@ -80,7 +80,7 @@ TEST_F(BlfPeerTest, DaemonTextsAndTheKeyTableAgree)
 // a number that is not a buddy is left out.
 TEST_F(BlfPeerTest, PresenceNotifyReachesTheBuddyTable)
 {
-    Contact *contact = qobject_cast<Contact *>(model->object("Contact"));
+    Contact *contact = model->model<Contact>();
     ASSERT_NE(contact, nullptr);
     ctl->registerCommMgr();
     ASSERT_TRUE(contact->addBudyList(4, "204"));

@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         ControllerFixture::SetUp();
-        blf = qobject_cast<BlfSubscription *>(model->object("BlfSubscription"));
+        blf = model->model<BlfSubscription>();
         ASSERT_NE(blf, nullptr);
         QObject::connect(blf, &BlfSubscription::sigUpdateSoftKeyHomescreen,
                          [this](quint8 k, const QString &name, quint8 type) {

@@ -77,11 +77,11 @@ protected:
     {
         ControllerFixture::SetUp();
         GeneralCnfg::resetLastMsgTotal();
-        fwd = qobject_cast<CallFwd *>(model->object("CallFwd"));
-        sch = qobject_cast<CallFwdScheduled *>(model->object("CallFwdScheduled"));
-        nr = qobject_cast<CallFwdNotRegister *>(model->object("CallFwdNotRegister"));
-        cancel = qobject_cast<CancelAllFeatures *>(model->object("CancelAllFeatures"));
-        gen = qobject_cast<GeneralCnfg *>(model->object("GeneralCnfg"));
+        fwd = model->model<CallFwd>();
+        sch = model->model<CallFwdScheduled>();
+        nr = model->model<CallFwdNotRegister>();
+        cancel = model->model<CancelAllFeatures>();
+        gen = model->model<GeneralCnfg>();
         ASSERT_TRUE(fwd && sch && nr && cancel && gen);
     }
     void deliver(IeCnfg_e ie, SubIeCnfg_e sub, const QByteArray &data = QByteArray())

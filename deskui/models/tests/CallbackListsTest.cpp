@@ -96,9 +96,9 @@ protected:
     void SetUp() override
     {
         ControllerFixture::SetUp();
-        codes = qobject_cast<AccountCode *>(model->object("AccountCode"));
-        trunks = qobject_cast<TrunkRes *>(model->object("TrunkRes"));
-        redial = qobject_cast<AutoRedial *>(model->object("AutoRedial"));
+        codes = model->model<AccountCode>();
+        trunks = model->model<TrunkRes>();
+        redial = model->model<AutoRedial>();
         ASSERT_TRUE(codes && trunks && redial);
         for (QAbstractItemModel *m : std::vector<QAbstractItemModel *>{
                  &codes->list(), codes->filterModel(), &trunks->list(), &redial->list()})

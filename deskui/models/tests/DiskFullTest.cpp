@@ -43,8 +43,8 @@ TEST_F(DiskFullTest, RingerAndContactSavesOnAFullDisk)
     std::memcpy(&table[0], &first, sizeof(first));
     root.writeFile(part1, table);
 
-    RingerControl *ringer = qobject_cast<RingerControl *>(model->object("RingerControl"));
-    Contact *contact = qobject_cast<Contact *>(model->object("Contact"));
+    RingerControl *ringer = model->model<RingerControl>();
+    Contact *contact = model->model<Contact>();
     ASSERT_TRUE(ringer && contact);
     ctl->registerCommMgr();
     ASSERT_TRUE(ctl->commMgr()->isVoipApplReady());

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(DoorTest, OpenRequestAndAnswers)
 {
-    TolvaDoor *door = qobject_cast<TolvaDoor *>(model->object("TolvaDoor"));
+    TolvaDoor *door = model->model<TolvaDoor>();
     ASSERT_NE(door, nullptr);
     for (const QString &u : ctl->unresolved())
         EXPECT_FALSE(u.startsWith("TolvaDoor")) << u.toStdString();

@@ -58,9 +58,9 @@ protected:
     void SetUp() override
     {
         ControllerFixture::SetUp();
-        alarm = qobject_cast<Alarm *>(model->object("Alarm"));
-        reminder = qobject_cast<Reminder *>(model->object("Reminder"));
-        cost = qobject_cast<CallCost *>(model->object("CallCost"));
+        alarm = model->model<Alarm>();
+        reminder = model->model<Reminder>();
+        cost = model->model<CallCost>();
         ASSERT_TRUE(alarm && reminder && cost);
         testers.emplace_back(new QAbstractItemModelTester(&alarm->list(),
                                                           QAbstractItemModelTester::FailureReportingMode::Fatal));

@@ -64,9 +64,9 @@ protected:
     {
         localXml = xml;
         ControllerFixture::SetUp();
-        local = qobject_cast<LocalConfig *>(model->object("LocalConfig"));
-        sa = qobject_cast<SAMode *>(model->object("SAMode"));
-        transfer = qobject_cast<OneTouchTransfer *>(model->object("OneTouchTransfer"));
+        local = model->model<LocalConfig>();
+        sa = model->model<SAMode>();
+        transfer = model->model<OneTouchTransfer>();
         ASSERT_TRUE(local && sa && transfer);
         QObject::connect(local, &LocalConfig::sigLedIndicationUpdate, [this](Feature_e f, bool on) {
             leds.push_back(std::to_string(int(f)) + (on ? " on" : " off"));
@@ -300,7 +300,7 @@ DepGrpCallFwdCnfg_t DepSettings(const char *group, quint8 enable, quint32 type, 
 TEST_F(PbxFeaturesTest, DepartmentGroupRequestsAndAnswers)
 {
     build();
-    DepGrpCallFwd *dep = qobject_cast<DepGrpCallFwd *>(model->object("DepGrpCallFwd"));
+    DepGrpCallFwd *dep = model->model<DepGrpCallFwd>();
     ASSERT_NE(dep, nullptr);
     ctl->registerCommMgr();
     Strings seen;
@@ -383,7 +383,7 @@ TEST_F(PbxFeaturesTest, DepartmentGroupListAndSearch)
     t[6] = Station("Service", "306", 11, 0);
     ASSERT_EQ(WriteStationContactCnfg(t.data(), 0), 1);
     build();
-    DepGrpCallFwd *dep = qobject_cast<DepGrpCallFwd *>(model->object("DepGrpCallFwd"));
+    DepGrpCallFwd *dep = model->model<DepGrpCallFwd>();
     ASSERT_NE(dep, nullptr);
     QAbstractItemModelTester tester(dep->filterModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto shown = [&] {

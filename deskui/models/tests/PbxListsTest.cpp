@@ -92,10 +92,10 @@ protected:
     void build()
     {
         ControllerFixture::SetUp();
-        trunkName = qobject_cast<TrunkName *>(model->object("TrunkName"));
-        pageZone = qobject_cast<PageZone *>(model->object("PageZone"));
-        pickUp = qobject_cast<CallPickUp *>(model->object("CallPickUp"));
-        mwi = qobject_cast<MessageWait *>(model->object("MessageWait"));
+        trunkName = model->model<TrunkName>();
+        pageZone = model->model<PageZone>();
+        pickUp = model->model<CallPickUp>();
+        mwi = model->model<MessageWait>();
         ASSERT_TRUE(trunkName && pageZone && pickUp && mwi);
         for (QAbstractItemModel *m : std::vector<QAbstractItemModel *>{&trunkName->list(), &pageZone->list(),
                                                                        &pickUp->list(), &mwi->list()})
@@ -215,7 +215,7 @@ TEST_F(PbxListsTest, TrunkNameSynchronisation)
     QSignalSpy flag(trunkName, &TrunkName::sigSynTrunkNameFlag);
     QSignalSpy synced(trunkName, &TrunkName::sigTrunkNameSync);
     QSignalSpy localError(trunkName, &BaseConfig::sigLocalErrorReceived);
-    AutoRedial *redial = qobject_cast<AutoRedial *>(model->object("AutoRedial"));
+    AutoRedial *redial = model->model<AutoRedial>();
     ASSERT_NE(redial, nullptr);
     ctl->registerCommMgr();
 

@@ -194,7 +194,7 @@ protected:
         PhoneCnfg_t rec = Record();
         writeByDaemon(rec);
         model.reset(new AppModel);
-        phone = qobject_cast<Phone *>(model->object("Phone"));
+        phone = model->model<Phone>();
         ASSERT_NE(phone, nullptr);
         QObject::connect(phone, &BaseConfig::sigSubmitConfigData,
                          [this](IeCnfg_e ie, SubIeCnfg_e subIe, void *data, quint16 size, quint8 *flag) {

@@ -61,8 +61,8 @@ protected:
     void build()
     {
         model.reset(new AppModel);
-        statusBar = qobject_cast<StatusBar *>(model->object("StatusBar"));
-        systemInfo = qobject_cast<SystemInfo *>(model->object("SystemInfo"));
+        statusBar = model->model<StatusBar>();
+        systemInfo = model->model<SystemInfo>();
         ASSERT_NE(statusBar, nullptr);
         ASSERT_NE(systemInfo, nullptr);
     }

@@ -62,7 +62,7 @@ TEST_F(WiFiPeerTest, ScanJoinCancelAndSwitchAgainstTheDaemon)
 {
     PeerHarness h;
     WiFiSettings *wifi = h.get<WiFiSettings>("WiFiSettings");
-    ScanNwList *scan = qobject_cast<ScanNwList *>(h.model.object("ScanNwList"));
+    ScanNwList *scan = h.model.model<ScanNwList>();
     ASSERT_TRUE(wifi && scan);
     QSignalSpy results(wifi, &WiFiSettings::sigScanResultReceived);
     QSignalSpy scanTimeout(wifi, &WiFiSettings::sigScanTimeout);

@@ -73,8 +73,8 @@ protected:
     {
         ControllerFixture::SetUp();
         seen.clear();
-        wifi = qobject_cast<WiFiSettings *>(model->object("WiFiSettings"));
-        scan = qobject_cast<ScanNwList *>(model->object("ScanNwList"));
+        wifi = model->model<WiFiSettings>();
+        scan = model->model<ScanNwList>();
         ASSERT_TRUE(wifi && scan);
         QObject::connect(wifi, &WiFiSettings::sigScanTimeout, [this] { seen.push_back("scan timeout"); });
         QObject::connect(wifi, &WiFiSettings::sigScanResultReceived, [this] { seen.push_back("scan result"); });

@@ -13,7 +13,6 @@
 #include "QwertyPureNumeric.h"
 #include "TextLookup.h"
 #include "TitleBar.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -33,15 +32,15 @@ const quint8 kDigitsOnly = 5;
 const int kNumberLength = 6;
 
 // The host's fields; 0 without a host.
-int HostInt(int (MenuScreenBase::*getter)() const)
+int HostInt(int MenuScreenBase::*field)
 {
-    return gMenuScreen != nullptr ? (gMenuScreen->*getter)() : 0;
+    return gMenuScreen != nullptr ? gMenuScreen->*field : 0;
 }
 
-void SetHostInt(void (MenuScreenBase::*setter)(int), int value)
+void SetHostInt(int MenuScreenBase::*field, int value)
 {
     if (gMenuScreen != nullptr)
-        (gMenuScreen->*setter)(value);
+        gMenuScreen->*field = value;
 }
 
 bool ExtendedDirectory(int serverType)
@@ -51,18 +50,8 @@ bool ExtendedDirectory(int serverType)
 
 int CurrentServerType()
 {
-    const Phone *phone = Typed<Phone>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     return phone == nullptr ? 0 : phone->serverType();
-}
-
-BlfSubscription *Blf()
-{
-    return Typed<BlfSubscription>(gBlfSubscriptionDb);
-}
-
-Contact *Directory()
-{
-    return Typed<Contact>(gContactDb);
 }
 
 
@@ -113,10 +102,10 @@ void BlfExtensionIntercom::changeVisibility(bool flag)
             gMenuTitleBar->resize(480, 46);
         return;
     }
-    const int feature = HostInt(&MenuScreenBase::getOpenedFeature);
+    const int feature = HostInt(&MenuScreenBase::openedFeature);
     if (gMenuTitleBar != nullptr)
         gMenuTitleBar->resize(390, 46);
-    SetHostInt(&MenuScreenBase::setFocusedFieldIndex, kValueRow);
+    SetHostInt(&MenuScreenBase::focusedFieldIndex, kValueRow);
     valueField->changeIspageNameList(false);
     fieldArea.show();
     serverType = CurrentServerType();
@@ -160,14 +149,14 @@ void BlfExtensionIntercom::changeFocus(bool focus)
         return;
     if (gMainWindow != nullptr && gMainWindow->getCurrentQwertytype() == 2 && gPureNumQwertyComp != nullptr)
         gPureNumQwertyComp->setFocus(Qt::OtherFocusReason);
-    else if (HostInt(&MenuScreenBase::getFocusedFieldIndex) == kValueRow)
+    else if (HostInt(&MenuScreenBase::focusedFieldIndex) == kValueRow)
         valueField->setValueFocus(true);
 }
 
 void BlfExtensionIntercom::slotValueFocusChanged(bool focus)
 {
     if (focus)
-        SetHostInt(&MenuScreenBase::setFocusedFieldIndex, kValueRow);
+        SetHostInt(&MenuScreenBase::focusedFieldIndex, kValueRow);
 }
 
 void BlfExtensionIntercom::slotOpenQwerty()
@@ -175,7 +164,7 @@ void BlfExtensionIntercom::slotOpenQwerty()
     QwertyPureNumeric *keypad = gPureNumQwertyComp;
     if (keypad == nullptr)
         return;
-    const int feature = HostInt(&MenuScreenBase::getOpenedFeature);
+    const int feature = HostInt(&MenuScreenBase::openedFeature);
     keypad->setFieldTitle(valueField->getFieldText());
     keypad->setFieldLength(valueField->getMaxLen());
     keypad->setFieldValue(valueField->getValueText());
@@ -196,7 +185,7 @@ void BlfExtensionIntercom::slotOpenQwerty()
 
 void BlfExtensionIntercom::setFieldValueFromQwerty()
 {
-    if (HostInt(&MenuScreenBase::getFocusedFieldIndex) != kValueRow || gPureNumQwertyComp == nullptr)
+    if (HostInt(&MenuScreenBase::focusedFieldIndex) != kValueRow || gPureNumQwertyComp == nullptr)
         return;
     valueField->changevalueText(gPureNumQwertyComp->getFieldValueText());
     valueField->setCurPos(gPureNumQwertyComp->getCurPos());
@@ -205,7 +194,7 @@ void BlfExtensionIntercom::setFieldValueFromQwerty()
 
 void BlfExtensionIntercom::slotRedirectToContact()
 {
-    const int feature = HostInt(&MenuScreenBase::getOpenedFeature);
+    const int feature = HostInt(&MenuScreenBase::openedFeature);
     passContactToFeature.clear();
     typeFilterInContact = feature == kCorporate ? 1 : 0;
     fidOfRedirectedContact = quint8(feature);
@@ -228,7 +217,7 @@ int BlfExtensionIntercom::validateViewData()
             refuse(tr("Invalid Index Number"));
             return 0;
         }
-        if (Directory() == nullptr || !Directory()->isGlobalCotactIndexPresent(quint16(index))) {
+        if (gContactDb == nullptr || !gContactDb->isGlobalCotactIndexPresent(quint16(index))) {
             refuse(tr("Can't configured. Contact not available."));
             return 0;
         }
@@ -236,11 +225,11 @@ int BlfExtensionIntercom::validateViewData()
         refuse(tr("Invalid Extension Number"));
         return 0;
     }
-    if (Blf() != nullptr && Blf()->isCnfgNumber(quint8(blfType), value)) {
+    if (gBlfSubscriptionDb != nullptr && gBlfSubscriptionDb->isCnfgNumber(quint8(blfType), value)) {
         refuse(tr("Already configured"));
         return 0;
     }
-    SetHostInt(&MenuScreenBase::setFocusedFieldIndex, 0);
+    SetHostInt(&MenuScreenBase::focusedFieldIndex, 0);
     valueField->setValueFocus(false);
     changeFocus(true);
     return 1;
@@ -254,25 +243,25 @@ void BlfExtensionIntercom::slotSaveButtonClicked()
 
 bool BlfExtensionIntercom::submitViewData()
 {
-    const quint8 key = quint8(HostInt(&MenuScreenBase::getDssSoftKeyIndex) & 0xff);
+    const quint8 key = quint8(HostInt(&MenuScreenBase::dssSoftKeyIndex) & 0xff);
     const QString value = valueField->getValueText();
     if (blfType == 3) {
         const quint16 index = quint16(value.toUInt());
-        const QString name = Directory() == nullptr ? QString() : Directory()->getGlobalContactName(index);
-        const QString number = Directory() == nullptr ? QString() : Directory()->getGlobalContactNumber(index);
+        const QString name = gContactDb == nullptr ? QString() : gContactDb->getGlobalContactName(index);
+        const QString number = gContactDb == nullptr ? QString() : gContactDb->getGlobalContactNumber(index);
         if (name.isEmpty() || number.isEmpty()) {
             qDebug() << "Invalid Name and Number for Index number" << value;
             return false;
         }
-        return Blf() != nullptr && Blf()->submitGlobalContactSoftKey(key, value, name, number);
+        return gBlfSubscriptionDb != nullptr && gBlfSubscriptionDb->submitGlobalContactSoftKey(key, value, name, number);
     }
-    return Blf() != nullptr && Blf()->isBlfSubscriptionForExtension(key, quint8(blfType), value);
+    return gBlfSubscriptionDb != nullptr && gBlfSubscriptionDb->isBlfSubscriptionForExtension(key, quint8(blfType), value);
 }
 
 int BlfExtensionIntercom::procBackClicked()
 {
     if (fidOfRedirectedContact == kNoPick)
-        SetHostInt(&MenuScreenBase::setDssSoftKeyIndex, -1);
+        SetHostInt(&MenuScreenBase::dssSoftKeyIndex, -1);
     return 2;
 }
 

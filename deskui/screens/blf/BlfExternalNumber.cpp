@@ -12,7 +12,6 @@
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
 #include "TitleBar.h"
-#include "TypedModel.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -31,13 +30,13 @@ const int kNumberLength = 16;
 
 int FocusedRow()
 {
-    return gMenuScreen != nullptr ? gMenuScreen->getFocusedFieldIndex() : 0;
+    return gMenuScreen != nullptr ? gMenuScreen->focusedFieldIndex : 0;
 }
 
 void SetFocusedRow(int row)
 {
     if (gMenuScreen != nullptr)
-        gMenuScreen->setFocusedFieldIndex(row);
+        gMenuScreen->focusedFieldIndex = row;
 }
 
 void ShowKeyboard(int type)
@@ -209,8 +208,8 @@ void BlfExternalNumber::slotSaveButtonClicked()
 
 bool BlfExternalNumber::submitViewData()
 {
-    const quint8 key = gMenuScreen != nullptr ? quint8(gMenuScreen->getDssSoftKeyIndex() & 0xff) : 255;
-    BlfSubscription *blf = Typed<BlfSubscription>(gBlfSubscriptionDb);
+    const quint8 key = gMenuScreen != nullptr ? quint8(gMenuScreen->dssSoftKeyIndex & 0xff) : 255;
+    BlfSubscription *blf = gBlfSubscriptionDb;
     return blf != nullptr
            && blf->submitExternalContactSoftKey(key, nameField->getValueText(), numberField->getValueText());
 }

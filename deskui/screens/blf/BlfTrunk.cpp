@@ -12,7 +12,7 @@
 #include "Phone.h"
 #include "ScrollBar.h"
 #include "TextLookup.h"
-#include "TypedModel.h"
+#include "TrunkName.h"
 #include "UiConstants.h"
 
 #include <QDebug>
@@ -52,13 +52,8 @@ void T(const QString &line)
 
 int PhoneServerType()
 {
-    const Phone *phone = Typed<Phone>(gPhoneDb);
+    const Phone *phone = gPhoneDb;
     return phone == nullptr ? 0 : phone->serverType();
-}
-
-BlfSubscription *Blf()
-{
-    return Typed<BlfSubscription>(gBlfSubscriptionDb);
 }
 
 // Port types offered per server type, in list order.
@@ -382,7 +377,7 @@ int BlfTrunk::procBackClicked()
     switch (subwindow) {
     case -1:
         if (gMenuScreen != nullptr)
-            gMenuScreen->setDssSoftKeyIndex(-1);
+            gMenuScreen->dssSoftKeyIndex = -1;
         return fwin::NOT_HANDLE_LOCALLY;
     case 0:
         fieldArea.show();
@@ -579,15 +574,15 @@ bool BlfTrunk::submitViewData()
         IsSipTrunk(currentServerType, type) ? twoDigitString(callAppeIndex) : channelNumValue->getValueText();
     const QString port = portNumberValue->getValueText();
     T(QStringLiteral("submitViewData port %1 type %2 channel %3").arg(port).arg(type).arg(channel));
-    if (Blf() != nullptr && Blf()->isCnfgTrunk(port, quint8(type), channel)) {
+    if (gBlfSubscriptionDb != nullptr && gBlfSubscriptionDb->isCnfgTrunk(port, quint8(type), channel)) {
         refuse(portNumberValue, tr("Already configured"));
         return false;
     }
     fwin::SetFocusPos(0);
     changeFocus(true);
     portNumberValue->setValueFocus(false);
-    const int key = gMenuScreen != nullptr ? gMenuScreen->getDssSoftKeyIndex() : -1;
-    return Blf() != nullptr && Blf()->isBlfSubscriptionForTrunk(quint8(key & 0xff), port, quint8(type), channel);
+    const int key = gMenuScreen != nullptr ? gMenuScreen->dssSoftKeyIndex : -1;
+    return gBlfSubscriptionDb != nullptr && gBlfSubscriptionDb->isBlfSubscriptionForTrunk(quint8(key & 0xff), port, quint8(type), channel);
 }
 
 // --- Trunk-name page ---

@@ -109,7 +109,7 @@ void MACCloning::loadValuesFromDb(bool fromDb)
         cloneMACAddrComp->changevalueText(keptCloneMACAddr);
         return;
     }
-    const NetworkSettings *model = net::WiredModel();
+    const NetworkSettings *model = gNetworkSettingsDb;
     macCloningComp->changeSwitchOnState(net::Read(model, &NetworkSettings::isMACCloneEnable));
     cloneMACAddrComp->changevalueText(net::Read(model, &NetworkSettings::cloneMACAddr));
     keptCloneEnable = macCloningComp->getSwitchOnState();
@@ -127,7 +127,7 @@ bool MACCloning::validateData()
             cloneMACAddrComp->setValueFocus(true);
             return false;
         }
-        cloneMACAddrComp->changevalueText(net::Read(net::WiredModel(), &NetworkSettings::cloneMACAddr));
+        cloneMACAddrComp->changevalueText(net::Read(gNetworkSettingsDb, &NetworkSettings::cloneMACAddr));
     }
     fwin::SetFocusPos(0);
     cloneMACAddrComp->setValueFocus(false);
@@ -140,7 +140,7 @@ bool MACCloning::validateData()
 bool MACCloning::submitViewData()
 {
     net::Trace(QStringLiteral("MACCloning::submitViewData"));
-    NetworkSettings *model = net::WiredModel();
+    NetworkSettings *model = gNetworkSettingsDb;
     return model != nullptr &&
            model->submitMACCloning(macCloningComp->getSwitchOnState(), cloneMACAddrComp->getValueText());
 }

@@ -21,16 +21,6 @@ int KeyboardFeature()
     return WiFiOpen() ? kWiFiFeature : kWiredFeature;
 }
 
-NetworkSettings *WiredModel()
-{
-    return qobject_cast<NetworkSettings *>(gNetworkSettingsDb);
-}
-
-WiFiSettings *WiFiModel()
-{
-    return qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
-}
-
 void Trace(const QString &line)
 {
     if (gPrintFuncDebug)

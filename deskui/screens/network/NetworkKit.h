@@ -3,6 +3,7 @@
 // hand-overs of their rows and the trace lines.
 #pragma once
 
+#include "ModelGlobals.h"
 #include "NetworkSettings.h"
 #include "WiFiSettings.h"
 
@@ -23,10 +24,6 @@ enum BackAnswer_e { HANDLE_LOCALLY = 1, NOT_HANDLE_LOCALLY = 2 };
 bool WiFiOpen();
 // Feature id a keyboard reports on Done: 196 inside Wi-Fi settings, else 195.
 int KeyboardFeature();
-// The models; null when the run has none.
-NetworkSettings *WiredModel();
-WiFiSettings *WiFiModel();
-
 // A value of a model; absent (empty, 0, false) without the model.
 template <class M, class R>
 R Read(const M *model, R (M::*getter)() const, R absent = R())
@@ -40,10 +37,10 @@ template <class R, class F>
 R OnAddressModel(F &&f, R absent = R())
 {
     if (WiFiOpen()) {
-        WiFiSettings *wifi = WiFiModel();
+        WiFiSettings *wifi = gWiFiSettingsDb;
         return wifi != nullptr ? f(wifi) : absent;
     }
-    NetworkSettings *wired = WiredModel();
+    NetworkSettings *wired = gNetworkSettingsDb;
     return wired != nullptr ? f(wired) : absent;
 }
 

@@ -218,9 +218,9 @@ void NetworkSetting::changeVisibility(bool visible)
 void NetworkSetting::loadValuesFromDb()
 {
     net::Trace(QStringLiteral("NetworkSetting::loadValuesFromDb"));
-    const QString mac = net::Read(qobject_cast<SystemInfo *>(gSystemInfoDb), &SystemInfo::productMacAddr);
+    const QString mac = net::Read(gSystemInfoDb, &SystemInfo::productMacAddr);
     macValue->changeText(mac.isEmpty() ? tr("Not available") : mac);
-    changeConnectType(net::Read(net::WiredModel(), &NetworkSettings::nwConnectionType));
+    changeConnectType(net::Read(gNetworkSettingsDb, &NetworkSettings::nwConnectionType));
     dnsSetting->changeDnsTypeEnable(stagedConnectionType != kStatic);
     staticIp->loadValuesFromDb(true);
     pppoe->loadValuesFromDb(true);
@@ -518,7 +518,7 @@ bool NetworkSetting::submitViewData()
     vlanSetting->submitViewData();
     macCloning->submitViewData();
     speedAndDuplex->submitViewData();
-    NetworkSettings *model = net::WiredModel();
+    NetworkSettings *model = gNetworkSettingsDb;
     return model != nullptr && model->submitViewData(quint8(stagedConnectionType));
 }
 

@@ -80,7 +80,7 @@ void PPPoe::loadValuesFromDb(bool fromDbFlag)
 {
     net::Trace(QStringLiteral("PPPoe::loadValuesFromDb %1").arg(fwin::Bool(fromDbFlag)));
     if (fromDbFlag) {
-        const NetworkSettings *model = net::WiredModel();
+        const NetworkSettings *model = gNetworkSettingsDb;
         userIdComp->changevalueText(net::Read(model, &NetworkSettings::pppoeUserId));
         passwordComp->setAlphaNumPwd(net::Read(model, &NetworkSettings::pppoePassword));
         serviceNameComp->changevalueText(net::Read(model, &NetworkSettings::pppoeServiceName));
@@ -126,7 +126,7 @@ bool PPPoe::validateData()
 int PPPoe::submitViewData()
 {
     net::Trace(QStringLiteral("PPPoe::submitViewData"));
-    NetworkSettings *model = net::WiredModel();
+    NetworkSettings *model = gNetworkSettingsDb;
     return model != nullptr && model->submitPppoeData(userIdComp->getValueText(), passwordComp->getActualValueText(),
                                                       serviceNameComp->getValueText());
 }

@@ -84,7 +84,7 @@ void SpeedAndDuplexSettings::loadValuesFromDb(bool fromDb)
         setPcTmpSpeedAndDuplexType(keptPcSpeedAndDuplexType);
         return;
     }
-    const NetworkSettings *model = net::WiredModel();
+    const NetworkSettings *model = gNetworkSettingsDb;
     setLanTmpSpeedAndDuplexType(net::Read(model, &NetworkSettings::lanSpeedAndDuplexOption));
     keptLanSpeedAndDuplexType = lanTmpSpeedAndDuplexType;
     setPcTmpSpeedAndDuplexType(net::Read(model, &NetworkSettings::pcSpeedAndDuplexOption));
@@ -130,7 +130,7 @@ int SpeedAndDuplexSettings::procBack()
 bool SpeedAndDuplexSettings::submitViewData()
 {
     net::Trace(QStringLiteral("SpeedAndDuplexSettings::submitViewData"));
-    NetworkSettings *model = net::WiredModel();
+    NetworkSettings *model = gNetworkSettingsDb;
     return model != nullptr &&
            model->submitSpeedAndDuplexType(quint8(keptLanSpeedAndDuplexType), quint8(keptPcSpeedAndDuplexType));
 }

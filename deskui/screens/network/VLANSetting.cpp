@@ -154,7 +154,7 @@ void VLANSetting::loadValuesFromDb(bool fromDbFlag)
         pcCosComp->changevalueText(keptPcCos);
         return;
     }
-    const NetworkSettings *model = net::WiredModel();
+    const NetworkSettings *model = gNetworkSettingsDb;
     phoneVLANComp->changeSwitchOnState(net::Read(model, &NetworkSettings::phoneVlanEnableFlag));
     phoneVLANIdComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::phoneVlanId)));
     phoneCosComp->changevalueText(QString::number(net::Read(model, &NetworkSettings::phoneVlanCos)));
@@ -180,7 +180,7 @@ bool VLANSetting::refuse(const QString &message, FieldValue *failing, int scroll
 bool VLANSetting::validateData()
 {
     net::Trace(QStringLiteral("VLANSetting::validateData"));
-    const NetworkSettings *model = net::WiredModel();
+    const NetworkSettings *model = gNetworkSettingsDb;
     if (!InRange(phoneVLANIdComp->getValueText(), kIdLimit)) {
         if (phoneVLANComp->getSwitchOnState())
             return refuse(tr("Invalid LAN VLAN ID"), phoneVLANIdComp, 0);
@@ -214,7 +214,7 @@ bool VLANSetting::validateData()
 bool VLANSetting::submitViewData()
 {
     net::Trace(QStringLiteral("VLANSetting::submitViewData"));
-    NetworkSettings *model = net::WiredModel();
+    NetworkSettings *model = gNetworkSettingsDb;
     return model != nullptr && model->submitVlanSettingsData(phoneVLANComp->getSwitchOnState(),
                                                              net::Number(phoneVLANIdComp->getValueText()),
                                                              quint8(net::Number(phoneCosComp->getValueText())),

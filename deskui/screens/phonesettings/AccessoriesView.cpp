@@ -48,8 +48,8 @@ void accessories::changeVisibility(bool visible)
 {
     if (!ShowChild(this, visible, title()))
         return;
-    const Accessories *accessory = AccessoriesModel();
-    const Phone *phone = PhoneModel();
+    const Accessories *accessory = gAccessoriesDb;
+    const Phone *phone = gPhoneDb;
     row->changeSwitchOnState(headsetMode ? accessory != nullptr && accessory->headsetConnectivity()
                                          : phone != nullptr && phone->getTimeFormat());
 }
@@ -63,9 +63,9 @@ void accessories::slotOnSwitchToogled()
 int accessories::procSaveOk()
 {
     if (headsetMode) {
-        if (Accessories *accessory = AccessoriesModel())
+        if (Accessories *accessory = gAccessoriesDb)
             accessory->submitViewData(row->getSwitchOnState());
-    } else if (Phone *phone = PhoneModel()) {
+    } else if (Phone *phone = gPhoneDb) {
         phone->setTimeFormat(row->getSwitchOnState());
     }
     return 1;

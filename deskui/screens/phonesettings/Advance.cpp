@@ -22,7 +22,7 @@ const quint8 kSpeaker = 4;
 // A microphone level as stored; 0 without the model.
 quint8 Stored(quint8 index)
 {
-    const VolumeControl *volume = VolumeModel();
+    const VolumeControl *volume = gVolumeControlDb;
     return volume != nullptr ? volume->volumeValue(index) : 0;
 }
 
@@ -77,7 +77,7 @@ quint8 Advance::level(const Slider *slider, quint8 index) const
 
 int Advance::procSaveOk()
 {
-    if (VolumeControl *volume = VolumeModel())
+    if (VolumeControl *volume = gVolumeControlDb)
         volume->submitViewData(level(handset, kHandset), level(headset, kHeadset), level(speaker, kSpeaker));
     return 1;
 }

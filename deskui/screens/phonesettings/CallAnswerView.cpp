@@ -52,7 +52,7 @@ void callAnswerType::loadValuesFromDb()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " callAnswerType::loadValuesFromDb";
-    const CallAnswerType *answer = AnswerModel();
+    const CallAnswerType *answer = gCallAnswerTypeDb;
     autoAnswer->changeSwitchOnState(answer != nullptr && answer->autoAnswerEnableFlag());
     timer->changevalueText(QString::number(answer != nullptr ? answer->autoAnswerTimer() : 0));
     icwt->changeSwitchOnState(answer != nullptr && answer->icwtFlag());
@@ -120,7 +120,7 @@ bool callAnswerType::timerAccepted()
         timer->setValueFocus(true);
         return false;
     }
-    const CallAnswerType *answer = AnswerModel();
+    const CallAnswerType *answer = gCallAnswerTypeDb;
     timer->changevalueText(QString::number(answer != nullptr ? answer->autoAnswerTimer() : 0));
     return true;
 }
@@ -132,7 +132,7 @@ int callAnswerType::procSaveOk()
     SetFocusPos(0);
     timer->setValueFocus(false);
     changeFocus(true);
-    if (CallAnswerType *answer = AnswerModel())
+    if (CallAnswerType *answer = gCallAnswerTypeDb)
         answer->submitViewData(autoAnswer->getSwitchOnState(), quint8(timer->getValueText().toInt(nullptr, 10)),
                                icwt->getSwitchOnState(), ccwt->getSwitchOnState());
     return 1;

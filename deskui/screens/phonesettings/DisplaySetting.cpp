@@ -59,7 +59,7 @@ void DisplaySetting::loadValuesFromDb()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " DisplaySetting::loadValuesFromDb";
-    const DisplayControl *display = DisplayModel();
+    const DisplayControl *display = gDisplayControlDb;
     slider->setSliderPosition(display != nullptr ? display->backLightLev() : 0);
     backLightTimer->changevalueText(QString::number(display != nullptr ? display->backLightOffTimer() : 0));
     inActiveTimer->changevalueText(QString::number(display != nullptr ? display->getInactiveTimer() : 0));
@@ -79,7 +79,7 @@ void DisplaySetting::padInActiveTimer()
 
 void DisplaySetting::slotOnSliderPosChanged()
 {
-    if (DisplayControl *display = DisplayModel())
+    if (DisplayControl *display = gDisplayControlDb)
         display->backLightLevelChanged(quint8(slider->getPosition()));
 }
 
@@ -178,7 +178,7 @@ int DisplaySetting::procSaveOk()
     if (validateViewData() == 0)
         return 0;
     const int seconds = backLightTimer->getValueText().toInt(nullptr, 10);
-    if (DisplayControl *display = DisplayModel())
+    if (DisplayControl *display = gDisplayControlDb)
         display->submitViewData(quint8(slider->getPosition()), quint16(seconds),
                                 quint16(inActiveTimer->getValueText().toInt(nullptr, 10)));
     if (gHomeScreen != nullptr)

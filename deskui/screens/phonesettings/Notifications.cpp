@@ -94,7 +94,7 @@ void Notifications::changeVisibility(bool state)
         return;
     fwin::SetTitle(tr("Notifications"));
     alertTuneComp->setIsActiveFocus(false);
-    const RingerControl *ringer = RingerModel();
+    const RingerControl *ringer = gRingerControlDb;
     setAlertTuneIndex(ringer != nullptr ? ringer->alertTune() : 0);
     notificationPlayComp->changeSwitchOnState(ringer != nullptr && ringer->notificationPlayFlag());
 }
@@ -129,7 +129,7 @@ int Notifications::playAlertTone(int selectedIndex)
     if (list == nullptr)
         return 0;
     if (!list->m_isDoubleClicked) {
-        if (RingerControl *ringer = RingerModel())
+        if (RingerControl *ringer = gRingerControlDb)
             ringer->notificationTuneChanged(quint8(selectedIndex));
         list->setSelectedOptionIndex(selectedIndex);
         list->m_isPreviewPlaying = true;
@@ -157,7 +157,7 @@ int Notifications::procSaveOk()
         TuneMenuClosed();
         return 1;
     }
-    if (RingerControl *ringer = RingerModel())
+    if (RingerControl *ringer = gRingerControlDb)
         ringer->submitNotificationData(quint8(alertTuneIndex), notificationPlayComp->getSwitchOnState());
     return 2;
 }

@@ -60,7 +60,7 @@ void OneTouchXfer::visibleChanged()
         return;
     }
     fwin::SetTitleWidth(390);
-    const OneTouchTransfer *transfer = TransferModel();
+    const OneTouchTransfer *transfer = gOneTouchTransferDb;
     number->changevalueText(transfer != nullptr ? transfer->getOneTouchTramsferNum() : QString());
     SetFocusPos(kNumberRow);
     number->setValueFocus(true);
@@ -110,7 +110,7 @@ void OneTouchXfer::slotRedirectToContact()
     passContactToFeature.clear();
     typeFilterInContact = 0;
     fidOfRedirectedContact =
-        quint8(gMenuScreen != nullptr ? gMenuScreen->getOpenedFeature() : kFeatureId);
+        quint8(gMenuScreen != nullptr ? gMenuScreen->openedFeature : kFeatureId);
     emit sigRedirectToContact();
 }
 
@@ -126,7 +126,7 @@ int OneTouchXfer::procSaveOk()
         return 0;
     }
     // Not written means lost at the next start: the window stays open.
-    OneTouchTransfer *transfer = TransferModel();
+    OneTouchTransfer *transfer = gOneTouchTransferDb;
     if (transfer == nullptr || !transfer->submitViewData(number->getValueText())) {
         Toast(uiMsgCantServe);
         return 0;

@@ -130,7 +130,7 @@ PhoneSetting::PhoneSetting(QWidget *parent, bool visible) : FeatureWindowBase(pa
     connect(flick, qOverload<QMouseEvent *>(&Flickable::sigMousePress), this, &PhoneSetting::slotMousePressed);
     connect(flick, &Flickable::sigMouseMove, this, &PhoneSetting::slotMouseMoveEvent);
     connect(flick, &Flickable::sigMouseRelease, this, &PhoneSetting::slotMousereleaseEvent);
-    if (Phone *phone = PhoneModel()) {
+    if (Phone *phone = gPhoneDb) {
         modelConnections << connect(phone, &Phone::sigLangChangeRejected, this,
                                     &PhoneSetting::slotLanguageChangedRejected);
         modelConnections << connect(phone, &Phone::sigLanguageChanged, this, &PhoneSetting::slotLanguageChanged);
@@ -166,7 +166,7 @@ PhoneSetting::~PhoneSetting()
 
 int PhoneSetting::currentLanguage() const
 {
-    const Phone *phone = PhoneModel();
+    const Phone *phone = gPhoneDb;
     return phone != nullptr ? phone->currentLanguage() : -1;
 }
 
@@ -525,7 +525,7 @@ void PhoneSetting::setLanguageValue(int index)
 bool PhoneSetting::submitLanguage()
 {
     languageSubmitted = true;
-    Phone *phone = PhoneModel();
+    Phone *phone = gPhoneDb;
     const bool sent = phone != nullptr && phone->submitSelectedLanguage(quint8(languageSelection));
     if (!sent)
         setLanguageSelection(currentLanguage());

@@ -224,7 +224,7 @@ void Ringer::loadValuesFromDb()
 {
     if (gPrintFuncDebug)
         qDebug().noquote() << " Ringer::loadValuesFromDb";
-    const RingerControl *ringer = RingerModel();
+    const RingerControl *ringer = gRingerControlDb;
     const auto value = [ringer](quint8 (RingerControl::*getter)() const) {
         return ringer != nullptr ? int((ringer->*getter)()) : 0;
     };
@@ -447,14 +447,14 @@ void Ringer::sliderMoved()
 void Ringer::slotRingerVolumeSliderPositionChanged()
 {
     sliderMoved();
-    if (RingerControl *ringer = RingerModel())
+    if (RingerControl *ringer = gRingerControlDb)
         ringer->ringerVolChanged(quint8(ringerVolume->getPosition()));
 }
 
 void Ringer::slotNotificationVolumeSliderPositionChanged()
 {
     sliderMoved();
-    if (RingerControl *ringer = RingerModel())
+    if (RingerControl *ringer = gRingerControlDb)
         ringer->notificationVolChanged(quint8(notificationVolume->getPosition()));
 }
 
@@ -498,7 +498,7 @@ int Ringer::procBack()
     if (gPrintFuncDebug)
         qDebug().noquote() << " Ringer::procBack >> subwindow :" << subwindow;
     if (subwindow == -1) {
-        if (RingerControl *ringer = RingerModel())
+        if (RingerControl *ringer = gRingerControlDb)
             ringer->cancelButtonClicked();
         return kNotHandleLocally;
     }
@@ -549,7 +549,7 @@ bool Ringer::procSaveOk()
     }
     if (validateViewData() == 0)
         return false;
-    if (RingerControl *ringer = RingerModel())
+    if (RingerControl *ringer = gRingerControlDb)
         ringer->submitRingerData(quint8(ringerSelectionIndex), quint8(ringerVolume->getPosition()),
                                  quint8(notificationVolume->getPosition()), quint8(ringerModeIndex),
                                  quint8(delay->getValueText().toInt(nullptr, 10)),

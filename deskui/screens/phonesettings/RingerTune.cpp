@@ -148,7 +148,7 @@ void RingerTune::changeVisibility(bool state)
     for (FieldComboIndicator *row : rows)
         row->setIsActiveFocus(false);
     scroll->verticalScrollBar()->setValue(0);
-    const RingerControl *ringer = RingerModel();
+    const RingerControl *ringer = gRingerControlDb;
     for (int i = 0; i < 6; ++i) {
         rows[i]->choiceIndex = ringer != nullptr ? (ringer->*kRows[i].getter)() : 0;
         rows[i]->changeValueText(tuneListModel->getData(rows[i]->choiceIndex));
@@ -223,7 +223,7 @@ void RingerTune::playRing(int selectedIndex)
     if (list == nullptr)
         return;
     if (!list->m_isDoubleClicked) {
-        if (RingerControl *ringer = RingerModel())
+        if (RingerControl *ringer = gRingerControlDb)
             ringer->ringerTuneChanged(quint8(selectedIndex));
         list->setSelectedOptionIndex(selectedIndex);
         list->m_isPreviewPlaying = true;
@@ -257,7 +257,7 @@ int RingerTune::procSaveOk()
         list->emitDoubleClickOption();
         return 1;
     }
-    if (RingerControl *ringer = RingerModel())
+    if (RingerControl *ringer = gRingerControlDb)
         ringer->submitRingTuneData(quint8(rows[0]->choiceIndex), quint8(rows[1]->choiceIndex),
                                    quint8(rows[2]->choiceIndex), quint8(rows[3]->choiceIndex),
                                    quint8(rows[4]->choiceIndex), quint8(rows[5]->choiceIndex));

@@ -66,44 +66,9 @@ QString Padded(const QString &text, int width)
     return QString(width - text.size(), QLatin1Char('0')) + text;
 }
 
-Accessories *AccessoriesModel()
-{
-    return qobject_cast<Accessories *>(gAccessoriesDb);
-}
-
-CallAnswerType *AnswerModel()
-{
-    return qobject_cast<CallAnswerType *>(gCallAnswerTypeDb);
-}
-
-DisplayControl *DisplayModel()
-{
-    return qobject_cast<DisplayControl *>(gDisplayControlDb);
-}
-
-OneTouchTransfer *TransferModel()
-{
-    return qobject_cast<OneTouchTransfer *>(gOneTouchTransferDb);
-}
-
-Phone *PhoneModel()
-{
-    return qobject_cast<Phone *>(gPhoneDb);
-}
-
-RingerControl *RingerModel()
-{
-    return qobject_cast<RingerControl *>(gRingerControlDb);
-}
-
-VolumeControl *VolumeModel()
-{
-    return qobject_cast<VolumeControl *>(gVolumeControlDb);
-}
-
 void TuneMenuClosed()
 {
-    if (RingerControl *ringer = RingerModel())
+    if (RingerControl *ringer = gRingerControlDb)
         ringer->tuneMenuClosed();
 }
 

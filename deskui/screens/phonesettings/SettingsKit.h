@@ -54,13 +54,6 @@ void OpenKeypad(FieldValue *row, quint8 editMode);
 QString Padded(const QString &text, int width);
 
 // The models by their classes; null when the run has none.
-Accessories *AccessoriesModel();
-CallAnswerType *AnswerModel();
-DisplayControl *DisplayModel();
-OneTouchTransfer *TransferModel();
-Phone *PhoneModel();
-RingerControl *RingerModel();
-VolumeControl *VolumeModel();
 // The tune list closed: the ringer model ends its preview.
 void TuneMenuClosed();
 

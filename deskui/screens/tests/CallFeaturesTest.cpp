@@ -70,7 +70,7 @@ public:
     void takeAccountCodes(int count)
     {
         ASSERT_TRUE(daemonSends({"send 0 1 1"}, [count] {
-            return qobject_cast<AccountCode *>(gAccountCodeDb)->accountCodeCount() == count;
+            return gAccountCodeDb->accountCodeCount() == count;
         }));
     }
     CallFeature *callFeature() const { return win<CallFeature>(W_CALL_FEATURE); }

@@ -122,7 +122,7 @@ protected:
             log(type, Call{"", "30" + std::to_string(i)});
     }
     CallLog *callLog() const { return win<CallLog>(W_CALL_LOG); }
-    MissedCallLog *missed() const { return static_cast<MissedCallLog *>(gMissedCallLogDb); }
+    MissedCallLog *missed() const { return gMissedCallLogDb; }
     ComboBoxList *dropDown() const { return qobject_cast<ComboBoxList *>(gComboBoxList); }
     void open()
     {
@@ -545,7 +545,7 @@ TEST_F(CallLogTest, CallLogRowPainter)
         {false, "05", month == "07" ? "08" : "07", year, "00", ""},
     };
     for (const Case &c : cases) {
-        qobject_cast<Phone *>(gPhoneDb)->setTimeFormat(c.is24);
+        gPhoneDb->setTimeFormat(c.is24);
         QMap<int, QVariant> r = row("", "201", false, 0, 255);
         r[CALL_LOG_DAY_ROLE] = c.d;
         r[CALL_LOG_MONTH_ROLE] = c.m;

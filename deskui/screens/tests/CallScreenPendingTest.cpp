@@ -458,7 +458,7 @@ TEST_F(PendingTest, TransferAfterATileTapOffersTheHeldCall)
 
 TEST_F(PendingTest, OneTouchTransferIcon)
 {
-    ASSERT_TRUE(qobject_cast<OneTouchTransfer *>(gOneTouchTransferDb)->submitViewData("555"));
+    ASSERT_TRUE(gOneTouchTransferDb->submitViewData("555"));
     activeWithHeld({});
     Image *icon = screen()->getOneTouchTranfer();
     ASSERT_TRUE(icon->isVisible());

@@ -107,7 +107,7 @@ protected:
     void allowGlobalDir(bool allowed)
     {
         static_cast<PhoneCnfg_t *>(gPhoneDb->getDbPtr())->globalDirProgEnableFlag[0] = allowed ? 1 : 0;
-        emit static_cast<Phone *>(gPhoneDb)->sigCurrGlobalDirFlagChanged();
+        emit gPhoneDb->sigCurrGlobalDirFlagChanged();
     }
     // The window opened afresh from the home screen.
     void open()
@@ -118,7 +118,7 @@ protected:
         host()->openWindow(6);
         ASSERT_TRUE(contacts()->isVisible());
     }
-    Contact *contact() const { return static_cast<Contact *>(gContactDb); }
+    Contact *contact() const { return gContactDb; }
     Contacts *contacts() const { return win<Contacts>(W_CONTACTS); }
     ComboBoxList *dropDown() const { return qobject_cast<ComboBoxList *>(gComboBoxList); }
     // Centre of a list row, in the main window.

@@ -96,7 +96,7 @@ protected:
             row(r)->changeSwitchOnState(bits[r] == '1');
     }
     BaseConfig *debugModel() const { return gDebugCnfgDb; }
-    DebugCnfg *debugCnfg() const { return qobject_cast<DebugCnfg *>(gDebugCnfgDb); }
+    DebugCnfg *debugCnfg() const { return gDebugCnfgDb; }
     // The queue peer as the daemon: its decoded frames.
     QJsonArray peer(const QStringList &commands)
     {

@@ -18,6 +18,8 @@
 #include "common/CnfgFiles.h"
 #include "common/PhoneCnfg.h"
 #include "common/UiMsg.h"
+#include "GeneralCnfg.h"
+#include "Phone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #include "HomeFixture.h"
 
 #include "CnfgKit.h"
+#include "DeskModels.h"
 #include "KeypadLockScreen.h"
 #include "Phone.h"
 #include "StatusBar.h"
@@ -30,6 +31,7 @@ void Install()
     });
     MainWindow::setScreenFactory("CallScreen", screen([](QWidget *p) { return new CallScreen(p); }));
     MainWindow::setScreenFactory("MenuView", screen([](QWidget *p) { return new MenuView(p); }));
+    AppModel::setLinksFactory(MakeDeskModelLinks);
     AppModel::setModelFactory("DisplayControl", [] { return new ::DisplayControl; });
     AppModel::setModelFactory("RingerControl", [] { return new ::RingerControl; });
     AppModel::setModelFactory("GeneralCnfg", [] { return new ::GeneralCnfg; });

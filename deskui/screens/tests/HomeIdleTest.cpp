@@ -322,7 +322,7 @@ protected:
         buildHome();
         ASSERT_NE(redial(), nullptr);
     }
-    AutoRedial *redial() const { return qobject_cast<AutoRedial *>(gAutoRedialDb); }
+    AutoRedial *redial() const { return gAutoRedialDb; }
     QModelIndex row(int r) const { return redial()->list().index(r, 0); }
     // The real model's rows: the automatic call back (shown by its number),
     // the auto-redial entries from the daemon's file, then the pending
@@ -431,7 +431,7 @@ TEST_F(CallBackListTest, Screenshots)
 {
     HomeScreen *home = hs();
     presenceFile({"Available", "Busy", "Away", "In a meeting", "On holiday"});
-    emit qobject_cast<StatusBar *>(gStatusBarDb)->sigUserInfoChanged("Desk 201", "201");
+    emit gStatusBarDb->sigUserInfoChanged("Desk 201", "201");
     for (int p = 1; p <= 4; ++p)
         emit gAppMenuDb->sigNotificationChanged(quint8(p), quint8(p - 1));
     setRows("2019", {"2014"}, {3, 5});
@@ -450,7 +450,7 @@ TEST_F(HomeTest, NotificationBarPlaces)
     buildHome();
     HomeScreen *home = hs();
     AppMenu *menu = gAppMenuDb;
-    SystemInfo *info = qobject_cast<SystemInfo *>(gSystemInfoDb);
+    SystemInfo *info = gSystemInfoDb;
     ASSERT_NE(info, nullptr);
     const auto announce = [menu](QList<int> kinds) {
         for (int p = 1; p <= 4; ++p)
@@ -525,7 +525,7 @@ TEST_F(HomeTest, ClockTextsAndUserName)
     remakeModels();
     buildHome();
     HomeScreen *home = hs();
-    Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+    Phone *phone = gPhoneDb;
     const struct {
         int hour;
         int minute;
@@ -551,7 +551,7 @@ TEST_F(HomeTest, ClockTextsAndUserName)
     }
     EXPECT_EQ(home->dateText()->getText(), "Sat, Dec 05, 2026 ");
 
-    StatusBar *bar = qobject_cast<StatusBar *>(gStatusBarDb);
+    StatusBar *bar = gStatusBarDb;
     emit bar->sigUserInfoChanged("Desk 201", "201");
     EXPECT_EQ(home->userNameText()->getText(), "Desk 201");
     emit bar->sigUserInfoChanged("", "201");

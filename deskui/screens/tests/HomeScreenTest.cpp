@@ -345,7 +345,7 @@ TEST_F(HomeTest, SwipesSnapToAPage)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(home->pageIndicator(i)->getImageSource(),
                       Pic(i + 1 == c.endPage ? "Page_Indicator_Active.png" : "Page_Indicator_Inactive.png"));
-        Phone *phone = qobject_cast<Phone *>(gPhoneDb);
+        Phone *phone = gPhoneDb;
         EXPECT_EQ(phone->getCurrentHomeScreenPageNumber(), c.endPage);
         delete window;
         window = nullptr;
@@ -655,7 +655,7 @@ TEST_F(HomeTest, Screenshots)
         gAppMenuDb->setShorcutFeature(f);
     gAppMenuDb->setSetEnableFlag(21, true);
     gAppMenuDb->setUpCount(47, 3);
-    emit qobject_cast<StatusBar *>(gStatusBarDb)->sigUserInfoChanged("Desk 201", "201");
+    emit gStatusBarDb->sigUserInfoChanged("Desk 201", "201");
     EXPECT_FALSE(GrabToPng(window, "home_page1").isEmpty());
 
     emit contact()->sigUpdateBlfInHomescreen(0, "Anna", 6, "", 0);

@@ -22,7 +22,7 @@ namespace {
 
 class Languages : public FeatureWindowTest {
 public:
-    void setLanguage(int language) { qobject_cast<Phone *>(gPhoneDb)->languageChanged(language); }
+    void setLanguage(int language) { gPhoneDb->languageChanged(language); }
 };
 
 struct Sample {

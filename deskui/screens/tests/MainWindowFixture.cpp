@@ -173,7 +173,7 @@ void WindowTest::SetUp()
 void WindowTest::journalRingMuteLed()
 {
     // The local settings' ring-mute LED, sent once the flag reached the daemon.
-    if (auto *local = qobject_cast<LocalConfig *>(model->object("LocalConfig"))) {
+    if (auto *local = model->model<LocalConfig>()) {
         QObject::connect(local, &LocalConfig::sigLedIndicationUpdate, local, [](Feature_e feature, bool on) {
             if (feature == LocalConfig::kRingMuteFeature)
                 standin::Journal() << QStringLiteral("ringMute led %1").arg(on);

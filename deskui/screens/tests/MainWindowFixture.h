@@ -90,12 +90,6 @@ class MenuScreen : public MenuScreenBase {
     Q_OBJECT
 public:
     explicit MenuScreen(QWidget *parent) : MenuScreenBase(parent) {}
-    int openedFeature = 200;
-    int blockingFeature = 200;
-    int dssSoftKeyIndex = -1;
-    bool voiceMailOptionOpen = false;
-    int processingFeature = 200;
-    int focusedFieldIndex = 0;
 public slots:
     void openWindow(int featureId) override { Journal() << QStringLiteral("openWindow %1").arg(featureId); }
     void openFeature(int) override {}
@@ -107,18 +101,9 @@ public slots:
     void setSlectedOptionIndex(int) override {}
     void processDssKeyFeature(unsigned char keyIndex) override;
     void openBlfFeature(int) override {}
-    int getProcessingFeature() const override { return processingFeature; }
+    Contacts *contactsWindow() const override { return nullptr; }
     void changeProcessingFeature(int feature) override { processingFeature = feature; }
-    int getBlockingFeature() const override { return blockingFeature; }
     void ChangeBlockingFeature(int feature) override;
-    int getOpenedFeature() const override { return openedFeature; }
-    void setOpenedFeature(int feature) override { openedFeature = feature; }
-    int getDssSoftKeyIndex() const override { return dssSoftKeyIndex; }
-    void setDssSoftKeyIndex(int index) override { dssSoftKeyIndex = index; }
-    bool getVoiceMailOptionOpen() const override { return voiceMailOptionOpen; }
-    void setVoiceMailOptionOpen(bool open) override { voiceMailOptionOpen = open; }
-    int getFocusedFieldIndex() const override { return focusedFieldIndex; }
-    void setFocusedFieldIndex(int index) override { focusedFieldIndex = index; }
     void slotYesConfirmed() override {}
     void slotNoConfirmed() override {}
     void slotCallScreenVisibilityChanged(bool) override {}

@@ -68,7 +68,7 @@ TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
          [](MenuHost *) {
              CallbackAndSyncData_t row{};
              row.type = CALLBACK_ROW_AUTO_REDIAL;
-             qobject_cast<AutoRedial *>(gAutoRedialDb)->list().append(row);
+             gAutoRedialDb->list().append(row);
              gMainWindow->setCurrentScreenState(ScreenMenuView);
          },
          54, "", ScreenHome, 200, "", false},
@@ -82,7 +82,7 @@ TEST_F(MenuHost, OpenWindowRefusesTogglesSendsOrOpens)
          60, "Not Allowed", ScreenMenuView, 200, "", false},
         {"trunk reservation with a reserved trunk, keypad locked, shows its list at home",
          [](MenuHost *t) {
-             qobject_cast<TrunkRes *>(gTrunkResDb)->list().setTrunkResEnableFlag(true);
+             gTrunkResDb->list().setTrunkResEnableFlag(true);
              t->lockKeypad(true);
              gMainWindow->setCurrentScreenState(ScreenMenuView);
          },

@@ -15,6 +15,7 @@
 #include "ScreenSetup.h"
 
 #include "common/IeCnfg.h"
+#include "DoNotDisturb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

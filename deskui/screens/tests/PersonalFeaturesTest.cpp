@@ -390,7 +390,7 @@ TEST_F(PickUp, ContactPickedIntoTheExtensionBoxIsSent)
     }
     ASSERT_EQ(WriteStationContactCnfg(stations.data(), 0), 1);
     start({6, 9, 45});
-    Contact *directory = static_cast<Contact *>(gContactDb);
+    Contact *directory = gContactDb;
     directory->updateContactDirFlag(true, true, true);
     directory->iEReadFileHandler();
     struct Case {

@@ -32,6 +32,7 @@
 #include "common/CnfgFiles.h"
 #include "common/PhoneCnfg.h"
 #include "config/DeviceCnfgStore.h"
+#include "GeneralCnfg.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -226,7 +227,7 @@ TEST_F(Language, FrenchIsSentAndTheWindowReadsFrenchOnceAccepted)
     EXPECT_FALSE(gComboBoxList->isVisible());
     EXPECT_TRUE(ps->isVisible());
 
-    ASSERT_TRUE(daemonSends({"send 0 9 3"}, [] { return int(qobject_cast<Phone *>(gPhoneDb)->currentLanguage()) == 1; }));
+    ASSERT_TRUE(daemonSends({"send 0 9 3"}, [] { return int(gPhoneDb->currentLanguage()) == 1; }));
     EXPECT_EQ(shown(), "Français");
     EXPECT_EQ(ps->rows()[ROW_DISPLAY]->headerLabel()->getText(), "Affichage");
     EXPECT_EQ(ps->saveButton()->captionLabel()->getText(), "Enregistrer");
@@ -286,7 +287,7 @@ TEST_F(Language, ARefusedChoicePutsTheRowBack)
         if (*r.answer) {
             EXPECT_EQ(shown(), "Deutsche");
             ASSERT_TRUE(daemonSends({r.answer}, [this] { return shown() == "English"; }));
-            EXPECT_EQ(int(qobject_cast<Phone *>(gPhoneDb)->currentLanguage()), 0);
+            EXPECT_EQ(int(gPhoneDb->currentLanguage()), 0);
         }
         EXPECT_EQ(shown(), "English");
         EXPECT_EQ(settings()->getLanguageSelection(), 0);
@@ -459,7 +460,7 @@ TEST_F(PhoneSettings, HeadsetIsSentOnEverySaveTimeFormatOnlyWhenChanged)
         save();
         EXPECT_EQ(sent(), QStringList{"Config 41/10 00"});
     }
-    QSignalSpy format(qobject_cast<Phone *>(gPhoneDb), &Phone::sigHourFormatChanged);
+    QSignalSpy format(gPhoneDb, &Phone::sigHourFormatChanged);
     const std::string uiConfig = std::string(CNFG_DIR) + UI_CONFIG_CNFG_FILE;
     const std::string before = root.readFile(uiConfig);
     ps->scrollArea()->verticalScrollBar()->setValue(0);

@@ -128,7 +128,7 @@ protected:
     }
 
     PhoneStatus *info() const { return win<PhoneStatus>(W_PHONE_STATUS); }
-    SystemInfo *model() const { return qobject_cast<SystemInfo *>(gSystemInfoDb); }
+    SystemInfo *model() const { return gSystemInfoDb; }
 
     // The daemon's record, the given kinds (all five when none).
     void record(const SystemInfoCnfg_t &r, std::vector<int> kinds = {0, 1, 2, 3, 4})

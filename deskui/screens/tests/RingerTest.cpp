@@ -474,7 +474,7 @@ TEST_F(RingerWindows, ASaveThatCannotBeStoredIsToastedAndChangesNothing)
     EXPECT_EQ(toasts(), QStringList{"toast Sorry! Can't serve your request right now"});
     EXPECT_TRUE(records().isEmpty());
     EXPECT_EQ(fileRecord(), stored);
-    const auto *ringerModel = qobject_cast<RingerControl *>(gRingerControlDb);
+    const auto *ringerModel = gRingerControlDb;
     ASSERT_NE(ringerModel, nullptr);
     EXPECT_EQ(ringerModel->ringerDelayTimer(), 10);
 
@@ -525,12 +525,12 @@ TEST_F(RingerWindows, ALanguageChangeWithAChildOpenLeavesTheChildsTitle)
     openRinger();
     tap(ringer()->tunesRow());
     menuHost()->processingFeature = 200;
-    qobject_cast<Phone *>(gPhoneDb)->languageChanged(1);
+    gPhoneDb->languageChanged(1);
     EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Sonneries");
     EXPECT_EQ(ringer()->tunesRow()->headerLabel()->getText(), "Sonneries");
     EXPECT_EQ(ringer()->modeRow()->getFieldText(), "Mode de sonnerie");
     EXPECT_EQ(ringer()->tunesWindow()->tuneRows()[0]->getValueText(), "Sonnerie 1");
-    qobject_cast<Phone *>(gPhoneDb)->languageChanged(0);
+    gPhoneDb->languageChanged(0);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "common/FeatureCnfg.h"
 #include "common/PhoneCnfg.h"
 #include "config/PhoneCnfgStore.h"
+#include "Hotline.h"
+#include "GeneralCnfg.h"
 
 #include <QApplication>
 

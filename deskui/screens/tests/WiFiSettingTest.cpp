@@ -151,7 +151,7 @@ protected:
                              44);
         ASSERT_TRUE(daemonSends(commands, [&] { return listRows() >= want; }));
     }
-    int listRows() const { return gScaNwListDb != nullptr ? qobject_cast<QAbstractItemModel *>(gScaNwListDb)->rowCount() : 0; }
+    int listRows() const { return gScaNwListDb != nullptr ? gScaNwListDb->rowCount() : 0; }
 
     void open()
     {
@@ -455,7 +455,7 @@ TEST_F(WiFiTest, OpenNetworkJoinsOnTapAndHoldPicksOnce)
 
     // A press whose row a new result took away picks nothing.
     finger->press(rowPoint(1));
-    qobject_cast<ScanNwList *>(gScaNwListDb)->clearList();
+    gScaNwListDb->clearList();
     EXPECT_EQ(ExpireHoldTimers(scan()), 1);
     finger->release();
     DeliverPosted();

@@ -76,7 +76,7 @@ protected:
         if (auto *a = qobject_cast<AlertNotification *>(gAlertNotification))
             a->alertMessage(QString());
     }
-    int keyType(int key) { return qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->getBlfType(quint8(key)); }
+    int keyType(int key) { return gBlfSubscriptionDb->getBlfType(quint8(key)); }
 
     phonetest::TempPhoneRoot root;
     std::unique_ptr<AppModel> model;

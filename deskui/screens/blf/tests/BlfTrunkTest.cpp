@@ -19,6 +19,7 @@
 #include "common/PhoneCnfg.h"
 #include "common/UiMsg.h"
 #include "config/ListCnfgStore.h"
+#include "Phone.h"
 
 #include <QListView>
 #include <QScrollBar>
@@ -223,7 +224,7 @@ TEST_F(BlfTrunkWindow, RowsChecksAndTheDialStringSent)
     // A later power-on sends the same strings (the type-9 key has no port
     // of the PBX numbering and is left out).
     serverType(0);
-    qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->sendBlfSubscriptionPowerOn();
+    gBlfSubscriptionDb->sendBlfSubscriptionPowerOn();
     const auto lists = sentLists();
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(std::set<std::string>(lists[0].begin(), lists[0].end()), sentOnType0);
@@ -333,7 +334,7 @@ TEST_F(BlfTrunkWindow, LinkDownStoresTheKeyAndTheWindowStays)
     // Queue back: the daemon's BLF open subscribes it.
     ctl->registerCommMgr();
     host->closeWindow(true);
-    qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->sendBlfSubscriptionForOpenEvent();
+    gBlfSubscriptionDb->sendBlfSubscriptionForOpenEvent();
     const auto lists = sentLists();
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0], std::vector<std::string>{"BRI07CH02"});
@@ -422,7 +423,7 @@ TEST_F(BlfTrunkWindow, TrunkNamePage)
     finger.tap(rowPoint(1));
     trunk->slotSaveButtonClicked();
     EXPECT_EQ(trunk->portNumberRow()->getValueText(), "005");
-    EXPECT_EQ(qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->getNumber(6), "CO005");
+    EXPECT_EQ(gBlfSubscriptionDb->getNumber(6), "CO005");
     host->closeWindow(true);
 
     // Server type 3 offers no BRI: the ISDN row is not applied.

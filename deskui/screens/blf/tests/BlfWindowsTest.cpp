@@ -124,7 +124,7 @@ TEST_F(BlfWindows, ExternalNumberRows)
     external->slotSaveButtonClicked();
     EXPECT_FALSE(external->isVisible());
     EXPECT_EQ(keyType(5), 4);
-    EXPECT_EQ(qobject_cast<BlfSubscription *>(gBlfSubscriptionDb)->getName(5), "R&D a'b");
+    EXPECT_EQ(gBlfSubscriptionDb->getName(5), "R&D a'b");
     const std::string path = SysPath(std::string(CNFG_DIR) + BLF_LIST_XML_FILE);
     EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
 

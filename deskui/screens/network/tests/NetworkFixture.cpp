@@ -13,6 +13,7 @@
 #include "QwertyAlphaNumeric.h"
 #include "QwertyPureNumeric.h"
 #include "WiFiSettings.h"
+#include "SystemInfo.h"
 
 #include <QProcess>
 
@@ -40,12 +41,12 @@ void NetworkTest::start()
 
 NetworkSettings *NetworkTest::wired() const
 {
-    return qobject_cast<NetworkSettings *>(gNetworkSettingsDb);
+    return gNetworkSettingsDb;
 }
 
 WiFiSettings *NetworkTest::wifi() const
 {
-    return qobject_cast<WiFiSettings *>(gWiFiSettingsDb);
+    return gWiFiSettingsDb;
 }
 
 void NetworkTest::setOpenedFeature(int featureId)
@@ -112,7 +113,7 @@ void NetworkTest::pressSave()
 
 void NetworkTest::setProductMac(const char *mac)
 {
-    char *rec = static_cast<char *>(static_cast<BaseConfig *>(gSystemInfoDb)->getDbPtr());
+    char *rec = static_cast<char *>(gSystemInfoDb->getDbPtr());
     std::strcpy(rec, mac);
 }
 
@@ -123,7 +124,7 @@ bool NetworkTest::daemonRecord(const NwCnfg_t &rec)
     wired()->submitPppoeData("-", "-", "-");
     return daemonSends({QStringLiteral("send 0 34 10 ") + QString::fromLatin1(hex)}, [this, rec] {
         return wired()->pppoeUserId() == QString::fromLatin1(rec.pppoeUserId) &&
-               std::memcmp(static_cast<BaseConfig *>(gNetworkSettingsDb)->getDbPtr(), &rec, sizeof(rec)) == 0;
+               std::memcmp(gNetworkSettingsDb->getDbPtr(), &rec, sizeof(rec)) == 0;
     });
 }
 

@@ -28,6 +28,7 @@
 #include "UiConstants.h"
 #include "EditBox.h"
 #include "VLANSetting.h"
+#include "NetworkSettings.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -197,7 +198,7 @@ TEST_F(NetworkWindow, SaveChecksTheSubWindowsByConnectionTypeAndStopsAtTheFirst)
         w->pppoe->passwordComp->setAlphaNumPwd("pw");
     };
     NwCnfg_t stored;
-    std::memcpy(&stored, static_cast<BaseConfig *>(gNetworkSettingsDb)->getDbPtr(), sizeof(stored));
+    std::memcpy(&stored, gNetworkSettingsDb->getDbPtr(), sizeof(stored));
     const SaveCase cases[] = {
         {"dhcp checks static", 0, badStatic, "Invalid IP Address"},
         {"dhcp skips servers", 0, noServer, ""},
@@ -293,7 +294,7 @@ TEST_F(NetworkWindow, AStaticAddressTypedOnTheKeypadIsSentOnceAsTheWholeRecord)
 TEST_F(NetworkWindow, BackDropsEditsOkKeepsThemAndReopeningShowsTheModel)
 {
     NwCnfg_t rec;
-    std::memcpy(&rec, static_cast<BaseConfig *>(gNetworkSettingsDb)->getDbPtr(), sizeof(rec));
+    std::memcpy(&rec, gNetworkSettingsDb->getDbPtr(), sizeof(rec));
     std::strcpy(rec.ipAddr, "192.168.5.20");
     rec.lanSpeedAndDuplexOption = 9;
     rec.pcSpeedAndDuplexOption = 4;
