@@ -90,7 +90,7 @@ TEST_F(TrunkReservation, AReservedTrunkOpensTheCallBackAndSyncList)
         // The list shows the reserved trunk's row, drawn over the home screen.
         ListView *view = home()->callBackSyncView();
         ASSERT_EQ(view->model()->rowCount(), 1);
-        const auto &items = qobject_cast<AutoRedial *>(gAutoRedialDb)->list().items();
+        const auto &items = gAutoRedialDb->list().items();
         EXPECT_EQ(items.at(0).type, CALLBACK_ROW_TRUNK_RES);
         EXPECT_STREQ(items.at(0).name, "CO");
         EXPECT_EQ(view->indexAt(QPoint(10, 10)), view->model()->index(0, 0));
