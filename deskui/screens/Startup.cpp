@@ -108,7 +108,9 @@ Startup::Startup(QWidget *parent) : StartupBase(parent)
                            IMAGE_LEFT_CENTER);
     alertImage->hide();
     textArea = new QWidget(this);
-    textArea->setGeometry(kTextX, kHeight - 40, kTextWidth, 30);
+    // One row more than two 15 px lines: two wrapped lines of 13 px text
+    // need 31 and would lose their descenders.
+    textArea->setGeometry(kTextX, kHeight - 40, kTextWidth, 31);
     status = new TextLabel(0, 15, 13, tr("Starting DORVAN TK420..."), textArea, QStringLiteral("#FFFFFF"),
                            uiFontFamily, TEXT_LEFT_CENTER, 0, false, kTextWidth, 0, true, 2, false, Qt::ElideRight,
                            Qt::AlignJustify);

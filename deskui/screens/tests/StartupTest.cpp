@@ -149,7 +149,7 @@ TEST_F(StartupTest, BuiltAsTheMainWindowsStartUpScreen)
     EXPECT_EQ(screen->logoImage()->geometry(), QRect(144, 50, 192, 78));
     EXPECT_EQ(screen->settingsIcon()->geometry(), QRect(424, 224, 40, 40));
     EXPECT_EQ(screen->alertIcon()->geometry(), QRect(22, 237, 20, 20));
-    EXPECT_EQ(screen->textBox()->geometry(), QRect(22, 232, 375, 30));
+    EXPECT_EQ(screen->textBox()->geometry(), QRect(22, 232, 375, 31));
     EXPECT_FALSE(settings());
     EXPECT_EQ(alert(), QString());
     EXPECT_FALSE(window->unresolved().contains(QStringLiteral("Startup (missing)")));
