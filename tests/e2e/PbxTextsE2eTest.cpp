@@ -41,6 +41,18 @@ protected:
                                               std::to_string(r.h) }));
         return out;
     }
+    // Whether a shot taken within about 10 s shows the region other than
+    // the digest given: what the GUI draws comes after the texts it follows.
+    bool LaterShotDiffers(const std::string &name, const Region &region, const std::string &digest)
+    {
+        for (int i = 0; i < 40; i++) {
+            const auto later = Shot(name, { region });
+            if (later.size() == 1 && later[0] != digest)
+                return true;
+            Pause(250);
+        }
+        return false;
+    }
     // The stand-in's record of the user's current call ("" when none).
     std::string CallRecord(const std::string &user)
     {
@@ -97,14 +109,7 @@ TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
     EXPECT_NE(connected[0], ringing[0]) << "Hold, Transfer and Conference above the bar";
     EXPECT_NE(connected[1], ringing[1]) << "the first button is no longer Answer";
     // The timer: a later screenshot's status line differs.
-    bool runs = false;
-    for (int i = 0; i < 40 && !runs; i++) {
-        const auto later = Shot("e2e_texts_timer", { kStatusLine });
-        runs = later.size() == 1 && later[0] != connected[2];
-        if (!runs)
-            Pause(250);
-    }
-    EXPECT_TRUE(runs) << "the speech time stands still";
+    EXPECT_TRUE(LaterShotDiffers("e2e_texts_timer", kStatusLine, connected[2])) << "the speech time stands still";
 
     // A digit typed on the connected call: a digit text, acknowledged.
     const size_t acks = Count(Log(), "[102\n033\n]");
@@ -118,9 +123,9 @@ TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
     const auto before = Shot("e2e_texts_before_refusal", { toast });
     EXPECT_EQ(Board("tap " + std::to_string(kHoldX) + " " + std::to_string(kHoldY)), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), kRefusal); })) << Log() << pbx_->KamailioLog();
-    const auto refused = Shot("e2e_texts_refused", { toast });
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_NE(refused, before) << "the refusal's text on the screen\n" << GuiLog();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_TRUE(LaterShotDiffers("e2e_texts_refused", toast, before[0])) << "the refusal's text on the screen\n"
+                                                                          << GuiLog();
     EXPECT_TRUE(CallState("1 4", 2)) << "the call stays connected\n" << GuiLog();
 
     // Mute: the phone mutes on the PBX's answer, whose bar offers Unmute.
