@@ -47,14 +47,31 @@ protected:
         const QRect area(bar()->area()->mapTo(window, QPoint(0, 0)), bar()->area()->size());
         return window->grab().toImage().copy(area);
     }
-    // The daemon tells the GUI that it works on a request (the phone's
-    // answer on a lifted handset, or on the Answer facility).
+    // The daemon tells the GUI that it works on a request.
     void processing() { ctl->updateCallData(2, UI_IE_NO_SUB, nullptr, 0); }
+    // The box shows the call in this state over this bar, and the screen
+    // draws what a fresh rebuild of the bar draws.
+    void expectShows(int state, const BarLook &want, const QString &shotName)
+    {
+        SCOPED_TRACE(shotName.toStdString());
+        ASSERT_TRUE(screen()->isVisible());
+        EXPECT_EQ(box()->getActiveCallState(), state);
+        const BarLook now = look();
+        EXPECT_EQ(now.buttons, want.buttons);
+        EXPECT_EQ(now.enabled, want.enabled);
+        EXPECT_EQ(now.fixed, want.fixed);
+        const QImage drawn = shot();
+        GrabToPng(window, shotName);
+        bar()->reloadFacility();
+        EXPECT_TRUE(drawn == shot()) << "the bar on the screen is not the one the call needs";
+    }
 };
 
 // Connected (state 4) without a facility list: "+" enabled, mute dimmed,
 // More dimmed; no fixed facility.
 const BarLook kConnected{{109, 80, 99, 255, 251}, {true, false, true, false, true}, {200, 200, 200}};
+// Held (state 8) without a list: Retrieve in the first fixed slot.
+const BarLook kHeld{{109, 80, 99, 255, 251}, {true, false, true, false, true}, {92, 200, 200}};
 
 TEST_F(CallScreenBar, TheBarFollowsTheShownCall)
 {
@@ -73,9 +90,9 @@ TEST_F(CallScreenBar, TheBarFollowsTheShownCall)
         sent();
         tap({80, 245});
         EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(91, "04")}));
-        processing();
+        // The daemon answers the ringing call and tells the GUI nothing of
+        // its own: the PBX's connected text is all that comes.
         pbx({call(4, 4, "015Alice\\n0142001\\n")});
-        respond(callResponseSuccess);
     };
     const auto outgoing = [this]() {
         screen()->makeCall("Ivy", "4711");
@@ -120,11 +137,12 @@ TEST_F(CallScreenBar, TheBarFollowsTheShownCall)
              ASSERT_EQ(look().fixed, std::vector<int>({78, 83, 200}));
              pbx({call(5, 8)});
          },
-         8, {{109, 80, 99, 255, 251}, {true, false, true, false, true}, {92, 200, 200}}},
+         8, kHeld},
         {"held, then taken back",
          [this, answerTapped]() {
              answerTapped();
              pbx({call(4, 8)});
+             expectShows(8, kHeld, QStringLiteral("callscreen_bar_held"));
              pbx({call(4, 4)});
          },
          4, kConnected},
@@ -134,17 +152,7 @@ TEST_F(CallScreenBar, TheBarFollowsTheShownCall)
         TearDown();
         SetUp();
         row.steps();
-        ASSERT_TRUE(screen()->isVisible());
-        EXPECT_EQ(box()->getActiveCallState(), row.state);
-        const BarLook now = look();
-        EXPECT_EQ(now.buttons, row.bar.buttons);
-        EXPECT_EQ(now.enabled, row.bar.enabled);
-        EXPECT_EQ(now.fixed, row.bar.fixed);
-        // What the screen draws is what a fresh rebuild draws.
-        const QImage drawn = shot();
-        GrabToPng(window, QStringLiteral("callscreen_bar_%1").arg(&row - rows));
-        bar()->reloadFacility();
-        EXPECT_TRUE(drawn == shot()) << "the bar on the screen is not the one the call needs";
+        expectShows(row.state, row.bar, QStringLiteral("callscreen_bar_%1").arg(&row - rows));
     }
 }
 
