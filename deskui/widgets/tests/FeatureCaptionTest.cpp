@@ -8,6 +8,7 @@
 #include "TextLookup.h"
 
 #include "GuiTestKit.h"
+#include "LabelInk.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -20,32 +21,6 @@
 namespace {
 
 class FeatureCaptions : public GuiTest {};
-
-// Rows of the label's text, drawn as the label draws it but unclipped, that
-// fall below the label.
-int InkRowsBelow(const TextLabel *label)
-{
-    const int margin = 12;
-    QImage canvas(label->width(), label->height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter p(&canvas);
-        p.setFont(label->getFont());
-        p.setPen(Qt::white);
-        p.drawText(label->getTextRect().translated(0, margin), int(label->getAlignment() | Qt::TextDontClip),
-                   label->getText());
-    }
-    int below = 0;
-    for (int y = margin + label->height(); y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (qAlpha(canvas.pixel(x, y)) > 0) {
-                ++below;
-                break;
-            }
-        }
-    }
-    return below;
-}
 
 TEST_F(FeatureCaptions, EveryLanguageBelowThePictureWholeAndInside)
 {
@@ -75,7 +50,7 @@ TEST_F(FeatureCaptions, EveryLanguageBelowThePictureWholeAndInside)
             EXPECT_TRUE(icon->rect().contains(picture));
             EXPECT_TRUE(icon->rect().contains(caption->geometry()))
                 << caption->geometry().top() << "+" << caption->height();
-            EXPECT_EQ(InkRowsBelow(caption), 0) << "caption cut at the bottom";
+            EXPECT_EQ(LabelInkOutside(caption).below, 0) << "caption cut at the bottom";
             EXPECT_EQ(caption->getFont().pixelSize(), 13);
             const QString drawn = caption->getText();
             EXPECT_LE(drawn.count(QLatin1Char('\n')), 1) << drawn.toStdString();

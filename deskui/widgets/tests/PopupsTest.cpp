@@ -9,13 +9,14 @@
 #include "ToastNotification.h"
 
 #include "GuiTestKit.h"
+#include "LabelInk.h"
 #include "UiConstants.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPair>
 #include <QTranslator>
-
-#include <cmath>
 
 namespace {
 
@@ -43,13 +44,14 @@ int LineHeight(int pixelSize)
     return QFontMetrics(PinnedFont(pixelSize)).height();
 }
 
-// Height of that many lines as drawn: one line is LineHeight; more lines
-// take the font's unrounded line height, rounded up.
-int BlockHeight(int pixelSize, int lines)
+// Blank rows between the toast's border and the text it draws, above and
+// below (the rounded corners left out).
+QPair<int, int> TextGaps(ToastNotification *toast)
 {
-    return lines == 1 ? LineHeight(pixelSize)
-                      : qMax(lines * LineHeight(pixelSize),
-                             int(std::ceil(lines * QFontMetricsF(PinnedFont(pixelSize)).height())));
+    const QImage drawn = toast->grab().toImage();
+    const QRect inside = drawn.rect().adjusted(4, 1, -4, -1);
+    const InkRows ink = Ink(drawn, inside, drawn.pixel(2, drawn.height() / 2));
+    return {ink.top - inside.top(), inside.bottom() - ink.bottom};
 }
 
 // Laid-out lines of a label.
@@ -103,17 +105,27 @@ TEST_F(ToastTest, BottomStaysAt270AndTheTopRisesForASecondLine)
         QString text;
         int lines;
     } cases[] = {
-        {"one line", "Not Allowed", 1},
+        {"one line", "Keypad is locked", 1},
         {"two lines", kTwoLines, 2},
-        {"back to one line", "Keypad is locked", 1},
+        {"back to one line", "Wrong Password", 1},
     };
+    // Each text's first line rises as high as "d" and its last line drops
+    // as low as "p": the box keeps the same room around the drawn text
+    // whatever the number of lines.
+    toast->addNotification(cases[0].text);
+    const QPair<int, int> gaps = TextGaps(toast);
+    EXPECT_GT(gaps.first, 0);
+    EXPECT_GT(gaps.second, 0);
     for (const auto &c : cases) {
         toast->addNotification(c.text);
         EXPECT_EQ(Lines(toast->label()), c.lines) << c.what;
-        const int block = BlockHeight(13, c.lines);
-        EXPECT_EQ(toast->geometry(), QRect(116, 262 - block, 248, block + 8)) << c.what;
+        EXPECT_EQ(LabelInkOutside(toast->label()).rows(), 0) << c.what << ": text cut by its label";
+        EXPECT_EQ(TextGaps(toast), gaps) << c.what << ": room above and below the drawn text";
         EXPECT_EQ(toast->geometry().bottom() + 1, 270) << c.what;
+        EXPECT_EQ(toast->x(), 116) << c.what;
+        EXPECT_EQ(toast->width(), 248) << c.what;
         EXPECT_EQ(toast->label()->y(), 4) << c.what;
+        EXPECT_EQ(toast->height(), toast->label()->height() + 8) << c.what;
         // Timing out between messages does not change the fit of the next.
         FireTimer(toast, "hideTimer");
     }
@@ -142,7 +154,7 @@ TEST_F(ToastTest, NotificationTextsStayWithinTwoLinesOfTheBox)
         EXPECT_LE(toast->label()->width(), 240) << c.what;
         EXPECT_GE(toast->label()->x(), 0) << c.what;
         EXPECT_LE(toast->label()->geometry().right(), 247) << c.what;
-        EXPECT_EQ(toast->label()->height(), BlockHeight(13, c.lines)) << c.what;
+        EXPECT_EQ(LabelInkOutside(toast->label()).rows(), 0) << c.what;
         EXPECT_EQ(toast->geometry().bottom() + 1, 270) << c.what;
         EXPECT_EQ(toast->x(), 116) << c.what;
         EXPECT_EQ(toast->width(), 248) << c.what;
