@@ -14,10 +14,12 @@
 #include "CallLogEntry.h"
 #include "CallPickUpScreen.h"
 #include "Contact.h"
+#include "DialInConference.h"
 #include "EditBox.h"
 #include "FieldValue.h"
 #include "Phone.h"
 #include "ScreenSetup.h"
+#include "UserPassword.h"
 #include "blf/BlfExtensionIntercom.h"
 #include "blf/BlfExternalNumber.h"
 #include "blf/BlfTrunk.h"
@@ -158,6 +160,15 @@ TEST_F(MenuWires, EveryWindowSignalReachesItsHostSlot)
         As<Contacts>(w)->setOptionButtonSelectIndex(1);
         As<Contacts>(w)->nameField()->changevalueText("Zoe");
     };
+    const auto conferenceToAdd = [](Window *w) {
+        As<DialInConference>(w)->statusValue = 0;
+        As<DialInConference>(w)->numberField()->changevalueText("3");
+        As<DialInConference>(w)->passwordField()->changevalueText("1234");
+    };
+    const auto passwords = [](Window *w) {
+        As<UserPassword>(w)->oldRow()->changevalueText("1234");
+        As<UserPassword>(w)->newRow()->changevalueText("5678");
+    };
     const Raise pickUpButton = [](Window *w) { As<CallPickUpScreen>(w)->sigButtonElemClicked(); };
     const WireRow rows[] = {
         {"pickup call", W_CALL_PICKUP, 9, pickUpButton, "pending 200, busy 200, open 9, dialog 0; ; sent 07/0b01 08/141d",
@@ -165,7 +176,8 @@ TEST_F(MenuWires, EveryWindowSignalReachesItsHostSlot)
         {"pickup redirect", W_CALL_PICKUP, 9, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/141d"},
         {"DND ok", W_DND, 21, Ok, "pending 200, busy 200, open 200, dialog 0; ; sent 00/0e0a 08/141d 08/141d"},
         {"dynamic lock ok", W_DYNAMIC_LOCK, 15, Ok, "pending 15, busy 200, open 200, dialog 0; ; sent 00/1f0a 08/141d"},
-        {"conference ok", W_DIAL_IN_CONFERENCE, 22, Ok, "pending 200, busy 200, open 22, dialog 0; toast " REFUSED "; sent "},
+        {"conference ok", W_DIAL_IN_CONFERENCE, 22, Ok,
+         "pending 22, busy 200, open 200, dialog 0; ; sent 00/2007 08/141d", conferenceToAdd},
         {"conference call", W_DIAL_IN_CONFERENCE, 22, Call, "pending 200, busy 200, open 22, dialog 0; ; sent 07/1701 08/141d"},
         {"park call", W_CALL_FEATURE_OPTIONS, 25, Call,
          "pending 200, busy 200, open 25, dialog 0; ; sent 07/1a01 08/141d", personalOrbit},
@@ -180,7 +192,8 @@ TEST_F(MenuWires, EveryWindowSignalReachesItsHostSlot)
         {"port access call", W_SELECTIVE_PORT, 37, Call, "pending 200, busy 200, open 37, dialog 0; ; sent 07/2501 08/141d"},
         {"walk-in save", W_WALK_IN, 32, Save, "pending 200, busy 200, open 32, dialog 0; toast " REFUSED "; sent "},
         {"walk-in redirect", W_WALK_IN, 32, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/141d"},
-        {"user password save", W_USER_PASSWORD, 33, Save, "pending 200, busy 200, open 33, dialog 0; toast " REFUSED "; sent "},
+        {"user password save", W_USER_PASSWORD, 33, Save,
+         "pending 33, busy 200, open 200, dialog 0; ; sent 00/1e0a 08/141d", passwords},
         {"phone settings language", W_PHONE_SETTING, 194, Own(&PhoneSetting::sigLanguageChanged), "pending 194, busy 200, open 200, dialog 0; ; sent 00/090a 08/141d"},
         {"phone settings redirect", W_PHONE_SETTING, 194, Redirect, "pending 200, busy 200, open 6, dialog 0; ; sent 08/141d"},
         {"network save", W_NETWORK_SETTING, 195, Save, "pending 200, busy 200, open 200, dialog 0; ; sent "},
