@@ -41,7 +41,7 @@ TEST_F(Languages, EveryCatalogueReachesTheFeatureWindows)
          [](Languages *t) { return t->win<HotlineScreen>(W_HOTLINE)->typeRow()->getValueText(); },
          {"Extension", "Poste", "Nebenstelle", "Extensión", "Extensão", "Interno"}},
         {28, "room monitoring title", [](Languages *) { return gMenuTitleBar->titleLine()->getText(); },
-         {"Room Monitoring", "Surveillance de pièce", "Raumüberwachung", "Vigilancia de sala", "Vigilância de sala",
+         {"Room Monitoring", "Surveillance de pièce", "Raum überwachen", "Vigilancia de sala", "Vigilância de sala",
           "Controllo ambiente"}},
         {28, "number caption",
          [](Languages *t) { return t->win<CallFeature>(W_CALL_FEATURE)->numberField()->getFieldText(); },
