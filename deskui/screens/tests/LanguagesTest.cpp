@@ -5,6 +5,7 @@
 
 #include "Button.h"
 #include "CallFeature.h"
+#include "CallLog.h"
 #include "CallForward.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
@@ -65,9 +66,12 @@ TEST_F(Languages, EveryCatalogueReachesTheFeatureWindows)
         {33, "save button",
          [](Languages *t) { return t->win<UserPassword>(W_USER_PASSWORD)->saveButton()->captionLabel()->getText(); },
          {"Save", "Enregistrer", "Speichern", "Guardar", "Guardar", "Salva"}},
+        {7, "call logs button",
+         [](Languages *t) { return t->win<CallLog>(W_CALL_LOG)->topRightButton()->captionLabel()->getText(); },
+         {"Delete All", "Tout effacer", "Alle löschen", "Borrar todo", "Apagar tudo", "Elimina tutto"}},
     };
     const char *const codes[] = {"en", "fr", "gr", "sp", "pr", "it"};
-    start({12, 13, 16, 28, 33});
+    start({7, 12, 13, 16, 28, 33});
     for (int language : {1, 2, 3, 4, 5, 0}) {
         SCOPED_TRACE(language);
         setLanguage(language);
