@@ -267,8 +267,11 @@ quint8 Phone::hwKeyToKeyValue(quint8 dssKey) const
 
 quint8 Phone::keyValueToFeatureId(quint8 dssKeyIndex) const
 {
-    // Key value 86 is the unknown key, not the last map entry.
-    if (dssKeyIndex == 0 || dssKeyIndex >= kNoKey) {
+    // Key value 86 is what the hook and every other fixed key map to: no
+    // feature, and not worth a warning.
+    if (dssKeyIndex == kNoKey)
+        return PHONE_NO_FEATURE;
+    if (dssKeyIndex == 0 || dssKeyIndex > kNoKey) {
         qWarning() << "Invalid dssKey in dssKeyFeatureId" << int(dssKeyIndex) - 1;
         return PHONE_NO_FEATURE;
     }

@@ -9,7 +9,8 @@ phone_add_test(NAME deskscreens_callscreen_tests
   LABELS gui)
 target_compile_definitions(deskscreens_callscreen_tests PRIVATE DAEMON_PEER="$<TARGET_FILE:deskcall_daemon_peer>")
 add_dependencies(deskscreens_callscreen_tests deskcall_daemon_peer)
-target_include_directories(deskscreens_callscreen_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/call/tests)
+target_include_directories(deskscreens_callscreen_tests PRIVATE ${CMAKE_SOURCE_DIR}/deskui/call/tests
+  ${CMAKE_SOURCE_DIR}/deskui/core/tests)
 
 # The board's keypad through the main window's reader, the python daemon
 # peer on the real queue.

@@ -27,10 +27,11 @@ phone_add_test(NAME deskwidgets_buttons_tests
   LIBS deskwidgets guitestkit
   LABELS gui)
 
-# Feature captions in every language, against the compiled catalogues.
+# Feature captions and bar texts in every language, against the catalogues.
 phone_add_test(NAME deskwidgets_caption_tests
-  SOURCES tests/FeatureCaptionTest.cpp
+  SOURCES tests/FeatureCaptionTest.cpp tests/BarTextTest.cpp
   LIBS deskwidgets guitestkit
   LABELS gui)
 add_dependencies(deskwidgets_caption_tests deskmodels)
-target_compile_definitions(deskwidgets_caption_tests PRIVATE CATALOGUE_DIR="${CMAKE_BINARY_DIR}/deskui/models")
+target_compile_definitions(deskwidgets_caption_tests PRIVATE CATALOGUE_DIR="${CMAKE_BINARY_DIR}/deskui/models"
+  TS_DIR="${CMAKE_SOURCE_DIR}/deskui/models/translations")

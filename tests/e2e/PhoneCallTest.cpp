@@ -77,6 +77,8 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
     EXPECT_EQ(Board("hook down"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "terminated"); })) << peer.out();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: 1"); })) << GuiLog();
+    // The hook is no programmable key: the call screen looked it up quietly.
+    EXPECT_FALSE(Has(GuiLog(), "Invalid dssKey in dssKeyFeatureId")) << GuiLog();
     EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); }));
     peer.stop();
     std::string heard = peer.heard();

@@ -101,11 +101,20 @@ TEST_F(PhoneTest, ProgrammableKeys)
     } hw[] = {{47, 86}, {48, 1}, {66, 19}, {67, 86}};
     for (const auto &c : hw)
         EXPECT_EQ(phone.hwKeyToKeyValue(c.in), c.out) << int(c.in);
+    // 86, the hook's and every fixed key's value, is no feature and no
+    // fault; 0 and values above it are.
     const struct {
         quint8 in, out;
-    } feature[] = {{0, 200}, {1, 11}, {85, 22}, {86, 200}, {87, 200}};
-    for (const auto &c : feature)
+        bool warned;
+    } feature[] = {{0, 200, true}, {1, 11, false}, {85, 22, false}, {86, 200, false}, {87, 200, true}};
+    for (const auto &c : feature) {
+        LogCapture log;
         EXPECT_EQ(phone.keyValueToFeatureId(c.in), c.out) << int(c.in);
+        int warnings = 0;
+        for (const CapturedLine &l : LogCapture::lines())
+            warnings += l.text.find("Invalid dssKey in dssKeyFeatureId") != std::string::npos;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0) << int(c.in);
+    }
     EXPECT_EQ(phone.getKeyIndexFromFeature(55), 5);
     EXPECT_EQ(phone.getKeyIndexFromFeature(44), 86);
     EXPECT_EQ(phone.getKeyIndexFromFeature(11), 0);

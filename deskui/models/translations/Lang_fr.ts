@@ -509,7 +509,7 @@
     <name>CallLog</name>
     <message>
         <source>Delete All</source>
-        <translation>Tout supprimer</translation>
+        <translation>Tout effacer</translation>
     </message>
     <message>
         <source>Trunk Access Code</source>

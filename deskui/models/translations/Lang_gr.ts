@@ -2172,7 +2172,7 @@
     </message>
     <message>
         <source>Redial</source>
-        <translation>Wahlwiederholung</translation>
+        <translation>Erneut wählen</translation>
     </message>
     <message>
         <source>Pickup</source>
@@ -2208,7 +2208,7 @@
     </message>
     <message>
         <source>Dial-In Conference</source>
-        <translation>Einwahlkonferenz</translation>
+        <translation>Konferenz per Einwahl</translation>
     </message>
     <message>
         <source>Call Retrieve</source>
@@ -2216,7 +2216,7 @@
     </message>
     <message>
         <source>Room Monitoring</source>
-        <translation>Raumüberwachung</translation>
+        <translation>Raum überwachen</translation>
     </message>
     <message>
         <source>Last Caller Recall</source>
@@ -2224,7 +2224,7 @@
     </message>
     <message>
         <source>Call Supervision</source>
-        <translation>Anrufüberwachung</translation>
+        <translation>Anrufe überwachen</translation>
     </message>
     <message>
         <source>Live Call Screening</source>
@@ -2236,7 +2236,7 @@
     </message>
     <message>
         <source>User Password</source>
-        <translation>Benutzerkennwort</translation>
+        <translation>Eigenes Kennwort</translation>
     </message>
     <message>
         <source>Paging</source>
@@ -2244,7 +2244,7 @@
     </message>
     <message>
         <source>Meet Me Paging</source>
-        <translation>Meet-Me-Durchsage</translation>
+        <translation>Durchsage (Meet-Me)</translation>
     </message>
     <message>
         <source>Cancel All Features</source>
@@ -2268,7 +2268,7 @@
     </message>
     <message>
         <source>Call Cost Display</source>
-        <translation>Gebührenanzeige</translation>
+        <translation>Gebühren anzeigen</translation>
     </message>
     <message>
         <source>Message Wait</source>
@@ -2300,7 +2300,7 @@
     </message>
     <message>
         <source>Interrupt Request</source>
-        <translation>Unterbrechungsanfrage</translation>
+        <translation>Unterbrechen anfragen</translation>
     </message>
     <message>
         <source>Barge-In</source>
@@ -2312,7 +2312,7 @@
     </message>
     <message>
         <source>Trunk Reservation</source>
-        <translation>Leitungsreservierung</translation>
+        <translation>Leitung reservieren</translation>
     </message>
     <message>
         <source>Conference</source>
@@ -2356,11 +2356,11 @@
     </message>
     <message>
         <source>Forced Answer</source>
-        <translation>Zwangsannahme</translation>
+        <translation>Annahme erzwingen</translation>
     </message>
     <message>
         <source>Forced Disconnection</source>
-        <translation>Zwangstrennung</translation>
+        <translation>Trennung erzwingen</translation>
     </message>
     <message>
         <source>Hold</source>
@@ -2432,7 +2432,7 @@
     </message>
     <message>
         <source>Department Call Forward</source>
-        <translation>Abteilungsumleitung</translation>
+        <translation>Abteilung umleiten</translation>
     </message>
     <message>
         <source>SA Mode</source>
@@ -2452,15 +2452,15 @@
     </message>
     <message>
         <source>Phone Settings</source>
-        <translation>Telefoneinstellungen</translation>
+        <translation>Telefon einrichten</translation>
     </message>
     <message>
         <source>Network Settings</source>
-        <translation>Netzwerkeinstellungen</translation>
+        <translation>Netzwerk einrichten</translation>
     </message>
     <message>
         <source>Wi-Fi Settings</source>
-        <translation>WLAN-Einstellungen</translation>
+        <translation>WLAN einrichten</translation>
     </message>
     <message>
         <source>Debug</source>
@@ -2476,7 +2476,7 @@
     </message>
     <message>
         <source>Corporate Directory</source>
-        <translation>Firmenverzeichnis</translation>
+        <translation>Verzeichnis der Firma</translation>
     </message>
     <message>
         <source>External Number</source>

@@ -2336,7 +2336,7 @@
     </message>
     <message>
         <source>Leave Temporarily</source>
-        <translation>Esci temporaneamente</translation>
+        <translation>Esci un momento</translation>
     </message>
     <message>
         <source>Personal Park</source>
@@ -2360,7 +2360,7 @@
     </message>
     <message>
         <source>Forced Disconnection</source>
-        <translation>Disconnessione forzata</translation>
+        <translation>Chiusura forzata</translation>
     </message>
     <message>
         <source>Hold</source>
@@ -2798,7 +2798,7 @@
     </message>
     <message>
         <source>Rescan</source>
-        <translation>Ripeti ricerca</translation>
+        <translation>Ricerca</translation>
     </message>
     <message>
         <source>Searching for available Wi-Fi Networks...</source>

@@ -509,7 +509,7 @@
     <name>CallLog</name>
     <message>
         <source>Delete All</source>
-        <translation>Eliminar tudo</translation>
+        <translation>Apagar tudo</translation>
     </message>
     <message>
         <source>Trunk Access Code</source>
@@ -2336,15 +2336,15 @@
     </message>
     <message>
         <source>Leave Temporarily</source>
-        <translation>Sair temporariamente</translation>
+        <translation>Sair um momento</translation>
     </message>
     <message>
         <source>Personal Park</source>
-        <translation>Estacionamento pessoal</translation>
+        <translation>Parque pessoal</translation>
     </message>
     <message>
         <source>General Park</source>
-        <translation>Estacionamento geral</translation>
+        <translation>Parque geral</translation>
     </message>
     <message>
         <source>Flashing on Trunk</source>
@@ -2798,7 +2798,7 @@
     </message>
     <message>
         <source>Rescan</source>
-        <translation>Procurar de novo</translation>
+        <translation>Procurar</translation>
     </message>
     <message>
         <source>Searching for available Wi-Fi Networks...</source>

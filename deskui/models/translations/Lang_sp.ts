@@ -2336,7 +2336,7 @@
     </message>
     <message>
         <source>Leave Temporarily</source>
-        <translation>Salir temporalmente</translation>
+        <translation>Salir un momento</translation>
     </message>
     <message>
         <source>Personal Park</source>
@@ -2448,7 +2448,7 @@
     </message>
     <message>
         <source>Maintenance</source>
-        <translation>Mantenimiento</translation>
+        <translation>Servicio técnico</translation>
     </message>
     <message>
         <source>Phone Settings</source>
@@ -2798,7 +2798,7 @@
     </message>
     <message>
         <source>Rescan</source>
-        <translation>Volver a buscar</translation>
+        <translation>Buscar</translation>
     </message>
     <message>
         <source>Searching for available Wi-Fi Networks...</source>

@@ -177,6 +177,11 @@ TEST_F(CallLogTest, TabsTitlesAndLayoutByRowCount)
     callLog()->rowPainter()->pressedRow = 1;
     GrabToPng(window, "calllog_missed");
     callLog()->rowPainter()->pressedRow = -1;
+    // The header in French: the button's text whole.
+    gPhoneDb->languageChanged(1);
+    EXPECT_EQ(callLog()->topRightButton()->captionLabel()->getText(), "Tout effacer");
+    GrabToPng(window, "calllog_missed_fr");
+    gPhoneDb->languageChanged(0);
 
     emit callLog()->tab(1)->sigRectClicked();
     EXPECT_EQ(title(), "Call Logs - Received");

@@ -13,6 +13,9 @@
 #include "FacilityBar.h"
 #include "Image.h"
 #include "LineEdit.h"
+#include "LogCapture.h"
+#include "ModelGlobals.h"
+#include "Phone.h"
 #include "MenuBarIcon.h"
 #include "PopOverList.h"
 #include "Rectangle.h"
@@ -20,6 +23,7 @@
 
 
 #include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -158,6 +162,37 @@ TEST_F(CallScreenTest, ConnectedCallFacilitiesAndMoreList)
     emit more->sigOptionClicked();
     EXPECT_FALSE(more->isVisible());
     EXPECT_EQ(sent(), std::vector<std::string>({FeatureFrame(72)}));
+}
+
+// The handset lifted and put back over a call: the hook is no programmable
+// key, so it leaves the details open and no warning; a programmable key
+// closes them.
+TEST_F(CallScreenTest, HookKeepsTheDetailsOpenWithoutAWarning)
+{
+    Phone phone;
+    struct Installed {
+        explicit Installed(Phone *p) { gPhoneDb = p; }
+        ~Installed() { gPhoneDb = nullptr; }
+    } installed(&phone);
+    pbx({call(7, 3), call(7, 4, "015Bob\\n0142002\\n")});
+    ASSERT_EQ(box()->getActiveCallState(), 4);
+    screen()->setIsDetailConferenceView(true);
+    auto send = [this](QEvent::Type type, int code) {
+        QKeyEvent event(type, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen(), &event);
+    };
+    {
+        LogCapture log;
+        for (int i = 0; i < 2; ++i) {
+            send(QEvent::KeyPress, Qt::Key_F20);
+            send(QEvent::KeyRelease, Qt::Key_F20);
+        }
+        for (const std::string &line : log.texts())
+            EXPECT_EQ(line.find("Invalid dssKey in dssKeyFeatureId"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(screen()->getIsDetailConferenceView());
+    send(QEvent::KeyPress, Qt::Key_F7);
+    EXPECT_FALSE(screen()->getIsDetailConferenceView());
 }
 
 // Leaving the call screen during a call and coming back with the same

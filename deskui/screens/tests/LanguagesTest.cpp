@@ -5,6 +5,7 @@
 
 #include "Button.h"
 #include "CallFeature.h"
+#include "CallLog.h"
 #include "CallForward.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
@@ -41,7 +42,7 @@ TEST_F(Languages, EveryCatalogueReachesTheFeatureWindows)
          [](Languages *t) { return t->win<HotlineScreen>(W_HOTLINE)->typeRow()->getValueText(); },
          {"Extension", "Poste", "Nebenstelle", "Extensión", "Extensão", "Interno"}},
         {28, "room monitoring title", [](Languages *) { return gMenuTitleBar->titleLine()->getText(); },
-         {"Room Monitoring", "Surveillance de pièce", "Raumüberwachung", "Vigilancia de sala", "Vigilância de sala",
+         {"Room Monitoring", "Surveillance de pièce", "Raum überwachen", "Vigilancia de sala", "Vigilância de sala",
           "Controllo ambiente"}},
         {28, "number caption",
          [](Languages *t) { return t->win<CallFeature>(W_CALL_FEATURE)->numberField()->getFieldText(); },
@@ -65,9 +66,12 @@ TEST_F(Languages, EveryCatalogueReachesTheFeatureWindows)
         {33, "save button",
          [](Languages *t) { return t->win<UserPassword>(W_USER_PASSWORD)->saveButton()->captionLabel()->getText(); },
          {"Save", "Enregistrer", "Speichern", "Guardar", "Guardar", "Salva"}},
+        {7, "call logs button",
+         [](Languages *t) { return t->win<CallLog>(W_CALL_LOG)->topRightButton()->captionLabel()->getText(); },
+         {"Delete All", "Tout effacer", "Alle löschen", "Borrar todo", "Apagar tudo", "Elimina tutto"}},
     };
     const char *const codes[] = {"en", "fr", "gr", "sp", "pr", "it"};
-    start({12, 13, 16, 28, 33});
+    start({7, 12, 13, 16, 28, 33});
     for (int language : {1, 2, 3, 4, 5, 0}) {
         SCOPED_TRACE(language);
         setLanguage(language);

@@ -139,11 +139,9 @@ bool Paint(const PictureSpec &s, QImage &img)
     case PIC_SWITCH_OFF: {
         const QRectF groove = all.adjusted(1, 3, -1, -3);
         p.fillPath(Rounded(groove, groove.height() / 2), bg);
-        if (s.kind == PIC_SWITCH_ON) {
-            const QRectF rim = groove.adjusted(0.75, 0.75, -0.75, -0.75);
-            p.setPen(QPen(fg, 1.5));
-            p.drawPath(Rounded(rim, rim.height() / 2));
-        }
+        const QRectF rim = groove.adjusted(0.75, 0.75, -0.75, -0.75);
+        p.setPen(QPen(fg, 1.5));
+        p.drawPath(Rounded(rim, rim.height() / 2));
         const qreal d = s.height - 2;
         const qreal x = s.kind == PIC_SWITCH_ON ? s.width - d - 1 : 1;
         p.setPen(Qt::NoPen);

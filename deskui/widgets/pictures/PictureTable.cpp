@@ -20,6 +20,7 @@ const QString cGreen = QStringLiteral("#3fae5a");
 const QString cRed = QStringLiteral("#e0533d");
 const QString cAmber = QStringLiteral("#e8b02e");
 const QString cSwitchOnGroove = QStringLiteral("#081624");
+const QString cSwitchOffGroove = QStringLiteral("#101418");
 
 struct FeatureGlyph {
     int id;
@@ -178,11 +179,12 @@ QVector<PictureSpec> BuildTable()
         {"Scroll_Bar_Up_Arrow.png", 50, 40, PIC_GLYPH, "keyboard_arrow_up", cWhite, ""},
         {"Scroll_Bar_Down_Button.png", 50, 40, PIC_GLYPH, "keyboard_arrow_down", cWhite, ""},
         // Switch and slider
-        // The switch's 70 x 32, so that "ON" and "OFF" clear the knob. On: a
-        // dark groove in a blue rim (the caption's grey reads on it at 4.7:1)
-        // and a blue knob on the right; off: a grey groove, knob on the left.
+        // The switch's 70 x 32, so that "ON" and "OFF" clear the knob. The
+        // caption's grey reads on either dark groove at 4.7:1. On: a navy
+        // groove in a blue rim, blue knob on the right; off: a black groove
+        // in a grey rim, grey knob on the left.
         {"Switch_On.png", 70, 32, PIC_SWITCH_ON, "", cBlue, cSwitchOnGroove},
-        {"Switch_Off.png", 70, 32, PIC_SWITCH_OFF, "", cMuted, cThumb},
+        {"Switch_Off.png", 70, 32, PIC_SWITCH_OFF, "", cMuted, cSwitchOffGroove},
         {"Slider_Empty.png", 220, 8, PIC_TRACK, "", cThumb, cThumb},
         {"Slider_Fill.png", 220, 8, PIC_TRACK, "", cBlue, cBlue},
         {"Slider_thumb.png", 28, 28, PIC_KNOB, "", cWhite, cBlue},

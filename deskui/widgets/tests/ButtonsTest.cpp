@@ -229,7 +229,19 @@ QColor Ground(const QImage &shot, const QRect &area)
                   })->first);
 }
 
-TEST_F(SwitchTest, OnCaptionReadsOnItsTrackAndOnAndOffDiffer)
+// Pixels in a clear colour, not a grey.
+int Coloured(const QImage &shot)
+{
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            n += c.hsvSaturationF() > 0.5 && c.valueF() > 0.4;
+        }
+    return n;
+}
+
+TEST_F(SwitchTest, CaptionsReadOnTheirTracksAndOnAndOffDiffer)
 {
     Switch on(100, 100, true, true, screen);
     Switch off(200, 100, true, false, screen);
@@ -238,9 +250,11 @@ TEST_F(SwitchTest, OnCaptionReadsOnItsTrackAndOnAndOffDiffer)
     const QImage offShot = off.grab().toImage();
     const QColor onTrack = Ground(onShot, on.onCaption()->geometry());
     const QColor offTrack = Ground(offShot, off.offCaption()->geometry());
-    const QColor caption(on.onCaption()->getTextColor());
-    EXPECT_GE(Contrast(caption, onTrack), 4.5) << onTrack.name().toStdString();
-    EXPECT_GE(Contrast(onTrack, offTrack), 2.0) << onTrack.name().toStdString() << " " << offTrack.name().toStdString();
+    EXPECT_GE(Contrast(QColor(on.onCaption()->getTextColor()), onTrack), 4.5) << onTrack.name().toStdString();
+    EXPECT_GE(Contrast(QColor(off.offCaption()->getTextColor()), offTrack), 4.5) << offTrack.name().toStdString();
+    // Both tracks are dark: on shows the blue rim and knob, off only greys.
+    EXPECT_GT(Coloured(onShot), 100);
+    EXPECT_EQ(Coloured(offShot), 0);
     GrabToPng(screen, "switch_on_off");
 }
 

@@ -2,7 +2,8 @@
 // caption of every feature stands below the picture at 13 px, in at most two
 // lines, whole (a long word broken, never cut short or set smaller), and
 // what the label draws, descenders included, lies inside the tile. Sheets of
-// the English, French and German tiles are saved.
+// the English, French and German tiles are saved. In the translations, which
+// are ours, a line ends only between words.
 #include "FeatureIcon.h"
 #include "TextLabel.h"
 #include "TextLookup.h"
@@ -55,6 +56,10 @@ TEST_F(FeatureCaptions, EveryLanguageBelowThePictureWholeAndInside)
             const QString drawn = caption->getText();
             EXPECT_LE(drawn.count(QLatin1Char('\n')), 1) << drawn.toStdString();
             EXPECT_FALSE(drawn.contains(QChar(0x2026))) << drawn.toStdString();
+            const int lineEnd = drawn.indexOf(QLatin1Char('\n'));
+            if (lineEnd >= 0 && QLatin1String(lang) != QLatin1String("en")) {
+                EXPECT_EQ(drawn.at(lineEnd - 1), QLatin1Char(' ')) << "a word broken: " << drawn.toStdString();
+            }
             EXPECT_EQ(QString(drawn).remove(QLatin1Char('\n')).simplified(), text.simplified());
         }
         EXPECT_GT(shown, 60);
