@@ -5,8 +5,7 @@
 // levels, and ./run itself prints how to use the phone.
 #include <fcntl.h>
 
-#include "Baresip.h"
-#include "PhoneFixture.h"
+#include "StandInCall.h"
 
 namespace {
 
@@ -32,25 +31,13 @@ uint32_t Le32(const std::string &rec, size_t at)
                                      uint32_t(uint8_t(rec[at + 2])) << 16 | uint32_t(uint8_t(rec[at + 3])) << 24;
 }
 
-class PbxProvisioning : public PhoneCallTest {
+class PbxProvisioning : public StandInCallTest {
 protected:
-    std::unique_ptr<Baresip> CallFromBaresip()
-    {
-        std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
-        password.erase(password.find_last_not_of("\n") + 1);
-        return std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, password, SipUri());
-    }
-    bool CallState(const std::string &idAndState)
-    {
-        return WaitFor([&] { return Has(GuiLog(), "Receive CallMsg from Master " + idAndState + " "); }, 20);
-    }
     // The site's feature file as the PBX keeps it (decrypted).
     std::string PbxFeatures()
     {
-        std::string password = peers::Pbx::Read(root_.root() + "/pbx/prov.pw");
-        password.erase(password.find_last_not_of("\n") + 1);
         std::string hex;
-        for (unsigned char c : password) {
+        for (unsigned char c : PbxPassword(root_.root(), "prov")) {
             char two[3];
             snprintf(two, sizeof two, "%02x", c);
             hex += two;
@@ -59,12 +46,6 @@ protected:
         peers::RunCapture({ "/usr/bin/python3", Src("phonecore/config/tests/aescrypt_ref.py"), "decrypt",
                             root_.root() + "/pbx/www/FeatureCnfg.aes", plain, hex });
         return peers::Pbx::Read(plain);
-    }
-    std::string UserPassword()
-    {
-        std::string pw = peers::Pbx::Read(root_.root() + "/pbx/user.pw");
-        pw.erase(pw.find_last_not_of("\n") + 1);
-        return pw;
     }
     void OpenForwardAlways()
     {
@@ -132,7 +113,7 @@ TEST_F(PbxProvisioning, ForwardAlwaysToANumberIsStoredWithItsTypeAndShownOnReope
 TEST_F(PbxProvisioning, SpeakerKeyAnswersACallAndTheSameKeyHangsUp)
 {
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_speaker_idle"));
-    auto peer = CallFromBaresip();
+    auto peer = StartBaresip(SipUri());
     ASSERT_TRUE(CallState("1 3")) << GuiLog() << Log() << peer->out();
     const std::string speaker = Audio("speaker.wav");
     const double before = Seconds(speaker);
@@ -148,8 +129,7 @@ TEST_F(PbxProvisioning, SpeakerKeyAnswersACallAndTheSameKeyHangsUp)
 
     ASSERT_EQ(Board("key 0x113"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "terminated"); })) << peer->out() << Log();
-    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id:"); })) << GuiLog();
+    ASSERT_TRUE(BackHome()) << Log() << GuiLog();
 }
 
 // A contact added on the directory window with the PBX's own answer: it
@@ -184,7 +164,7 @@ TEST_F(PbxProvisioning, DynamicLockListsItsRealLevels)
     ASSERT_EQ(Board("tap 241 186"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 15 "); }, 10)) << GuiLog();
     Pause(500);
-    Keys(UserPassword());
+    Keys(PbxPassword(root_.root(), "user"));
     // The password taken, the window's level row opens the list.
     bool listed = false;
     for (int i = 0; i < 5 && !listed; i++) {
@@ -223,8 +203,7 @@ TEST(RunScript, PrintsThePersonsLinesAndThePasswordOnceRegisteredAndNoRunModeErr
                                    tmp.root(), "run");
     const auto out = [&] { return peers::Pbx::Read(tmp.root() + "/run.out"); };
     bool printed = WaitFor([&] { return Has(out(), "two_calls.sh"); }, 120);
-    std::string password = peers::Pbx::Read(root + "/pbx/user.pw");
-    password.erase(password.find_last_not_of("\n") + 1);
+    const std::string password = PbxPassword(root, "user");
     const std::string text = out();
     const std::string logs = peers::Pbx::Read(root + "/logs/bootsplash.log") +
                              peers::Pbx::Read(root + "/logs/phonecore.log") +
