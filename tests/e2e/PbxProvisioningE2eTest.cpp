@@ -14,14 +14,25 @@ using namespace e2e;
 const char kCfg[] = "/kolven/config/BoundSipPhone/";
 
 // How many pixels of a region differ between two kept screenshots (or, with
-// dy, from the region dy lower in the second).
+// dy, from the region dy lower in the second); a failure of the test when
+// the pixel tool gives no count.
 long Differing(const std::string &a, const std::string &b, int x, int y, int w, int h, int dy = 0)
 {
     const std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/";
-    return atol(peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"), "--differ", dir + a + ".png",
-                                    dir + b + ".png", std::to_string(x), std::to_string(y), std::to_string(w),
-                                    std::to_string(h), std::to_string(dy) })
-                    .c_str());
+    int status = -1;
+    const std::string out = peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"), "--differ",
+                                                dir + a + ".png", dir + b + ".png", std::to_string(x),
+                                                std::to_string(y), std::to_string(w), std::to_string(h),
+                                                std::to_string(dy) },
+                                              &status);
+    char *end = nullptr;
+    const long n = strtol(out.c_str(), &end, 10);
+    if (status != 0 || end == out.c_str() || std::string(end) != "\n") {
+        ADD_FAILURE() << "png_pixel.py --differ " << a << " " << b << " gave no count (status " << status << "):\n"
+                      << out;
+        return -1;
+    }
+    return n;
 }
 
 uint32_t Le32(const std::string &rec, size_t at)
