@@ -42,6 +42,11 @@ uint32_t Le32(const std::string &rec, size_t at)
                                      uint32_t(uint8_t(rec[at + 2])) << 16 | uint32_t(uint8_t(rec[at + 3])) << 24;
 }
 
+// The forwarding window's number pane shown; a touch on its set row
+// switching forwarding off.
+const char kDetailShown[] = "CallForward::callFwdChangeVisibility >> true";
+const char kSwitchedOff[] = "CallForward::procCallFwdType >> isSet :true ";
+
 class PbxProvisioning : public StandInCallTest {
 protected:
     // The site's feature file as the PBX keeps it (decrypted).
@@ -62,14 +67,9 @@ protected:
     {
         ASSERT_EQ(Board("tap 424 248"), "ok");
         ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
-        const size_t opened = Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true");
         ASSERT_EQ(Board("tap 241 100"), "ok");
         ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 12 "); }, 10)) << GuiLog();
-        Pause(500);
-        ASSERT_EQ(Board("tap 300 68"), "ok");
-        ASSERT_TRUE(WaitFor(
-            [&] { return Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true") > opened; }, 10));
-        Pause(500);
+        ASSERT_TRUE(TapFor(300, 68, kDetailShown)) << GuiLog();
     }
 };
 
@@ -100,20 +100,14 @@ TEST_F(PbxProvisioning, ForwardAlwaysToANumberIsStoredWithItsTypeAndShownOnReope
         << kept;
 
     // The set row: a touch switches it off, with the number kept.
-    Pause(500);
-    ASSERT_EQ(Board("tap 300 68"), "ok");
+    ASSERT_TRUE(TapFor(300, 68, kSwitchedOff)) << GuiLog();
     ASSERT_TRUE(WaitFor([&] { return pbx_->Posted("CALL_FWD").size() == 2u && root_.readFile(file)[0] == 0; }, 20))
         << pbx_->Requests() << GuiLog();
     rec = root_.readFile(file);
     EXPECT_EQ(Le32(rec, 12), 2u);
     EXPECT_EQ(rec.substr(16, 5), std::string("4711\0", 5));
     // The next touch opens the window again: the number, as typed.
-    const size_t opened = Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true");
-    Pause(500);
-    ASSERT_EQ(Board("tap 300 68"), "ok");
-    ASSERT_TRUE(
-        WaitFor([&] { return Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true") > opened; }, 10));
-    Pause(500);
+    ASSERT_TRUE(TapFor(300, 68, kDetailShown)) << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_forward_reopened"));
     EXPECT_LT(Differing("e2e_prov_forward_typed", "e2e_prov_forward_reopened", 0, 46, 480, 176), 400)
         << "the reopened window shows the number saved";
@@ -152,11 +146,14 @@ TEST_F(PbxProvisioning, ContactAddedOnThePhoneIsStoredAndListed)
     OpenContacts();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_contacts_before"));
     FillNewContact("568", "4712");
+    const std::string listed = "dbObject : \"ContactDb\" ------------------------------ End";
+    const size_t lists = Count(GuiLog(), listed);
     ASSERT_EQ(Board("tap 435 23"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile(directory), "JMT"); }, 20)) << pbx_->Requests() << GuiLog();
     EXPECT_TRUE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/GlobalContactCnfg.xml"),
                     "<NAME>JMT</NAME><NUMBER>4712</NUMBER><INDEX_NUMBER>101</INDEX_NUMBER>"));
-    Pause(500);
+    // The GUI reads the directory again with the PBX's answer.
+    ASSERT_TRUE(WaitFor([&] { return Count(GuiLog(), listed) > lists; }, 10)) << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_contacts_after"));
     EXPECT_GT(Differing("e2e_prov_contacts_before", "e2e_prov_contacts_after", 0, 46, 480, 176), 200)
         << "a new row";
@@ -171,19 +168,11 @@ TEST_F(PbxProvisioning, DynamicLockListsItsRealLevels)
 {
     ASSERT_EQ(Board("tap 424 248"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
-    Pause(500);
-    ASSERT_EQ(Board("tap 241 186"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 15 "); }, 10)) << GuiLog();
-    Pause(500);
+    ASSERT_TRUE(TapFor(241, 186, "openWindow for featureId 15 ")) << GuiLog();
     Keys(PbxPassword(root_.root(), "user"));
     // The password taken, the window's level row opens the list.
-    bool listed = false;
-    for (int i = 0; i < 5 && !listed; i++) {
-        ASSERT_EQ(Board("tap 300 70"), "ok");
-        listed = WaitFor([&] { return Has(GuiLog(), "slotComboBoxListVisibility-->visible  true"); }, 2);
-    }
-    ASSERT_TRUE(listed) << GuiLog();
-    Pause(500);
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "DynamicLockScreen::changeVisibility true"); }, 10)) << GuiLog();
+    ASSERT_TRUE(TapFor(300, 70, "slotComboBoxListVisibility-->visible  true")) << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_dynamic_lock_levels"));
     // The rows' texts (50 pixels apart; the first is the chosen one).
     const std::string shot = "e2e_prov_dynamic_lock_levels";
