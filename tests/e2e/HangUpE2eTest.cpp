@@ -98,8 +98,7 @@ protected:
 
 TEST_F(HangUpTest, FarEndReleasesFirstThenTheNextPressStartsACall)
 {
-    std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
-    password.erase(password.find_last_not_of("\n") + 1);
+    const std::string password = PbxPassword(root_.root(), "peer");
     const std::string onHook = "Get Event[CALL_EV_ON_HOOK]", offHook = "Get Event[CALL_EV_OFF_HOOK]";
     const std::string reinvite = "Posted to Application SIPLIB_CALLMSG_REINVITE_RECEIVED";
     for (const HangUp &row : kRows) {

@@ -5,8 +5,7 @@
 // levels, and ./run itself prints how to use the phone.
 #include <fcntl.h>
 
-#include "Baresip.h"
-#include "PhoneFixture.h"
+#include "StandInCall.h"
 
 namespace {
 
@@ -15,14 +14,25 @@ using namespace e2e;
 const char kCfg[] = "/kolven/config/BoundSipPhone/";
 
 // How many pixels of a region differ between two kept screenshots (or, with
-// dy, from the region dy lower in the second).
+// dy, from the region dy lower in the second); a failure of the test when
+// the pixel tool gives no count.
 long Differing(const std::string &a, const std::string &b, int x, int y, int w, int h, int dy = 0)
 {
     const std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/";
-    return atol(peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"), "--differ", dir + a + ".png",
-                                    dir + b + ".png", std::to_string(x), std::to_string(y), std::to_string(w),
-                                    std::to_string(h), std::to_string(dy) })
-                    .c_str());
+    int status = -1;
+    const std::string out = peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"), "--differ",
+                                                dir + a + ".png", dir + b + ".png", std::to_string(x),
+                                                std::to_string(y), std::to_string(w), std::to_string(h),
+                                                std::to_string(dy) },
+                                              &status);
+    char *end = nullptr;
+    const long n = strtol(out.c_str(), &end, 10);
+    if (status != 0 || end == out.c_str() || std::string(end) != "\n") {
+        ADD_FAILURE() << "png_pixel.py --differ " << a << " " << b << " gave no count (status " << status << "):\n"
+                      << out;
+        return -1;
+    }
+    return n;
 }
 
 uint32_t Le32(const std::string &rec, size_t at)
@@ -32,25 +42,18 @@ uint32_t Le32(const std::string &rec, size_t at)
                                      uint32_t(uint8_t(rec[at + 2])) << 16 | uint32_t(uint8_t(rec[at + 3])) << 24;
 }
 
-class PbxProvisioning : public PhoneCallTest {
+// The forwarding window's number pane shown; a touch on its set row
+// switching forwarding off.
+const char kDetailShown[] = "CallForward::callFwdChangeVisibility >> true";
+const char kSwitchedOff[] = "CallForward::procCallFwdType >> isSet :true ";
+
+class PbxProvisioning : public StandInCallTest {
 protected:
-    std::unique_ptr<Baresip> CallFromBaresip()
-    {
-        std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
-        password.erase(password.find_last_not_of("\n") + 1);
-        return std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, password, SipUri());
-    }
-    bool CallState(const std::string &idAndState)
-    {
-        return WaitFor([&] { return Has(GuiLog(), "Receive CallMsg from Master " + idAndState + " "); }, 20);
-    }
     // The site's feature file as the PBX keeps it (decrypted).
     std::string PbxFeatures()
     {
-        std::string password = peers::Pbx::Read(root_.root() + "/pbx/prov.pw");
-        password.erase(password.find_last_not_of("\n") + 1);
         std::string hex;
-        for (unsigned char c : password) {
+        for (unsigned char c : PbxPassword(root_.root(), "prov")) {
             char two[3];
             snprintf(two, sizeof two, "%02x", c);
             hex += two;
@@ -60,24 +63,13 @@ protected:
                             root_.root() + "/pbx/www/FeatureCnfg.aes", plain, hex });
         return peers::Pbx::Read(plain);
     }
-    std::string UserPassword()
-    {
-        std::string pw = peers::Pbx::Read(root_.root() + "/pbx/user.pw");
-        pw.erase(pw.find_last_not_of("\n") + 1);
-        return pw;
-    }
     void OpenForwardAlways()
     {
         ASSERT_EQ(Board("tap 424 248"), "ok");
         ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
-        const size_t opened = Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true");
         ASSERT_EQ(Board("tap 241 100"), "ok");
         ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 12 "); }, 10)) << GuiLog();
-        Pause(500);
-        ASSERT_EQ(Board("tap 300 68"), "ok");
-        ASSERT_TRUE(WaitFor(
-            [&] { return Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true") > opened; }, 10));
-        Pause(500);
+        ASSERT_TRUE(TapFor(300, 68, kDetailShown)) << GuiLog();
     }
 };
 
@@ -108,20 +100,14 @@ TEST_F(PbxProvisioning, ForwardAlwaysToANumberIsStoredWithItsTypeAndShownOnReope
         << kept;
 
     // The set row: a touch switches it off, with the number kept.
-    Pause(500);
-    ASSERT_EQ(Board("tap 300 68"), "ok");
+    ASSERT_TRUE(TapFor(300, 68, kSwitchedOff)) << GuiLog();
     ASSERT_TRUE(WaitFor([&] { return pbx_->Posted("CALL_FWD").size() == 2u && root_.readFile(file)[0] == 0; }, 20))
         << pbx_->Requests() << GuiLog();
     rec = root_.readFile(file);
     EXPECT_EQ(Le32(rec, 12), 2u);
     EXPECT_EQ(rec.substr(16, 5), std::string("4711\0", 5));
     // The next touch opens the window again: the number, as typed.
-    const size_t opened = Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true");
-    Pause(500);
-    ASSERT_EQ(Board("tap 300 68"), "ok");
-    ASSERT_TRUE(
-        WaitFor([&] { return Count(GuiLog(), "CallForward::callFwdChangeVisibility >> true") > opened; }, 10));
-    Pause(500);
+    ASSERT_TRUE(TapFor(300, 68, kDetailShown)) << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_forward_reopened"));
     EXPECT_LT(Differing("e2e_prov_forward_typed", "e2e_prov_forward_reopened", 0, 46, 480, 176), 400)
         << "the reopened window shows the number saved";
@@ -132,7 +118,7 @@ TEST_F(PbxProvisioning, ForwardAlwaysToANumberIsStoredWithItsTypeAndShownOnReope
 TEST_F(PbxProvisioning, SpeakerKeyAnswersACallAndTheSameKeyHangsUp)
 {
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_speaker_idle"));
-    auto peer = CallFromBaresip();
+    auto peer = StartBaresip(SipUri());
     ASSERT_TRUE(CallState("1 3")) << GuiLog() << Log() << peer->out();
     const std::string speaker = Audio("speaker.wav");
     const double before = Seconds(speaker);
@@ -148,8 +134,7 @@ TEST_F(PbxProvisioning, SpeakerKeyAnswersACallAndTheSameKeyHangsUp)
 
     ASSERT_EQ(Board("key 0x113"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "terminated"); })) << peer->out() << Log();
-    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id:"); })) << GuiLog();
+    ASSERT_TRUE(BackHome()) << Log() << GuiLog();
 }
 
 // A contact added on the directory window with the PBX's own answer: it
@@ -161,11 +146,14 @@ TEST_F(PbxProvisioning, ContactAddedOnThePhoneIsStoredAndListed)
     OpenContacts();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_contacts_before"));
     FillNewContact("568", "4712");
+    const std::string listed = "dbObject : \"ContactDb\" ------------------------------ End";
+    const size_t lists = Count(GuiLog(), listed);
     ASSERT_EQ(Board("tap 435 23"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile(directory), "JMT"); }, 20)) << pbx_->Requests() << GuiLog();
     EXPECT_TRUE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/GlobalContactCnfg.xml"),
                     "<NAME>JMT</NAME><NUMBER>4712</NUMBER><INDEX_NUMBER>101</INDEX_NUMBER>"));
-    Pause(500);
+    // The GUI reads the directory again with the PBX's answer.
+    ASSERT_TRUE(WaitFor([&] { return Count(GuiLog(), listed) > lists; }, 10)) << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_contacts_after"));
     EXPECT_GT(Differing("e2e_prov_contacts_before", "e2e_prov_contacts_after", 0, 46, 480, 176), 200)
         << "a new row";
@@ -180,19 +168,11 @@ TEST_F(PbxProvisioning, DynamicLockListsItsRealLevels)
 {
     ASSERT_EQ(Board("tap 424 248"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
-    Pause(500);
-    ASSERT_EQ(Board("tap 241 186"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 15 "); }, 10)) << GuiLog();
-    Pause(500);
-    Keys(UserPassword());
+    ASSERT_TRUE(TapFor(241, 186, "openWindow for featureId 15 ")) << GuiLog();
+    Keys(PbxPassword(root_.root(), "user"));
     // The password taken, the window's level row opens the list.
-    bool listed = false;
-    for (int i = 0; i < 5 && !listed; i++) {
-        ASSERT_EQ(Board("tap 300 70"), "ok");
-        listed = WaitFor([&] { return Has(GuiLog(), "slotComboBoxListVisibility-->visible  true"); }, 2);
-    }
-    ASSERT_TRUE(listed) << GuiLog();
-    Pause(500);
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "DynamicLockScreen::changeVisibility true"); }, 10)) << GuiLog();
+    ASSERT_TRUE(TapFor(300, 70, "slotComboBoxListVisibility-->visible  true")) << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_dynamic_lock_levels"));
     // The rows' texts (50 pixels apart; the first is the chosen one).
     const std::string shot = "e2e_prov_dynamic_lock_levels";
@@ -223,8 +203,7 @@ TEST(RunScript, PrintsThePersonsLinesAndThePasswordOnceRegisteredAndNoRunModeErr
                                    tmp.root(), "run");
     const auto out = [&] { return peers::Pbx::Read(tmp.root() + "/run.out"); };
     bool printed = WaitFor([&] { return Has(out(), "two_calls.sh"); }, 120);
-    std::string password = peers::Pbx::Read(root + "/pbx/user.pw");
-    password.erase(password.find_last_not_of("\n") + 1);
+    const std::string password = PbxPassword(root, "user");
     const std::string text = out();
     const std::string logs = peers::Pbx::Read(root + "/logs/bootsplash.log") +
                              peers::Pbx::Read(root + "/logs/phonecore.log") +

@@ -118,14 +118,14 @@ TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
         << pbx_->KamailioLog();
     EXPECT_TRUE(WaitFor([&] { return Count(Log(), "[102\n033\n]") > acks; })) << Log();
 
-    // Hold needs a PBX that holds the media: refused with its text, shown.
-    const Region toast = { 0, 200, 480, 72 };
-    const auto before = Shot("e2e_texts_before_refusal", { toast });
+    // Hold needs a PBX that holds the media: refused, its text (without the
+    // note's tag) shown as a toast.
+    const std::string toast = "ToastNotification::addNotification " + std::string(kRefusal).substr(3) + "\n";
+    const size_t toasts = Count(GuiLog(), toast);
     EXPECT_EQ(Board("tap " + std::to_string(kHoldX) + " " + std::to_string(kHoldY)), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), kRefusal); })) << Log() << pbx_->KamailioLog();
-    ASSERT_EQ(before.size(), 1u);
-    EXPECT_TRUE(LaterShotDiffers("e2e_texts_refused", toast, before[0])) << "the refusal's text on the screen\n"
-                                                                          << GuiLog();
+    EXPECT_TRUE(WaitFor([&] { return Count(GuiLog(), toast) > toasts; }, 10)) << "the refusal's toast\n" << GuiLog();
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_texts_refused"));
     EXPECT_TRUE(CallState("1 4", 2)) << "the call stays connected\n" << GuiLog();
 
     // Mute: the phone mutes on the PBX's answer, whose bar offers Unmute.

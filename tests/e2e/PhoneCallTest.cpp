@@ -35,10 +35,8 @@ std::string KernelVersion()
 
 TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHookDownHangsUp)
 {
-    std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
-    password.erase(password.find_last_not_of("\n") + 1);
     EXPECT_FALSE(RingerLit());
-    Baresip peer(root_.root() + "/baresip", *pbx_, password, SipUri());
+    Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), SipUri());
 
     // kamailio put the PBX's call text beside baresip's SDP: the phone rings.
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << Log() << peer.out();

@@ -79,6 +79,15 @@ inline std::string UnresolvedEnds(const std::string &guiOutput)
     return found;
 }
 
+// A password the PBX stand-in keeps in root's pbx/<name>.pw, without its
+// line end.
+inline std::string PbxPassword(const std::string &root, const std::string &name)
+{
+    std::string password = peers::Pbx::Read(root + "/pbx/" + name + ".pw");
+    password.erase(password.find_last_not_of("\n") + 1);
+    return password;
+}
+
 inline void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 inline void Sine(const std::string &wav, int hz, int seconds)

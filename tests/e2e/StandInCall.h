@@ -13,9 +13,7 @@ protected:
     // baresip, dialling dial when not empty (else registered first).
     std::unique_ptr<Baresip> StartBaresip(const std::string &dial = "")
     {
-        std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
-        password.erase(password.find_last_not_of("\n") + 1);
-        auto peer = std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, password, dial);
+        auto peer = std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), dial);
         if (dial.empty())
             EXPECT_TRUE(WaitFor([&] { return Has(peer->out(), "200 OK"); })) << peer->out();
         return peer;

@@ -116,9 +116,7 @@ TEST_F(TwoPhones, EachCallsTheOtherBothHearAndLogTheCall)
     EXPECT_TRUE(WaitFor([&] { return Has(root_.readFile(logs + "receivedCallLog.cnfg"), "203"); })) << GuiLog();
 
     // baresip registers as 202: "2" alone no longer names one user.
-    std::string password = peers::Pbx::Read(root_.root() + "/pbx/peer.pw");
-    password.erase(password.find_last_not_of("\n") + 1);
-    Baresip third(root_.root() + "/baresip", *pbx_, password, "");
+    Baresip third(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), "");
     ASSERT_TRUE(WaitFor([&] { return Has(third.out(), "200 OK"); })) << third.out();
     // The first phone calls 203 again from its call log (the home screen's
     // second icon, the dialled tab, its first row): the whole number goes.
