@@ -7,7 +7,7 @@
     sub(/^==> /, "", name); sub(/ <==$/, "", name); sub(/.*\//, "", name); sub(/\.log$/, "", name)
     next
 }
-/^[A-Z]+_ERR: / || /^(Warning|Critical|Fatal): / ||
+/^[A-Z]+_ERR: / || /^(Warning|Critical|Fatal):/ ||
 /^ *[0-9]+\([0-9]+\) (ALERT|BUG|CRITICAL|ERROR|WARNING): / {
     print name ": " $0
     fflush()

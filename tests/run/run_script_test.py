@@ -27,6 +27,8 @@ LINES = [
     ("deskui", "Warning: qrc:/Main.qml:12: TypeError: Cannot read property", True),
     ("deskui", "Critical: Failed to open debug file: ", True),
     ("deskui", "Fatal: out of memory", True),
+    ("deskui", "Warning:Failed to read pagezone.cnfg - no paging zones", True),
+    ("deskui", "XmlParserErr: Failed to Parse Xml File '/r/kolven/config/BoundSipPhone/localConfig.xml'", False),
     ("deskui", "GUI APP DATE-TIME  warning", False),
     ("kamailio", " 0(4242) ERROR: <core> [core/tcp_main.c:3006]: tcp_send(): connect failed", True),
     ("kamailio", " 3(4245) WARNING: tm [t_reply.c:1100]: no reply", True),
