@@ -203,6 +203,18 @@ TEST(RunScript, PrintsThePersonsLinesAndThePasswordOnceRegisteredAndNoRunModeErr
                                    tmp.root(), "run");
     const auto out = [&] { return peers::Pbx::Read(tmp.root() + "/run.out"); };
     bool printed = WaitFor([&] { return Has(out(), "two_calls.sh"); }, 120);
+    // Two refused calls (a number no one has): the second's error line
+    // comes after all of the first's trace lines.
+    const auto board = [&](const std::string &cmd) {
+        return peers::RunCapture({ "/usr/bin/env", "PHONE_ROOT=" + root, Src("platform/board/simboardctl"), cmd });
+    };
+    const std::string refused = "phonecore: SIP_ERR: trunkIndex[0]- respCode[";
+    for (size_t call = 1; printed && call <= 2; call++) {
+        EXPECT_TRUE(WaitFor([&] { return Count(peers::Pbx::Read(root + "/logs/phonecore.log"),
+                                               "to [CALLFSM_STATE_IDLE]") + 1 >= call; }, 20));
+        EXPECT_TRUE(Has(board("key 9"), "ok"));
+        EXPECT_TRUE(WaitFor([&] { return Count(out(), refused) >= call; }, 30)) << out();
+    }
     const std::string password = PbxPassword(root, "user");
     const std::string text = out();
     const std::string logs = peers::Pbx::Read(root + "/logs/bootsplash.log") +
@@ -223,6 +235,14 @@ TEST(RunScript, PrintsThePersonsLinesAndThePasswordOnceRegisteredAndNoRunModeErr
     // The logs stay in their files: the daemon's state lines are there, not here.
     EXPECT_TRUE(Has(logs, "PhState changed Registering to Running"));
     EXPECT_FALSE(Has(text, "PhState changed")) << text;
+    EXPECT_FALSE(Has(text, "CALL_INFO")) << text;
+    // Before the person's lines only ./run's own: the start's warnings and
+    // errors are counted, not shown.
+    const std::string before = text.substr(0, text.find("is registered at the PBX stand-in"));
+    for (const std::string &line : Lines(before))
+        EXPECT_TRUE(line.empty() || line.rfind("run: ", 0) == 0) << line << "\n" << text;
+    EXPECT_TRUE(Has(before, " warning and error lines while the phone started: " + root + "/logs/warnings.txt"))
+        << text;
     EXPECT_FALSE(Has(logs + text, "Firmware.cnfg")) << logs;
     EXPECT_TRUE(ended) << "./run ends on Ctrl-C";
     EXPECT_TRUE(Has(out(), "run: stopped")) << out();
