@@ -2,8 +2,11 @@
 // in ./run: forwarding saved to a number comes back as that number, the
 // speaker key of the provisioned key map answers and ends a call, a
 // contact added on the phone is listed, Dynamic Lock offers its real
-// levels, and ./run itself prints how to use the phone.
+// levels, an alarm set on the phone comes back at the next provisioning,
+// and ./run itself prints how to use the phone.
 #include <fcntl.h>
+
+#include <algorithm>
 
 #include "StandInCall.h"
 
@@ -186,6 +189,59 @@ TEST_F(PbxProvisioning, DynamicLockListsItsRealLevels)
     EXPECT_EQ(Le32(rec, 12), 3u);
     EXPECT_EQ(Le32(rec, 16), 1u);
     EXPECT_EQ(Le32(rec, 20), 0u);
+}
+
+// An alarm set on the phone: the stand-in answers it, keeps it in the
+// site's alarm list, and the next provisioning (the daemon started again,
+// as ./run does on the phone's reboot) brings it back into the phone's
+// alarm table.
+TEST_F(PbxProvisioning, AlarmSetOnThePhoneIsKeptAndComesBackAtTheNextProvisioning)
+{
+    ASSERT_EQ(Board("tap 424 248"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
+    Pause(500);
+    ASSERT_EQ(Board("tap 144 186"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "AlarmAndReminder::changeVisibility true"); }, 10)) << GuiLog();
+    Pause(500);
+    ASSERT_EQ(Board("tap 450 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "AlarmAndReminder::slotAddButtonOnSigClicked"); }, 10))
+        << GuiLog();
+    ASSERT_EQ(Board("tap 435 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return !pbx_->Posts("ALARM").empty(); })) << pbx_->Requests() << GuiLog();
+    const auto [posted, answered] = pbx_->Posts("ALARM").front();
+    std::smatch h, m;
+    ASSERT_TRUE(std::regex_search(posted, h, std::regex("<HOUR>([0-9]+)</HOUR>")) &&
+                std::regex_search(posted, m, std::regex("<MINUTE>([0-9]+)</MINUTE>")))
+        << posted;
+    const int hour = std::stoi(h[1]), minute = std::stoi(m[1]);
+    EXPECT_TRUE(Has(answered, "<RESPONSE><ALARM><STATUS>1</STATUS>")) << "the record holds the answer\n"
+                                                                      << pbx_->Requests();
+    const std::string row = "Alarm data with entry [ 0 ] time " + h.str(1) + " : " + m.str(1) + " Type 1";
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), row); })) << row << "\n" << GuiLog();
+    const std::string kept = "<HOUR>" + h.str(1) + "</HOUR><MINUTE>" + m.str(1) + "</MINUTE></TIME><TYPE>1</TYPE>"
+                             "<CATEGORY>2</CATEGORY>";
+    EXPECT_TRUE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), kept))
+        << peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml");
+
+    // The next provisioning: the daemon fetches the alarm list again and
+    // writes the phone's table from it.
+    const auto fetches = [&] {
+        const std::vector<std::string> names = pbx_->AuthorizedRequests();
+        return std::count(names.begin(), names.end(), "AlarmCnfg.xml");
+    };
+    const auto before = fetches();
+    peers::Stop(phonecore_);
+    phonecore_ = peers::Spawn({ PHONECORE_PROGRAM }, root_.root(), "phonecore");
+    // (The list fetched again, the log is the new daemon's.)
+    ASSERT_TRUE(
+        WaitFor([&] { return fetches() > before && Has(Log(), "PhState changed Registering to Running"); }, 60))
+        << Startup() << pbx_->Requests();
+    const std::string table = root_.readFile(std::string(kCfg) + "alarm.cnfg");
+    ASSERT_EQ(table.size(), 999u * 12);
+    EXPECT_EQ(uint8_t(table[0]), hour);
+    EXPECT_EQ(uint8_t(table[1]), minute);
+    EXPECT_EQ(Le32(table, 4), 1u) << "once only";
+    EXPECT_EQ(Le32(table, 8), 2u) << "set at the phone";
 }
 
 // ./run as a person starts it (fresh folder, no display): once the phone

@@ -13,7 +13,12 @@ added directory contact is stored in GlobalContactCnfg.xml under the next
 free index from 100 and answered with STATUS 2 and that index. Settings
 kept in FeatureCnfg.aes (forwarding, DND, hotline, presence, dynamic lock,
 keypad lock, CLIR, LCS, walk-in, call back, trunk reservation, user
-password) and the language in PhoneCnfg.xml are updated there.
+password) and the language in PhoneCnfg.xml are updated there. Alarms,
+reminders, the auto-redial list and the message-wait numbers are kept in
+their list files (LISTS): an added entry goes first, as the phone's own
+table keeps it, and a deleted one is the first entry with the posted
+fields. Follow me, dial-in conferences and the door opener give the phone
+nothing back by provisioning: they are answered only.
 """
 import os
 import re
@@ -32,6 +37,26 @@ CONTACTS_FILE = "GlobalContactCnfg.xml"
 STATIONS_FILE = "StationContactCnfg.xml"
 PHONE_FILE = "PhoneCnfg.xml"
 DECLARATION = b"<?xml version='1.0' encoding='ISO-8859-1' ?>\n"
+
+
+class ListFile:
+    """A list the site serves in its own file: the root of the file, the
+    posted fields that make an entry (paths below ID), the fields that
+    find the entry a delete names, and how many entries the phone takes."""
+
+    def __init__(self, name, root, fields, limit, keys=None):
+        self.name, self.root, self.fields, self.limit = name, root, fields, limit
+        self.keys = keys or fields
+
+
+LISTS = {
+    "ALARM": ListFile("AlarmCnfg.xml", "ALARM_CNFG", ("TIME/HOUR", "TIME/MINUTE", "TYPE", "CATEGORY"), 999),
+    "REMINDER": ListFile("ReminderCnfg.xml", "REMINDER_CNFG",
+                         ("DATE/DAY", "DATE/MONTH", "DATE/YEAR", "TIME/HOUR", "TIME/MINUTE", "CATEGORY"), 999),
+    # The phone's copy of a name may be cut short: the number finds it.
+    "AUTO_REDIAL": ListFile("AutoRedialCnfg.xml", "AUTO_REDIAL_STATUS", ("NAME", "NUMBER"), 20, ("NUMBER",)),
+    "MWI": ListFile("MsgWaitSetCnfg.xml", "MESSAGE_WAIT_STATUS", ("NUMBER",), 99),
+}
 
 
 def text(el, tag, default=""):
@@ -61,6 +86,27 @@ def answer(tag, status, fields):
 def echoed(request):
     """The posted fields an answer carries back."""
     return [child for child in request if child.tag != "STATUS" and child.tag not in SECRETS]
+
+
+def values(el, paths):
+    """The texts at the paths below el, numbers without leading zeros."""
+    found = []
+    for path in paths:
+        value = (el.findtext(path) or "").strip()
+        found.append(str(int(value)) if value.isdigit() else value)
+    return found
+
+
+def entry(request, paths):
+    """A list file's ID element holding the request's fields at the paths."""
+    row = ElementTree.Element("ID")
+    for path in paths:
+        parent = row
+        *groups, tag = path.split("/")
+        for group in groups:
+            parent = parent.find(group) if parent.find(group) is not None else ElementTree.SubElement(parent, group)
+        ElementTree.SubElement(parent, tag).text = (request.findtext(path) or "").strip()
+    return row
 
 
 def entry_of(section, sch_type):
@@ -120,12 +166,41 @@ class Site:
         handler = getattr(self, "accept_" + tag.lower(), None)
         if handler is not None:
             return handler(request)
+        if tag in LISTS:
+            return self.keep_list(request)
         features = self.load(FEATURES_FILE, True)
         if features is not None and self.keep_feature(request, features):
             self.save(FEATURES_FILE, features, True)
         if tag == "LANGUAGE":
             self.keep_language(text(request, "SELECTED_LANG"))
         return answer(tag, 1, echoed(request))
+
+    def keep_list(self, request):
+        """An add (METHOD 1, or STATUS 1 where there is no METHOD) or a
+        delete of a list entry, kept in the list's file when the site
+        serves one."""
+        kind = LISTS[request.tag]
+        tree = self.load(kind.name)
+        if tree is not None and tree.tag == kind.root:
+            flag = request.findtext("METHOD")
+            adding = (request.findtext("STATUS") if flag is None else flag).strip() == "1"
+            rows = tree.findall("ID")
+            for row in rows:
+                tree.remove(row)
+            if adding:
+                rows = [entry(request, kind.fields)] + rows
+            else:
+                wanted = values(request, kind.keys)
+                row = next((r for r in rows if values(r, kind.keys) == wanted), None)
+                if row is not None:
+                    rows.remove(row)
+            tree.text = "\n"
+            for i, row in enumerate(rows[:kind.limit]):
+                row.set("id", str(i))
+                row.tail = "\n"
+                tree.append(row)
+            self.save(kind.name, tree)
+        return answer(request.tag, 1, echoed(request))
 
     def accept_call_fwd(self, request):
         return self.forward(request, lambda section: section)

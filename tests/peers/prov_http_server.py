@@ -2,8 +2,9 @@
 """Provisioning web server for the tests.
 
 Serves XmlGetReq.html?...&fileName=NAME from --root and answers
-XmlPostReq.html POSTs, records every request as one JSON line in --record,
-and follows per-file rules from --rules (re-read on every request):
+XmlPostReq.html POSTs, records every request as one JSON line in --record
+(its body and the body answered, each in base64: "body", "answer"), and
+follows per-file rules from --rules (re-read on every request):
 
   {"NAME": {"status": 404}}                      answer with that status
   {"NAME": {"redirect": "http://127.0.0.1:81"}}  302 with that Location
@@ -251,11 +252,13 @@ class Handler(BaseHTTPRequestHandler):
         if not isinstance(rule, dict):
             rule = {}
         action, status, payload = self.choose(page, name, rule, ok)
+        sent = payload if action in ("file", "status") else payload[:1] if action == "stall" else b""
         self.server.record({
             "method": self.command, "path": url.path, "page": page, "rawQuery": url.query,
             "query": query, "fileName": name, "user": user, "scheme": scheme, "authorized": ok,
             "action": action, "status": status,
             "body": base64.b64encode(body).decode(), "length": len(body),
+            "answer": base64.b64encode(sent).decode(), "answerLength": len(sent),
         }, record)
         if action == "challenge":
             self.challenge()

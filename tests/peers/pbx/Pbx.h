@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kamailio/Kamailio.h"
@@ -113,19 +114,26 @@ public:
     // The requests the web server recorded, one JSON line each.
     std::string Requests() const { return Read(dir_ + "/requests.jsonl"); }
     std::string KamailioLog() const { return Read(dir_ + "/kamailio.log"); }
-    // The bodies of the authorized XmlPostReq.html POSTs that carry the
-    // element (e.g. "ALARM"), in order.
-    std::vector<std::string> Posted(const std::string &element) const
+    // The authorized XmlPostReq.html POSTs that carry the element (e.g.
+    // "ALARM"), in order: each body and the body it was answered.
+    std::vector<std::pair<std::string, std::string>> Posts(const std::string &element) const
     {
-        std::vector<std::string> bodies;
+        std::vector<std::pair<std::string, std::string>> posts;
         std::istringstream in(Requests());
-        std::smatch m;
-        const std::regex body("\"body\": \"([A-Za-z0-9+/=]*)\"");
+        std::smatch m, a;
+        const std::regex body("\"body\": \"([A-Za-z0-9+/=]*)\""), answer("\"answer\": \"([A-Za-z0-9+/=]*)\"");
         for (std::string line; std::getline(in, line);)
             if (line.find("\"page\": \"XmlPostReq.html\"") != std::string::npos &&
                 line.find("\"authorized\": true") != std::string::npos && std::regex_search(line, m, body))
                 if (std::string text = Base64(m[1]); text.find("<" + element + ">") != std::string::npos)
-                    bodies.push_back(text);
+                    posts.emplace_back(text, std::regex_search(line, a, answer) ? Base64(a[1]) : std::string());
+        return posts;
+    }
+    std::vector<std::string> Posted(const std::string &element) const
+    {
+        std::vector<std::string> bodies;
+        for (const auto &post : Posts(element))
+            bodies.push_back(post.first);
         return bodies;
     }
 
