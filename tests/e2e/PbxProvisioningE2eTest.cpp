@@ -197,16 +197,8 @@ TEST_F(PbxProvisioning, DynamicLockListsItsRealLevels)
 // alarm table.
 TEST_F(PbxProvisioning, AlarmSetOnThePhoneIsKeptAndComesBackAtTheNextProvisioning)
 {
-    ASSERT_EQ(Board("tap 424 248"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
-    Pause(500);
-    ASSERT_EQ(Board("tap 144 186"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "AlarmAndReminder::changeVisibility true"); }, 10)) << GuiLog();
-    Pause(500);
-    ASSERT_EQ(Board("tap 450 23"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "AlarmAndReminder::slotAddButtonOnSigClicked"); }, 10))
-        << GuiLog();
-    ASSERT_EQ(Board("tap 435 23"), "ok");
+    ASSERT_NO_FATAL_FAILURE(OpenAlarms());
+    ASSERT_NO_FATAL_FAILURE(AddAlarm());
     ASSERT_TRUE(WaitFor([&] { return !pbx_->Posts("ALARM").empty(); })) << pbx_->Requests() << GuiLog();
     const auto [posted, answered] = pbx_->Posts("ALARM").front();
     std::smatch h, m;

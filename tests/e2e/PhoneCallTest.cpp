@@ -400,17 +400,9 @@ TEST_F(PhoneCallTest, AlarmAddedOnTheWindowIsPostedAndShownAfterTheReply)
         const std::string rgb = ShotPixel(deskui_, root_, name, 441, 71);
         return sscanf(rgb.c_str(), "%d %d %d", &r, &g, &b) == 3 && r > 180 && g > 180 && b > 180;
     };
-    ASSERT_EQ(Board("tap 424 248"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
-    Pause(500);
-    ASSERT_EQ(Board("tap 144 186"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "AlarmAndReminder::changeVisibility true"); }, 10)) << GuiLog();
+    ASSERT_NO_FATAL_FAILURE(OpenAlarms());
     EXPECT_FALSE(deleteIcon("e2e_alarm_empty"));
-    Pause(500);
-    ASSERT_EQ(Board("tap 450 23"), "ok");
-    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "AlarmAndReminder::slotAddButtonOnSigClicked"); }, 10))
-        << GuiLog();
-    ASSERT_EQ(Board("tap 435 23"), "ok");
+    ASSERT_NO_FATAL_FAILURE(AddAlarm());
     ASSERT_TRUE(WaitFor([&] { return !pbx_->Posted("ALARM").empty(); })) << pbx_->Requests() << GuiLog();
     const std::string posted = pbx_->Posted("ALARM").front();
     std::smatch hour, minute;

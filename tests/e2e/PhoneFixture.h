@@ -320,6 +320,19 @@ protected:
         }
         return false;
     }
+    // The alarm window opened from the menu's Alarm & Reminder tile.
+    void OpenAlarms()
+    {
+        ASSERT_EQ(Board("tap 424 248"), "ok");
+        ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "currentViewChanged :VIEW_MAIN_MENU"); }, 10)) << GuiLog();
+        ASSERT_TRUE(TapFor(144, 186, "AlarmAndReminder::changeVisibility true")) << GuiLog();
+    }
+    // An alarm added with the time its pane shows, and saved.
+    void AddAlarm()
+    {
+        ASSERT_TRUE(TapFor(450, 23, "AlarmAndReminder::slotAddButtonOnSigClicked")) << GuiLog();
+        ASSERT_EQ(Board("tap 435 23"), "ok");
+    }
     bool RingerLit() { return !Has(Board("leds") + " ", " " + std::to_string(kRingerLed) + " "); }
     // The ringer LED blinks while ringing: lit once within a second.
     bool RingerBlinks()
