@@ -314,7 +314,7 @@ void MainWindow::loadGlobalVariable()
     gCallHandlerDb = CallHandler::getInstant();
     gPendingCallModelDb = gCallHandlerDb != nullptr ? gCallHandlerDb->getPendingCallModel() : nullptr;
     gDigitMsgHandlerDb = DigitMsgHandler::getInstant();
-    LoadModelGlobals(appModel);
+    LoadModelGlobals(appModel, unresolvedEnds);
     gTimeDb = &mTime;
     slotOnPrintFlagChange();
 }

@@ -112,6 +112,8 @@ TEST_F(Wiring, AModelMissingOrOfAnotherClassIsListed)
         MainWindow window(&model);
         EXPECT_TRUE(ctl.unresolved().contains(c.listed)) << ctl.unresolved().join("\n").toStdString();
         EXPECT_EQ(c.global(), nullptr);
+        EXPECT_TRUE(window.unresolved().contains(QString(c.model) + " (missing)"))
+            << window.unresolved().join("\n").toStdString();
     }
 }
 

@@ -354,9 +354,15 @@ TEST_F(HomeTest, SwipesSnapToAPage)
 
 TEST_F(HomeTest, StoredPageComesBackWhenShown)
 {
-    qobject_cast<Phone *>(AppModel::getInstant(IE_CNFG_PHONE))->setCurrentHomeScreenPageNumber(3);
-    buildHome();
+    // Stored while the start-up screen is up; power-on brings the home
+    // screen up on it.
+    setUiState(25);
+    build();
+    ASSERT_NE(gPhoneDb, nullptr);
+    gPhoneDb->setCurrentHomeScreenPageNumber(3);
+    setUiState(34);
     HomeScreen *home = hs();
+    ASSERT_TRUE(home->isVisible());
     EXPECT_EQ(home->getCurrentPage(), 3);
     EXPECT_EQ(home->pages()->horizontalScrollBar()->value(), 960);
     SignalRecorder rec(home);

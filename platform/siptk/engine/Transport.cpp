@@ -56,8 +56,12 @@ int OpenSocket(LocalAddr &la, StkTransport_e t, const char *addr, uint16_t port)
     if (!MakeSockAddr(addr, port, &sa)) return STK_ERR_BAD_PARAM;
     int fd = socket(AF_INET, t == STK_TRANSPORT_UDP ? SOCK_DGRAM : SOCK_STREAM, 0);
     if (fd < 0) return STK_ERR_NETWORK;
+    // A listener rebinds its port past old connections' TIME_WAIT. A
+    // datagram socket must not share its port: with SO_REUSEADDR the system
+    // may give two of them one port (port 0 too), and one then gets the
+    // other's messages.
     int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    if (t != STK_TRANSPORT_UDP) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
     if (bind(fd, (sockaddr *)&sa, sizeof(sa)) != 0 ||
         (t != STK_TRANSPORT_UDP && listen(fd, 16) != 0)) {
         SysLog("siptk: cannot bind %s %s:%u: %s", TransportName(t), addr, port, strerror(errno));

@@ -796,6 +796,41 @@ TEST(Datagrams, RetransmittedRequestIsAnsweredAgainNotDeliveredAgain) {
     EXPECT_EQ(phone.bodies[0], "KEY1");
 }
 
+// A UDP port is the stack's alone: asked for one another socket holds
+// (another stack's, or one that allows sharing) it is not built, so no
+// stack gets messages meant for the other.
+TEST(Datagrams, APortInUseIsNotShared) {
+    Peer first;
+    ASSERT_TRUE(first.ok);
+    uint16_t sharing = 0;
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sa;
+    ASSERT_EQ(bind(fd, (sockaddr *)&sa, sizeof sa), 0);
+    getsockname(fd, (sockaddr *)&sa, &len);
+    sharing = ntohs(sa.sin_port);
+    const struct {
+        const char *holder;
+        uint16_t port;
+    } cases[] = {{"another stack", first.udpPort}, {"a socket that allows sharing", sharing}};
+    for (const auto &c : cases) {
+        StkStackCfg_t cfg;
+        stk_stack_cfg_defaults(&cfg, sizeof(cfg));
+        strcpy(cfg.udpAddr, "127.0.0.1");
+        cfg.udpPort = c.port;
+        cfg.tcpEnabled = 0;
+        StkStack second = nullptr;
+        int rv = stk_stack_construct(&cfg, sizeof(cfg), &second);
+        EXPECT_NE(rv, STK_OK) << c.holder << " shares port " << c.port;
+        if (rv == STK_OK) stk_stack_destruct(second);
+    }
+    close(fd);
+}
+
 TEST(Datagrams, MalformedInputIsDropped) {
     Peer p;
     ASSERT_TRUE(p.ok);

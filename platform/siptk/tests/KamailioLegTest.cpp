@@ -64,7 +64,8 @@ TEST_P(ProxyTest, AckAndByeFollowTheRouteSet) {
     auto args = SippArgs("call_uas_proxied.xml", sippPort, STK_TRANSPORT_UDP);
     pid_t pid = stktest::Spawn(args, phone.root.root(), "sipp-proxied");
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitListening(sippPort, STK_TRANSPORT_UDP));
+    ASSERT_TRUE(WaitListening(sippPort, STK_TRANSPORT_UDP, pid))
+        << "sipp did not start:\n" << SippOutput(phone.root.root(), "sipp-proxied");
 
     LegPeer::Current() = &phone;
     StkCallLeg leg = phone.NewCall("sip:sipp@127.0.0.1:" + std::to_string(sippPort), "v=0 offer");

@@ -23,8 +23,11 @@ inline std::string Scenario(const char *name) {
     return std::string(src ? src : ".") + "/tests/peers/sipp/" + name;
 }
 
-// True once something listens on 127.0.0.1:port (TCP accepts; the UDP port is taken).
-inline bool WaitListening(uint16_t port, StkTransport_e t) { return peers::WaitListening(port, t == STK_TRANSPORT_TCP); }
+// True once something listens on 127.0.0.1:port (TCP accepts; the UDP port
+// is taken); false when the peer of pid exited first.
+inline bool WaitListening(uint16_t port, StkTransport_e t, pid_t pid = 0) {
+    return peers::WaitListening(port, t == STK_TRANSPORT_TCP, pid);
+}
 
 // Polls the stack until the peer exits; its exit status, or -1 when it had to be stopped.
 inline int PollUntilExit(Peer &p, pid_t pid, int maxPolls = 2000) {
@@ -57,6 +60,11 @@ inline std::string Capture(const std::string &cmd) {
 // sipp's error logs in dir (-trace_err), for a failure message.
 inline std::string SippErrors(const std::string &dir) {
     return Capture("cat " + dir + "/*_errors.log 2>/dev/null | tail -n 40");
+}
+
+// What a sipp started by Spawn(args, dir, name) wrote and logged.
+inline std::string SippOutput(const std::string &dir, const std::string &name) {
+    return Capture("tail -n 40 " + dir + "/" + name + ".out 2>/dev/null") + SippErrors(dir);
 }
 
 using peers::LoopCapture;

@@ -40,17 +40,23 @@ inline uint16_t FreeUdpTcpPort() {
     return 0;
 }
 
-// True once something listens on 127.0.0.1:port (TCP accepts; the UDP port is taken).
-inline bool WaitListening(uint16_t port, bool tcp) {
+// True once something listens on 127.0.0.1:port (TCP accepts; the UDP port
+// is taken). False when the program of pid (if given) exits first, or after
+// 60 s: a loaded machine may take seconds to start one.
+inline bool WaitListening(uint16_t port, bool tcp, pid_t pid = 0) {
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     sa.sin_port = htons(port);
-    for (int i = 0; i < 500; i++) {
+    for (int i = 0; i < 6000; i++) {
         int fd = socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
         bool up = tcp ? connect(fd, (sockaddr *)&sa, sizeof(sa)) == 0 : bind(fd, (sockaddr *)&sa, sizeof(sa)) != 0;
         close(fd);
         if (up) return true;
+        // Exited: left for its owner to reap.
+        siginfo_t info{};
+        if (pid > 0 && waitid(P_PID, (id_t)pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            return false;
         usleep(10000);
     }
     return false;

@@ -2,7 +2,6 @@
 // releases and errors, on the stepped timer table and recording SIP and
 // media libraries, with the PBX text reception and the GUI queue real.
 #include <cstring>
-#include <utility>
 
 #include "CallCtlKit.h"
 #include "common/UiMsg.h"
@@ -323,7 +322,12 @@ TEST_F(CallFsmTest, NextPressAfterTheCallEndedDoesWhatTheLedsShow)
     };
     // The speaker key on key 13 and the headset key on key 6 light LEDs 20
     // and 5.
-    const auto keys = std::make_pair(phoneCnfg.keyMap[13], phoneCnfg.keyMap[6]);
+    // Put back however the test ends: later tests read the map.
+    struct KeyMapBack {
+        decltype(phoneCnfg.keyMap) saved;
+        KeyMapBack() { memcpy(saved, phoneCnfg.keyMap, sizeof saved); }
+        ~KeyMapBack() { memcpy(phoneCnfg.keyMap, saved, sizeof saved); }
+    } keyMapBack;
     phoneCnfg.keyMap[13] = FEATURE_SPEAKER;
     phoneCnfg.keyMap[6] = FEATURE_HEADSET;
     const auto lit = [](int led) { return ledInfo[led].cadence == LED_CADENCE_STEADY; };
@@ -381,8 +385,6 @@ TEST_F(CallFsmTest, NextPressAfterTheCallEndedDoesWhatTheLedsShow)
         EXPECT_EQ(libs.invites.size(), invites + 1) << "a new call";
         EXPECT_EQ(State(), CALLFSM_STATE_OG_PROCEEDING);
     }
-    phoneCnfg.keyMap[13] = keys.first;
-    phoneCnfg.keyMap[6] = keys.second;
     SoftDisConnectCall();
 }
 
