@@ -205,8 +205,8 @@ TEST_F(PbxTexts, CallsWithNoNumberOrAnUnknownOneAreRefusedWithThePbxsText)
         EXPECT_EQ(std::string(table.c_str() + at), ErrorText(code)) << code;
     }
 
-    // The message under the caller's picture.
-    const Region message = { 0, 46, 480, 120 };
+    // The message line above the bar.
+    const Region message = { 0, 180, 480, 40 };
     struct Start {
         const char *how, *end, *code, *logged;
     };
@@ -252,14 +252,20 @@ TEST_F(PbxTexts, ACallThePhoneMakesIsConnectedByTheAnswerAndTakesAnAccountCode)
 {
     auto peer = StartBaresip();
     DialBaresip("1", *peer, 1);
-    // The acknowledgement of the first digit came with it.
-    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "[102\n033\n]"); })) << Log();
+    // The answer itself carried the connected text, and the
+    // acknowledgement of the first digit with it.
+    const std::string connect = "Get Event[CALL_EV_SIP_CONNECT] in state[CALLFSM_STATE_OG_PROCEEDING]\n"
+                                "SYS_INFO: Received message from Server [" +
+                                peers::PbxText({ "MSG_CALL", "LF", "CALL_ID", "=01", "LF", "CALL_STATE", "STATE_CONNECTED" });
+    EXPECT_TRUE(Has(Log(), connect)) << Log();
+    EXPECT_TRUE(Has(Log(), "\n102\n033\n]")) << Log();
     EXPECT_FALSE(Has(Log(), "Received Message Length is zero")) << Log();
 
     EXPECT_EQ(Board("key 0x111"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 39 "); }, 10)) << GuiLog();
     Keys("12");
-    EXPECT_TRUE(Shot("e2e_texts_account_code", {}).empty());
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_texts_account_code"));
+    // OK, in the title bar.
     EXPECT_EQ(Board("tap 435 23"), "ok");
     EXPECT_TRUE(WaitFor([&] { return Has(pbx_->KamailioLog(), "pbx: 201 chose account code 012"); }))
         << pbx_->KamailioLog() << GuiLog();
