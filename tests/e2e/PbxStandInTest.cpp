@@ -62,7 +62,7 @@ TEST_F(PbxStandIn, PhoneDialsBaresipFromTheKeypadAndBaresipHangsUp)
 }
 
 // baresip calls; the handset answers: connected; baresip holds and resumes
-// (held, then connected); the phone's Release ends the call at baresip too;
+// (remote hold, then connected); the phone's Release ends the call at baresip too;
 // a received entry.
 TEST_F(PbxStandIn, BaresipCallsHoldsResumesAndThePhonesReleaseEndsItBothWays)
 {
@@ -75,8 +75,11 @@ TEST_F(PbxStandIn, BaresipCallsHoldsResumesAndThePhonesReleaseEndsItBothWays)
     PhoneHears440("earpiece");
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_received_connected"));
 
+    // baresip's hold is the far end's: remote hold, and no Unhold (092)
+    // among the call's buttons.
     ASSERT_TRUE(peer->command("hold"));
-    ASSERT_TRUE(CallState("1 8")) << GuiLog();
+    ASSERT_TRUE(CallState("1 9")) << GuiLog() << pbx_->KamailioLog();
+    EXPECT_FALSE(Has(Log(), "\n029092")) << Log();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_received_held"));
     ASSERT_TRUE(peer->command("resume"));
     ASSERT_TRUE(CallState("1 4", 2)) << GuiLog();

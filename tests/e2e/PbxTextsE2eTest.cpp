@@ -4,6 +4,7 @@
 // out is refused with its text; its call records stay true after a call
 // ended by BYE and after two_calls.sh.
 #include "StandInCall.h"
+#include "kamailio/PbxTexts.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ const int kHoldX = 136, kHoldY = 192;
 // The red handset of the bottom bar.
 const int kHangUpX = 240, kHangUpY = 246;
 
-const char kRefusal[] = "008Not possible: the local PBX only relays";
+const peers::LazyPbxText kRefusal{ { "NOTE_TEXT", "REFUSAL" } };
 
 class PbxTexts : public StandInCallTest {
 protected:
@@ -102,7 +103,7 @@ TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(CallState("1 4")) << GuiLog() << pbx_->KamailioLog();
     // The connected text: digits at once, the timer on, the call's buttons.
-    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "\n0050\n006100000\n029078083061080\n"); })) << Log();
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "\n0050\n006100000\n029078083061080039\n"); })) << Log();
 
     const auto connected = Shot("e2e_texts_connected", { kFixedRow, kFirstButton, kStatusLine });
     ASSERT_EQ(connected.size(), 3u);
@@ -130,7 +131,7 @@ TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
 
     // Mute: the phone mutes on the PBX's answer, whose bar offers Unmute.
     EXPECT_EQ(Board("tap 144 246"), "ok");
-    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "\n029078083061081\n"); })) << Log() << GuiLog();
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "\n029078083061081039\n"); })) << Log() << GuiLog();
 
     ReleaseEndsItAtBaresip(*peer);
 }
@@ -179,6 +180,97 @@ TEST_F(PbxTexts, AfterTwoCallsTheStandInActsOnTheReleaseOfACallFromBaresip)
     Keys("5");
     EXPECT_TRUE(WaitFor([&] { return Has(pbx_->KamailioLog(), "pbx: 201 typed '5': acknowledged"); }))
         << pbx_->KamailioLog();
+    ReleaseEndsItAtBaresip(*peer);
+}
+
+// The text the phone shows for the stand-in's error code (named in
+// pbx_texts.cfg): its provisioned language string, English.
+std::string ErrorText(const std::string &code)
+{
+    return peers::PbxText({ code + "_TEXT" });
+}
+
+// A call started with no number (hook, speaker key, headset key on the
+// home screen) or with one no registered user has: the stand-in refuses it
+// with its error code, whose provisioned text the call screen shows; its
+// log has no ERROR line.
+TEST_F(PbxTexts, CallsWithNoNumberOrAnUnknownOneAreRefusedWithThePbxsText)
+{
+    // The provisioned language strings hold the texts (English, the first
+    // language: text number = code - 7500).
+    const std::string table = root_.readFile("/kolven/config/BoundSipPhone/languageString.cnfg");
+    for (const char *code : { "ERR_NO_NUMBER", "ERR_NO_USER" }) {
+        const size_t at = 2 + size_t(std::stoi(peers::PbxText({ code })) - 7500) * 41;
+        ASSERT_GT(table.size(), at + 41) << code;
+        EXPECT_EQ(std::string(table.c_str() + at), ErrorText(code)) << code;
+    }
+
+    // The message line above the bar.
+    const Region message = { 0, 180, 480, 40 };
+    struct Start {
+        const char *how, *end, *code, *logged;
+    };
+    const Start starts[] = {
+        { "hook up", "hook down", "ERR_NO_NUMBER", "pbx: 201 called with no number: refused" },
+        { "key 0x113", "key 0x113", "ERR_NO_NUMBER", "pbx: 201 called with no number: refused" },
+        { "key 0x112", "key 0x112", "ERR_NO_NUMBER", "pbx: 201 called with no number: refused" },
+        // 9 begins no user's number.
+        { "key 9", "", "ERR_NO_USER", "pbx: 201 dialled '9': no such user" },
+    };
+    std::map<std::string, std::string> shown;
+    size_t ended = 0;
+    for (const Start &s : starts) {
+        SCOPED_TRACE(s.how);
+        const std::string code = peers::PbxText({ s.code });
+        const size_t refused = Count(pbx_->KamailioLog(), s.logged),
+                     errors = Count(GuiLog(), "errorInfo =  " + std::to_string(std::stoi(code) - 7500));
+        EXPECT_EQ(Board(s.how), "ok");
+        EXPECT_TRUE(WaitFor([&] { return Count(pbx_->KamailioLog(), s.logged) > refused; })) << pbx_->KamailioLog();
+        EXPECT_TRUE(WaitFor([&] { return Has(Log(), "callInfo.xErrorCode [" + code + "]"); })) << Log();
+        EXPECT_TRUE(WaitFor([&] {
+            return Count(GuiLog(), "errorInfo =  " + std::to_string(std::stoi(code) - 7500)) > errors;
+        })) << GuiLog();
+        const auto shot = Shot(std::string("e2e_texts_refused_") + s.code, { message });
+        ASSERT_EQ(shot.size(), 1u);
+        if (shown.count(s.code))
+            EXPECT_EQ(shot[0], shown[s.code]) << "the same text whichever way the call began";
+        shown[s.code] = shot[0];
+        if (*s.end)
+            EXPECT_EQ(Board(s.end), "ok");
+        EXPECT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > ended; })) << Log();
+        ended = Count(Log(), "to [CALLFSM_STATE_IDLE]");
+    }
+    EXPECT_NE(shown["ERR_NO_NUMBER"], shown["ERR_NO_USER"]) << "each refusal shows its own text";
+    EXPECT_FALSE(Has(pbx_->KamailioLog(), "ERROR")) << pbx_->KamailioLog();
+}
+
+// A call the phone makes: the answer brings its connected text (no empty
+// PBX text); DSS17, Account Code, opens on it since its buttons offer it,
+// and the code typed there reaches the stand-in, which answers with the
+// connected call again.
+TEST_F(PbxTexts, ACallThePhoneMakesIsConnectedByTheAnswerAndTakesAnAccountCode)
+{
+    auto peer = StartBaresip();
+    DialBaresip("1", *peer, 1);
+    // The answer itself carried the connected text, and the
+    // acknowledgement of the first digit with it.
+    const std::string connect = "Get Event[CALL_EV_SIP_CONNECT] in state[CALLFSM_STATE_OG_PROCEEDING]\n"
+                                "SYS_INFO: Received message from Server [" +
+                                peers::PbxText({ "MSG_CALL", "LF", "CALL_ID", "=01", "LF", "CALL_STATE", "STATE_CONNECTED" });
+    EXPECT_TRUE(Has(Log(), connect)) << Log();
+    EXPECT_TRUE(Has(Log(), "\n102\n033\n]")) << Log();
+    EXPECT_FALSE(Has(Log(), "Received Message Length is zero")) << Log();
+
+    EXPECT_EQ(Board("key 0x111"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 39 "); }, 10)) << GuiLog();
+    Keys("12");
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_texts_account_code"));
+    // OK, in the title bar.
+    EXPECT_EQ(Board("tap 435 23"), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(pbx_->KamailioLog(), "pbx: 201 chose account code 012"); }))
+        << pbx_->KamailioLog() << GuiLog();
+    EXPECT_TRUE(CallState("1 4", 2)) << "the call goes on\n" << GuiLog();
+
     ReleaseEndsItAtBaresip(*peer);
 }
 

@@ -87,7 +87,7 @@ NO_FEATURE = 200
 # provisioning password under the second name.
 PLAIN = ["FileList.xml", "PhoneCnfg.xml", "AlarmCnfg.xml", "ReminderCnfg.xml", "StationContactCnfg.xml",
          "GlobalContactCnfg.xml", "AccountCodeCnfg.xml", "TrunkNames.xml", "PageZoneNames.xml",
-         "MsgWaitSetCnfg.xml"]
+         "MsgWaitSetCnfg.xml", "LanguageStr.xml"]
 ENCRYPTED = {"SipCnfg.xml": "SipCnfg.aes", "FeatureCnfg.xml": "FeatureCnfg.aes"}
 
 
@@ -208,9 +208,21 @@ def aescrypt():
     return mod
 
 
+def pbx_texts():
+    """The stand-in's texts by name (tests/peers/kamailio/pbx_texts.cfg)."""
+    path = os.path.join(SRC, "tests", "peers", "kamailio", "pbx_texts.py")
+    spec = importlib.util.spec_from_file_location("pbx_texts", path)
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    return mod.texts()
+
+
 def render(name, values):
+    """A template with its fields, and the stand-in's texts by name."""
     with open(os.path.join(HERE, "templates", name)) as f:
-        return string.Template(f.read()).substitute(values)
+        template = f.read()
+    texts = {k: escape(v) for k, v in pbx_texts().items()} if name.endswith(".xml") else pbx_texts()
+    return string.Template(template).substitute(texts, **values)
 
 
 def make_site(www, values, password):
@@ -225,12 +237,14 @@ def make_site(www, values, password):
 
 
 # Fields of the PBX call text: kamailio expressions.
-CALL_TEXT_FIELDS = {"CALL_ID": "$var(id)", "CALLER_NUMBER": "$fU", "CALLER_NAME": "$var(name)"}
+CALL_TEXT_FIELDS = {"PBX_CALL_ID": "$var(id)", "CALLER_NUMBER": "$fU", "CALLER_NAME": "$var(name)"}
 
 
 def call_text_route():
     """route[PBX_CALL_TEXT]: $var(text) = templates/CallText.txt with the
-    call id and the caller's number and name from the From header."""
+    call id and the caller's number and name from the From header, and the
+    stand-in's texts by name."""
+    texts = pbx_texts()
     with open(os.path.join(HERE, "templates", "CallText.txt")) as f:
         template = f.read()
     def literal(text):
@@ -241,9 +255,12 @@ def call_text_route():
         if m.start() > pos:
             parts.append(literal(template[pos:m.start()]))
         name = m.group("braced") or m.group("named")
-        if name not in CALL_TEXT_FIELDS:
+        if name in CALL_TEXT_FIELDS:
+            parts.append(CALL_TEXT_FIELDS[name])
+        elif name in texts:
+            parts.append(literal(texts[name]))
+        else:
             raise SystemExit("pbx: CallText.txt: unknown field %s" % m.group(0))
-        parts.append(CALL_TEXT_FIELDS[name])
         pos = m.end()
     if template[pos:]:
         parts.append(literal(template[pos:]))

@@ -18,8 +18,13 @@ port() { /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0
 sip=$(value sip_port)
 ctl=$(value kamailio_ctl)
 texts=$(port)
-reply=$'100\n01261\n01304\n'
-refusal=$'106\n008Not possible: the local PBX only relays\n'
+# The stand-in's texts by name, an x after them (command substitution
+# would drop their last line feed).
+text() { /usr/bin/python3 "$here/../kamailio/pbx_texts.py" "$@" && printf x; }
+reply=$(text MSG_CALL LF CALL_ID =61 LF CALL_STATE STATE_CONNECTED LF)
+reply=${reply%x}
+refusal=$(text MSG_NOTE LF NOTE_TEXT REFUSAL LF)
+refusal=${refusal%x}
 pids=()
 restore() {
     for pid in "${pids[@]}"; do
