@@ -90,8 +90,8 @@ end_calls() {
     if [ -n "$line" ]; then
         IFS='|' read -r _ url routes from to id <<<"$line"
         if start_sipp two_calls_end -sf "$here/pbx_two_calls_end.xml" -i 127.0.0.1 -p @PORT@ -m 1 -nostdin \
-            -timeout 20 -cid_str "$id" -key url "$url" -key routes "$routes" -key from "$from" -key to "$to" \
-            -key released "$released" -s 201 "127.0.0.1:$sip" && sipp_wait; then
+            -timeout 20 -cid_str "$id" -key dialog_url "$url" -key dialog_routes "$routes" -key dialog_from "$from" \
+            -key dialog_to "$to" -key released "$released" -s 201 "127.0.0.1:$sip" && sipp_wait; then
             echo "two_calls: ended call 61 (BYE) and released calls 61 and 62 on the phone"
         else
             echo "two_calls: could not end the calls on the phone ($root/pbx/two_calls_end.err)"
@@ -102,7 +102,8 @@ end_calls() {
     [ "$running" = 1 ] && [ -n "$line" ] || return 0
     IFS='|' read -r _ ruri via from to id <<<"$line"
     if sipp -sf "$here/pbx_two_calls_cancel.xml" -i 127.0.0.1 -p "$caller_port" -m 1 -nostdin -timeout 20 \
-        -cid_str "$id" -key ruri "$ruri" -key via "$via" -key from "$from" -key to "$to" "127.0.0.1:$sip" \
+        -cid_str "$id" -key invite_ruri "$ruri" -key invite_via "$via" -key invite_from "$from" \
+        -key invite_to "$to" "127.0.0.1:$sip" \
         >/dev/null 2>"$root/pbx/two_calls_cancel.err" </dev/null; then
         echo "two_calls: cancelled call 61, still ringing on the phone"
     else
