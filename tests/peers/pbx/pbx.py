@@ -81,7 +81,7 @@ COS = [6, 7, 8, 12, 13, 9, 21, 47, 17, 19, 15, 42, 22, 25, 16, 43, 30, 45, 34, 3
 # The programmable keys (0 is DSS1) and their features: the feature keys
 # DSS13 to DSS18 and DSS19, the speaker key; the rest carry none (200).
 KEYS = 22
-KEYMAP = {12: 8, 13: 47, 14: 52, 16: 39, 17: 3, 18: 4}
+KEYMAP = {12: 8, 13: 47, 14: 52, 15: 60, 16: 39, 17: 3, 18: 4}
 NO_FEATURE = 200
 # Files of templates/: served as they are, or encrypted with the phone's
 # provisioning password under the second name.
@@ -377,9 +377,10 @@ class Pbx:
         self.procs = []
 
     def start(self, args, name):
-        out = open(os.path.join(self.dir, name + ".log"), "w")
-        p = subprocess.Popen(args, stdout=subprocess.PIPE if name == "http" else out, stderr=out,
-                             stdin=subprocess.DEVNULL, start_new_session=True)
+        # The program keeps its own copy of the log file.
+        with open(os.path.join(self.dir, name + ".log"), "w") as out:
+            p = subprocess.Popen(args, stdout=subprocess.PIPE if name == "http" else out, stderr=out,
+                                 stdin=subprocess.DEVNULL, start_new_session=True)
         self.procs.append(p)
         return p
 

@@ -7,17 +7,18 @@
 # active call's state; it carries out none of them, so a feature request
 # (Hold, Transfer, the "+") is refused with the PBX's notification text.
 # Hang up on the phone (hook down) to end it. However it ends, kamailio
-# takes the phone's texts again.
+# takes the phone's texts again, and calls left on the phone (Ctrl-C) end
+# as the PBX ends them: a BYE for the connected call and release texts for
+# both, or a CANCEL for the call still ringing.
 #
 #   tests/peers/pbx/two_calls.sh [PHONE_ROOT]
 set -euo pipefail
 root=$(cd "${1:-${PHONE_ROOT:-run-root}}" && pwd)
 here=$(cd "$(dirname "$0")/../sipp" && pwd)
 value() { /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$root/pbx/pbx.json" "$1"; }
-port() { /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 sip=$(value sip_port)
 ctl=$(value kamailio_ctl)
-texts=$(port)
 # The stand-in's texts by name, an x after them (command substitution
 # would drop their last line feed).
 text() { /usr/bin/python3 "$here/../kamailio/pbx_texts.py" "$@" && printf x; }
@@ -25,28 +26,128 @@ reply=$(text MSG_CALL LF CALL_ID =61 LF CALL_STATE STATE_CONNECTED LF)
 reply=${reply%x}
 refusal=$(text MSG_NOTE LF NOTE_TEXT REFUSAL LF)
 refusal=${refusal%x}
+released=$(text MSG_CALL LF CALL_ID =61 LF CALL_STATE STATE_RELEASED LF MSG_CALL LF CALL_ID =62 LF CALL_STATE STATE_RELEASED LF)
+released=${released%x}
+# The caller's log: the lines a BYE or CANCEL in its call needs.
+dialog="$root/pbx/two_calls.log"
 pids=()
+caller=
+caller_port=
+ended=0
+
+# Whether process $1 holds each UDP port that follows.
+holds() {
+    local pid=$1 p
+    shift
+    for p in "$@"; do
+        ss -Hulnp "sport = :$p" 2>/dev/null | grep -q "pid=$pid," || return 1
+    done
+}
+
+# sipp in the background (output to $root/pbx/NAME.err), each word @PORT@ of
+# its arguments a port free a moment ago; a port taken in between stops it
+# at its bind, and it starts again on others. Sets started (its pid), ports
+# and, when it ended already, status.
+start_sipp() {
+    local name=$1 try i a
+    shift
+    for try in 1 2 3 4 5; do
+        ports=()
+        status=
+        local args=()
+        for a in "$@"; do
+            if [ "$a" = @PORT@ ]; then
+                ports+=("$(port)")
+                a=${ports[-1]}
+            fi
+            args+=("$a")
+        done
+        sipp "${args[@]}" >/dev/null 2>"$root/pbx/$name.err" &
+        started=$!
+        for ((i = 0; i < 500; i++)); do
+            holds "$started" "${ports[@]}" && return 0
+            kill -0 "$started" 2>/dev/null || break
+            sleep 0.02
+        done
+        kill -0 "$started" 2>/dev/null && return 0
+        status=0
+        wait "$started" 2>/dev/null || status=$?
+        grep -q "Unable to bind" "$root/pbx/$name.err" || return 0
+    done
+    echo "two_calls: sipp did not start ($root/pbx/$name.err)" >&2
+    return 1
+}
+
+# Waits for the sipp start_sipp started: its exit status.
+sipp_wait() {
+    if [ -n "$status" ]; then
+        return "$status"
+    fi
+    wait "$started"
+}
+
+# The calls the caller left on the phone end as the PBX ends them: a BYE
+# for the connected call and the release texts, or a CANCEL from the
+# caller's port while it still rang. $1: whether the caller still ran.
+end_calls() {
+    local running=$1 line ruri via url routes from to id
+    [ -n "$caller" ] && [ "$ended" = 0 ] || return 0
+    line=$(grep '^answered|' "$dialog" 2>/dev/null | tail -n 1) || true
+    if [ -n "$line" ]; then
+        IFS='|' read -r _ url routes from to id <<<"$line"
+        if start_sipp two_calls_end -sf "$here/pbx_two_calls_end.xml" -i 127.0.0.1 -p @PORT@ -m 1 -nostdin \
+            -timeout 20 -cid_str "$id" -key dialog_url "$url" -key dialog_routes "$routes" -key dialog_from "$from" \
+            -key dialog_to "$to" -key released "$released" -s 201 "127.0.0.1:$sip" && sipp_wait; then
+            echo "two_calls: ended call 61 (BYE) and released calls 61 and 62 on the phone"
+        else
+            echo "two_calls: could not end the calls on the phone ($root/pbx/two_calls_end.err)"
+        fi
+        return 0
+    fi
+    line=$(grep '^calling|' "$dialog" 2>/dev/null | tail -n 1) || true
+    [ "$running" = 1 ] && [ -n "$line" ] || return 0
+    IFS='|' read -r _ ruri via from to id <<<"$line"
+    if sipp -sf "$here/pbx_two_calls_cancel.xml" -i 127.0.0.1 -p "$caller_port" -m 1 -nostdin -timeout 20 \
+        -cid_str "$id" -key invite_ruri "$ruri" -key invite_via "$via" -key invite_from "$from" \
+        -key invite_to "$to" "127.0.0.1:$sip" \
+        >/dev/null 2>"$root/pbx/two_calls_cancel.err" </dev/null; then
+        echo "two_calls: cancelled call 61, still ringing on the phone"
+    else
+        echo "two_calls: could not cancel call 61 on the phone ($root/pbx/two_calls_cancel.err)"
+    fi
+}
+
 restore() {
+    local running=0
+    trap '' INT TERM HUP
+    [ -n "$caller" ] && kill -0 "$caller" 2>/dev/null && running=1
+    /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info int 0 >/dev/null 2>&1 || true
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
-    /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info int 0 >/dev/null 2>&1 || true
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    end_calls "$running"
 }
 trap restore EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
-/usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info str "sip:127.0.0.1:$texts" >/dev/null
-sipp -sf "$here/pbx_two_calls_texts.xml" -i 127.0.0.1 -p "$texts" -m 10 -nostdin -trace_msg \
-    -message_file "$root/pbx/texts.msg" "127.0.0.1:$sip" -key reply "$reply" -key refusal "$refusal" \
-    >/dev/null 2>&1 &
-pids+=($!)
+start_sipp two_calls_texts -sf "$here/pbx_two_calls_texts.xml" -i 127.0.0.1 -p @PORT@ -m 10 -nostdin -trace_msg \
+    -message_file "$root/pbx/texts.msg" "127.0.0.1:$sip" -key reply "$reply" -key refusal "$refusal"
+pids+=("$started")
+/usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info str "sip:127.0.0.1:${ports[0]}" >/dev/null
 echo "two_calls: calling 201 through kamailio; the phone's texts in $root/pbx/texts.msg"
+: >"$dialog"
+start_sipp two_calls -sf "$here/pbx_two_calls.xml" -i 127.0.0.1 -p @PORT@ -mp @PORT@ -rtp_echo -m 1 -nostdin \
+    -trace_logs -log_file "$dialog" -key lf $'\n' -s 201 "127.0.0.1:$sip"
+caller=$started
+caller_port=${ports[0]}
+pids+=("$caller")
 # In the background: a signal to this script ends the wait at once.
-sipp -sf "$here/pbx_two_calls.xml" -i 127.0.0.1 -p "$(port)" -mp "$(port)" -rtp_echo -m 1 -nostdin \
-    -key lf $'\n' -s 201 "127.0.0.1:$sip" >/dev/null 2>&1 &
-pids+=($!)
-if wait $!; then
+if sipp_wait; then
+    ended=1
     echo "two_calls: ended"
 else
     echo "two_calls: sipp failed"

@@ -1,0 +1,132 @@
+// The local PBX stand-in as ./run starts it, used as README says: the key
+// map's Trunk Reservation key, two_calls.sh stopped with Ctrl-C after the
+// phone answered, and the stand-in's own upkeep of its programs' logs.
+#include <dirent.h>
+
+#include <regex>
+#include <set>
+
+#include "StandInCall.h"
+
+namespace {
+
+using namespace e2e;
+
+// The call-back and sync list under the notification bar.
+const int kListX = 205, kListY = 53, kListW = 272, kListH = 104;
+
+class PbxScenario : public StandInCallTest {
+protected:
+    // Digest of a region of a screenshot kept as name ("" without one).
+    std::string ShotRegion(const std::string &name, int x, int y, int w, int h)
+    {
+        if (!Screenshot(deskui_, root_, name))
+            return std::string();
+        return peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"),
+                                   std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/" + name + ".png",
+                                   std::to_string(x), std::to_string(y), std::to_string(w), std::to_string(h) });
+    }
+    // The calls the GUI's call handler holds (the call screen and its strip
+    // of other calls), as its log tells their insertions and removals.
+    std::set<std::string> GuiCalls()
+    {
+        static const std::regex change("(Insert into CallHandler:|Remove call Id:) ([0-9]+)");
+        std::set<std::string> calls;
+        const std::string log = GuiLog();
+        for (std::sregex_iterator it(log.begin(), log.end(), change), end; it != end; ++it) {
+            if (Has((*it)[1], "Insert"))
+                calls.insert((*it)[2]);
+            else
+                calls.erase((*it)[2]);
+        }
+        return calls;
+    }
+    static std::string Names(const std::set<std::string> &calls)
+    {
+        std::string out;
+        for (const std::string &c : calls)
+            out += c + " ";
+        return out;
+    }
+};
+
+// DSS16 carries Trunk Reservation (60): on the home screen its press opens
+// the call-back and sync list, whose rows hold the reserved trunk.
+TEST_F(PbxScenario, TrunkReservationKeyOpensTheCallBackAndSyncList)
+{
+    const std::string closed = ShotRegion("e2e_dss16_home", kListX, kListY, kListW, kListH);
+    ASSERT_FALSE(closed.empty());
+    ASSERT_EQ(Board("key 0x110"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 60 "); }, 10)) << GuiLog();
+    // The list opened with its rows counted again.
+    const std::regex rows("HomeScreen::openCallBackAndSyncList << isVisible : false\n.*listCount : ([1-9][0-9]*)\n");
+    EXPECT_TRUE(WaitFor([&] { return std::regex_search(GuiLog(), rows); }, 10)) << GuiLog();
+    bool shown = false;
+    for (int i = 0; i < 20 && !shown; i++) {
+        shown = ShotRegion("e2e_dss16_callback_list", kListX, kListY, kListW, kListH) != closed;
+        if (!shown)
+            Pause(250);
+    }
+    EXPECT_TRUE(shown) << "the list drawn under the notification bar\n" << GuiLog();
+}
+
+// two_calls.sh stopped by Ctrl-C once the phone answered: it ends both
+// calls as the PBX does and says so; neither stays on the call screen or
+// in its strip, and the next call is the only one the phone shows.
+TEST_F(PbxScenario, TwoCallsStoppedAfterTheAnswerLeavesNoCallBehind)
+{
+    pid_t two = peers::Spawn({ "/bin/bash", Src("tests/peers/pbx/two_calls.sh"), root_.root() }, root_.root(),
+                             "two_calls");
+    const auto out = [&] { return root_.readFile("/two_calls.out"); };
+    ASSERT_TRUE(CallState("61 3")) << GuiLog() << out();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(CallState("61 4")) << Log();
+    ASSERT_TRUE(CallState("62 8")) << GuiLog();
+    ASSERT_EQ(GuiCalls(), (std::set<std::string>{ "61", "62" }));
+
+    // Ctrl-C in its terminal: SIGINT to its process group.
+    kill(-two, SIGINT);
+    int status = -1;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(two, &status, WNOHANG) == two; }, 40)) << out();
+    EXPECT_TRUE(Has(out(), "two_calls: ended call 61 (BYE) and released calls 61 and 62 on the phone"))
+        << out() << root_.readFile("/pbx/two_calls_end.err") << root_.readFile("/pbx/two_calls.log");
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+    EXPECT_TRUE(WaitFor([&] { return GuiCalls().empty(); }, 10)) << "left on the phone: " << Names(GuiCalls())
+                                                                 << "\n" << GuiLog();
+    EXPECT_FALSE(Has(pbx_->Rpc({ "pv.shvGet", "pbx_info" }), "sip:")) << pbx_->Rpc({ "pv.shvGet", "pbx_info" });
+    EXPECT_EQ(Board("hook down"), "ok");
+
+    // The next call: baresip rings the phone, which answers it alone.
+    auto peer = StartBaresip(SipUri());
+    ASSERT_TRUE(CallState("1 3")) << GuiLog() << peer->out();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(CallState("1 4")) << GuiLog();
+    EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_two_calls_next_call"));
+    EXPECT_EQ(GuiCalls(), (std::set<std::string>{ "1" })) << GuiLog();
+    ASSERT_TRUE(peer->command("hangup"));
+    EXPECT_TRUE(WaitFor([&] { return GuiCalls().empty(); })) << GuiLog();
+    EXPECT_EQ(Board("hook down"), "ok");
+}
+
+// The stand-in hands each program its log file and keeps none open itself.
+TEST(PbxStandIn, KeepsNoLogFileOfItsProgramsOpen)
+{
+    phonetest::TempPhoneRoot root;
+    peers::Pbx pbx(root.root(), peers::Pbx::Options{});
+    ASSERT_TRUE(pbx.ok());
+    const std::string fds = "/proc/" + std::to_string(pbx.pid()) + "/fd";
+    DIR *dir = opendir(fds.c_str());
+    ASSERT_NE(dir, nullptr) << fds;
+    std::string open;
+    while (dirent *e = readdir(dir)) {
+        char target[4096];
+        const ssize_t n = readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1);
+        const std::string path(target, n > 0 ? size_t(n) : 0);
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".log") == 0)
+            open += path + "\n";
+    }
+    closedir(dir);
+    EXPECT_EQ(open, "");
+}
+
+}  // namespace
