@@ -163,9 +163,10 @@ protected:
 };
 
 const std::vector<std::string> kChain = {
-    "FileList.xml",       "StationContactCnfg.xml", "GlobalContactCnfg.xml", "AlarmCnfg.xml",
-    "ReminderCnfg.xml",   "AccountCodeCnfg.xml",    "PageZoneNames.xml",     "MsgWaitSetCnfg.xml",
-    "TrunkNames.xml",     "SipCnfg.aes",            "PhoneCnfg.xml",         "FeatureCnfg.aes",
+    "FileList.xml",       "LanguageStr.xml",     "StationContactCnfg.xml", "GlobalContactCnfg.xml",
+    "AlarmCnfg.xml",      "ReminderCnfg.xml",    "AccountCodeCnfg.xml",    "PageZoneNames.xml",
+    "MsgWaitSetCnfg.xml", "TrunkNames.xml",      "SipCnfg.aes",            "PhoneCnfg.xml",
+    "FeatureCnfg.aes",
 };
 
 TEST_F(PhoneE2eTest, ProvisionsRegistersAndProvisionsAgainOnReconfiguration)
@@ -204,8 +205,9 @@ TEST_F(PhoneE2eTest, ProvisionsRegistersAndProvisionsAgainOnReconfiguration)
         // beside this one share: their traffic can fill it to its limit
         // before the exchange; then only a whole capture file is checked.
         const bool full = Log().find("PcapInfo: Pcap Stopped. Max Bytes.") != std::string::npos;
-        if (full)
+        if (full) {
             EXPECT_NE(text.find("IP 127."), std::string::npos) << text.substr(0, 4000);
+        }
         for (const char *what : { "REGISTER sip:127.0.0.1", "Expires: 0", "SIP/2.0 401 Unauthorized", "SIP/2.0 200 OK",
                                   "105\n0430" })
             EXPECT_TRUE(full || text.find(what) != std::string::npos) << what << "\n" << text.substr(0, 4000);

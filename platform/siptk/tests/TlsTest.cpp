@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -216,11 +217,23 @@ TEST_F(TlsTest, ServersAreAcceptedOnlyWhenVerified) {
         certErrors.clear();
         ASSERT_TRUE(testcerts::WriteCert(dir + "/srv.pem", k.cert));
         ASSERT_TRUE(testcerts::WriteKey(dir + "/srv.key", k.cert));
-        uint16_t port = peers::FreeUdpTcpPort();
-        Proc srv({"/usr/bin/openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
-                  dir + "/srv.pem", "-key", dir + "/srv.key", "-quiet"},
-                 dir + "/s_server.out");
-        ASSERT_TRUE(peers::WaitListening(port, true)) << k.name;
+        // A port free a moment ago can be taken before the server binds it:
+        // then it exits, and another port is tried.
+        uint16_t port = 0;
+        std::unique_ptr<Proc> srv;
+        std::string failed;
+        for (int attempt = 0; attempt < 5 && !srv; attempt++) {
+            port = peers::FreeUdpTcpPort();
+            srv = std::make_unique<Proc>(
+                std::vector<std::string>{"/usr/bin/openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port),
+                                         "-cert", dir + "/srv.pem", "-key", dir + "/srv.key", "-quiet"},
+                dir + "/s_server.out");
+            if (!peers::WaitListening(port, true, srv->pid)) {
+                failed += srv->Output();
+                srv.reset();
+            }
+        }
+        ASSERT_TRUE(srv) << k.name << ": s_server did not start\n" << failed;
         const std::string marker = k.byName ? "OPTIONS sip:pbx@localhost" : "X-Marker: plain-text";
         if (k.byName) SendByName(port);
         else SendRaw(port, "OPTIONS sip:pbx SIP/2.0\r\nX-Marker: plain-text\r\n\r\n");
@@ -229,10 +242,10 @@ TEST_F(TlsTest, ServersAreAcceptedOnlyWhenVerified) {
         if (k.error == 0) {
             EXPECT_TRUE(Saw(STK_TLS_STATE_CONNECTED)) << k.name;
             EXPECT_TRUE(certErrors.empty()) << k.name;
-            PollUntil([&] { return srv.Output().find(marker) != std::string::npos; }, 100);
-            EXPECT_NE(std::string::npos, srv.Output().find(marker)) << k.name;
-            peers::Stop(srv.pid);
-            srv.pid = -1;
+            PollUntil([&] { return srv->Output().find(marker) != std::string::npos; }, 100);
+            EXPECT_NE(std::string::npos, srv->Output().find(marker)) << k.name;
+            peers::Stop(srv->pid);
+            srv->pid = -1;
             EXPECT_TRUE(PollUntil([&] { return Saw(STK_TLS_STATE_TERMINATED); })) << "the server closed";
         } else {
             EXPECT_FALSE(Saw(STK_TLS_STATE_CONNECTED)) << k.name;
@@ -240,7 +253,7 @@ TEST_F(TlsTest, ServersAreAcceptedOnlyWhenVerified) {
             ASSERT_FALSE(certErrors.empty()) << k.name;
             EXPECT_EQ(k.error, certErrors[0]) << k.name;
             PollUntil([] { return false; }, 10);
-            EXPECT_EQ(std::string::npos, srv.Output().find(marker)) << k.name << ": nothing in clear";
+            EXPECT_EQ(std::string::npos, srv->Output().find(marker)) << k.name << ": nothing in clear";
         }
     }
 }
