@@ -81,7 +81,7 @@ class Folders(unittest.TestCase):
         try:
             out, _ = run.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
-            run.send_signal(signal.SIGINT)
+            run.send_signal(signal.SIGTERM)
             out, _ = run.communicate(timeout=60)
             self.fail("./run did not end by itself:\n" + out)
         return run.returncode, out
@@ -139,7 +139,7 @@ class Folders(unittest.TestCase):
                         break
                     time.sleep(0.1)
                 if run.poll() is None:
-                    os.killpg(run.pid, signal.SIGINT)
+                    os.killpg(run.pid, signal.SIGTERM)
                 rc, out = self.finish(run, 60)
                 self.assertTrue(made(), out)
                 self.assertNotIn("refused", out)
