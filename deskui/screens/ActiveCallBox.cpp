@@ -106,6 +106,8 @@ ActiveCallBox::ActiveCallBox(QWidget *parent, int x, int y, int w, int h, bool v
     editBox = new CallEditBox(this, 0, 0, 1, false);
     editBox->move(w / 2 - editBox->width() / 2, h / 2 - editBox->height() / 2 - y);
 
+    // The call-type rule places by the box's own size.
+    setGeometry(x, y, w, h);
     setCallTypeShown(false);
 
     speechTimer.setInterval(1000);
@@ -118,7 +120,6 @@ ActiveCallBox::ActiveCallBox(QWidget *parent, int x, int y, int w, int h, bool v
             Qt::UniqueConnection);
     connect(this, &ActiveCallBox::sigActiveCallStateChanged, this, &ActiveCallBox::slotActiveCallStateChanged,
             Qt::UniqueConnection);
-    setGeometry(x, y, w, h);
     setVisible(visible);
     qDebug().noquote() << "Active Call Box Constructor Start";
 }
@@ -672,6 +673,7 @@ void ActiveCallBox::displayErrorMsg()
         return;
     }
     setIsDisplayLocalError(true);
+    setPersonPicture(Pic("Call_PersonIcon.png"));
     personIcon->show();
     messageLabel->changeText(text);
 }

@@ -3,6 +3,7 @@
 #include "CallScreenFixture.h"
 
 #include "ActiveCallBox.h"
+#include "CallData.h"
 #include "CallEditBox.h"
 #include "CallHandler.h"
 #include "CallScreen.h"
@@ -10,7 +11,9 @@
 #include "DigitMsgHandler.h"
 #include "FacilityBar.h"
 #include "MenuBarIcon.h"
+#include "Image.h"
 #include "TextLabel.h"
+#include "UiConstants.h"
 
 #include "common/UiFeature.h"
 #include "common/UiMsg.h"
@@ -183,6 +186,81 @@ TEST_F(CallScreenTest, RequestErrorsShowInTheBox)
         }
         screen()->changeVisibility(false);
         EXPECT_FALSE(box()->getIsDisplayLocalError());
+    }
+}
+
+// The PBX's texts for two refusals, as the phone's language strings hold them.
+QString RefusalText(quint16 code)
+{
+    switch (code) {
+    case 1501: return QStringLiteral("Type the number on the home screen");
+    case 1502: return QStringLiteral("No one has this number");
+    default: return QString();
+    }
+}
+
+// A refused call's text stands centred on the empty person picture: on the
+// first refusal after start as on later ones, and never over the ringing
+// handset an earlier incoming call left in the picture.
+TEST_F(CallScreenTest, RefusedCallTextStandsOnTheEmptyPersonPicture)
+{
+    CallSetServerTextLookup(RefusalText);
+    struct Restore {
+        ~Restore() { CallSetServerTextLookup(nullptr); }
+    } restore;
+    // White pixels painted in the picture's place: on the text's rows and
+    // beside them.
+    struct Strokes {
+        int onText = 0;
+        int beside = 0;
+    };
+    const auto strokes = [&] {
+        const QImage shot = window->grab().toImage();
+        const QRect picture(box()->person()->mapTo(window, QPoint(0, 0)), box()->person()->size());
+        const QRect text(box()->message()->mapTo(window, QPoint(0, 0)), box()->message()->size());
+        Strokes n;
+        for (int y = picture.top(); y <= picture.bottom(); ++y)
+            for (int x = picture.left(); x <= picture.right(); ++x)
+                if (qGray(shot.pixel(x, y)) > 160)
+                    ++(y >= text.top() && y <= text.bottom() ? n.onText : n.beside);
+        return n;
+    };
+    struct Case {
+        bool incomingBefore;
+        quint16 code;
+        int drop;  // the text's centre below the empty picture's
+        const char *shot;
+    } cases[] = {
+        {false, 1501, 0, "callscreen_refused_first"},
+        // The text keeps the place the ringing handset (80 px high at y 17)
+        // gave it, one pixel below the empty picture's centre.
+        {true, 1502, 1, "callscreen_refused_after_incoming"},
+        {false, 1501, 1, "callscreen_refused_again"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shot);
+        if (c.incomingBefore) {
+            pbx({call(5, 3, "015Alice\\n0142001\\n029091095090\\n")});
+            ASSERT_EQ(box()->person()->getImageSource(), imagePathPrefix + "Call_IncomingIcon.png");
+            pbx({call(5, 0)});
+            screen()->changeVisibility(false);
+        }
+        window->setCurrentScreenState(ScreenHome);
+        respond(c.code);
+        ASSERT_TRUE(box()->getIsDisplayLocalError());
+        EXPECT_EQ(box()->message()->getText(), RefusalText(c.code));
+        EXPECT_TRUE(box()->person()->isVisible());
+        EXPECT_EQ(box()->person()->getImageSource(), imagePathPrefix + "Call_PersonIcon.png");
+        // The message line is anchored at its area's centre; the empty
+        // picture's centre at rest is 6 + 100 / 2 below the box's top.
+        const QWidget *area = box()->messageBox();
+        const int textCentre = area->mapTo(window, QPoint(0, area->height() / 2)).y();
+        EXPECT_EQ(textCentre - box()->mapTo(window, QPoint(0, 56)).y(), c.drop);
+        const Strokes painted = strokes();
+        EXPECT_GT(painted.onText, 0);
+        EXPECT_EQ(painted.beside, 0);
+        EXPECT_FALSE(GrabToPng(window, c.shot).isEmpty());
+        screen()->changeVisibility(false);
     }
 }
 

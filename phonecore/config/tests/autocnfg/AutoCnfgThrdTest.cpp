@@ -546,8 +546,9 @@ TEST_F(AutoCnfgThrdTest, IdleWorkerSleepsUntilTheMainLoopWakesIt)
     ASSERT_TRUE(WaitFor([] { return AutoCnfgFlagGet(&autoCnfgDaemonPara.doneFlag) == 1; }));
     EXPECT_TRUE(workersleep::SleepsWithoutTimeout("autocnfg"));
     AbortAutoCnfgRequest();
-    EXPECT_TRUE(WaitFor([&] { return completed() == before + 1; }));
-    EXPECT_EQ(AutoCnfgFlagGet(&autoCnfgDaemonPara.doneFlag), 0);
+    // The worker logs the end of the task, then drops its done flag.
+    EXPECT_TRUE(WaitFor([] { return AutoCnfgFlagGet(&autoCnfgDaemonPara.doneFlag) == 0; }));
+    EXPECT_EQ(completed(), before + 1);
     EXPECT_TRUE(workersleep::SleepsWithoutTimeout("autocnfg"));
     InitAutoCnfgThrdPara();
 }
