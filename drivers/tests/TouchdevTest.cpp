@@ -125,6 +125,28 @@ TEST_F(Touchdev, ReportsEveryJiffyWhileTouched)
     EXPECT_EQ(Events(), TouchReport(470, 272));
 }
 
+// A reader that reads nothing through a two-second press, the finger moved
+// half way: every report is there, in order, with no SYN_DROPPED.
+TEST_F(Touchdev, AReaderAsleepThroughALongPressGetsEveryReport)
+{
+    b.touch(100, 50);
+    b.stepJiffies(200);
+    b.touch(300, 200);
+    b.stepJiffies(200);
+    b.lift();
+    b.stepJiffies(11);
+    std::vector<Ev> expected = Repeat(TouchReport(100, 50), 200);
+    std::vector<Ev> moved = Repeat(TouchReport(300, 200), 200);
+    expected.insert(expected.end(), moved.begin(), moved.end());
+    expected.insert(expected.end(), kRelease.begin(), kRelease.end());
+    std::vector<Ev> got = Events();
+    ASSERT_EQ(got.size(), expected.size());
+    auto diff = std::mismatch(got.begin(), got.end(), expected.begin());
+    if (diff.first != got.end())
+        ADD_FAILURE() << "event " << diff.first - got.begin() << " is " << *diff.first << ", not " << *diff.second;
+    EXPECT_EQ(*pen, 0);
+}
+
 TEST_F(Touchdev, OneReleaseAfterTheDefaultDelay)
 {
     b.touch(10, 20);

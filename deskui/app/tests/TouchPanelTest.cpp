@@ -221,26 +221,29 @@ TEST_F(TouchPanelTest, PanelCornersAndCentreOnTheWindowMirroredOrNot)
     }
 }
 
-// A GUI too busy to read for 80 ms while a finger is down (16 reports,
-// more events than the device's queue holds): the press or move is where
-// the finger is, never at an axis the queue lost. Panel x 424 is the
-// window's 432.
+// A GUI that reads nothing while a finger is down, then reads: the press
+// or move is where the finger is. 1.5 s of reports fit the device's
+// queue; 5 s of them (5000 events) overflow it, and the reader never puts
+// the point at an axis the queue lost. Panel x 424 is the window's 432.
 TEST_F(TouchPanelTest, AReaderBehindTheBoardTapsWhereTheFingerIs)
 {
     const struct {
         const char *what;
         std::vector<Act> before;  // read as they come
-        std::string late;         // then read only 80 ms later
+        int lateMs;               // then "touch 424 80", read only this much later
+        bool dropped;
         QStringList entries;
     } cases[] = {
-        {"the first tap", {}, "tap 424 80", {"parent.press@432,80", "parent.release@432,80"}},
-        {"a tap after one elsewhere",
+        {"the first press", {}, 1500, false, {"parent.press@432,80", "parent.release@432,80"}},
+        {"a finger moved", {{"touch 20 20", kReport}}, 1500, false,
+         {"parent.press@20,20", "parent.move@432,80", "parent.release@432,80"}},
+        {"the first press, events dropped", {}, 5000, true, {"parent.press@432,80", "parent.release@432,80"}},
+        {"a press after a tap elsewhere, events dropped",
          {{"touch 20 20", kReport}, {"release", kLift}, {"", 500}},
-         "tap 424 80",
+         5000,
+         true,
          {"parent.press@20,20", "parent.release@20,20", "parent.press@432,80", "parent.release@432,80"}},
-        {"a finger moved",
-         {{"touch 20 20", kReport}},
-         "touch 424 80",
+        {"a finger moved, events dropped", {{"touch 20 20", kReport}}, 5000, true,
          {"parent.press@20,20", "parent.move@432,80", "parent.release@432,80"}},
     };
     for (const auto &c : cases) {
@@ -252,13 +255,12 @@ TEST_F(TouchPanelTest, AReaderBehindTheBoardTapsWhereTheFingerIs)
         rec.clear();
         logged.clear();
         act(c.before);
-        ASSERT_EQ(board.command(c.late), "ok");
-        ASSERT_EQ(board.command("step 80").rfind("ok", 0), 0u);
+        ASSERT_EQ(board.command("touch 424 80"), "ok");
+        ASSERT_EQ(board.command("step " + std::to_string(c.lateMs)).rfind("ok", 0), 0u);
         reader->poll();
-        act({{"", 200}, {"release", kLift}});
+        act({{"release", kLift}});
         EXPECT_EQ(rec.entries(), c.entries) << c.what;
-        // The queue did overflow.
-        EXPECT_GE(logLines(QStringLiteral("events dropped")), 1) << c.what;
+        EXPECT_EQ(logLines(QStringLiteral("events dropped")), c.dropped ? 1 : 0) << c.what;
     }
 }
 

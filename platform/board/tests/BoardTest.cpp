@@ -207,17 +207,33 @@ TEST(Board, I2cClientFoundOnlyOutOfResetAndInputEventsReachReaders)
     EXPECT_EQ(events[2].code, 0x14a);
     EXPECT_EQ(events[3].type, 0);
 
-    // A reader that falls behind: 17 reports of 4 events overflow the
-    // queue of 64. What was unread goes, SYN_DROPPED says so, and the
-    // report being made follows whole.
-    for (int i = 0; i < 17; ++i)
-        ASSERT_EQ(b.writeText("/proc/kt_i2c", std::to_string(10 + i) + " 34"), 5);
+    // A reader that falls behind: reports of 4 events that just fill its
+    // queue all come, the first and the last whole.
+    auto report = [&b](int x) {
+        const std::string text = std::to_string(x) + " 34";
+        return b.writeText("/proc/kt_i2c", text) == (ssize_t)text.size();
+    };
+    const int fill = KERNEL_INPUT_QUEUE / 4;
+    for (int x = 0; x < fill; ++x)
+        ASSERT_TRUE(report(x));
+    events = b.readInput(h);
+    ASSERT_EQ(events.size(), (size_t)KERNEL_INPUT_QUEUE);
+    EXPECT_EQ(events[0].code, 0);
+    EXPECT_EQ(events[0].value, 0);
+    EXPECT_EQ(events[events.size() - 4].value, fill - 1);
+    EXPECT_EQ(events.back().type, 0);
+    EXPECT_EQ(events.back().code, 0);
+
+    // One report more overflows it. What was unread goes, SYN_DROPPED says
+    // so, and the report being made follows whole.
+    for (int x = 0; x <= fill; ++x)
+        ASSERT_TRUE(report(x));
     events = b.readInput(h);
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].type, 0);
     EXPECT_EQ(events[0].code, 3);  // SYN_DROPPED
     EXPECT_EQ(events[1].code, 0);
-    EXPECT_EQ(events[1].value, 26);
+    EXPECT_EQ(events[1].value, fill);
     EXPECT_EQ(events[2].value, 34);
     EXPECT_EQ(events[4].type, 0);
     EXPECT_EQ(events[4].code, 0);

@@ -29,7 +29,7 @@ namespace {
 
 const unsigned kInputMajor = 13;
 const unsigned kEvdevMinorBase = 64;
-const size_t kInputQueueMax = 64;
+const size_t kInputQueueMax = KERNEL_INPUT_QUEUE;
 
 template <class T> void Erase(std::vector<T> &v, const T &x)
 {

@@ -120,6 +120,10 @@ int KernelMknod(const char *path, unsigned int major, unsigned int minor);
 int KernelUnlink(const char *path);
 /* Major a character device registered under name, -1 when none. */
 int KernelChrdevMajor(const char *name);
+/* Events an input node keeps for each reader. A touch panel reporting
+ * five events every jiffy fills it in four seconds; one more event drops
+ * what the reader left unread, and its next read starts with SYN_DROPPED. */
+#define KERNEL_INPUT_QUEUE 4096
 /* Node path of an input device by its name ("touchdev"), NULL if none. */
 const char *KernelInputNode(const char *name);
 
