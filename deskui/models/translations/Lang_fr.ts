@@ -1146,6 +1146,30 @@
         <source>Follow Me</source>
         <translation>Suivez-moi</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numéro de poste</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numéro de poste invalide</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Mot de passe erroné</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Mot de passe par défaut %1 interdit</translation>
+    </message>
 </context>
 <context>
     <name>HomeScreen</name>
@@ -3139,6 +3163,30 @@
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numéro de poste</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numéro de poste invalide</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Mot de passe erroné</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Mot de passe par défaut %1 interdit</translation>
     </message>
 </context>
 <context>

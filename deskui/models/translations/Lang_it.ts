@@ -1146,6 +1146,30 @@
         <source>Follow Me</source>
         <translation>Seguimi</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numero interno</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numero interno non valido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Password errata</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Password predefinita %1 non ammessa</translation>
+    </message>
 </context>
 <context>
     <name>HomeScreen</name>
@@ -3139,6 +3163,30 @@
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numero interno</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numero interno non valido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Password errata</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Password predefinita %1 non ammessa</translation>
     </message>
 </context>
 <context>

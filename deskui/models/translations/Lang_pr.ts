@@ -1146,6 +1146,30 @@
         <source>Follow Me</source>
         <translation>Siga-me</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensão</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Palavra-passe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensão inválido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Palavra-passe errada</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Palavra-passe predefinida %1 não permitida</translation>
+    </message>
 </context>
 <context>
     <name>HomeScreen</name>
@@ -3139,6 +3163,30 @@
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensão</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Palavra-passe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensão inválido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Palavra-passe errada</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Palavra-passe predefinida %1 não permitida</translation>
     </message>
 </context>
 <context>

@@ -1146,6 +1146,30 @@
         <source>Follow Me</source>
         <translation>Sígueme</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensión</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensión no válido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Contraseña errónea</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Contraseña predeterminada %1 no permitida</translation>
+    </message>
 </context>
 <context>
     <name>HomeScreen</name>
@@ -3139,6 +3163,30 @@
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensión</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensión no válido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Contraseña errónea</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Contraseña predeterminada %1 no permitida</translation>
     </message>
 </context>
 <context>
