@@ -1007,7 +1007,7 @@
     </message>
     <message>
         <source>Backlight Off Timer</source>
-        <translation>Spegnimento retroilluminazione</translation>
+        <translation>Timer retroilluminazione</translation>
     </message>
     <message>
         <source>(sec)</source>
@@ -1027,7 +1027,7 @@
     </message>
     <message>
         <source>Invalid Backlight Off Timer</source>
-        <translation>Timer di spegnimento non valido</translation>
+        <translation>Timer retroilluminazione non valido</translation>
     </message>
     <message>
         <source>Invalid Inactivity Timer value</source>
