@@ -561,19 +561,19 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Supprimer</translation>
+        <translation>Effacer</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all Missed Calls?</source>
-        <translation>Supprimer tous les appels manqués ?</translation>
+        <translation>Effacer tous les appels manqués ?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all Received Calls?</source>
-        <translation>Supprimer tous les appels reçus ?</translation>
+        <translation>Effacer tous les appels reçus ?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all Dialed Calls?</source>
-        <translation>Supprimer tous les appels émis ?</translation>
+        <translation>Effacer tous les appels émis ?</translation>
     </message>
     <message>
         <source>Invalid Number</source>
@@ -744,7 +744,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Supprimer</translation>
+        <translation>Effacer</translation>
     </message>
     <message>
         <source>Add to Favorites</source>
@@ -1452,7 +1452,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete the contact?</source>
-        <translation>Supprimer ce contact ?</translation>
+        <translation>Effacer ce contact ?</translation>
     </message>
     <message>
         <source>SA Mode not allowed</source>
@@ -1851,7 +1851,7 @@
     </message>
     <message>
         <source>Phone Settings</source>
-        <translation>Paramètres du téléphone</translation>
+        <translation>Réglages du téléphone</translation>
     </message>
     <message>
         <source>English</source>
@@ -2376,7 +2376,7 @@
     </message>
     <message>
         <source>Record</source>
-        <translation>Enregistrer</translation>
+        <translation>Enregistrer l&apos;appel</translation>
     </message>
     <message>
         <source>Forced Answer</source>
@@ -2476,7 +2476,7 @@
     </message>
     <message>
         <source>Phone Settings</source>
-        <translation>Paramètres du téléphone</translation>
+        <translation>Réglages du téléphone</translation>
     </message>
     <message>
         <source>Network Settings</source>

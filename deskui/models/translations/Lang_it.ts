@@ -604,7 +604,7 @@
     </message>
     <message>
         <source>No call to pickup</source>
-        <translation>Nessuna chiamata da rispondere</translation>
+        <translation>Nessuna chiamata da intercettare</translation>
     </message>
     <message>
         <source>No message wait</source>
@@ -1187,7 +1187,7 @@
     </message>
     <message>
         <source>DSS Call Pickup not allowed</source>
-        <translation>Risposta DSS non consentita</translation>
+        <translation>Intercettazione DSS non consentita</translation>
     </message>
     <message>
         <source>Extension</source>
@@ -2204,7 +2204,7 @@
     </message>
     <message>
         <source>Selective Pickup</source>
-        <translation>Risposta selettiva</translation>
+        <translation>Intercetta selettiva</translation>
     </message>
     <message>
         <source>Forward</source>
@@ -2712,7 +2712,7 @@
     </message>
     <message>
         <source>Alarm calls</source>
-        <translation>Chiamate di allarme</translation>
+        <translation>Chiamate sveglia</translation>
     </message>
     <message>
         <source>Emergency calls</source>

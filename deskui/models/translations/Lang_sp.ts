@@ -179,7 +179,7 @@
     </message>
     <message>
         <source>Handset MIC Volume</source>
-        <translation>Micrófono del auricular</translation>
+        <translation>Micrófono del microteléfono</translation>
     </message>
     <message>
         <source>Advanced Settings</source>

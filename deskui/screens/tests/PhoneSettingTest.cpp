@@ -233,7 +233,7 @@ TEST_F(Language, FrenchIsSentAndTheWindowReadsFrenchOnceAccepted)
     EXPECT_EQ(ps->saveButton()->captionLabel()->getText(), "Enregistrer");
     EXPECT_EQ(ps->displayWindow()->brightnessSlider()->titleLabel()->getText(), "Niveau de luminosité");
     EXPECT_EQ(ps->transferWindow()->numberRow()->getFieldText(), "Numéro de poste");
-    EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Paramètres du téléphone");
+    EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Réglages du téléphone");
     EXPECT_FALSE(window->busyBox()->isVisible());
     GrabToPng(window, "phonesettings_list_french");
 
