@@ -17,6 +17,23 @@ const int kExtensionRow = 1;
 const int kPasswordRow = 2;
 const int kPasswordLength = 4;
 
+// Both windows look their texts up under their own class name; listed here
+// so that the catalogue update keeps them in both contexts.
+[[maybe_unused]] const char *const kMarkedTexts[] = {
+    QT_TRANSLATE_NOOP("FollowMe", "OK"),
+    QT_TRANSLATE_NOOP("FollowMe", "Extension Number"),
+    QT_TRANSLATE_NOOP("FollowMe", "Password"),
+    QT_TRANSLATE_NOOP("FollowMe", "Invalid Extension Number"),
+    QT_TRANSLATE_NOOP("FollowMe", "Wrong Password"),
+    QT_TRANSLATE_NOOP("FollowMe", "Default password %1 not allowed"),
+    QT_TRANSLATE_NOOP("WalkInClassOfService", "OK"),
+    QT_TRANSLATE_NOOP("WalkInClassOfService", "Extension Number"),
+    QT_TRANSLATE_NOOP("WalkInClassOfService", "Password"),
+    QT_TRANSLATE_NOOP("WalkInClassOfService", "Invalid Extension Number"),
+    QT_TRANSLATE_NOOP("WalkInClassOfService", "Wrong Password"),
+    QT_TRANSLATE_NOOP("WalkInClassOfService", "Default password %1 not allowed"),
+};
+
 }  // namespace
 
 StationPasswordWindow::StationPasswordWindow(QWidget *parent, const Kind &kind) : FeatureWindowBase(parent), kind(kind)

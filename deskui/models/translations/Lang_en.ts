@@ -1146,6 +1146,30 @@
         <source>Follow Me</source>
         <translation>Follow Me</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Extension Number</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Invalid Extension Number</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Wrong Password</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Default password %1 not allowed</translation>
+    </message>
 </context>
 <context>
     <name>HomeScreen</name>
@@ -3139,6 +3163,30 @@
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Extension Number</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Invalid Extension Number</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Wrong Password</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Default password %1 not allowed</translation>
     </message>
 </context>
 <context>

@@ -561,19 +561,19 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Supprimer</translation>
+        <translation>Effacer</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all Missed Calls?</source>
-        <translation>Supprimer tous les appels manqués ?</translation>
+        <translation>Effacer tous les appels manqués ?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all Received Calls?</source>
-        <translation>Supprimer tous les appels reçus ?</translation>
+        <translation>Effacer tous les appels reçus ?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all Dialed Calls?</source>
-        <translation>Supprimer tous les appels émis ?</translation>
+        <translation>Effacer tous les appels émis ?</translation>
     </message>
     <message>
         <source>Invalid Number</source>
@@ -744,7 +744,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Supprimer</translation>
+        <translation>Effacer</translation>
     </message>
     <message>
         <source>Add to Favorites</source>
@@ -1146,6 +1146,30 @@
         <source>Follow Me</source>
         <translation>Suivez-moi</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numéro de poste</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numéro de poste invalide</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Mot de passe erroné</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Mot de passe par défaut %1 interdit</translation>
+    </message>
 </context>
 <context>
     <name>HomeScreen</name>
@@ -1428,7 +1452,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete the contact?</source>
-        <translation>Supprimer ce contact ?</translation>
+        <translation>Effacer ce contact ?</translation>
     </message>
     <message>
         <source>SA Mode not allowed</source>
@@ -1827,7 +1851,7 @@
     </message>
     <message>
         <source>Phone Settings</source>
-        <translation>Paramètres du téléphone</translation>
+        <translation>Réglages du téléphone</translation>
     </message>
     <message>
         <source>English</source>
@@ -2352,7 +2376,7 @@
     </message>
     <message>
         <source>Record</source>
-        <translation>Enregistrer</translation>
+        <translation>Enregistrer l&apos;appel</translation>
     </message>
     <message>
         <source>Forced Answer</source>
@@ -2452,7 +2476,7 @@
     </message>
     <message>
         <source>Phone Settings</source>
-        <translation>Paramètres du téléphone</translation>
+        <translation>Réglages du téléphone</translation>
     </message>
     <message>
         <source>Network Settings</source>
@@ -3139,6 +3163,30 @@
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numéro de poste</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numéro de poste invalide</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Mot de passe erroné</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Mot de passe par défaut %1 interdit</translation>
     </message>
 </context>
 <context>

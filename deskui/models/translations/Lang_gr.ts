@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Select Account Code</source>
-        <translation>Kontocode wählen</translation>
+        <translation>Kostenstelle wählen</translation>
     </message>
     <message>
         <source>Search</source>
@@ -21,19 +21,19 @@
     </message>
     <message>
         <source>Assign account code</source>
-        <translation>Kontocode zuweisen</translation>
+        <translation>Kostenstelle zuweisen</translation>
     </message>
     <message>
         <source>No account codes</source>
-        <translation>Keine Kontocodes</translation>
+        <translation>Keine Kostenstellen</translation>
     </message>
     <message>
         <source>Account Code cannot be blank</source>
-        <translation>Kontocode darf nicht leer sein</translation>
+        <translation>Kostenstelle darf nicht leer sein</translation>
     </message>
     <message>
         <source>Invalid Account Code</source>
-        <translation>Ungültiger Kontocode</translation>
+        <translation>Ungültige Kostenstelle</translation>
     </message>
     <message>
         <source>No results</source>
@@ -976,7 +976,7 @@
     </message>
     <message>
         <source>Dial-In Conference</source>
-        <translation>Einwahlkonferenz</translation>
+        <translation>Konferenz per Einwahl</translation>
     </message>
     <message>
         <source>Join</source>
@@ -1146,6 +1146,30 @@
         <source>Follow Me</source>
         <translation>Follow-Me</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Ungültige Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Falsches Kennwort</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Standardkennwort %1 nicht erlaubt</translation>
+    </message>
 </context>
 <context>
     <name>HomeScreen</name>
@@ -1159,7 +1183,7 @@
     </message>
     <message>
         <source>Updating Account Codes...</source>
-        <translation>Kontocodes werden aktualisiert...</translation>
+        <translation>Kostenstellen werden aktualisiert...</translation>
     </message>
     <message>
         <source>DSS Call Pickup not allowed</source>
@@ -1179,7 +1203,7 @@
     </message>
     <message>
         <source>Corporate Directory</source>
-        <translation>Firmenverzeichnis</translation>
+        <translation>Verzeichnis der Firma</translation>
     </message>
     <message>
         <source>External Number</source>
@@ -1280,7 +1304,7 @@
     <name>LockScreen</name>
     <message>
         <source>User Password</source>
-        <translation>Benutzerkennwort</translation>
+        <translation>Eigenes Kennwort</translation>
     </message>
     <message>
         <source>Keypad Lock</source>
@@ -1682,7 +1706,7 @@
     </message>
     <message>
         <source>Fixed Transfer Number</source>
-        <translation>Feste Weiterleitungsnummer</translation>
+        <translation>Feste Übergabenummer</translation>
     </message>
     <message>
         <source>Invalid Extension Number</source>
@@ -1791,11 +1815,11 @@
     </message>
     <message>
         <source>Fixed Transfer Number</source>
-        <translation>Feste Weiterleitungsnummer</translation>
+        <translation>Feste Übergabenummer</translation>
     </message>
     <message>
         <source>Configure the number for one touch transfer</source>
-        <translation>Nummer für Weiterleitung per Tastendruck einstellen</translation>
+        <translation>Nummer für Übergabe per Tastendruck einstellen</translation>
     </message>
     <message>
         <source>Accessories</source>
@@ -2256,7 +2280,7 @@
     </message>
     <message>
         <source>Account Code</source>
-        <translation>Kontocode</translation>
+        <translation>Kostenstelle</translation>
     </message>
     <message>
         <source>Keypad Lock</source>
@@ -2688,7 +2712,7 @@
     </message>
     <message>
         <source>Alarm calls</source>
-        <translation>Alarmanrufe</translation>
+        <translation>Weckrufe</translation>
     </message>
     <message>
         <source>Emergency calls</source>
@@ -3084,7 +3108,7 @@
     </message>
     <message>
         <source>User Password</source>
-        <translation>Benutzerkennwort</translation>
+        <translation>Eigenes Kennwort</translation>
     </message>
     <message>
         <source>Wrong Old Password</source>
@@ -3139,6 +3163,30 @@
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Ungültige Nebenstellennummer</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Falsches Kennwort</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Standardkennwort %1 nicht erlaubt</translation>
     </message>
 </context>
 <context>
@@ -3317,7 +3365,7 @@
     </message>
     <message>
         <source>Sync Account Codes</source>
-        <translation>Kontocodes abgleichen</translation>
+        <translation>Kostenstellen abgleichen</translation>
     </message>
     <message>
         <source>Sync Trunk Names</source>
@@ -3333,7 +3381,7 @@
     </message>
     <message>
         <source>Touch to synchronize account codes</source>
-        <translation>Tippen, um Kontocodes abzugleichen</translation>
+        <translation>Tippen, um Kostenstellen abzugleichen</translation>
     </message>
     <message>
         <source>Touch to synchronize trunk names</source>

@@ -604,7 +604,7 @@
     </message>
     <message>
         <source>No call to pickup</source>
-        <translation>Nessuna chiamata da rispondere</translation>
+        <translation>Nessuna chiamata da intercettare</translation>
     </message>
     <message>
         <source>No message wait</source>
@@ -1007,7 +1007,7 @@
     </message>
     <message>
         <source>Backlight Off Timer</source>
-        <translation>Spegnimento retroilluminazione</translation>
+        <translation>Timer retroilluminazione</translation>
     </message>
     <message>
         <source>(sec)</source>
@@ -1027,7 +1027,7 @@
     </message>
     <message>
         <source>Invalid Backlight Off Timer</source>
-        <translation>Timer di spegnimento non valido</translation>
+        <translation>Timer retroilluminazione non valido</translation>
     </message>
     <message>
         <source>Invalid Inactivity Timer value</source>
@@ -1146,6 +1146,30 @@
         <source>Follow Me</source>
         <translation>Seguimi</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numero interno</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numero interno non valido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Password errata</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Password predefinita %1 non ammessa</translation>
+    </message>
 </context>
 <context>
     <name>HomeScreen</name>
@@ -1163,7 +1187,7 @@
     </message>
     <message>
         <source>DSS Call Pickup not allowed</source>
-        <translation>Risposta DSS non consentita</translation>
+        <translation>Intercettazione DSS non consentita</translation>
     </message>
     <message>
         <source>Extension</source>
@@ -2180,7 +2204,7 @@
     </message>
     <message>
         <source>Selective Pickup</source>
-        <translation>Risposta selettiva</translation>
+        <translation>Intercetta selettiva</translation>
     </message>
     <message>
         <source>Forward</source>
@@ -2688,7 +2712,7 @@
     </message>
     <message>
         <source>Alarm calls</source>
-        <translation>Chiamate di allarme</translation>
+        <translation>Chiamate sveglia</translation>
     </message>
     <message>
         <source>Emergency calls</source>
@@ -3139,6 +3163,30 @@
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Numero interno</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Numero interno non valido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Password errata</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Password predefinita %1 non ammessa</translation>
     </message>
 </context>
 <context>

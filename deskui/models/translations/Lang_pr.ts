@@ -175,7 +175,7 @@
     </message>
     <message>
         <source>Headset MIC Volume</source>
-        <translation>Microfone dos auscultadores</translation>
+        <translation>Microfone do auricular</translation>
     </message>
     <message>
         <source>Handset MIC Volume</source>
@@ -399,11 +399,11 @@
     </message>
     <message>
         <source>Personal Park</source>
-        <translation>Estacionamento pessoal</translation>
+        <translation>Parque pessoal</translation>
     </message>
     <message>
         <source>General Park</source>
-        <translation>Estacionamento geral</translation>
+        <translation>Parque geral</translation>
     </message>
     <message>
         <source>Call Retrieve</source>
@@ -422,7 +422,7 @@
     <name>CallForward</name>
     <message>
         <source>Forward on Voicemail</source>
-        <translation>Desvio p/ correio de voz</translation>
+        <translation>Desvio para correio de voz</translation>
     </message>
     <message>
         <source>Number</source>
@@ -470,7 +470,7 @@
     </message>
     <message>
         <source>to Voicemail</source>
-        <translation>p/ correio de voz</translation>
+        <translation>para correio de voz</translation>
     </message>
     <message>
         <source>to </source>
@@ -561,19 +561,19 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Eliminar</translation>
+        <translation>Apagar</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all Missed Calls?</source>
-        <translation>Eliminar todas as chamadas perdidas?</translation>
+        <translation>Apagar todas as chamadas perdidas?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all Received Calls?</source>
-        <translation>Eliminar todas as chamadas recebidas?</translation>
+        <translation>Apagar todas as chamadas recebidas?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all Dialed Calls?</source>
-        <translation>Eliminar todas as chamadas efetuadas?</translation>
+        <translation>Apagar todas as chamadas efetuadas?</translation>
     </message>
     <message>
         <source>Invalid Number</source>
@@ -744,7 +744,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Eliminar</translation>
+        <translation>Apagar</translation>
     </message>
     <message>
         <source>Add to Favorites</source>
@@ -889,7 +889,7 @@
     </message>
     <message>
         <source>Forward on Voicemail</source>
-        <translation>Desvio p/ correio de voz</translation>
+        <translation>Desvio para correio de voz</translation>
     </message>
     <message>
         <source>Number</source>
@@ -933,7 +933,7 @@
     </message>
     <message>
         <source>to Voicemail</source>
-        <translation>p/ correio de voz</translation>
+        <translation>para correio de voz</translation>
     </message>
     <message>
         <source>to </source>
@@ -1145,6 +1145,30 @@
     <message>
         <source>Follow Me</source>
         <translation>Siga-me</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensão</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Palavra-passe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensão inválido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Palavra-passe errada</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Palavra-passe predefinida %1 não permitida</translation>
     </message>
 </context>
 <context>
@@ -1428,7 +1452,7 @@
     </message>
     <message>
         <source>Are you sure you want to delete the contact?</source>
-        <translation>Eliminar mesmo o contacto?</translation>
+        <translation>Apagar mesmo o contacto?</translation>
     </message>
     <message>
         <source>SA Mode not allowed</source>
@@ -1803,7 +1827,7 @@
     </message>
     <message>
         <source>Manage Headset connectivity</source>
-        <translation>Gerir a ligação dos auscultadores</translation>
+        <translation>Gerir a ligação do auricular</translation>
     </message>
     <message>
         <source>Language</source>
@@ -2617,7 +2641,7 @@
     </message>
     <message>
         <source>Headset</source>
-        <translation>Auscultadores</translation>
+        <translation>Auricular</translation>
     </message>
     <message>
         <source>Ringer Volume</source>
@@ -3140,6 +3164,30 @@
         <source>Walk-In</source>
         <translation>Walk-In</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensão</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Palavra-passe</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensão inválido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Palavra-passe errada</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Palavra-passe predefinida %1 não permitida</translation>
+    </message>
 </context>
 <context>
     <name>WiFiSetting</name>
@@ -3220,7 +3268,7 @@
     <name>accessories</name>
     <message>
         <source>Use Headset</source>
-        <translation>Usar auscultadores</translation>
+        <translation>Usar auricular</translation>
     </message>
     <message>
         <source>Use 24-hour format</source>

@@ -179,7 +179,7 @@
     </message>
     <message>
         <source>Handset MIC Volume</source>
-        <translation>Micrófono del auricular</translation>
+        <translation>Micrófono del microteléfono</translation>
     </message>
     <message>
         <source>Advanced Settings</source>
@@ -1145,6 +1145,30 @@
     <message>
         <source>Follow Me</source>
         <translation>Sígueme</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensión</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensión no válido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Contraseña errónea</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Contraseña predeterminada %1 no permitida</translation>
     </message>
 </context>
 <context>
@@ -3139,6 +3163,30 @@
     <message>
         <source>Walk-In</source>
         <translation>Walk-In</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Extension Number</source>
+        <translation>Número de extensión</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Invalid Extension Number</source>
+        <translation>Número de extensión no válido</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Contraseña errónea</translation>
+    </message>
+    <message>
+        <source>Default password %1 not allowed</source>
+        <translation>Contraseña predeterminada %1 no permitida</translation>
     </message>
 </context>
 <context>

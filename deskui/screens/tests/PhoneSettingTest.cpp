@@ -233,7 +233,7 @@ TEST_F(Language, FrenchIsSentAndTheWindowReadsFrenchOnceAccepted)
     EXPECT_EQ(ps->saveButton()->captionLabel()->getText(), "Enregistrer");
     EXPECT_EQ(ps->displayWindow()->brightnessSlider()->titleLabel()->getText(), "Niveau de luminosité");
     EXPECT_EQ(ps->transferWindow()->numberRow()->getFieldText(), "Numéro de poste");
-    EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Paramètres du téléphone");
+    EXPECT_EQ(gMenuTitleBar->titleLine()->getText(), "Réglages du téléphone");
     EXPECT_FALSE(window->busyBox()->isVisible());
     GrabToPng(window, "phonesettings_list_french");
 
@@ -299,6 +299,42 @@ TEST_F(Language, ARefusedChoicePutsTheRowBack)
             for (const std::string &line : log.texts())
                 found = found || line.find(r.logged) != std::string::npos;
             EXPECT_TRUE(found);
+        }
+    }
+}
+
+// In each translation every text of every child is drawn whole (the English
+// texts and their cuts are given); the Display child is saved per language.
+TEST_F(Language, EveryChildsTranslatedTextsDrawnWhole)
+{
+    const char *const codes[] = {"en", "fr", "gr", "sp", "pr", "it"};
+    start();
+    open();
+    PhoneSetting *ps = settings();
+    const std::pair<int, QWidget *> children[] = {
+        {ROW_DISPLAY, ps->displayWindow()}, {ROW_TIME, ps->accessoriesWindow()},
+        {ROW_CALL, ps->callAnswerWindow()}, {ROW_HEADSET, ps->accessoriesWindow()},
+        {ROW_ADVANCE, ps->advanceWindow()}, {ROW_XFER, ps->transferWindow()},
+    };
+    for (int language : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(codes[language]);
+        gPhoneDb->languageChanged(language);
+        for (const auto &[row, child] : children) {
+            SCOPED_TRACE(row);
+            ps->scrollArea()->ensureWidgetVisible(ps->rows()[row]);
+            tap(ps->rows()[row]);
+            ASSERT_TRUE(child->isVisible());
+            int checked = 0;
+            for (const TextLabel *label : child->findChildren<TextLabel *>()) {
+                if (!label->isVisibleTo(child) || label->getText().isEmpty())
+                    continue;
+                ++checked;
+                EXPECT_FALSE(label->getText().contains(QChar(0x2026))) << label->getText().toStdString();
+            }
+            EXPECT_GT(checked, 0);
+            if (row == ROW_DISPLAY)
+                GrabToPng(window, QStringLiteral("phonesettings_display_%1").arg(codes[language]));
+            back();
         }
     }
 }

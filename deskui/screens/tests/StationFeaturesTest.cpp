@@ -17,6 +17,7 @@
 #include "UserPassword.h"
 
 #include "LogCapture.h"
+#include "Phone.h"
 
 #include "common/FeatureCnfg.h"
 #include "common/PhoneCnfg.h"
@@ -25,6 +26,7 @@
 #include "GeneralCnfg.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <cstring>
 #include <sys/msg.h>
@@ -384,6 +386,56 @@ TEST_F(StationFeatures, FollowMeAndWalkInCheckAndSend)
             EXPECT_EQ(out, Frames{SetRequest(30, Hex(rec))});
             EXPECT_FALSE(win->isVisible());
             EXPECT_EQ(host()->processingFeature, feature);
+        }
+    }
+}
+
+// Each language's catalogue holds every text of both windows under the
+// window's own name, and the window and its alerts show that entry.
+TEST_F(StationFeatures, FollowMeAndWalkInTextsInEveryLanguage)
+{
+    const char *const codes[] = {"en", "fr", "gr", "sp", "pr", "it"};
+    start({14, 32});
+    for (int language : {1, 2, 3, 4, 5, 0}) {
+        SCOPED_TRACE(codes[language]);
+        gPhoneDb->languageChanged(language);
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QStringLiteral(":/Languages_TK430/Lang_%1.qm").arg(codes[language])));
+        for (int w : {W_FOLLOW_ME, W_WALK_IN}) {
+            const int feature = w == W_FOLLOW_ME ? 14 : 32;
+            const char *context = w == W_FOLLOW_ME ? "FollowMe" : "WalkInClassOfService";
+            SCOPED_TRACE(context);
+            host()->openWindow(feature);
+            StationPasswordWindow *win = station(w);
+            ASSERT_TRUE(win->isVisible());
+            auto refusal = [&](const char *extension, const char *password) {
+                win->extensionRow()->changevalueText(extension);
+                win->passwordRow()->changevalueText(password);
+                clearAlert();
+                tapSave();
+                return alert();
+            };
+            struct Shown {
+                const char *source;
+                QString text;
+            };
+            const Shown shown[] = {
+                {w == W_FOLLOW_ME ? "Follow Me" : "Walk-In", gMenuTitleBar->titleLine()->getText()},
+                {"OK", win->okButton()->captionLabel()->getText()},
+                {"Extension Number", win->extensionRow()->getFieldText()},
+                {"Password", win->passwordRow()->getFieldText()},
+                {"Invalid Extension Number", refusal("", "")},
+                {"Wrong Password", refusal("201", "12")},
+                {"Default password %1 not allowed", refusal("201", "7046")},
+            };
+            GrabToPng(window, QStringLiteral("station_%1_%2").arg(codes[language]).arg(feature));
+            for (const Shown &s : shown) {
+                SCOPED_TRACE(s.source);
+                const QString entry = catalogue.translate(context, s.source);
+                ASSERT_FALSE(entry.isEmpty()) << "no catalogue entry";
+                EXPECT_EQ(s.text, entry.contains(QLatin1String("%1")) ? entry.arg(QLatin1String("7046")) : entry);
+            }
+            host()->closeFeature(true);
         }
     }
 }
