@@ -2696,7 +2696,7 @@
     </message>
     <message>
         <source>Callback and notification calls</source>
-        <translation>Rückrufe und Benachrichtigungen</translation>
+        <translation>Rückruf- und Hinweisanrufe</translation>
     </message>
     <message>
         <source>Default</source>

@@ -1007,7 +1007,7 @@
     </message>
     <message>
         <source>Backlight Off Timer</source>
-        <translation>Spegnimento retroilluminazione</translation>
+        <translation>Timer retroilluminazione</translation>
     </message>
     <message>
         <source>(sec)</source>
