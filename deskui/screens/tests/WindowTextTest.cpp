@@ -8,7 +8,6 @@
 #include "FeatureWindowFixture.h"
 
 #include "CatalogueTexts.h"
-#include "MenuView.h"
 #include "Phone.h"
 #include "TextLabel.h"
 
@@ -41,15 +40,16 @@ QString Fault(const QString &drawn, const std::set<QString> &texts)
     return QString();
 }
 
-// The nearest widget above the label of a class of the program's own.
-std::string Owner(const QWidget *label)
+// The widgets of the program's own classes above the label, nearest first.
+std::string Owners(const QWidget *label)
 {
+    std::string owners;
     for (const QWidget *w = label->parentWidget(); w != nullptr; w = w->parentWidget()) {
         const QByteArray name = w->metaObject()->className();
         if (!(name.size() > 1 && name[0] == 'Q' && QChar(name[1]).isUpper()))
-            return name.toStdString();
+            owners += (owners.empty() ? "" : " in ") + name.toStdString();
     }
-    return "the main window";
+    return owners;
 }
 
 TEST_F(WindowTexts, NoCatalogueTextCutOrBrokenInAnyLanguage)
@@ -59,8 +59,12 @@ TEST_F(WindowTexts, NoCatalogueTextCutOrBrokenInAnyLanguage)
     for (int language : {1, 2, 3, 4, 5, 0}) {
         SCOPED_TRACE(codes[language]);
         std::set<QString> texts;
-        for (const auto &[source, translation] : CatalogueTexts(QLatin1String(codes[language])))
-            texts.insert(language == 0 ? source : translation);
+        // English also shows the texts of the code before its catalogue loads.
+        for (const auto &[source, translation] : CatalogueTexts(QLatin1String(codes[language]))) {
+            texts.insert(translation);
+            if (language == 0)
+                texts.insert(source);
+        }
         ASSERT_FALSE(texts.empty());
         gPhoneDb->languageChanged(language);
         std::set<std::pair<const TextLabel *, QString>> read;
@@ -70,7 +74,7 @@ TEST_F(WindowTexts, NoCatalogueTextCutOrBrokenInAnyLanguage)
                     continue;
                 const QString fault = Fault(label->getText(), texts);
                 EXPECT_TRUE(fault.isEmpty()) << where.toStdString() << ": " << fault.toStdString() << " in "
-                                             << Owner(label) << ", " << label->width() << " px wide";
+                                             << Owners(label) << ", " << label->width() << " px wide";
             }
         };
         readLabels(QStringLiteral("home"));
@@ -83,9 +87,10 @@ TEST_F(WindowTexts, NoCatalogueTextCutOrBrokenInAnyLanguage)
             lockKeypad(false);
             host()->openWindow(id);
             readLabels(QStringLiteral("feature %1").arg(id));
+            if (id == 194)  // phone settings
+                GrabToPng(window, QStringLiteral("window_texts_%1").arg(QLatin1String(codes[language])));
             host()->closeFeature(true);
         }
-        GrabToPng(window, QStringLiteral("window_texts_%1").arg(QLatin1String(codes[language])));
     }
 }
 
