@@ -34,4 +34,4 @@ phone_add_test(NAME deskwidgets_caption_tests
   LABELS gui)
 add_dependencies(deskwidgets_caption_tests deskmodels)
 target_compile_definitions(deskwidgets_caption_tests PRIVATE CATALOGUE_DIR="${CMAKE_BINARY_DIR}/deskui/models"
-  TS_DIR="${CMAKE_SOURCE_DIR}/deskui/models/translations")
+  TS_DIR="${CMAKE_SOURCE_DIR}/deskui/models/translations" SOURCE_DIR="${CMAKE_SOURCE_DIR}/deskui")

@@ -3299,11 +3299,11 @@
     </message>
     <message>
         <source>Play waiting beeps - Internal calls</source>
-        <translation>Play waiting beeps - Internal calls</translation>
+        <translation>Waiting beeps - Internal calls</translation>
     </message>
     <message>
         <source>Play waiting beeps - External calls</source>
-        <translation>Play waiting beeps - External calls</translation>
+        <translation>Waiting beeps - External calls</translation>
     </message>
     <message>
         <source>Call</source>

@@ -2720,7 +2720,7 @@
     </message>
     <message>
         <source>Callback and notification calls</source>
-        <translation>Rückrufe und Benachrichtigungen</translation>
+        <translation>Rückruf- und Hinweisanrufe</translation>
     </message>
     <message>
         <source>Default</source>

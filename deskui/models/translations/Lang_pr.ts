@@ -2595,14 +2595,14 @@
     <name>QwertyAlphaNumeric</name>
     <message>
         <source>Done</source>
-        <translation>Concluído</translation>
+        <translation>Feito</translation>
     </message>
 </context>
 <context>
     <name>QwertyPureNumeric</name>
     <message>
         <source>Done</source>
-        <translation>Concluído</translation>
+        <translation>Feito</translation>
     </message>
 </context>
 <context>
