@@ -232,13 +232,13 @@ class WholeRun(RunCase):
 
     def start_whole(self, root, on_line=None):
         run = self.start(root)
-        self.addCleanup(self.stop_whole, run)
         out = Output(run, on_line)
+        self.addCleanup(self.stop_whole, run, out)
         if not out.wait(r"two_calls\.sh", self.REGISTERED):
             self.fail("no guide:\n" + out.text())
         return run, out
 
-    def stop_whole(self, run):
+    def stop_whole(self, run, out):
         if run.poll() is None:
             os.killpg(run.pid, signal.SIGTERM)
             try:
@@ -246,6 +246,8 @@ class WholeRun(RunCase):
             except subprocess.TimeoutExpired:
                 os.killpg(run.pid, signal.SIGKILL)
                 run.wait()
+        out.thread.join(10)
+        run.stdout.close()
 
     def test_warnings_come_at_once_and_only_a_program_stopping_by_itself_is_reported(self):
         root = os.path.join(self.folder(), "run-root")
