@@ -88,9 +88,9 @@ class RunCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, path, True)
         return path
 
-    def start(self, root, *args):
+    def start(self, root, *args, unset=()):
         env = dict(os.environ, RUN_ROOT=root, RUN_BUILD=BUILD, RUN_ADDRESS=own_loopback_address())
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"] + list(unset):
             env.pop(name, None)
         return subprocess.Popen([RUN] + list(args), env=env, cwd=self.folder(), stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True, start_new_session=True)
@@ -247,7 +247,8 @@ class WholeRun(RunCase):
                 os.killpg(run.pid, signal.SIGKILL)
                 run.wait()
         out.thread.join(10)
-        run.stdout.close()
+        if not out.thread.is_alive():
+            run.stdout.close()
 
     def test_warnings_come_at_once_and_only_a_program_stopping_by_itself_is_reported(self):
         root = os.path.join(self.folder(), "run-root")
@@ -334,6 +335,20 @@ class WholeRun(RunCase):
                                  60), os.listdir(bs))
         done = paste(hook[0].replace(" hook up", " hook down"), timeout=30)
         self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
+        root = os.path.join(self.folder("run test "), "run root")
+        # Without XDG_RUNTIME_DIR Qt warns at the station's start.
+        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"])
+        out = Output(run)
+        self.addCleanup(self.stop_whole, run, out)
+        self.assertTrue(out.wait(r"^factorytest: Warning: QStandardPaths: XDG_RUNTIME_DIR not set", self.REGISTERED),
+                        out.text())
+        panel = out.wait(r"^       (PHONE_ROOT=.* hook up)$", 0)
+        self.assertTrue(panel, out.text())
+        done = subprocess.run(["bash", "-c", panel.group(1)], cwd=self.folder(), capture_output=True, text=True,
+                              timeout=30)
+        self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr)
 
 
 if __name__ == "__main__":
