@@ -3299,11 +3299,11 @@
     </message>
     <message>
         <source>Play waiting beeps - Internal calls</source>
-        <translation>Waiting beeps - Internal calls</translation>
+        <translation>Play waiting beeps - Internal calls</translation>
     </message>
     <message>
         <source>Play waiting beeps - External calls</source>
-        <translation>Waiting beeps - External calls</translation>
+        <translation>Play waiting beeps - External calls</translation>
     </message>
     <message>
         <source>Call</source>
