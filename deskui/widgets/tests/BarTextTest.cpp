@@ -312,8 +312,9 @@ void FindMadeTexts(const std::vector<SourceFile> &files, BarTextMap *out)
             QStringList texts = TranslatedTexts(first);
             for (int open : Calls(f.code, name + QStringLiteral("->") + later))
                 texts << TranslatedTexts(f.code.mid(open, Closing(f.code, open) - open));
-            if (!texts.isEmpty())
+            if (!texts.isEmpty()) {
                 ASSERT_GT(place.width, 0) << f.path.toStdString() << ": width of " << name.toStdString();
+            }
             for (const QString &text : texts)
                 (*out)[text].insert(place);
         }
