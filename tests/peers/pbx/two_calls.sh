@@ -31,9 +31,9 @@ fi
 # The caller's log: the lines a CANCEL or BYE in its call needs, and
 # whether both calls ended.
 dialog="$root/pbx/two_calls.log"
+: >"$dialog"
+# Every sipp started, stopped however this ends.
 pids=()
-caller=
-caller_port=
 
 # Whether process $1 holds each UDP port that follows.
 holds() {
@@ -46,8 +46,8 @@ holds() {
 
 # sipp in the background (output to $root/pbx/NAME.err), each word @PORT@ of
 # its arguments a port free a moment ago; a port taken in between stops it
-# at its bind, and it starts again on others. Sets started (its pid), ports
-# and, when it ended already, status.
+# at its bind, and it starts again on others. Sets started (its pid, also
+# added to pids at once), ports and, when it ended already, status.
 start_sipp() {
     local name=$1 try i a
     shift
@@ -64,6 +64,7 @@ start_sipp() {
         done
         sipp "${args[@]}" >/dev/null 2>"$root/pbx/$name.err" &
         started=$!
+        pids+=("$started")
         for ((i = 0; i < 500; i++)); do
             holds "$started" "${ports[@]}" && return 0
             kill -0 "$started" 2>/dev/null || break
@@ -88,11 +89,11 @@ sipp_wait() {
 
 # The calls the caller left on the phone end as the PBX ends them: a BYE
 # for the connected call and the release texts, or a CANCEL from the
-# caller's port (free again once it stopped) while it still rang. What the
-# caller logged tells which; nothing when it ended both calls.
+# caller's port (its Via's, free again once it stopped) while it still
+# rang. What the caller logged tells which; nothing when it ended both
+# calls or never called.
 end_calls() {
-    local line ruri via url routes from to id
-    [ -n "$caller" ] || return 0
+    local line ruri via url routes from to id port
     ! grep -q '^released|' "$dialog" 2>/dev/null || return 0
     line=$(grep '^answered|' "$dialog" 2>/dev/null | tail -n 1) || true
     if [ -n "$line" ]; then
@@ -109,7 +110,9 @@ end_calls() {
     line=$(grep '^calling|' "$dialog" 2>/dev/null | tail -n 1) || true
     [ -n "$line" ] || return 0
     IFS='|' read -r _ ruri via from to id <<<"$line"
-    if sipp -sf "$here/pbx_two_calls_cancel.xml" -i 127.0.0.1 -p "$caller_port" -m 1 -nostdin -timeout 20 \
+    port=${via##*:}
+    port=${port%%;*}
+    if sipp -sf "$here/pbx_two_calls_cancel.xml" -i 127.0.0.1 -p "$port" -m 1 -nostdin -timeout 20 \
         -cid_str "$id" -key invite_ruri "$ruri" -key invite_via "$via" -key invite_from "$from" \
         -key invite_to "$to" "127.0.0.1:$sip" \
         >/dev/null 2>"$root/pbx/two_calls_cancel.err" </dev/null; then
@@ -119,19 +122,31 @@ end_calls() {
     fi
 }
 
-# What went wrong ($2) and the last lines of sipp's errors ($1.err).
+# What went wrong ($2) and sipp's last errors in $1.err (its dated lines;
+# the file's last lines when it has none).
 failed() {
-    echo "two_calls: $2 ($root/pbx/$1.err):"
-    tail -n 5 "$root/pbx/$1.err" 2>/dev/null | sed 's/^/  /' || true
+    local err="$root/pbx/$1.err" last
+    echo "two_calls: $2 ($err):"
+    last=$(grep -E '^[0-9]{4}-[0-9]{2}-[0-9]{2}' "$err" 2>/dev/null | tail -n 3) || true
+    [ -n "$last" ] || last=$(tail -n 5 "$err" 2>/dev/null) || true
+    printf '%s\n' "$last" | sed 's/^/  /'
 }
 
+# The sipps stop as on Ctrl-C (SIGINT), which lets the caller write out
+# its log; one still running after 5 s gets SIGTERM.
 restore() {
+    local pid i
     trap '' INT TERM HUP
     /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info int 0 >/dev/null 2>&1 || true
     for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
+        kill -INT "$pid" 2>/dev/null || true
     done
     for pid in "${pids[@]}"; do
+        for ((i = 0; i < 250; i++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.02
+        done
+        kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     end_calls
@@ -142,15 +157,10 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 start_sipp two_calls_texts -sf "$here/pbx_two_calls_texts.xml" -i 127.0.0.1 -p @PORT@ -m 10 -nostdin -trace_msg \
     -message_file "$root/pbx/texts.msg" "${keys[@]}" "127.0.0.1:$sip"
-pids+=("$started")
 /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info str "sip:127.0.0.1:${ports[0]}" >/dev/null
 echo "two_calls: calling 201 through kamailio; the phone's texts in $root/pbx/texts.msg"
-: >"$dialog"
 start_sipp two_calls -sf "$here/pbx_two_calls.xml" -i 127.0.0.1 -p @PORT@ -mp @PORT@ -rtp_echo -m 1 -nostdin \
     -trace_logs -log_file "$dialog" "${keys[@]}" -s 201 "127.0.0.1:$sip"
-caller=$started
-caller_port=${ports[0]}
-pids+=("$caller")
 # In the background: a signal to this script ends the wait at once. sipp
 # ends with 0 also when a signal stopped it: its log tells whether both
 # calls ended.
