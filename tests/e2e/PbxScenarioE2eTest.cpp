@@ -3,6 +3,7 @@
 // phone answered, and the stand-in's own upkeep of its programs' logs.
 #include <dirent.h>
 
+#include <fstream>
 #include <regex>
 #include <set>
 
@@ -128,5 +129,90 @@ TEST(PbxStandIn, KeepsNoLogFileOfItsProgramsOpen)
     closedir(dir);
     EXPECT_EQ(open, "");
 }
+
+// two_calls.sh stopped in other ways: Ctrl-C while the phone still rings,
+// and a SIGINT that reaches its caller but not the script (sipp then ends
+// with 0 as if it had played its calls to the end). Each time the script
+// ends the calls left as the PBX does, and the call logs keep what the
+// phone saw of call 61 (the held call 62 is never logged).
+struct TwoCallsStop {
+    const char *name;
+    bool answer;        // hook up before the signal
+    bool wholeGroup;    // Ctrl-C: the script and its sipps; else the caller only
+    int exitStatus;
+    const char *said;   // how the script ended the calls
+    const char *logFile;
+};
+
+class TwoCallsStopped : public PbxScenario, public ::testing::WithParamInterface<TwoCallsStop> {
+protected:
+    // The caller sipp two_calls.sh started (in its process group).
+    static pid_t Caller(pid_t group)
+    {
+        DIR *proc = opendir("/proc");
+        pid_t found = -1;
+        while (dirent *e = proc ? readdir(proc) : nullptr) {
+            const pid_t pid = atoi(e->d_name);
+            if (pid <= 0 || getpgid(pid) != group)
+                continue;
+            std::ifstream in("/proc/" + std::string(e->d_name) + "/cmdline");
+            for (std::string arg; std::getline(in, arg, '\0');)
+                if (arg.size() >= 18 && arg.compare(arg.size() - 18, 18, "/pbx_two_calls.xml") == 0)
+                    found = pid;
+        }
+        if (proc)
+            closedir(proc);
+        return found;
+    }
+    std::string CallLog(const std::string &file) const
+    {
+        return root_.readFile("/kolven/config/BoundSipPhone/" + file);
+    }
+};
+
+TEST_P(TwoCallsStopped, LeavesNoCallBehind)
+{
+    const TwoCallsStop &c = GetParam();
+    pid_t two = peers::Spawn({ "/bin/bash", Src("tests/peers/pbx/two_calls.sh"), root_.root() }, root_.root(),
+                             "two_calls");
+    const auto out = [&] { return root_.readFile("/two_calls.out"); };
+    ASSERT_TRUE(CallState("61 3")) << GuiLog() << out();
+    if (c.answer) {
+        EXPECT_EQ(Board("hook up"), "ok");
+        ASSERT_TRUE(CallState("61 4")) << Log();
+        ASSERT_TRUE(CallState("62 8")) << GuiLog();
+    }
+    ASSERT_EQ(GuiCalls(), c.answer ? (std::set<std::string>{ "61", "62" }) : (std::set<std::string>{ "61" }));
+
+    const pid_t caller = Caller(two);
+    ASSERT_GT(caller, 0);
+    kill(c.wholeGroup ? -two : caller, SIGINT);
+    int status = -1;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(two, &status, WNOHANG) == two; }, 40)) << out();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitStatus) << status << "\n" << out();
+    EXPECT_TRUE(Has(out(), c.said)) << out() << root_.readFile("/pbx/two_calls.log");
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+    EXPECT_TRUE(WaitFor([&] { return GuiCalls().empty(); }, 10)) << "left on the phone: " << Names(GuiCalls())
+                                                                 << "\n" << GuiLog();
+    EXPECT_FALSE(Has(pbx_->Rpc({ "pv.shvGet", "pbx_info" }), "sip:")) << pbx_->Rpc({ "pv.shvGet", "pbx_info" });
+    EXPECT_TRUE(WaitFor([&] { return Has(CallLog(c.logFile), "2001"); }, 10)) << GuiLog();
+    for (const char *file : { "missedcallLog.cnfg", "receivedCallLog.cnfg", "dialedCallLog.cnfg" })
+        EXPECT_FALSE(Has(CallLog(file), "2002")) << file;
+    if (c.answer) {
+        EXPECT_EQ(Board("hook down"), "ok");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoCalls, TwoCallsStopped,
+    ::testing::Values(
+        TwoCallsStop{ "CtrlCWhileRinging", false, true, 130, "two_calls: cancelled call 61, still ringing on the phone",
+                      "missedcallLog.cnfg" },
+        TwoCallsStop{ "CallerStoppedWhileRinging", false, false, 1,
+                      "two_calls: cancelled call 61, still ringing on the phone", "missedcallLog.cnfg" },
+        TwoCallsStop{ "CallerStoppedAfterTheAnswer", true, false, 1,
+                      "two_calls: ended call 61 (BYE) and released calls 61 and 62 on the phone",
+                      "receivedCallLog.cnfg" }),
+    [](const ::testing::TestParamInfo<TwoCallsStop> &info) { return std::string(info.param.name); });
 
 }  // namespace

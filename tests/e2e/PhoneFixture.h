@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "kamailio/PbxTexts.h"
 #include "pbx/Pbx.h"
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Process.h"
@@ -189,8 +190,9 @@ protected:
     // at kamailio, the PBX taking the phone's INVITEs, or the one taking its
     // PBX texts (INFO to its own user).
     enum Side { Caller, Callee, Texts };
-    // The scenario on a free port with an echoing media port; its messages
-    // in name.msg, its errors in name.err.
+    // The scenario on a free port with an echoing media port, the
+    // stand-in's texts by name for its [NAME]s; its messages in name.msg,
+    // its errors in name.err.
     pid_t Sipp(const std::string &scenario, Side side, const std::vector<std::string> &more = {},
                const std::string &name = "sipp")
     {
@@ -201,6 +203,8 @@ protected:
                                           "-rtp_echo", "-m", "1", "-nostdin", "-trace_msg", "-message_file",
                                           dir + "/" + name + ".msg", "-trace_err", "-error_file",
                                           dir + "/" + name + ".err" };
+        const std::vector<std::string> texts = peers::PbxSippKeys();
+        args.insert(args.end(), texts.begin(), texts.end());
         args.insert(args.end(), more.begin(), more.end());
         if (side == Caller)
             args.insert(args.end(), { "-s", "201" });

@@ -1,14 +1,15 @@
 // The local PBX stand-in's texts (pbx_texts.cfg, which kamailio includes):
-// texts built from its names, as the stand-in builds them.
+// texts built from its names, as the stand-in builds them. pbx_texts.py
+// reads the file for every user of it.
 #pragma once
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "Kamailio.h"
 
 namespace peers {
 
@@ -16,32 +17,42 @@ namespace peers {
 inline std::map<std::string, std::string> PbxTextsByName()
 {
     const char *src = getenv("PHONE_SOURCE_DIR");
-    std::ifstream in(std::string(src ? src : ".") + "/tests/peers/kamailio/pbx_texts.cfg");
-    static const std::regex define("^#!define\\s+([A-Z0-9_]+)\\s+\"((?:[^\"\\\\]|\\\\.)*)\"\\s*$");
+    const std::string script = std::string(src ? src : ".") + "/tests/peers/kamailio/pbx_texts.py";
+    int status = -1;
+    const std::string out = RunCapture({ "/usr/bin/python3", script, "--all" }, &status);
+    if (status != 0)
+        throw std::runtime_error(script + " --all failed: " + out);
+    // NAME NUL VALUE NUL, one after another.
+    std::vector<std::string> fields;
+    for (size_t at = 0, end; (end = out.find('\0', at)) != std::string::npos; at = end + 1)
+        fields.push_back(out.substr(at, end - at));
     std::map<std::string, std::string> texts;
-    std::smatch m;
-    for (std::string line; std::getline(in, line);) {
-        if (!std::regex_match(line, m, define))
-            continue;
-        std::string value;
-        const std::string quoted = m[2];
-        for (size_t i = 0; i < quoted.size(); i++) {
-            if (quoted[i] != '\\' || i + 1 == quoted.size()) {
-                value += quoted[i];
-                continue;
-            }
-            const char e = quoted[++i];
-            value += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
-        }
-        texts[m[1]] = value;
-    }
+    for (size_t i = 0; i + 1 < fields.size(); i += 2)
+        texts[fields[i]] = fields[i + 1];
     return texts;
+}
+
+// The definitions, read once.
+inline const std::map<std::string, std::string> &PbxTextsRead()
+{
+    static const std::map<std::string, std::string> texts = PbxTextsByName();
+    return texts;
+}
+
+// Every text of the stand-in as sipp's -key NAME VALUE arguments, for the
+// scenarios' [NAME]s.
+inline std::vector<std::string> PbxSippKeys()
+{
+    std::vector<std::string> args;
+    for (const auto &text : PbxTextsRead())
+        args.insert(args.end(), { "-key", text.first, text.second });
+    return args;
 }
 
 // The parts one after another: a NAME is its value, "=TEXT" the text itself.
 inline std::string PbxText(const std::vector<std::string> &parts)
 {
-    static const std::map<std::string, std::string> texts = PbxTextsByName();
+    const std::map<std::string, std::string> &texts = PbxTextsRead();
     std::string out;
     for (const std::string &part : parts) {
         if (!part.empty() && part[0] == '=') {

@@ -7,6 +7,12 @@ definitions by name, and texts built from them.
 prints the parts one after another, with no line feed of its own: a NAME
 of pbx_texts.cfg stands for its value, =TEXT for TEXT itself. For example
 MSG_NOTE LF NOTE_TEXT REFUSAL LF is the refusal's notification text.
+
+  pbx_texts.py --all
+
+prints every NAME and its value, each followed by a NUL: what the C++
+tests read, and the -key NAME VALUE arguments that let a sipp scenario
+write [NAME].
 """
 import os
 import re
@@ -43,4 +49,7 @@ def build(parts, known=None):
 
 
 if __name__ == "__main__":
-    sys.stdout.write(build(sys.argv[1:]))
+    if sys.argv[1:] == ["--all"]:
+        sys.stdout.write("".join("%s\0%s\0" % item for item in texts().items()))
+    else:
+        sys.stdout.write(build(sys.argv[1:]))

@@ -47,6 +47,7 @@ each request as its feature expects). SIGTERM
 or SIGINT (or the end of --watch-pid) stops both servers.
 """
 import argparse
+import functools
 import importlib.util
 import json
 import os
@@ -200,21 +201,24 @@ def password_prefix(root):
     return prefix
 
 
-def aescrypt():
-    path = os.path.join(SRC, "phonecore", "config", "tests", "aescrypt_ref.py")
-    spec = importlib.util.spec_from_file_location("aescrypt_ref", path)
+@functools.lru_cache(maxsize=None)
+def module(*path):
+    """The Python module of the source tree's file at path, loaded once."""
+    name = os.path.splitext(path[-1])[0]
+    spec = importlib.util.spec_from_file_location(name, os.path.join(SRC, *path))
     mod = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(mod)
     return mod
 
 
+def aescrypt():
+    return module("phonecore", "config", "tests", "aescrypt_ref.py")
+
+
+@functools.lru_cache(maxsize=None)
 def pbx_texts():
     """The stand-in's texts by name (tests/peers/kamailio/pbx_texts.cfg)."""
-    path = os.path.join(SRC, "tests", "peers", "kamailio", "pbx_texts.py")
-    spec = importlib.util.spec_from_file_location("pbx_texts", path)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
-    return mod.texts()
+    return module("tests", "peers", "kamailio", "pbx_texts.py").texts()
 
 
 def render(name, values):

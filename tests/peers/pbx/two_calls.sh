@@ -19,21 +19,21 @@ value() { /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1
 port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 sip=$(value sip_port)
 ctl=$(value kamailio_ctl)
-# The stand-in's texts by name, an x after them (command substitution
-# would drop their last line feed).
-text() { /usr/bin/python3 "$here/../kamailio/pbx_texts.py" "$@" && printf x; }
-reply=$(text MSG_CALL LF CALL_ID =61 LF CALL_STATE STATE_CONNECTED LF)
-reply=${reply%x}
-refusal=$(text MSG_NOTE LF NOTE_TEXT REFUSAL LF)
-refusal=${refusal%x}
-released=$(text MSG_CALL LF CALL_ID =61 LF CALL_STATE STATE_RELEASED LF MSG_CALL LF CALL_ID =62 LF CALL_STATE STATE_RELEASED LF)
-released=${released%x}
-# The caller's log: the lines a BYE or CANCEL in its call needs.
+# The stand-in's texts by name, for the scenarios' [NAME]s.
+keys=()
+while IFS= read -r -d '' name && IFS= read -r -d '' text; do
+    keys+=(-key "$name" "$text")
+done < <(/usr/bin/python3 "$here/../kamailio/pbx_texts.py" --all)
+if [ "${#keys[@]}" = 0 ]; then
+    echo "two_calls: no texts from pbx_texts.py" >&2
+    exit 1
+fi
+# The caller's log: the lines a CANCEL or BYE in its call needs, and
+# whether both calls ended.
 dialog="$root/pbx/two_calls.log"
+: >"$dialog"
+# Every sipp started, stopped however this ends.
 pids=()
-caller=
-caller_port=
-ended=0
 
 # Whether process $1 holds each UDP port that follows.
 holds() {
@@ -46,8 +46,8 @@ holds() {
 
 # sipp in the background (output to $root/pbx/NAME.err), each word @PORT@ of
 # its arguments a port free a moment ago; a port taken in between stops it
-# at its bind, and it starts again on others. Sets started (its pid), ports
-# and, when it ended already, status.
+# at its bind, and it starts again on others. Sets started (its pid, also
+# added to pids at once), ports and, when it ended already, status.
 start_sipp() {
     local name=$1 try i a
     shift
@@ -64,6 +64,7 @@ start_sipp() {
         done
         sipp "${args[@]}" >/dev/null 2>"$root/pbx/$name.err" &
         started=$!
+        pids+=("$started")
         for ((i = 0; i < 500; i++)); do
             holds "$started" "${ports[@]}" && return 0
             kill -0 "$started" 2>/dev/null || break
@@ -88,67 +89,89 @@ sipp_wait() {
 
 # The calls the caller left on the phone end as the PBX ends them: a BYE
 # for the connected call and the release texts, or a CANCEL from the
-# caller's port while it still rang. $1: whether the caller still ran.
+# caller's port (its Via's, free again once it stopped) while it still
+# rang. What the caller logged tells which; nothing when it ended both
+# calls or never called.
 end_calls() {
-    local running=$1 line ruri via url routes from to id
-    [ -n "$caller" ] && [ "$ended" = 0 ] || return 0
+    local line ruri via url routes from to id port
+    ! grep -q '^released|' "$dialog" 2>/dev/null || return 0
     line=$(grep '^answered|' "$dialog" 2>/dev/null | tail -n 1) || true
     if [ -n "$line" ]; then
         IFS='|' read -r _ url routes from to id <<<"$line"
         if start_sipp two_calls_end -sf "$here/pbx_two_calls_end.xml" -i 127.0.0.1 -p @PORT@ -m 1 -nostdin \
-            -timeout 20 -cid_str "$id" -key dialog_url "$url" -key dialog_routes "$routes" -key dialog_from "$from" \
-            -key dialog_to "$to" -key released "$released" -s 201 "127.0.0.1:$sip" && sipp_wait; then
+            -timeout 20 "${keys[@]}" -cid_str "$id" -key dialog_url "$url" -key dialog_routes "$routes" \
+            -key dialog_from "$from" -key dialog_to "$to" -s 201 "127.0.0.1:$sip" && sipp_wait; then
             echo "two_calls: ended call 61 (BYE) and released calls 61 and 62 on the phone"
         else
-            echo "two_calls: could not end the calls on the phone ($root/pbx/two_calls_end.err)"
+            failed two_calls_end "could not end the calls on the phone"
         fi
         return 0
     fi
     line=$(grep '^calling|' "$dialog" 2>/dev/null | tail -n 1) || true
-    [ "$running" = 1 ] && [ -n "$line" ] || return 0
+    [ -n "$line" ] || return 0
     IFS='|' read -r _ ruri via from to id <<<"$line"
-    if sipp -sf "$here/pbx_two_calls_cancel.xml" -i 127.0.0.1 -p "$caller_port" -m 1 -nostdin -timeout 20 \
+    port=${via##*:}
+    port=${port%%;*}
+    if sipp -sf "$here/pbx_two_calls_cancel.xml" -i 127.0.0.1 -p "$port" -m 1 -nostdin -timeout 20 \
         -cid_str "$id" -key invite_ruri "$ruri" -key invite_via "$via" -key invite_from "$from" \
         -key invite_to "$to" "127.0.0.1:$sip" \
         >/dev/null 2>"$root/pbx/two_calls_cancel.err" </dev/null; then
         echo "two_calls: cancelled call 61, still ringing on the phone"
     else
-        echo "two_calls: could not cancel call 61 on the phone ($root/pbx/two_calls_cancel.err)"
+        failed two_calls_cancel "could not cancel call 61 on the phone"
     fi
 }
 
+# What went wrong ($2) and sipp's last errors in $1.err (its dated lines;
+# the file's last lines when it has none).
+failed() {
+    local err="$root/pbx/$1.err" last
+    echo "two_calls: $2 ($err):"
+    last=$(grep -E '^[0-9]{4}-[0-9]{2}-[0-9]{2}' "$err" 2>/dev/null | tail -n 3) || true
+    [ -n "$last" ] || last=$(tail -n 5 "$err" 2>/dev/null) || true
+    printf '%s\n' "$last" | sed 's/^/  /'
+}
+
+# The sipps stop as on Ctrl-C (SIGINT), which lets the caller write out
+# its log; one still running after 5 s gets SIGTERM.
 restore() {
-    local running=0
+    local pid i
     trap '' INT TERM HUP
-    [ -n "$caller" ] && kill -0 "$caller" 2>/dev/null && running=1
     /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info int 0 >/dev/null 2>&1 || true
     for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
+        kill -INT "$pid" 2>/dev/null || true
     done
     for pid in "${pids[@]}"; do
+        for ((i = 0; i < 250; i++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.02
+        done
+        kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    end_calls "$running"
+    end_calls
 }
 trap restore EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 start_sipp two_calls_texts -sf "$here/pbx_two_calls_texts.xml" -i 127.0.0.1 -p @PORT@ -m 10 -nostdin -trace_msg \
-    -message_file "$root/pbx/texts.msg" "127.0.0.1:$sip" -key reply "$reply" -key refusal "$refusal"
-pids+=("$started")
+    -message_file "$root/pbx/texts.msg" "${keys[@]}" "127.0.0.1:$sip"
 /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info str "sip:127.0.0.1:${ports[0]}" >/dev/null
 echo "two_calls: calling 201 through kamailio; the phone's texts in $root/pbx/texts.msg"
-: >"$dialog"
 start_sipp two_calls -sf "$here/pbx_two_calls.xml" -i 127.0.0.1 -p @PORT@ -mp @PORT@ -rtp_echo -m 1 -nostdin \
-    -trace_logs -log_file "$dialog" -key lf $'\n' -s 201 "127.0.0.1:$sip"
-caller=$started
-caller_port=${ports[0]}
-pids+=("$caller")
-# In the background: a signal to this script ends the wait at once.
-if sipp_wait; then
-    ended=1
+    -trace_logs -log_file "$dialog" "${keys[@]}" -s 201 "127.0.0.1:$sip"
+# In the background: a signal to this script ends the wait at once. sipp
+# ends with 0 also when a signal stopped it: its log tells whether both
+# calls ended.
+rc=0
+sipp_wait || rc=$?
+if grep -q '^released|' "$dialog"; then
     echo "two_calls: ended"
+elif [ "$rc" = 0 ]; then
+    echo "two_calls: the caller stopped before the calls ended"
+    exit 1
 else
-    echo "two_calls: sipp failed"
+    failed two_calls "sipp failed"
+    exit 1
 fi
