@@ -217,18 +217,18 @@ TEST_F(PbxTexts, CallsWithNoNumberOrAnUnknownOneAreRefusedWithThePbxsText)
         EXPECT_TRUE(WaitFor([&] { return Has(Log(), "callInfo.xErrorCode [" + code + "]"); })) << Log();
         EXPECT_TRUE(WaitFor([&] { return Count(GuiLog(), errorInfo) > errors; })) << GuiLog();
         // Drawn after the log line: a later shot may be needed.
-        const std::string shot = std::string("e2e_texts_refused_") + s.code;
+        const std::string shot = std::string("e2e_texts_refused_") + s.code,
+                          known = Src("tests/e2e/shots/refused_") + s.code + ".png";
         long differing = -1;
         for (int i = 0; i < 20; i++) {
             ASSERT_TRUE(Screenshot(deskui_, root_, shot));
-            differing = Differing(ShotFile(shot), Src("tests/e2e/shots/refused_") + s.code + ".png", message.x,
-                                  message.y, message.w, message.h);
+            differing = Differing(ShotFile(shot), known, message.x, message.y, message.w, message.h);
             if (differing <= 0)
                 break;
             Pause(250);
         }
-        EXPECT_EQ(differing, 0) << "the message line of " << ShotFile(shot) << " shows \"" << ErrorText(s.code)
-                                << "\"";
+        EXPECT_EQ(differing, 0) << "the message line of " << ShotFile(shot) << " is not that of " << known
+                                << ", which shows \"" << ErrorText(s.code) << "\" (a new text needs a new shot)";
         if (*s.end) {
             EXPECT_EQ(Board(s.end), "ok");
         }

@@ -180,12 +180,13 @@ protected:
     void KeepRoot() const
     {
         const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string &root = root_.root();
         const std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/failed",
                           kept = dir + "/" + test->test_suite_name() + "." + test->name() + "." +
-                                 std::to_string(getpid());
+                                 root.substr(root.rfind('/') + 1);
         mkdir(dir.c_str(), 0755);
         int status = -1;
-        const std::string out = peers::RunCapture({ "/bin/cp", "-a", root_.root(), kept }, &status);
+        const std::string out = peers::RunCapture({ "/bin/cp", "-a", root, kept }, &status);
         fprintf(stderr, "the failed test's phone root is kept in %s%s\n", kept.c_str(),
                 status == 0 ? "" : (" (in part: " + out + ")").c_str());
     }
