@@ -68,9 +68,12 @@ public:
         pid_ = -1;
     }
     std::string out() const { return peers::Pbx::Read(dir_ + "/baresip.out"); }
-    // A menu command ("accept", "hold", "resume", "hangup") by its control
-    // port: a netstring of JSON; true once baresip answered it.
-    bool command(const std::string &cmd)
+    // A menu command ("accept", "hold", "resume", "hangup", "listcalls") by
+    // its control port, a netstring of JSON; true once baresip answered it
+    // as done (its answer's text in *data). baresip tells its events on the
+    // same connection: the answer is read past them, so that the command is
+    // never dropped by closing the connection on an event.
+    bool command(const std::string &cmd, std::string *data = nullptr)
     {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -83,10 +86,40 @@ public:
         const std::string json = "{\"command\":\"" + cmd + "\",\"params\":\"\",\"token\":\"e2e\"}";
         const std::string msg = std::to_string(json.size()) + ":" + json + ",";
         ok = ok && write(fd, msg.data(), msg.size()) == ssize_t(msg.size());
-        char reply[512];
-        ok = ok && read(fd, reply, sizeof reply) > 0;
+        std::string in, answer, events;
+        char buf[1024];
+        for (ssize_t n; ok && answer.empty() && (n = read(fd, buf, sizeof buf)) > 0;) {
+            in.append(buf, size_t(n));
+            // Whole netstrings "<length>:<json>,", one at a time.
+            for (size_t colon; answer.empty() && (colon = in.find(':')) != std::string::npos;) {
+                const size_t length = strtoul(in.c_str(), nullptr, 10);
+                if (in.size() < colon + 1 + length + 1)
+                    break;
+                const std::string message = in.substr(colon + 1, length);
+                in.erase(0, colon + 1 + length + 1);
+                if (message.find("\"response\":true") != std::string::npos)
+                    answer = message;
+                else
+                    events += "  " + message + "\n";
+            }
+        }
         close(fd);
-        return ok;
+        if (data)
+            *data = JsonString(answer, "data");
+        std::ofstream(dir_ + "/commands.log", std::ios::app)
+            << "> " << cmd << "\n" << events << "< " << (answer.empty() ? "(no answer)" : answer) << "\n";
+        return answer.find("\"ok\":true") != std::string::npos;
+    }
+    // Its call hung up (ringing out, or talking): hangup, sent again while
+    // baresip does not say it ended a call.
+    bool hangUp()
+    {
+        for (int tries = 0; tries < 5; tries++) {
+            const size_t ended = Count(out(), "terminate call");
+            if (command("hangup") && WaitFor([&] { return Count(out(), "terminate call") > ended; }, 5))
+                return true;
+        }
+        return false;
     }
     // What it heard (closed once the call has ended).
     std::string heard() const
@@ -114,6 +147,25 @@ private:
         if (!dial.empty())
             args.insert(args.end(), { "-e", "/dial " + dial });
         pid_ = peers::Spawn(args, dir_, "baresip");
+    }
+
+    // The text of a string field of a JSON object (its escapes undone).
+    static std::string JsonString(const std::string &json, const std::string &field)
+    {
+        const std::string key = "\"" + field + "\":\"";
+        size_t at = json.find(key);
+        std::string text;
+        if (at == std::string::npos)
+            return text;
+        for (at += key.size(); at < json.size() && json[at] != '"'; at++) {
+            if (json[at] == '\\' && at + 1 < json.size()) {
+                const char e = json[++at];
+                text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+            } else {
+                text += json[at];
+            }
+        }
+        return text;
     }
 
     std::string dir_;

@@ -146,8 +146,9 @@ TEST_F(HangUpTest, FarEndReleasesFirstThenTheNextPressStartsACall)
         }
         // The speaker's file goes on growing with the idle key-tone channel.
         EXPECT_TRUE(WaitFor([&] { return DspPaths() == idlePaths; }, 10)) << DspPaths() << "idle:\n" << idlePaths;
-        if (row.device != Device::Speaker)
+        if (row.device != Device::Speaker) {
             EXPECT_TRUE(StopsGrowing(sink)) << sink;
+        }
         EXPECT_EQ(dialled, Count(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]")) << "no new call";
 
         // One press (lifting the handset) starts the next call on the

@@ -16,28 +16,6 @@ using namespace e2e;
 
 const char kCfg[] = "/kolven/config/BoundSipPhone/";
 
-// How many pixels of a region differ between two kept screenshots (or, with
-// dy, from the region dy lower in the second); a failure of the test when
-// the pixel tool gives no count.
-long Differing(const std::string &a, const std::string &b, int x, int y, int w, int h, int dy = 0)
-{
-    const std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/";
-    int status = -1;
-    const std::string out = peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"), "--differ",
-                                                dir + a + ".png", dir + b + ".png", std::to_string(x),
-                                                std::to_string(y), std::to_string(w), std::to_string(h),
-                                                std::to_string(dy) },
-                                              &status);
-    char *end = nullptr;
-    const long n = strtol(out.c_str(), &end, 10);
-    if (status != 0 || end == out.c_str() || std::string(end) != "\n") {
-        ADD_FAILURE() << "png_pixel.py --differ " << a << " " << b << " gave no count (status " << status << "):\n"
-                      << out;
-        return -1;
-    }
-    return n;
-}
-
 uint32_t Le32(const std::string &rec, size_t at)
 {
     return rec.size() < at + 4 ? 0xffffffffu
@@ -112,7 +90,8 @@ TEST_F(PbxProvisioning, ForwardAlwaysToANumberIsStoredWithItsTypeAndShownOnReope
     // The next touch opens the window again: the number, as typed.
     ASSERT_TRUE(TapFor(300, 68, kDetailShown)) << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_forward_reopened"));
-    EXPECT_LT(Differing("e2e_prov_forward_typed", "e2e_prov_forward_reopened", 0, 46, 480, 176), 400)
+    EXPECT_LT(Differing(ShotFile("e2e_prov_forward_typed"), ShotFile("e2e_prov_forward_reopened"), 0, 46, 480, 176),
+              400)
         << "the reopened window shows the number saved";
 }
 
@@ -132,7 +111,8 @@ TEST_F(PbxProvisioning, SpeakerKeyAnswersACallAndTheSameKeyHangsUp)
     ASSERT_TRUE(WaitFor([&] { return Seconds(speaker) > before + 3.0; }, 10)) << "the speaker plays the call";
     EXPECT_NEAR(Dominant(speaker, Seconds(speaker) - 2.0, 1.5), 440, 10);
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_speaker_connected"));
-    EXPECT_GT(Differing("e2e_prov_speaker_idle", "e2e_prov_speaker_connected", 0, 46, 480, 176), 500)
+    EXPECT_GT(Differing(ShotFile("e2e_prov_speaker_idle"), ShotFile("e2e_prov_speaker_connected"), 0, 46, 480, 176),
+              500)
         << "the call screen shows the caller";
 
     ASSERT_EQ(Board("key 0x113"), "ok");
@@ -158,7 +138,8 @@ TEST_F(PbxProvisioning, ContactAddedOnThePhoneIsStoredAndListed)
     // The GUI reads the directory again with the PBX's answer.
     ASSERT_TRUE(WaitFor([&] { return Count(GuiLog(), listed) > lists; }, 10)) << GuiLog();
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_prov_contacts_after"));
-    EXPECT_GT(Differing("e2e_prov_contacts_before", "e2e_prov_contacts_after", 0, 46, 480, 176), 200)
+    EXPECT_GT(Differing(ShotFile("e2e_prov_contacts_before"), ShotFile("e2e_prov_contacts_after"), 0, 46, 480, 176),
+              200)
         << "a new row";
     ASSERT_EQ(Board("tap 200 96"), "ok");
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), ":call from contact:  JMT 4712 101 "); }, 10)) << GuiLog();
@@ -181,7 +162,7 @@ TEST_F(PbxProvisioning, DynamicLockListsItsRealLevels)
     const std::string shot = "e2e_prov_dynamic_lock_levels";
     for (int row = 0; row < 3; row++)
         for (int other = row + 1; other < 4; other++)
-            EXPECT_GT(Differing(shot, shot, 110, 62 + 50 * row, 220, 40, 50 * (other - row)), 100)
+            EXPECT_GT(Differing(ShotFile(shot), ShotFile(shot), 110, 62 + 50 * row, 220, 40, 50 * (other - row)), 100)
                 << "rows " << row << " and " << other << " show the same level";
     const std::string rec = root_.readFile(std::string(kCfg) + "dynamicLock.cnfg");
     ASSERT_GE(rec.size(), 24u);

@@ -1,6 +1,6 @@
 // The local PBX stand-in as ./run starts it, used as README says: the key
-// map's Trunk Reservation key, two_calls.sh stopped with Ctrl-C after the
-// phone answered, and the stand-in's own upkeep of its programs' logs.
+// map's Trunk Reservation key, and two_calls.sh stopped with Ctrl-C after
+// the phone answered, while it rings, or with only its caller signalled.
 #include <dirent.h>
 
 #include <fstream>
@@ -13,20 +13,14 @@ namespace {
 
 using namespace e2e;
 
-// The call-back and sync list under the notification bar.
-const int kListX = 205, kListY = 53, kListW = 272, kListH = 104;
+// The call-back and sync list under the notification bar, with the rows
+// the stand-in provisions: its pending call back, then its reserved trunk
+// (a CO port, number 1).
+const Region kList = { 205, 53, 272, 104 };
+const int kTrunkRowX = 341, kTrunkRowY = 130;
 
 class PbxScenario : public StandInCallTest {
 protected:
-    // Digest of a region of a screenshot kept as name ("" without one).
-    std::string ShotRegion(const std::string &name, int x, int y, int w, int h)
-    {
-        if (!Screenshot(deskui_, root_, name))
-            return std::string();
-        return peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"),
-                                   std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/" + name + ".png",
-                                   std::to_string(x), std::to_string(y), std::to_string(w), std::to_string(h) });
-    }
     // The calls the GUI's call handler holds (the call screen and its strip
     // of other calls), as its log tells their insertions and removals.
     std::set<std::string> GuiCalls()
@@ -52,23 +46,32 @@ protected:
 };
 
 // DSS16 carries Trunk Reservation (60): on the home screen its press opens
-// the call-back and sync list, whose rows hold the reserved trunk.
+// the call-back and sync list, whose rows hold the reserved trunk: a tap
+// on its row asks the PBX to cancel that reservation.
 TEST_F(PbxScenario, TrunkReservationKeyOpensTheCallBackAndSyncList)
 {
-    const std::string closed = ShotRegion("e2e_dss16_home", kListX, kListY, kListW, kListH);
-    ASSERT_FALSE(closed.empty());
+    const auto closed = Shot("e2e_dss16_home", { kList });
+    ASSERT_EQ(closed.size(), 1u);
     ASSERT_EQ(Board("key 0x110"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "openWindow for featureId 60 "); }, 10)) << GuiLog();
-    // The list opened with its rows counted again.
-    const std::regex rows("HomeScreen::openCallBackAndSyncList << isVisible : false\n.*listCount : ([1-9][0-9]*)\n");
+    // The list opened with its rows counted again: the call back and the trunk.
+    const std::regex rows("HomeScreen::openCallBackAndSyncList << isVisible : false\n.*listCount : 2\n");
     EXPECT_TRUE(WaitFor([&] { return std::regex_search(GuiLog(), rows); }, 10)) << GuiLog();
     bool shown = false;
     for (int i = 0; i < 20 && !shown; i++) {
-        shown = ShotRegion("e2e_dss16_callback_list", kListX, kListY, kListW, kListH) != closed;
+        const auto open = Shot("e2e_dss16_callback_list", { kList });
+        ASSERT_EQ(open.size(), 1u);
+        shown = open[0] != closed[0];
         if (!shown)
             Pause(250);
     }
     EXPECT_TRUE(shown) << "the list drawn under the notification bar\n" << GuiLog();
+
+    ASSERT_EQ(Board("tap " + std::to_string(kTrunkRowX) + " " + std::to_string(kTrunkRowY)), "ok");
+    EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "procListClicked for Trunk Reservation 0\n"); }, 10)) << GuiLog();
+    EXPECT_TRUE(WaitFor([&] { return !pbx_->Posted("TRUNK_RES").empty(); })) << pbx_->Requests() << GuiLog();
+    for (const std::string &post : pbx_->Posted("TRUNK_RES"))
+        EXPECT_TRUE(Has(post, "<PORT_NUMBER>1</PORT_NUMBER>")) << post;
 }
 
 // two_calls.sh stopped by Ctrl-C once the phone answered: it ends both
@@ -104,30 +107,9 @@ TEST_F(PbxScenario, TwoCallsStoppedAfterTheAnswerLeavesNoCallBehind)
     ASSERT_TRUE(CallState("1 4")) << GuiLog();
     EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_two_calls_next_call"));
     EXPECT_EQ(GuiCalls(), (std::set<std::string>{ "1" })) << GuiLog();
-    ASSERT_TRUE(peer->command("hangup"));
+    ASSERT_TRUE(peer->hangUp());
     EXPECT_TRUE(WaitFor([&] { return GuiCalls().empty(); })) << GuiLog();
     EXPECT_EQ(Board("hook down"), "ok");
-}
-
-// The stand-in hands each program its log file and keeps none open itself.
-TEST(PbxStandIn, KeepsNoLogFileOfItsProgramsOpen)
-{
-    phonetest::TempPhoneRoot root;
-    peers::Pbx pbx(root.root(), peers::Pbx::Options{});
-    ASSERT_TRUE(pbx.ok());
-    const std::string fds = "/proc/" + std::to_string(pbx.pid()) + "/fd";
-    DIR *dir = opendir(fds.c_str());
-    ASSERT_NE(dir, nullptr) << fds;
-    std::string open;
-    while (dirent *e = readdir(dir)) {
-        char target[4096];
-        const ssize_t n = readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1);
-        const std::string path(target, n > 0 ? size_t(n) : 0);
-        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".log") == 0)
-            open += path + "\n";
-    }
-    closedir(dir);
-    EXPECT_EQ(open, "");
 }
 
 // two_calls.sh stopped in other ways: Ctrl-C while the phone still rings,

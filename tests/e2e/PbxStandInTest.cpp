@@ -42,17 +42,17 @@ TEST_F(PbxStandIn, PhoneDialsBaresipFromTheKeypadAndBaresipHangsUp)
     Keys("2");
     ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "Incoming call"); })) << peer->out() << pbx_->KamailioLog();
     Keys("02");
-    ASSERT_TRUE(CallState("1 2")) << GuiLog() << Log();
+    ASSERT_TRUE(CallState("1", "STATE_FAR_RINGING")) << GuiLog() << Log();
     ASSERT_TRUE(peer->command("accept"));
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
-    ASSERT_TRUE(CallState("1 4")) << GuiLog();
+    ASSERT_TRUE(CallState("1", "STATE_CONNECTED")) << GuiLog();
     // The digit acknowledged with the connected state.
-    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "\n102\n033\n]"); })) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), DigitAck() + "]"); })) << Log();
     PhoneHears440("speaker");
     std::string home, call;
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_dialled_connected", &call));
 
-    ASSERT_TRUE(peer->command("hangup"));
+    ASSERT_TRUE(peer->hangUp());
     ASSERT_TRUE(BackHome()) << Log() << GuiLog();
     BaresipHeard1000(*peer);
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_dialled_ended", &home));
@@ -68,21 +68,25 @@ TEST_F(PbxStandIn, BaresipCallsHoldsResumesAndThePhonesReleaseEndsItBothWays)
 {
     auto peer = StartBaresip(SipUri());
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << Log() << peer->out();
-    ASSERT_TRUE(CallState("1 3")) << GuiLog();
+    ASSERT_TRUE(CallState("1", "STATE_RINGING")) << GuiLog();
     EXPECT_EQ(Board("hook up"), "ok");
-    ASSERT_TRUE(CallState("1 4")) << GuiLog() << pbx_->KamailioLog();
+    ASSERT_TRUE(CallState("1", "STATE_CONNECTED")) << GuiLog() << pbx_->KamailioLog();
     ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "Call established"); })) << peer->out();
     PhoneHears440("earpiece");
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_received_connected"));
 
-    // baresip's hold is the far end's: remote hold, and no Unhold (092)
-    // among the call's buttons.
+    // baresip's hold is the far end's: remote hold, whose text keeps the
+    // buttons of the connected call (Hold, not the Unhold of a call held
+    // here).
     ASSERT_TRUE(peer->command("hold"));
-    ASSERT_TRUE(CallState("1 9")) << GuiLog() << pbx_->KamailioLog();
-    EXPECT_FALSE(Has(Log(), "\n029092")) << Log();
+    ASSERT_TRUE(CallState("1", "STATE_REMOTE_HOLD")) << GuiLog() << pbx_->KamailioLog();
+    const std::string log = Log(), held = peers::PbxText({ "CALL_STATE", "STATE_REMOTE_HOLD", "LF" });
+    const size_t at = log.find(held);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_TRUE(Has(log.substr(at, log.find(']', at) - at), peers::PbxText({ "LF" }) + ConnectedButtons())) << log;
     ASSERT_TRUE(Screenshot(deskui_, root_, "e2e_pbx_received_held"));
     ASSERT_TRUE(peer->command("resume"));
-    ASSERT_TRUE(CallState("1 4", 2)) << GuiLog();
+    ASSERT_TRUE(CallState("1", "STATE_CONNECTED", 2)) << GuiLog();
 
     // Release on the facility bar: the PBX ends the call at baresip too.
     EXPECT_EQ(Board("tap 240 246"), "ok");
@@ -109,10 +113,10 @@ TEST_F(PbxStandIn, BaresipCancelsAndTheCallIsMissed)
     const std::string before = badge("e2e_pbx_before_missed");
     EXPECT_FALSE(MissedBadge(before)) << before;
     auto peer = StartBaresip(SipUri());
-    ASSERT_TRUE(CallState("1 3")) << GuiLog() << Log();
+    ASSERT_TRUE(CallState("1", "STATE_RINGING")) << GuiLog() << Log();
     // Its CANCEL needs the phone's 180 first.
     ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "SIP Progress: 180"); })) << peer->out();
-    ASSERT_TRUE(peer->command("hangup"));
+    ASSERT_TRUE(peer->hangUp());
     ASSERT_TRUE(BackHome()) << Log() << GuiLog();
     EXPECT_TRUE(WaitFor([&] { return Has(CallLog("missedcallLog.cnfg"), "202"); })) << GuiLog();
     EXPECT_FALSE(Has(CallLog("receivedCallLog.cnfg"), "202"));

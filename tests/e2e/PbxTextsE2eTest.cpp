@@ -4,16 +4,12 @@
 // out is refused with its text; its call records stay true after a call
 // ended by BYE and after two_calls.sh.
 #include "StandInCall.h"
-#include "kamailio/PbxTexts.h"
 
 namespace {
 
 using namespace e2e;
 
-// Regions of the call screen (x, y, width, height).
-struct Region {
-    int x, y, w, h;
-};
+// Regions of the call screen.
 // The status line under the name, where the speech time runs.
 const Region kStatusLine = { 0, 120, 480, 44 };
 // The row of fixed facilities (Hold, Transfer, Conference) above the bar.
@@ -29,19 +25,6 @@ const peers::LazyPbxText kRefusal{ { "NOTE_TEXT", "REFUSAL" } };
 
 class PbxTexts : public StandInCallTest {
 protected:
-    // A screenshot kept as name, its regions' digests.
-    std::vector<std::string> Shot(const std::string &name, const std::vector<Region> &regions)
-    {
-        std::vector<std::string> out;
-        if (!Screenshot(deskui_, root_, name))
-            return out;
-        for (const Region &r : regions)
-            out.push_back(peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"),
-                                              std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/" + name + ".png",
-                                              std::to_string(r.x), std::to_string(r.y), std::to_string(r.w),
-                                              std::to_string(r.h) }));
-        return out;
-    }
     // Whether a shot taken within about 10 s shows the region other than
     // the digest given: what the GUI draws comes after the texts it follows.
     bool LaterShotDiffers(const std::string &name, const Region &region, const std::string &digest)
@@ -71,7 +54,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Count(peer.out(), "Incoming call") >= count; }))
             << peer.out() << pbx_->KamailioLog();
         ASSERT_TRUE(peer.command("accept"));
-        ASSERT_TRUE(CallState(id + " 4")) << GuiLog() << pbx_->KamailioLog();
+        ASSERT_TRUE(CallState(id, "STATE_CONNECTED")) << GuiLog() << pbx_->KamailioLog();
     }
     // Calls baresip ended: by the far end's BYE ("terminated"), or at once
     // when its media met the phone's closed port first.
@@ -97,13 +80,16 @@ protected:
 TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
 {
     auto peer = StartBaresip(SipUri());
-    ASSERT_TRUE(CallState("1 3")) << GuiLog() << Log() << peer->out();
+    ASSERT_TRUE(CallState("1", "STATE_RINGING")) << GuiLog() << Log() << peer->out();
     const auto ringing = Shot("e2e_texts_ringing", { kFixedRow, kFirstButton });
     ASSERT_EQ(ringing.size(), 2u);
     EXPECT_EQ(Board("hook up"), "ok");
-    ASSERT_TRUE(CallState("1 4")) << GuiLog() << pbx_->KamailioLog();
+    ASSERT_TRUE(CallState("1", "STATE_CONNECTED")) << GuiLog() << pbx_->KamailioLog();
     // The connected text: digits at once, the timer on, the call's buttons.
-    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "\n0050\n006100000\n029078083061080039\n"); })) << Log();
+    const std::string connectedText = peers::PbxText({ "LF", "EDIT_MODE", "EDIT_EACH_DIGIT", "LF", "SPEECH_TIMER",
+                                                        "TIMER_RUNNING", "=00000", "LF" }) +
+                                      ConnectedButtons();
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), connectedText); })) << Log();
 
     const auto connected = Shot("e2e_texts_connected", { kFixedRow, kFirstButton, kStatusLine });
     ASSERT_EQ(connected.size(), 3u);
@@ -113,11 +99,12 @@ TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
     EXPECT_TRUE(LaterShotDiffers("e2e_texts_timer", kStatusLine, connected[2])) << "the speech time stands still";
 
     // A digit typed on the connected call: a digit text, acknowledged.
-    const size_t acks = Count(Log(), "[102\n033\n]");
+    const std::string ack = "[" + DigitAck() + "]";
+    const size_t acks = Count(Log(), ack);
     Keys("5");
     EXPECT_TRUE(WaitFor([&] { return Has(pbx_->KamailioLog(), "pbx: 201 typed '5': acknowledged"); }))
         << pbx_->KamailioLog();
-    EXPECT_TRUE(WaitFor([&] { return Count(Log(), "[102\n033\n]") > acks; })) << Log();
+    EXPECT_TRUE(WaitFor([&] { return Count(Log(), ack) > acks; })) << Log();
 
     // Hold needs a PBX that holds the media: refused, its text (without the
     // note's tag) shown as a toast.
@@ -127,11 +114,12 @@ TEST_F(PbxTexts, AnsweredCallShowsItsButtonsAndTimerTakesDigitsAndRefusesHold)
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), kRefusal); })) << Log() << pbx_->KamailioLog();
     EXPECT_TRUE(WaitFor([&] { return Count(GuiLog(), toast) > toasts; }, 10)) << "the refusal's toast\n" << GuiLog();
     EXPECT_TRUE(Screenshot(deskui_, root_, "e2e_texts_refused"));
-    EXPECT_TRUE(CallState("1 4", 2)) << "the call stays connected\n" << GuiLog();
+    EXPECT_TRUE(CallState("1", "STATE_CONNECTED", 2)) << "the call stays connected\n" << GuiLog();
 
     // Mute: the phone mutes on the PBX's answer, whose bar offers Unmute.
     EXPECT_EQ(Board("tap 144 246"), "ok");
-    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "\n029078083061081039\n"); })) << Log() << GuiLog();
+    EXPECT_TRUE(WaitFor([&] { return Has(Log(), peers::PbxText({ "LF" }) + ConnectedButtons("FAC_UNMUTE")); }))
+        << Log() << GuiLog();
 
     ReleaseEndsItAtBaresip(*peer);
 }
@@ -143,7 +131,7 @@ TEST_F(PbxTexts, ReleaseIsActedOnAfterACallEndedByBye)
     auto peer = StartBaresip();
     DialBaresip("1", *peer, 1);
     EXPECT_TRUE(Has(CallRecord("201"), "201::ci")) << pbx_->Rpc({ "htable.dump", "pbx" });
-    ASSERT_TRUE(peer->command("hangup"));
+    ASSERT_TRUE(peer->hangUp());
     ASSERT_TRUE(BackHome()) << Log() << GuiLog();
     EXPECT_TRUE(WaitFor([&] { return CallRecord("201").empty(); }, 10)) << pbx_->Rpc({ "htable.dump", "pbx" });
 
@@ -205,7 +193,8 @@ TEST_F(PbxTexts, CallsWithNoNumberOrAnUnknownOneAreRefusedWithThePbxsText)
         EXPECT_EQ(std::string(table.c_str() + at), ErrorText(code)) << code;
     }
 
-    // The message line above the bar.
+    // The message line above the bar, as it shows each text (known shots,
+    // looked at).
     const Region message = { 0, 180, 480, 40 };
     struct Start {
         const char *how, *end, *code, *logged;
@@ -217,30 +206,35 @@ TEST_F(PbxTexts, CallsWithNoNumberOrAnUnknownOneAreRefusedWithThePbxsText)
         // 9 begins no user's number.
         { "key 9", "", "ERR_NO_USER", "pbx: 201 dialled '9': no such user" },
     };
-    std::map<std::string, std::string> shown;
     size_t ended = 0;
     for (const Start &s : starts) {
         SCOPED_TRACE(s.how);
         const std::string code = peers::PbxText({ s.code });
-        const size_t refused = Count(pbx_->KamailioLog(), s.logged),
-                     errors = Count(GuiLog(), "errorInfo =  " + std::to_string(std::stoi(code) - 7500));
+        const std::string errorInfo = "errorInfo =  " + std::to_string(std::stoi(code) - 7500);
+        const size_t refused = Count(pbx_->KamailioLog(), s.logged), errors = Count(GuiLog(), errorInfo);
         EXPECT_EQ(Board(s.how), "ok");
         EXPECT_TRUE(WaitFor([&] { return Count(pbx_->KamailioLog(), s.logged) > refused; })) << pbx_->KamailioLog();
         EXPECT_TRUE(WaitFor([&] { return Has(Log(), "callInfo.xErrorCode [" + code + "]"); })) << Log();
-        EXPECT_TRUE(WaitFor([&] {
-            return Count(GuiLog(), "errorInfo =  " + std::to_string(std::stoi(code) - 7500)) > errors;
-        })) << GuiLog();
-        const auto shot = Shot(std::string("e2e_texts_refused_") + s.code, { message });
-        ASSERT_EQ(shot.size(), 1u);
-        if (shown.count(s.code))
-            EXPECT_EQ(shot[0], shown[s.code]) << "the same text whichever way the call began";
-        shown[s.code] = shot[0];
-        if (*s.end)
+        EXPECT_TRUE(WaitFor([&] { return Count(GuiLog(), errorInfo) > errors; })) << GuiLog();
+        // Drawn after the log line: a later shot may be needed.
+        const std::string shot = std::string("e2e_texts_refused_") + s.code,
+                          known = Src("tests/e2e/shots/refused_") + s.code + ".png";
+        long differing = -1;
+        for (int i = 0; i < 20; i++) {
+            ASSERT_TRUE(Screenshot(deskui_, root_, shot));
+            differing = Differing(ShotFile(shot), known, message.x, message.y, message.w, message.h);
+            if (differing <= 0)
+                break;
+            Pause(250);
+        }
+        EXPECT_EQ(differing, 0) << "the message line of " << ShotFile(shot) << " is not that of " << known
+                                << ", which shows \"" << ErrorText(s.code) << "\" (a new text needs a new shot)";
+        if (*s.end) {
             EXPECT_EQ(Board(s.end), "ok");
+        }
         EXPECT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > ended; })) << Log();
         ended = Count(Log(), "to [CALLFSM_STATE_IDLE]");
     }
-    EXPECT_NE(shown["ERR_NO_NUMBER"], shown["ERR_NO_USER"]) << "each refusal shows its own text";
     EXPECT_FALSE(Has(pbx_->KamailioLog(), "ERROR")) << pbx_->KamailioLog();
 }
 
@@ -258,7 +252,7 @@ TEST_F(PbxTexts, ACallThePhoneMakesIsConnectedByTheAnswerAndTakesAnAccountCode)
                                 "SYS_INFO: Received message from Server [" +
                                 peers::PbxText({ "MSG_CALL", "LF", "CALL_ID", "=01", "LF", "CALL_STATE", "STATE_CONNECTED" });
     EXPECT_TRUE(Has(Log(), connect)) << Log();
-    EXPECT_TRUE(Has(Log(), "\n102\n033\n]")) << Log();
+    EXPECT_TRUE(Has(Log(), DigitAck() + "]")) << Log();
     EXPECT_FALSE(Has(Log(), "Received Message Length is zero")) << Log();
 
     EXPECT_EQ(Board("key 0x111"), "ok");
@@ -269,7 +263,7 @@ TEST_F(PbxTexts, ACallThePhoneMakesIsConnectedByTheAnswerAndTakesAnAccountCode)
     EXPECT_EQ(Board("tap 435 23"), "ok");
     EXPECT_TRUE(WaitFor([&] { return Has(pbx_->KamailioLog(), "pbx: 201 chose account code 012"); }))
         << pbx_->KamailioLog() << GuiLog();
-    EXPECT_TRUE(CallState("1 4", 2)) << "the call goes on\n" << GuiLog();
+    EXPECT_TRUE(CallState("1", "STATE_CONNECTED", 2)) << "the call goes on\n" << GuiLog();
 
     ReleaseEndsItAtBaresip(*peer);
 }

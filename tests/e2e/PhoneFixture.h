@@ -172,6 +172,24 @@ protected:
         std::string cmd = "/usr/bin/python3 " + Src("tests/peers/uiqueue_peer.py") + " --role daemon --wait 0 remove";
         if (system(cmd.c_str()) != 0)
             fprintf(stderr, "queue already gone\n");
+        if (HasFailure())
+            KeepRoot();
+    }
+
+    // A copy of a failed test's phone root (its programs' logs and files)
+    // kept under the build's failed/ folder; its path printed.
+    void KeepRoot() const
+    {
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string &root = root_.root();
+        const std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/failed",
+                          kept = dir + "/" + test->test_suite_name() + "." + test->name() + "." +
+                                 root.substr(root.rfind('/') + 1);
+        mkdir(dir.c_str(), 0755);
+        int status = -1;
+        const std::string out = peers::RunCapture({ "/bin/cp", "-a", root, kept }, &status);
+        fprintf(stderr, "the failed test's phone root is kept in %s%s\n", kept.c_str(),
+                status == 0 ? "" : (" (in part: " + out + ")").c_str());
     }
 
     static bool CaptureAllowed()
@@ -354,6 +372,12 @@ protected:
     int pbx_port_ = 0;
 };
 
+// A kept screenshot's file.
+inline std::string ShotFile(const std::string &name)
+{
+    return std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/" + name + ".png";
+}
+
 // The GUI's screenshot (SIGUSR1), kept under the build's screenshots as
 // name; false unless it is a PNG of the panel's 480 x 272.
 inline bool Screenshot(pid_t gui, const phonetest::TempPhoneRoot &root, const std::string &name,
@@ -364,9 +388,8 @@ inline bool Screenshot(pid_t gui, const phonetest::TempPhoneRoot &root, const st
     std::string shot;
     if (!WaitFor([&] { return (shot = root.readFile("/screenshots/deskui.png")).size() > 24; }, 10))
         return false;
-    std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots";
-    mkdir(dir.c_str(), 0755);
-    std::ofstream(dir + "/" + name + ".png") << shot;
+    mkdir((std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots").c_str(), 0755);
+    std::ofstream(ShotFile(name)) << shot;
     if (png)
         *png = shot;
     auto be32 = [&](size_t at) {
@@ -377,14 +400,72 @@ inline bool Screenshot(pid_t gui, const phonetest::TempPhoneRoot &root, const st
            be32(20) == 272;
 }
 
+// What the pixel tool (png_pixel.py) prints for args, without its line
+// end; a failure of the test, and "", when it fails or prints nothing.
+inline std::string PixelTool(const std::vector<std::string> &args)
+{
+    std::vector<std::string> argv = { "/usr/bin/python3", Src("tests/peers/png_pixel.py") };
+    argv.insert(argv.end(), args.begin(), args.end());
+    int status = -1;
+    std::string out = peers::RunCapture(argv, &status);
+    if (status != 0 || out.size() < 2 || out.back() != '\n') {
+        std::string call;
+        for (const std::string &a : args)
+            call += " " + a;
+        ADD_FAILURE() << "png_pixel.py" << call << " failed (status " << status << "):\n" << out;
+        return std::string();
+    }
+    out.pop_back();
+    return out;
+}
+
 // The R G B of a pixel of the GUI's screenshot kept as name ("" without one).
 inline std::string ShotPixel(pid_t gui, const phonetest::TempPhoneRoot &root, const std::string &name, int x, int y)
 {
     if (!Screenshot(gui, root, name))
         return std::string();
-    return peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/png_pixel.py"),
-                               std::string(getenv("PHONE_BINARY_DIR")) + "/screenshots/" + name + ".png",
-                               std::to_string(x), std::to_string(y) });
+    return PixelTool({ ShotFile(name), std::to_string(x), std::to_string(y) });
+}
+
+// How many pixels of a region differ between two PNGs (or, with dy, from
+// the region dy lower in the second); a failure of the test, and -1, when
+// the pixel tool gives no count.
+inline long Differing(const std::string &a, const std::string &b, int x, int y, int w, int h, int dy = 0)
+{
+    const std::string out = PixelTool({ "--differ", a, b, std::to_string(x), std::to_string(y), std::to_string(w),
+                                        std::to_string(h), std::to_string(dy) });
+    if (out.empty())
+        return -1;
+    char *end = nullptr;
+    const long n = strtol(out.c_str(), &end, 10);
+    if (*end != '\0') {
+        ADD_FAILURE() << "png_pixel.py --differ " << a << " " << b << " gave no count: " << out;
+        return -1;
+    }
+    return n;
+}
+
+// A region of a screenshot: x, y, width, height.
+struct Region {
+    int x, y, w, h;
+};
+
+// The GUI's screenshot kept as name, the digests of its regions (equal
+// regions, equal digests); none without a screenshot or a digest.
+inline std::vector<std::string> ShotRegions(pid_t gui, const phonetest::TempPhoneRoot &root, const std::string &name,
+                                            const std::vector<Region> &regions)
+{
+    if (!Screenshot(gui, root, name))
+        return {};
+    std::vector<std::string> out;
+    for (const Region &r : regions) {
+        const std::string digest = PixelTool({ ShotFile(name), std::to_string(r.x), std::to_string(r.y),
+                                               std::to_string(r.w), std::to_string(r.h) });
+        if (digest.empty())
+            return {};
+        out.push_back(digest);
+    }
+    return out;
 }
 
 }  // namespace e2e
