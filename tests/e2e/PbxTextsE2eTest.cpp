@@ -193,9 +193,9 @@ TEST_F(PbxTexts, CallsWithNoNumberOrAnUnknownOneAreRefusedWithThePbxsText)
         EXPECT_EQ(std::string(table.c_str() + at), ErrorText(code)) << code;
     }
 
-    // The message line above the bar, as it shows each text (known shots,
-    // looked at).
-    const Region message = { 0, 180, 480, 40 };
+    // The message line in the middle of the call area, as it shows each
+    // text (known shots, looked at).
+    const Region message = { 0, 88, 480, 40 };
     struct Start {
         const char *how, *end, *code, *logged;
     };
