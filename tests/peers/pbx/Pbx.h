@@ -74,7 +74,6 @@ public:
     Pbx &operator=(const Pbx &) = delete;
 
     bool ok() const { return httpPort_ > 0 && sipPort_ > 0; }
-    pid_t pid() const { return pid_; }
     int httpPort() const { return httpPort_; }
     int sipPort() const { return sipPort_; }
     int tlsPort() const { return tlsPort_; }
