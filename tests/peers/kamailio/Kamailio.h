@@ -106,14 +106,21 @@ inline pid_t Spawn(const std::vector<std::string> &args, const std::string &dir,
     return pid;
 }
 
-// Stops a process group started by Spawn: TERM, then KILL after 2 s.
-inline void Stop(pid_t pid) {
-    if (pid <= 0) return;
+// Stops a process group started by Spawn: TERM, then KILL after seconds; what
+// is left of the group once its first process ended is killed too. A pid
+// no longer this process's child (reaped already) is left alone: its
+// number may name another's process by now.
+inline void Stop(pid_t pid, int seconds = 2) {
+    // 1 while it runs, 0 once it ended (not yet reaped: its pid still names
+    // the group), -1 when it is no child of this process (any more).
+    const auto state = [pid] {
+        siginfo_t info{};
+        if (waitid(P_PID, (id_t)pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0) return -1;
+        return info.si_pid == pid ? 0 : 1;
+    };
+    if (pid <= 0 || state() < 0) return;
     kill(-pid, SIGTERM);
-    for (int i = 0; i < 200; i++) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        usleep(10000);
-    }
+    for (int i = 0; i < seconds * 100 && state() > 0; i++) usleep(10000);
     kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }

@@ -69,7 +69,9 @@ public:
                     KamailioLog().c_str());
         }
     }
-    ~Pbx() { Stop(pid_); }
+    // pbx.py stops kamailio and the web server (each in its own session)
+    // before it ends: time for both on a loaded machine.
+    ~Pbx() { Stop(pid_, 10); }
     Pbx(const Pbx &) = delete;
     Pbx &operator=(const Pbx &) = delete;
 
