@@ -15,35 +15,6 @@ using namespace e2e;
 class NetworkTest : public PhoneCallTest {
 protected:
     bool Shot(const std::string &name) { return Screenshot(deskui_, root_, name); }
-    void TearDown() override
-    {
-        PhoneCallTest::TearDown();
-        // The stand-in daemons phonecore started end with it.
-        EXPECT_TRUE(WaitFor([&] { return Survivors().empty(); }, 10)) << Survivors();
-    }
-    // Programs still running under this phone's root, by command line.
-    std::string Survivors() const
-    {
-        const std::string mark = "PHONE_ROOT=" + root_.root();
-        std::string out;
-        for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-            const std::string pid = entry.path().filename();
-            if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(getpid()))
-                continue;
-            std::ifstream env(entry.path() / "environ");
-            std::string var;
-            bool ours = false;
-            while (!ours && std::getline(env, var, '\0'))
-                ours = var == mark;
-            if (!ours)
-                continue;
-            std::ifstream cmd(entry.path() / "cmdline");
-            std::string line((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
-            std::replace(line.begin(), line.end(), '\0', ' ');
-            out += pid + " " + line + "\n";
-        }
-        return out;
-    }
     // Keys of an on-screen keyboard, paced so each tap lifts before the
     // next.
     void Keys(const std::string &text, const std::map<char, std::pair<int, int>> &at)

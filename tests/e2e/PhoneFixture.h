@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -146,6 +149,9 @@ protected:
 
     void TearDown() override
     {
+        // The peers a test started, also when it failed before it ended them.
+        for (auto it = started_.rbegin(); it != started_.rend(); ++it)
+            peers::Stop(*it);
         peers::Stop(phonecore_);
         peers::Stop(deskui_);
         // Every by-name end the GUI met resolved.
@@ -172,8 +178,44 @@ protected:
         std::string cmd = "/usr/bin/python3 " + Src("tests/peers/uiqueue_peer.py") + " --role daemon --wait 0 remove";
         if (system(cmd.c_str()) != 0)
             fprintf(stderr, "queue already gone\n");
+        // Nothing started for this phone outlives the test (the stand-in
+        // daemons phonecore started end with it): what is left is named and
+        // killed.
+        if (!WaitFor([&] { return Survivors().empty(); }, 10)) {
+            std::string left;
+            for (const auto &[pid, command] : Survivors()) {
+                left += std::to_string(pid) + " " + command + "\n";
+                kill(pid, SIGKILL);
+            }
+            ADD_FAILURE() << "still running for " << root_.root() << ":\n" << left;
+        }
         if (HasFailure())
             KeepRoot();
+    }
+
+    // Programs running with this phone's root (but this test), by pid:
+    // their command lines.
+    std::map<pid_t, std::string> Survivors() const
+    {
+        const std::string mark = "PHONE_ROOT=" + root_.root();
+        std::map<pid_t, std::string> found;
+        for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string pid = entry.path().filename();
+            if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(getpid()))
+                continue;
+            std::ifstream env(entry.path() / "environ");
+            std::string var;
+            bool ours = false;
+            while (!ours && std::getline(env, var, '\0'))
+                ours = var == mark;
+            if (!ours)
+                continue;
+            std::ifstream cmd(entry.path() / "cmdline");
+            std::string line((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            found[atoi(pid.c_str())] = line;
+        }
+        return found;
     }
 
     // A copy of a failed test's phone root (its programs' logs and files)
@@ -182,9 +224,11 @@ protected:
     {
         const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string &root = root_.root();
+        // A parameterised test's names hold '/': one folder all the same.
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '.');
         const std::string dir = std::string(getenv("PHONE_BINARY_DIR")) + "/failed",
-                          kept = dir + "/" + test->test_suite_name() + "." + test->name() + "." +
-                                 root.substr(root.rfind('/') + 1);
+                          kept = dir + "/" + name + "." + root.substr(root.rfind('/') + 1);
         mkdir(dir.c_str(), 0755);
         int status = -1;
         const std::string out = peers::RunCapture({ "/bin/cp", "-a", root, kept }, &status);
@@ -202,6 +246,15 @@ protected:
         }
         pcap_close(p);
         return true;
+    }
+
+    // A peer started in the phone's root (output in name.out), stopped at
+    // the test's end whatever became of it.
+    pid_t Start(const std::vector<std::string> &args, const std::string &name)
+    {
+        const pid_t pid = peers::Spawn(args, root_.root(), name);
+        started_.push_back(pid);
+        return pid;
     }
 
     // Where a sipp PBX scenario stands: a caller dialling the phone's user
@@ -229,7 +282,7 @@ protected:
         // The caller and the texts' answers go to kamailio.
         if (side != Callee)
             args.push_back("127.0.0.1:" + std::to_string(pbx_->sipPort()));
-        pid_t pid = peers::Spawn(args, dir, name);
+        pid_t pid = Start(args, name);
         if (side != Caller)
             pbx_->Rpc({ "pv.shvSet", side == Callee ? "pbx_uas" : "pbx_info", "str",
                         "sip:127.0.0.1:" + std::to_string(port) });
@@ -282,10 +335,11 @@ protected:
     std::string Startup() const
     {
         std::string state = "phonecore runs";
-        int status = 0;
-        if (waitpid(phonecore_, &status, WNOHANG) == phonecore_)
-            state = WIFSIGNALED(status) ? "phonecore killed by signal " + std::to_string(WTERMSIG(status))
-                                        : "phonecore exited with " + std::to_string(WEXITSTATUS(status));
+        // Not reaped: the tear-down stops it by its pid.
+        siginfo_t info{};
+        if (waitid(P_PID, (id_t)phonecore_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == phonecore_)
+            state = info.si_code == CLD_EXITED ? "phonecore exited with " + std::to_string(info.si_status)
+                                               : "phonecore killed by signal " + std::to_string(info.si_status);
         std::string log = Log();
         if (log.size() > 12000)
             log = "...\n" + log.substr(log.size() - 12000);
@@ -369,6 +423,7 @@ protected:
     std::unique_ptr<peers::Pbx> pbx_;
     const std::string ip_ = peers::OwnLoopbackAddress();
     pid_t deskui_ = -1, phonecore_ = -1, capture_ = -1;
+    std::vector<pid_t> started_;
     int pbx_port_ = 0;
 };
 
