@@ -30,20 +30,6 @@ const char kSwitchedOff[] = "CallForward::procCallFwdType >> isSet :true ";
 
 class PbxProvisioning : public StandInCallTest {
 protected:
-    // The site's feature file as the PBX keeps it (decrypted).
-    std::string PbxFeatures()
-    {
-        std::string hex;
-        for (unsigned char c : PbxPassword(root_.root(), "prov")) {
-            char two[3];
-            snprintf(two, sizeof two, "%02x", c);
-            hex += two;
-        }
-        const std::string plain = root_.root() + "/features.xml";
-        peers::RunCapture({ "/usr/bin/python3", Src("phonecore/config/tests/aescrypt_ref.py"), "decrypt",
-                            root_.root() + "/pbx/www/FeatureCnfg.aes", plain, hex });
-        return peers::Pbx::Read(plain);
-    }
     void OpenForwardAlways()
     {
         ASSERT_EQ(Board("tap 424 248"), "ok");

@@ -47,9 +47,20 @@ protected:
 
 // DSS16 carries Trunk Reservation (60): on the home screen its press opens
 // the call-back and sync list, whose rows hold the reserved trunk: a tap
-// on its row asks the PBX to cancel that reservation.
+// on its row asks the PBX to cancel that reservation, which it drops from
+// what it provisions.
 TEST_F(PbxScenario, TrunkReservationKeyOpensTheCallBackAndSyncList)
 {
+    // The trunks the stand-in provisions as reserved: its feature file's
+    // TRUNK_RES_STATUS rows.
+    const auto reserved = [&] {
+        static const std::regex section("<TRUNK_RES_STATUS>([\\s\\S]*?)</TRUNK_RES_STATUS>");
+        const std::string features = PbxFeatures();
+        std::smatch m;
+        return std::regex_search(features, m, section) ? std::string(m[1]) : std::string();
+    };
+    const std::string trunk = "<PORT_NUMBER>1</PORT_NUMBER>";
+    ASSERT_TRUE(Has(reserved(), trunk)) << PbxFeatures();
     const auto closed = Shot("e2e_dss16_home", { kList });
     ASSERT_EQ(closed.size(), 1u);
     ASSERT_EQ(Board("key 0x110"), "ok");
@@ -71,7 +82,9 @@ TEST_F(PbxScenario, TrunkReservationKeyOpensTheCallBackAndSyncList)
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "procListClicked for Trunk Reservation 0\n"); }, 10)) << GuiLog();
     EXPECT_TRUE(WaitFor([&] { return !pbx_->Posted("TRUNK_RES").empty(); })) << pbx_->Requests() << GuiLog();
     for (const std::string &post : pbx_->Posted("TRUNK_RES"))
-        EXPECT_TRUE(Has(post, "<PORT_NUMBER>1</PORT_NUMBER>")) << post;
+        EXPECT_TRUE(Has(post, trunk)) << post;
+    // The stand-in cancelled it: its next provisioning no longer lists it.
+    EXPECT_TRUE(WaitFor([&] { return !Has(reserved(), trunk); }, 10)) << PbxFeatures();
 }
 
 // two_calls.sh stopped by Ctrl-C once the phone answered: it ends both
@@ -79,8 +92,7 @@ TEST_F(PbxScenario, TrunkReservationKeyOpensTheCallBackAndSyncList)
 // in its strip, and the next call is the only one the phone shows.
 TEST_F(PbxScenario, TwoCallsStoppedAfterTheAnswerLeavesNoCallBehind)
 {
-    pid_t two = peers::Spawn({ "/bin/bash", Src("tests/peers/pbx/two_calls.sh"), root_.root() }, root_.root(),
-                             "two_calls");
+    pid_t two = TwoCalls();
     const auto out = [&] { return root_.readFile("/two_calls.out"); };
     ASSERT_TRUE(CallState("61 3")) << GuiLog() << out();
     EXPECT_EQ(Board("hook up"), "ok");
@@ -155,8 +167,7 @@ protected:
 TEST_P(TwoCallsStopped, LeavesNoCallBehind)
 {
     const TwoCallsStop &c = GetParam();
-    pid_t two = peers::Spawn({ "/bin/bash", Src("tests/peers/pbx/two_calls.sh"), root_.root() }, root_.root(),
-                             "two_calls");
+    pid_t two = TwoCalls();
     const auto out = [&] { return root_.readFile("/two_calls.out"); };
     ASSERT_TRUE(CallState("61 3")) << GuiLog() << out();
     if (c.answer) {

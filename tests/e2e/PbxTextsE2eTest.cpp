@@ -145,8 +145,7 @@ TEST_F(PbxTexts, ReleaseIsActedOnAfterACallEndedByBye)
 // call from baresip has its Release acted on.
 TEST_F(PbxTexts, AfterTwoCallsTheStandInActsOnTheReleaseOfACallFromBaresip)
 {
-    pid_t two = peers::Spawn({ "/bin/bash", Src("tests/peers/pbx/two_calls.sh"), root_.root() }, root_.root(),
-                             "two_calls");
+    pid_t two = TwoCalls();
     ASSERT_TRUE(CallState("61 3")) << GuiLog() << root_.readFile("/two_calls.out");
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(CallState("61 4")) << GuiLog();

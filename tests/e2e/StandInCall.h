@@ -36,6 +36,22 @@ protected:
         }
         PhoneCallTest::TearDown();
     }
+    // The site's feature file as the PBX keeps it (decrypted).
+    std::string PbxFeatures()
+    {
+        std::string hex;
+        for (unsigned char c : PbxPassword(root_.root(), "prov")) {
+            char two[3];
+            snprintf(two, sizeof two, "%02x", c);
+            hex += two;
+        }
+        const std::string plain = root_.root() + "/features.xml";
+        peers::RunCapture({ "/usr/bin/python3", Src("phonecore/config/tests/aescrypt_ref.py"), "decrypt",
+                            root_.root() + "/pbx/www/FeatureCnfg.aes", plain, hex });
+        return peers::Pbx::Read(plain);
+    }
+    // two_calls.sh on the phone (output in two_calls.out).
+    pid_t TwoCalls() { return Start({ "/bin/bash", Src("tests/peers/pbx/two_calls.sh"), root_.root() }, "two_calls"); }
     // baresip, dialling dial when not empty (else registered first).
     std::unique_ptr<Baresip> StartBaresip(const std::string &dial = "")
     {
