@@ -83,8 +83,9 @@ TEST_F(PbxScenario, TrunkReservationKeyOpensTheCallBackAndSyncList)
     EXPECT_TRUE(WaitFor([&] { return !pbx_->Posted("TRUNK_RES").empty(); })) << pbx_->Requests() << GuiLog();
     for (const std::string &post : pbx_->Posted("TRUNK_RES"))
         EXPECT_TRUE(Has(post, trunk)) << post;
-    // The stand-in cancelled it: its next provisioning no longer lists it.
-    EXPECT_TRUE(WaitFor([&] { return !Has(reserved(), trunk); }, 10)) << PbxFeatures();
+    // The stand-in cancelled it before it recorded the post: its next
+    // provisioning no longer lists it.
+    EXPECT_FALSE(Has(reserved(), trunk)) << PbxFeatures();
 }
 
 // two_calls.sh stopped by Ctrl-C once the phone answered: it ends both
