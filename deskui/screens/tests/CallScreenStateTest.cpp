@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 TEST_F(CallScreenTest, StackingKeepsTheScreenStatesInStep)
@@ -209,20 +211,30 @@ TEST_F(CallScreenTest, RefusedCallTextStandsOnTheEmptyPersonPicture)
         ~Restore() { CallSetServerTextLookup(nullptr); }
     } restore;
     // White pixels painted in the picture's place: on the text's rows and
-    // beside them.
+    // beside them; and the ends of the white on the text's rows across the
+    // whole box.
     struct Strokes {
         int onText = 0;
         int beside = 0;
+        int left = -1;
+        int right = -1;
     };
     const auto strokes = [&] {
         const QImage shot = window->grab().toImage();
         const QRect picture(box()->person()->mapTo(window, QPoint(0, 0)), box()->person()->size());
         const QRect text(box()->message()->mapTo(window, QPoint(0, 0)), box()->message()->size());
+        const QRect across(box()->mapTo(window, QPoint(0, 0)), box()->size());
         Strokes n;
         for (int y = picture.top(); y <= picture.bottom(); ++y)
             for (int x = picture.left(); x <= picture.right(); ++x)
                 if (qGray(shot.pixel(x, y)) > 160)
                     ++(y >= text.top() && y <= text.bottom() ? n.onText : n.beside);
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = across.left(); x <= across.right(); ++x)
+                if (qGray(shot.pixel(x, y)) > 160) {
+                    n.left = n.left < 0 ? x : std::min(n.left, x);
+                    n.right = std::max(n.right, x);
+                }
         return n;
     };
     struct Case {
@@ -259,6 +271,11 @@ TEST_F(CallScreenTest, RefusedCallTextStandsOnTheEmptyPersonPicture)
         const Strokes painted = strokes();
         EXPECT_GT(painted.onText, 0);
         EXPECT_EQ(painted.beside, 0);
+        // Across, the painted text is centred on the picture (its glyphs'
+        // side bearings may leave it a pixel off).
+        const int pictureCentre = box()->person()->mapTo(window, QPoint(box()->person()->width() / 2, 0)).x();
+        EXPECT_NEAR((painted.left + painted.right + 1) / 2, pictureCentre, 1)
+            << "text painted from x " << painted.left << " to " << painted.right;
         EXPECT_FALSE(GrabToPng(window, c.shot).isEmpty());
         screen()->changeVisibility(false);
     }

@@ -1,7 +1,7 @@
-// Every label of the windows in every language, read as drawn at its own
-// width and font: a text of the catalogue is never cut short nor broken
-// inside a word. The windows are deskui's own, built as deskui builds them;
-// in each language every feature is opened from the menu host in turn and
+// Every label of the windows in each language (a case of its own), read as
+// drawn at its own width and font: a text of the catalogue is never cut
+// short nor broken inside a word. The windows are deskui's own, built as
+// deskui builds them; every feature is opened from the menu host in turn and
 // every label of the main window, shown or not (a window's other pages
 // included), is read after each open. A label showing data (a name, a
 // number) is not a catalogue text and is left alone.
@@ -16,7 +16,10 @@
 
 namespace {
 
-class WindowTexts : public FeatureWindowTest {};
+const char *const kCodes[] = {"en", "fr", "gr", "sp", "pr", "it"};
+
+// The language's number in the phone's settings.
+class WindowTexts : public FeatureWindowTest, public ::testing::WithParamInterface<int> {};
 
 // What is wrong with a drawn text whose words come from a catalogue text:
 // elided or a word broken over two lines; empty when it is drawn whole or
@@ -52,44 +55,44 @@ std::string Owners(const QWidget *label)
     return owners;
 }
 
-TEST_F(WindowTexts, NoCatalogueTextCutOrBrokenInAnyLanguage)
+// The English texts and the places they are drawn in are given (two
+// English switch captions are cut by design); the translations must fit.
+TEST_P(WindowTexts, NoCatalogueTextCutOrBroken)
 {
-    const char *const codes[] = {"en", "fr", "gr", "sp", "pr", "it"};
+    const int language = GetParam();
+    std::set<QString> texts;
+    for (const auto &[source, translation] : CatalogueTexts(QLatin1String(kCodes[language])))
+        texts.insert(translation);
+    ASSERT_FALSE(texts.empty());
     start({});
-    // The English texts and the places they are drawn in are given (two
-    // English switch captions are cut by design); the translations must fit.
-    for (int language : {1, 2, 3, 4, 5}) {
-        SCOPED_TRACE(codes[language]);
-        std::set<QString> texts;
-        for (const auto &[source, translation] : CatalogueTexts(QLatin1String(codes[language])))
-            texts.insert(translation);
-        ASSERT_FALSE(texts.empty());
-        gPhoneDb->languageChanged(language);
-        std::set<std::pair<const TextLabel *, QString>> read;
-        const auto readLabels = [&](const QString &where) {
-            for (const TextLabel *label : window->findChildren<TextLabel *>()) {
-                if (!read.emplace(label, label->getText()).second)
-                    continue;
-                const QString fault = Fault(label->getText(), texts);
-                EXPECT_TRUE(fault.isEmpty()) << where.toStdString() << ": " << fault.toStdString() << " in "
-                                             << Owners(label) << ", " << label->width() << " px wide";
-            }
-        };
-        readLabels(QStringLiteral("home"));
-        for (int group : {0, 192, 193, 252}) {
-            host()->openWindow(group);
-            readLabels(QStringLiteral("menu %1").arg(group));
+    gPhoneDb->languageChanged(language);
+    std::set<std::pair<const TextLabel *, QString>> read;
+    const auto readLabels = [&](const QString &where) {
+        for (const TextLabel *label : window->findChildren<TextLabel *>()) {
+            if (!read.emplace(label, label->getText()).second)
+                continue;
+            const QString fault = Fault(label->getText(), texts);
+            EXPECT_TRUE(fault.isEmpty()) << where.toStdString() << ": " << fault.toStdString() << " in "
+                                         << Owners(label) << ", " << label->width() << " px wide";
         }
-        for (int id = 0; id < 256; ++id) {
-            grant({id});
-            lockKeypad(false);
-            host()->openWindow(id);
-            readLabels(QStringLiteral("feature %1").arg(id));
-            if (id == 194)  // phone settings
-                GrabToPng(window, QStringLiteral("window_texts_%1").arg(QLatin1String(codes[language])));
-            host()->closeFeature(true);
-        }
+    };
+    readLabels(QStringLiteral("home"));
+    for (int group : {0, 192, 193, 252}) {
+        host()->openWindow(group);
+        readLabels(QStringLiteral("menu %1").arg(group));
+    }
+    for (int id = 0; id < 256; ++id) {
+        grant({id});
+        lockKeypad(false);
+        host()->openWindow(id);
+        readLabels(QStringLiteral("feature %1").arg(id));
+        if (id == 194)  // phone settings
+            GrabToPng(window, QStringLiteral("window_texts_%1").arg(QLatin1String(kCodes[language])));
+        host()->closeFeature(true);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, WindowTexts, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<int> &info) { return kCodes[info.param]; });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "AcHttpServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -273,8 +276,10 @@ void AcHttpServer::Start(const Options &opt)
                                          "/CN=" + opt.tlsName, "-addext",
                                          std::string("subjectAltName=") + (ip ? "IP:" : "DNS:") + opt.tlsName,
                                          "-keyout", dir_ + "/key.pem", "-out", dir_ + "/cert.pem" });
-        if (r.status != 0)
+        if (r.status != 0) {
+            output_ = "openssl made no certificate:\n" + r.out;
             return;
+        }
         for (const char *a : { "--tls-cert", "cert.pem", "--tls-key", "key.pem" })
             args.push_back(a[0] == '-' ? a : dir_ + "/" + a);
     }
@@ -283,9 +288,12 @@ void AcHttpServer::Start(const Options &opt)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // stdout is read for the PORT line; stderr goes to a file, shown when
+    // the server does not start and when it stops.
     int out[2];
-    if (pipe(out) != 0)
+    if (pipe2(out, O_CLOEXEC) != 0)
         return;
+    const std::string errFile = dir_ + "/server.err";
     pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
@@ -293,9 +301,10 @@ void AcHttpServer::Start(const Options &opt)
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(1);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (err >= 0)
+            dup2(err, 2);
         dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -304,23 +313,48 @@ void AcHttpServer::Start(const Options &opt)
         close(out[0]);
         return;
     }
-    // First line: "PORT <n>".
+    // Its first line, "PORT <n>", comes once it listens: waited for as long
+    // as the machine takes (the test's own time-out bounds it), or until the
+    // server ends without it.
     std::string line;
+    int status = 0;
+    bool ended = false;
     struct pollfd pfd = { out[0], POLLIN, 0 };
-    while (line.find('\n') == std::string::npos && poll(&pfd, 1, 10000) > 0) {
-        char buf[64];
-        ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
-        line.append(buf, (size_t)n);
+    while (line.find('\n') == std::string::npos && !ended) {
+        if (poll(&pfd, 1, 1000) > 0) {
+            char buf[256];
+            ssize_t n = read(out[0], buf, sizeof buf);
+            if (n > 0) {
+                line.append(buf, (size_t)n);
+            } else if (n == 0 || errno != EINTR) {
+                // Its stdout closed: it is ending.
+                ended = true;
+                waitpid(pid_, &status, 0);
+            }
+        } else {
+            ended = waitpid(pid_, &status, WNOHANG) == pid_;
+        }
     }
     close(out[0]);
     if (line.compare(0, 5, "PORT ") == 0)
         port_ = atoi(line.c_str() + 5);
-    if (port_ <= 0) {
-        port_ = 0;
-        Stop();
+    if (port_ > 0)
+        return;
+    port_ = 0;
+    std::ostringstream why;
+    why << "the provisioning web server did not start";
+    if (!ended) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, &status, 0);
+    } else if (WIFEXITED(status)) {
+        why << " (exit status " << WEXITSTATUS(status) << ")";
+    } else if (WIFSIGNALED(status)) {
+        why << " (signal " << WTERMSIG(status) << ")";
     }
+    pid_ = -1;
+    std::ifstream err(errFile, std::ios::binary);
+    why << "; its output:\n" << line << std::string(std::istreambuf_iterator<char>(err), {});
+    output_ = why.str();
 }
 
 void AcHttpServer::Stop()
@@ -329,6 +363,11 @@ void AcHttpServer::Stop()
         kill(pid_, SIGTERM);
         int st;
         waitpid(pid_, &st, 0);
+        // What the running server wrote to stderr (tracebacks of handlers).
+        std::ifstream err(dir_ + "/server.err", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        if (!text.empty())
+            fprintf(stderr, "provisioning web server:\n%s", text.c_str());
     }
     pid_ = -1;
 }

@@ -54,6 +54,8 @@ public:
 
     // 0 when the server did not start.
     int Port() const { return port_; }
+    // Why it did not start, with what the server printed; "" once started.
+    const std::string &StartFailure() const { return output_; }
     // "127.0.0.1:<port>", the server text of a provisioning request.
     std::string Address() const;
     const std::string &Root() const { return root_; }
@@ -80,6 +82,7 @@ private:
     std::string root_;
     int port_ = 0;
     pid_t pid_ = -1;
+    std::string output_;
 };
 
 // A port of 127.0.0.1 with nothing listening on it (a dead server).

@@ -172,7 +172,7 @@ protected:
 TEST_F(AutoCnfgThrdTest, GetSendsTheQueryInOrderAndStoresTheBody)
 {
     actest::AcHttpServer srv;
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     srv.WriteFile("FileList.xml", "<FileList/>\n");
     std::string url = Url(srv, "FileList.xml");
     EXPECT_EQ(url, "http://" + srv.Address() +
@@ -197,7 +197,7 @@ TEST_F(AutoCnfgThrdTest, GetSendsTheQueryInOrderAndStoresTheBody)
 TEST_F(AutoCnfgThrdTest, OversizedAnswersStopAtTheLimit)
 {
     actest::AcHttpServer srv;
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     srv.WriteFile("big.xml", std::string(AUTO_CNFG_MAX_FILE_BYTES + 1, 'x'));
     srv.WriteFile("image.tgz", std::string(AUTO_CNFG_MAX_IMAGE_BYTES, 'i'));
     srv.WriteRules(R"({"unannounced.xml": {"file": "big.xml", "nolength": true},
@@ -263,7 +263,7 @@ TEST_F(AutoCnfgThrdTest, BasicAndDigestAreAnsweredAndThePasswordStaysOutOfTheLog
         opt.auth = c.auth;
         opt.password = c.password;
         actest::AcHttpServer srv(opt);
-        ASSERT_NE(srv.Port(), 0);
+        ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
         srv.WriteFile("PhoneCnfg.xml", "<Phone/>\n");
         EXPECT_EQ(Get(Url(srv, "PhoneCnfg.xml")), c.result);
         auto reqs = srv.Requests();
@@ -290,7 +290,7 @@ TEST_F(AutoCnfgThrdTest, TransferEndsWithTheLibraryResult)
 {
     SetAutoCnfgTransferLimits(1, 1);
     actest::AcHttpServer srv;
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     srv.WriteFile("ok.xml", "old body\n");
     srv.WriteFile("slow.xml", std::string(100, 's'));
     srv.WriteRules(R"({"gone.xml": {"status": 404}, "moved.xml": {"redirect": "http://127.0.0.1:8080"},
@@ -334,7 +334,7 @@ TEST_F(AutoCnfgThrdTest, TransferDescriptorsAreNotInheritedByTools)
     // A tool started by the main loop while a transfer runs must not keep
     // the server connection or the transfer files open.
     actest::AcHttpServer srv;
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     srv.WriteFile("slow.xml", std::string(100, 's'));
     srv.WriteRules(R"({"slow.xml": {"stall": 2}})");
     const std::string url = Url(srv, "slow.xml");
@@ -368,10 +368,10 @@ TEST_F(AutoCnfgThrdTest, HttpsVerifiesThePeerAgainstTheProvisioningCa)
     actest::AcHttpServer::Options opt;
     opt.tlsName = "127.0.0.1";
     actest::AcHttpServer srv(opt);
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     opt.tlsName = "prov.example";
     actest::AcHttpServer otherName(opt);
-    ASSERT_NE(otherName.Port(), 0);
+    ASSERT_NE(otherName.Port(), 0) << otherName.StartFailure();
     srv.WriteFile("a.xml", "over tls");
     otherName.WriteFile("a.xml", "over tls");
     const std::string ca = CNFG_DIR "provisioning_ca.pem";
@@ -395,7 +395,7 @@ TEST_F(AutoCnfgThrdTest, HttpsVerifiesThePeerAgainstTheProvisioningCa)
 TEST_F(AutoCnfgThrdTest, AnswerNotStoredWholeIsAWriteError)
 {
     actest::AcHttpServer srv;
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     srv.WriteFile("PhoneCnfg.xml", "<Phone/>\n");
     std::error_code ec;
     std::filesystem::remove(SysPath(AUTO_CNFG_OUTPUT_FILE), ec);
@@ -461,7 +461,7 @@ TEST_F(AutoCnfgThrdTest, PostSendsTheFileBytesAndKeepsTheReply)
     opt.auth = "digest";
     opt.password = kPassword;
     actest::AcHttpServer srv(opt);
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     const std::string bytes = AllBytes(AUTO_CNFG_POST_MAX);
     root_.writeFile(AUTO_CNFG_POST_AES_FILE, bytes);
     char buf[AUTO_CNFG_POST_MAX + 1];
@@ -487,7 +487,7 @@ TEST_F(AutoCnfgThrdTest, WorkerRunsRaisedRequestsOneAfterTheOther)
     actest::AcHttpServer::Options opt;
     opt.postReply = "<Reply/>\n";
     actest::AcHttpServer srv(opt);
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     srv.WriteFile("SipCnfg.aes", "sip bytes");
     srv.WriteRules(R"({"gone.xml": {"status": 404}})");
 
@@ -526,7 +526,7 @@ TEST_F(AutoCnfgThrdTest, IdleWorkerSleepsUntilTheMainLoopWakesIt)
 {
     ASSERT_NE(CreateAutoCnfgThrd(), 0ul);
     actest::AcHttpServer srv;
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     srv.WriteFile("a.xml", "a");
     InitAutoCnfgThrdPara();
     EXPECT_TRUE(workersleep::SleepsWithoutTimeout("autocnfg"));
@@ -557,7 +557,7 @@ TEST_F(AutoCnfgThrdTest, AbortedTransferGivesNoResultAndTheNextRequestItsOwn)
 {
     ASSERT_NE(CreateAutoCnfgThrd(), 0ul);
     actest::AcHttpServer srv;
-    ASSERT_NE(srv.Port(), 0);
+    ASSERT_NE(srv.Port(), 0) << srv.StartFailure();
     srv.WriteFile("new.xml", "new body");
     srv.WriteFile("old.xml", "old body");
     srv.WriteRules(R"({"old.xml": {"stall": 0.5}})");
