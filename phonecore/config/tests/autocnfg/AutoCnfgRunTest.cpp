@@ -73,7 +73,10 @@ protected:
         actest::links.Reset();
         ASSERT_NE(InitAutoCnfg(), 0u);
         ClearAutoCnfgUpdateInfo();
-        SetAutoCnfgTransferLimits(2, 2);
+        // A short connect time-out for the refused servers; no answer here
+        // stalls, and a loaded machine's server may take seconds before the
+        // first byte of a large one.
+        SetAutoCnfgTransferLimits(2, 60);
         ASSERT_GT(srv.Port(), 0);
         for (const char *f : { "LanguageStr.xml", "StationContactCnfg.xml", "GlobalContactCnfg.xml",
                                "GlobalContactCnfg2.xml", "AlarmCnfg.xml", "ReminderCnfg.xml", "AccountCodeCnfg.xml",

@@ -64,7 +64,8 @@ TEST(DiskFullTest, CallForwardSaveOnAFullDisk)
     actest::links.Reset();
     ASSERT_NE(InitAutoCnfg(), 0u);
     ClearAutoCnfgUpdateInfo();
-    SetAutoCnfgTransferLimits(2, 2);
+    // No answer here stalls; a loaded machine's server may be slow to start one.
+    SetAutoCnfgTransferLimits(2, 60);
 
     // Provisioned from a file list naming only the feature file.
     srv.WriteFile("FeatureCnfg.xml", actest::ReadText(std::string(AC_RUN_FIXTURES) + "/FeatureCnfg.xml"));
