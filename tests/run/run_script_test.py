@@ -4,6 +4,7 @@ errors, the folders it deletes or refuses, and a whole ./run as a person
 meets it (warnings as they come, commands that paste, Ctrl-C)."""
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -57,6 +58,27 @@ def own_loopback_address():
     return "127.%d.%d.%d" % ((rest >> 8) & 0xff, rest & 0xff, 1 + pid % 254)
 
 
+def processes_of(root):
+    """The processes of the ./run in root (pid and command line): those with
+    the folder in their command line, or in their environment as the
+    phone's folder (also the second phone's) or as ./run's RUN_ROOT."""
+    entries = {("PHONE_ROOT=" + root).encode(), ("PHONE_ROOT=" + root + "2").encode(), ("RUN_ROOT=" + root).encode()}
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit() or int(name) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % name, "rb") as f:
+                cmdline = f.read()
+            with open("/proc/%s/environ" % name, "rb") as f:
+                environ = set(f.read().split(b"\0"))
+        except OSError:
+            continue
+        if root.encode() in cmdline or entries & environ:
+            found.append((int(name), cmdline.replace(b"\0", b" ").decode(errors="replace").strip()))
+    return found
+
+
 def wait_for(check, timeout):
     """Polls check until it holds or timeout seconds have passed."""
     end = time.monotonic() + timeout
@@ -88,21 +110,49 @@ class RunCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, path, True)
         return path
 
-    def start(self, root, *args, unset=()):
+    def start(self, root, *args, unset=(), path=(), on_line=None):
+        """./run in root, its output read as it comes (run.out, on_line for
+        each line); ended with all it started when the case ends, passed or
+        failed. path: folders put before PATH."""
         env = dict(os.environ, RUN_ROOT=root, RUN_BUILD=BUILD, RUN_ADDRESS=own_loopback_address())
+        env["PATH"] = os.pathsep.join(list(path) + [env["PATH"]])
         for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"] + list(unset):
             env.pop(name, None)
-        return subprocess.Popen([RUN] + list(args), env=env, cwd=self.folder(), stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        run = subprocess.Popen([RUN] + list(args), env=env, cwd=self.folder(), stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        run.out = Output(run, on_line)
+        self.addCleanup(self.end, run, root)
+        return run
+
+    def end(self, run, root):
+        """Stops ./run if it still runs, then ends by pid whatever of its
+        run is left (./run's own stop is what the cases check)."""
+        if run.poll() is None:
+            os.killpg(run.pid, signal.SIGTERM)
+            try:
+                run.wait(60)
+            except subprocess.TimeoutExpired:
+                os.killpg(run.pid, signal.SIGKILL)
+                run.wait()
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            for pid, _ in processes_of(root):
+                try:
+                    os.kill(pid, sig)
+                except OSError:
+                    pass
+            if wait_for(lambda: not processes_of(root), 10):
+                break
+        run.out.thread.join(10)
+        if not run.out.thread.is_alive():
+            run.stdout.close()
 
     def finish(self, run, timeout=20):
         try:
-            out, _ = run.communicate(timeout=timeout)
+            run.wait(timeout)
         except subprocess.TimeoutExpired:
-            run.send_signal(signal.SIGTERM)
-            out, _ = run.communicate(timeout=60)
-            self.fail("./run did not end by itself:\n" + out)
-        return run.returncode, out
+            self.fail("./run did not end by itself:\n" + run.out.text())
+        run.out.thread.join(30)
+        return run.returncode, run.out.text()
 
 
 def write_files(folder, files):
@@ -230,25 +280,42 @@ class WholeRun(RunCase):
 
     REGISTERED = 240  # seconds: two whole starts on a loaded machine
 
-    def start_whole(self, root, on_line=None):
-        run = self.start(root)
-        out = Output(run, on_line)
-        self.addCleanup(self.stop_whole, run, out)
-        if not out.wait(r"two_calls\.sh", self.REGISTERED):
-            self.fail("no guide:\n" + out.text())
-        return run, out
+    def start_whole(self, root, on_line=None, path=()):
+        run = self.start(root, on_line=on_line, path=path)
+        if not run.out.wait(r"two_calls\.sh", self.REGISTERED):
+            self.fail("no guide:\n" + run.out.text())
+        return run, run.out
 
-    def stop_whole(self, run, out):
-        if run.poll() is None:
-            os.killpg(run.pid, signal.SIGTERM)
-            try:
-                run.wait(60)
-            except subprocess.TimeoutExpired:
-                os.killpg(run.pid, signal.SIGKILL)
-                run.wait()
-        out.thread.join(10)
-        if not out.thread.is_alive():
-            run.stdout.close()
+    def held_at(self, name, arguments):
+        """A folder for PATH with a stand-in for the program name: called as
+        the shell pattern arguments says (./run at the moment a case signals
+        it), it leaves held-<name> in the folder and holds until a signal
+        ends it; called otherwise, it is the real one. Returns the folder
+        and the held-<name> path."""
+        folder = self.folder("run-hold-")
+        held = os.path.join(folder, "held-" + name)
+        with open(os.path.join(folder, name), "w") as f:
+            f.write('#!/bin/sh\ncase "$*" in\n    %s) : >%s; exec sleep 3600 ;;\nesac\nexec %s "$@"\n'
+                    % (arguments, shlex.quote(held), shlex.quote(shutil.which(name))))
+        os.chmod(os.path.join(folder, name), 0o755)
+        return folder, held
+
+    def interrupt(self, run, root):
+        """Ctrl-C: SIGINT to ./run's whole group. It stops once, without a
+        shell error, and ends everything it started before it ends itself.
+        Returns its output from then on."""
+        before = len(run.out.text())
+        os.killpg(run.pid, signal.SIGINT)
+        run.wait(120)
+        left = processes_of(root)
+        run.out.thread.join(30)
+        after = run.out.text()[before:]
+        self.assertEqual(left, [], after)
+        self.assertRegex(after, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ", after)
+        self.assertEqual((after.count("run: stopping"), after.count("run: stopped;")), (1, 1), after)
+        for error in [RUN + ":", "Traceback"]:
+            self.assertNotIn(error, after)
+        return after
 
     def test_warnings_come_at_once_and_only_a_program_stopping_by_itself_is_reported(self):
         root = os.path.join(self.folder(), "run-root")
@@ -261,7 +328,10 @@ class WholeRun(RunCase):
                 with open(warnings) as f:
                     counted.append((line, len(f.readlines())))
 
-        run, out = self.start_whole(root, on_line)
+        # Ctrl-C while ./run reports a stopped program: held in its
+        # "tail | sed" pipeline.
+        hold, held = self.held_at("sed", '"s/^/       /"')
+        run, out = self.start_whole(root, on_line, path=[hold])
         self.assertEqual(len(counted), 1, out.text())
         line, lines = counted[0]
         self.assertEqual(line, "run: %d warning and error lines while the phone started: %s (the programs' logs: %s);"
@@ -273,19 +343,50 @@ class WholeRun(RunCase):
             f.write(probe + "\n")
         self.assertTrue(out.wait("^bootsplash: " + re.escape(probe) + "$", 60), out.text())
 
+        # The phone's reboot: its start's warnings are counted again, none
+        # shown, until it has registered again; then they come at once again.
+        subprocess.run([os.path.join(SRC, "platform", "tools", "reboot")], env=dict(os.environ, PHONE_ROOT=root),
+                       check=True)
+        again = out.wait(r"^run: the phone has registered again; (\d+) warning and error lines while it restarted: "
+                         + re.escape(warnings) + "; new ones follow here$", self.REGISTERED)
+        self.assertTrue(again, out.text())
+        restart = out.text()[out.text().index("run: reboot requested: "):again.start()]
+        self.assertNotRegex(restart, r"(?m)^(?!run: )\w+: ", restart)
+        self.assertGreater(int(again.group(1)), 0)
+        probe += " again"
+        with open(os.path.join(root, "logs", "bootsplash.log"), "a") as f:
+            f.write(probe + "\n")
+        self.assertTrue(out.wait("^bootsplash: " + re.escape(probe) + "$", 60), out.text())
+
         # deskui killed by hand is reported at once, with its last lines.
-        deskui = int(out.wait(r"at once: kill -USR1 (\d+)\)", 0).group(1))
+        deskui = int(out.wait(r"kill -USR1 (\d+)", 0).group(1))
         os.kill(deskui, signal.SIGTERM)
         self.assertTrue(out.wait(r"^run: deskui stopped \(status \d+\); the last lines of ", 60), out.text())
+        self.assertTrue(wait_for(lambda: os.path.exists(held), 60), out.text())
 
-        # Ctrl-C: SIGINT to the whole group; no program is reported.
-        before = out.text()
-        os.killpg(run.pid, signal.SIGINT)
-        run.wait(60)
-        out.thread.join(10)
-        after = out.text()[len(before):]
-        self.assertRegex(after, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ", after)
+        # No program is reported as stopped by the Ctrl-C.
+        after = self.interrupt(run, root)
         self.assertNotRegex(after, r"run: \S+ stopped \(status", after)
+
+    def test_ctrl_c_while_the_guide_is_made_prints_no_line_of_it(self):
+        root = os.path.join(self.folder(), "run-root")
+        # Held while it reads the user password for the guide.
+        hold, held = self.held_at("cat", "*/pbx/user.pw")
+        run = self.start(root, path=[hold])
+        wait_for(lambda: os.path.exists(held) or run.poll() is not None, self.REGISTERED)
+        self.assertTrue(os.path.exists(held), run.out.text())
+        after = self.interrupt(run, root)
+        self.assertNotRegex(run.out.text(), r"(?m)Dynamic Lock\): *$", after)
+
+    def test_killed_outright_it_leaves_nothing_running(self):
+        root = os.path.join(self.folder(), "run-root")
+        run, out = self.start_whole(root)
+        self.assertTrue(processes_of(root))
+        os.kill(run.pid, signal.SIGKILL)
+        run.wait()
+        # Its watcher notices within a second; the programs then take their
+        # time to end.
+        self.assertTrue(wait_for(lambda: not processes_of(root), 30), processes_of(root))
 
     def test_the_printed_commands_paste_in_a_folder_with_a_space(self):
         root = os.path.join(self.folder("run test "), "run root")
@@ -340,8 +441,7 @@ class WholeRun(RunCase):
         root = os.path.join(self.folder("run test "), "run root")
         # Without XDG_RUNTIME_DIR Qt warns at the station's start.
         run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"])
-        out = Output(run)
-        self.addCleanup(self.stop_whole, run, out)
+        out = run.out
         self.assertTrue(out.wait(r"^factorytest: Warning: QStandardPaths: XDG_RUNTIME_DIR not set", self.REGISTERED),
                         out.text())
         panel = out.wait(r"^       (PHONE_ROOT=.* hook up)$", 0)
