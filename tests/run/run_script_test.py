@@ -300,12 +300,19 @@ class WholeRun(RunCase):
         os.chmod(os.path.join(folder, name), 0o755)
         return folder, held
 
-    def interrupt(self, run, root):
-        """Ctrl-C: SIGINT to ./run's whole group. It stops once, without a
-        shell error, and ends everything it started before it ends itself.
-        Returns its output from then on."""
+    def interrupt(self, run, root, again=False):
+        """Ctrl-C: SIGINT to ./run's whole group (again: a second one as soon
+        as it says it is stopping). It stops once, without a shell error, and
+        ends everything it started before it ends itself. Returns its output
+        from then on."""
         before = len(run.out.text())
         os.killpg(run.pid, signal.SIGINT)
+        if again:
+            self.assertTrue(run.out.wait(r"^run: stopping$", 60), run.out.text()[before:])
+            try:
+                os.killpg(run.pid, signal.SIGINT)
+            except ProcessLookupError:
+                pass
         run.wait(120)
         left = processes_of(root)
         run.out.thread.join(30)
@@ -364,8 +371,9 @@ class WholeRun(RunCase):
         self.assertTrue(out.wait(r"^run: deskui stopped \(status \d+\); the last lines of ", 60), out.text())
         self.assertTrue(wait_for(lambda: os.path.exists(held), 60), out.text())
 
-        # No program is reported as stopped by the Ctrl-C.
-        after = self.interrupt(run, root)
+        # No program is reported as stopped by the Ctrl-C, nor is the stop
+        # cut short by a second one.
+        after = self.interrupt(run, root, again=True)
         self.assertNotRegex(after, r"run: \S+ stopped \(status", after)
 
     def test_ctrl_c_while_the_guide_is_made_prints_no_line_of_it(self):
