@@ -12,8 +12,13 @@ out=$2
 secs=${3:-10}
 CC=clang CXX=clang++ cmake -S "$src" -B "$out" -G Ninja -DFUZZ=ON -DSANITIZE=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Low priority: the tests running beside it keep their CPU.
-nice -n 19 cmake --build "$out" --target fuzzers
+# Low priority beside the tests; built alone before them (--build-only),
+# at normal priority: a busy machine's other work would starve it.
+if [ "$build_only" = 1 ]; then
+    cmake --build "$out" --target fuzzers
+else
+    nice -n 19 cmake --build "$out" --target fuzzers
+fi
 [ "$build_only" = 0 ] || exit 0
 status=0
 while IFS='|' read -r name bin corpus; do
