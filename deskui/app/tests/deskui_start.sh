@@ -7,6 +7,7 @@ bin=$1
 src=$2
 PHONE_ROOT=$(mktemp -d)
 export PHONE_ROOT QT_QPA_PLATFORM=offscreen
+. "$src/tests/peers/queue_key.sh"
 pid=
 cleanup() {
     status=$?
@@ -17,10 +18,12 @@ cleanup() {
     fi
     # deskui leaves its queue behind by design; take it away.
     /usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 0 remove >/dev/null 2>&1
+    release_queue_key
     rm -rf "$PHONE_ROOT"
     exit $status
 }
 trap cleanup EXIT
+hold_queue_key "$PHONE_ROOT"
 fail() {
     echo "FAIL: $*"
     for f in deskui.out deskui.err peer.out .standin/tools.log kolven/ramdisk/UIDebugLog; do

@@ -12,6 +12,7 @@ src=$3
 . "$src/platform/qtinput/start_blocked_usr1.sh"
 PHONE_ROOT=$(mktemp -d)
 export PHONE_ROOT QT_QPA_PLATFORM=offscreen
+. "$src/tests/peers/queue_key.sh"
 shot=$PHONE_ROOT/screenshots/$name.png
 rounds=10
 pid=
@@ -29,10 +30,12 @@ cleanup() {
     status=$?
     set +e
     stop_program
+    release_queue_key
     rm -rf "$PHONE_ROOT"
     exit $status
 }
 trap cleanup EXIT
+hold_queue_key "$PHONE_ROOT"
 fail() {
     echo "FAIL (round $round): $*"
     tail -20 "$PHONE_ROOT/out"

@@ -1,5 +1,14 @@
 #include "phonetest/PhoneRoot.h"
 
+#include "common/UiMsg.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ipc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +18,71 @@
 namespace fs = std::filesystem;
 
 namespace phonetest {
+
+namespace {
+
+// The lock file that stands for a UI-queue key while a root holds it.
+std::string KeyLockPath(key_t key)
+{
+    char name[40];
+    snprintf(name, sizeof name, "phoneroot.key-%08x", (unsigned)key);
+    return (fs::temp_directory_path() / name).string();
+}
+
+// Takes the lock of the file at path: the fd holding it, -1 when another
+// root holds it. A file its holder unlinked while we opened it is
+// left for the one now at path.
+int TakeKeyLock(const std::string &path)
+{
+    for (;;) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw std::runtime_error("cannot open " + path);
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            return -1;
+        }
+        struct stat held {}, now {};
+        if (fstat(fd, &held) == 0 && stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+            held.st_ino == now.st_ino)
+            return fd;
+        close(fd);
+    }
+}
+
+}  // namespace
+
+// The GUI's queue key is ftok of <root>/kolven/appl: 16 bits of its inode.
+// Roots of tests running side by side can share a key, and one GUI would
+// delete the other's queue at its start. So a root makes its queue folder
+// first and holds a lock on that key for its life; a key another root
+// holds gets a new folder (another inode).
+void TempPhoneRoot::reserveQueueKey()
+{
+    const fs::path appl = fs::path(root_) / "kolven/appl";
+    std::vector<fs::path> taken;
+    for (int attempt = 0; attempt < 256 && keyLock_ < 0; attempt++) {
+        fs::create_directories(appl);
+        const key_t key = ftok(appl.c_str(), UI_MSG_QUEUE_PROJ_ID);
+        if (key == -1)
+            throw std::runtime_error("ftok failed on " + appl.string());
+        const std::string lock = KeyLockPath(key);
+        keyLock_ = TakeKeyLock(lock);
+        if (keyLock_ >= 0) {
+            keyLockPath_ = lock;
+            break;
+        }
+        // Held by another root: a new folder, the taken one kept aside
+        // until then so the new one cannot reuse its inode.
+        fs::path aside = appl.parent_path() / (".appl-taken-" + std::to_string(attempt));
+        fs::rename(appl, aside);
+        taken.push_back(aside);
+    }
+    for (const fs::path &dir : taken)
+        fs::remove(dir);
+    if (keyLock_ < 0)
+        throw std::runtime_error("no free UI queue key for " + root_);
+}
 
 TempPhoneRoot::TempPhoneRoot()
 {
@@ -20,12 +94,25 @@ TempPhoneRoot::TempPhoneRoot()
     if (!mkdtemp(tmpl.data()))
         throw std::runtime_error("mkdtemp failed");
     root_ = tmpl;
+    try {
+        reserveQueueKey();
+    } catch (...) {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+        throw;
+    }
     setenv("PHONE_ROOT", root_.c_str(), 1);
 }
 
 TempPhoneRoot::~TempPhoneRoot()
 {
     std::error_code ec;
+    if (keyLock_ >= 0) {
+        // Unlinked while held: a root that opened it meanwhile sees that
+        // and takes the next file.
+        unlink(keyLockPath_.c_str());
+        close(keyLock_);
+    }
     fs::remove_all(root_, ec);
     if (hadOldRoot_)
         setenv("PHONE_ROOT", oldRoot_.c_str(), 1);

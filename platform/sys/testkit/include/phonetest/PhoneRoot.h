@@ -7,7 +7,8 @@
 namespace phonetest {
 
 // Creates a fresh temporary folder, points PHONE_ROOT at it and removes it
-// again (and restores the previous PHONE_ROOT) when destroyed.
+// again (and restores the previous PHONE_ROOT) when destroyed. Its UI queue
+// key (of /kolven/appl, made at once) is no other live root's.
 class TempPhoneRoot {
 public:
     TempPhoneRoot();
@@ -28,9 +29,13 @@ public:
     std::vector<std::string> toolCalls() const;
 
 private:
+    void reserveQueueKey();
+
     std::string root_;
     std::string oldRoot_;
     bool hadOldRoot_ = false;
+    int keyLock_ = -1;
+    std::string keyLockPath_;
 };
 
 }  // namespace phonetest
