@@ -79,6 +79,17 @@ def processes_of(root):
     return found
 
 
+def queue_of(root):
+    """The key of the GUI's queue of the phone in root (ftok of kolven/appl
+    with 3641: 8 bits of the device, 16 of the inode), and whether a queue
+    with it exists."""
+    st = os.stat(os.path.join(root, "kolven", "appl"))
+    key = (3641 & 0xff) << 24 | (st.st_dev & 0xff) << 16 | (st.st_ino & 0xffff)
+    with open("/proc/sysvipc/msg") as f:
+        keys = [int(line.split()[0]) for line in f.readlines()[1:]]
+    return key, key in keys
+
+
 def wait_for(check, timeout):
     """Polls check until it holds or timeout seconds have passed."""
     end = time.monotonic() + timeout
@@ -390,11 +401,14 @@ class WholeRun(RunCase):
         root = os.path.join(self.folder(), "run-root")
         run, out = self.start_whole(root)
         self.assertTrue(processes_of(root))
+        key, made = queue_of(root)
+        self.assertTrue(made, "no GUI queue %08x" % key)
         os.kill(run.pid, signal.SIGKILL)
         run.wait()
         # Its watcher notices within a second; the programs then take their
-        # time to end.
+        # time to end, and the GUI's queue goes as on Ctrl-C.
         self.assertTrue(wait_for(lambda: not processes_of(root), 30), processes_of(root))
+        self.assertTrue(wait_for(lambda: not queue_of(root)[1], 10), "queue %08x left" % key)
 
     def test_the_printed_commands_paste_in_a_folder_with_a_space(self):
         root = os.path.join(self.folder("run test "), "run root")
