@@ -3,14 +3,14 @@
 include(GoogleTest)
 
 # phone_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|integration|gui [threads]]
-#                [ENV VAR=value ...] [TIMEOUT s] [LOCK resource])
+#                [ENV VAR=value ...] [TIMEOUT s] [LOCK resource] [CASE_TIMEOUT Suite.Case s ...])
 # Builds a GoogleTest binary and registers its cases with ctest. Every test
 # gets a fresh PHONE_ROOT from the fixture helpers, never the real /kolven.
 # Builds every test binary labelled "threads" (the thread sanitizer run).
 add_custom_target(threaded_tests)
 
 function(phone_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK" "SOURCES;LIBS;LABELS;ENV;CASE_TIMEOUT" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -51,10 +51,20 @@ function(phone_add_test)
     DISCOVERY_TIMEOUT 60
     # Case names as gtest gives them, without the parameter's bytes.
     NO_PRETTY_VALUES)
+  set(after)
   if(moreLabels)
-    set(labelFile ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
-    file(WRITE ${labelFile} "foreach(t IN LISTS ${T_NAME}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\")\nendforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labelFile})
+    string(APPEND after "foreach(t IN LISTS ${T_NAME}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\")\nendforeach()\n")
+  endif()
+  # CASE_TIMEOUT <case> <s> ...: a case's own time-out, so that one which
+  # hangs fails alone and soon (set once the binary listed its cases).
+  while(T_CASE_TIMEOUT)
+    list(POP_FRONT T_CASE_TIMEOUT case seconds)
+    string(APPEND after "foreach(t IN LISTS ${T_NAME}_TESTS)\n  if(t STREQUAL \"${case}\")\n    set_tests_properties(\"\${t}\" PROPERTIES TIMEOUT ${seconds})\n  endif()\nendforeach()\n")
+  endwhile()
+  if(after)
+    set(afterFile ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases.cmake)
+    file(WRITE ${afterFile} "${after}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${afterFile})
   endif()
 endfunction()
 
