@@ -7,10 +7,14 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -212,6 +216,12 @@ void WriteText(const std::string &path, const std::string &bytes)
     out << bytes;
 }
 
+std::string ReadText(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 std::string AcHttpRequest::Query(const std::string &key) const
@@ -235,16 +245,31 @@ AcHttpServer::AcHttpServer(const Options &opt)
 AcHttpServer::~AcHttpServer()
 {
     Stop();
+    RemoveDir();
+}
+
+void AcHttpServer::RemoveDir()
+{
     std::error_code ec;
     if (!dir_.empty())
         fs::remove_all(dir_, ec);
+    dir_.clear();
+}
+
+void AcHttpServer::Fail(const std::string &why)
+{
+    output_ = why;
+    port_ = 0;
+    RemoveDir();
 }
 
 void AcHttpServer::Start(const Options &opt)
 {
     std::string tmpl = (fs::temp_directory_path() / "provhttp.XXXXXX").string();
-    if (!mkdtemp(tmpl.data()))
+    if (!mkdtemp(tmpl.data())) {
+        output_ = "no temporary folder " + tmpl + ": " + strerror(errno);
         return;
+    }
     dir_ = tmpl;
     root_ = opt.root.empty() ? dir_ + "/www" : opt.root;
     std::error_code ec;
@@ -256,7 +281,7 @@ void AcHttpServer::Start(const Options &opt)
     const char *src = getenv("PHONE_SOURCE_DIR");
     std::vector<std::string> args = {
         "/usr/bin/python3",
-        std::string(src ? src : ".") + "/tests/peers/prov_http_server.py",
+        !opt.script.empty() ? opt.script : std::string(src ? src : ".") + "/tests/peers/prov_http_server.py",
         "--root", root_,
         "--record", dir_ + "/record.jsonl",
         "--rules", dir_ + "/rules.json",
@@ -277,7 +302,7 @@ void AcHttpServer::Start(const Options &opt)
                                          std::string("subjectAltName=") + (ip ? "IP:" : "DNS:") + opt.tlsName,
                                          "-keyout", dir_ + "/key.pem", "-out", dir_ + "/cert.pem" });
         if (r.status != 0) {
-            output_ = "openssl made no certificate:\n" + r.out;
+            Fail("openssl made no certificate:\n" + r.out);
             return;
         }
         for (const char *a : { "--tls-cert", "cert.pem", "--tls-key", "key.pem" })
@@ -291,8 +316,10 @@ void AcHttpServer::Start(const Options &opt)
     // stdout is read for the PORT line; stderr goes to a file, shown when
     // the server does not start and when it stops.
     int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        Fail(std::string("pipe: ") + strerror(errno));
         return;
+    }
     const std::string errFile = dir_ + "/server.err";
     pid_t parent = getpid();
     pid_ = fork();
@@ -308,43 +335,55 @@ void AcHttpServer::Start(const Options &opt)
         execv(argv[0], argv.data());
         _exit(127);
     }
+    int forkErr = errno;
     close(out[1]);
     if (pid_ < 0) {
         close(out[0]);
+        Fail(std::string("fork: ") + strerror(forkErr));
         return;
     }
-    // Its first line, "PORT <n>", comes once it listens: waited for as long
-    // as the machine takes (the test's own time-out bounds it), or until the
-    // server ends without it.
+    // Its first line, "PORT <n>", comes once it listens: waited for until
+    // the bound, or until the server ends without it (its pidfd wakes the
+    // poll; without one its end is looked for every 100 ms).
+    const auto deadline = std::chrono::steady_clock::now() + opt.startBound;
+    const int pidfd = (int)syscall(SYS_pidfd_open, pid_, 0);
+    struct pollfd fds[2] = { { out[0], POLLIN, 0 }, { pidfd, POLLIN, 0 } };
     std::string line;
     int status = 0;
     bool ended = false;
-    struct pollfd pfd = { out[0], POLLIN, 0 };
     while (line.find('\n') == std::string::npos && !ended) {
-        if (poll(&pfd, 1, 1000) > 0) {
+        long long left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        int wait = (int)std::min(left, pidfd >= 0 ? (long long)INT_MAX : 100LL);
+        if (poll(fds, 2, wait) > 0 && fds[0].revents) {
             char buf[256];
             ssize_t n = read(out[0], buf, sizeof buf);
-            if (n > 0) {
+            if (n > 0)
                 line.append(buf, (size_t)n);
-            } else if (n == 0 || errno != EINTR) {
-                // Its stdout closed: it is ending.
-                ended = true;
-                waitpid(pid_, &status, 0);
-            }
-        } else {
-            ended = waitpid(pid_, &status, WNOHANG) == pid_;
+            else if (n == 0 || errno != EINTR)
+                fds[0].fd = -1; // its stdout closed: it is ending
         }
+        ended = waitpid(pid_, &status, WNOHANG) == pid_;
     }
-    close(out[0]);
+    if (pidfd >= 0)
+        close(pidfd);
     if (line.compare(0, 5, "PORT ") == 0)
         port_ = atoi(line.c_str() + 5);
-    if (port_ > 0)
+    if (port_ > 0) {
+        close(out[0]);
         return;
-    port_ = 0;
+    }
     std::ostringstream why;
     why << "the provisioning web server did not start";
     if (!ended) {
-        kill(pid_, SIGTERM);
+        if (line.find('\n') == std::string::npos)
+            why << ": no PORT line within " << opt.startBound.count() << " s, stopped";
+        else
+            why << ": its first line is no PORT line, stopped";
+        // Killed: a hung server may not heed SIGTERM.
+        kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);
     } else if (WIFEXITED(status)) {
         why << " (exit status " << WEXITSTATUS(status) << ")";
@@ -352,9 +391,16 @@ void AcHttpServer::Start(const Options &opt)
         why << " (signal " << WTERMSIG(status) << ")";
     }
     pid_ = -1;
-    std::ifstream err(errFile, std::ios::binary);
-    why << "; its output:\n" << line << std::string(std::istreambuf_iterator<char>(err), {});
-    output_ = why.str();
+    // What it printed after the last read.
+    char buf[256];
+    ssize_t n;
+    while (fds[0].fd >= 0 && poll(fds, 1, 0) > 0 && (n = read(out[0], buf, sizeof buf)) > 0)
+        line.append(buf, (size_t)n);
+    close(out[0]);
+    if (!line.empty() && line.back() != '\n')
+        line += '\n';
+    why << "; its stdout:\n" << line << "its stderr:\n" << ReadText(errFile);
+    Fail(why.str());
 }
 
 void AcHttpServer::Stop()
@@ -364,8 +410,7 @@ void AcHttpServer::Stop()
         int st;
         waitpid(pid_, &st, 0);
         // What the running server wrote to stderr (tracebacks of handlers).
-        std::ifstream err(dir_ + "/server.err", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        std::string text = ReadText(dir_ + "/server.err");
         if (!text.empty())
             fprintf(stderr, "provisioning web server:\n%s", text.c_str());
     }
@@ -398,8 +443,7 @@ void AcHttpServer::WriteRules(const std::string &json) const
 std::vector<AcHttpRequest> AcHttpServer::AllRequests() const
 {
     std::vector<AcHttpRequest> list;
-    std::ifstream in(dir_ + "/record.jsonl", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = ReadText(dir_ + "/record.jsonl");
     size_t start = 0, end;
     // Whole lines only: the server may be writing the last one.
     while ((end = text.find('\n', start)) != std::string::npos) {

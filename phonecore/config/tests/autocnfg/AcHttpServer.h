@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -44,6 +45,11 @@ public:
         std::string postReply;     // answer body of every POST without a rule
         std::string tlsName;       // https with a self-signed certificate for
                                    // this address or host name; "" = http
+        std::string script;        // run by python3 as the server; "" =
+                                   // tests/peers/prov_http_server.py
+        // Time for its PORT line, met by a loaded machine; past it the
+        // server is stopped and does not start.
+        std::chrono::seconds startBound{ 180 };
     };
 
     AcHttpServer();
@@ -77,6 +83,9 @@ public:
 
 private:
     void Start(const Options &opt);
+    // Not started: says why, and removes the private folder.
+    void Fail(const std::string &why);
+    void RemoveDir();
 
     std::string dir_;   // private folder: record, rules, password, files
     std::string root_;
