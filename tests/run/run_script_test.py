@@ -58,11 +58,13 @@ def own_loopback_address():
     return "127.%d.%d.%d" % ((rest >> 8) & 0xff, rest & 0xff, 1 + pid % 254)
 
 
-def processes_of(root):
+def processes_of(root, typed=None):
     """The processes of the ./run in root (pid and command line): those with
     the folder in their command line, or in their environment as the
-    phone's folder (also the second phone's) or as ./run's RUN_ROOT."""
-    entries = {("PHONE_ROOT=" + root).encode(), ("PHONE_ROOT=" + root + "2").encode(), ("RUN_ROOT=" + root).encode()}
+    phone's folder (also the second phone's) or as ./run's RUN_ROOT (as
+    typed, when it was typed otherwise)."""
+    entries = {("PHONE_ROOT=" + root).encode(), ("PHONE_ROOT=" + root + "2").encode(), ("RUN_ROOT=" + root).encode(),
+               ("RUN_ROOT=" + (typed or root)).encode()}
     found = []
     for name in os.listdir("/proc"):
         if not name.isdigit() or int(name) == os.getpid():
@@ -85,9 +87,25 @@ def queue_of(root):
     with it exists."""
     st = os.stat(os.path.join(root, "kolven", "appl"))
     key = (3641 & 0xff) << 24 | (st.st_dev & 0xff) << 16 | (st.st_ino & 0xffff)
+    return key, queue_exists(key)
+
+
+def queue_exists(key):
     with open("/proc/sysvipc/msg") as f:
-        keys = [int(line.split()[0]) for line in f.readlines()[1:]]
-    return key, key in keys
+        return key in [int(line.split()[0]) for line in f.readlines()[1:]]
+
+
+def alive(processes):
+    """Those of processes (pid and command line) still running as they were."""
+    left = []
+    for pid, cmdline in processes:
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                if f.read().replace(b"\0", b" ").decode(errors="replace").strip() == cmdline:
+                    left.append((pid, cmdline))
+        except OSError:
+            pass
+    return left
 
 
 def wait_for(check, timeout):
@@ -121,17 +139,23 @@ class RunCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, path, True)
         return path
 
-    def start(self, root, *args, unset=(), path=(), on_line=None):
+    def start(self, root, *args, unset=(), path=(), on_line=None, cwd=None, typed=None, script=RUN, build=BUILD):
         """./run in root, its output read as it comes (run.out, on_line for
         each line); ended with all it started when the case ends, passed or
-        failed. path: folders put before PATH."""
-        env = dict(os.environ, RUN_ROOT=root, RUN_BUILD=BUILD, RUN_ADDRESS=own_loopback_address())
+        failed. path: folders put before PATH; typed: RUN_ROOT as given
+        (relative to cwd), root then being the folder it names; build: None
+        for a ./run that installs and builds."""
+        env = dict(os.environ, RUN_ROOT=typed or root, RUN_ADDRESS=own_loopback_address())
+        env.pop("RUN_BUILD", None)
+        if build:
+            env["RUN_BUILD"] = build
         env["PATH"] = os.pathsep.join(list(path) + [env["PATH"]])
         for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"] + list(unset):
             env.pop(name, None)
-        run = subprocess.Popen([RUN] + list(args), env=env, cwd=self.folder(), stdout=subprocess.PIPE,
+        run = subprocess.Popen([script] + list(args), env=env, cwd=cwd or self.folder(), stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, text=True, start_new_session=True)
         run.out = Output(run, on_line)
+        run.typed = typed
         self.addCleanup(self.end, run, root)
         return run
 
@@ -146,12 +170,12 @@ class RunCase(unittest.TestCase):
                 os.killpg(run.pid, signal.SIGKILL)
                 run.wait()
         for sig in (signal.SIGTERM, signal.SIGKILL):
-            for pid, _ in processes_of(root):
+            for pid, _ in processes_of(root, run.typed):
                 try:
                     os.kill(pid, sig)
                 except OSError:
                     pass
-            if wait_for(lambda: not processes_of(root), 10):
+            if wait_for(lambda: not processes_of(root, run.typed), 10):
                 break
         run.out.thread.join(10)
         if not run.out.thread.is_alive():
@@ -256,6 +280,56 @@ class Folders(RunCase):
         self.assertNotIn("refused", out)
 
 
+class Stops(RunCase):
+    """A stop while ./run installs or builds, in a tree of its own: its
+    package installation a stand-in, its build a real one with a step that
+    takes its time."""
+
+    def tree(self, install):
+        src = self.folder("run-tree-")
+        os.makedirs(os.path.join(src, "scripts"))
+        os.makedirs(os.path.join(src, "tests", "peers"))
+        shutil.copy(RUN, src)
+        shutil.copy(os.path.join(SRC, "tests", "peers", "queue_key.sh"), os.path.join(src, "tests", "peers"))
+        with open(os.path.join(src, "scripts", "install-deps.sh"), "w") as f:
+            f.write("#!/bin/sh\n" + install)
+        os.chmod(os.path.join(src, "scripts", "install-deps.sh"), 0o755)
+        with open(os.path.join(src, "step.sh"), "w") as f:
+            f.write("echo $$ >building\nexec sleep 600\n")
+        with open(os.path.join(src, "CMakeLists.txt"), "w") as f:
+            f.write("cmake_minimum_required(VERSION 3.16)\nproject(slow NONE)\n"
+                    "add_custom_target(slow ALL COMMAND sh step.sh WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})\n")
+        return src
+
+    def test_sigterm_stops_at_once_and_says_so(self):
+        # (what it is doing, the stand-in installation, the file that says
+        # it is doing that, whether the installation is let end)
+        cases = [
+            ("building", "exit 0\n", "building", False),
+            ("installing", ": >installing; sleep 3; : >installed\n", "installing", True),
+        ]
+        for what, install, doing, let_end in cases:
+            with self.subTest(what):
+                src = self.tree(install)
+                root = os.path.join(self.folder(), "root")
+                run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src)
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, doing)) or run.poll() is not None,
+                                         120), run.out.text())
+                # SIGTERM to ./run alone; the build step would take 600 s.
+                run.send_signal(signal.SIGTERM)
+                rc, out = self.finish(run, 60)
+                self.assertEqual(rc, 143, out)
+                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped\n", out)
+                self.assertEqual((out.count("run: stopping"), out.count("run: stopped")), (1, 1), out)
+                self.assertNotIn(os.path.join(src, "run") + ":", out)
+                self.assertEqual(os.path.exists(os.path.join(src, "installed")), let_end, out)
+                if what == "building":
+                    with open(os.path.join(src, "building")) as f:
+                        step = int(f.read())
+                    self.assertTrue(wait_for(lambda: not os.path.exists("/proc/%d" % step), 10), out)
+                self.assertEqual(processes_of(root), [])
+
+
 class Output:
     """./run's output as it comes, read line by line; on_line runs for each
     at once (before the next is read)."""
@@ -285,15 +359,15 @@ class Output:
         return found[-1]
 
 
-class WholeRun(RunCase):
+class WholeRunCase(RunCase):
     """A whole ./run (no display: it starts Xvfb) until the phone has
     registered and it has printed how to use it."""
 
     REGISTERED = 240  # seconds: two whole starts on a loaded machine
 
-    def start_whole(self, root, on_line=None, path=()):
-        run = self.start(root, on_line=on_line, path=path)
-        if not run.out.wait(r"two_calls\.sh", self.REGISTERED):
+    def start_whole(self, root, *args, guide=r"two_calls\.sh", **kw):
+        run = self.start(root, *args, **kw)
+        if not run.out.wait(guide, self.REGISTERED):
             self.fail("no guide:\n" + run.out.text())
         return run, run.out
 
@@ -325,7 +399,7 @@ class WholeRun(RunCase):
             except ProcessLookupError:
                 pass
         run.wait(120)
-        left = processes_of(root)
+        left = processes_of(root, run.typed)
         run.out.thread.join(30)
         after = run.out.text()[before:]
         self.assertEqual(left, [], after)
@@ -335,21 +409,34 @@ class WholeRun(RunCase):
             self.assertNotIn(error, after)
         return after
 
+
+class WholeRun(WholeRunCase):
+    """What a whole ./run shows, and how it stops."""
+
     def test_warnings_come_at_once_and_only_a_program_stopping_by_itself_is_reported(self):
         root = os.path.join(self.folder(), "run-root")
         warnings = os.path.join(root, "logs", "warnings.txt")
         counted = []
+        rebooted = []
+
+        def file_lines():
+            with open(warnings) as f:
+                return len(f.readlines())
 
         def on_line(line):
-            # The file at the moment ./run printed its count.
+            # The file at the moment ./run printed its count, and when it
+            # began counting the restart's.
             if " warning and error lines while the phone started: " in line:
-                with open(warnings) as f:
-                    counted.append((line, len(f.readlines())))
+                counted.append((line, file_lines()))
+            elif line.startswith("run: reboot requested: "):
+                rebooted.append(file_lines())
+            elif line.startswith("run: the phone has registered again; "):
+                rebooted.append(file_lines())
 
         # Ctrl-C while ./run reports a stopped program: held in its
         # "tail | sed" pipeline.
         hold, held = self.held_at("sed", '"s/^/       /"')
-        run, out = self.start_whole(root, on_line, path=[hold])
+        run, out = self.start_whole(root, on_line=on_line, path=[hold])
         self.assertEqual(len(counted), 1, out.text())
         line, lines = counted[0]
         self.assertEqual(line, "run: %d warning and error lines while the phone started: %s (the programs' logs: %s);"
@@ -370,7 +457,10 @@ class WholeRun(RunCase):
         self.assertTrue(again, out.text())
         restart = out.text()[out.text().index("run: reboot requested: "):again.start()]
         self.assertNotRegex(restart, r"(?m)^(?!run: )\w+: ", restart)
+        # The lines warnings.txt gained while it restarted.
+        self.assertEqual(len(rebooted), 2, restart)
         self.assertGreater(int(again.group(1)), 0)
+        self.assertEqual(int(again.group(1)), rebooted[1] - rebooted[0], restart)
         probe += " again"
         with open(os.path.join(root, "logs", "bootsplash.log"), "a") as f:
             f.write(probe + "\n")
@@ -410,9 +500,47 @@ class WholeRun(RunCase):
         self.assertTrue(wait_for(lambda: not processes_of(root), 30), processes_of(root))
         self.assertTrue(wait_for(lambda: not queue_of(root)[1], 10), "queue %08x left" % key)
 
-    def test_the_printed_commands_paste_in_a_folder_with_a_space(self):
+    def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")
+        # Without XDG_RUNTIME_DIR Qt warns at the station's start.
+        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"])
+        out = run.out
+        self.assertTrue(out.wait(r"^factorytest: Warning: QStandardPaths: XDG_RUNTIME_DIR not set", self.REGISTERED),
+                        out.text())
+        panel = out.wait(r"^       (PHONE_ROOT=.* hook up)$", 0)
+        self.assertTrue(panel, out.text())
+        done = subprocess.run(["bash", "-c", panel.group(1)], cwd=self.folder(), capture_output=True, text=True,
+                              timeout=30)
+        self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr)
+
+
+class OneFolder(WholeRunCase):
+    """A folder typed any way, one ./run in it at a time, taken again after
+    a ./run killed outright."""
+
+    def test_killed_outright_its_folder_is_taken_again_once_its_programs_ended(self):
+        root = os.path.join(self.folder(), "run-root")
         run, out = self.start_whole(root)
+        old = processes_of(root)
+        key, made = queue_of(root)
+        self.assertTrue(made, "no GUI queue %08x" % key)
+        os.kill(run.pid, signal.SIGKILL)
+        run.wait()
+        # At once: it waits until the killed run's programs have ended.
+        again, out = self.start_whole(root)
+        self.assertNotIn("refused", out.text())
+        self.assertEqual(alive(old), [], out.text())
+        new = queue_of(root)
+        self.assertTrue(new[1], "no GUI queue %08x" % new[0])
+        self.interrupt(again, root)
+        self.assertEqual([k for k in {key, new[0]} if queue_exists(k)], [])
+
+    def test_the_printed_commands_paste_in_another_folder_and_the_folder_runs_once(self):
+        # RUN_ROOT relative, with a space, as a person may type it.
+        base = self.folder("run test ")
+        typed = "two phones/p 1"
+        root = os.path.join(base, typed)
+        run, out = self.start_whole(root, cwd=base, typed=typed)
         text = out.text()
         commands = [line[7:] for line in text.splitlines() if line.startswith("       ")]
 
@@ -436,21 +564,27 @@ class WholeRun(RunCase):
         hook = [c for c in commands if c.endswith(" hook up")]
         dial = [c for c in commands if "/dial sip:201@" in c]
         self.assertEqual((len(hook), len(dial)), (1, 1), text)
-        baresip = subprocess.Popen(["bash", "-c", dial[0]], cwd=self.folder(), stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                   start_new_session=True)
-
-        def stop_baresip():
-            if baresip.poll() is None:
-                os.killpg(baresip.pid, signal.SIGTERM)
-            baresip.communicate(timeout=30)
-        self.addCleanup(stop_baresip)
         phonecore = os.path.join(root, "logs", "phonecore.log")
 
-        def log_has(text):
+        def background(line, sig):
+            """A pasted line running in another folder, ended with sig when
+            the case ends."""
+            proc = subprocess.Popen(["bash", "-c", line], cwd=self.folder(), stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                    start_new_session=True)
+
+            def stop():
+                if proc.poll() is None:
+                    os.killpg(proc.pid, sig)
+                proc.communicate(timeout=30)
+            self.addCleanup(stop)
+            return proc
+
+        def rung():
             with open(phonecore, errors="replace") as f:
-                return text in f.read()
-        self.assertTrue(wait_for(lambda: log_has("to [CALLFSM_STATE_RINGING]"), 60), "the phone did not ring")
+                return f.read().count("to [CALLFSM_STATE_RINGING]")
+        background(dial[0], signal.SIGTERM)
+        self.assertTrue(wait_for(lambda: rung() > 0, 60), "the phone did not ring")
         done = paste(hook[0], timeout=30)
         self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr)
         bs = os.path.join(root, "baresip")
@@ -459,18 +593,55 @@ class WholeRun(RunCase):
         done = paste(hook[0].replace(" hook up", " hook down"), timeout=30)
         self.assertEqual(done.returncode, 0, done.stderr)
 
-    def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
-        root = os.path.join(self.folder("run test "), "run root")
-        # Without XDG_RUNTIME_DIR Qt warns at the station's start.
-        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"])
-        out = run.out
-        self.assertTrue(out.wait(r"^factorytest: Warning: QStandardPaths: XDG_RUNTIME_DIR not set", self.REGISTERED),
-                        out.text())
-        panel = out.wait(r"^       (PHONE_ROOT=.* hook up)$", 0)
-        self.assertTrue(panel, out.text())
+        # The two-call scenario rings the phone; its Ctrl-C cancels the call.
+        two = [c for c in commands if "two_calls.sh" in c]
+        self.assertEqual(len(two), 1, text)
+        before = rung()
+        scenario = background(two[0], signal.SIGKILL)
+        self.assertTrue(wait_for(lambda: rung() > before, 60), "the two-call scenario did not ring the phone")
+        os.killpg(scenario.pid, signal.SIGINT)
+        said, _ = scenario.communicate(timeout=60)
+        self.assertIn("two_calls: cancelled call 61", said)
+
+        # A second ./run in the same folder, typed otherwise, is refused at
+        # once; the first goes on untouched, still registered.
+        programs = [p for p in processes_of(root, typed)
+                  if re.search(r"/(simboard|deskui|phonecore|pbx\.py|kamailio)\b", p[1])]
+        self.assertTrue(programs)
+        second = self.start(root, typed=root + "/./", cwd=self.folder())
+        rc, said = self.finish(second, 60)
+        self.assertEqual(rc, 1, said)
+        self.assertIn("run: refused: %s is in use by ./run (pid %d), which runs the phone there;" % (root, run.pid),
+                      said)
+        self.assertNotIn("run: stopping", said)
+        self.assertEqual(alive(programs), programs)
+        self.assertEqual(run.poll(), None)
+        done = paste(kamcmd, timeout=30)
+        self.assertIn("sip:201@", done.stdout)
+        self.assertNotRegex(out.text(), r"run: \S+ stopped \(status")
+
+    def test_a_second_phone_lies_beside_the_first_and_runs_once(self):
+        # RUN_ROOT with a trailing slash, as a shell's completion writes it.
+        base = self.folder()
+        root = os.path.join(base, "tp")
+        run, out = self.start_whole(root, cwd=base, typed="tp/")
+        second, out2 = self.start_whole(root, "--second-phone", cwd=base, typed="tp/",
+                                        guide=r"the phone's requests: .*\n")
+        self.assertTrue(os.path.isfile(os.path.join(root + "2", MARK)), out2.text())
+        self.assertFalse(os.path.exists(os.path.join(root, "2")))
+        panel = out2.wait(r"^       (PHONE_ROOT=.* hook up)$", 0)
+        self.assertTrue(panel, out2.text())
+        self.assertIn("PHONE_ROOT=%s2 " % root, panel.group(1))
         done = subprocess.run(["bash", "-c", panel.group(1)], cwd=self.folder(), capture_output=True, text=True,
                               timeout=30)
         self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr)
+
+        # Another second phone of the same RUN_ROOT is refused.
+        third = self.start(root, "--second-phone", typed="./tp", cwd=base)
+        rc, said = self.finish(third, 60)
+        self.assertEqual(rc, 1, said)
+        self.assertIn("run: refused: %s2 is in use by ./run --second-phone (pid %d)" % (root, second.pid), said)
+        self.assertEqual(second.poll(), None)
 
 
 if __name__ == "__main__":
