@@ -528,6 +528,8 @@ class OneFolder(WholeRunCase):
         run.wait()
         # At once: it waits until the killed run's programs have ended.
         again, out = self.start_whole(root)
+        self.assertIn("run: ./run (pid %d) in %s was killed; waiting for its programs to end\n" % (run.pid, root),
+                      out.text())
         self.assertNotIn("refused", out.text())
         self.assertEqual(alive(old), [], out.text())
         new = queue_of(root)
