@@ -46,8 +46,9 @@ drop_queue_key() { # key
     _qk_lock=${TMPDIR:-/tmp}/phoneroot.key-$1
     [ -e "$_qk_lock" ] || return 0
     exec 9>>"$_qk_lock"
-    # Removed only while held, as its holders remove it.
-    if flock -n 9 && [ /dev/fd/9 -ef "$_qk_lock" ]; then
+    # Removed only while held, as its holders remove it; a process of the
+    # run may still be ending.
+    if flock -w 5 9 && [ /dev/fd/9 -ef "$_qk_lock" ]; then
         rm -f "$_qk_lock"
     fi
     exec 9>&-
