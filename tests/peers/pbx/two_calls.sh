@@ -9,7 +9,9 @@
 # Hang up on the phone (hook down) to end it. However it ends, kamailio
 # takes the phone's texts again, and calls left on the phone (Ctrl-C) end
 # as the PBX ends them: a BYE for the connected call and release texts for
-# both, or a CANCEL for the call still ringing.
+# both, or a CANCEL for the call still ringing. Once the PBX stand-in is
+# gone (kamailio's control socket refuses), this ends with its sipps and
+# says so: no call can be ended through it any more.
 #
 #   tests/peers/pbx/two_calls.sh [PHONE_ROOT]
 set -euo pipefail
@@ -132,11 +134,77 @@ failed() {
     printf '%s\n' "$last" | sed 's/^/  /'
 }
 
+child=
+# Sleeps $1 s in the background: a trapped signal ends the wait at once.
+pause() {
+    sleep "$1" &
+    child=$!
+    wait "$child" || true
+}
+
+# Whether kamailio's control socket answers (a busy one answers late, a
+# gone one refuses at once). In the background, where Ctrl-C is ignored.
+answers() {
+    /usr/sbin/kamcmd -s "$ctl" core.version >/dev/null 2>&1 &
+    child=$!
+    wait "$child"
+}
+
+# The PBX stand-in is gone: its control socket refused twice in a row.
+pbx_gone() {
+    ! answers && pause 0.2 && ! answers
+}
+
+gone=
+stand_in_gone() {
+    gone=1
+    echo "two_calls: the PBX stand-in at $root/pbx stopped, so two_calls ends"
+}
+
+# Whether this script still runs: the parent of the subshell calling it.
+script_runs() {
+    local stat fields
+    read -r stat </proc/$BASHPID/stat || return 1
+    read -r -a fields <<<"${stat##*) }"
+    [ "${fields[1]}" = $$ ]
+}
+
+# In the background while this runs: tells it (USR1) once the PBX stand-in
+# is gone, and ends when this ends or is gone itself.
+watch_pbx() {
+    trap 'kill "$child" 2>/dev/null; exit 0' TERM HUP
+    while script_runs; do
+        if pbx_gone; then
+            kill -USR1 $$
+            exit 0
+        fi
+        pause 0.5
+    done
+}
+watcher=
+
 # The sipps stop as on Ctrl-C (SIGINT), which lets the caller write out
-# its log; one still running after 5 s gets SIGTERM.
+# its log; one still running after 5 s gets SIGTERM. With the PBX stand-in
+# gone nothing can end the calls: they are killed at once.
 restore() {
     local pid i
-    trap '' INT TERM HUP
+    trap '' INT TERM HUP USR1
+    if [ -n "$watcher" ]; then
+        kill "$watcher" 2>/dev/null || true
+        wait "$watcher" 2>/dev/null || true
+    fi
+    if [ -z "$gone" ] && pbx_gone; then
+        stand_in_gone
+    fi
+    if [ -n "$gone" ]; then
+        for pid in "${pids[@]}"; do
+            kill "$pid" 2>/dev/null || true
+        done
+        for pid in "${pids[@]}"; do
+            wait "$pid" 2>/dev/null || true
+        done
+        return 0
+    fi
     /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info int 0 >/dev/null 2>&1 || true
     for pid in "${pids[@]}"; do
         kill -INT "$pid" 2>/dev/null || true
@@ -155,6 +223,9 @@ trap restore EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
+trap 'stand_in_gone; exit 1' USR1
+watch_pbx &
+watcher=$!
 start_sipp two_calls_texts -sf "$here/pbx_two_calls_texts.xml" -i 127.0.0.1 -p @PORT@ -m 10 -nostdin -trace_msg \
     -message_file "$root/pbx/texts.msg" "${keys[@]}" "127.0.0.1:$sip"
 /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info str "sip:127.0.0.1:${ports[0]}" >/dev/null
