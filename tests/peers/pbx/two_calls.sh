@@ -134,20 +134,18 @@ failed() {
     printf '%s\n' "$last" | sed 's/^/  /'
 }
 
-child=
 # Sleeps $1 s in the background: a trapped signal ends the wait at once.
 pause() {
     sleep "$1" &
-    child=$!
-    wait "$child" || true
+    wait "$!" || true
 }
 
 # Whether kamailio's control socket answers (a busy one answers late, a
-# gone one refuses at once). In the background, where Ctrl-C is ignored.
+# gone one refuses at once). Only where Ctrl-C is ignored: a kamcmd it
+# killed would count as refused.
 answers() {
     /usr/sbin/kamcmd -s "$ctl" core.version >/dev/null 2>&1 &
-    child=$!
-    wait "$child"
+    wait "$!"
 }
 
 # The PBX stand-in is gone: its control socket refused twice in a row.
@@ -155,6 +153,7 @@ pbx_gone() {
     ! answers && pause 0.2 && ! answers
 }
 
+# The PBX stand-in is gone: said once; no call can be ended through it.
 gone=
 stand_in_gone() {
     gone=1
@@ -170,13 +169,17 @@ script_runs() {
 }
 
 # In the background while this runs: tells it (USR1) once the PBX stand-in
-# is gone, and ends when this ends or is gone itself.
+# is gone. It ends only when this script ends it (USR2, with its last
+# sleep or kamcmd: $! names it as soon as it started) or is gone: a child
+# ending beside a signal this script traps can get lost to its wait.
 watch_pbx() {
-    trap 'kill "$child" 2>/dev/null; exit 0' TERM HUP
+    trap '' INT HUP TERM
+    trap 'kill -KILL "${!:-}" 2>/dev/null || true; wait; exit 0' USR2
+    local told=
     while script_runs; do
-        if pbx_gone; then
+        if [ -z "$told" ] && pbx_gone; then
             kill -USR1 $$
-            exit 0
+            told=1
         fi
         pause 0.5
     done
@@ -185,12 +188,13 @@ watcher=
 
 # The sipps stop as on Ctrl-C (SIGINT), which lets the caller write out
 # its log; one still running after 5 s gets SIGTERM. With the PBX stand-in
-# gone nothing can end the calls: they are killed at once.
+# gone nothing can end the calls: they are killed at once (SIGKILL: a lone
+# SIGTERM only has sipp wait for its calls to end).
 restore() {
     local pid i
     trap '' INT TERM HUP USR1
     if [ -n "$watcher" ]; then
-        kill "$watcher" 2>/dev/null || true
+        kill -USR2 "$watcher" 2>/dev/null || true
         wait "$watcher" 2>/dev/null || true
     fi
     if [ -z "$gone" ] && pbx_gone; then
@@ -198,7 +202,7 @@ restore() {
     fi
     if [ -n "$gone" ]; then
         for pid in "${pids[@]}"; do
-            kill "$pid" 2>/dev/null || true
+            kill -KILL "$pid" 2>/dev/null || true
         done
         for pid in "${pids[@]}"; do
             wait "$pid" 2>/dev/null || true
@@ -224,7 +228,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 trap 'stand_in_gone; exit 1' USR1
-watch_pbx &
+# (Its stderr is only the shell's notes on the sleeps it killed.)
+watch_pbx 2>/dev/null &
 watcher=$!
 start_sipp two_calls_texts -sf "$here/pbx_two_calls_texts.xml" -i 127.0.0.1 -p @PORT@ -m 10 -nostdin -trace_msg \
     -message_file "$root/pbx/texts.msg" "${keys[@]}" "127.0.0.1:$sip"
