@@ -148,12 +148,13 @@ answers() {
     wait "$!"
 }
 
-# The PBX stand-in is gone: its control socket refused twice in a row.
+# Whether the PBX stand-in is gone: its control socket refused twice in
+# a row.
 pbx_gone() {
     ! answers && pause 0.2 && ! answers
 }
 
-# The PBX stand-in is gone: said once; no call can be ended through it.
+# Says the stand-in stopped; no call is ended through it from then on.
 gone=
 stand_in_gone() {
     gone=1
