@@ -1,9 +1,12 @@
 // The local PBX stand-in as ./run starts it, used as README says: the key
 // map's Trunk Reservation key, and two_calls.sh stopped with Ctrl-C after
-// the phone answered, while it rings, or with only its caller signalled.
+// the phone answered, while it rings, or with only its caller signalled,
+// or left running when the stand-in stops.
 #include <dirent.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -36,12 +39,43 @@ protected:
         }
         return calls;
     }
+    // two_calls.sh ringing the phone (call 61), answered when asked (61
+    // connected, 62 held): its pid in two.
+    void TwoCallsOnThePhone(bool answer, pid_t &two)
+    {
+        two = TwoCalls();
+        ASSERT_TRUE(CallState("61 3")) << GuiLog() << root_.readFile("/two_calls.out");
+        if (answer) {
+            EXPECT_EQ(Board("hook up"), "ok");
+            ASSERT_TRUE(CallState("61 4")) << Log();
+            ASSERT_TRUE(CallState("62 8")) << GuiLog();
+        }
+        ASSERT_EQ(GuiCalls(), answer ? (std::set<std::string>{ "61", "62" }) : (std::set<std::string>{ "61" }));
+    }
     static std::string Names(const std::set<std::string> &calls)
     {
         std::string out;
         for (const std::string &c : calls)
             out += c + " ";
         return out;
+    }
+    // The processes of a process group (two_calls.sh's: it and its sipps):
+    // their command lines, arguments split.
+    static std::map<pid_t, std::vector<std::string>> Group(pid_t group)
+    {
+        std::map<pid_t, std::vector<std::string>> found;
+        DIR *proc = opendir("/proc");
+        while (dirent *e = proc ? readdir(proc) : nullptr) {
+            const pid_t pid = atoi(e->d_name);
+            if (pid <= 0 || getpgid(pid) != group)
+                continue;
+            std::ifstream in("/proc/" + std::string(e->d_name) + "/cmdline");
+            for (std::string arg; std::getline(in, arg, '\0');)
+                found[pid].push_back(arg);
+        }
+        if (proc)
+            closedir(proc);
+        return found;
     }
 };
 
@@ -93,13 +127,9 @@ TEST_F(PbxScenario, TrunkReservationKeyOpensTheCallBackAndSyncList)
 // in its strip, and the next call is the only one the phone shows.
 TEST_F(PbxScenario, TwoCallsStoppedAfterTheAnswerLeavesNoCallBehind)
 {
-    pid_t two = TwoCalls();
+    pid_t two = -1;
+    ASSERT_NO_FATAL_FAILURE(TwoCallsOnThePhone(true, two));
     const auto out = [&] { return root_.readFile("/two_calls.out"); };
-    ASSERT_TRUE(CallState("61 3")) << GuiLog() << out();
-    EXPECT_EQ(Board("hook up"), "ok");
-    ASSERT_TRUE(CallState("61 4")) << Log();
-    ASSERT_TRUE(CallState("62 8")) << GuiLog();
-    ASSERT_EQ(GuiCalls(), (std::set<std::string>{ "61", "62" }));
 
     // Ctrl-C in its terminal: SIGINT to its process group.
     kill(-two, SIGINT);
@@ -144,19 +174,11 @@ protected:
     // The caller sipp two_calls.sh started (in its process group).
     static pid_t Caller(pid_t group)
     {
-        DIR *proc = opendir("/proc");
         pid_t found = -1;
-        while (dirent *e = proc ? readdir(proc) : nullptr) {
-            const pid_t pid = atoi(e->d_name);
-            if (pid <= 0 || getpgid(pid) != group)
-                continue;
-            std::ifstream in("/proc/" + std::string(e->d_name) + "/cmdline");
-            for (std::string arg; std::getline(in, arg, '\0');)
+        for (const auto &[pid, args] : Group(group))
+            for (const std::string &arg : args)
                 if (arg.size() >= 18 && arg.compare(arg.size() - 18, 18, "/pbx_two_calls.xml") == 0)
                     found = pid;
-        }
-        if (proc)
-            closedir(proc);
         return found;
     }
     std::string CallLog(const std::string &file) const
@@ -168,15 +190,9 @@ protected:
 TEST_P(TwoCallsStopped, LeavesNoCallBehind)
 {
     const TwoCallsStop &c = GetParam();
-    pid_t two = TwoCalls();
+    pid_t two = -1;
+    ASSERT_NO_FATAL_FAILURE(TwoCallsOnThePhone(c.answer, two));
     const auto out = [&] { return root_.readFile("/two_calls.out"); };
-    ASSERT_TRUE(CallState("61 3")) << GuiLog() << out();
-    if (c.answer) {
-        EXPECT_EQ(Board("hook up"), "ok");
-        ASSERT_TRUE(CallState("61 4")) << Log();
-        ASSERT_TRUE(CallState("62 8")) << GuiLog();
-    }
-    ASSERT_EQ(GuiCalls(), c.answer ? (std::set<std::string>{ "61", "62" }) : (std::set<std::string>{ "61" }));
 
     const pid_t caller = Caller(two);
     ASSERT_GT(caller, 0);
@@ -208,5 +224,59 @@ INSTANTIATE_TEST_SUITE_P(
                       "two_calls: ended call 61 (BYE) and released calls 61 and 62 on the phone",
                       "receivedCallLog.cnfg" }),
     [](const ::testing::TestParamInfo<TwoCallsStop> &info) { return std::string(info.param.name); });
+
+// two_calls.sh left running when the PBX stand-in stops (./run ended in
+// another terminal): it ends by itself with its sipps and says why, or at
+// once on a Ctrl-C, and tries no call's end through the stand-in gone.
+struct TwoCallsLeft {
+    const char *name;
+    bool answer;  // hook up before the stand-in stops
+    bool ctrlC;   // SIGINT to its process group as soon as the stand-in ended
+    // 1 when it ended by itself, 130 by the Ctrl-C (which may come after it
+    // noticed the stand-in gone by itself).
+    std::set<int> exitStatus;
+};
+
+class TwoCallsWithoutThePbx : public PbxScenario, public ::testing::WithParamInterface<TwoCallsLeft> {};
+
+TEST_P(TwoCallsWithoutThePbx, EndsWithItsSipps)
+{
+    const TwoCallsLeft &c = GetParam();
+    pid_t two = -1;
+    ASSERT_NO_FATAL_FAILURE(TwoCallsOnThePhone(c.answer, two));
+    const auto out = [&] { return root_.readFile("/two_calls.out"); };
+    ASSERT_GE(Group(two).size(), 3u) << "the script and its two sipps";
+
+    // The stand-in stops (kamailio with it) as when ./run ends.
+    pbx_.reset();
+    if (c.ctrlC)
+        kill(-two, SIGINT);
+    int status = -1;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(two, &status, WNOHANG) == two; }, 20)) << out();
+    // Nothing of its group outlives it; what did is named and killed.
+    for (const auto &[pid, args] : Group(two)) {
+        std::string line;
+        for (const std::string &arg : args)
+            line += " " + arg;
+        ADD_FAILURE() << "left running: " << pid << line;
+        kill(pid, SIGKILL);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && c.exitStatus.count(WEXITSTATUS(status))) << status << "\n" << out();
+    EXPECT_TRUE(Has(out(), "two_calls: the PBX stand-in at " + root_.root() + "/pbx stopped, so two_calls ends\n"))
+        << out();
+    for (const char *err : { "/pbx/two_calls_end.err", "/pbx/two_calls_cancel.err" })
+        EXPECT_FALSE(std::filesystem::exists(root_.path(err))) << err << "\n" << out();
+    if (c.answer) {
+        EXPECT_EQ(Board("hook down"), "ok");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoCalls, TwoCallsWithoutThePbx,
+                         ::testing::Values(TwoCallsLeft{ "EndsByItselfAfterTheAnswer", true, false, { 1 } },
+                                           TwoCallsLeft{ "CtrlCWhileRinging", false, true, { 1, 130 } },
+                                           TwoCallsLeft{ "CtrlCAfterTheAnswer", true, true, { 1, 130 } }),
+                         [](const ::testing::TestParamInfo<TwoCallsLeft> &info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

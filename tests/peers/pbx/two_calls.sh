@@ -9,7 +9,9 @@
 # Hang up on the phone (hook down) to end it. However it ends, kamailio
 # takes the phone's texts again, and calls left on the phone (Ctrl-C) end
 # as the PBX ends them: a BYE for the connected call and release texts for
-# both, or a CANCEL for the call still ringing.
+# both, or a CANCEL for the call still ringing. Once the PBX stand-in is
+# gone (kamailio's control socket refuses), this ends with its sipps and
+# says so: no call can be ended through it any more.
 #
 #   tests/peers/pbx/two_calls.sh [PHONE_ROOT]
 set -euo pipefail
@@ -132,11 +134,82 @@ failed() {
     printf '%s\n' "$last" | sed 's/^/  /'
 }
 
+# Sleeps $1 s in the background: a trapped signal ends the wait at once.
+pause() {
+    sleep "$1" &
+    wait "$!" || true
+}
+
+# Whether kamailio's control socket answers (a busy one answers late, a
+# gone one refuses at once). Only where Ctrl-C is ignored: a kamcmd it
+# killed would count as refused.
+answers() {
+    /usr/sbin/kamcmd -s "$ctl" core.version >/dev/null 2>&1 &
+    wait "$!"
+}
+
+# Whether the PBX stand-in is gone: its control socket refused twice in
+# a row.
+pbx_gone() {
+    ! answers && pause 0.2 && ! answers
+}
+
+# Says the stand-in stopped; no call is ended through it from then on.
+gone=
+stand_in_gone() {
+    gone=1
+    echo "two_calls: the PBX stand-in at $root/pbx stopped, so two_calls ends"
+}
+
+# Whether this script still runs: the parent of the subshell calling it.
+script_runs() {
+    local stat fields
+    read -r stat </proc/$BASHPID/stat || return 1
+    read -r -a fields <<<"${stat##*) }"
+    [ "${fields[1]}" = $$ ]
+}
+
+# In the background while this runs: tells it (USR1) once the PBX stand-in
+# is gone. It ends only when this script ends it (USR2, with its last
+# sleep or kamcmd: $! names it as soon as it started) or is gone: a child
+# ending beside a signal this script traps can get lost to its wait.
+watch_pbx() {
+    trap '' INT HUP TERM
+    trap 'kill -KILL "${!:-}" 2>/dev/null || true; wait; exit 0' USR2
+    local told=
+    while script_runs; do
+        if [ -z "$told" ] && pbx_gone; then
+            kill -USR1 $$
+            told=1
+        fi
+        pause 0.5
+    done
+}
+watcher=
+
 # The sipps stop as on Ctrl-C (SIGINT), which lets the caller write out
-# its log; one still running after 5 s gets SIGTERM.
+# its log; one still running after 5 s gets SIGTERM. With the PBX stand-in
+# gone nothing can end the calls: they are killed at once (SIGKILL: a lone
+# SIGTERM only has sipp wait for its calls to end).
 restore() {
     local pid i
-    trap '' INT TERM HUP
+    trap '' INT TERM HUP USR1
+    if [ -n "$watcher" ]; then
+        kill -USR2 "$watcher" 2>/dev/null || true
+        wait "$watcher" 2>/dev/null || true
+    fi
+    if [ -z "$gone" ] && pbx_gone; then
+        stand_in_gone
+    fi
+    if [ -n "$gone" ]; then
+        for pid in "${pids[@]}"; do
+            kill -KILL "$pid" 2>/dev/null || true
+        done
+        for pid in "${pids[@]}"; do
+            wait "$pid" 2>/dev/null || true
+        done
+        return 0
+    fi
     /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info int 0 >/dev/null 2>&1 || true
     for pid in "${pids[@]}"; do
         kill -INT "$pid" 2>/dev/null || true
@@ -155,6 +228,10 @@ trap restore EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
+trap 'stand_in_gone; exit 1' USR1
+# (Its stderr is only the shell's notes on the sleeps it killed.)
+watch_pbx 2>/dev/null &
+watcher=$!
 start_sipp two_calls_texts -sf "$here/pbx_two_calls_texts.xml" -i 127.0.0.1 -p @PORT@ -m 10 -nostdin -trace_msg \
     -message_file "$root/pbx/texts.msg" "${keys[@]}" "127.0.0.1:$sip"
 /usr/sbin/kamcmd -s "$ctl" pv.shvSet pbx_info str "sip:127.0.0.1:${ports[0]}" >/dev/null
