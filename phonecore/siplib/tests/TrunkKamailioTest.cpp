@@ -106,6 +106,30 @@ TEST_F(TrunkKamailioTest, RegistersOverTcp) {
     EXPECT_NE(nullptr, trunkInfo[0].hConn);
 }
 
+// Another program takes kamailio's TCP port between its pick and kamailio's
+// bind: kamailio starts again on another, and the phone registers there.
+TEST_F(TrunkKamailioTest, PortTakenBeforeKamailioBindsItIsLeftForAnother) {
+    int taken = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, bind(taken, (sockaddr *)&sa, sizeof sa));
+    ASSERT_EQ(0, listen(taken, 1));
+    socklen_t len = sizeof sa;
+    getsockname(taken, (sockaddr *)&sa, &len);
+    const uint16_t takenPort = ntohs(sa.sin_port);
+    int picks = 0;
+    Kamailio::Options o;
+    o.tcp = true;
+    o.freePort = [&] { return picks++ == 0 ? takenPort : peers::FreeUdpTcpPort(); };
+    auto kam = StartKamailio(o);
+    close(taken);
+    EXPECT_EQ(2, picks);
+    EXPECT_NE(takenPort, kam->port());
+    Stage(kam->port(), "secret", 1);
+    ASSERT_TRUE(RunUntil(Active)) << kam->Log();
+}
+
 TEST_F(TrunkKamailioTest, TcpWithFallbackEndsRegisteredOverUdpWithoutATcpListener) {
     auto kam = StartKamailio();  // UDP only
     Stage(kam->port(), "secret", 2);

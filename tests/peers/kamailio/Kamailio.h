@@ -11,28 +11,42 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace peers {
 
-// A port of 127.0.0.1 free for both UDP and TCP a moment ago.
+// A port of 127.0.0.1 free for both UDP and TCP a moment ago. It lies below
+// the kernel's range of ports for connect() and bind(0), so no other
+// program's outgoing connection takes it before its user binds it.
 inline uint16_t FreeUdpTcpPort() {
-    for (int tries = 0; tries < 50; tries++) {
-        int u = socket(AF_INET, SOCK_DGRAM, 0);
+    unsigned low = 32768;
+    if (FILE *f = fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+        if (fscanf(f, "%u", &low) != 1) low = 32768;
+        fclose(f);
+    }
+    const unsigned first = 20000, count = low > first + 1000 ? low - first : 0;
+    static unsigned seed = (unsigned)getpid() * 2654435761u ^ (unsigned)time(nullptr);
+    for (int tries = 0; tries < 100; tries++) {
         sockaddr_in sa{};
         sa.sin_family = AF_INET;
         sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(u, (sockaddr *)&sa, sizeof sa);
+        // Past 50 tries, or with no room below the range, the kernel picks.
+        sa.sin_port = count && tries < 50 ? htons((uint16_t)(first + rand_r(&seed) % count)) : 0;
+        int u = socket(AF_INET, SOCK_DGRAM, 0);
+        bool ok = bind(u, (sockaddr *)&sa, sizeof sa) == 0;
         socklen_t len = sizeof sa;
         getsockname(u, (sockaddr *)&sa, &len);
         int t = socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         setsockopt(t, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        bool ok = bind(t, (sockaddr *)&sa, sizeof sa) == 0;
+        ok = ok && bind(t, (sockaddr *)&sa, sizeof sa) == 0;
         close(t);
         close(u);
         if (ok) return ntohs(sa.sin_port);
@@ -136,47 +150,17 @@ public:
         std::vector<std::string> defines;  // further -A defines
         // TLS (with TCP) on tlsPort() with this server key and certificate (PEM files).
         std::string tlsKey, tlsCert;
+        // Picks each port kamailio is to listen on.
+        std::function<uint16_t()> freePort = FreeUdpTcpPort;
     };
 
-    // Starts kamailio with its files in runDir (which must exist).
+    // Starts kamailio with its files in runDir (which must exist), on ports
+    // free a moment ago. A port taken in between makes it exit at its bind;
+    // it starts again on others.
     Kamailio(const std::string &runDir, const Options &o) : dir_(runDir) {
-        const char *src = getenv("PHONE_SOURCE_DIR");
-        std::string cfg = std::string(src ? src : ".") + "/tests/peers/kamailio/registrar.cfg";
-        port_ = FreeUdpTcpPort();
         ctl_ = "unix:" + dir_ + "/kamailio.ctl";
-        std::vector<std::string> args = {"/usr/sbin/kamailio", "-f", cfg, "-DD", "-E", "-m", "32", "-M", "8",
-                                         "-P", dir_ + "/kamailio.pid", "-Y", dir_, "-w", dir_,
-                                         "-A", "SIP_PORT=" + std::to_string(port_),
-                                         "-A", "MAX_EXPIRES=" + std::to_string(o.maxExpires),
-                                         "-A", "MIN_EXPIRES=" + std::to_string(o.minExpires),
-                                         "-A", "AUTH_PASSWORD=\"" + o.password + "\"",
-                                         "-A", "CTL_SOCKET=\"" + ctl_ + "\""};
-        if (o.tcp || !o.tlsCert.empty()) args.insert(args.end(), {"-A", "WITH_TCP"});
-        if (!o.tlsCert.empty()) {
-            tlsPort_ = FreeUdpTcpPort();
-            std::ofstream cfg(dir_ + "/tls.cfg");
-            cfg << "[server:default]\nmethod = TLSv1.2+\nverify_certificate = no\nrequire_certificate = no\n"
-                << "private_key = " << o.tlsKey << "\ncertificate = " << o.tlsCert << "\n"
-                << "[client:default]\nverify_certificate = no\nrequire_certificate = no\n";
-            args.insert(args.end(), {"-A", "WITH_TLS", "-A", "TLS_PORT=" + std::to_string(tlsPort_), "-A",
-                                     "TLS_CFG=\"" + dir_ + "/tls.cfg\""});
-        }
-        if (!o.qop) args.insert(args.end(), {"-A", "NO_QOP"});
-        for (auto &d : o.defines) args.insert(args.end(), {"-A", d});
-        pid_ = Spawn(args, dir_, "kamailio");
-        // Up once the control socket answers.
-        for (int i = 0; i < 300 && pid_ > 0; i++) {
-            int st = -1;
-            RunCapture({"/usr/sbin/kamcmd", "-s", ctl_, "core.version"}, &st);
-            if (st == 0) {
-                ok_ = true;
-                break;
-            }
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
-            usleep(20000);
+        for (int tries = 0; tries < 5 && !ok_; tries++) {
+            if (!Start(o) && (pid_ > 0 || Log().find("Address already in use") == std::string::npos)) break;
         }
     }
 
@@ -198,6 +182,49 @@ public:
     }
 
 private:
+    // One start; true once the control socket answers. pid_ is -1 when
+    // kamailio exited (reaped) before.
+    bool Start(const Options &o) {
+        const char *src = getenv("PHONE_SOURCE_DIR");
+        std::string cfg = std::string(src ? src : ".") + "/tests/peers/kamailio/registrar.cfg";
+        port_ = o.freePort();
+        std::vector<std::string> args = {"/usr/sbin/kamailio", "-f", cfg, "-DD", "-E", "-m", "32", "-M", "8",
+                                         "-P", dir_ + "/kamailio.pid", "-Y", dir_, "-w", dir_,
+                                         "-A", "SIP_PORT=" + std::to_string(port_),
+                                         "-A", "MAX_EXPIRES=" + std::to_string(o.maxExpires),
+                                         "-A", "MIN_EXPIRES=" + std::to_string(o.minExpires),
+                                         "-A", "AUTH_PASSWORD=\"" + o.password + "\"",
+                                         "-A", "CTL_SOCKET=\"" + ctl_ + "\""};
+        if (o.tcp || !o.tlsCert.empty()) args.insert(args.end(), {"-A", "WITH_TCP"});
+        if (!o.tlsCert.empty()) {
+            tlsPort_ = o.freePort();
+            std::ofstream cfg(dir_ + "/tls.cfg");
+            cfg << "[server:default]\nmethod = TLSv1.2+\nverify_certificate = no\nrequire_certificate = no\n"
+                << "private_key = " << o.tlsKey << "\ncertificate = " << o.tlsCert << "\n"
+                << "[client:default]\nverify_certificate = no\nrequire_certificate = no\n";
+            args.insert(args.end(), {"-A", "WITH_TLS", "-A", "TLS_PORT=" + std::to_string(tlsPort_), "-A",
+                                     "TLS_CFG=\"" + dir_ + "/tls.cfg\""});
+        }
+        if (!o.qop) args.insert(args.end(), {"-A", "NO_QOP"});
+        for (auto &d : o.defines) args.insert(args.end(), {"-A", d});
+        pid_ = Spawn(args, dir_, "kamailio");
+        // Up once the control socket answers.
+        for (int i = 0; i < 300 && pid_ > 0; i++) {
+            int st = -1;
+            RunCapture({"/usr/sbin/kamcmd", "-s", ctl_, "core.version"}, &st);
+            if (st == 0) {
+                ok_ = true;
+                return true;
+            }
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            usleep(20000);
+        }
+        return false;
+    }
+
     std::string dir_, ctl_;
     uint16_t port_ = 0, tlsPort_ = 0;
     pid_t pid_ = -1;

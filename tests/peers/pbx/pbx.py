@@ -51,6 +51,7 @@ import functools
 import importlib.util
 import json
 import os
+import random
 import secrets
 import signal
 import socket
@@ -147,13 +148,23 @@ def make_tls(tls_dir, cacerts):
 
 
 def free_port(kind):
-    """A port of 127.0.0.1 free a moment ago (UDP and TCP for SIP)."""
-    for _ in range(50):
+    """A port of 127.0.0.1 free a moment ago (UDP and TCP for SIP), below the
+    kernel's range for connect() and bind(0), so no other program's outgoing
+    connection takes it before kamailio binds it."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            low = int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        low = 32768
+    first = 20000
+    for i in range(100):
+        # Past 50 tries, or with no room below the range, the kernel picks.
+        want = random.randrange(first, low) if low > first + 1000 and i < 50 else 0
         u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        u.bind(("127.0.0.1", 0))
-        port = u.getsockname()[1]
         t = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         try:
+            u.bind(("127.0.0.1", want))
+            port = u.getsockname()[1]
             t.bind(("127.0.0.1", port))
             return port
         except OSError:
