@@ -19,7 +19,7 @@ target_include_directories(siplib_sdp_attach_tests PRIVATE ${CMAKE_CURRENT_LIST_
 phone_add_test(NAME siplib_sdp_peer_tests
   SOURCES tests/SdpCaptureTest.cpp
   LIBS siplib siptk phonesys
-  LABELS integration TIMEOUT 120 LOCK sipp)
+  LABELS integration TIMEOUT 120)
 target_include_directories(siplib_sdp_peer_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(siplib_sdp_peer_tests PRIVATE SDP_FRESH_CAPTURE)
 

@@ -14,5 +14,5 @@ target_include_directories(siplib_trunk_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 
 # ... and against sipp registrars (sipp's fixed resources: one at a time).
 phone_add_test(NAME siplib_sipp_tests SOURCES tests/TrunkSippTest.cpp
-  LIBS siplib siptk phonesys LABELS integration TIMEOUT 120 LOCK sipp)
+  LIBS siplib siptk phonesys LABELS integration TIMEOUT 120)
 target_include_directories(siplib_sipp_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/tests/peers)

@@ -8,9 +8,11 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -22,23 +24,42 @@
 
 namespace peers {
 
-// A port of 127.0.0.1 free for both UDP and TCP a moment ago. It lies below
-// the kernel's range of ports for connect() and bind(0), so no other
-// program's outgoing connection takes it before its user binds it.
-inline uint16_t FreeUdpTcpPort() {
+// Reserves port for this process's lifetime among the tests' port pickers
+// (this one and the PBX stand-in's): an abstract socket named after the
+// port, gone with the process. False when another process holds it.
+inline bool ReservePort(uint16_t port) {
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un un{};
+    un.sun_family = AF_UNIX;
+    const int n = snprintf(un.sun_path + 1, sizeof un.sun_path - 1, "phone-test-port-%u", port);
+    if (bind(fd, (sockaddr *)&un, (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + n)) == 0) return true;
+    close(fd);
+    return false;
+}
+
+// The first port of the kernel's range for connect() and bind(0).
+inline unsigned EphemeralPortLow() {
     unsigned low = 32768;
     if (FILE *f = fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
         if (fscanf(f, "%u", &low) != 1) low = 32768;
         fclose(f);
     }
-    const unsigned first = 20000, count = low > first + 1000 ? low - first : 0;
+    return low;
+}
+
+// A port of 127.0.0.1 free for both UDP and TCP a moment ago, and reserved
+// against the other pickers until this process ends. It lies below the
+// kernel's range of ports for connect() and bind(0), so no other program's
+// outgoing connection takes it before its user binds it.
+inline uint16_t FreeUdpTcpPort() {
+    const unsigned low = EphemeralPortLow(), first = 20000, count = low > first + 1000 ? low - first : 0;
     static unsigned seed = (unsigned)getpid() * 2654435761u ^ (unsigned)time(nullptr);
-    for (int tries = 0; tries < 100; tries++) {
+    for (int tries = 0; tries < 200; tries++) {
         sockaddr_in sa{};
         sa.sin_family = AF_INET;
         sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        // Past 50 tries, or with no room below the range, the kernel picks.
-        sa.sin_port = count && tries < 50 ? htons((uint16_t)(first + rand_r(&seed) % count)) : 0;
+        // Past 100 tries, or with no room below the range, the kernel picks.
+        sa.sin_port = count && tries < 100 ? htons((uint16_t)(first + rand_r(&seed) % count)) : 0;
         int u = socket(AF_INET, SOCK_DGRAM, 0);
         bool ok = bind(u, (sockaddr *)&sa, sizeof sa) == 0;
         socklen_t len = sizeof sa;
@@ -49,7 +70,7 @@ inline uint16_t FreeUdpTcpPort() {
         ok = ok && bind(t, (sockaddr *)&sa, sizeof sa) == 0;
         close(t);
         close(u);
-        if (ok) return ntohs(sa.sin_port);
+        if (ok && ReservePort(ntohs(sa.sin_port))) return ntohs(sa.sin_port);
     }
     return 0;
 }

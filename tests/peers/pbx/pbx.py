@@ -147,31 +147,51 @@ def make_tls(tls_dir, cacerts):
     return os.path.join(tls_dir, "tls.cfg")
 
 
+# Ports reserved among the tests' port pickers while this process runs.
+RESERVED = []
+
+
+def reserve_port(port):
+    """Reserves port against the other pickers (the tests' and other
+    stand-ins'): an abstract socket named after it, gone with this process.
+    False when another process holds it."""
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+    try:
+        s.bind("\0phone-test-port-%d" % port)
+    except OSError:
+        s.close()
+        return False
+    RESERVED.append(s)
+    return True
+
+
 def free_port(kind):
-    """A port of 127.0.0.1 free a moment ago (UDP and TCP for SIP), below the
-    kernel's range for connect() and bind(0), so no other program's outgoing
-    connection takes it before kamailio binds it."""
+    """A port of 127.0.0.1 free a moment ago (UDP and TCP for SIP), reserved
+    against the other pickers, below the kernel's range for connect() and
+    bind(0), so no other program's outgoing connection takes it before
+    kamailio binds it."""
     try:
         with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
             low = int(f.read().split()[0])
     except (OSError, ValueError, IndexError):
         low = 32768
     first = 20000
-    for i in range(100):
-        # Past 50 tries, or with no room below the range, the kernel picks.
-        want = random.randrange(first, low) if low > first + 1000 and i < 50 else 0
+    for i in range(200):
+        # Past 100 tries, or with no room below the range, the kernel picks.
+        want = random.randrange(first, low) if low > first + 1000 and i < 100 else 0
         u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         t = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         try:
             u.bind(("127.0.0.1", want))
             port = u.getsockname()[1]
             t.bind(("127.0.0.1", port))
-            return port
         except OSError:
             continue
         finally:
             t.close()
             u.close()
+        if reserve_port(port):
+            return port
     raise SystemExit("pbx: no free %s port" % kind)
 
 
