@@ -63,8 +63,8 @@ def processes_of(root, typed=None):
     the folder in their command line, or in their environment as the
     phone's folder (also the second phone's) or as ./run's RUN_ROOT (as
     typed, when it was typed otherwise)."""
-    entries = {("PHONE_ROOT=" + root).encode(), ("PHONE_ROOT=" + root + "2").encode(), ("RUN_ROOT=" + root).encode(),
-               ("RUN_ROOT=" + (typed or root)).encode()}
+    entries = {("PHONE_ROOT=" + root).encode(), ("PHONE_ROOT=" + root + "2").encode(), ("RUN_ROOT=" + root).encode()}
+    typed_entry = ("RUN_ROOT=" + typed).encode() if typed else None
     found = []
     for name in os.listdir("/proc"):
         if not name.isdigit() or int(name) == os.getpid():
@@ -76,7 +76,14 @@ def processes_of(root, typed=None):
                 environ = set(f.read().split(b"\0"))
         except OSError:
             continue
-        if root.encode() in cmdline or entries & environ:
+        ours = root.encode() in cmdline or bool(entries & environ)
+        # A folder typed relative names root only from where it was typed.
+        if not ours and typed_entry in environ:
+            try:
+                ours = os.path.normpath(os.path.join(os.readlink("/proc/%s/cwd" % name), typed)) == root
+            except OSError:
+                continue
+        if ours:
             found.append((int(name), cmdline.replace(b"\0", b" ").decode(errors="replace").strip()))
     return found
 
@@ -601,9 +608,22 @@ class OneFolder(WholeRunCase):
         before = rung()
         scenario = background(two[0], signal.SIGKILL)
         self.assertTrue(wait_for(lambda: rung() > before, 60), "the two-call scenario did not ring the phone")
+        # Ctrl-C once the caller's log also holds what the CANCEL needs: the
+        # phone's log line alone can come before sipp's is on disk.
+        dialog = os.path.join(root, "pbx", "two_calls.log")
+        self.assertTrue(wait_for(lambda: "calling|" in open(dialog, errors="replace").read(), 30), dialog)
         os.killpg(scenario.pid, signal.SIGINT)
         said, _ = scenario.communicate(timeout=60)
-        self.assertIn("two_calls: cancelled call 61", said)
+
+        def pbx_file(name):
+            try:
+                with open(os.path.join(root, "pbx", name), errors="replace") as f:
+                    return "--- %s\n%s" % (name, f.read()[-3000:])
+            except OSError as e:
+                return "--- %s: %s" % (name, e)
+        self.assertIn("two_calls: cancelled call 61", said,
+                      "\n".join([said, "exit %s" % scenario.returncode] +
+                                 [pbx_file(n) for n in ("two_calls.log", "two_calls.err", "two_calls_cancel.err")]))
 
         # A second ./run in the same folder, typed otherwise, is refused at
         # once; the first goes on untouched, still registered.
