@@ -83,7 +83,7 @@ void AgainstSipp(int calls) {
     }
     {
         Peer phone(500, 4000, false, 100000);
-        uint16_t port = stktest::FreePort(SOCK_DGRAM);
+        uint16_t port = stktest::FreePort();
         pid_t pid = stktest::Spawn({"/usr/bin/sipp", "-sf", src + "/tests/peers/sipp/uas_answer.xml", "-i", "127.0.0.1", "-p",
                           std::to_string(port), "-m", std::to_string(calls), "-t", "u1", "-nostdin", "-timeout", "60s"},
                          phone.root.root(), "sipp");

@@ -451,7 +451,7 @@ TEST_P(ConnTest, StatesReachTheConnectionsHandler) {
     seen.clear();
     Peer phone, pbx;
     ASSERT_TRUE(phone.ok && pbx.ok);
-    uint16_t closedPort = stktest::FreePort(SOCK_STREAM);
+    uint16_t closedPort = stktest::FreePort();
     StkTransportMgr tm;
     stk_stack_get_transport_mgr(phone.stack, &tm);
     StkConn conn;

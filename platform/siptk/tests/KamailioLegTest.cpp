@@ -60,7 +60,7 @@ TEST_P(ProxyTest, AckAndByeFollowTheRouteSet) {
     ASSERT_TRUE(kam.ok()) << kam.Log();
     ASSERT_TRUE(Register(phone, kam.port(), t)) << kam.Log();
 
-    uint16_t sippPort = FreePort(SOCK_DGRAM);
+    uint16_t sippPort = FreePort();
     auto args = SippArgs("call_uas_proxied.xml", sippPort, STK_TRANSPORT_UDP);
     pid_t pid = stktest::Spawn(args, phone.root.root(), "sipp-proxied");
     ASSERT_GT(pid, 0);

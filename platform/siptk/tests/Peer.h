@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../tests/peers/kamailio/Kamailio.h"
 #include "phonetest/PhoneRoot.h"
 #include "siptk/Engine.h"
 #include "siptk/SipTk.h"
@@ -58,12 +59,9 @@ inline int BoundLoopback(int type, uint16_t *port) {
     return fd;
 }
 
-// A loopback port that was free a moment ago.
-inline uint16_t FreePort(int type) {
-    uint16_t port = 0;
-    close(BoundLoopback(type, &port));
-    return port;
-}
+// A loopback port free for UDP and TCP a moment ago, kept from the other
+// tests' pickers (peers::FreeUdpTcpPort).
+inline uint16_t FreePort() { return peers::FreeUdpTcpPort(); }
 
 // One stack per test; handlers find it through a global (the contract's
 // handlers carry no context).

@@ -206,7 +206,7 @@ TEST_F(RegcTest, SilenceTimesOutAndTcpRefusedIsANetworkError) {
     };
     stk_regc_mgr_set_handlers(mgr, &h, sizeof h);
     ASSERT_EQ(STK_OK, stk_regc_create(mgr, 0, &rc));
-    uint16_t closed = stktest::FreePort(SOCK_STREAM);
+    uint16_t closed = stktest::FreePort();
     Prepare("sip:127.0.0.1:" + std::to_string(closed) + ";transport=tcp");
     ASSERT_EQ(STK_OK, stk_regc_register(rc));
     for (int i = 0; i < 400 && Events().empty(); i++) {

@@ -36,7 +36,7 @@ const SippCall kCalls[] = {
 
 // Runs one call of the table against sipp; the phone's leg events as text.
 std::string RunCall(LegPeer &phone, const SippCall &c, StkTransport_e t, int *sippStatus) {
-    uint16_t port = FreePort(t == STK_TRANSPORT_TCP ? SOCK_STREAM : SOCK_DGRAM);
+    uint16_t port = FreePort();
     auto args = SippArgs(c.scenario, port, t);
     args.push_back("-trace_msg");
     if (!c.phoneCalls) {

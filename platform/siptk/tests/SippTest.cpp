@@ -24,7 +24,7 @@ namespace {
 
 // The phone calls sipp: an OPTIONS and an INFO, each answered 200.
 void PhoneToSipp(Peer &phone, StkTransport_e t) {
-    uint16_t port = FreePort(t == STK_TRANSPORT_TCP ? SOCK_STREAM : SOCK_DGRAM);
+    uint16_t port = FreePort();
     auto args = SippArgs("uas_answer.xml", port, t);
     args[8] = "2";  // two requests
     pid_t pid = stktest::Spawn(args, phone.root.root(), "sipp-uas");
@@ -50,7 +50,7 @@ void PhoneToSipp(Peer &phone, StkTransport_e t) {
 
 // Runs a sipp UAC scenario against the phone; sipp's exit status.
 int SippUac(Peer &phone, const char *scenario, StkTransport_e t) {
-    uint16_t port = FreePort(t == STK_TRANSPORT_TCP ? SOCK_STREAM : SOCK_DGRAM);
+    uint16_t port = FreePort();
     auto args = SippArgs(scenario, port, t);
     args.push_back("-s");
     args.push_back("200");
