@@ -56,12 +56,14 @@ int TakeKeyLock(const std::string &path)
 // Roots of tests running side by side can share a key, and one GUI would
 // delete the other's queue at its start. So a root makes its queue folder
 // first and holds a lock on that key for its life; a key another root
-// holds gets a new folder (another inode).
+// holds gets a new folder (another inode). New folders can get a run of
+// inodes whose keys live roots hold, as long as the run of those roots'
+// own folders: the bound is the number of keys.
 void TempPhoneRoot::reserveQueueKey()
 {
     const fs::path appl = fs::path(root_) / "kolven/appl";
     std::vector<fs::path> taken;
-    for (int attempt = 0; attempt < 256 && keyLock_ < 0; attempt++) {
+    for (int attempt = 0; attempt < 65536 && keyLock_ < 0; attempt++) {
         fs::create_directories(appl);
         const key_t key = ftok(appl.c_str(), UI_MSG_QUEUE_PROJ_ID);
         if (key == -1)
@@ -78,8 +80,14 @@ void TempPhoneRoot::reserveQueueKey()
         fs::rename(appl, aside);
         taken.push_back(aside);
     }
-    for (const fs::path &dir : taken)
+    // Removed, yet held open: a freed inode would go to the next root's
+    // folder, with the same held key, and each root would try them all.
+    for (const fs::path &dir : taken) {
+        const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0)
+            takenDirs_.push_back(fd);
         fs::remove(dir);
+    }
     if (keyLock_ < 0)
         throw std::runtime_error("no free UI queue key for " + root_);
 }
@@ -113,6 +121,8 @@ TempPhoneRoot::~TempPhoneRoot()
         unlink(keyLockPath_.c_str());
         close(keyLock_);
     }
+    for (const int fd : takenDirs_)
+        close(fd);
     fs::remove_all(root_, ec);
     if (hadOldRoot_)
         setenv("PHONE_ROOT", oldRoot_.c_str(), 1);

@@ -36,6 +36,9 @@ private:
     bool hadOldRoot_ = false;
     int keyLock_ = -1;
     std::string keyLockPath_;
+    // Removed queue folders whose keys were held, kept open so that their
+    // inodes (and keys) go to no later folder while this root lives.
+    std::vector<int> takenDirs_;
 };
 
 }  // namespace phonetest
