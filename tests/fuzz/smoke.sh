@@ -20,6 +20,11 @@ else
     nice -n 19 cmake --build "$out" --target fuzzers
 fi
 [ "$build_only" = 0 ] || exit 0
+# The corpus copies and the fuzzers' own folders go in one folder of this
+# run, removed however it ends.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export TMPDIR=$tmp
 status=0
 while IFS='|' read -r name bin corpus; do
     [ -n "$name" ] || continue
@@ -29,7 +34,7 @@ while IFS='|' read -r name bin corpus; do
         status=1
         continue
     fi
-    work=$(mktemp -d)
+    work=$(mktemp -d -p "$tmp")
     cp -r "$corpus"/. "$work"/
     echo "== $name ($secs s)"
     if ! "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \

@@ -6,14 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "kamailio/Kamailio.h"
+#include "phonetest/PhoneRoot.h"
 
 namespace {
 
@@ -102,6 +105,44 @@ TEST(TestPorts, PickersSideBySideNeverShareAPortAndStayBelowTheOutgoingRange) {
         if (low > 21000) {
             EXPECT_LT(*own.rbegin(), low);
             EXPECT_LT(*theirs.rbegin(), low);
+        }
+    }
+}
+
+// A SIP request between a pickable port that tshark gives to another
+// protocol and a plain one, in both directions, reads as SIP with the
+// pickers' decoding options.
+struct Claimed {
+    const char *transport;  // text2pcap's option: -u or -T
+    unsigned port;
+};
+
+TEST(TestPorts, SipOnAPortTsharkGivesAnotherProtocolReadsAsSip) {
+    const Claimed claimed[] = {{"-u", 27960}, {"-T", 22222}, {"-T", 29418}};
+    phonetest::TempPhoneRoot root;
+    const std::string invite =
+        "INVITE sip:201@127.0.0.1 SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1;branch=z9hG4bK1\r\nMax-Forwards: 70\r\n"
+        "From: <sip:100@127.0.0.1>;tag=1\r\nTo: <sip:201@127.0.0.1>\r\nCall-ID: c1\r\nCSeq: 1 INVITE\r\n"
+        "Content-Length: 0\r\n\r\n";
+    std::ofstream hex(root.path("/invite.txt"));
+    for (size_t i = 0; i < invite.size(); ++i) {
+        char cell[32];
+        if (i % 16 == 0) hex << (snprintf(cell, sizeof cell, "%s%06zx", i ? "\n" : "", i), cell);
+        hex << (snprintf(cell, sizeof cell, " %02x", (unsigned char)invite[i]), cell);
+    }
+    hex << "\n";
+    hex.close();
+    for (const Claimed &c : claimed) {
+        for (const std::string &ends : {std::to_string(c.port) + ",25000", "25000," + std::to_string(c.port)}) {
+            SCOPED_TRACE(std::string(c.transport) + " " + ends);
+            const std::string pcap = root.path("/sip.pcap");
+            ASSERT_EQ(0, system(("text2pcap -q -4 127.0.0.1,127.0.0.1 " + std::string(c.transport) + " " + ends + " " +
+                                 root.path("/invite.txt") + " " + pcap + " >/dev/null 2>&1")
+                                    .c_str()));
+            EXPECT_EQ("INVITE|70\n", peers::RunCapture({"/bin/sh", "-c",
+                                                          "/usr/bin/tshark -r " + pcap + peers::TsharkSipPorts() +
+                                                              "-Y sip.Request-Line -T fields -E separator='|' "
+                                                              "-e sip.Method -e sip.Max-Forwards 2>/dev/null"}));
         }
     }
 }

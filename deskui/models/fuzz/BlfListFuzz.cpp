@@ -2,6 +2,7 @@
 // programmed key at the position of its key index, and what it writes back
 // loads to the same table.
 #include "BlfSubscription.h"
+#include "FuzzSetup.h"
 
 #include "common/CnfgFiles.h"
 #include "config/CnfgStore.h"
@@ -15,16 +16,10 @@
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
-
 struct Setup {
     Setup()
     {
-        qInstallMessageHandler(Quiet);
-        char dir[] = "/tmp/blflist_fuzz.XXXXXX";
-        setenv("PHONE_ROOT", mkdtemp(dir), 1);
+        fuzzsetup::QuietInOwnRoot("blflist_fuzz");
     }
 };
 

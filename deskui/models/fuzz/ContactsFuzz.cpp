@@ -5,6 +5,7 @@
 // report and a BLF line state.
 #include "CallLogs.h"
 #include "Contact.h"
+#include "FuzzSetup.h"
 
 #include "common/CnfgFiles.h"
 #include "config/CnfgStore.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
-
 const char *const kFiles[] = {
     "receivedCallLog.cnfg",      "dialedCallLog.cnfg",   "missedcallLog.cnfg",         STATION_CONTACT_CNFG_FILE,
     GLOBAL_CONTACT1_CNFG_FILE,   GLOBAL_CONTACT1_2_CNFG_FILE, GLOBAL_CONTACT1_3_CNFG_FILE, GLOBAL_CONTACT2_CNFG_FILE,
@@ -34,9 +31,7 @@ const char *const kFiles[] = {
 struct Setup {
     Setup()
     {
-        qInstallMessageHandler(Quiet);
-        char dir[] = "/tmp/contacts_fuzz.XXXXXX";
-        setenv("PHONE_ROOT", mkdtemp(dir), 1);
+        fuzzsetup::QuietInOwnRoot("contacts_fuzz");
         static int argc = 1;
         static char name[] = "contacts_fuzz";
         static char *argv[] = {name, nullptr};

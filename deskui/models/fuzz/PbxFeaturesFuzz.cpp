@@ -1,6 +1,7 @@
 // Arbitrary bytes as a Wi-Fi scan-result message or as localConfig.xml:
 // the first byte picks which, the rest is the message or the file read by
 // the local configuration model at its start.
+#include "FuzzSetup.h"
 #include "LocalConfig.h"
 #include "ScanNwList.h"
 
@@ -15,15 +16,9 @@
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
-
 bool Setup()
 {
-    qInstallMessageHandler(Quiet);
-    char dir[] = "/tmp/pbx_features_fuzz.XXXXXX";
-    setenv("PHONE_ROOT", mkdtemp(dir), 1);
+    fuzzsetup::QuietInOwnRoot("pbx_features_fuzz");
     return true;
 }
 

@@ -2,6 +2,7 @@
 // message-wait files: the first byte picks the file, the rest is its
 // content, read through the models' read and update paths.
 #include "CallPickUp.h"
+#include "FuzzSetup.h"
 #include "MessageWait.h"
 #include "PageZone.h"
 #include "TrunkName.h"
@@ -19,16 +20,10 @@
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
-
 struct Models {
     Models()
     {
-        qInstallMessageHandler(Quiet);
-        char dir[] = "/tmp/pbx_lists_fuzz.XXXXXX";
-        setenv("PHONE_ROOT", mkdtemp(dir), 1);
+        fuzzsetup::QuietInOwnRoot("pbx_lists_fuzz");
     }
     TrunkName trunkName;
     PageZone pageZone;

@@ -23,7 +23,7 @@ inline const char *Name(uint32_t transport) { return transport == 0 ? "Udp" : "T
 // tshark's fields (-e each) of the captured packets the display filter
 // selects, one line per packet, fields split by '|'.
 inline std::string Fields(const std::string &pcap, const std::string &filter, const std::vector<std::string> &fields) {
-    std::string cmd = "/usr/bin/tshark -r " + pcap + " -Y '" + filter + "' -T fields -E separator='|'";
+    std::string cmd = "/usr/bin/tshark -r " + pcap + peers::TsharkSipPorts() + "-Y '" + filter + "' -T fields -E separator='|'";
     for (const std::string &f : fields) cmd += " -e " + f;
     return trunkpeer::Shell(cmd + " 2>/dev/null");
 }
@@ -77,8 +77,8 @@ protected:
     // answers every REGISTER and logs its expiry.
     void Register(uint32_t transport = 0) {
         uint16_t port = peers::FreeUdpTcpPort();
-        Sipp("reg_stay.xml", {"-p", std::to_string(port), "-m", "100"}, "registrar", transport);
-        ASSERT_TRUE(peers::WaitListening(port, transport != 0));
+        pid_t registrar = Sipp("reg_stay.xml", {"-p", std::to_string(port), "-m", "100"}, "registrar", transport);
+        ASSERT_TRUE(peers::WaitListening(port, transport != 0, registrar)) << Out("registrar");
         SIPLib_SetTrunkCodecList(0, 0, SIPLIB_CODEC_PCMU, 0);
         Stage(port, "secret", transport);
         ASSERT_TRUE(RunUntil(Active)) << Out("registrar");
@@ -99,7 +99,7 @@ protected:
         uint16_t port = peers::FreeUdpTcpPort();
         extra.insert(extra.end(), {"-p", std::to_string(port)});
         pid_t pid = Sipp(scenario, extra, "pbx", transport);
-        EXPECT_TRUE(peers::WaitListening(port, transport != 0));
+        EXPECT_TRUE(peers::WaitListening(port, transport != 0, pid)) << Out("pbx");
         trunkCnfg[0].registrarPort = port;
         return pid;
     }

@@ -70,7 +70,7 @@ private:
 std::vector<int> Counts(const std::string &pcap, const std::vector<std::string> &filters) {
     std::string arg = "io,stat,0";
     for (const std::string &f : filters) arg += "," + f;
-    const std::string out = Shell("/usr/bin/tshark -q -r " + pcap + " -z '" + arg + "' 2>/dev/null");
+    const std::string out = Shell("/usr/bin/tshark -q -r " + pcap + peers::TsharkSipPorts() + "-z '" + arg + "' 2>/dev/null");
     std::vector<int> counts;
     const size_t row = out.rfind("<>");
     if (row == std::string::npos) return counts;

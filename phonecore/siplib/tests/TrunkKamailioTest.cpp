@@ -175,8 +175,8 @@ TEST_F(TrunkKamailioTest, CapturedRegistersCarryTheirHeaders) {
     kill(dump, SIGINT);
     waitpid(dump, nullptr, 0);
 
-    std::string regs = Shell("/usr/bin/tshark -r " + pcap +
-                             " -Y 'sip.Method == \"REGISTER\"' -T fields -E separator='|' -e sip.msg_hdr 2>/dev/null");
+    std::string regs = Shell("/usr/bin/tshark -r " + pcap + peers::TsharkSipPorts() +
+                             "-Y 'sip.Method == \"REGISTER\"' -T fields -E separator='|' -e sip.msg_hdr 2>/dev/null");
     std::vector<std::string> lines;
     for (size_t pos = 0, eol; (eol = regs.find('\n', pos)) != std::string::npos; pos = eol + 1)
         lines.push_back(regs.substr(pos, eol - pos));
@@ -198,7 +198,7 @@ TEST_F(TrunkKamailioTest, CapturedRegistersCarryTheirHeaders) {
     EXPECT_GE(withQop, 2u);
     EXPECT_NE(std::string::npos, lines.back().find("Expires: 0")) << lines.back();
     EXPECT_EQ(std::string::npos, lines.front().find("Expires: 0"));
-    EXPECT_EQ("", Shell("/usr/bin/tshark -r " + pcap + " -Y _ws.malformed 2>/dev/null")) << "malformed packets";
+    EXPECT_EQ("", Shell("/usr/bin/tshark -r " + pcap + peers::TsharkSipPorts() + "-Y _ws.malformed 2>/dev/null")) << "malformed packets";
     EXPECT_EQ(std::string::npos, kam->Rpc("ul.dump").find(Contact(0))) << "unregistered";
 }
 

@@ -164,10 +164,10 @@ TEST(SippLegPcap, CallsDissectSoundly) {
         EXPECT_EQ(status, 0) << c.name;
     }
     cap.Stop();
-    std::string bad = Capture("/usr/bin/tshark -r " + cap.file() + " -Y _ws.malformed 2>/dev/null");
+    std::string bad = Capture("/usr/bin/tshark -r " + cap.file() + peers::TsharkSipPorts() + "-Y _ws.malformed 2>/dev/null");
     EXPECT_EQ(bad, "") << "malformed packets in " << cap.file();
-    std::string rows = Capture("/usr/bin/tshark -r " + cap.file() +
-                               " -Y sip -T fields -E separator='|' -e udp.srcport -e sip.Call-ID -e sip.Method"
+    std::string rows = Capture("/usr/bin/tshark -r " + cap.file() + peers::TsharkSipPorts() +
+                               "-Y sip -T fields -E separator='|' -e udp.srcport -e sip.Call-ID -e sip.Method"
                                " -e sip.Status-Code -e sip.CSeq.seq -e sip.CSeq.method -e sip.from.tag -e sip.to.tag"
                                " -e sip.Via.branch -e sip.RSeq -e sip.RAck 2>/dev/null");
     std::string mine = std::to_string(phone.udpPort);

@@ -124,8 +124,8 @@ TEST(Pcap, ExchangesDissectCleanly) {
     phone.bodies.clear();
     SippToPhone(phone, STK_TRANSPORT_TCP);
     cap.Stop();
-    std::string sip = Capture("/usr/bin/tshark -r " + pcap + " -Y sip -T fields -e sip.Method -e sip.Status-Code 2>/dev/null");
-    std::string bad = Capture("/usr/bin/tshark -r " + pcap + " -Y _ws.malformed 2>/dev/null");
+    std::string sip = Capture("/usr/bin/tshark -r " + pcap + peers::TsharkSipPorts() + "-Y sip -T fields -e sip.Method -e sip.Status-Code 2>/dev/null");
+    std::string bad = Capture("/usr/bin/tshark -r " + pcap + peers::TsharkSipPorts() + "-Y _ws.malformed 2>/dev/null");
     EXPECT_NE(sip.find("OPTIONS"), std::string::npos) << sip;
     EXPECT_NE(sip.find("INFO"), std::string::npos) << sip;
     EXPECT_NE(sip.find("200"), std::string::npos) << sip;

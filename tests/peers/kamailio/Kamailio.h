@@ -75,6 +75,12 @@ inline uint16_t FreeUdpTcpPort() {
     return 0;
 }
 
+// tshark's options that decode the pickers' ports (and the kernel's, their
+// fallback) as SIP over UDP and TCP, for a capture of SIP only: tshark gives
+// some of those ports to other protocols (27960 to a game) and would hide
+// the SIP sent from or to them.
+inline std::string TsharkSipPorts() { return " -d udp.port==20000-65535,sip -d tcp.port==20000-65535,sip "; }
+
 // True once something listens on 127.0.0.1:port (TCP accepts; the UDP port
 // is taken). False when the program of pid (if given) exits first, or after
 // 60 s: a loaded machine may take seconds to start one.
