@@ -1,13 +1,18 @@
 // The tests' port picker: ports below the kernel's range for outgoing
 // connections, never the same one to two processes that live side by side,
 // whether they pick in C++ or in the PBX stand-in's Python.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -144,6 +149,52 @@ TEST(TestPorts, SipOnAPortTsharkGivesAnotherProtocolReadsAsSip) {
                                                               "-Y sip.Request-Line -T fields -E separator='|' "
                                                               "-e sip.Method -e sip.Max-Forwards 2>/dev/null"}));
         }
+    }
+}
+
+// The wait for a UDP peer reads the kernel's tables and binds nothing: a
+// socket of 127.0.0.1 or of every address (IPv4 or IPv6) counts, another
+// address's or a TCP one does not.
+struct Bound {
+    const char *name;
+    int family, type;
+    const char *addr;
+    bool counts;
+};
+
+TEST(TestPorts, UdpBoundSeesTheSocketsThatTakeTheLoopbackPort) {
+    const Bound cases[] = {
+        {"udp 127.0.0.1", AF_INET, SOCK_DGRAM, "127.0.0.1", true},
+        {"udp 0.0.0.0", AF_INET, SOCK_DGRAM, "0.0.0.0", true},
+        {"udp6 ::", AF_INET6, SOCK_DGRAM, "::", true},
+        {"udp 127.0.0.2", AF_INET, SOCK_DGRAM, "127.0.0.2", false},
+        {"tcp 127.0.0.1", AF_INET, SOCK_STREAM, "127.0.0.1", false},
+    };
+    for (const Bound &c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint16_t port = peers::FreeUdpTcpPort();
+        ASSERT_NE(0, port);
+        EXPECT_FALSE(peers::UdpBound(port));
+        int fd = socket(c.family, c.type, 0);
+        sockaddr_storage ss{};
+        socklen_t len;
+        if (c.family == AF_INET) {
+            auto *in = reinterpret_cast<sockaddr_in *>(&ss);
+            in->sin_family = AF_INET;
+            in->sin_port = htons(port);
+            inet_pton(AF_INET, c.addr, &in->sin_addr);
+            len = sizeof *in;
+        } else {
+            auto *in6 = reinterpret_cast<sockaddr_in6 *>(&ss);
+            in6->sin6_family = AF_INET6;
+            in6->sin6_port = htons(port);
+            inet_pton(AF_INET6, c.addr, &in6->sin6_addr);
+            len = sizeof *in6;
+        }
+        ASSERT_EQ(0, bind(fd, reinterpret_cast<sockaddr *>(&ss), len)) << strerror(errno);
+        EXPECT_EQ(c.counts, peers::UdpBound(port));
+        close(fd);
+        EXPECT_FALSE(peers::UdpBound(port));
     }
 }
 

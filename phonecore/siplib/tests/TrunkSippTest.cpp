@@ -27,19 +27,9 @@ protected:
                               transport, "-timeout", "20s", "-timeout_error", "-nostdin", "-trace_err",
                               "-error_file", root.root() + "/sipp.err", "-max_socket", "64"},
                              root.root(), "sipp");
-        // Up once its port is taken.
-        for (int i = 0; i < 500; i++) {
-            int fd = socket(AF_INET, transport[0] == 'u' ? SOCK_DGRAM : SOCK_STREAM, 0);
-            sockaddr_in sa{};
-            sa.sin_family = AF_INET;
-            sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            sa.sin_port = htons(port_);
-            bool up = transport[0] == 'u' ? bind(fd, (sockaddr *)&sa, sizeof sa) != 0
-                                          : connect(fd, (sockaddr *)&sa, sizeof sa) == 0;
-            close(fd);
-            if (up) break;
-            usleep(10000);
-        }
+        // Up once its port is taken (or sipp ended: the test then fails
+        // on its exit status).
+        peers::WaitListening(port_, transport[0] != 'u', sipp_);
         return port_;
     }
 

@@ -24,17 +24,18 @@
 
 namespace peers {
 
-// Reserves port for this process's lifetime among the tests' port pickers
-// (this one and the PBX stand-in's): an abstract socket named after the
-// port, gone with the process. False when another process holds it.
-inline bool ReservePort(uint16_t port) {
+// Reserves port among the tests' port pickers (this one and the PBX
+// stand-in's): an abstract socket named after the port, held while its
+// descriptor is open, so at the latest until the process ends. -1 when
+// another process holds it.
+inline int ReservePort(uint16_t port) {
     int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_un un{};
     un.sun_family = AF_UNIX;
     const int n = snprintf(un.sun_path + 1, sizeof un.sun_path - 1, "phone-test-port-%u", port);
-    if (bind(fd, (sockaddr *)&un, (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + n)) == 0) return true;
+    if (bind(fd, (sockaddr *)&un, (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + n)) == 0) return fd;
     close(fd);
-    return false;
+    return -1;
 }
 
 // The first port of the kernel's range for connect() and bind(0).
@@ -50,7 +51,9 @@ inline unsigned EphemeralPortLow() {
 // A port of 127.0.0.1 free for both UDP and TCP a moment ago, and reserved
 // against the other pickers until this process ends. It lies below the
 // kernel's range of ports for connect() and bind(0), so no other program's
-// outgoing connection takes it before its user binds it.
+// outgoing connection takes it before its user binds it. A port is reserved
+// before it is tried: a try binds it for a moment, and another picker's
+// user binding it then would fail.
 inline uint16_t FreeUdpTcpPort() {
     const unsigned low = EphemeralPortLow(), first = 20000, count = low > first + 1000 ? low - first : 0;
     static unsigned seed = (unsigned)getpid() * 2654435761u ^ (unsigned)time(nullptr);
@@ -59,7 +62,10 @@ inline uint16_t FreeUdpTcpPort() {
         sa.sin_family = AF_INET;
         sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         // Past 100 tries, or with no room below the range, the kernel picks.
-        sa.sin_port = count && tries < 100 ? htons((uint16_t)(first + rand_r(&seed) % count)) : 0;
+        const uint16_t want = count && tries < 100 ? (uint16_t)(first + rand_r(&seed) % count) : 0;
+        int held = want ? ReservePort(want) : -1;
+        if (want && held < 0) continue;
+        sa.sin_port = htons(want);
         int u = socket(AF_INET, SOCK_DGRAM, 0);
         bool ok = bind(u, (sockaddr *)&sa, sizeof sa) == 0;
         socklen_t len = sizeof sa;
@@ -70,7 +76,9 @@ inline uint16_t FreeUdpTcpPort() {
         ok = ok && bind(t, (sockaddr *)&sa, sizeof sa) == 0;
         close(t);
         close(u);
-        if (ok && ReservePort(ntohs(sa.sin_port))) return ntohs(sa.sin_port);
+        if (ok && held < 0) held = ReservePort(ntohs(sa.sin_port));
+        if (ok && held >= 0) return ntohs(sa.sin_port);
+        if (held >= 0) close(held);
     }
     return 0;
 }
@@ -81,8 +89,30 @@ inline uint16_t FreeUdpTcpPort() {
 // the SIP sent from or to them.
 inline std::string TsharkSipPorts() { return " -d udp.port==20000-65535,sip -d tcp.port==20000-65535,sip "; }
 
+// True when a UDP socket is bound to port on 127.0.0.1 or on every
+// address, by the kernel's socket tables: a probe bind would hold the port
+// for a moment, and its owner's own bind could fail then.
+inline bool UdpBound(uint16_t port) {
+    for (const char *table : {"/proc/net/udp", "/proc/net/udp6"}) {
+        std::ifstream f(table);
+        std::string line, slot, local;
+        std::getline(f, line);
+        while (std::getline(f, line)) {
+            std::istringstream ss(line);
+            ss >> slot >> local;
+            const size_t colon = local.find(':');
+            if (colon == std::string::npos || std::stoul(local.substr(colon + 1), nullptr, 16) != port) continue;
+            const std::string addr = local.substr(0, colon);
+            // Addresses as the kernel holds them, in network order.
+            if (addr.find_first_not_of('0') == std::string::npos) return true;
+            if (addr.size() == 8 && std::stoul(addr, nullptr, 16) == htonl(INADDR_LOOPBACK)) return true;
+        }
+    }
+    return false;
+}
+
 // True once something listens on 127.0.0.1:port (TCP accepts; the UDP port
-// is taken). False when the program of pid (if given) exits first, or after
+// is bound). False when the program of pid (if given) exits first, or after
 // 60 s: a loaded machine may take seconds to start one.
 inline bool WaitListening(uint16_t port, bool tcp, pid_t pid = 0) {
     sockaddr_in sa{};
@@ -90,9 +120,12 @@ inline bool WaitListening(uint16_t port, bool tcp, pid_t pid = 0) {
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     sa.sin_port = htons(port);
     for (int i = 0; i < 6000; i++) {
-        int fd = socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, 0);
-        bool up = tcp ? connect(fd, (sockaddr *)&sa, sizeof(sa)) == 0 : bind(fd, (sockaddr *)&sa, sizeof(sa)) != 0;
-        close(fd);
+        bool up = !tcp && UdpBound(port);
+        if (tcp) {
+            int fd = socket(AF_INET, SOCK_STREAM, 0);
+            up = connect(fd, (sockaddr *)&sa, sizeof(sa)) == 0;
+            close(fd);
+        }
         if (up) return true;
         // Exited: left for its owner to reap.
         siginfo_t info{};

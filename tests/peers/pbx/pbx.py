@@ -153,23 +153,24 @@ RESERVED = []
 
 def reserve_port(port):
     """Reserves port against the other pickers (the tests' and other
-    stand-ins'): an abstract socket named after it, gone with this process.
-    False when another process holds it."""
+    stand-ins'): an abstract socket named after it, held while it is open,
+    so at the latest until this process ends. None when another process
+    holds it."""
     s = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
     try:
         s.bind("\0phone-test-port-%d" % port)
     except OSError:
         s.close()
-        return False
-    RESERVED.append(s)
-    return True
+        return None
+    return s
 
 
 def free_port(kind):
     """A port of 127.0.0.1 free a moment ago (UDP and TCP for SIP), reserved
     against the other pickers, below the kernel's range for connect() and
     bind(0), so no other program's outgoing connection takes it before
-    kamailio binds it."""
+    kamailio binds it. A port is reserved before it is tried: a try binds
+    it for a moment, and another picker's user binding it then would fail."""
     try:
         with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
             low = int(f.read().split()[0])
@@ -179,6 +180,9 @@ def free_port(kind):
     for i in range(200):
         # Past 100 tries, or with no room below the range, the kernel picks.
         want = random.randrange(first, low) if low > first + 1000 and i < 100 else 0
+        held = reserve_port(want) if want else None
+        if want and held is None:
+            continue
         u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         t = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         try:
@@ -186,11 +190,16 @@ def free_port(kind):
             port = u.getsockname()[1]
             t.bind(("127.0.0.1", port))
         except OSError:
+            if held is not None:
+                held.close()
             continue
         finally:
             t.close()
             u.close()
-        if reserve_port(port):
+        if held is None:
+            held = reserve_port(port)
+        if held is not None:
+            RESERVED.append(held)
             return port
     raise SystemExit("pbx: no free %s port" % kind)
 
