@@ -120,6 +120,9 @@ protected:
         ProcWiFiCancelRequest(WIFI_CANCEL_SCAN);
         StopWiFiStatusTimer();
         wifiPortInfo.adapterPresent = 0;
+        // A survey under way runs to its end first: its tools would write
+        // into the test's folder after it is removed.
+        EXPECT_TRUE(workersleep::IdleOrAbsent("wifiscan", 120)) << "the scan worker still runs a survey";
     }
     void Ticks(int seconds)
     {

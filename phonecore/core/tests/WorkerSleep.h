@@ -29,14 +29,33 @@ inline std::string SyscallOf(const std::string &name)
     return "";
 }
 
+// Whether a system call line shows a futex wait with no time-out.
+inline bool Asleep(const std::string &syscall)
+{
+    std::istringstream in(syscall);
+    long nr = -1;
+    std::string arg[4];
+    return in >> nr >> arg[0] >> arg[1] >> arg[2] >> arg[3] && nr == SYS_futex && arg[3] == "0x0";
+}
+
 // Waits up to 5 s for the named thread to sleep without a time-out.
 inline bool SleepsWithoutTimeout(const std::string &name)
 {
     for (int i = 0; i < 500; i++) {
-        std::istringstream in(SyscallOf(name));
-        long nr = -1;
-        std::string arg[4];
-        if (in >> nr >> arg[0] >> arg[1] >> arg[2] >> arg[3] && nr == SYS_futex && arg[3] == "0x0")
+        if (Asleep(SyscallOf(name)))
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// Waits up to `seconds` until the named thread, if there is one, sleeps
+// without a time-out: what it was doing (a tool it runs) is over.
+inline bool IdleOrAbsent(const std::string &name, int seconds)
+{
+    for (int i = 0; i < seconds * 100; i++) {
+        const std::string line = SyscallOf(name);
+        if (line.empty() || Asleep(line))
             return true;
         usleep(10000);
     }
