@@ -38,28 +38,30 @@ inline bool Asleep(const std::string &syscall)
     return in >> nr >> arg[0] >> arg[1] >> arg[2] >> arg[3] && nr == SYS_futex && arg[3] == "0x0";
 }
 
-// Waits up to 5 s for the named thread to sleep without a time-out.
-inline bool SleepsWithoutTimeout(const std::string &name)
+// Waits up to `seconds` for the named thread to sleep without a time-out;
+// with `absentIsIdle`, no such thread counts as asleep.
+inline bool WaitAsleep(const std::string &name, int seconds, bool absentIsIdle)
 {
-    for (int i = 0; i < 500; i++) {
-        if (Asleep(SyscallOf(name)))
+    for (int i = 0; i < seconds * 100; i++) {
+        const std::string line = SyscallOf(name);
+        if ((absentIsIdle && line.empty()) || Asleep(line))
             return true;
         usleep(10000);
     }
     return false;
 }
 
+// Waits up to 5 s for the named thread to sleep without a time-out.
+inline bool SleepsWithoutTimeout(const std::string &name)
+{
+    return WaitAsleep(name, 5, false);
+}
+
 // Waits up to `seconds` until the named thread, if there is one, sleeps
 // without a time-out: what it was doing (a tool it runs) is over.
 inline bool IdleOrAbsent(const std::string &name, int seconds)
 {
-    for (int i = 0; i < seconds * 100; i++) {
-        const std::string line = SyscallOf(name);
-        if (line.empty() || Asleep(line))
-            return true;
-        usleep(10000);
-    }
-    return false;
+    return WaitAsleep(name, seconds, true);
 }
 
 }  // namespace workersleep

@@ -120,11 +120,13 @@ inline bool WaitListening(uint16_t port, bool tcp, pid_t pid = 0) {
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     sa.sin_port = htons(port);
     for (int i = 0; i < 6000; i++) {
-        bool up = !tcp && UdpBound(port);
+        bool up;
         if (tcp) {
             int fd = socket(AF_INET, SOCK_STREAM, 0);
             up = connect(fd, (sockaddr *)&sa, sizeof(sa)) == 0;
             close(fd);
+        } else {
+            up = UdpBound(port);
         }
         if (up) return true;
         // Exited: left for its owner to reap.
