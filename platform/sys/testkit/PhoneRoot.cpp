@@ -59,15 +59,15 @@ int TakeKeyLock(const std::string &path)
 // holds gets a new folder (another inode). New folders can get a run of
 // inodes whose keys live roots hold, as long as the run of those roots'
 // own folders: the bound is the number of keys.
-void TempPhoneRoot::reserveQueueKey()
+void TempPhoneRoot::reserveQueueKey(const QueueKeyOf &keyOf)
 {
     const fs::path appl = fs::path(root_) / "kolven/appl";
     std::vector<fs::path> taken;
     for (int attempt = 0; attempt < 65536 && keyLock_ < 0; attempt++) {
         fs::create_directories(appl);
-        const key_t key = ftok(appl.c_str(), UI_MSG_QUEUE_PROJ_ID);
+        const key_t key = keyOf(appl.string());
         if (key == -1)
-            throw std::runtime_error("ftok failed on " + appl.string());
+            throw std::runtime_error("no key of " + appl.string());
         const std::string lock = KeyLockPath(key);
         keyLock_ = TakeKeyLock(lock);
         if (keyLock_ >= 0) {
@@ -93,6 +93,11 @@ void TempPhoneRoot::reserveQueueKey()
 }
 
 TempPhoneRoot::TempPhoneRoot()
+    : TempPhoneRoot([](const std::string &folder) { return ftok(folder.c_str(), UI_MSG_QUEUE_PROJ_ID); })
+{
+}
+
+TempPhoneRoot::TempPhoneRoot(const QueueKeyOf &keyOf)
 {
     if (const char *old = getenv("PHONE_ROOT")) {
         oldRoot_ = old;
@@ -103,7 +108,7 @@ TempPhoneRoot::TempPhoneRoot()
         throw std::runtime_error("mkdtemp failed");
     root_ = tmpl;
     try {
-        reserveQueueKey();
+        reserveQueueKey(keyOf);
     } catch (...) {
         std::error_code ec;
         fs::remove_all(root_, ec);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/ipc.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -47,9 +49,45 @@ key_t QueueKey(const phonetest::TempPhoneRoot &root) { return ftok(root.path("/k
 
 }  // namespace
 
-// Thousands of live roots: 16 bits of inode make shared keys all but
-// certain, yet no two hold one; once they are gone, so are their locks.
+// Roots whose queue folders are given one key, on any file system: each
+// root's first folder gets key 1, each later folder a key of its own. A
+// root whose key a live root holds moves to another folder; the key of a
+// root that is gone is free again.
 TEST(TempPhoneRoot, LiveRootsNeverShareAGuiQueueKey)
+{
+    PrivateTmp tmp;
+    std::map<std::pair<std::string, ino_t>, key_t> keys;
+    std::set<std::string> keyed;
+    key_t next = 2;
+    const auto keyOf = [&](const std::string &folder) -> key_t {
+        struct stat st {};
+        if (stat(folder.c_str(), &st) != 0)
+            return -1;
+        auto [at, fresh] = keys.emplace(std::make_pair(folder, st.st_ino), 0);
+        if (fresh)
+            at->second = keyed.insert(folder).second ? 1 : next++;
+        return at->second;
+    };
+    const auto key = [&](const phonetest::TempPhoneRoot &root) { return keyOf(root.path("/kolven/appl")); };
+    {
+        auto first = std::make_unique<phonetest::TempPhoneRoot>(keyOf);
+        EXPECT_EQ(key(*first), 1);
+        phonetest::TempPhoneRoot second(keyOf);
+        EXPECT_GT(key(second), 1) << second.root() << " shares its key with " << first->root();
+        // The folder it left is gone.
+        EXPECT_EQ(std::distance(fs::directory_iterator(second.path("/kolven")), fs::directory_iterator()), 1);
+        first.reset();
+        phonetest::TempPhoneRoot third(keyOf);
+        EXPECT_EQ(key(third), 1);
+    }
+    EXPECT_TRUE(fs::is_empty(tmp.dir()));
+}
+
+// Thousands of live roots on their real keys: on a disk, 16 bits of inode
+// make shared keys all but certain (on a tmpfs inodes come in order and
+// may never meet), yet no two hold one; once they are gone, so are their
+// locks.
+TEST(TempPhoneRoot, ThousandsOfLiveRootsOnTheirRealKeys)
 {
     PrivateTmp tmp;
     {

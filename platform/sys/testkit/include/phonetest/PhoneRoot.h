@@ -1,6 +1,9 @@
 // Test kit: a fresh PHONE_ROOT per test, and the calls the stand-in tools saw.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,12 @@ namespace phonetest {
 // key (of /kolven/appl, made at once) is no other live root's.
 class TempPhoneRoot {
 public:
+    // The UI queue key of a queue folder: ftok of it, as the GUI takes it.
+    using QueueKeyOf = std::function<key_t(const std::string &folder)>;
+
     TempPhoneRoot();
+    // With the keys given by keyOf (tests of the key locks).
+    explicit TempPhoneRoot(const QueueKeyOf &keyOf);
     ~TempPhoneRoot();
     TempPhoneRoot(const TempPhoneRoot &) = delete;
     TempPhoneRoot &operator=(const TempPhoneRoot &) = delete;
@@ -29,7 +37,7 @@ public:
     std::vector<std::string> toolCalls() const;
 
 private:
-    void reserveQueueKey();
+    void reserveQueueKey(const QueueKeyOf &keyOf);
 
     std::string root_;
     std::string oldRoot_;
