@@ -29,6 +29,10 @@ body.
 Authentication (--auth): none, basic or digest (MD5, qop=auth); the
 expected password is read from --password-file. With --tls-cert and
 --tls-key the server speaks https. The first stdout line is "PORT <n>".
+
+A handler that fails (other than on a client that went away) appends its
+traceback to the --errors file. SIGTERM stops the server once the requests
+it is handling have ended, so their tracebacks are whole.
 """
 import argparse
 import base64
@@ -36,10 +40,11 @@ import hashlib
 import json
 import os
 import secrets
+import signal
 import ssl
 import sys
 import threading
-import time
+import traceback
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from xml.etree import ElementTree
@@ -100,6 +105,36 @@ class Server(ThreadingHTTPServer):
         self.lock = threading.Lock()
         self.day_night = "1"
         self.dept_fwd = {}
+        # Set by SIGTERM; the threads handling a request, waited for then.
+        self.stopping = threading.Event()
+        self.handling = set()
+        self.handled = threading.Condition()
+
+    def begin(self):
+        with self.handled:
+            self.handling.add(threading.current_thread())
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            with self.handled:
+                self.handling.discard(threading.current_thread())
+                self.handled.notify_all()
+
+    def wait_handled(self):
+        with self.handled:
+            self.handled.wait_for(lambda: not self.handling)
+
+    def handle_error(self, request, client_address):
+        super().handle_error(request, client_address)
+        if isinstance(sys.exc_info()[1], (ConnectionError, ssl.SSLError)) or not self.opts.errors:
+            return
+        text = "request from %s:%d failed:\n%s" % (client_address[0], client_address[1], traceback.format_exc())
+        with self.lock:
+            with open(self.opts.errors, "a") as f:
+                f.write(text)
+                f.flush()
 
     def rules(self):
         if not self.opts.rules:
@@ -191,6 +226,10 @@ class Handler(BaseHTTPRequestHandler):
 
     def log_message(self, fmt, *args):
         pass
+
+    def parse_request(self):
+        self.server.begin()
+        return super().parse_request()
 
     def do_GET(self):
         self.serve(b"")
@@ -332,7 +371,7 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(payload[:1])
         self.wfile.flush()
-        time.sleep(seconds)
+        self.server.stopping.wait(seconds)
         self.close_connection = True
 
 
@@ -352,6 +391,7 @@ def main():
     p.add_argument("--password-file")
     p.add_argument("--tls-cert")
     p.add_argument("--tls-key")
+    p.add_argument("--errors", help="file the tracebacks of failed handlers are appended to")
     opts = p.parse_args()
     password = ""
     if opts.password_file:
@@ -362,12 +402,19 @@ def main():
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         ctx.load_cert_chain(opts.tls_cert, opts.tls_key)
         server.socket = ctx.wrap_socket(server.socket, server_side=True)
+
+    def stop(*_):
+        server.stopping.set()
+        threading.Thread(target=server.shutdown).start()
+    signal.signal(signal.SIGTERM, stop)
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.flush()
     try:
         server.serve_forever(poll_interval=0.05)
     except KeyboardInterrupt:
         pass
+    server.stopping.set()
+    server.wait_handled()
 
 
 if __name__ == "__main__":

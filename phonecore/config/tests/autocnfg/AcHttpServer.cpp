@@ -22,6 +22,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "../OracleRun.h"
 
 namespace fs = std::filesystem;
@@ -288,6 +290,7 @@ void AcHttpServer::Start(const Options &opt)
         "--auth", opt.auth,
         "--user", opt.user,
         "--password-file", dir_ + "/password",
+        "--errors", dir_ + "/errors",
     };
     if (!opt.postReply.empty()) {
         WriteText(dir_ + "/post_reply", opt.postReply);
@@ -345,7 +348,8 @@ void AcHttpServer::Start(const Options &opt)
     // Its first line, "PORT <n>", comes once it listens: waited for until
     // the bound, or until the server ends without it (its pidfd wakes the
     // poll; without one its end is looked for every 100 ms).
-    const auto deadline = std::chrono::steady_clock::now() + opt.startBound;
+    const auto now = opt.clock ? opt.clock : [] { return std::chrono::steady_clock::now(); };
+    const auto deadline = now() + opt.startBound;
     const int pidfd = (int)syscall(SYS_pidfd_open, pid_, 0);
     struct pollfd fds[2] = { { out[0], POLLIN, 0 }, { pidfd, POLLIN, 0 } };
     std::string line;
@@ -353,7 +357,7 @@ void AcHttpServer::Start(const Options &opt)
     bool ended = false;
     while (line.find('\n') == std::string::npos && !ended) {
         long long left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
         if (left <= 0)
             break;
         int wait = (int)std::min(left, pidfd >= 0 ? (long long)INT_MAX : 100LL);
@@ -406,13 +410,16 @@ void AcHttpServer::Start(const Options &opt)
 void AcHttpServer::Stop()
 {
     if (pid_ > 0) {
+        // It ends once the requests it handles have ended.
         kill(pid_, SIGTERM);
         int st;
         waitpid(pid_, &st, 0);
-        // What the running server wrote to stderr (tracebacks of handlers).
         std::string text = ReadText(dir_ + "/server.err");
         if (!text.empty())
             fprintf(stderr, "provisioning web server:\n%s", text.c_str());
+        const std::string failed = ReadText(dir_ + "/errors");
+        if (!failed.empty())
+            ADD_FAILURE() << "the provisioning web server's handlers failed:\n" << failed;
     }
     pid_ = -1;
 }

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -50,6 +51,8 @@ public:
         // Time for its PORT line, met by a loaded machine; past it the
         // server is stopped and does not start.
         std::chrono::seconds startBound{ 180 };
+        // The clock the bound is read on; empty = steady_clock.
+        std::function<std::chrono::steady_clock::time_point()> clock;
     };
 
     AcHttpServer();
@@ -79,6 +82,8 @@ public:
     // Forgets the recorded requests.
     void ClearRequests() const;
 
+    // Stops the server; a request its handlers failed on fails the
+    // running test, with the handler's traceback.
     void Stop();
 
 private:
