@@ -59,6 +59,17 @@ protected:
             out += c + " ";
         return out;
     }
+    // The elements of an XML file however it was written: no declaration,
+    // no blanks between tags, empty elements written out.
+    static std::string Elements(const std::string &xml)
+    {
+        static const std::regex declaration("<\\?xml[^>]*\\?>"), blanks(">\\s+<"), ends("^\\s+|\\s+$"),
+            empty("<([A-Za-z_][A-Za-z0-9_.-]*)([^<>]*?)\\s*/>");
+        std::string s = std::regex_replace(xml, declaration, "");
+        s = std::regex_replace(s, blanks, "><");
+        s = std::regex_replace(s, empty, "<$1$2></$1>");
+        return std::regex_replace(s, ends, "");
+    }
     // The processes of a process group (two_calls.sh's: it and its sipps):
     // their command lines, arguments split.
     static std::map<pid_t, std::vector<std::string>> Group(pid_t group)
@@ -112,14 +123,26 @@ TEST_F(PbxScenario, TrunkReservationKeyOpensTheCallBackAndSyncList)
     }
     EXPECT_TRUE(shown) << "the list drawn under the notification bar\n" << GuiLog();
 
+    // Another trunk the site holds reserved, listed ahead of the phone's:
+    // the cancel leaves it, and the rest of the file, as they were.
+    std::string features = PbxFeatures();
+    const size_t first = features.find("<ID", features.find("<TRUNK_RES_STATUS>"));
+    ASSERT_NE(first, std::string::npos) << features;
+    features.insert(first, "<ID id=\"1\"><TYPE>3</TYPE><PORT_NUMBER>2</PORT_NUMBER></ID>\n");
+    SetPbxFeatures(features);
+    ASSERT_TRUE(Has(reserved(), "<PORT_NUMBER>2</PORT_NUMBER>")) << PbxFeatures();
+    const std::regex itsEntry("<ID id=\"[0-9]+\"><TYPE>[0-9]+</TYPE>" + trunk + "</ID>");
+    const std::string left = Elements(std::regex_replace(features, itsEntry, ""));
+
     ASSERT_EQ(Board("tap " + std::to_string(kTrunkRowX) + " " + std::to_string(kTrunkRowY)), "ok");
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "procListClicked for Trunk Reservation 0\n"); }, 10)) << GuiLog();
     EXPECT_TRUE(WaitFor([&] { return !pbx_->Posted("TRUNK_RES").empty(); })) << pbx_->Requests() << GuiLog();
     for (const std::string &post : pbx_->Posted("TRUNK_RES"))
         EXPECT_TRUE(Has(post, trunk)) << post;
     // The stand-in cancelled it before it recorded the post: its next
-    // provisioning no longer lists it.
+    // provisioning no longer lists it, and lists all else.
     EXPECT_FALSE(Has(reserved(), trunk)) << PbxFeatures();
+    EXPECT_EQ(Elements(PbxFeatures()), left);
 }
 
 // two_calls.sh stopped by Ctrl-C once the phone answered: it ends both

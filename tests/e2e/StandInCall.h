@@ -36,8 +36,8 @@ protected:
         }
         PhoneCallTest::TearDown();
     }
-    // The site's feature file as the PBX keeps it (decrypted).
-    std::string PbxFeatures()
+    // The site's provisioning password, in hexadecimal.
+    std::string ProvKey()
     {
         std::string hex;
         for (unsigned char c : PbxPassword(root_.root(), "prov")) {
@@ -45,10 +45,25 @@ protected:
             snprintf(two, sizeof two, "%02x", c);
             hex += two;
         }
+        return hex;
+    }
+    // The site's feature file as the PBX keeps it (decrypted).
+    std::string PbxFeatures()
+    {
         const std::string plain = root_.root() + "/features.xml";
         peers::RunCapture({ "/usr/bin/python3", Src("phonecore/config/tests/aescrypt_ref.py"), "decrypt",
-                            root_.root() + "/pbx/www/FeatureCnfg.aes", plain, hex });
+                            root_.root() + "/pbx/www/FeatureCnfg.aes", plain, ProvKey() });
         return peers::Pbx::Read(plain);
+    }
+    // Replaces it (encrypted as the PBX keeps it, put in place whole).
+    void SetPbxFeatures(const std::string &xml)
+    {
+        const std::string plain = root_.root() + "/features.xml";
+        const std::string file = root_.root() + "/pbx/www/FeatureCnfg.aes";
+        root_.writeFile("/features.xml", xml);
+        peers::RunCapture({ "/usr/bin/python3", Src("phonecore/config/tests/aescrypt_ref.py"), "encrypt", "2", plain,
+                            file + ".new", ProvKey() });
+        std::rename((file + ".new").c_str(), file.c_str());
     }
     // two_calls.sh on the phone (output in two_calls.out).
     pid_t TwoCalls() { return Start({ "/bin/bash", Src("tests/peers/pbx/two_calls.sh"), root_.root() }, "two_calls"); }
