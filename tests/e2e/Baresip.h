@@ -68,12 +68,13 @@ public:
         pid_ = -1;
     }
     std::string out() const { return peers::Pbx::Read(dir_ + "/baresip.out"); }
-    // A menu command ("accept", "hold", "resume", "hangup", "listcalls") by
-    // its control port, a netstring of JSON; true once baresip answered it
+    // A menu command ("accept", "hold", "resume", "hangup", "listcalls",
+    // "dial" with the URI as params) by its control port, a netstring of
+    // JSON; true once baresip answered it
     // as done (its answer's text in *data). baresip tells its events on the
     // same connection: the answer is read past them, so that the command is
     // never dropped by closing the connection on an event.
-    bool command(const std::string &cmd, std::string *data = nullptr)
+    bool command(const std::string &cmd, std::string *data = nullptr, const std::string &params = "")
     {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -83,7 +84,7 @@ public:
         timeval tv{ 10, 0 };
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         bool ok = connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-        const std::string json = "{\"command\":\"" + cmd + "\",\"params\":\"\",\"token\":\"e2e\"}";
+        const std::string json = "{\"command\":\"" + cmd + "\",\"params\":\"" + params + "\",\"token\":\"e2e\"}";
         const std::string msg = std::to_string(json.size()) + ":" + json + ",";
         ok = ok && write(fd, msg.data(), msg.size()) == ssize_t(msg.size());
         std::string in, answer, events;
@@ -107,7 +108,8 @@ public:
         if (data)
             *data = JsonString(answer, "data");
         std::ofstream(dir_ + "/commands.log", std::ios::app)
-            << "> " << cmd << "\n" << events << "< " << (answer.empty() ? "(no answer)" : answer) << "\n";
+            << "> " << cmd << (params.empty() ? "" : " " + params) << "\n"
+            << events << "< " << (answer.empty() ? "(no answer)" : answer) << "\n";
         return answer.find("\"ok\":true") != std::string::npos;
     }
     // Its call hung up (ringing out, or talking): hangup, sent again while

@@ -592,6 +592,11 @@ void ErrorTimerExpired()
 {
     EndErrorTone();
     if (callInfo.incomingCall == 1) {
+        /* The offer kept during the error rings as any other: the refused
+         * call's device is idle again, so the hook and the speaker and
+         * headset keys answer it, and the caller hears it ring. */
+        SetPhAudioPath(PH_AUDIO_NONE);
+        SendSipLibRingingResponse(callInfo.sipCallId);
         ProcCallFsmStateChng(CALLFSM_STATE_RINGING);
         StartRingTone(callInfo.ringCadence);
     } else {
@@ -624,6 +629,18 @@ void ProcCallErrorState()
     }
     case CALL_EV_SIP_INFO:
         InfoStep();
+        break;
+    case CALL_EV_SIP_RELEASE:
+        /* The caller of the kept offer gave up: nothing rings when the
+         * error ends. */
+        if (callInfo.incomingCall != 1 || curEv.data.release.connId != callInfo.sipCallId) {
+            InvalidEvent();
+            break;
+        }
+        ReleaseLog();
+        callInfo.incomingCall = 0;
+        callInfo.sipCallId = NO_SIP_CALL;
+        StopMediaLibRingerLed();
         break;
     case CALL_EV_ON_HOOK:
         StopCallTimer();

@@ -285,6 +285,76 @@ TEST_F(CallFsmTest, OfferDuringErrorRingsWhenErrorEnds)
     EXPECT_TRUE(libs.Has("Media_PlayTone 0 8 3 0"));
 }
 
+// The call kept during a refused call's error rings when the error ends
+// and is answered as any ringing call: 180 first, then the hook, the
+// speaker key or the headset key answers it on its device. A refused call
+// on the handset ends its error when the handset is put down.
+TEST_F(CallFsmTest, OfferKeptDuringErrorIsAnsweredByTheHookOrEitherKey)
+{
+    const struct {
+        const char *name;
+        bool onHandset;  // the refused call was made by lifting the handset
+        uint8_t answer;  // the user's press once it rings
+        uint32_t path;   // the device that answers
+    } rows[] = {
+        { "refused on the speaker; hook up", false, PH_HOOK_OFF, PH_AUDIO_HANDSET },
+        { "refused on the speaker; speaker key", false, PH_HOOK_SPEAKER_KEY, PH_AUDIO_SPEAKER },
+        { "refused on the speaker; headset key", false, PH_HOOK_HEADSET_KEY, PH_AUDIO_HEADSET },
+        { "refused on the handset, put down; hook up", true, PH_HOOK_OFF, PH_AUDIO_HANDSET },
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        if (r.onHandset)
+            DispatchHookEvent(PH_HOOK_OFF, 255, 255);
+        else
+            Digits("5");
+        Run();
+        Release(4);
+        ASSERT_EQ(State(), CALLFSM_STATE_ERROR);
+        Offer(AlertingCall(0));
+        ASSERT_EQ(State(), CALLFSM_STATE_ERROR);
+        EXPECT_FALSE(libs.Has("SIPLib_SendRinging 0")) << "the error first";
+        if (r.onHandset)
+            DispatchHookEvent(PH_HOOK_ON, 255, 255);
+        Seconds(3);
+        ASSERT_EQ(State(), CALLFSM_STATE_RINGING);
+        EXPECT_EQ(libs.With("SIPLib_SendRinging 0").size(), 1u);
+        EXPECT_EQ(GetPhAudioPath(), (uint32_t)PH_AUDIO_NONE) << "the refused call's device is idle";
+
+        DispatchHookEvent(r.answer, 255, 255);
+        Run();
+        EXPECT_EQ(State(), CALLFSM_STATE_IC_PROCEEDING);
+        EXPECT_TRUE(libs.Has(std::string("SIPLib_AcceptCall 0 ") + kAnswer3)) << "answered with the kept call's id";
+        EXPECT_EQ(GetPhAudioPath(), r.path);
+        Connect(1);
+        EXPECT_EQ(State(), CALLFSM_STATE_MATURE);
+        SoftDisConnectCall();
+    }
+}
+
+// The caller of the call kept during the error gives up before it ends:
+// the phone never rings for it and is idle when the error ends.
+TEST_F(CallFsmTest, OfferKeptDuringErrorAndCancelledThereNeverRings)
+{
+    Digits("5");
+    Release(4);
+    Offer(AlertingCall(0));
+    ASSERT_EQ(State(), CALLFSM_STATE_ERROR);
+    libs.calls.clear();
+    Release(5);
+    EXPECT_EQ(State(), CALLFSM_STATE_ERROR) << "the error tone runs on";
+    EXPECT_TRUE(libs.Has("Media_StopRingerLed"));
+    Seconds(3);
+    EXPECT_EQ(State(), CALLFSM_STATE_IDLE);
+    EXPECT_FALSE(libs.Has("SIPLib_SendRinging 0"));
+    EXPECT_TRUE(libs.With("Media_PlayTone 0 8").empty()) << "no ring tune";
+    DispatchHookEvent(PH_HOOK_OFF, 255, 255);
+    Run();
+    EXPECT_TRUE(libs.With("SIPLib_AcceptCall").empty());
+    EXPECT_EQ(State(), CALLFSM_STATE_OG_PROCEEDING) << "the hook starts a new call";
+}
+
 TEST_F(CallFsmTest, CommandTextLongerThanTheInviteBodyFailsTheCall)
 {
     std::string text = "103\n036" + std::string(300, '1') + "\n";
