@@ -28,8 +28,14 @@ TEST_P(CallSippTransportTest, PbxCallIsRungAnsweredConnectedAndHungUp) {
     const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
     EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_BYE), rel.payload.release.releaseReason);
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
-    EXPECT_EQ(1u, Received("pbx", "SIP/2.0 100 "));
-    EXPECT_EQ(transport == 0 ? 4u : 1u, Received("pbx", "SIP/2.0 180 ")) << "180 four times on UDP, once on TCP";
+    // 100 once and 180 four times on UDP, once on TCP; each INVITE that
+    // sipp sent again (the phone was slow to answer) is answered once more
+    // with the phone's last 1xx.
+    const size_t again = Sent("pbx", "INVITE ") - 1, trying = Received("pbx", "SIP/2.0 100 "),
+                 ringing = Received("pbx", "SIP/2.0 180 "), rung = transport == 0 ? 4 : 1;
+    EXPECT_GE(trying, 1u) << Out("pbx");
+    EXPECT_GE(ringing, rung) << Out("pbx");
+    EXPECT_LE(trying + ringing, 1 + rung + again) << Out("pbx");
     EXPECT_EQ(0u, sipConnInfo[0].inUse);
 }
 
