@@ -1,5 +1,7 @@
 // The call on the real toolkit with sipp as the PBX on 127.0.0.1: calls in
 // and out over UDP and TCP, the ways a call ends, refusals and failures.
+#include <signal.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -137,6 +139,9 @@ TEST_F(CallSippTest, SecondCallWhileBusyIsRefusedAndTheFirstGoesOn) {
     Expect(SIPLIB_CALLMSG_INVITE);
     SIPLib_AcceptCall(0, "PBX-ANSWER");
     Expect(SIPLIB_CALLMSG_MEDIA_CONNECT);
+    // The first PBX is held until the second call is refused: its BYE (the
+    // pause runs out meanwhile) comes after, however slowly sipp starts.
+    kill(first, SIGSTOP);
     pid_t second = CallIn("pbx_call_in_refused.xml",
                           {"-key", "require", "Subject: call", "-key", "codec", "0", "-key", "codecname", "PCMU",
                            "-key", "texttype", "text/plain"},
@@ -148,6 +153,7 @@ TEST_F(CallSippTest, SecondCallWhileBusyIsRefusedAndTheFirstGoesOn) {
     EXPECT_EQ(0, Exit(second)) << Out("second");
     EXPECT_NE(std::string::npos, Log("second").find("final 487"));
     EXPECT_EQ(1u, sipConnInfo[0].callState) << "the first call is untouched";
+    kill(first, SIGCONT);
     const SIPLib_CallMsg_t &bye = Expect(SIPLIB_CALLMSG_RELEASE);
     EXPECT_EQ(0u, bye.payload.release.connId);
     EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_BYE), bye.payload.release.releaseReason);
