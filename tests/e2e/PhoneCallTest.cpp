@@ -11,6 +11,7 @@
 #include <fcntl.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -31,7 +32,20 @@ std::string KernelVersion()
     return text;
 }
 
-
+// Captured lines "CSeq|time|rest", one per transaction: a packet that
+// repeats an earlier one's CSeq and rest is its retransmission (a peer that
+// was slow to answer or acknowledge it); "time|rest" of the first.
+std::vector<std::string> PerTransaction(const std::string &captured)
+{
+    std::vector<std::string> first;
+    std::set<std::string> seen;
+    for (const std::string &line : Lines(captured)) {
+        const size_t cseq = line.find('|'), time = line.find('|', cseq + 1);
+        if (seen.insert(line.substr(0, cseq) + line.substr(time)).second)
+            first.push_back(line.substr(cseq + 1));
+    }
+    return first;
+}
 
 TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHookDownHangsUp)
 {
@@ -92,10 +106,11 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
         return;
     const std::string toPhone = "ip.dst == " + ip_ + " && sip.Method == \"INVITE\"";
     const std::string answers = "ip.src == " + ip_ + " && sip.Status-Code == 200 && sip.CSeq.method == \"INVITE\"";
-    std::vector<std::string> offers = Lines(Captured(toPhone, { "frame.time_epoch", "sdp.media_attr" }));
-    std::vector<std::string> oks = Lines(Captured(answers, { "frame.time_epoch", "sdp.media_attr" }));
-    ASSERT_EQ(offers.size(), 3u) << Captured(toPhone, { "frame.time_epoch", "sdp.media_attr" });
-    ASSERT_EQ(oks.size(), 3u);
+    const std::vector<std::string> fields = { "sip.CSeq.seq", "frame.time_epoch", "sdp.media_attr", "sip.to.tag" };
+    std::vector<std::string> offers = PerTransaction(Captured(toPhone, fields));
+    std::vector<std::string> oks = PerTransaction(Captured(answers, fields));
+    ASSERT_EQ(offers.size(), 3u) << Captured(toPhone, fields);
+    ASSERT_EQ(oks.size(), 3u) << Captured(answers, fields);
     EXPECT_TRUE(Has(offers[1], "sendonly")) << offers[1];
     EXPECT_TRUE(Has(oks[1], "recvonly")) << oks[1];
     for (const std::string &line : { offers[2], oks[2] })

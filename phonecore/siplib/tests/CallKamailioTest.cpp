@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "CallPeerFixture.h"
@@ -20,7 +21,7 @@ std::vector<std::vector<std::string>> Rows(const std::string &text) {
         std::vector<std::string> row;
         std::istringstream fields(line);
         for (std::string f; std::getline(fields, f, '|');) row.push_back(f);
-        row.resize(8);
+        row.resize(9);
         rows.push_back(row);
     }
     return rows;
@@ -48,14 +49,21 @@ protected:
     }
 
     // What the phone sent, one row per SIP message: method, status, the
-    // port it went to, From tag, To tag, Contact URI, the body's part types.
+    // port it went to, From tag, To tag, Contact URI, the body's part types,
+    // CSeq method and number.
     std::vector<std::vector<std::string>> PhoneSent() {
         // The BYE and its 200, each to and from the proxy.
         EXPECT_TRUE(capture_->WaitFor("CSeq: *[0-9]+ BYE", 4));
         capture_->Stop();
         return Rows(callpeer::Fields(capture_->file(), "sip && udp.srcport == " + std::to_string(sipStackCnfg.udpPort),
                                      {"sip.Method", "sip.Status-Code", "udp.dstport", "sip.from.tag", "sip.to.tag",
-                                      "sip.contact.uri", "mime_multipart.header.content-type", "sip.CSeq.method"}));
+                                      "sip.contact.uri", "mime_multipart.header.content-type", "sip.CSeq.method",
+                                      "sip.CSeq.seq"}));
+    }
+    // INVITEs the proxy sent the phone, its retransmissions too.
+    size_t InvitesToThePhone() {
+        const std::string filter = "sip.Method == \"INVITE\" && udp.dstport == " + std::to_string(sipStackCnfg.udpPort);
+        return Rows(callpeer::Fields(capture_->file(), filter, {"frame.number"})).size();
     }
     std::string Malformed() { return callpeer::Fields(capture_->file(), "_ws.malformed", {"frame.number"}); }
 
@@ -103,7 +111,10 @@ TEST_F(CallKamailioTest, PbxCallsThePhoneThroughTheProxy) {
             EXPECT_EQ("application/sdp,text/plain", r[6]);
         }
     }
-    EXPECT_EQ(4u, ringing);
+    // Four 180s; each INVITE the proxy sent again (the phone was slow to
+    // answer) is answered once more with the phone's last 1xx.
+    EXPECT_GE(ringing, 4u);
+    EXPECT_LE(ringing, 4u + InvitesToThePhone() - 1);
     EXPECT_GE(ok, 1u);
     EXPECT_EQ("", Malformed());
 }
@@ -126,17 +137,20 @@ TEST_F(CallKamailioTest, PhoneCallsThePbxThroughTheProxy) {
     ASSERT_EQ(uint32_t(SIPLIB_CALLMSG_ACCEPT), m.type);
     EXPECT_STREQ("PBX-CONNECTED 201", m.payload.media.body);
     // The proxy's workers may pass an ACK and a BYE sent at once in either order.
-    EXPECT_TRUE(RunUntil([this] { return Received("pbx", "ACK ") == 1; })) << Out("pbx");
+    EXPECT_TRUE(RunUntil([this] { return Received("pbx", "ACK ") >= 1; })) << Out("pbx");
     SIPLib_ReleaseCall(0, 0);
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx") << kam_->Log();
     if (!capture_->ok()) GTEST_SKIP() << "tcpdump cannot capture on lo here";
 
     auto rows = PhoneSent();
     ExpectAllToTheProxy(rows);
+    // One request per transaction: an INVITE resent before the proxy's 100,
+    // an ACK again for each 200 the proxy relayed again are retransmissions.
     std::string methods;
+    std::set<std::string> sent;
     const std::string contact = "sip:100@127.0.0.1:" + std::to_string(sipStackCnfg.udpPort);
     for (const auto &r : rows) {
-        if (r[0].empty() || r[0] == "REGISTER") continue;
+        if (r[0].empty() || r[0] == "REGISTER" || !sent.insert(r[0] + " " + r[8]).second) continue;
         methods += r[0] + " ";
         EXPECT_FALSE(r[3].empty()) << "From tag of " << r[0];
         if (r[0] != "INVITE") {

@@ -138,11 +138,14 @@ protected:
         return m;
     }
 
-    // Messages sipp received whose first line starts with text.
-    size_t Received(const char *name, const std::string &start) {
+    // Messages sipp received (sent, its retransmissions too) whose first
+    // line starts with text.
+    size_t Received(const char *name, const std::string &start) { return Traced(name, "message received", start); }
+    size_t Sent(const char *name, const std::string &start) { return Traced(name, "message sent", start); }
+    size_t Traced(const char *name, const char *way, const std::string &start) {
         const std::string msgs = root.readFile(std::string("/") + name + ".msg");
         size_t n = 0;
-        for (size_t pos = 0; (pos = msgs.find("message received", pos)) != std::string::npos; ++pos) {
+        for (size_t pos = 0; (pos = msgs.find(way, pos)) != std::string::npos; ++pos) {
             size_t body = msgs.find("\n\n", pos);
             if (body != std::string::npos && msgs.compare(body + 2, start.size(), start) == 0) ++n;
         }

@@ -1,5 +1,7 @@
 // The call on the real toolkit with sipp as the PBX on 127.0.0.1: calls in
 // and out over UDP and TCP, the ways a call ends, refusals and failures.
+#include <signal.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -28,8 +30,14 @@ TEST_P(CallSippTransportTest, PbxCallIsRungAnsweredConnectedAndHungUp) {
     const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
     EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_BYE), rel.payload.release.releaseReason);
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
-    EXPECT_EQ(1u, Received("pbx", "SIP/2.0 100 "));
-    EXPECT_EQ(transport == 0 ? 4u : 1u, Received("pbx", "SIP/2.0 180 ")) << "180 four times on UDP, once on TCP";
+    // 100 once and 180 four times on UDP, once on TCP; each INVITE that
+    // sipp sent again (the phone was slow to answer) is answered once more
+    // with the phone's last 1xx.
+    const size_t again = Sent("pbx", "INVITE ") - 1, trying = Received("pbx", "SIP/2.0 100 "),
+                 ringing = Received("pbx", "SIP/2.0 180 "), rung = transport == 0 ? 4 : 1;
+    EXPECT_GE(trying, 1u) << Out("pbx");
+    EXPECT_GE(ringing, rung) << Out("pbx");
+    EXPECT_LE(trying + ringing, 1 + rung + again) << Out("pbx");
     EXPECT_EQ(0u, sipConnInfo[0].inUse);
 }
 
@@ -131,6 +139,9 @@ TEST_F(CallSippTest, SecondCallWhileBusyIsRefusedAndTheFirstGoesOn) {
     Expect(SIPLIB_CALLMSG_INVITE);
     SIPLib_AcceptCall(0, "PBX-ANSWER");
     Expect(SIPLIB_CALLMSG_MEDIA_CONNECT);
+    // The first PBX is held until the second call is refused: its BYE (the
+    // pause runs out meanwhile) comes after, however slowly sipp starts.
+    kill(first, SIGSTOP);
     pid_t second = CallIn("pbx_call_in_refused.xml",
                           {"-key", "require", "Subject: call", "-key", "codec", "0", "-key", "codecname", "PCMU",
                            "-key", "texttype", "text/plain"},
@@ -142,6 +153,7 @@ TEST_F(CallSippTest, SecondCallWhileBusyIsRefusedAndTheFirstGoesOn) {
     EXPECT_EQ(0, Exit(second)) << Out("second");
     EXPECT_NE(std::string::npos, Log("second").find("final 487"));
     EXPECT_EQ(1u, sipConnInfo[0].callState) << "the first call is untouched";
+    kill(first, SIGCONT);
     const SIPLib_CallMsg_t &bye = Expect(SIPLIB_CALLMSG_RELEASE);
     EXPECT_EQ(0u, bye.payload.release.connId);
     EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_BYE), bye.payload.release.releaseReason);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -251,11 +252,16 @@ public:
         strcpy(t.authPassword, password);
         Dial();
     }
+    // INVITEs the proxy challenged, one per CSeq: the challenge is
+    // stateless, so an INVITE resent before its 407 came is logged again.
     size_t Challenges() const {
         const std::string log = kam_->Log();
-        size_t n = 0;
-        for (size_t at = log.find("challenge INVITE"); at != std::string::npos; at = log.find("challenge INVITE", at + 1)) ++n;
-        return n;
+        std::set<std::string> cseqs;
+        for (size_t at = log.find("challenge INVITE"); at != std::string::npos; at = log.find("challenge INVITE", at + 1)) {
+            const size_t from = log.find(" cseq ", at), end = log.find('\n', at);
+            if (from < end) cseqs.insert(log.substr(from, end - from));
+        }
+        return cseqs.size();
     }
 
     std::unique_ptr<peers::Kamailio> kam_;
