@@ -88,6 +88,18 @@ protected:
             closedir(proc);
         return found;
     }
+    // Nothing of two_calls.sh's group outlives it: what did is named and
+    // killed.
+    static void NothingLeft(pid_t group)
+    {
+        for (const auto &[pid, args] : Group(group)) {
+            std::string line;
+            for (const std::string &arg : args)
+                line += " " + arg;
+            ADD_FAILURE() << "left running: " << pid << line;
+            kill(pid, SIGKILL);
+        }
+    }
 };
 
 // DSS16 carries Trunk Reservation (60): on the home screen its press opens
@@ -179,17 +191,20 @@ TEST_F(PbxScenario, TwoCallsStoppedAfterTheAnswerLeavesNoCallBehind)
 }
 
 // two_calls.sh stopped in other ways: Ctrl-C while the phone still rings,
-// and a SIGINT that reaches its caller but not the script (sipp then ends
-// with 0 as if it had played its calls to the end). Each time the script
-// ends the calls left as the PBX does, and the call logs keep what the
-// phone saw of call 61 (the held call 62 is never logged).
+// also as soon as its caller sent the INVITE (the script may still be
+// starting it then), and a SIGINT that reaches its caller but not the
+// script (sipp then ends with 0 as if it had played its calls to the end).
+// Each time the script ends the calls left as the PBX does, nothing of it
+// outlives it, and the call logs keep what the phone saw of call 61 (the
+// held call 62 is never logged).
 struct TwoCallsStop {
     const char *name;
     bool answer;        // hook up before the signal
+    bool early;         // the signal once the caller logged its INVITE, not once the phone rings
     bool wholeGroup;    // Ctrl-C: the script and its sipps; else the caller only
     int exitStatus;
     const char *said;   // how the script ended the calls
-    const char *logFile;
+    const char *logFile;  // where call 61 is logged; none when it may not have rung yet
 };
 
 class TwoCallsStopped : public PbxScenario, public ::testing::WithParamInterface<TwoCallsStop> {
@@ -214,21 +229,36 @@ TEST_P(TwoCallsStopped, LeavesNoCallBehind)
 {
     const TwoCallsStop &c = GetParam();
     pid_t two = -1;
-    ASSERT_NO_FATAL_FAILURE(TwoCallsOnThePhone(c.answer, two));
     const auto out = [&] { return root_.readFile("/two_calls.out"); };
+    if (c.early) {
+        two = TwoCalls();
+        ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile("/pbx/two_calls.log"), "calling|"); }, 30)) << out();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(TwoCallsOnThePhone(c.answer, two));
+    }
 
-    const pid_t caller = Caller(two);
-    ASSERT_GT(caller, 0);
+    const pid_t caller = c.wholeGroup ? -1 : Caller(two);
+    ASSERT_TRUE(c.wholeGroup || caller > 0);
     kill(c.wholeGroup ? -two : caller, SIGINT);
     int status = -1;
     ASSERT_TRUE(WaitFor([&] { return waitpid(two, &status, WNOHANG) == two; }, 40)) << out();
+    NothingLeft(two);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitStatus) << status << "\n" << out();
-    EXPECT_TRUE(Has(out(), c.said)) << out() << root_.readFile("/pbx/two_calls.log");
-    EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+    EXPECT_TRUE(Has(out(), c.said)) << out() << root_.readFile("/pbx/two_calls.log")
+                                    << root_.readFile("/pbx/two_calls_cancel.err");
+    // The phone went back to no call after it last rang (if it rang).
+    const auto ended = [&] {
+        const std::string log = Log();
+        const size_t rang = log.rfind("to [CALLFSM_STATE_RINGING]");
+        return rang == std::string::npos || log.find("to [CALLFSM_STATE_IDLE]", rang) != std::string::npos;
+    };
+    EXPECT_TRUE(WaitFor(ended)) << Log();
     EXPECT_TRUE(WaitFor([&] { return GuiCalls().empty(); }, 10)) << "left on the phone: " << Names(GuiCalls())
                                                                  << "\n" << GuiLog();
     EXPECT_FALSE(Has(pbx_->Rpc({ "pv.shvGet", "pbx_info" }), "sip:")) << pbx_->Rpc({ "pv.shvGet", "pbx_info" });
-    EXPECT_TRUE(WaitFor([&] { return Has(CallLog(c.logFile), "2001"); }, 10)) << GuiLog();
+    if (c.logFile) {
+        EXPECT_TRUE(WaitFor([&] { return Has(CallLog(c.logFile), "2001"); }, 10)) << GuiLog();
+    }
     for (const char *file : { "missedcallLog.cnfg", "receivedCallLog.cnfg", "dialedCallLog.cnfg" })
         EXPECT_FALSE(Has(CallLog(file), "2002")) << file;
     if (c.answer) {
@@ -239,11 +269,13 @@ TEST_P(TwoCallsStopped, LeavesNoCallBehind)
 INSTANTIATE_TEST_SUITE_P(
     TwoCalls, TwoCallsStopped,
     ::testing::Values(
-        TwoCallsStop{ "CtrlCWhileRinging", false, true, 130, "two_calls: cancelled call 61, still ringing on the phone",
-                      "missedcallLog.cnfg" },
-        TwoCallsStop{ "CallerStoppedWhileRinging", false, false, 1,
+        TwoCallsStop{ "CtrlCWhileRinging", false, false, true, 130,
                       "two_calls: cancelled call 61, still ringing on the phone", "missedcallLog.cnfg" },
-        TwoCallsStop{ "CallerStoppedAfterTheAnswer", true, false, 1,
+        TwoCallsStop{ "CtrlCOnceCalling", false, true, true, 130,
+                      "two_calls: cancelled call 61, still ringing on the phone", nullptr },
+        TwoCallsStop{ "CallerStoppedWhileRinging", false, false, false, 1,
+                      "two_calls: cancelled call 61, still ringing on the phone", "missedcallLog.cnfg" },
+        TwoCallsStop{ "CallerStoppedAfterTheAnswer", true, false, false, 1,
                       "two_calls: ended call 61 (BYE) and released calls 61 and 62 on the phone",
                       "receivedCallLog.cnfg" }),
     [](const ::testing::TestParamInfo<TwoCallsStop> &info) { return std::string(info.param.name); });
@@ -276,14 +308,7 @@ TEST_P(TwoCallsWithoutThePbx, EndsWithItsSipps)
         kill(-two, SIGINT);
     int status = -1;
     ASSERT_TRUE(WaitFor([&] { return waitpid(two, &status, WNOHANG) == two; }, 20)) << out();
-    // Nothing of its group outlives it; what did is named and killed.
-    for (const auto &[pid, args] : Group(two)) {
-        std::string line;
-        for (const std::string &arg : args)
-            line += " " + arg;
-        ADD_FAILURE() << "left running: " << pid << line;
-        kill(pid, SIGKILL);
-    }
+    NothingLeft(two);
     EXPECT_TRUE(WIFEXITED(status) && c.exitStatus.count(WEXITSTATUS(status))) << status << "\n" << out();
     EXPECT_TRUE(Has(out(), "two_calls: the PBX stand-in at " + root_.root() + "/pbx stopped, so two_calls ends\n"))
         << out();

@@ -98,6 +98,8 @@ TEST_F(FsmTest, WatcherReportWhileRunningStopsEverythingThenReports)
     Put(PH_STATE_RUNNING);
     fsmFakes.trunkActive = 1;
     ledInfo[0].cadence = LED_CADENCE_STEADY;
+    // The report comes while the watcher runs, not before it started.
+    ASSERT_TRUE(WaitFor([&] { return Has(root.toolCalls(), "ipwatchd -c /kolven/appl/script/ipwatchd.conf"); }));
     root.writeFile("/.standin/ipwatchd-conflict", std::string("IP=127.0.0.1\nMAC=") + kOtherMac + "\n");
     ASSERT_TRUE(WaitFor([this] {
         Pass();
