@@ -488,9 +488,9 @@ class Run:
             return
         self.state("installing")
         log = os.path.join(self.logs, "install.out")
+        self.install_log = follow.Log(log)
         self.installer = self.spawn([os.path.join(self.src, "scripts", "install-deps.sh")], log=log, marked=False,
                                     setup=child_setup(die_with_parent=False))
-        self.install_log = follow.Log(log)
         while self.installer.poll() is None:
             self.show_install()
             time.sleep(0.2)

@@ -706,6 +706,10 @@ class OneFolder(WholeRunCase):
         self.assertRegex(out.text(), r"run: ended what the killed ./run left: .*its GUI queue %08x, its queue key lock;"
                          r" going on\n" % key)
         self.assertNotIn("refused", out.text())
+        # None of the killed run's output reaches it: until the guide only
+        # its own lines.
+        guide = out.text()[:out.text().index("is registered at the PBX stand-in")]
+        self.assertEqual([line for line in guide.splitlines() if line and not line.startswith("run: ")], [], guide)
         self.assertEqual(alive(old), [], out.text())
         self.assertFalse(queue_exists(key))
         self.assertFalse(os.path.exists(hold.key_lock_path(key)))
