@@ -39,11 +39,27 @@ class LockFile:
         self.fd = os.open(path, os.O_RDWR | os.O_CREAT, 0o644)
 
     def take(self):
+        while True:
+            try:
+                fcntl.flock(self.fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                return False
+            # Its holder may have removed it meanwhile: then the file now there.
+            try:
+                if os.path.samestat(os.fstat(self.fd), os.stat(self.path)):
+                    return True
+            except FileNotFoundError:
+                pass
+            os.close(self.fd)
+            self.fd = os.open(self.path, os.O_RDWR | os.O_CREAT, 0o644)
+
+    def remove(self):
+        """Removes the file while it is held, then lets it go."""
         try:
-            fcntl.flock(self.fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            return True
-        except BlockingIOError:
-            return False
+            os.unlink(self.path)
+        except OSError:
+            pass
+        self.close()
 
     def read(self):
         return read_info(self.path)

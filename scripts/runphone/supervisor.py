@@ -981,6 +981,8 @@ class Run:
                 pass
             os.close(self.key_fd)
         self.state("stopped")
+        if self.address_lock is not None:
+            self.address_lock.remove()
         if self.watcher is not None:
             os.write(self.watch_pipe, b"done")
             os.close(self.watch_pipe)
