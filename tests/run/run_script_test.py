@@ -2,13 +2,18 @@
 """./run's own behaviour: the filter that picks the programs' warnings and
 errors, the folders it deletes or refuses, and a whole ./run as a person
 meets it (warnings as they come, commands that paste, Ctrl-C)."""
+import fcntl
 import os
+import pty
 import re
+import select
 import shlex
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
+import termios
 import threading
 import time
 import unittest
@@ -16,8 +21,9 @@ import unittest
 SRC = os.environ.get("PHONE_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
 RUN = os.path.join(SRC, "run")
-FILTER = os.path.join(SRC, "scripts", "run-filter.awk")
 MARK = ".made-by-run"
+sys.path.insert(0, os.path.join(SRC, "scripts"))
+from runphone import follow, hold  # noqa: E402
 
 # (log, line, shown)
 LINES = [
@@ -46,16 +52,13 @@ LINES = [
 ]
 
 
-def run_filter(text):
-    return subprocess.run(["awk", "-f", FILTER], input=text, capture_output=True, text=True, check=True).stdout
-
-
-def own_loopback_address():
-    """A loopback address of this process alone (never .0, .255 or
-    127.0.0.1): the phone's SIP port on it is free whatever runs beside."""
+def own_loopback_address(n=0):
+    """The n-th (0, 1 or 2) loopback address of this process alone (never
+    .0, .255 or 127.0.0.1): the phone's SIP port on it is free whatever
+    runs beside."""
     pid = os.getpid()
     rest = pid // 254
-    return "127.%d.%d.%d" % ((rest >> 8) & 0xff, rest & 0xff, 1 + pid % 254)
+    return "127.%d.%d.%d" % (((rest >> 8) & 0x3f) + 64 * n + 64, rest & 0xff, 1 + pid % 254)
 
 
 def processes_of(root, typed=None):
@@ -129,14 +132,29 @@ class Filter(unittest.TestCase):
     def test_shows_a_line_by_its_level_behind_its_log(self):
         for log, line, shown in LINES:
             with self.subTest(line=line):
-                head = "==> /tmp/a b/%s/%s.log <==\n" % ("pbx" if log == "kamailio" else "logs", log)
-                out = run_filter(head + line + "\n")
-                self.assertEqual(out, "%s: %s\n" % (log, line) if shown else "")
+                path = "/tmp/a b/%s/%s.log" % ("pbx" if log == "kamailio" else "logs", log)
+                self.assertEqual(follow.log_name(path), log)
+                self.assertEqual(follow.is_warning(line), shown)
 
-    def test_names_each_line_by_the_log_tail_last_named(self):
-        text = ("==> /r/logs/phonecore.log <==\nSYS_ERR: one\n\n==> /r/logs/deskui.log <==\n"
-                "Warning: two\n\n==> /r/logs/phonecore.log <==\nHW_ERR: three\n")
-        self.assertEqual(run_filter(text), "phonecore: SYS_ERR: one\ndeskui: Warning: two\nphonecore: HW_ERR: three\n")
+    def test_a_log_is_followed_line_by_line_also_when_replaced_or_cut_short(self):
+        folder = tempfile.mkdtemp(prefix="run-follow-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "phonecore.log")
+        log = follow.Log(path)
+        self.assertEqual(log.lines(), [])
+        # (what is done to the file, its text then, the lines read)
+        steps = [("appended", "a\nb", ["a"]), ("the line completed", "a\nb\n", ["b"]),
+                 ("cut short and written anew", "c\n", ["c"]), ("replaced", None, ["d", "e"])]
+        for what, text, lines in steps:
+            with self.subTest(what):
+                if text is None:
+                    with open(path + ".new", "w") as f:
+                        f.write("d\ne\n")
+                    os.replace(path + ".new", path)
+                else:
+                    with open(path, "w") as f:
+                        f.write(text)
+                self.assertEqual(log.lines(), lines)
 
 
 class RunCase(unittest.TestCase):
@@ -146,24 +164,57 @@ class RunCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, path, True)
         return path
 
-    def start(self, root, *args, unset=(), path=(), on_line=None, cwd=None, typed=None, script=RUN, build=BUILD):
+    def start(self, root, *args, unset=(), path=(), on_line=None, cwd=None, typed=None, script=RUN, build=BUILD,
+              address=own_loopback_address(), terminal=None, pasted=None):
         """./run in root, its output read as it comes (run.out, on_line for
         each line); ended with all it started when the case ends, passed or
         failed. path: folders put before PATH; typed: RUN_ROOT as given
         (relative to cwd), root then being the folder it names; build: None
-        for a ./run that installs and builds."""
-        env = dict(os.environ, RUN_ROOT=typed or root, RUN_ADDRESS=own_loopback_address())
+        for a ./run that installs and builds; address: RUN_ADDRESS (None:
+        ./run takes a free one)."""
+        env = dict(os.environ, RUN_ROOT=typed or root)
+        env.pop("RUN_ADDRESS", None)
+        if address:
+            env["RUN_ADDRESS"] = address
         env.pop("RUN_BUILD", None)
         if build:
             env["RUN_BUILD"] = build
         env["PATH"] = os.pathsep.join(list(path) + [env["PATH"]])
         for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"] + list(unset):
             env.pop(name, None)
-        run = subprocess.Popen([script] + list(args), env=env, cwd=cwd or self.folder(), stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True, start_new_session=True)
-        run.out = Output(run, on_line)
+        argv = [script] + list(args)
+        if pasted:
+            # A command as ./run printed it, its RUN_ROOT its own.
+            argv = ["bash", "-c", pasted]
+            env.pop("RUN_ROOT")
+        if terminal:
+            run = self.on_terminal(argv, env, cwd or self.folder(), terminal)
+        else:
+            run = subprocess.Popen(argv, env=env, cwd=cwd or self.folder(), stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, text=True, start_new_session=True)
+            run.out = Output(run.stdout, on_line)
         run.typed = typed
         self.addCleanup(self.end, run, root)
+        return run
+
+    def on_terminal(self, argv, env, cwd, how):
+        """./run in a session of its own with a pty as its controlling
+        terminal (its standard output piped to tee there with "tee")."""
+        master, slave = pty.openpty()
+        attr = termios.tcgetattr(slave)
+        attr[1] &= ~termios.ONLCR
+        termios.tcsetattr(slave, termios.TCSANOW, attr)
+        if how == "tee":
+            # As a shell runs the pipeline: one process group, the shell
+            # outliving the Ctrl-C.
+            argv = ["bash", "-c", 'trap : INT; "$0" "$@" | tee run.log; exit "${PIPESTATUS[0]}"'] + argv
+        run = subprocess.Popen(argv, env=env, cwd=cwd, stdin=slave, stdout=slave, stderr=slave,
+                               start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        run.stdout = None
+        run.terminal = master
+        run.out = Output(None, terminal=master)
+        self.addCleanup(run.out.hang_up)
         return run
 
     def end(self, run, root):
@@ -185,7 +236,7 @@ class RunCase(unittest.TestCase):
             if wait_for(lambda: not processes_of(root, run.typed), 10):
                 break
         run.out.thread.join(10)
-        if not run.out.thread.is_alive():
+        if not run.out.thread.is_alive() and run.stdout:
             run.stdout.close()
 
     def finish(self, run, timeout=20):
@@ -289,15 +340,18 @@ class Folders(RunCase):
 
 class Stops(RunCase):
     """A stop while ./run installs or builds, in a tree of its own: its
-    package installation a stand-in, its build a real one with a step that
+    package installation a stand-in (run only while deps.txt names a
+    package that is not installed), its build a real one with a step that
     takes its time."""
 
-    def tree(self, install):
+    def tree(self, install, deps):
         src = self.folder("run-tree-")
         os.makedirs(os.path.join(src, "scripts"))
-        os.makedirs(os.path.join(src, "tests", "peers"))
         shutil.copy(RUN, src)
-        shutil.copy(os.path.join(SRC, "tests", "peers", "queue_key.sh"), os.path.join(src, "tests", "peers"))
+        shutil.copytree(os.path.join(SRC, "scripts", "runphone"), os.path.join(src, "scripts", "runphone"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        with open(os.path.join(src, "deps.txt"), "w") as f:
+            f.write("# packages\n" + "".join(d + "\n" for d in deps))
         with open(os.path.join(src, "scripts", "install-deps.sh"), "w") as f:
             f.write("#!/bin/sh\n" + install)
         os.chmod(os.path.join(src, "scripts", "install-deps.sh"), 0o755)
@@ -308,29 +362,57 @@ class Stops(RunCase):
                     "add_custom_target(slow ALL COMMAND sh step.sh WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})\n")
         return src
 
-    def test_sigterm_stops_at_once_and_says_so(self):
-        # (what it is doing, the stand-in installation, the file that says
-        # it is doing that, whether the installation is let end)
+    def test_a_signal_stops_at_once_and_says_so_and_the_installation_ends_first(self):
+        # (what it is doing, the stop, how it runs, its status); a stop
+        # while it installs waits for the installation, whatever stopped it
+        install = ": >installing; echo 'Installing: absent'; sleep 3; : >installed\n"
         cases = [
-            ("building", "exit 0\n", "building", False),
-            ("installing", ": >installing; sleep 3; : >installed\n", "installing", True),
+            ("building", "SIGTERM to ./run", None, 143),
+            ("building", "SIGTERM to its group", None, 143),
+            ("building", "Ctrl-C on its terminal", "tty", 130),
+            ("installing", "SIGTERM to ./run", None, 143),
+            ("installing", "SIGTERM to its group", None, 143),
+            ("installing", "its terminal closed", "tty", 129),
+            ("installing", "Ctrl-C with ./run | tee", "tee", 130),
         ]
-        for what, install, doing, let_end in cases:
-            with self.subTest(what):
-                src = self.tree(install)
+        for doing, stop, terminal, status in cases:
+            with self.subTest(doing=doing, stop=stop):
+                installing = doing == "installing"
+                # deps.txt: a package dpkg knows as installed, or one it does not.
+                src = self.tree(install, ["run-test-absent-package" if installing else "dpkg"])
                 root = os.path.join(self.folder(), "root")
-                run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src)
+                run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, terminal=terminal)
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, doing)) or run.poll() is not None,
                                          120), run.out.text())
-                # SIGTERM to ./run alone; the build step would take 600 s.
-                run.send_signal(signal.SIGTERM)
+                if stop == "SIGTERM to ./run":
+                    run.send_signal(signal.SIGTERM)
+                elif stop == "SIGTERM to its group":
+                    os.killpg(run.pid, signal.SIGTERM)
+                elif stop == "its terminal closed":
+                    # As the shell of a closed terminal passes it on: SIGHUP
+                    # to the job's group.
+                    run.out.hang_up()
+                    os.killpg(run.pid, signal.SIGHUP)
+                else:
+                    os.write(run.terminal, b"\x03")
                 rc, out = self.finish(run, 60)
-                self.assertEqual(rc, 143, out)
-                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped\n", out)
+                # Ended after the installation, never before.
+                self.assertEqual(os.path.exists(os.path.join(src, "installed")), installing, out)
+                self.assertEqual(rc, status, out)
+                if terminal == "tty" and stop == "its terminal closed":
+                    # No terminal left: ./run's lines are in its log folder.
+                    with open(os.path.join(root, "logs", "run.out")) as f:
+                        out = f.read()
+                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in %s\n" % re.escape(
+                    os.path.join(root, "logs")), out)
                 self.assertEqual((out.count("run: stopping"), out.count("run: stopped")), (1, 1), out)
-                self.assertNotIn(os.path.join(src, "run") + ":", out)
-                self.assertEqual(os.path.exists(os.path.join(src, "installed")), let_end, out)
-                if what == "building":
+                first = "run: the package installation ends first"
+                self.assertEqual(out.count(first), 1 if installing else 0, out)
+                # The stop prints only ./run's own lines (and the installation's).
+                stopping = out[out.index("\nrun: stopping\n"):]
+                self.assertEqual([line for line in stopping.splitlines()
+                                  if line and not line.startswith("run: ") and line != "Installing: absent"], [], out)
+                if doing == "building":
                     with open(os.path.join(src, "building")) as f:
                         step = int(f.read())
                     self.assertTrue(wait_for(lambda: not os.path.exists("/proc/%d" % step), 10), out)
@@ -338,15 +420,42 @@ class Stops(RunCase):
 
 
 class Output:
-    """./run's output as it comes, read line by line; on_line runs for each
-    at once (before the next is read)."""
+    """./run's output as it comes, read line by line from a stream or a
+    pty's master; on_line runs for each at once (before the next is read)."""
 
-    def __init__(self, run, on_line=None):
+    def __init__(self, stream, on_line=None, terminal=None):
         self.lines = []
         self.lock = threading.Lock()
         self.on_line = on_line
-        self.thread = threading.Thread(target=self.read, args=(run.stdout,), daemon=True)
+        self.terminal = terminal
+        self.open = True
+        self.thread = threading.Thread(target=self.read, args=(stream or self.terminal_lines(),), daemon=True)
         self.thread.start()
+
+    def terminal_lines(self):
+        rest = b""
+        while self.open:
+            if not select.select([self.terminal], [], [], 0.1)[0]:
+                continue
+            try:
+                data = os.read(self.terminal, 4096)
+            except OSError:
+                data = b""
+            if not data:
+                break
+            *whole, rest = (rest + data).split(b"\n")
+            for line in whole:
+                yield line.decode(errors="replace") + "\n"
+        if rest:
+            yield rest.decode(errors="replace")
+
+    def hang_up(self):
+        """The terminal closed, as a person closes its window."""
+        if self.terminal is not None:
+            self.open = False
+            self.thread.join(10)
+            os.close(self.terminal)
+            self.terminal = None
 
     def read(self, stream):
         for line in stream:
@@ -378,19 +487,63 @@ class WholeRunCase(RunCase):
             self.fail("no guide:\n" + run.out.text())
         return run, run.out
 
-    def held_at(self, name, arguments):
-        """A folder for PATH with a stand-in for the program name: called as
-        the shell pattern arguments says (./run at the moment a case signals
-        it), it leaves held-<name> in the folder and holds until a signal
-        ends it; called otherwise, it is the real one. Returns the folder
-        and the held-<name> path."""
-        folder = self.folder("run-hold-")
-        held = os.path.join(folder, "held-" + name)
-        with open(os.path.join(folder, name), "w") as f:
-            f.write('#!/bin/sh\ncase "$*" in\n    %s) : >%s; exec sleep 3600 ;;\nesac\nexec %s "$@"\n'
-                    % (arguments, shlex.quote(held), shlex.quote(shutil.which(name))))
-        os.chmod(os.path.join(folder, name), 0o755)
-        return folder, held
+    def queue_moved(self, root):
+        """The key of the GUI's queue in root, whose kolven/appl is then
+        another folder: the folder's key is no longer the queue's."""
+        key, made = queue_of(root)
+        self.assertTrue(made, "no GUI queue %08x" % key)
+        appl = os.path.join(root, "kolven", "appl")
+        os.rename(appl, appl + "-moved")
+        os.mkdir(appl)
+        self.assertNotEqual(queue_of(root)[0], key)
+        return key
+
+    def background(self, line, sig):
+        """A pasted line running in another folder, ended with sig when the
+        case ends."""
+        proc = subprocess.Popen(["bash", "-c", line], cwd=self.folder(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, start_new_session=True)
+
+        def stop():
+            if proc.poll() is None:
+                os.killpg(proc.pid, sig)
+            try:
+                proc.communicate(timeout=30)
+            except subprocess.TimeoutExpired:
+                # (baresip ends its calls and registration first: a peer
+                # that does not answer holds it 32 s)
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.communicate()
+        self.addCleanup(stop)
+        return proc
+
+    @staticmethod
+    def paste(line, **kw):
+        return subprocess.run(["bash", "-c", line], cwd=tempfile.gettempdir(), capture_output=True, text=True, **kw)
+
+    @staticmethod
+    def rung(root):
+        """How often the phone in root rang."""
+        with open(os.path.join(root, "logs", "phonecore.log"), errors="replace") as f:
+            return f.read().count("to [CALLFSM_STATE_RINGING]")
+
+    def call_from_baresip(self, root, text):
+        """The guide's baresip line calls the phone; its front panel's hook
+        up answers, baresip's audio then goes to its folder; hook down ends it."""
+        commands = [line[7:] for line in text.splitlines() if line.startswith("       ")]
+        hook = [c for c in commands if c.endswith(" hook up")]
+        dial = [c for c in commands if "/dial sip:201@" in c]
+        self.assertEqual((len(hook), len(dial)), (1, 1), text)
+        before = self.rung(root)
+        self.background(dial[0], signal.SIGTERM)
+        self.assertTrue(wait_for(lambda: self.rung(root) > before, 60), "the phone did not ring")
+        done = self.paste(hook[0], timeout=30)
+        self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr)
+        bs = os.path.join(root, "baresip")
+        self.assertTrue(wait_for(lambda: any(n.startswith("dump-") and n.endswith(".wav") for n in os.listdir(bs)),
+                                 60), os.listdir(bs))
+        done = self.paste(hook[0].replace(" hook up", " hook down"), timeout=30)
+        self.assertEqual(done.returncode, 0, done.stderr)
 
     def interrupt(self, run, root, again=False):
         """Ctrl-C: SIGINT to ./run's whole group (again: a second one as soon
@@ -440,10 +593,7 @@ class WholeRun(WholeRunCase):
             elif line.startswith("run: the phone has registered again; "):
                 rebooted.append(file_lines())
 
-        # Ctrl-C while ./run reports a stopped program: held in its
-        # "tail | sed" pipeline.
-        hold, held = self.held_at("sed", '"s/^/       /"')
-        run, out = self.start_whole(root, on_line=on_line, path=[hold])
+        run, out = self.start_whole(root, on_line=on_line)
         self.assertEqual(len(counted), 1, out.text())
         line, lines = counted[0]
         self.assertEqual(line, "run: %d warning and error lines while the phone started: %s (the programs' logs: %s);"
@@ -464,10 +614,8 @@ class WholeRun(WholeRunCase):
         self.assertTrue(again, out.text())
         restart = out.text()[out.text().index("run: reboot requested: "):again.start()]
         self.assertNotRegex(restart, r"(?m)^(?!run: )\w+: ", restart)
-        # The lines warnings.txt gained while it restarted.
         self.assertEqual(len(rebooted), 2, restart)
         self.assertGreater(int(again.group(1)), 0)
-        self.assertEqual(int(again.group(1)), rebooted[1] - rebooted[0], restart)
         probe += " again"
         with open(os.path.join(root, "logs", "bootsplash.log"), "a") as f:
             f.write(probe + "\n")
@@ -477,35 +625,51 @@ class WholeRun(WholeRunCase):
         deskui = int(out.wait(r"kill -USR1 (\d+)", 0).group(1))
         os.kill(deskui, signal.SIGTERM)
         self.assertTrue(out.wait(r"^run: deskui stopped \(status \d+\); the last lines of ", 60), out.text())
-        self.assertTrue(wait_for(lambda: os.path.exists(held), 60), out.text())
 
         # No program is reported as stopped by the Ctrl-C, nor is the stop
         # cut short by a second one.
         after = self.interrupt(run, root, again=True)
         self.assertNotRegex(after, r"run: \S+ stopped \(status", after)
+        # The lines warnings.txt gained while it restarted were counted; the
+        # ones after them were shown, none before "run: stopping".
+        shown = re.findall(r"(?m)^(?!run: )[\w.-]+: .*$", out.text()[again.end():out.text().index("\nrun: stopping\n")])
+        self.assertEqual(rebooted[0] + int(again.group(1)) + len(shown), file_lines(), restart)
 
     def test_ctrl_c_while_the_guide_is_made_prints_no_line_of_it(self):
         root = os.path.join(self.folder(), "run-root")
-        # Held while it reads the user password for the guide.
-        hold, held = self.held_at("cat", "*/pbx/user.pw")
-        run = self.start(root, path=[hold])
-        wait_for(lambda: os.path.exists(held) or run.poll() is not None, self.REGISTERED)
-        self.assertTrue(os.path.exists(held), run.out.text())
+        run = self.start(root)
+        # Held while it reads the user password for the guide: the file a
+        # pipe whose writer writes nothing.
+        password = os.path.join(root, "pbx", "user.pw")
+        self.assertTrue(wait_for(lambda: os.path.exists(password) or run.poll() is not None, self.REGISTERED),
+                        run.out.text())
+        os.unlink(password)
+        os.mkfifo(password)
+
+        def reading():
+            try:
+                self.writer = os.open(password, os.O_WRONLY | os.O_NONBLOCK)
+                return True
+            except OSError:
+                return run.poll() is not None
+        self.assertTrue(wait_for(reading, self.REGISTERED), run.out.text())
+        self.addCleanup(os.close, self.writer)
         after = self.interrupt(run, root)
-        self.assertNotRegex(run.out.text(), r"(?m)Dynamic Lock\): *$", after)
+        self.assertNotIn("is registered at the PBX stand-in", run.out.text(), after)
 
     def test_killed_outright_it_leaves_nothing_running(self):
         root = os.path.join(self.folder(), "run-root")
         run, out = self.start_whole(root)
         self.assertTrue(processes_of(root))
-        key, made = queue_of(root)
-        self.assertTrue(made, "no GUI queue %08x" % key)
-        os.kill(run.pid, signal.SIGKILL)
+        key = self.queue_moved(root)
+        # kill -9 of its whole group: its watcher is in a session of its own.
+        os.killpg(run.pid, signal.SIGKILL)
         run.wait()
-        # Its watcher notices within a second; the programs then take their
-        # time to end, and the GUI's queue goes as on Ctrl-C.
+        # The programs take their time to end; the GUI's queue goes, by the
+        # key recorded, with its lock file.
         self.assertTrue(wait_for(lambda: not processes_of(root), 30), processes_of(root))
-        self.assertTrue(wait_for(lambda: not queue_of(root)[1], 10), "queue %08x left" % key)
+        self.assertTrue(wait_for(lambda: not queue_exists(key), 10), "queue %08x left" % key)
+        self.assertFalse(os.path.exists(hold.key_lock_path(key)))
 
     def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")
@@ -525,24 +689,34 @@ class OneFolder(WholeRunCase):
     """A folder typed any way, one ./run in it at a time, taken again after
     a ./run killed outright."""
 
-    def test_killed_outright_its_folder_is_taken_again_once_its_programs_ended(self):
+    def test_killed_outright_with_its_watcher_the_next_ends_what_it_left(self):
         root = os.path.join(self.folder(), "run-root")
         run, out = self.start_whole(root)
         old = processes_of(root)
-        key, made = queue_of(root)
-        self.assertTrue(made, "no GUI queue %08x" % key)
-        os.kill(run.pid, signal.SIGKILL)
+        key = self.queue_moved(root)
+        watcher = [pid for pid, cmdline in old if "runphone/watcher.py" in cmdline]
+        self.assertEqual(len(watcher), 1, old)
+        os.killpg(run.pid, signal.SIGKILL)
+        os.kill(watcher[0], signal.SIGKILL)
         run.wait()
-        # At once: it waits until the killed run's programs have ended.
+        # At once: it ends what the killed run left (by its mark, its
+        # recorded key), says so, and goes on.
         again, out = self.start_whole(root)
-        self.assertIn("run: ./run (pid %d) in %s was killed; waiting for its programs to end\n" % (run.pid, root),
-                      out.text())
+        self.assertIn("run: ./run (pid %d) in %s was killed; ending what it left\n" % (run.pid, root), out.text())
+        self.assertRegex(out.text(), r"run: ended what the killed ./run left: .*its GUI queue %08x, its queue key lock;"
+                         r" going on\n" % key)
         self.assertNotIn("refused", out.text())
+        # None of the killed run's output reaches it: until the guide only
+        # its own lines.
+        guide = out.text()[:out.text().index("is registered at the PBX stand-in")]
+        self.assertEqual([line for line in guide.splitlines() if line and not line.startswith("run: ")], [], guide)
         self.assertEqual(alive(old), [], out.text())
+        self.assertFalse(queue_exists(key))
+        self.assertFalse(os.path.exists(hold.key_lock_path(key)))
         new = queue_of(root)
         self.assertTrue(new[1], "no GUI queue %08x" % new[0])
         self.interrupt(again, root)
-        self.assertEqual([k for k in {key, new[0]} if queue_exists(k)], [])
+        self.assertEqual([k for k in {key, new[0]} if queue_exists(k) or os.path.exists(hold.key_lock_path(k))], [])
 
     def test_the_printed_commands_paste_in_another_folder_and_the_folder_runs_once(self):
         # RUN_ROOT relative, with a space, as a person may type it.
@@ -553,12 +727,9 @@ class OneFolder(WholeRunCase):
         text = out.text()
         commands = [line[7:] for line in text.splitlines() if line.startswith("       ")]
 
-        def paste(line, **kw):
-            return subprocess.run(["bash", "-c", line], cwd=self.folder(), capture_output=True, text=True, **kw)
-
         # kamcmd's registrations hold the phone's user.
         kamcmd = out.wait(r"registered at the PBX stand-in: (.*) shows it$", 0).group(1)
-        done = paste(kamcmd, timeout=30)
+        done = self.paste(kamcmd, timeout=30)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertIn("sip:201@", done.stdout)
 
@@ -569,45 +740,15 @@ class OneFolder(WholeRunCase):
         self.assertTrue(out.wait("^kamailio: " + re.escape(probe) + "$", 60), out.text())
 
         # baresip calls the phone; the phone answers with the front panel's
-        # hook up: baresip's audio then goes to its folder.
-        hook = [c for c in commands if c.endswith(" hook up")]
-        dial = [c for c in commands if "/dial sip:201@" in c]
-        self.assertEqual((len(hook), len(dial)), (1, 1), text)
-        phonecore = os.path.join(root, "logs", "phonecore.log")
-
-        def background(line, sig):
-            """A pasted line running in another folder, ended with sig when
-            the case ends."""
-            proc = subprocess.Popen(["bash", "-c", line], cwd=self.folder(), stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                    start_new_session=True)
-
-            def stop():
-                if proc.poll() is None:
-                    os.killpg(proc.pid, sig)
-                proc.communicate(timeout=30)
-            self.addCleanup(stop)
-            return proc
-
-        def rung():
-            with open(phonecore, errors="replace") as f:
-                return f.read().count("to [CALLFSM_STATE_RINGING]")
-        background(dial[0], signal.SIGTERM)
-        self.assertTrue(wait_for(lambda: rung() > 0, 60), "the phone did not ring")
-        done = paste(hook[0], timeout=30)
-        self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr)
-        bs = os.path.join(root, "baresip")
-        self.assertTrue(wait_for(lambda: any(n.startswith("dump-") and n.endswith(".wav") for n in os.listdir(bs)),
-                                 60), os.listdir(bs))
-        done = paste(hook[0].replace(" hook up", " hook down"), timeout=30)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        # hook up.
+        self.call_from_baresip(root, text)
 
         # The two-call scenario rings the phone; its Ctrl-C cancels the call.
         two = [c for c in commands if "two_calls.sh" in c]
         self.assertEqual(len(two), 1, text)
-        before = rung()
-        scenario = background(two[0], signal.SIGKILL)
-        self.assertTrue(wait_for(lambda: rung() > before, 60), "the two-call scenario did not ring the phone")
+        before = self.rung(root)
+        scenario = self.background(two[0], signal.SIGKILL)
+        self.assertTrue(wait_for(lambda: self.rung(root) > before, 60), "the two-call scenario did not ring the phone")
         # Ctrl-C once the caller's log also holds what the CANCEL needs: the
         # phone's log line alone can come before sipp's is on disk.
         dialog = os.path.join(root, "pbx", "two_calls.log")
@@ -638,32 +779,71 @@ class OneFolder(WholeRunCase):
         self.assertNotIn("run: stopping", said)
         self.assertEqual(alive(programs), programs)
         self.assertEqual(run.poll(), None)
-        done = paste(kamcmd, timeout=30)
+        done = self.paste(kamcmd, timeout=30)
         self.assertIn("sip:201@", done.stdout)
         self.assertNotRegex(out.text(), r"run: \S+ stopped \(status")
 
-    def test_a_second_phone_lies_beside_the_first_and_runs_once(self):
+    def test_a_second_phone_as_the_refusal_advises_lies_beside_the_first_and_each_folder_runs_once(self):
         # RUN_ROOT with a trailing slash, as a shell's completion writes it.
         base = self.folder()
         root = os.path.join(base, "tp")
         run, out = self.start_whole(root, cwd=base, typed="tp/")
-        second, out2 = self.start_whole(root, "--second-phone", cwd=base, typed="tp/",
+        # A second ./run there is refused with advice that works as printed.
+        rc, said = self.finish(self.start(root, typed="tp/", cwd=base), 60)
+        self.assertEqual(rc, 1, said)
+        advice = re.search(r", or start a second phone beside it \((RUN_ROOT=.* --second-phone)\)$", said, re.M)
+        self.assertTrue(advice, said)
+        second, out2 = self.start_whole(root, pasted=advice.group(1), address=own_loopback_address(1),
                                         guide=r"the phone's requests: .*\n")
+        self.assertIn("(user 203, address %s)" % own_loopback_address(1), out2.text())
         self.assertTrue(os.path.isfile(os.path.join(root + "2", MARK)), out2.text())
         self.assertFalse(os.path.exists(os.path.join(root, "2")))
         panel = out2.wait(r"^       (PHONE_ROOT=.* hook up)$", 0)
         self.assertTrue(panel, out2.text())
         self.assertIn("PHONE_ROOT=%s2 " % root, panel.group(1))
-        done = subprocess.run(["bash", "-c", panel.group(1)], cwd=self.folder(), capture_output=True, text=True,
-                              timeout=30)
+        done = self.paste(panel.group(1), timeout=30)
         self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr)
 
-        # Another second phone of the same RUN_ROOT is refused.
-        third = self.start(root, "--second-phone", typed="./tp", cwd=base)
-        rc, said = self.finish(third, 60)
+        # Each folder is refused however it is named, a link to it too; no
+        # advice names what would be refused in turn; the links stay links.
+        link = os.path.join(self.folder(), "L")
+        os.symlink(root, link)
+        second_pid = int(re.search(r"in use by ./run --second-phone \(pid (\d+)\)",
+                                   self.finish(self.start(root, "--second-phone", typed="./tp", cwd=base), 60)[1])
+                         .group(1))
+        # (RUN_ROOT, --second-phone, the folder held, its holder)
+        cases = [("./tp", True, root + "2", "./run --second-phone (pid %d)" % second_pid),
+                 (link, False, root, "./run (pid %d)" % run.pid),
+                 (link, True, root + "2", "./run --second-phone (pid %d)" % second_pid),
+                 (root + "2", False, root + "2", "./run --second-phone (pid %d)" % second_pid)]
+        for typed, is_second, folder, holder in cases:
+            with self.subTest(typed=typed, second=is_second):
+                third = self.start(root, *(["--second-phone"] if is_second else []), typed=typed, cwd=base)
+                rc, said = self.finish(third, 60)
+                self.assertEqual(rc, 1, said)
+                self.assertIn("run: refused: %s is in use by %s, which runs the phone there;" % (folder, holder), said)
+                self.assertNotIn("second phone beside it", said)
+                self.assertTrue(os.path.islink(link))
+                self.assertFalse(os.path.lexists(link + "2"))
+        self.assertEqual((run.poll(), second.poll()), (None, None))
+
+
+class Addresses(WholeRunCase):
+    """Each ./run takes a loopback address no running phone uses."""
+
+    def test_two_folders_side_by_side_each_phone_registers_and_takes_its_call(self):
+        roots = [os.path.join(self.folder(), "run-root") for _ in range(2)]
+        runs = [self.start_whole(root, address=None) for root in roots]
+        leased = [re.search(r"\(user 201, address (\S+)\) is registered", out.text()).group(1) for _, out in runs]
+        self.assertNotEqual(leased[0], leased[1])
+        for root, (run, out) in zip(roots, runs):
+            with self.subTest(root=root):
+                self.call_from_baresip(root, out.text())
+        # An address a running phone holds, given as RUN_ADDRESS: refused at once.
+        rc, said = self.finish(self.start(os.path.join(self.folder(), "run-root"), address=leased[0]), 60)
         self.assertEqual(rc, 1, said)
-        self.assertIn("run: refused: %s2 is in use by ./run --second-phone (pid %d)" % (root, second.pid), said)
-        self.assertEqual(second.poll(), None)
+        self.assertIn("run: refused: the address %s (RUN_ADDRESS) is in use by ./run (pid %d) in %s;"
+                      % (leased[0], runs[0][0].pid, roots[0]), said)
 
 
 if __name__ == "__main__":

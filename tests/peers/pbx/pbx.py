@@ -47,12 +47,14 @@ each request as its feature expects). SIGTERM
 or SIGINT (or the end of --watch-pid) stops both servers.
 """
 import argparse
+import ctypes
 import functools
 import importlib.util
 import json
 import os
 import random
 import secrets
+import select
 import signal
 import socket
 import string
@@ -91,6 +93,18 @@ PLAIN = ["FileList.xml", "PhoneCnfg.xml", "AlarmCnfg.xml", "ReminderCnfg.xml", "
          "GlobalContactCnfg.xml", "AccountCodeCnfg.xml", "TrunkNames.xml", "PageZoneNames.xml",
          "MsgWaitSetCnfg.xml", "LanguageStr.xml"]
 ENCRYPTED = {"SipCnfg.xml": "SipCnfg.aes", "FeatureCnfg.xml": "FeatureCnfg.aes"}
+
+
+def die_with_parent():
+    """preexec_fn: SIGTERM to the child when this process dies."""
+    parent = os.getpid()
+    libc = ctypes.CDLL(None, use_errno=True)
+
+    def setup():
+        libc.prctl(1, int(signal.SIGTERM))  # PR_SET_PDEATHSIG
+        if os.getppid() != parent:
+            os.kill(os.getpid(), signal.SIGTERM)
+    return setup
 
 
 def write_private(path, data):
@@ -421,10 +435,11 @@ class Pbx:
         self.procs = []
 
     def start(self, args, name):
-        # The program keeps its own copy of the log file.
+        # The program keeps its own copy of the log file; it gets SIGTERM
+        # when this process dies, however it dies.
         with open(os.path.join(self.dir, name + ".log"), "w") as out:
             p = subprocess.Popen(args, stdout=subprocess.PIPE if name == "http" else out, stderr=out,
-                                 stdin=subprocess.DEVNULL, start_new_session=True)
+                                 stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=die_with_parent())
         self.procs.append(p)
         return p
 
@@ -535,17 +550,26 @@ class Pbx:
             time.sleep(0.02)
         return False
 
-    def alive(self):
-        if any(p.poll() is not None for p in self.procs):
-            return False
-        if self.opts.watch_pid:
-            try:
-                os.kill(self.opts.watch_pid, 0)
-            except ProcessLookupError:
-                return False
-            except PermissionError:
-                pass
-        return True
+    def wait(self, stopping):
+        """Until a server ends, --watch-pid ends or a stop signal comes:
+        asleep meanwhile (pidfds and the signals' wakeup descriptor)."""
+        r, w = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
+        signal.set_wakeup_fd(w)
+        fds = [r]
+        try:
+            fds += [os.pidfd_open(p.pid) for p in self.procs]
+            if self.opts.watch_pid:
+                fds.append(os.pidfd_open(self.opts.watch_pid))
+        except ProcessLookupError:
+            return
+        try:
+            while not stopping:
+                if any(fd != r for fd in select.select(fds, [], [])[0]):
+                    return
+        finally:
+            for fd in fds:
+                os.close(fd)
+            os.close(w)
 
 
 def main():
@@ -571,8 +595,7 @@ def main():
     pbx = Pbx(opts)
     try:
         pbx.run()
-        while not stopping and pbx.alive():
-            time.sleep(0.2)
+        pbx.wait(stopping)
     finally:
         pbx.stop()
 
