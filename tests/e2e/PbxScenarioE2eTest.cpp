@@ -191,8 +191,8 @@ TEST_F(PbxScenario, TwoCallsStoppedAfterTheAnswerLeavesNoCallBehind)
 }
 
 // two_calls.sh stopped in other ways: Ctrl-C while the phone still rings,
-// also as soon as its caller sent the INVITE (the script may still be
-// starting it then), and a SIGINT that reaches its caller but not the
+// also as soon as the caller's INVITE reached the phone (the script may
+// still be starting the caller then), and a SIGINT that reaches its caller but not the
 // script (sipp then ends with 0 as if it had played its calls to the end).
 // Each time the script ends the calls left as the PBX does, nothing of it
 // outlives it, and the call logs keep what the phone saw of call 61 (the
@@ -200,7 +200,7 @@ TEST_F(PbxScenario, TwoCallsStoppedAfterTheAnswerLeavesNoCallBehind)
 struct TwoCallsStop {
     const char *name;
     bool answer;        // hook up before the signal
-    bool early;         // the signal once the caller logged its INVITE, not once the phone rings
+    bool early;         // the signal once the INVITE reached the phone, not once the GUI shows it
     bool wholeGroup;    // Ctrl-C: the script and its sipps; else the caller only
     int exitStatus;
     const char *said;   // how the script ended the calls
@@ -231,8 +231,14 @@ TEST_P(TwoCallsStopped, LeavesNoCallBehind)
     pid_t two = -1;
     const auto out = [&] { return root_.readFile("/two_calls.out"); };
     if (c.early) {
+        // The caller logs before it sends: the phone's log tells the INVITE
+        // reached it (a CANCEL before that finds nothing to cancel).
+        const size_t rang = Count(Log(), "to [CALLFSM_STATE_RINGING]");
         two = TwoCalls();
-        ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile("/pbx/two_calls.log"), "calling|"); }, 30)) << out();
+        ASSERT_TRUE(WaitFor([&] {
+            return Has(root_.readFile("/pbx/two_calls.log"), "calling|") &&
+                   Count(Log(), "to [CALLFSM_STATE_RINGING]") > rang;
+        }, 30)) << out();
     } else {
         ASSERT_NO_FATAL_FAILURE(TwoCallsOnThePhone(c.answer, two));
     }
