@@ -1,6 +1,8 @@
 # Provisioning HTTP worker and its test web server.
 target_sources(autocnfg PRIVATE autocnfg/AutoCnfgThrd.cpp)
 target_sources(autocnfg_testkit PRIVATE tests/autocnfg/AcHttpServer.cpp)
+# Its stop fails the running test when a handler failed.
+target_link_libraries(autocnfg_testkit PUBLIC GTest::gtest)
 
 # A case moves some 90 MB through the python server: on a loaded machine
 # it takes minutes. The helper's own case bounds its servers' start by
