@@ -1,8 +1,14 @@
 #!/bin/bash
 # Installs the Debian packages of deps.txt that dpkg says are not installed
-# (one query for all of them: ./run and ./test call this every time).
+# (one query for all of them: ./run and ./test call this every time). Not
+# as root, sudo asks once for the whole installation; with -n it must not
+# ask (./run has had it ask on its terminal before).
+#   install-deps.sh [-n]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+sudo=(sudo)
+[ "${1:-}" != -n ] || sudo=(sudo -n)
+[ "$(id -u)" -ne 0 ] || sudo=()
 wanted=()
 while read -r pkg; do
     case "$pkg" in ''|'#'*) continue ;; esac
@@ -18,9 +24,7 @@ for pkg in "${wanted[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -q
-    $sudo apt-get install -y -q "${missing[@]}"
+    # One sudo for both steps (sudo keeps no variable of ours).
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && apt-get install -y -q "$@"' \
+        sh "${missing[@]}"
 fi

@@ -1,19 +1,41 @@
 """What a run holds and what it leaves to end: its folder and its loopback
 address (flock'd files naming their holder), the mark its programs carry in
-their environment, and the GUI's queue with its key lock."""
+their environment, and the GUI's queue with its key lock.
+
+Lock files are 0644 and held with flock on whatever descriptor this user
+may open (flock holds on a read-only one too), and a file that is there is
+never opened with O_CREAT: another user's lock file in a sticky folder
+(fs.protected_regular) is tested, never made anew.
+
+  hold.py queue-key ROOT COMMAND...  runs COMMAND holding a free GUI queue
+  key for ROOT (PHONE_QUEUE_KEY, its lock file PHONE_QUEUE_KEY_LOCK, removed
+  by COMMAND while it holds it)"""
 import ctypes
+import errno
 import fcntl
 import json
 import os
+import pwd
 import signal
 import socket
+import stat
+import sys
 import time
 
 MARK_VAR = "PHONE_RUN_MARK"
-# The lock files of the addresses leased by runs of this host.
-ADDRESS_LOCK = "/tmp/phone-run.address-%s"
+# The package installation of a run carries the run's mark in this one
+# instead: ending a run's programs never cuts it short.
+INSTALL_VAR = "PHONE_RUN_INSTALL"
+# The host's lock folder (every user's runs see it, whatever TMPDIR says):
+# one folder of address lock files per user in it.
+LOCKS = "/tmp/phone-run-locks"
 # The phone's SIP port on its address.
 SIP_PORT = 5060
+
+
+class LockError(Exception):
+    """A lock file or folder that cannot be made or opened; its text says
+    which and why."""
 
 
 def start_time(pid):
@@ -30,28 +52,56 @@ def alive(info):
     return bool(info) and info.get("start") is not None and start_time(info.get("pid", 0)) == info["start"]
 
 
+def open_lock(path):
+    """A descriptor of the lock file at path: read-write where this user may
+    write it, else read-only; made (0644 whatever the umask) when missing."""
+    while True:
+        try:
+            return os.open(path, os.O_RDWR | os.O_CLOEXEC)
+        except PermissionError:
+            return os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+        except FileNotFoundError:
+            pass
+        try:
+            fd = os.open(path, os.O_RDWR | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o644)
+        except FileExistsError:
+            continue
+        os.fchmod(fd, 0o644)
+        return fd
+
+
+def held_by_other(fd, path):
+    """Takes the lock of fd; True when another process holds it. A file
+    its holder removed meanwhile is not the one at path: None then."""
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        return True
+    try:
+        return False if os.path.samestat(os.fstat(fd), os.stat(path)) else None
+    except FileNotFoundError:
+        return None
+
+
 class LockFile:
     """A file held with flock by this process (and those given its
     descriptor), holding one JSON line about its holder."""
 
     def __init__(self, path):
         self.path = path
-        self.fd = os.open(path, os.O_RDWR | os.O_CREAT, 0o644)
+        self.fd = open_lock(path)
 
     def take(self):
         while True:
-            try:
-                fcntl.flock(self.fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            except BlockingIOError:
-                return False
-            # Its holder may have removed it meanwhile: then the file now there.
-            try:
-                if os.path.samestat(os.fstat(self.fd), os.stat(self.path)):
-                    return True
-            except FileNotFoundError:
-                pass
+            held = held_by_other(self.fd, self.path)
+            if held is not None:
+                return not held
             os.close(self.fd)
-            self.fd = os.open(self.path, os.O_RDWR | os.O_CREAT, 0o644)
+            self.fd = open_lock(self.path)
+
+    @property
+    def writable(self):
+        return fcntl.fcntl(self.fd, fcntl.F_GETFL) & os.O_ACCMODE == os.O_RDWR
 
     def remove(self):
         """Removes the file while it is held, then lets it go."""
@@ -87,10 +137,10 @@ def read_info(path):
         return None
 
 
-def marked(mark, exclude=()):
+def marked(mark, exclude=(), var=MARK_VAR):
     """The pids of the processes that carry the mark (not this one, nor
     those excluded)."""
-    entry = ("\0%s=%s\0" % (MARK_VAR, mark)).encode()
+    entry = ("\0%s=%s\0" % (var, mark)).encode()
     found = []
     for name in os.listdir("/proc"):
         if not name.isdigit() or int(name) == os.getpid() or int(name) in exclude:
@@ -125,10 +175,65 @@ def end_marked(mark, grace=3.0, exclude=()):
         time.sleep(0.1)
 
 
+def in_the_way(folder, keep):
+    """What keeps this user from making folder anew (deleting all in it but
+    keep, a lock file it must write): the top-most such paths."""
+    if os.geteuid() == 0:
+        return []
+    way = []
+
+    def visit(path, top):
+        try:
+            names = sorted(os.listdir(path))
+        except OSError:
+            way.append(path)
+            return
+        if not os.access(path, os.W_OK | os.X_OK):
+            if top:
+                way.extend([os.path.join(path, n) for n in names] or [path])
+            elif names:
+                way.append(path)
+            return
+        for name in names:
+            inner = os.path.join(path, name)
+            if os.path.isdir(inner) and not os.path.islink(inner):
+                visit(inner, False)
+    visit(folder, True)
+    keep = os.path.join(folder, keep)
+    if keep not in way and os.path.lexists(keep) and not os.access(keep, os.W_OK):
+        way.append(keep)
+    return way
+
+
+def owner_name(path):
+    try:
+        uid = os.lstat(path).st_uid
+    except OSError:
+        return "?"
+    try:
+        return pwd.getpwuid(uid).pw_name
+    except KeyError:
+        return "uid %d" % uid
+
+
 # The GUI's queue key: ftok of PHONE_ROOT/kolven/appl with 3641, held by a
 # lock file in TMPDIR (or /tmp) as the test roots hold theirs.
+def key_lock_dir():
+    return os.environ.get("TMPDIR") or "/tmp"
+
+
 def key_lock_path(key):
-    return os.path.join(os.environ.get("TMPDIR") or "/tmp", "phoneroot.key-%08x" % key)
+    return os.path.join(key_lock_dir(), "phoneroot.key-%08x" % key)
+
+
+def check_key_lock_dir():
+    """Raises LockError unless this user can make the key's lock file there."""
+    probe = os.path.join(key_lock_dir(), ".phoneroot.probe-%d" % os.getpid())
+    try:
+        os.close(os.open(probe, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o644))
+        os.unlink(probe)
+    except OSError as e:
+        raise LockError("%s (TMPDIR) is not a folder this user can write in (%s)" % (key_lock_dir(), e.strerror))
 
 
 def hold_queue_key(root):
@@ -141,55 +246,66 @@ def hold_queue_key(root):
         st = os.stat(appl)
         key = (3641 & 255) << 24 | (st.st_dev & 255) << 16 | (st.st_ino & 0xffff)
         path = key_lock_path(key)
-        fd = os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o644)
         try:
-            fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        except BlockingIOError:
+            fd = open_lock(path)
+        except PermissionError:
+            fd = None  # a file this user cannot read: held, as far as it can tell
+        except OSError as e:
+            raise LockError("cannot make the GUI queue key lock %s: %s" % (path, e.strerror))
+        held = True if fd is None else held_by_other(fd, path)
+        if held is None:
             os.close(fd)
-            # Kept aside until a free key is found: the next folder is another inode.
-            os.rename(appl, os.path.join(kolven, ".appl-taken-%d" % n))
-            continue
-        # Its holder may have let it go (unlinked it) meanwhile.
-        try:
-            same = os.path.samestat(os.fstat(fd), os.stat(path))
-        except OSError:
-            same = False
-        if not same:
+            continue  # its holder let it go (removed it) meanwhile
+        if not held:
+            for name in os.listdir(kolven):
+                if name.startswith(".appl-taken-"):
+                    os.rmdir(os.path.join(kolven, name))
+            return key, fd
+        if fd is not None:
             os.close(fd)
-            continue
-        for name in os.listdir(kolven):
-            if name.startswith(".appl-taken-"):
-                os.rmdir(os.path.join(kolven, name))
-        return key, fd
-    raise OSError("no free GUI queue key for %s" % root)
+        # Kept aside until a free key is found: the next folder is another inode.
+        os.rename(appl, os.path.join(kolven, ".appl-taken-%d" % n))
+    raise LockError("no free GUI queue key for %s" % root)
 
 
-def drop_queue_key(key, wait=5.0):
-    """Removes a key's lock file once it can be held: a process of the run
-    that held it may still be ending."""
-    path = key_lock_path(key)
+def release_queue_key(key, fd):
+    """Removes the key's lock file while it is held, then lets it go."""
     try:
-        fd = os.open(path, os.O_WRONLY | os.O_APPEND)
+        os.unlink(key_lock_path(key))
+    except OSError:
+        pass
+    os.close(fd)
+
+
+def drop_held(path, wait):
+    """Removes a lock file once it can be held (its holder may still be
+    ending): whether it was removed."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
     except OSError:
         return False
     try:
         until = time.monotonic() + wait
         while True:
-            try:
-                fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                break
-            except BlockingIOError:
-                if time.monotonic() > until:
-                    return False
-                time.sleep(0.05)
-        if os.path.samestat(os.fstat(fd), os.stat(path)):
-            os.unlink(path)
-            return True
-        return False
+            held = held_by_other(fd, path)
+            if held is None:
+                return False
+            if not held:
+                os.unlink(path)
+                return True
+            if time.monotonic() > until:
+                return False
+            time.sleep(0.05)
     except OSError:
         return False
     finally:
         os.close(fd)
+
+
+def drop_queue_key(key, wait=5.0):
+    """Removes a key's lock file once it can be held: a process of the run
+    that held it may still be ending."""
+    return drop_held(key_lock_path(key), wait)
 
 
 def remove_queue(key):
@@ -201,17 +317,34 @@ def remove_queue(key):
     return libc.msgctl(qid, 0, None) == 0  # IPC_RMID
 
 
-def end_run(info):
+def installing(info):
+    """The pids of the package installation a run started, while it runs."""
+    return marked(info["mark"], var=INSTALL_VAR) if info.get("mark") else []
+
+
+def end_run(info, holder=False):
     """Ends what a run that was killed left: its marked programs, its GUI
-    queue by the key it recorded, and that key's lock file. Returns (pids
+    queue by the key it recorded, that key's lock file and its address's
+    (holder: this process holds it, as the run's watcher). Returns (pids
     ended, queue removed, key lock removed)."""
     pids = end_marked(info["mark"]) if info.get("mark") else []
     queue = lock = False
     if info.get("queue_key") is not None:
         queue = remove_queue(info["queue_key"])
         lock = drop_queue_key(info["queue_key"])
+    if info.get("address"):
+        path = address_lock_path(info["address"])
+        if holder:
+            try:
+                os.unlink(path)
+            except OSError:
+                pass
+        else:
+            drop_held(path, 0)
     return pids, queue, lock
 
+
+# -- addresses ---------------------------------------------------------------
 
 def addresses():
     """The loopback addresses a run may lease, 127.0.0.1 first."""
@@ -229,3 +362,95 @@ def sip_port_free(address):
         return False
     finally:
         s.close()
+
+
+def address_lock_path(address, uid=None):
+    return os.path.join(LOCKS, str(os.getuid() if uid is None else uid), "address-" + address)
+
+
+def own_lock_dir():
+    """This user's folder in the host's lock folder, made when missing (the
+    host's one sticky and open to all, as /tmp)."""
+    mine = os.path.dirname(address_lock_path("-"))
+    try:
+        for folder, mode in ((LOCKS, 0o1777), (mine, 0o755)):
+            try:
+                os.mkdir(folder, mode)
+                os.chmod(folder, mode)
+            except FileExistsError:
+                pass
+        st = os.lstat(mine)
+        if not stat.S_ISDIR(st.st_mode) or st.st_uid != os.getuid():
+            raise LockError("%s is not a folder of this user" % mine)
+        return mine
+    except OSError as e:
+        raise LockError("cannot make the lock folder %s: %s" % (getattr(e, "filename", None) or mine, e.strerror))
+
+
+def take_address(address, info):
+    """Holds address for this process, its lock file naming it (info), when
+    no run of any user holds it: (LockFile, None), else (None, the holder's
+    record, {} when it cannot be read). A lock file a killed run of this
+    user left there is removed."""
+    own_lock_dir()
+    guard = None
+    try:
+        # One taker at a time on the host: the lock of the host's folder.
+        guard = os.open(LOCKS, os.O_RDONLY | os.O_DIRECTORY | os.O_CLOEXEC)
+        fcntl.flock(guard, fcntl.LOCK_EX)
+        for name in sorted(os.listdir(LOCKS)):
+            if not name.isdigit():
+                continue
+            path = address_lock_path(address, int(name))
+            try:
+                fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+            except FileNotFoundError:
+                continue
+            except OSError:
+                return None, {}
+            try:
+                held = held_by_other(fd, path)
+            finally:
+                os.close(fd)
+            if held:
+                return None, read_info(path) or {}
+            if held is False and (int(name) == os.getuid() or os.getuid() == 0):
+                try:
+                    os.unlink(path)
+                except OSError:
+                    pass
+        lock = LockFile(address_lock_path(address))
+        if not lock.take():
+            lock.close()
+            return None, lock.read() or {}
+        lock.write(info)
+        return lock, None
+    except OSError as e:
+        raise LockError("cannot hold the address lock of %s in %s: %s" % (address, LOCKS, e.strerror))
+    finally:
+        if guard is not None:
+            os.close(guard)
+
+
+def main(argv):
+    if len(argv) < 4 or argv[1] != "queue-key":
+        sys.stderr.write("usage: hold.py queue-key ROOT COMMAND...\n")
+        return 2
+    try:
+        check_key_lock_dir()
+        key, fd = hold_queue_key(argv[2])
+    except (LockError, OSError) as e:
+        sys.stderr.write("hold.py: %s\n" % e)
+        return 1
+    os.set_inheritable(fd, True)
+    os.environ.update(PHONE_QUEUE_KEY="%08x" % key, PHONE_QUEUE_KEY_LOCK=key_lock_path(key))
+    try:
+        os.execvp(argv[3], argv[3:])
+    except OSError as e:
+        sys.stderr.write("hold.py: %s: %s\n" % (argv[3], e.strerror))
+        release_queue_key(key, fd)
+        return 127
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

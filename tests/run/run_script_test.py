@@ -3,6 +3,7 @@
 errors, the folders it deletes or refuses, and a whole ./run as a person
 meets it (warnings as they come, commands that paste, Ctrl-C)."""
 import fcntl
+import json
 import os
 import pty
 import re
@@ -128,6 +129,86 @@ def wait_for(check, timeout):
     return True
 
 
+def as_user(uid):
+    """preexec_fn: the child's rights dropped to uid (its group the same, no others)."""
+    def drop():
+        os.setgroups([])
+        os.setgid(uid)
+        os.setuid(uid)
+    return drop
+
+
+def chown_tree(folder, uid):
+    os.chown(folder, uid, uid)
+    for top, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            os.lchown(os.path.join(top, name), uid, uid)
+
+
+def traceback_in(text):
+    return "Traceback (most recent call last)" in text
+
+
+# uids with no passwd entry, this process's alone: an ordinary user, and another.
+TEST_UID = 3000000 + os.getpid() % 1000000
+OTHER_UID = TEST_UID + 1000000
+
+# sudo as a person meets it: it asks the password on the terminal and then
+# trusts that terminal's session (as its time stamps do); -n never asks, -v
+# only asks. Its calls go to $STANDIN/sudo.calls.
+STANDIN_SUDO = r"""#!/usr/bin/python3 -S
+import os
+import sys
+state = os.environ["STANDIN"]
+args = sys.argv[1:]
+try:
+    tty = os.open("/dev/tty", os.O_RDWR | os.O_NOCTTY)
+    session = "%d %d" % (os.fstat(tty).st_rdev, os.getsid(0))
+except OSError:
+    tty, session = None, None
+with open(os.path.join(state, "sudo.calls"), "a") as f:
+    f.write("%s (%s)\n" % (" ".join(args), session))
+stamp = os.path.join(state, "sudo.session")
+trusted = session is not None and os.path.exists(stamp) and open(stamp).read() == session
+if args[0] == "-n":
+    if not trusted:
+        sys.exit("sudo: a password is required")
+    args = args[1:]
+elif args[0] == "-v" or not trusted:
+    if tty is None:
+        sys.exit("sudo: a terminal is required to read the password")
+    os.write(tty, b"[sudo] password for %s: " % os.environ.get("USER", "?").encode())
+    line = b""
+    while not line.endswith(b"\n"):
+        data = os.read(tty, 100)
+        if not data:
+            sys.exit(1)
+        line += data
+    if line.strip() != b"secret":
+        sys.exit("sudo: 1 incorrect password attempt")
+    with open(stamp, "w") as f:
+        f.write(session)
+    if args[0] == "-v":
+        sys.exit(0)
+os.execvp(args[0], args)
+"""
+# apt-get with an installation that takes its time; dpkg-query that knows
+# the package once it is installed.
+STANDIN_APT = """#!/bin/sh
+echo "$*" >>"$STANDIN/apt.calls"
+case "$1" in install) : >"$STANDIN/installing"; sleep 3; : >"$STANDIN/installed" ;; esac
+"""
+STANDIN_DPKG_QUERY = """#!/bin/sh
+state=not-installed
+[ ! -e "$STANDIN/installed" ] || state=installed
+for p in "$@"; do case "$p" in -*) ;; *) printf '%s\\t%s\\n' "$p" "$state" ;; esac; done
+"""
+
+
+def pycaches(folder):
+    return [top for top, dirs, files in os.walk(folder) if os.path.basename(top) == "__pycache__"]
+
+
 class Filter(unittest.TestCase):
     def test_shows_a_line_by_its_level_behind_its_log(self):
         for log, line, shown in LINES:
@@ -165,14 +246,18 @@ class RunCase(unittest.TestCase):
         return path
 
     def start(self, root, *args, unset=(), path=(), on_line=None, cwd=None, typed=None, script=RUN, build=BUILD,
-              address=own_loopback_address(), terminal=None, pasted=None):
+              address=own_loopback_address(), terminal=None, pasted=None, user=None, env=None):
         """./run in root, its output read as it comes (run.out, on_line for
         each line); ended with all it started when the case ends, passed or
         failed. path: folders put before PATH; typed: RUN_ROOT as given
         (relative to cwd), root then being the folder it names; build: None
         for a ./run that installs and builds; address: RUN_ADDRESS (None:
-        ./run takes a free one)."""
+        ./run takes a free one); user: a uid to run it as (no groups);
+        env: variables set for it."""
+        extra = env or {}
         env = dict(os.environ, RUN_ROOT=typed or root)
+        if user is not None:
+            env.update(USER="run-test", LOGNAME="run-test", HOME=cwd or root)
         env.pop("RUN_ADDRESS", None)
         if address:
             env["RUN_ADDRESS"] = address
@@ -182,22 +267,24 @@ class RunCase(unittest.TestCase):
         env["PATH"] = os.pathsep.join(list(path) + [env["PATH"]])
         for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"] + list(unset):
             env.pop(name, None)
+        env.update(extra)
         argv = [script] + list(args)
         if pasted:
             # A command as ./run printed it, its RUN_ROOT its own.
             argv = ["bash", "-c", pasted]
             env.pop("RUN_ROOT")
         if terminal:
-            run = self.on_terminal(argv, env, cwd or self.folder(), terminal)
+            run = self.on_terminal(argv, env, cwd or self.folder(), terminal, user)
         else:
-            run = subprocess.Popen(argv, env=env, cwd=cwd or self.folder(), stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT, text=True, start_new_session=True)
+            run = subprocess.Popen(argv, env=env, cwd=cwd or self.folder(), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                   start_new_session=True, preexec_fn=None if user is None else as_user(user))
             run.out = Output(run.stdout, on_line)
         run.typed = typed
         self.addCleanup(self.end, run, root)
         return run
 
-    def on_terminal(self, argv, env, cwd, how):
+    def on_terminal(self, argv, env, cwd, how, user=None):
         """./run in a session of its own with a pty as its controlling
         terminal (its standard output piped to tee there with "tee")."""
         master, slave = pty.openpty()
@@ -208,14 +295,63 @@ class RunCase(unittest.TestCase):
             # As a shell runs the pipeline: one process group, the shell
             # outliving the Ctrl-C.
             argv = ["bash", "-c", 'trap : INT; "$0" "$@" | tee run.log; exit "${PIPESTATUS[0]}"'] + argv
+        def setup():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if user is not None:
+                as_user(user)()
         run = subprocess.Popen(argv, env=env, cwd=cwd, stdin=slave, stdout=slave, stderr=slave,
-                               start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+                               start_new_session=True, preexec_fn=setup)
         os.close(slave)
         run.stdout = None
         run.terminal = master
         run.out = Output(None, terminal=master)
         self.addCleanup(run.out.hang_up)
         return run
+
+    def standin_tree(self, install, deps, owner=None):
+        """A source tree of ./run alone: its package installation the script
+        install (None: the real one), deps.txt naming deps, its build a real
+        one with a step that takes its time. owner: the uid it belongs to."""
+        src = self.folder("run-tree-")
+        os.makedirs(os.path.join(src, "scripts"))
+        shutil.copy(RUN, src)
+        shutil.copytree(os.path.join(SRC, "scripts", "runphone"), os.path.join(src, "scripts", "runphone"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        with open(os.path.join(src, "deps.txt"), "w") as f:
+            f.write("# packages\n" + "".join(d + "\n" for d in deps))
+        installer = os.path.join(src, "scripts", "install-deps.sh")
+        if install is None:
+            shutil.copy(os.path.join(SRC, "scripts", "install-deps.sh"), installer)
+        else:
+            with open(installer, "w") as f:
+                f.write("#!/bin/sh\n" + install)
+            os.chmod(installer, 0o755)
+        with open(os.path.join(src, "step.sh"), "w") as f:
+            f.write("echo $$ >building\nexec sleep 600\n")
+        with open(os.path.join(src, "CMakeLists.txt"), "w") as f:
+            f.write("cmake_minimum_required(VERSION 3.16)\nproject(slow NONE)\n"
+                    "add_custom_target(slow ALL COMMAND sh step.sh WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})\n")
+        if owner is not None:
+            chown_tree(src, owner)
+        return src
+
+    def standins(self, owner=0):
+        """A folder to put first in PATH with the stand-ins of sudo, apt-get
+        and dpkg-query, and their state folder (STANDIN), owned by owner."""
+        bin = self.folder("run-standins-")
+        state = self.folder("run-standin-state-")
+        for name, text in (("sudo", STANDIN_SUDO), ("apt-get", STANDIN_APT), ("dpkg-query", STANDIN_DPKG_QUERY)):
+            with open(os.path.join(bin, name), "w") as f:
+                f.write(text)
+            os.chmod(os.path.join(bin, name), 0o755)
+        os.chmod(bin, 0o755)
+        os.chown(state, owner, owner)
+        return bin, state
+
+    def user_folder(self, prefix="run-test-"):
+        path = self.folder(prefix)
+        os.chown(path, TEST_UID, TEST_UID)
+        return path
 
     def end(self, run, root):
         """Stops ./run if it still runs, then ends by pid whatever of its
@@ -344,24 +480,6 @@ class Stops(RunCase):
     package that is not installed), its build a real one with a step that
     takes its time."""
 
-    def tree(self, install, deps):
-        src = self.folder("run-tree-")
-        os.makedirs(os.path.join(src, "scripts"))
-        shutil.copy(RUN, src)
-        shutil.copytree(os.path.join(SRC, "scripts", "runphone"), os.path.join(src, "scripts", "runphone"),
-                        ignore=shutil.ignore_patterns("__pycache__"))
-        with open(os.path.join(src, "deps.txt"), "w") as f:
-            f.write("# packages\n" + "".join(d + "\n" for d in deps))
-        with open(os.path.join(src, "scripts", "install-deps.sh"), "w") as f:
-            f.write("#!/bin/sh\n" + install)
-        os.chmod(os.path.join(src, "scripts", "install-deps.sh"), 0o755)
-        with open(os.path.join(src, "step.sh"), "w") as f:
-            f.write("echo $$ >building\nexec sleep 600\n")
-        with open(os.path.join(src, "CMakeLists.txt"), "w") as f:
-            f.write("cmake_minimum_required(VERSION 3.16)\nproject(slow NONE)\n"
-                    "add_custom_target(slow ALL COMMAND sh step.sh WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})\n")
-        return src
-
     def test_a_signal_stops_at_once_and_says_so_and_the_installation_ends_first(self):
         # (what it is doing, the stop, how it runs, its status); a stop
         # while it installs waits for the installation, whatever stopped it
@@ -379,7 +497,7 @@ class Stops(RunCase):
             with self.subTest(doing=doing, stop=stop):
                 installing = doing == "installing"
                 # deps.txt: a package dpkg knows as installed, or one it does not.
-                src = self.tree(install, ["run-test-absent-package" if installing else "dpkg"])
+                src = self.standin_tree(install, ["run-test-absent-package" if installing else "dpkg"])
                 root = os.path.join(self.folder(), "root")
                 run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, terminal=terminal)
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, doing)) or run.poll() is not None,
@@ -417,6 +535,202 @@ class Stops(RunCase):
                         step = int(f.read())
                     self.assertTrue(wait_for(lambda: not os.path.exists("/proc/%d" % step), 10), out)
                 self.assertEqual(processes_of(root), [])
+                # Nothing written into the checkout but its build folder.
+                self.assertEqual(pycaches(src), [])
+
+    def test_a_run_killed_while_it_installs_leaves_the_installation_to_the_next(self):
+        for kill in ("./run", "its group"):
+            with self.subTest(kill=kill):
+                bin, state = self.standins()
+                src = self.standin_tree(None, ["run-test-absent-package"])
+                root = os.path.join(self.folder(), "root")
+                first = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, path=[bin],
+                                   env={"STANDIN": state})
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(state, "installing"))
+                                         or first.poll() is not None, 120), first.out.text())
+                address = hold.read_info(os.path.join(root, ".run.lock"))["address"]
+                if kill == "./run":
+                    first.send_signal(signal.SIGKILL)
+                else:
+                    os.killpg(first.pid, signal.SIGKILL)
+                first.wait()
+                # At once: it waits for that installation, then goes on
+                # without one of its own.
+                again = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, path=[bin],
+                                   env={"STANDIN": state})
+                said = again.out.wait(r"^run: the killed ./run's package installation \(pid (\d+)\) goes on; waiting"
+                                      r" for it to end.*\n", 60)
+                self.assertTrue(said, again.out.text())
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building"))
+                                         or again.poll() is not None, 120), again.out.text())
+                self.assertFalse(os.path.exists("/proc/" + said.group(1)), again.out.text())
+                with open(os.path.join(state, "apt.calls")) as f:
+                    self.assertEqual([c for c in f.read().splitlines() if c.startswith("install")],
+                                     ["install -y -q run-test-absent-package"])
+                self.assertNotIn("Installing:", again.out.text()[said.end():])
+                # The killed run's address lock went with what it left.
+                self.assertFalse(os.path.exists(hold.address_lock_path(address)))
+                again.send_signal(signal.SIGTERM)
+                rc, out = self.finish(again, 60)
+                self.assertEqual(rc, 143, out)
+                self.assertFalse(traceback_in(out), out)
+
+
+class Users(RunCase):
+    """./run as an ordinary user (a uid of this test alone, with no passwd
+    entry): the password sudo asks on its terminal, and what another user
+    holds (a folder's files, lock files)."""
+
+    def setUp(self):
+        for uid in (TEST_UID, OTHER_UID):
+            self.addCleanup(shutil.rmtree, os.path.dirname(hold.address_lock_path("-", uid)), True)
+
+    def test_sudo_asks_the_password_on_its_terminal(self):
+        # (what, its terminal, typed at the prompt, the stop and when, its
+        # status, installed)
+        cases = [
+            ("the password typed, Ctrl-C while it installs", "tty", b"secret\n", "installing", 130, True),
+            ("the password typed, it goes on to build", "tty", b"secret\n", "building", 143, True),
+            ("Ctrl-C at the prompt", "tty", b"\x03", None, 130, False),
+            ("no terminal", None, None, None, 1, False),
+        ]
+        for what, terminal, typed, stop_at, status, installed in cases:
+            with self.subTest(what):
+                bin, state = self.standins(TEST_UID)
+                src = self.standin_tree(None, ["run-test-absent-package"], owner=TEST_UID)
+                root = os.path.join(self.user_folder(), "root")
+                run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, terminal=terminal,
+                                 user=TEST_UID, path=[bin], env={"STANDIN": state})
+                if typed is not None:
+                    self.assertTrue(run.out.wait(r"\[sudo\] password for run-test: ", 60), run.out.text())
+                    os.write(run.terminal, typed)
+                if stop_at == "installing":
+                    self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(state, "installing"))
+                                             or run.poll() is not None, 60), run.out.text())
+                    os.write(run.terminal, b"\x03")
+                elif stop_at == "building":
+                    self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building"))
+                                             or run.poll() is not None, 120), run.out.text())
+                    run.send_signal(signal.SIGTERM)
+                rc, out = self.finish(run, 60)
+                self.assertEqual(rc, status, out)
+                self.assertEqual(os.path.exists(os.path.join(state, "installed")), installed, out)
+                self.assertFalse(traceback_in(out), out)
+                self.assertEqual(out.count("run: the package installation ends first"),
+                                 1 if stop_at == "installing" else 0, out)
+                if terminal is None:
+                    self.assertIn("run: packages are missing (run-test-absent-package) and sudo needs a password"
+                                  " that this ./run cannot ask without a terminal: install them on a terminal with %s,"
+                                  " then start ./run again\n" % os.path.join(src, "scripts", "install-deps.sh"), out)
+                    self.assertFalse(os.path.exists(os.path.join(state, "apt.calls")), out)
+                else:
+                    self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ", out)
+                self.assertEqual(processes_of(root), [])
+
+    def other_lock(self, address, held, folder="/elsewhere/run-root"):
+        """An address lock file of another user's ./run, held by this
+        process (its record naming it) or left by one killed."""
+        path = hold.address_lock_path(address, OTHER_UID)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        os.chown(os.path.dirname(path), OTHER_UID, OTHER_UID)
+        with open(path, "w") as f:
+            f.write(json.dumps({"pid": os.getpid(), "start": hold.start_time(os.getpid()), "what": "./run",
+                                "folder": folder}) + "\n")
+        os.chown(path, OTHER_UID, OTHER_UID)
+        os.chmod(path, 0o644)
+        self.addCleanup(lambda: os.path.exists(path) and os.unlink(path))
+        if held:
+            fd = os.open(path, os.O_RDONLY)
+            fcntl.flock(fd, fcntl.LOCK_EX)
+            self.addCleanup(os.close, fd)
+        return path
+
+    def test_refuses_what_another_user_holds_and_deletes_nothing(self):
+        given = own_loopback_address(2)
+
+        def roots_files(root):
+            write_files(root, [MARK, "logs/mine.log", "pbx/hosts", "pbx/kamailio.cfg"])
+            chown_tree(root, TEST_UID)
+            for path in ("pbx", "pbx/hosts", "pbx/kamailio.cfg"):
+                os.chown(os.path.join(root, path), 0, 0)
+            return {}
+
+        def roots_lock(root):
+            write_files(root, [MARK, ".run.lock"])
+            chown_tree(root, TEST_UID)
+            os.chown(os.path.join(root, ".run.lock"), 0, 0)
+            return {}
+
+        def roots_folder(root):
+            write_files(root, [MARK, "logs/run.out"])
+            return {}
+
+        def tmpdir(root):
+            return {"TMPDIR": self.folder("run-tmp-")}
+
+        def address(root):
+            self.other_lock(given, True)
+            return {"RUN_ADDRESS": given}
+
+        # (what, its set-up, the words of the refusal)
+        cases = [
+            ("root's files in the user's folder", roots_files,
+             ["run: refused: the phone's folder %s holds files of root that this ./run cannot delete: %s/pbx;",
+              "sudo rm -rf -- %s/pbx"]),
+            ("root's lock file in the user's folder", roots_lock,
+             ["run: refused: the phone's folder %s holds files of root that this ./run cannot delete: %s/.run.lock;"]),
+            ("a folder of root's", roots_folder,
+             ["run: refused: the phone's folder %s holds files of root that this ./run cannot delete: %s/.made-by-run,"
+              " %s/logs;"]),
+            ("a TMPDIR the user cannot write in", tmpdir, ["run: refused: ", "(TMPDIR) is not a folder this user can"
+                                                            " write in"]),
+            ("a RUN_ADDRESS another user's ./run holds", address,
+             ["run: refused: the address %s (RUN_ADDRESS) is in use by ./run (pid %d) in /elsewhere/run-root;"
+              % (given, os.getpid())]),
+        ]
+        for what, setup, words in cases:
+            with self.subTest(what):
+                src = self.standin_tree("exit 1\n", ["run-test-absent-package"], owner=TEST_UID)
+                root = os.path.join(self.user_folder(), "root")
+                env = setup(root)
+                before = tree(root) if os.path.exists(root) else None
+                run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, user=TEST_UID,
+                                 address=env.pop("RUN_ADDRESS", None), env=env)
+                rc, out = self.finish(run, 60)
+                self.assertEqual(rc, 1, out)
+                for word in words:
+                    self.assertIn(word.replace("%s", root) if "%s" in word else word, out)
+                self.assertNotIn("run: stopping", out)
+                self.assertFalse(traceback_in(out), out)
+                self.assertEqual(tree(root) if os.path.exists(root) else None, before)
+                self.assertEqual(pycaches(src), [])
+
+    def test_a_free_address_beside_another_users_lock_files(self):
+        # (what, RUN_ADDRESS, the other user's lock held, run as)
+        cases = [("no RUN_ADDRESS, 127.0.0.1 held", None, True, TEST_UID),
+                 ("RUN_ADDRESS a killed run left", own_loopback_address(2), False, TEST_UID),
+                 ("RUN_ADDRESS a killed run left, as root", own_loopback_address(2), False, 0)]
+        for what, given, held, uid in cases:
+            with self.subTest(what):
+                other = self.other_lock(given or "127.0.0.1", held)
+                src = self.standin_tree("exit 1\n", ["dpkg"], owner=uid)
+                root = os.path.join(self.user_folder() if uid else self.folder(), "root")
+                run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src,
+                                 user=uid if uid else None, address=given)
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building"))
+                                         or run.poll() is not None, 120), run.out.text())
+                leased = hold.read_info(os.path.join(root, ".run.lock"))["address"]
+                self.assertEqual(leased, given or leased, run.out.text())
+                self.assertNotEqual(leased, "127.0.0.1")
+                mine = hold.address_lock_path(leased, uid)
+                self.assertEqual(os.stat(mine).st_mode & 0o777, 0o644)
+                run.send_signal(signal.SIGTERM)
+                rc, out = self.finish(run, 60)
+                self.assertEqual(rc, 143, out)
+                self.assertFalse(traceback_in(out), out)
+                self.assertFalse(os.path.exists(mine))
+                # Another user's file is tested, never taken over.
+                self.assertEqual(os.stat(other).st_uid, OTHER_UID)
 
 
 class Output:

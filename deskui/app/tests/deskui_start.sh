@@ -5,9 +5,16 @@
 set -eu
 bin=$1
 src=$2
-PHONE_ROOT=$(mktemp -d)
-export PHONE_ROOT QT_QPA_PLATFORM=offscreen
-. "$src/tests/peers/queue_key.sh"
+if [ -z "${PHONE_QUEUE_KEY_LOCK:-}" ]; then
+    # Again, holding a GUI queue key no other root holds for its folder.
+    PHONE_ROOT=$(mktemp -d)
+    export PHONE_ROOT
+    status=0
+    /usr/bin/python3 -S -B "$src/scripts/runphone/hold.py" queue-key "$PHONE_ROOT" /bin/sh "$0" "$@" || status=$?
+    rm -rf "$PHONE_ROOT"
+    exit $status
+fi
+export QT_QPA_PLATFORM=offscreen
 pid=
 cleanup() {
     status=$?
@@ -18,12 +25,11 @@ cleanup() {
     fi
     # deskui leaves its queue behind by design; take it away.
     /usr/bin/python3 "$src/tests/peers/uiqueue_peer.py" --role daemon --wait 0 remove >/dev/null 2>&1
-    release_queue_key
+    rm -f "$PHONE_QUEUE_KEY_LOCK"
     rm -rf "$PHONE_ROOT"
     exit $status
 }
 trap cleanup EXIT
-hold_queue_key "$PHONE_ROOT"
 fail() {
     echo "FAIL: $*"
     for f in deskui.out deskui.err peer.out .standin/tools.log kolven/ramdisk/UIDebugLog; do

@@ -9,10 +9,17 @@ set -eu
 bin=$1
 name=$2
 src=$3
+if [ -z "${PHONE_QUEUE_KEY_LOCK:-}" ]; then
+    # Again, holding a GUI queue key no other root holds for its folder.
+    PHONE_ROOT=$(mktemp -d)
+    export PHONE_ROOT
+    status=0
+    /usr/bin/python3 -S -B "$src/scripts/runphone/hold.py" queue-key "$PHONE_ROOT" /bin/bash "$0" "$@" || status=$?
+    rm -rf "$PHONE_ROOT"
+    exit $status
+fi
 . "$src/platform/qtinput/start_blocked_usr1.sh"
-PHONE_ROOT=$(mktemp -d)
-export PHONE_ROOT QT_QPA_PLATFORM=offscreen
-. "$src/tests/peers/queue_key.sh"
+export QT_QPA_PLATFORM=offscreen
 shot=$PHONE_ROOT/screenshots/$name.png
 rounds=10
 pid=
@@ -30,12 +37,11 @@ cleanup() {
     status=$?
     set +e
     stop_program
-    release_queue_key
+    rm -f "$PHONE_QUEUE_KEY_LOCK"
     rm -rf "$PHONE_ROOT"
     exit $status
 }
 trap cleanup EXIT
-hold_queue_key "$PHONE_ROOT"
 fail() {
     echo "FAIL (round $round): $*"
     tail -20 "$PHONE_ROOT/out"

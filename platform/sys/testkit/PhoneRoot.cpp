@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,15 +30,39 @@ std::string KeyLockPath(key_t key)
     return (fs::temp_directory_path() / name).string();
 }
 
+// The lock file at path as ./run's and the scripts' take it: 0644, read
+// only when another user's (flock holds on it all the same), never opened
+// with O_CREAT when it is there (a sticky folder refuses that for another
+// user's file). -1 when it cannot be read: held, as far as we can tell.
+int OpenKeyLock(const std::string &path)
+{
+    for (;;) {
+        int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 || errno == EACCES)
+            return fd;
+        if (errno != ENOENT)
+            throw std::runtime_error("cannot open " + path);
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            fchmod(fd, 0644);
+            return fd;
+        }
+        if (errno != EEXIST)
+            throw std::runtime_error("cannot make " + path);
+    }
+}
+
 // Takes the lock of the file at path: the fd holding it, -1 when another
 // root holds it. A file its holder unlinked while we opened it is
 // left for the one now at path.
 int TakeKeyLock(const std::string &path)
 {
     for (;;) {
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int fd = OpenKeyLock(path);
         if (fd < 0)
-            throw std::runtime_error("cannot open " + path);
+            return -1;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             close(fd);
             return -1;

@@ -115,8 +115,8 @@ TEST(TempPhoneRoot, ScriptsTakeTheSameKeyLocks)
     PrivateTmp tmp;
     phonetest::TempPhoneRoot root;
     const key_t held = QueueKey(root);
-    const std::string script = ". '" + std::string(getenv("PHONE_SOURCE_DIR")) +
-                               "/tests/peers/queue_key.sh' && hold_queue_key \"$PHONE_ROOT\" && release_queue_key";
+    const std::string script = "/usr/bin/python3 -S -B '" + std::string(getenv("PHONE_SOURCE_DIR")) +
+                               "/scripts/runphone/hold.py' queue-key \"$PHONE_ROOT\" sh -c 'rm \"$PHONE_QUEUE_KEY_LOCK\"'";
     ASSERT_EQ(system(("/bin/sh -c '" + std::regex_replace(script, std::regex("'"), "'\\''") + "'").c_str()), 0);
     const key_t moved = QueueKey(root);
     ASSERT_NE(moved, -1);

@@ -1,0 +1,75 @@
+"""Root for the package installation when ./run is not root. sudo first
+asks for the password on ./run's terminal, in the foreground (a Ctrl-C
+there stops ./run with nothing installed); the installation then runs
+apart with sudo -n, in a process group of its own in ./run's session:
+sudo trusts that terminal's session, while no terminal signal or kill of
+./run's group reaches it."""
+import os
+import signal
+import subprocess
+
+from . import procs
+from .errors import Failed
+from .output import quoted
+
+# What the installation ignores: a closed terminal, and the terminal's
+# stop of a background group (sudo may touch the terminal).
+IGNORED = (signal.SIGHUP, signal.SIGTTOU, signal.SIGTTIN)
+
+
+def has_terminal():
+    try:
+        os.close(os.open("/dev/tty", os.O_RDWR | os.O_NOCTTY | os.O_CLOEXEC))
+        return True
+    except OSError:
+        return False
+
+
+def by_hand(installer):
+    return "install them on a terminal with %s, then start ./run again" % quoted(installer)
+
+
+def sudo(wakeup, args, quiet):
+    """sudo with args in ./run's own group (the terminal's foreground, its
+    session): its exit status. Ended with ./run's stop."""
+    proc = None
+    out = subprocess.DEVNULL if quiet else None
+    try:
+        with procs.blocked():
+            proc = subprocess.Popen(["sudo"] + args, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
+                                    preexec_fn=procs.child_setup())
+        return wakeup.wait_proc(proc)
+    except BaseException:
+        if proc is not None and proc.poll() is None:
+            proc.terminate()
+            proc.wait()
+        raise
+
+
+def authenticate(wakeup, missing, installer, say):
+    """Makes sure sudo -n may run the installation: asks for the password on
+    the terminal when sudo needs one, or raises Failed with the command to
+    run by hand."""
+    try:
+        if sudo(wakeup, ["-n", "true"], quiet=True) == 0:
+            return
+    except OSError as e:
+        raise Failed("run: packages are missing (%s) and this ./run is not root and cannot run sudo (%s): install"
+                     " them as root with %s, then start ./run again" % (" ".join(missing), e.strerror,
+                                                                         quoted(installer)))
+    if not has_terminal():
+        raise Failed("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask without a"
+                     " terminal: %s" % (" ".join(missing), by_hand(installer)))
+    say("run: packages are missing (%s); sudo asks for your password to install them" % " ".join(missing))
+    rc = sudo(wakeup, ["-v"], quiet=False)
+    if rc != 0:
+        raise Failed("run: sudo did not let this ./run install the missing packages (status %d), nothing was"
+                     " installed: %s" % (rc, by_hand(installer)))
+
+
+def apart():
+    """preexec_fn of the installation, with child_setup's: a process group
+    of its own, what IGNORED names ignored."""
+    os.setpgid(0, 0)
+    for s in IGNORED:
+        signal.signal(s, signal.SIG_IGN)
