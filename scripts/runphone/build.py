@@ -4,7 +4,7 @@ import os
 import subprocess
 import time
 
-from . import follow
+from . import follow, hold, sudo
 from .errors import Failed
 
 
@@ -28,17 +28,25 @@ class Build:
         return [w for w in wanted if w not in installed]
 
     def install(self, logs, state):
-        """Missing packages only. The installation runs in a session of its
-        own, unmarked: nothing that stops ./run stops it, and the stop waits
-        for it (a package manager stopped half-way leaves the system's
-        packages broken). Its output goes to a file ./run shows as it comes."""
-        if not self.missing_packages():
+        """Missing packages only. Not as root, sudo asks for the password
+        first (sudo.py). The installation runs apart, carrying the run's
+        mark as its own (INSTALL_VAR): nothing that stops ./run stops it, and
+        the stop waits for it (a package manager stopped half-way leaves the
+        system's packages broken), as does the next run should this one be
+        killed. Its output goes to a file ./run shows as it comes."""
+        missing = self.missing_packages()
+        if not missing:
             return
         state("installing")
+        installer = os.path.join(self.src, "scripts", "install-deps.sh")
+        argv = [installer]
+        if os.geteuid() != 0:
+            sudo.authenticate(missing, installer, self.say)
+            argv.append("-n")
         log = os.path.join(logs, "install.out")
         self.install_log = follow.Log(log)
-        self.installer = self.children.spawn([os.path.join(self.src, "scripts", "install-deps.sh")], log=log,
-                                             marked=False, deathsig=None)
+        env = dict(self.children.env, **{hold.INSTALL_VAR: self.children.env[hold.MARK_VAR]})
+        self.installer = self.children.spawn(argv, log=log, marked=False, deathsig=None, env=env, apart=True)
         while self.installer.poll() is None:
             self.show_install()
             time.sleep(0.2)
@@ -46,7 +54,7 @@ class Build:
         rc = self.installer.returncode
         self.installer = None
         if rc != 0:
-            raise Failed("run: the package installation failed (status %d)" % rc, rc)
+            raise Failed("run: the package installation failed (status %d): %s" % (rc, sudo.by_hand(installer)), rc)
 
     def show_install(self):
         for line in self.install_log.lines():

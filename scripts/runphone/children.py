@@ -7,7 +7,7 @@ import signal
 import subprocess
 import time
 
-from . import hold, procs
+from . import hold, procs, sudo
 from .errors import Failed
 
 
@@ -34,9 +34,10 @@ class Children:
         self.watch_pipe = None
 
     def spawn(self, argv, log=None, append=False, name=None, usr1_blocked=False, marked=True, deathsig=signal.SIGTERM,
-              env=None, **kw):
-        """A program in a session of its own, its output to its log file,
-        its input /dev/null; a program by name when named."""
+              env=None, apart=False, **kw):
+        """A program in a session of its own (apart: in a process group of
+        its own in ./run's session, as sudo.apart() sets it up), its output
+        to its log file, its input /dev/null; a program by name when named."""
         if log:
             out = open(log, "ab" if append else "wb")
         else:
@@ -45,10 +46,12 @@ class Children:
         if not marked:
             env = {k: v for k, v in env.items() if k != hold.MARK_VAR}
         setup = procs.child_setup(deathsig, {signal.SIGUSR1} if usr1_blocked else ())
+        if apart:
+            setup = sudo.apart(setup)
         try:
             with procs.blocked():
                 proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                                        start_new_session=True, env=env, preexec_fn=setup, **kw)
+                                        start_new_session=not apart, env=env, preexec_fn=setup, **kw)
                 if name:
                     self.programs.append(Child(name, proc, log))
         finally:

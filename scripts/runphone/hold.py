@@ -11,7 +11,6 @@ never opened with O_CREAT: another user's lock file in a sticky folder
   key for ROOT (PHONE_QUEUE_KEY, its lock file PHONE_QUEUE_KEY_LOCK, removed
   by COMMAND while it holds it)"""
 import ctypes
-import errno
 import fcntl
 import json
 import os

@@ -57,7 +57,13 @@ class Place:
     # -- the folder ------------------------------------------------------
 
     def check_root(self):
-        """A folder ./run did not make is refused before anything starts."""
+        """A folder ./run did not make, or a TMPDIR it cannot keep its
+        queue key's lock in, is refused before anything starts."""
+        try:
+            hold.check_key_lock_dir()
+        except hold.LockError as e:
+            raise Refused("run: refused: %s: ./run keeps the GUI queue key's lock file there, so it starts nothing:"
+                          " set TMPDIR to a folder you can write in, or unset it" % e)
         folder, what = self.folder, "the second phone's folder" if self.second else "the phone's folder"
         if not os.path.lexists(folder):
             return
@@ -110,8 +116,13 @@ class Place:
     def claim(self):
         """Holds the folder's lock. A ./run that holds it is refused; one
         that was killed is ended here (its programs carry its mark), its
-        queue and key lock removed."""
+        queue and key lock removed, its installation waited for."""
         folder = self.folder
+        if os.path.isdir(folder):
+            holder = hold.read_info(os.path.join(folder, LOCK))
+            if hold.alive(holder):
+                raise Refused(self.holder_text(holder))
+            self.refuse_in_the_way(hold.in_the_way(folder, LOCK))
         os.makedirs(folder, exist_ok=True)
         if not os.listdir(folder):
             open(os.path.join(folder, MARK), "w").close()
@@ -137,12 +148,22 @@ class Place:
                 hold.end_marked(holder["mark"])
             tries += 1
             time.sleep(0.1)
+        if not lock.writable:
+            lock.close()
+            self.refuse_in_the_way([lock.path])
         self.lock = lock
         before = lock.read()
         if before and before.get("state") != "stopped" and before.get("mark"):
             if killed is None:
                 self.say("run: %s in %s was killed; ending what it left" % (self.holder_name(before), folder))
             pids, queue, key_lock = hold.end_run(before)
+            installing = hold.installing(before)
+            if installing:
+                self.say("run: the killed %s's package installation (pid %d) goes on; waiting for it to end (a package"
+                         " manager stopped half-way leaves the system's packages broken)"
+                         % (before.get("what", "./run"), min(installing)))
+                while hold.installing(before):
+                    time.sleep(0.2)
             left = ["%d programs" % len(pids)] if pids else []
             if queue:
                 left.append("its GUI queue %08x" % before["queue_key"])
@@ -151,6 +172,21 @@ class Place:
             self.say("run: ended what the killed %s left%s; going on" % (
                 before.get("what", "./run"), (": " + ", ".join(left)) if left else " (nothing was left)"))
         lock.write(self.record())
+
+    def refuse_in_the_way(self, paths):
+        """Refuses a folder with files this user cannot delete, naming them."""
+        if not paths:
+            return
+        owners = []
+        for path in paths:
+            owner = hold.owner_name(path)
+            if owner not in owners:
+                owners.append(owner)
+        raise Refused("run: refused: %s %s holds files of %s that this ./run cannot delete: %s; ./run makes its folder"
+                      " anew, so it deletes nothing and starts nothing: remove them first (sudo rm -rf -- %s) or give"
+                      " this one another folder (%s)" % (
+                          "the second phone's folder" if self.second else "the phone's folder", self.folder,
+                          " and ".join(owners), ", ".join(paths), quoted(*paths), self.run_line(root="folder")))
 
     @staticmethod
     def holder_name(holder):
@@ -164,28 +200,25 @@ class Place:
         given = os.environ.get("RUN_ADDRESS")
         me = {"pid": self.pid, "start": self.start, "what": self.what, "folder": self.folder}
         for address in [given] if given else hold.addresses():
-            lock = hold.LockFile(hold.ADDRESS_LOCK % address)
             for tries in range(300):
-                if lock.take():
-                    break
-                holder = lock.read()
-                if not given or hold.alive(holder):
+                try:
+                    lock, holder = hold.take_address(address, me)
+                except hold.LockError as e:
+                    raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)
+                if lock or not given or not holder or hold.alive(holder):
                     break
                 time.sleep(0.1)  # a killed run's watcher is ending its programs
-            else:
-                holder = lock.read()
-            if not lock.take():
-                lock.close()
+            if lock is None:
                 if given:
-                    raise Refused("run: refused: the address %s (RUN_ADDRESS) is in use by %s in %s; this one deletes"
+                    by = "%s in %s" % (self.holder_name(holder), holder.get("folder", "?")) if holder else \
+                        "a ./run of another user"
+                    raise Refused("run: refused: the address %s (RUN_ADDRESS) is in use by %s; this one deletes"
                                   " nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a free address)"
-                                  " or give another" % (address, self.holder_name(holder),
-                                                        (holder or {}).get("folder", "?")))
+                                  " or give another" % (address, by))
                 continue
             if not given and not hold.sip_port_free(address):
-                lock.close()
+                lock.remove()
                 continue
-            lock.write(me)
             self.address_lock, self.address = lock, address
             self.lock.write(self.record())
             return
@@ -216,11 +249,7 @@ class Place:
         says the run stopped (its lock goes with this process)."""
         if self.key is not None:
             hold.remove_queue(self.key)
-            try:
-                os.unlink(hold.key_lock_path(self.key))
-            except OSError:
-                pass
-            os.close(self.key_fd)
+            hold.release_queue_key(self.key, self.key_fd)
         self.state("stopped")
         if self.address_lock is not None:
             self.address_lock.remove()

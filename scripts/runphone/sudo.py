@@ -29,16 +29,17 @@ def by_hand(installer):
     return "install them on a terminal with %s, then start ./run again" % quoted(installer)
 
 
-def sudo(wakeup, args, quiet):
+def sudo(args, quiet):
     """sudo with args in ./run's own group (the terminal's foreground, its
-    session): its exit status. Ended with ./run's stop."""
+    session): its exit status. Ended with ./run's stop (a signal's handler
+    raises out of the wait)."""
     proc = None
     out = subprocess.DEVNULL if quiet else None
     try:
         with procs.blocked():
             proc = subprocess.Popen(["sudo"] + args, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
                                     preexec_fn=procs.child_setup())
-        return wakeup.wait_proc(proc)
+        return proc.wait()
     except BaseException:
         if proc is not None and proc.poll() is None:
             proc.terminate()
@@ -46,12 +47,12 @@ def sudo(wakeup, args, quiet):
         raise
 
 
-def authenticate(wakeup, missing, installer, say):
+def authenticate(missing, installer, say):
     """Makes sure sudo -n may run the installation: asks for the password on
     the terminal when sudo needs one, or raises Failed with the command to
     run by hand."""
     try:
-        if sudo(wakeup, ["-n", "true"], quiet=True) == 0:
+        if sudo(["-n", "true"], quiet=True) == 0:
             return
     except OSError as e:
         raise Failed("run: packages are missing (%s) and this ./run is not root and cannot run sudo (%s): install"
@@ -61,15 +62,18 @@ def authenticate(wakeup, missing, installer, say):
         raise Failed("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask without a"
                      " terminal: %s" % (" ".join(missing), by_hand(installer)))
     say("run: packages are missing (%s); sudo asks for your password to install them" % " ".join(missing))
-    rc = sudo(wakeup, ["-v"], quiet=False)
+    rc = sudo(["-v"], quiet=False)
     if rc != 0:
         raise Failed("run: sudo did not let this ./run install the missing packages (status %d), nothing was"
                      " installed: %s" % (rc, by_hand(installer)))
 
 
-def apart():
-    """preexec_fn of the installation, with child_setup's: a process group
-    of its own, what IGNORED names ignored."""
-    os.setpgid(0, 0)
-    for s in IGNORED:
-        signal.signal(s, signal.SIG_IGN)
+def apart(setup):
+    """preexec_fn of the installation: setup's, then a process group of its
+    own, what IGNORED names ignored."""
+    def inner():
+        setup()
+        os.setpgid(0, 0)
+        for s in IGNORED:
+            signal.signal(s, signal.SIG_IGN)
+    return inner

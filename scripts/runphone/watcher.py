@@ -32,7 +32,7 @@ def main():
         return
     info = hold.read_info(lock_file)
     if info:
-        hold.end_run(info)
+        hold.end_run(info, holder=True)
 
 
 if __name__ == "__main__":

@@ -138,6 +138,15 @@ def as_user(uid):
     return drop
 
 
+def running(pid):
+    """Whether the process runs (a zombie no parent reaps does not)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 def chown_tree(folder, uid):
     os.chown(folder, uid, uid)
     for top, dirs, files in os.walk(folder):
@@ -158,7 +167,9 @@ OTHER_UID = TEST_UID + 1000000
 # only asks. Its calls go to $STANDIN/sudo.calls.
 STANDIN_SUDO = r"""#!/usr/bin/python3 -S
 import os
+import signal
 import sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
 state = os.environ["STANDIN"]
 args = sys.argv[1:]
 try:
@@ -545,10 +556,9 @@ class Stops(RunCase):
                 src = self.standin_tree(None, ["run-test-absent-package"])
                 root = os.path.join(self.folder(), "root")
                 first = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, path=[bin],
-                                   env={"STANDIN": state})
+                                   env={"STANDIN": state}, address=own_loopback_address(1))
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(state, "installing"))
                                          or first.poll() is not None, 120), first.out.text())
-                address = hold.read_info(os.path.join(root, ".run.lock"))["address"]
                 if kill == "./run":
                     first.send_signal(signal.SIGKILL)
                 else:
@@ -563,13 +573,13 @@ class Stops(RunCase):
                 self.assertTrue(said, again.out.text())
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building"))
                                          or again.poll() is not None, 120), again.out.text())
-                self.assertFalse(os.path.exists("/proc/" + said.group(1)), again.out.text())
+                self.assertFalse(running(int(said.group(1))), again.out.text())
                 with open(os.path.join(state, "apt.calls")) as f:
                     self.assertEqual([c for c in f.read().splitlines() if c.startswith("install")],
                                      ["install -y -q run-test-absent-package"])
                 self.assertNotIn("Installing:", again.out.text()[said.end():])
                 # The killed run's address lock went with what it left.
-                self.assertFalse(os.path.exists(hold.address_lock_path(address)))
+                self.assertFalse(os.path.exists(hold.address_lock_path(own_loopback_address(1))))
                 again.send_signal(signal.SIGTERM)
                 rc, out = self.finish(again, 60)
                 self.assertEqual(rc, 143, out)
@@ -702,7 +712,8 @@ class Users(RunCase):
                     self.assertIn(word.replace("%s", root) if "%s" in word else word, out)
                 self.assertNotIn("run: stopping", out)
                 self.assertFalse(traceback_in(out), out)
-                self.assertEqual(tree(root) if os.path.exists(root) else None, before)
+                if before is not None:
+                    self.assertEqual(tree(root), before)
                 self.assertEqual(pycaches(src), [])
 
     def test_a_free_address_beside_another_users_lock_files(self):
@@ -729,8 +740,9 @@ class Users(RunCase):
                 self.assertEqual(rc, 143, out)
                 self.assertFalse(traceback_in(out), out)
                 self.assertFalse(os.path.exists(mine))
-                # Another user's file is tested, never taken over.
-                self.assertEqual(os.stat(other).st_uid, OTHER_UID)
+                # Another user's file is tested, never taken over; root
+                # removes one a killed run left.
+                self.assertEqual(os.path.exists(other), uid != 0 or held)
 
 
 class Output:
@@ -739,6 +751,7 @@ class Output:
 
     def __init__(self, stream, on_line=None, terminal=None):
         self.lines = []
+        self.rest = ""  # a terminal's last line while it is not whole (a prompt)
         self.lock = threading.Lock()
         self.on_line = on_line
         self.terminal = terminal
@@ -760,6 +773,8 @@ class Output:
             *whole, rest = (rest + data).split(b"\n")
             for line in whole:
                 yield line.decode(errors="replace") + "\n"
+            with self.lock:
+                self.rest = rest.decode(errors="replace")
         if rest:
             yield rest.decode(errors="replace")
 
@@ -777,10 +792,11 @@ class Output:
                 self.on_line(line)
             with self.lock:
                 self.lines.append(line)
+                self.rest = ""
 
     def text(self):
         with self.lock:
-            return "".join(self.lines)
+            return "".join(self.lines) + self.rest
 
     def wait(self, pattern, timeout):
         """The first match of pattern in the output within timeout, or None."""

@@ -5,15 +5,7 @@
 set -eu
 bin=$1
 src=$2
-if [ -z "${PHONE_QUEUE_KEY_LOCK:-}" ]; then
-    # Again, holding a GUI queue key no other root holds for its folder.
-    PHONE_ROOT=$(mktemp -d)
-    export PHONE_ROOT
-    status=0
-    /usr/bin/python3 -S -B "$src/scripts/runphone/hold.py" queue-key "$PHONE_ROOT" /bin/sh "$0" "$@" || status=$?
-    rm -rf "$PHONE_ROOT"
-    exit $status
-fi
+. "$src/tests/peers/own_root.sh"
 export QT_QPA_PLATFORM=offscreen
 pid=
 cleanup() {

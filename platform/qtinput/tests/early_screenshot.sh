@@ -9,15 +9,7 @@ set -eu
 bin=$1
 name=$2
 src=$3
-if [ -z "${PHONE_QUEUE_KEY_LOCK:-}" ]; then
-    # Again, holding a GUI queue key no other root holds for its folder.
-    PHONE_ROOT=$(mktemp -d)
-    export PHONE_ROOT
-    status=0
-    /usr/bin/python3 -S -B "$src/scripts/runphone/hold.py" queue-key "$PHONE_ROOT" /bin/bash "$0" "$@" || status=$?
-    rm -rf "$PHONE_ROOT"
-    exit $status
-fi
+. "$src/tests/peers/own_root.sh"
 . "$src/platform/qtinput/start_blocked_usr1.sh"
 export QT_QPA_PLATFORM=offscreen
 shot=$PHONE_ROOT/screenshots/$name.png
