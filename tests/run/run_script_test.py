@@ -276,7 +276,8 @@ class RunCase(unittest.TestCase):
         if build:
             env["RUN_BUILD"] = build
         env["PATH"] = os.pathsep.join(list(path) + [env["PATH"]])
-        for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"] + list(unset):
+        # (as a person's shell has them: Python writes its byte code)
+        for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PYTHONDONTWRITEBYTECODE"] + list(unset):
             env.pop(name, None)
         env.update(extra)
         argv = [script] + list(args)
@@ -730,7 +731,8 @@ class Users(RunCase):
                                  user=uid if uid else None, address=given)
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building"))
                                          or run.poll() is not None, 120), run.out.text())
-                leased = hold.read_info(os.path.join(root, ".run.lock"))["address"]
+                leased = (hold.read_info(os.path.join(root, ".run.lock")) or {}).get("address")
+                self.assertTrue(leased, run.out.text())
                 self.assertEqual(leased, given or leased, run.out.text())
                 self.assertNotEqual(leased, "127.0.0.1")
                 mine = hold.address_lock_path(leased, uid)
