@@ -29,17 +29,16 @@ def by_hand(installer):
     return "install them on a terminal with %s, then start ./run again" % quoted(installer)
 
 
-def sudo(args, quiet):
+def sudo(wakeup, args, quiet):
     """sudo with args in ./run's own group (the terminal's foreground, its
-    session): its exit status. Ended with ./run's stop (a signal's handler
-    raises out of the wait)."""
+    session): its exit status. Ended with ./run's stop."""
     proc = None
     out = subprocess.DEVNULL if quiet else None
     try:
         with procs.blocked():
             proc = subprocess.Popen(["sudo"] + args, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
                                     preexec_fn=procs.child_setup())
-        return proc.wait()
+        return wakeup.wait_proc(proc)
     except BaseException:
         if proc is not None and proc.poll() is None:
             proc.terminate()
@@ -47,12 +46,12 @@ def sudo(args, quiet):
         raise
 
 
-def authenticate(missing, installer, say):
+def authenticate(wakeup, missing, installer, say):
     """Makes sure sudo -n may run the installation: asks for the password on
     the terminal when sudo needs one, or raises Failed with the command to
     run by hand."""
     try:
-        if sudo(["-n", "true"], quiet=True) == 0:
+        if sudo(wakeup, ["-n", "true"], quiet=True) == 0:
             return
     except OSError as e:
         raise Failed("run: packages are missing (%s) and this ./run is not root and cannot run sudo (%s): install"
@@ -62,7 +61,7 @@ def authenticate(missing, installer, say):
         raise Failed("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask without a"
                      " terminal: %s" % (" ".join(missing), by_hand(installer)))
     say("run: packages are missing (%s); sudo asks for your password to install them" % " ".join(missing))
-    rc = sudo(["-v"], quiet=False)
+    rc = sudo(wakeup, ["-v"], quiet=False)
     if rc != 0:
         raise Failed("run: sudo did not let this ./run install the missing packages (status %d), nothing was"
                      " installed: %s" % (rc, by_hand(installer)))
