@@ -23,15 +23,13 @@ import signal
 
 # The first thing done: from here on no signal cuts a step short.
 caught = []
-STATUS = {signal.SIGINT: 130, signal.SIGTERM: 143, signal.SIGHUP: 129}
-for _sig in STATUS:
+SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+for _sig in SIGNALS:
     signal.signal(_sig, lambda sig, _frame: caught.append(sig))
 
-import ctypes  # noqa: E402
 import json  # noqa: E402
 import os  # noqa: E402
 import re  # noqa: E402
-import select  # noqa: E402
 import socket  # noqa: E402
 import subprocess  # noqa: E402
 import sys  # noqa: E402
@@ -41,10 +39,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SIPP = os.path.join(os.path.dirname(HERE), "sipp")
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kamailio"))
 import pbx_texts  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "scripts"))
+from runphone import procs  # noqa: E402
 
 KAMCMD = "/usr/sbin/kamcmd"
-libc = ctypes.CDLL(None, use_errno=True)
-PR_SET_PDEATHSIG = 1
 
 
 def say(line):
@@ -122,15 +120,10 @@ class Run:
     def sipp(self, name, args, err=None):
         """sipp in the background (its errors in pbx/NAME.err), killed
         when this script dies, whatever kills it."""
-        parent = os.getpid()
-
-        def die_with_parent():
-            libc.prctl(PR_SET_PDEATHSIG, int(signal.SIGKILL))
-            if os.getppid() != parent:
-                os._exit(1)
         with open(os.path.join(self.pbx, (err or name) + ".err"), "w") as errors:
             proc = subprocess.Popen(["sipp"] + args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=errors, preexec_fn=die_with_parent)
+                                    stderr=errors,
+                                    preexec_fn=procs.child_setup(signal.SIGKILL))
         self.sipps.append(proc)
         return proc
 
@@ -205,7 +198,7 @@ class Run:
     def signalled():
         """Ends this run when a signal came."""
         if caught:
-            raise Ended(STATUS[caught[0]])
+            raise Ended(procs.status(caught[0]))
 
     def check(self):
         """Ends this run when a signal came or the stand-in is gone; nothing
@@ -230,8 +223,7 @@ class Run:
         try:
             while proc.poll() is None:
                 self.check()
-                select.select([pidfd, wake], [], [], max(0.0, self.next_look - time.monotonic()))
-                drain()
+                wakeup.wait([pidfd], self.next_look - time.monotonic())
         finally:
             os.close(pidfd)
         # A Ctrl-C ends the caller too.
@@ -286,7 +278,7 @@ class Run:
         With the PBX stand-in gone nothing can end the calls: they are
         killed at once. Then the calls left on the phone end."""
         self.ending = True
-        for sig in STATUS:
+        for sig in SIGNALS:
             signal.signal(sig, signal.SIG_IGN)
         if not self.gone and self.pbx_gone():
             self.stand_in_gone()
@@ -348,17 +340,7 @@ class Run:
 
 
 # Signals also wake the waits at once.
-wake, _wake_w = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
-os.set_blocking(_wake_w, False)
-signal.set_wakeup_fd(_wake_w, warn_on_full_buffer=False)
-
-
-def drain():
-    try:
-        while os.read(wake, 512):
-            pass
-    except BlockingIOError:
-        pass
+wakeup = procs.Wakeup()
 
 
 def run():
