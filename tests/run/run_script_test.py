@@ -969,7 +969,10 @@ class OneFolder(WholeRunCase):
         # Ctrl-C once the caller's log also holds what the CANCEL needs: the
         # phone's log line alone can come before sipp's is on disk.
         dialog = os.path.join(root, "pbx", "two_calls.log")
-        self.assertTrue(wait_for(lambda: "calling|" in open(dialog, errors="replace").read(), 30), dialog)
+        def dialog_text():
+            with open(dialog, errors="replace") as f:
+                return f.read()
+        self.assertTrue(wait_for(lambda: "calling|" in dialog_text(), 30), dialog)
         os.killpg(scenario.pid, signal.SIGINT)
         said, _ = scenario.communicate(timeout=60)
 
