@@ -30,11 +30,14 @@ def guide(p):
     else:
         peer = pbx["peer_user"]
         lines.append("run: call the phone from baresip (user %s; audio in and out in %s; /hold, /resume, /hangup);"
-                     " answer with hook up or the speaker key:" % (peer, p.bs))
+                     " answer with hook up (hook down ends the call) or the speaker key (pressed again it ends the"
+                     " call):" % (peer, p.bs))
         lines.append("       " + baresip_line(p, "-e", "/dial sip:%s@127.0.0.1:%s" % (pbx["phone_user"],
                                                                                       pbx["sip_port"])))
         lines.append("run: call baresip from the phone: start it, then type %s on the phone's keypad (the first"
-                     " digit starts the call; baresip answers with /accept):" % peer)
+                     " digit starts the call; baresip answers with /accept). With the handset down the call is"
+                     " hands-free: the speaker key or the call screen's Release ends it, hook down only a call on the"
+                     " lifted handset:" % peer)
         lines.append("       " + baresip_line(p))
         lines += ["       %s key %s" % (p.panel, d) for d in peer]
         lines.append("run: two calls from a sipp PBX (one connected after hook up, one held in the strip; Transfer"
