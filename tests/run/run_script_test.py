@@ -313,6 +313,7 @@ class Folders(RunCase):
             ("an address another run holds", "a/b/root", "held", False, "(RUN_ADDRESS) is in use by"),
             ("a folder under /proc", "/proc/run-test/root", None, False, "cannot make the phone's folder"),
             ("a folder under a file", "file/root", None, False, "cannot make the phone's folder"),
+            ("a read-only file system", "ro/root", None, False, "(Read-only file system)"),
             ("no deps.txt", "root", None, True, "deps.txt is missing or unreadable"),
         ]
         for what, below, address, no_deps, words in cases:
@@ -330,6 +331,17 @@ class Folders(RunCase):
                     self.assertTrue(lock.take())
                     lock.write({"pid": os.getpid(), "start": hold.start_time(os.getpid()), "what": "./run",
                                 "folder": base})
+                if below.startswith("ro/"):
+                    # ro/ read-only for this ./run alone: a mount namespace of its own.
+                    os.mkdir(os.path.join(base, "ro"))
+                    before = tree(base)
+                    script = os.path.join(self.folder(), "run-ro")
+                    with open(script, "w") as f:
+                        f.write("#!/bin/sh\nexec unshare -m --propagation private sh -c 'mount -t tmpfs -o ro tmpfs"
+                                " \"$0\" && exec \"$1\"' %s %s\n" % (shlex.quote(os.path.join(base, "ro")),
+                                                                    shlex.quote(RUN)))
+                    os.chmod(script, 0o755)
+                    kw = dict(script=script)
                 if no_deps:
                     src = Stops.tree(self, "exit 1\n", [])
                     os.unlink(os.path.join(src, "deps.txt"))
