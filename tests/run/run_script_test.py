@@ -417,6 +417,7 @@ class Folders(RunCase):
             ("an address another run holds", "a/b/root", "held", False, "(RUN_ADDRESS) is in use by"),
             ("a folder under /proc", "/proc/run-test/root", None, False, "cannot make the phone's folder"),
             ("a folder under a file", "file/root", None, False, "cannot make the phone's folder"),
+            ("a read-only file system", "ro/root", None, False, "(Read-only file system)"),
             ("no deps.txt", "root", None, True, "deps.txt is missing or unreadable"),
         ]
         for what, below, address, no_deps, words in cases:
@@ -434,6 +435,17 @@ class Folders(RunCase):
                     self.assertTrue(lock.take())
                     lock.write({"pid": os.getpid(), "start": hold.start_time(os.getpid()), "what": "./run",
                                 "folder": base})
+                if below.startswith("ro/"):
+                    # ro/ read-only for this ./run alone: a mount namespace of its own.
+                    os.mkdir(os.path.join(base, "ro"))
+                    before = tree(base)
+                    script = os.path.join(self.folder(), "run-ro")
+                    with open(script, "w") as f:
+                        f.write("#!/bin/sh\nexec unshare -m --propagation private sh -c 'mount -t tmpfs -o ro tmpfs"
+                                " \"$0\" && exec \"$1\"' %s %s\n" % (shlex.quote(os.path.join(base, "ro")),
+                                                                    shlex.quote(RUN)))
+                    os.chmod(script, 0o755)
+                    kw = dict(script=script)
                 if no_deps:
                     src = Stops.tree(self, "exit 1\n", [])
                     os.unlink(os.path.join(src, "deps.txt"))
@@ -577,7 +589,8 @@ class Stops(InTree):
                 src = self.tree(install, ["run-test-absent-package" if installing else "dpkg"]) if in_tree else SRC
                 wrapper = os.path.join(self.folder(), "run")
                 with open(wrapper, "w") as f:
-                    f.write(SIGNAL_AT_START.format(scripts=os.path.join(src, "scripts"), child=child))
+                    f.write(AT_START.format(scripts=os.path.join(src, "scripts"), child=child, what="signalled",
+                                            act="os.kill(os.getpid(), signal.SIGTERM)"))
                 os.chmod(wrapper, 0o755)
                 root = os.path.join(self.folder(), "root")
                 run = self.start(root, script=wrapper, build=None if in_tree else BUILD, cwd=src)
@@ -670,9 +683,40 @@ class Stops(InTree):
                 self.assertEqual(released, [], "the wait went on after the signal")
 
 
-# ./run with SIGTERM sent to itself as the child named starts (as its
+    def test_an_error_nobody_foresaw_is_one_sentence_and_its_details_in_a_file(self):
+        # (where it comes, the file named: in the folder once it is made)
+        for child, in_logs in [("watcher.py", False), ("cmake", True)]:
+            with self.subTest(child=child):
+                src = self.tree("exit 1\n", ["dpkg"])
+                wrapper = os.path.join(self.folder(), "run")
+                with open(wrapper, "w") as f:
+                    f.write(AT_START.format(scripts=os.path.join(src, "scripts"), child=child, what="failed",
+                                            act="raise RuntimeError('a fault at ' + {!r})".format(child)))
+                os.chmod(wrapper, 0o755)
+                root = os.path.join(self.folder(), "root")
+                run = self.start(root, script=wrapper, build=None, cwd=src)
+                try:
+                    rc, out = self.finish(run, 120)
+                finally:
+                    self.end(run, root)
+                found = re.search(r"^run: an unforeseen error stopped it \(RuntimeError: a fault at %s\); its details"
+                                  r" are in (\S+): please report them$" % re.escape(child), out, re.M)
+                self.assertTrue(found, out)
+                details = found.group(1)
+                if not in_logs:
+                    self.addCleanup(os.unlink, details)
+                self.assertEqual(os.path.dirname(details) == os.path.join(root, "logs"), in_logs, details)
+                with open(details) as f:
+                    self.assertIn("RuntimeError: a fault at", f.read())
+                self.assertNotIn("Traceback", out)
+                self.assertEqual(rc, 1, out)
+                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped(; logs in .*)?\n$")
+                self.assertTrue(wait_for(lambda: not processes_of(root), 10), processes_of(root))
+
+
+# ./run that does what act says as the child named starts (as its
 # subprocess.Popen returns).
-SIGNAL_AT_START = """#!/usr/bin/python3 -S
+AT_START = """#!/usr/bin/python3 -S
 import signal
 signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
 import os
@@ -689,8 +733,8 @@ class Popen(subprocess.Popen):
         super().__init__(args, *rest, **kw)
         if not sent and {child!r} in [os.path.basename(str(a)) for a in args]:
             sent.append(1)
-            os.write(1, b"run: signalled as {child} started\\n")
-            os.kill(os.getpid(), signal.SIGTERM)
+            os.write(1, b"run: {what} as {child} started\\n")
+            {act}
 
 
 subprocess.Popen = Popen
