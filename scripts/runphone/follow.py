@@ -7,6 +7,8 @@ import re
 import signal
 import time
 
+from . import procs
+
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
 # Fatal:, kamailio's ERROR:, WARNING:, CRITICAL:, ALERT:, BUG:.
@@ -153,11 +155,13 @@ class Follower:
                     registered = True
                 if is_warning(line):
                     text = "%s: %s" % (log.name, line)
-                    self.lines.append(text)
-                    self.file.write(text + "\n")
-                    self.file.flush()
-                    if self.streaming:
-                        self.say(text)
+                    # Written and shown whole: a stop meanwhile waits.
+                    with procs.blocked():
+                        self.lines.append(text)
+                        self.file.write(text + "\n")
+                        self.file.flush()
+                        if self.streaming:
+                            self.say(text)
         return registered
 
     def run(self):
@@ -189,7 +193,7 @@ class Follower:
             with open(killall) as f:
                 names = f.read().split()
             os.unlink(killall)
-            splash = self.programs.splash
+            splash = self.programs.children.splash
             if "bootsplash" in names and splash is not None and splash.poll() is None:
                 self.say("run: killall bootsplash: stopping the boot splash")
                 self.programs.stop_splash()
