@@ -1,14 +1,21 @@
 """The programs' logs followed in-process: each new whole line as it comes,
-woken by inotify (a 1 s poll without it), and the filter that picks their
-warnings and errors."""
+woken by inotify (a 1 s poll without it), the filter that picks their
+warnings and errors, and the loop that follows them while the phone runs."""
 import ctypes
 import os
 import re
+import signal
+import time
+
+from . import procs
 
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
 # Fatal:, kamailio's ERROR:, WARNING:, CRITICAL:, ALERT:, BUG:.
 WARNING = re.compile(r"[A-Z]+_ERR: |(Warning|Critical|Fatal):| *[0-9]+\([0-9]+\) (ALERT|BUG|CRITICAL|ERROR|WARNING): ")
+
+
+REGISTERED = "PhState changed Registering to Running"
 
 
 def is_warning(line):
@@ -82,3 +89,159 @@ class Inotify:
                 pass
         except BlockingIOError:
             pass
+
+
+class Loop:
+    """The run's one wait: until a child ends (SIGCHLD), a signal comes, a
+    followed folder changes, or a timer is due."""
+
+    def __init__(self, wakeup):
+        self.wakeup = wakeup
+        self.inotify = Inotify()
+
+    def add(self, folder):
+        self.inotify.add(folder)
+
+    def wait(self, seconds):
+        fds = [] if self.inotify.fd is None else [self.inotify.fd]
+        if self.inotify.fd is None:
+            seconds = min(seconds, 1)
+        self.wakeup.wait(fds, seconds)
+        self.inotify.drain()
+
+
+class Follower:
+    """The programs' warnings and errors (not their debug and trace lines),
+    each behind its log's name, go to warnings.txt: a start makes many, so
+    until the phone has registered they are counted, then shown as they
+    come. A reboot the phone asks for restarts the daemon; a killall
+    reaches only the boot splash this run started; under Xvfb the GUI is
+    asked for its screenshot every 5 s. A program that stopped by itself
+    is reported with its last lines."""
+
+    def __init__(self, programs, loop, say, guide):
+        self.programs, self.loop, self.say, self.guide = programs, loop, say, guide
+        place = programs.place
+        self.logs_dir, self.folder = place.logs, place.folder
+        self.warnings = os.path.join(self.logs_dir, "warnings.txt")
+        self.file = None
+        self.logs = []
+        self.lines = []          # warnings.txt's lines
+        self.before = 0          # its lines before the phone's current start
+        self.streaming = False
+        self.guided = False
+        self.waiting = True
+        self.late = time.monotonic() + 90
+        self.shot = time.monotonic() + 5
+
+    def open(self):
+        self.file = open(self.warnings, "w")
+        for name in ("simboard", "pbx", "bootsplash", "deskui", "phonecore"):
+            open(self.programs.log(name), "a").close()
+        self.logs = [Log(os.path.join(self.logs_dir, n)) for n in sorted(os.listdir(self.logs_dir))
+                     if n.endswith(".log")]
+        if not self.programs.place.second:
+            self.logs.append(Log(os.path.join(self.folder, "pbx", "kamailio.log")))
+        for folder in (self.logs_dir, os.path.join(self.folder, "pbx"), os.path.join(self.folder, ".standin")):
+            self.loop.add(folder)
+
+    def read_logs(self):
+        """The new lines: their warnings written and, once streaming, shown.
+        Whether the phone registered meanwhile."""
+        registered = False
+        for log in self.logs:
+            for line in log.lines():
+                if log.name == "phonecore" and REGISTERED in line:
+                    registered = True
+                if is_warning(line):
+                    text = "%s: %s" % (log.name, line)
+                    # Written and shown whole: a stop meanwhile waits.
+                    with procs.blocked():
+                        self.lines.append(text)
+                        self.file.write(text + "\n")
+                        self.file.flush()
+                        if self.streaming:
+                            self.say(text)
+        return registered
+
+    def run(self):
+        while True:
+            self.turn()
+            timers = [self.shot - time.monotonic()] if self.screenshots() else []
+            if self.waiting and not self.streaming:
+                timers.append(self.late - time.monotonic())
+            self.loop.wait(min(timers) if timers else 3600)
+
+    def screenshots(self):
+        return self.programs.xvfb and self.programs.deskui is not None
+
+    def turn(self):
+        if self.read_logs() and self.waiting:
+            self.registered()
+        elif self.waiting and not self.streaming and time.monotonic() >= self.late:
+            self.say("run: the phone has not registered after 90 s (see %s); the warnings and errors so far and"
+                     " new ones follow" % self.programs.log("phonecore"), *self.lines[self.before:])
+            self.streaming = True
+        now = time.monotonic()
+        if self.screenshots() and now >= self.shot:
+            self.shot = now + 5
+            if self.programs.deskui.poll() is None:
+                os.kill(self.programs.deskui.pid, signal.SIGUSR1)
+        standin = os.path.join(self.folder, ".standin")
+        killall = os.path.join(standin, "killall-requested")
+        if os.path.exists(killall):
+            with open(killall) as f:
+                names = f.read().split()
+            os.unlink(killall)
+            splash = self.programs.children.splash
+            if "bootsplash" in names and splash is not None and splash.poll() is None:
+                self.say("run: killall bootsplash: stopping the boot splash")
+                self.programs.stop_splash()
+        reboot = os.path.join(standin, "reboot-requested")
+        if os.path.exists(reboot):
+            os.unlink(reboot)
+            self.reboot()
+        self.report_stopped()
+
+    def registered(self):
+        self.waiting = False
+        if not self.streaming:
+            if not self.guided:
+                self.say("run: %d warning and error lines while the phone started: %s (the programs' logs:"
+                         " %s); new ones follow here" % (len(self.lines), self.warnings, self.logs_dir))
+            else:
+                self.say("run: the phone has registered again; %d warning and error lines while it restarted:"
+                         " %s; new ones follow here" % (len(self.lines) - self.before, self.warnings))
+        if not self.guided:
+            self.guided = True
+            # Made whole before any of it is printed: a signal meanwhile
+            # stops ./run with none of it printed.
+            self.say(self.guide())
+        self.streaming = True
+
+    def reboot(self):
+        self.programs.children.pop()
+        # The old daemon's last lines come before the restart's.
+        self.read_logs()
+        self.before = len(self.lines)
+        self.say("run: reboot requested: restarting phonecore; the warnings and errors are counted until it"
+                 " has registered again")
+        self.streaming = False
+        self.waiting = True
+        self.late = time.monotonic() + 90
+        self.programs.start_phonecore(append=True)
+
+    def report_stopped(self):
+        """A program that stopped by itself, with its last lines; once."""
+        for child in self.programs.children.programs:
+            if child.reported or child.proc.poll() is None:
+                continue
+            child.reported = True
+            lines = []
+            try:
+                with open(child.log, errors="replace") as f:
+                    lines = f.read().splitlines()[-15:]
+            except (OSError, TypeError):
+                pass
+            self.say("run: %s stopped (status %d); the last lines of %s:" % (child.name, child.status(), child.log),
+                     *["       " + line for line in lines])

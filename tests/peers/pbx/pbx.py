@@ -47,14 +47,12 @@ each request as its feature expects). SIGTERM
 or SIGINT (or the end of --watch-pid) stops both servers.
 """
 import argparse
-import ctypes
 import functools
 import importlib.util
 import json
 import os
 import random
 import secrets
-import select
 import signal
 import socket
 import string
@@ -65,6 +63,8 @@ from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.join(SRC, "scripts"))
+from runphone import procs  # noqa: E402
 KEY_SETTING = "kolven/config/autocnfg.key"
 LEASE_SETTING = ".standin/dhcp-lease"
 PREFIX_LEN = 9
@@ -93,18 +93,6 @@ PLAIN = ["FileList.xml", "PhoneCnfg.xml", "AlarmCnfg.xml", "ReminderCnfg.xml", "
          "GlobalContactCnfg.xml", "AccountCodeCnfg.xml", "TrunkNames.xml", "PageZoneNames.xml",
          "MsgWaitSetCnfg.xml", "LanguageStr.xml"]
 ENCRYPTED = {"SipCnfg.xml": "SipCnfg.aes", "FeatureCnfg.xml": "FeatureCnfg.aes"}
-
-
-def die_with_parent():
-    """preexec_fn: SIGTERM to the child when this process dies."""
-    parent = os.getpid()
-    libc = ctypes.CDLL(None, use_errno=True)
-
-    def setup():
-        libc.prctl(1, int(signal.SIGTERM))  # PR_SET_PDEATHSIG
-        if os.getppid() != parent:
-            os.kill(os.getpid(), signal.SIGTERM)
-    return setup
 
 
 def write_private(path, data):
@@ -439,7 +427,7 @@ class Pbx:
         # when this process dies, however it dies.
         with open(os.path.join(self.dir, name + ".log"), "w") as out:
             p = subprocess.Popen(args, stdout=subprocess.PIPE if name == "http" else out, stderr=out,
-                                 stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=die_with_parent())
+                                 stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=procs.child_setup())
         self.procs.append(p)
         return p
 
@@ -553,23 +541,21 @@ class Pbx:
     def wait(self, stopping):
         """Until a server ends, --watch-pid ends or a stop signal comes:
         asleep meanwhile (pidfds and the signals' wakeup descriptor)."""
-        r, w = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
-        signal.set_wakeup_fd(w)
-        fds = [r]
+        wakeup = procs.Wakeup()
+        fds = []
         try:
-            fds += [os.pidfd_open(p.pid) for p in self.procs]
-            if self.opts.watch_pid:
-                fds.append(os.pidfd_open(self.opts.watch_pid))
-        except ProcessLookupError:
-            return
-        try:
+            try:
+                for pid in [p.pid for p in self.procs] + ([self.opts.watch_pid] if self.opts.watch_pid else []):
+                    fds.append(os.pidfd_open(pid))
+            except ProcessLookupError:
+                return
             while not stopping:
-                if any(fd != r for fd in select.select(fds, [], [])[0]):
+                if wakeup.wait(fds):
                     return
         finally:
             for fd in fds:
                 os.close(fd)
-            os.close(w)
+            wakeup.close()
 
 
 def main():

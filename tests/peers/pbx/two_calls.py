@@ -23,15 +23,13 @@ import signal
 
 # The first thing done: from here on no signal cuts a step short.
 caught = []
-STATUS = {signal.SIGINT: 130, signal.SIGTERM: 143, signal.SIGHUP: 129}
-for _sig in STATUS:
+SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+for _sig in SIGNALS:
     signal.signal(_sig, lambda sig, _frame: caught.append(sig))
 
-import ctypes  # noqa: E402
 import json  # noqa: E402
 import os  # noqa: E402
 import re  # noqa: E402
-import select  # noqa: E402
 import socket  # noqa: E402
 import subprocess  # noqa: E402
 import sys  # noqa: E402
@@ -41,10 +39,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SIPP = os.path.join(os.path.dirname(HERE), "sipp")
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kamailio"))
 import pbx_texts  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "scripts"))
+from runphone import procs  # noqa: E402
 
 KAMCMD = "/usr/sbin/kamcmd"
-libc = ctypes.CDLL(None, use_errno=True)
-PR_SET_PDEATHSIG = 1
 
 
 def say(line):
@@ -122,15 +120,10 @@ class Run:
     def sipp(self, name, args, err=None):
         """sipp in the background (its errors in pbx/NAME.err), killed
         when this script dies, whatever kills it."""
-        parent = os.getpid()
-
-        def die_with_parent():
-            libc.prctl(PR_SET_PDEATHSIG, int(signal.SIGKILL))
-            if os.getppid() != parent:
-                os._exit(1)
         with open(os.path.join(self.pbx, (err or name) + ".err"), "w") as errors:
             proc = subprocess.Popen(["sipp"] + args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=errors, preexec_fn=die_with_parent)
+                                    stderr=errors,
+                                    preexec_fn=procs.child_setup(signal.SIGKILL))
         self.sipps.append(proc)
         return proc
 
@@ -160,17 +153,21 @@ class Run:
             return s.getsockname()[1]
 
     def start_sipp(self, name, args):
-        """sipp with each word @PORT@ of args a port free a moment ago,
-        once it holds them; a port taken in between stops it at its bind,
-        and it starts again on others. Its process and ports; (None, [])
-        when it never started."""
+        """sipp with each word @PORT@ of args a port free a moment ago (a
+        number: that port), once it holds them; a free port taken in
+        between stops it at its bind, and it starts again on others. A
+        signal is acted on before each start (see check()). Its process and
+        ports; (None, []) when it never started."""
         for _ in range(5):
+            self.check()
             ports = []
             words = []
             for a in args:
                 if a == "@PORT@":
-                    ports.append(self.free_port())
-                    a = str(ports[-1])
+                    a = self.free_port()
+                if isinstance(a, int):
+                    ports.append(a)
+                    a = str(a)
                 words.append(a)
             proc = self.sipp(name, words)
             deadline = time.monotonic() + 10
@@ -180,7 +177,7 @@ class Run:
             if proc.poll() is None:
                 return proc, ports
             with open(os.path.join(self.pbx, name + ".err"), errors="replace") as f:
-                if "Unable to bind" not in f.read():
+                if "Unable to bind" not in f.read() or "@PORT@" not in args:
                     return proc, ports
         sys.stderr.write("two_calls: sipp did not start (%s/%s.err)\n" % (self.pbx, name))
         return None, []
@@ -205,7 +202,7 @@ class Run:
     def signalled():
         """Ends this run when a signal came."""
         if caught:
-            raise Ended(STATUS[caught[0]])
+            raise Ended(procs.status(caught[0]))
 
     def check(self):
         """Ends this run when a signal came or the stand-in is gone; nothing
@@ -230,8 +227,7 @@ class Run:
         try:
             while proc.poll() is None:
                 self.check()
-                select.select([pidfd, wake], [], [], max(0.0, self.next_look - time.monotonic()))
-                drain()
+                wakeup.wait([pidfd], self.next_look - time.monotonic())
         finally:
             os.close(pidfd)
         # A Ctrl-C ends the caller too.
@@ -286,7 +282,7 @@ class Run:
         With the PBX stand-in gone nothing can end the calls: they are
         killed at once. Then the calls left on the phone end."""
         self.ending = True
-        for sig in STATUS:
+        for sig in SIGNALS:
             signal.signal(sig, signal.SIG_IGN)
         if not self.gone and self.pbx_gone():
             self.stand_in_gone()
@@ -337,28 +333,20 @@ class Run:
             return
         _, ruri, via, frm, to, cid = calling
         port = via.rsplit(":", 1)[-1].split(";", 1)[0]
-        proc = self.sipp("two_calls_cancel", [
-            "-sf", os.path.join(SIPP, "pbx_two_calls_cancel.xml"), "-i", "127.0.0.1", "-p", port, "-m", "1",
-            "-nostdin", "-timeout", "20", "-cid_str", cid, "-key", "invite_ruri", ruri, "-key", "invite_via", via,
-            "-key", "invite_from", frm, "-key", "invite_to", to, "127.0.0.1:%d" % self.sip])
-        if proc.wait() == 0:
+        proc = None
+        if port.isdigit():
+            proc, _ = self.start_sipp("two_calls_cancel", [
+                "-sf", os.path.join(SIPP, "pbx_two_calls_cancel.xml"), "-i", "127.0.0.1", "-p", int(port), "-m", "1",
+                "-nostdin", "-timeout", "20", "-cid_str", cid, "-key", "invite_ruri", ruri, "-key", "invite_via", via,
+                "-key", "invite_from", frm, "-key", "invite_to", to, "127.0.0.1:%d" % self.sip])
+        if proc and proc.wait() == 0:
             say("two_calls: cancelled call 61, still ringing on the phone")
         else:
             self.failed("two_calls_cancel", "could not cancel call 61 on the phone")
 
 
 # Signals also wake the waits at once.
-wake, _wake_w = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
-os.set_blocking(_wake_w, False)
-signal.set_wakeup_fd(_wake_w, warn_on_full_buffer=False)
-
-
-def drain():
-    try:
-        while os.read(wake, 512):
-            pass
-    except BlockingIOError:
-        pass
+wakeup = procs.Wakeup()
 
 
 def run():

@@ -103,17 +103,30 @@ TEST(AcHttpServerTest, ServerThatDoesNotStartFailsWithItsOutputAndLeavesNothing)
 
 // A handler that fails after its answer fails the test that made the
 // request, with its whole traceback, though the server is told to stop
-// before the handler raises.
+// before the handler raises: the handler is held until the stopping server
+// waits for its running handlers, so a server that ends without that wait
+// ends before the handler raises.
 TEST(AcHttpServerTest, HandlerThatFailsFailsTheTestWithItsTraceback)
 {
     phonetest::TempPhoneRoot root;
-    root.writeFile("/server.py", "import os, sys\n"
+    root.writeFile("/server.py", "import os, sys, threading\n"
                                  "sys.path.insert(0, os.path.join(os.environ['PHONE_SOURCE_DIR'], 'tests', 'peers'))\n"
                                  "import prov_http_server as server\n"
+                                 "waiting = threading.Event()\n"
+                                 "class Handled(threading.Condition):\n"
+                                 "    def wait(self, timeout=None):\n"
+                                 "        waiting.set()\n"
+                                 "        return super().wait(timeout)\n"
+                                 "init = server.Server.__init__\n"
+                                 "def __init__(self, *args):\n"
+                                 "    init(self, *args)\n"
+                                 "    self.handled = Handled()\n"
+                                 "server.Server.__init__ = __init__\n"
                                  "def do_GET(self):\n"
                                  "    self.serve(b'')\n"
                                  "    self.wfile.flush()\n"
                                  "    self.server.stopping.wait()\n"
+                                 "    waiting.wait()\n"
                                  "    raise RuntimeError('after its answer')\n"
                                  "server.Handler.do_GET = do_GET\n"
                                  "server.main()\n");

@@ -1,0 +1,183 @@
+"""Every process a run starts, known from the moment it exists: the
+phone's programs in the order they started, the set-up step or build under
+way, and the watcher; started in sessions of their own, their output to
+log files or to ./run, and stopped in the order the phone needs."""
+import os
+import signal
+import subprocess
+import time
+
+from . import hold, procs
+from .errors import Failed
+
+
+class Child:
+    def __init__(self, name, proc, log=None):
+        self.name, self.proc, self.log, self.reported = name, proc, log, False
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def status(self):
+        rc = self.proc.returncode
+        return 128 - rc if rc < 0 else rc
+
+
+class Children:
+    """Each child is recorded with the stop signals held back, so the stop
+    knows it from the moment it exists. Every wait here goes through the
+    run's one wait (wakeup): a signal acts at once."""
+
+    def __init__(self, env, say, wakeup):
+        self.env = env        # the programs' environment: this run's mark in it
+        self.say = say
+        self.wakeup = wakeup
+        self.programs = []    # the phone's programs, in the order they started
+        self.busy = None      # the build or a set-up step under way
+        self.installer = None
+        self.splash = None
+        self.watcher = None
+        self.watch_pipe = None
+
+    def spawn(self, argv, log=None, append=False, name=None, role=None, usr1_blocked=False, marked=True,
+              deathsig=signal.SIGTERM, env=None, **kw):
+        """A program in a session of its own, its output to its log file,
+        its input /dev/null; one of the programs when named, else the child
+        of its role (installer, splash)."""
+        if log:
+            out = open(log, "ab" if append else "wb")
+        else:
+            out = subprocess.DEVNULL
+        env = env or self.env
+        if not marked:
+            env = {k: v for k, v in env.items() if k != hold.MARK_VAR}
+        setup = procs.child_setup(deathsig, {signal.SIGUSR1} if usr1_blocked else ())
+        try:
+            with procs.blocked():
+                proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                        start_new_session=True, env=env, preexec_fn=setup, **kw)
+                if name:
+                    self.programs.append(Child(name, proc, log))
+                if role:
+                    setattr(self, role, proc)
+        finally:
+            if out != subprocess.DEVNULL:
+                out.close()
+        return proc
+
+    def start_busy(self, argv, **kw):
+        """A set-up command or the build, its output piped to ./run."""
+        with procs.blocked():
+            self.busy = subprocess.Popen(argv, stdin=subprocess.DEVNULL, start_new_session=True, env=self.env,
+                                         preexec_fn=procs.child_setup(), **kw)
+        return self.busy
+
+    def run_busy(self, argv, on_data, stream="stdout", **kw):
+        """A command to its end as the step under way (the stop ends it),
+        what it prints to on_data as it comes. Its exit status."""
+        if stream == "stdout":
+            proc = self.start_busy(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, **kw)
+        else:
+            proc = self.start_busy(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **kw)
+        pipe = getattr(proc, stream)
+        try:
+            self.wakeup.read_through(pipe.fileno(), on_data)
+            rc = self.wakeup.wait_proc(proc)
+        finally:
+            pipe.close()
+        self.busy = None
+        return rc
+
+    def capture(self, argv, **kw):
+        """A command run as the step under way: (status, its output)."""
+        out = []
+        rc = self.run_busy(argv, out.append, **kw)
+        return rc, b"".join(out).decode(errors="replace")
+
+    def step(self, argv, what):
+        """A set-up command that must succeed."""
+        rc, out = self.capture(argv)
+        if rc != 0:
+            raise Failed("run: %s failed (status %d):\n%s" % (what, rc, out.rstrip()))
+
+    def relayed(self, argv, stream="stdout"):
+        """A command whose output ./run shows line by line as it comes (the
+        build): it ends with its pipe when ./run is gone. Its exit status."""
+        rest = [b""]
+
+        def lines(data):
+            *whole, rest[0] = (rest[0] + data).split(b"\n")
+            for line in whole:
+                self.say(line.decode(errors="replace"))
+        rc = self.run_busy(argv, lines, stream)
+        if rest[0]:
+            self.say(rest[0].decode(errors="replace"))
+        return rc
+
+    def read_file(self, path):
+        """A file's text, read as a pipe is (a FIFO waits for its writer)."""
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+        out = []
+        try:
+            self.wakeup.read_through(fd, out.append)
+        finally:
+            os.close(fd)
+        return b"".join(out).decode(errors="replace")
+
+    def wait_for(self, check, seconds, proc=None):
+        """Polls check every 0.1 s (the start only); False once seconds
+        passed or proc ended."""
+        until = time.monotonic() + seconds
+        while not check():
+            if time.monotonic() > until or (proc is not None and proc.poll() is not None):
+                return check()
+            self.wakeup.sleep(0.1)
+        return True
+
+    def start_watcher(self, script, lock_file, fds, env):
+        r, w = os.pipe2(os.O_CLOEXEC)
+        with procs.blocked():
+            self.watcher = subprocess.Popen(
+                ["/usr/bin/python3", "-S", script, str(r), lock_file], pass_fds=[r] + list(fds),
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                start_new_session=True, env=env, preexec_fn=procs.child_setup(None))
+            self.watch_pipe = w
+        os.close(r)
+
+    def pop(self):
+        """The program started last, stopped."""
+        child = self.programs.pop()
+        child.proc.terminate()
+        self.wakeup.wait_proc(child.proc)
+        return child
+
+    def stop(self, mark, splash):
+        """The build or step under way ends with its whole session; the
+        programs in reverse order (the daemon first, then the GUI side,
+        then the board), the boot splash, then whatever carries the mark."""
+        if self.busy is not None and self.busy.poll() is None:
+            # cmake waits for its build on SIGTERM: its whole session goes.
+            try:
+                os.killpg(self.busy.pid, signal.SIGTERM)
+            except OSError:
+                pass
+        for child in reversed(self.programs):
+            if child.proc.poll() is None:
+                child.proc.terminate()
+                try:
+                    child.proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    child.proc.kill()
+                    child.proc.wait()
+        splash()
+        hold.end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [])
+        if self.busy is not None:
+            self.busy.wait()
+
+    def end_watcher(self):
+        """The run stopped by itself: its watcher has no more to do."""
+        if self.watcher is not None:
+            os.write(self.watch_pipe, b"done")
+            os.close(self.watch_pipe)
+            self.watcher.wait()

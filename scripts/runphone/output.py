@@ -1,0 +1,85 @@
+"""./run's lines: where they go while its output lasts, and commands
+printed as they paste into a shell."""
+import array
+import fcntl
+import os
+import re
+import select
+import stat
+import termios
+
+UNQUOTED = re.compile(r"[A-Za-z0-9_@%+=:,./-]+")
+
+
+def quoted(*words):
+    """A command as a line that pastes into a shell as it is."""
+    return " ".join(w if UNQUOTED.fullmatch(w) else "'" + w.replace("'", "'\\''") + "'" for w in words)
+
+
+class Output:
+    """./run's lines: its standard output while that takes them, then the
+    terminal (/dev/tty), then run.out in the log folder. A pipe's reader
+    that died before it read the last lines (tee, ended by the same
+    Ctrl-C) has them passed on too."""
+
+    def __init__(self):
+        self.fds = [1]
+        self.fallback = None
+        try:
+            self.pipe = stat.S_ISFIFO(os.fstat(1).st_mode)
+        except OSError:
+            self.pipe = False
+        self.sent = b""
+
+    def unread(self):
+        """What the reader of the pipe on stdout left unread as it died."""
+        if not (self.pipe and self.fds and self.fds[0] == 1):
+            return None
+        p = select.poll()
+        p.register(1, 0)
+        if not p.poll(0):
+            return None
+        n = array.array("i", [0])
+        try:
+            fcntl.ioctl(1, termios.FIONREAD, n)
+        except OSError:
+            return b""
+        return self.sent[len(self.sent) - n[0]:] if n[0] else b""
+
+    def write(self, text):
+        data = text.encode(errors="replace")
+        lost = self.unread()
+        if lost is not None:
+            self.fds = self.next_fds()
+            data = lost + data
+        while self.fds:
+            try:
+                view = memoryview(data)
+                while view:
+                    view = view[os.write(self.fds[0], view):]
+                if self.fds[0] == 1 and self.pipe:
+                    self.sent = (self.sent + data)[-65536:]
+                return
+            except OSError:
+                self.fds.pop(0)
+                if not self.fds:
+                    self.fds = self.next_fds()
+
+    def next_fds(self):
+        if self.fallback is None:
+            return []
+        fallback, self.fallback = self.fallback, None
+        fds = []
+        try:
+            fds.append(os.open("/dev/tty", os.O_WRONLY | os.O_NOCTTY | os.O_CLOEXEC))
+        except OSError:
+            pass
+        try:
+            os.makedirs(os.path.dirname(fallback), exist_ok=True)
+            fds.append(os.open(fallback, os.O_WRONLY | os.O_APPEND | os.O_CREAT | os.O_CLOEXEC, 0o644))
+        except OSError:
+            pass
+        return fds
+
+    def say(self, *lines):
+        self.write("".join(line + "\n" for line in lines))

@@ -1,0 +1,115 @@
+"""Children and signals as ./run, the PBX stand-in and two_calls.py handle
+them: the child set-up that ties a child to its parent's life, the one
+wait that wakes on a signal (self-pipe) as on any descriptor, and the exit
+status a stop signal gives."""
+import ctypes
+import os
+import select
+import signal
+import time
+
+PR_SET_PDEATHSIG = 1
+STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+
+
+def status(signum):
+    """The exit status of a program a signal stopped, as a shell gives it."""
+    return 128 + int(signum)
+
+
+def child_setup(deathsig=signal.SIGTERM, mask=()):
+    """preexec_fn: the child's signal mask set to mask, and deathsig to it
+    when this process dies (at once when it died meanwhile); None for no
+    deathsig."""
+    parent = os.getpid()
+    libc = ctypes.CDLL(None, use_errno=True) if deathsig else None
+
+    def setup():
+        signal.pthread_sigmask(signal.SIG_SETMASK, set(mask))
+        if libc is not None:
+            libc.prctl(PR_SET_PDEATHSIG, int(deathsig))
+            if os.getppid() != parent:
+                os.kill(os.getpid(), int(deathsig))
+    return setup
+
+
+class Wakeup:
+    """The signals' wake-up descriptor: a signal makes wait() return at
+    once, also one that came just before it blocked (its handler then runs
+    as wait() returns)."""
+
+    def __init__(self):
+        self.r, self.w = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
+        signal.set_wakeup_fd(self.w, warn_on_full_buffer=False)
+
+    def wait(self, fds=(), timeout=None):
+        """Sleeps until one of fds is readable, a signal came or timeout
+        seconds passed (None: no limit). The fds readable."""
+        if timeout is not None:
+            timeout = max(timeout, 0)
+        try:
+            ready = select.select([self.r] + list(fds), [], [], timeout)[0]
+        except InterruptedError:
+            ready = [self.r]
+        self.drain()
+        return [fd for fd in ready if fd != self.r]
+
+    def sleep(self, seconds):
+        """A pause a signal cuts short at once."""
+        until = time.monotonic() + seconds
+        while until > time.monotonic():
+            self.wait((), until - time.monotonic())
+
+    def wait_proc(self, proc, seconds=None):
+        """proc's exit status once it ended; None when seconds passed first."""
+        if proc.poll() is not None:
+            return proc.returncode
+        until = None if seconds is None else time.monotonic() + seconds
+        fd = os.pidfd_open(proc.pid)
+        try:
+            while proc.poll() is None:
+                if until is not None and time.monotonic() >= until:
+                    return None
+                self.wait([fd], None if until is None else until - time.monotonic())
+        finally:
+            os.close(fd)
+        return proc.returncode
+
+    def read_through(self, fd, on_data):
+        """What fd gives until its end, each piece to on_data as it comes.
+        Each read waits here first: a pipe or FIFO with no writer yet
+        waits for one."""
+        os.set_blocking(fd, False)
+        while True:
+            if fd not in self.wait([fd]):
+                continue
+            try:
+                data = os.read(fd, 65536)
+            except BlockingIOError:
+                continue
+            if not data:
+                return
+            on_data(data)
+
+    def drain(self):
+        try:
+            while os.read(self.r, 512):
+                pass
+        except BlockingIOError:
+            pass
+
+    def close(self):
+        signal.set_wakeup_fd(-1)
+        os.close(self.r)
+        os.close(self.w)
+
+
+class blocked:
+    """The stop signals held back meanwhile (a child started is recorded
+    before one acts)."""
+
+    def __enter__(self):
+        self.old = signal.pthread_sigmask(signal.SIG_BLOCK, STOP_SIGNALS)
+
+    def __exit__(self, *_):
+        signal.pthread_sigmask(signal.SIG_SETMASK, self.old)

@@ -1,0 +1,267 @@
+"""The phone's programs as ./run starts them in its folder: the simulated
+board, the PBX stand-in with its baresip peer, the boot splash and the
+run mode it picks (the factory station, or deskui and phonecore), and a
+virtual display when there is none."""
+import json
+import os
+import re
+
+from . import follow
+from .errors import Failed
+from .output import quoted
+
+MAC1, MAC2 = "02:00:00:00:00:01", "02:00:00:00:00:02"
+QT_LEVELS = ("%{if-debug}Debug: %{endif}%{if-info}Info: %{endif}%{if-warning}Warning: %{endif}"
+             "%{if-critical}Critical: %{endif}%{if-fatal}Fatal: %{endif}")
+BARESIP_CONFIG = """poll_method		poll
+sip_listen		127.0.0.1:0
+net_interface		127.0.0.1
+audio_source		aufile,{dir}/tone440.wav
+audio_player		aubridge,nil
+audio_alert		aubridge,nil
+snd_path		{dir}
+module_path		/usr/lib/baresip/modules
+module			stdio.so
+module			g711.so
+module			aufile.so
+module			aubridge.so
+module			sndfile.so
+module_app		account.so
+module_app		menu.so
+"""
+
+
+class Programs:
+    def __init__(self, src, build, place, children, say, wait, tls=False, production=False):
+        self.src, self.build, self.place, self.children, self.say = src, build, place, children, say
+        self.wait = wait      # the run's loop: sleeps, woken by a signal or a log
+        self.tls, self.production = tls, production
+        self.xvfb = False
+        self.deskui = None
+        self.pbx = None       # the PBX stand-in's pbx.json
+        self.site = None      # the phone's provisioning site and its requests' record
+        self.bs = self.bsdir = None
+        self.audio = None
+        self.panel = None
+
+    def start_all(self):
+        """From the prepared folder to the phone's programs started."""
+        self.prepare()
+        self.panel = "PHONE_ROOT=%s %s" % (quoted(self.place.folder), quoted(os.path.join(
+            self.src, "platform", "board", "simboardctl")))
+        self.start_board()
+        self.start_pbx()
+        # The run-mode file as a phone leaves the factory with it: the bound
+        # phone (1); ./run --production stores production (3).
+        with open(os.path.join(self.place.folder, "kolven", "config", "Firmware.cnfg"), "w") as f:
+            f.write("<?xml version='1.0' encoding='ISO-8859-1' ?>\n<!--<Bound IP-Phone = 1 >-->\n"
+                    "<!--<Normal IP-Phone = 2 >-->\n<IPPHONE_FIRMWARE_CONFIG>\n<IPPHONE_FIRMWARE>%d"
+                    "</IPPHONE_FIRMWARE>\n</IPPHONE_FIRMWARE_CONFIG>\n" % (3 if self.production else 1))
+        script = self.boot_splash()
+        self.production_mode(script)
+        self.start_phone()
+
+    def log(self, name):
+        return os.path.join(self.place.logs, name + ".log")
+
+    def start(self, name, argv, **kw):
+        return self.children.spawn(argv, log=self.log(name), name=name, **kw)
+
+    def prepare(self):
+        root = self.place.folder
+        for sub in ("kolven/config/BoundSipPhone", "kolven/vopp"):
+            os.makedirs(os.path.join(root, sub), exist_ok=True)
+        self.place.hold_queue_key()
+        # The voice DSP's firmware image, downloaded by phonecore's media start-up.
+        self.children.step([os.path.join(self.build, "platform", "dsp", "dspimage"),
+                   os.path.join(root, "kolven", "vopp", "494E003ce4.680.00")], "dspimage")
+        # The microphones of the phone's speech paths: a 1 kHz sine.
+        self.audio = os.path.join(root, ".standin", "audio")
+        os.makedirs(self.audio, exist_ok=True)
+        for path in ("handset", "speaker", "headset"):
+            self.children.step(["sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1",
+                       os.path.join(self.audio, path + "-mic.wav"), "synth", "10", "sin", "1000", "vol", "0.3"], "sox")
+        # Debug settings as the GUI writes them (debug.cnfg, version 2):
+        # enabled, local log, port 514, its categories.
+        with open(os.path.join(root, "kolven", "config", "BoundSipPhone", "debug.cnfg"), "wb") as f:
+            f.write(bytes([2, 1] + [0] * 17 + [2, 2, 0x1f, 0]))
+        self.children.env.update(PHONE_ROOT=root, PHONE_TOOLS_DIR=os.path.join(self.src, "platform", "tools"))
+
+    def start_board(self):
+        proc = self.start("simboard", [os.path.join(self.build, "platform", "board", "simboard")])
+        sock = os.path.join(self.place.folder, "tmp", "simboard", "devio.sock")
+        self.children.wait_for(lambda: os.path.exists(sock), 10, proc)
+
+    def start_pbx(self):
+        pbx = os.path.join(self.src, "tests", "peers", "pbx", "pbx.py")
+        if self.place.second:
+            # Its lease setting and its own site (SIP user 203) at the running PBX.
+            rc, out = self.children.capture(["/usr/bin/python3", pbx, "--join", self.place.first, "--root",
+                                             self.place.folder, "--lease", self.place.address, "--mac", MAC2])
+            with open(self.log("pbx"), "w") as f:
+                f.write(out)
+            if rc != 0:
+                raise Failed(out.rstrip())
+            self.pbx = self.read_json(os.path.join(self.place.first, "pbx", "pbx.json"))
+            self.site = self.read_json(os.path.join(self.place.first, "pbx", "sites.json"))[MAC2.replace(":", "")]
+            return
+        # The local PBX: the lease setting (the address, this MAC, its web
+        # server) and its files under pbx/ (passwords only in 0600 files).
+        proc = self.start("pbx", ["/usr/bin/python3", pbx, "--root", self.place.folder, "--lease", self.place.address,
+                                  "--mac", MAC1, "--watch-pid", str(os.getpid())] + (["--tls"] if self.tls else []))
+        ready = os.path.join(self.place.folder, "pbx", "pbx.json")
+        if not self.children.wait_for(lambda: os.path.getsize(ready) > 0 if os.path.exists(ready) else False, 15, proc):
+            with open(self.log("pbx"), errors="replace") as f:
+                raise Failed("run: the local PBX did not start\n" + f.read().rstrip())
+        self.pbx = self.read_json(ready)
+        self.site = {"root": self.pbx["www"], "record": self.pbx["record"]}
+        # A plain SIP phone to call this one from: baresip as user 202, a
+        # 440 Hz sine as its microphone, what it hears dumped to WAV in its
+        # folder; its password only in the 0600 accounts.
+        self.bs = os.path.join(self.place.folder, "baresip")
+        os.makedirs(self.bs, exist_ok=True)
+        self.children.step(["sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1",
+                            os.path.join(self.bs, "tone440.wav"), "synth", "300", "sin", "440", "vol", "0.3"],
+                           "sox")
+        # A value in baresip's configuration ends at white space: with some
+        # in the folder's path its files are named from the folder, which
+        # the printed command then enters.
+        self.bsdir = "." if re.search(r"\s", self.bs) else self.bs
+        with open(os.path.join(self.bs, "config"), "w") as f:
+            f.write(BARESIP_CONFIG.format(dir=self.bsdir))
+        with open(os.path.join(self.place.folder, "pbx", "peer.pw")) as f:
+            password = f.read().strip()
+        peer = self.pbx["peer_user"]
+        fd = os.open(os.path.join(self.bs, "accounts"), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+        with os.fdopen(fd, "w") as f:
+            f.write('"Softphone %s" <sip:%s@127.0.0.1:%s;transport=udp>;auth_pass=%s;regint=600\n'
+                    % (peer, peer, self.pbx["sip_port"], password))
+
+    @staticmethod
+    def read_json(path):
+        with open(path) as f:
+            return json.load(f)
+
+    def boot_splash(self):
+        """The boot splash picks the run mode and starts its script; returns
+        the script's line."""
+        tools = os.path.join(self.place.folder, ".standin", "tools.log")
+
+        def scripts():
+            try:
+                with open(tools, errors="replace") as f:
+                    return [line.rstrip("\n") for line in f if line.startswith("queltk420_")]
+            except OSError:
+                return []
+        before = len(scripts())
+        splash = self.children.spawn([os.path.join(self.build, "tools", "bootsplash", "bootsplash")],
+                                     log=self.log("bootsplash"), append=True, role="splash")
+        self.children.wait_for(lambda: len(scripts()) > before, 30, splash)
+        found = scripts()[before:]
+        if not found:
+            raise Failed("run: bootsplash started no start script (see %s)" % self.log("bootsplash"))
+        self.say("run: bootsplash started " + found[-1])
+        return found[-1]
+
+    def stop_splash(self):
+        splash = self.children.splash
+        if splash is not None and splash.poll() is None:
+            splash.terminate()
+            self.children.wakeup.wait_proc(splash)
+        self.children.splash = None
+
+    def ensure_display(self):
+        """A window for the GUI: a virtual display when there is none, on a
+        display no X server holds."""
+        if self.children.env.get("DISPLAY") or self.children.env.get("WAYLAND_DISPLAY") or self.xvfb:
+            return
+        self.xvfb = True
+        with open("/proc/net/unix", errors="replace") as f:
+            sockets = f.read()
+        for n in range(1, 100):
+            if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n) \
+                    or re.search(r"@/tmp/\.X11-unix/X%d$" % n, sockets, re.M):
+                continue
+            shown = os.path.join(self.place.logs, "xvfb.display")
+            fd = os.open(shown, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+            try:
+                proc = self.children.spawn(["Xvfb", ":%d" % n, "-nolisten", "tcp", "-displayfd", str(fd),
+                                            "-screen", "0", "800x480x24"], log=self.log("xvfb"), append=True,
+                                           name="xvfb", pass_fds=[fd])
+            finally:
+                os.close(fd)
+            # Another X server may take it meanwhile: then the next one.
+            if self.children.wait_for(lambda: os.path.getsize(shown) > 0, 10, proc):
+                self.children.env["DISPLAY"] = ":%d" % n
+                return
+            proc.terminate()
+            self.children.wakeup.wait_proc(proc)
+            self.children.programs.pop()
+        raise Failed("run: no free display for Xvfb (see %s)" % self.log("xvfb"))
+
+    def production_mode(self, script):
+        """The factory test station instead of the phone. Its Exit reboots:
+        the boot splash runs again and picks the stored mode."""
+        follows = [follow.Log(self.log("factorytest"), from_end=True), follow.Log(self.log("simboard"))]
+        while script.split(" ")[0] == "queltk420_prodction.sh":
+            self.ensure_display()
+            station = self.start_station()
+            self.say("run: factorytest in %s (logs in %s; screenshot: kill -USR1 %d writes %s); its and simboard's"
+                     " warnings and errors follow; Ctrl-C stops" % (
+                         self.place.folder, self.place.logs, station.pid,
+                         os.path.join(self.place.folder, "screenshots", "factorytest.png")),
+                     "run: the front panel (hook up, key 5, tap 424 248, ...):", "       %s hook up" % self.panel)
+            requested = os.path.join(self.place.folder, ".standin", "reboot-requested")
+            while not os.path.exists(requested):
+                for log in follows:
+                    for line in log.lines():
+                        if follow.is_warning(line):
+                            self.say("%s: %s" % (log.name, line))
+                station_child = self.children.programs[-1]
+                if station_child.proc.poll() is not None:
+                    # A station that died is started again (the board would reboot).
+                    if os.path.exists(requested):
+                        break
+                    self.say("run: factorytest ended (status %d): starting it again" % station_child.status())
+                    self.children.programs.pop()
+                    station = self.start_station()
+                    self.say("run: factorytest restarted (screenshot: kill -USR1 %d)" % station.pid)
+                self.wait(1)
+            os.unlink(requested)
+            self.say("run: reboot requested: the boot splash picks the stored mode")
+            self.children.pop()
+            self.stop_splash()
+            script = self.boot_splash()
+
+    def start_station(self):
+        env = dict(self.children.env, QT_MESSAGE_PATTERN=QT_LEVELS + "%{if-category}%{category}: %{endif}%{message}")
+        return self.children.spawn([os.path.join(self.build, "factorytest", "factorytest")],
+                                   log=self.log("factorytest"), append=True, name="factorytest",
+                                   usr1_blocked=True, env=env)
+
+    def start_phone(self):
+        deskui = os.path.join(self.build, "deskui", "app", "deskui")
+        if os.access(deskui, os.X_OK):
+            self.ensure_display()
+            # SIGUSR1 (the screenshot) waits until its handler is in place.
+            self.deskui = self.start("deskui", [deskui], usr1_blocked=True)
+            # phonecore reads the device settings deskui keeps once, at its
+            # start: let deskui write them first.
+            cfg = os.path.join(self.place.folder, "kolven", "config", "BoundSipPhone")
+            kept = [os.path.join(cfg, n + ".cnfg") for n in ("volume", "ringer", "display", "accessories")]
+            self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, self.deskui)
+            gui = "deskui"
+        else:
+            # No GUI yet: the peer creates the queue and prints what the daemon sends.
+            peer = os.path.join(self.src, "tests", "peers", "uiqueue_peer.py")
+            self.children.step(["/usr/bin/python3", peer, "--role", "gui", "--create"], "the GUI peer")
+            self.start("gui-peer", ["bash", "-c", 'while :; do /usr/bin/python3 "$0" --role gui --wait 5 "recv 3600";'
+                                    ' done', peer])
+            gui = "the GUI peer"
+        self.start_phonecore()
+        self.say("run: simboard, %s, phonecore and the PBX stand-in started in %s; their logs in %s (phonecore's debug"
+                 " log: kolven/ramdisk/debugLogFile); Ctrl-C stops" % (gui, self.place.folder, self.place.logs))
+
+    def start_phonecore(self, append=False):
+        self.children.spawn([os.path.join(self.build, "phonecore", "core", "phonecore")], log=self.log("phonecore"),
+                   append=append, name="phonecore")
