@@ -176,7 +176,7 @@ class Place:
                          % (before.get("what", "./run"), min(installing)))
                 while hold.installing(before):
                     self.sleep(0.2)
-            left = ["%d programs" % len(pids)] if pids else []
+            left = ["%d program%s" % (len(pids), "" if len(pids) == 1 else "s")] if pids else []
             if queue:
                 left.append("its GUI queue %08x" % before["queue_key"])
             if key_lock:
