@@ -884,6 +884,7 @@ class Users(RunCase):
     holds (a folder's files, lock files)."""
 
     def setUp(self):
+        super().setUp()
         for uid in (TEST_UID, OTHER_UID):
             self.addCleanup(shutil.rmtree, os.path.dirname(hold.address_lock_path("-", uid)), True)
 
