@@ -1,10 +1,10 @@
 #!/bin/bash
 # How long a whole ./run takes to get the phone registered: STARTS runs one
 # after the other (RUN_BUILD: nothing built; no display: Xvfb), each timed
-# from "run: simboard, ... started" to the count line ./run prints once the
-# phone has registered, with BUSY busy loops beside it (0: as the machine
-# is). Prints each start with the load average, then the least, median and
-# most.
+# from "run: simboard, ... started", and from its start (Enter), to the
+# count line ./run prints once the phone has registered, with BUSY busy
+# loops beside it (0: as the machine is). Prints each start with the load
+# average, then the least, median and most of both.
 # Usage: bench/run_start.sh [STARTS] [BUSY] [BUILD_DIR]
 set -uo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,8 +34,9 @@ seen() { # file text
     done
     return 1
 }
-times=()
+times=() entered=()
 for i in $(seq "$starts"); do
+    te=$(date +%s.%N)
     (unset DISPLAY WAYLAND_DISPLAY; RUN_ROOT="$work/root" RUN_BUILD="$build" exec setsid "$src/run" \
         >"$work/out" 2>&1 </dev/null) &
     runpid=$!
@@ -43,12 +44,19 @@ for i in $(seq "$starts"); do
         { echo "run_start: start $i did not register:" >&2; tail -20 "$work/out" >&2; exit 1; }
     load=$(cut -d' ' -f1 /proc/loadavg)
     t=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", b - a}')
-    times+=("$t")
-    echo "start $i: registered $t s after the programs started (load $load)"
+    e=$(awk -v a="$te" -v b="$t1" 'BEGIN {printf "%.1f", b - a}')
+    times+=("$t") entered+=("$e")
+    echo "start $i: registered $t s after the programs started, $e s after Enter (load $load)"
     kill -TERM "$runpid"
     wait "$runpid"
     runpid=
 done
-printf '%s\n' "${times[@]}" | sort -n | awk -v b="$busy" '{t[NR] = $1} END {
-    printf "%d starts beside %d busy loops: least %.1f s, median %.1f s, most %.1f s\n", NR, b, t[1],
-        (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2), t[NR]}'
+summary() { # what times...
+    local what=$1
+    shift
+    printf '%s\n' "$@" | sort -n | awk -v b="$busy" -v w="$what" '{t[NR] = $1} END {
+        printf "%d starts beside %d busy loops, %s: least %.1f s, median %.1f s, most %.1f s\n", NR, b, w, t[1],
+            (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2), t[NR]}'
+}
+summary "after the programs started" "${times[@]}"
+summary "after Enter" "${entered[@]}"

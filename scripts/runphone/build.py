@@ -1,18 +1,24 @@
 """What the phone needs before it starts: the missing packages installed,
 its programs built."""
 import os
-import subprocess
 import time
 
 from . import follow
-from .errors import Failed
+from .errors import Failed, Refused
 
 
 class Build:
     def __init__(self, src, build, children, say):
         self.src, self.build, self.children, self.say = src, build, children, say
-        self.installer = None
         self.install_log = None
+
+    def check_deps(self):
+        """deps.txt, the packages the phone needs, is there to read."""
+        path = os.path.join(self.src, "deps.txt")
+        if not os.path.isfile(path) or not os.access(path, os.R_OK):
+            raise Refused("run: refused: %s is missing or unreadable: ./run installs the packages it names, so it"
+                          " starts nothing: restore it (git checkout -- deps.txt), or give RUN_BUILD a built folder"
+                          " to run as it is" % path)
 
     def missing_packages(self):
         with open(os.path.join(self.src, "deps.txt")) as f:
@@ -20,11 +26,10 @@ class Build:
         if not wanted:
             return []
         try:
-            done = subprocess.run(["dpkg-query", "-W", "-f=${Package}\t${db:Status-Status}\n"] + wanted,
-                                  stdin=subprocess.DEVNULL, capture_output=True, text=True)
+            _, out = self.children.capture(["dpkg-query", "-W", "-f=${Package}\t${db:Status-Status}\n"] + wanted)
         except OSError:
             return wanted
-        installed = {line.split("\t")[0] for line in done.stdout.splitlines() if line.endswith("\tinstalled")}
+        installed = {line.split("\t")[0] for line in out.splitlines() if line.endswith("\tinstalled")}
         return [w for w in wanted if w not in installed]
 
     def install(self, logs, state):
@@ -37,14 +42,14 @@ class Build:
         state("installing")
         log = os.path.join(logs, "install.out")
         self.install_log = follow.Log(log)
-        self.installer = self.children.spawn([os.path.join(self.src, "scripts", "install-deps.sh")], log=log,
-                                             marked=False, deathsig=None)
-        while self.installer.poll() is None:
+        installer = self.children.spawn([os.path.join(self.src, "scripts", "install-deps.sh")], log=log,
+                                        role="installer", marked=False, deathsig=None)
+        while installer.poll() is None:
             self.show_install()
-            time.sleep(0.2)
+            self.children.wakeup.wait_proc(installer, 0.2)
         self.show_install()
-        rc = self.installer.returncode
-        self.installer = None
+        rc = installer.returncode
+        self.children.installer = None
         if rc != 0:
             raise Failed("run: the package installation failed (status %d)" % rc, rc)
 
@@ -54,10 +59,11 @@ class Build:
 
     def end_install(self):
         """The stop: an installation under way ends first."""
-        if self.installer is not None and self.installer.poll() is None:
+        installer = self.children.installer
+        if installer is not None and installer.poll() is None:
             self.say("run: the package installation ends first (a package manager stopped half-way leaves the"
                      " system's packages broken)")
-            while self.installer.poll() is None:
+            while installer.poll() is None:
                 self.show_install()
                 time.sleep(0.2)
             self.show_install()

@@ -25,18 +25,26 @@ class Child:
 
 
 class Children:
-    def __init__(self, env, say):
+    """Each child is recorded with the stop signals held back, so the stop
+    knows it from the moment it exists. Every wait here goes through the
+    run's one wait (wakeup): a signal acts at once."""
+
+    def __init__(self, env, say, wakeup):
         self.env = env        # the programs' environment: this run's mark in it
         self.say = say
+        self.wakeup = wakeup
         self.programs = []    # the phone's programs, in the order they started
         self.busy = None      # the build or a set-up step under way
+        self.installer = None
+        self.splash = None
         self.watcher = None
         self.watch_pipe = None
 
-    def spawn(self, argv, log=None, append=False, name=None, usr1_blocked=False, marked=True, deathsig=signal.SIGTERM,
-              env=None, **kw):
+    def spawn(self, argv, log=None, append=False, name=None, role=None, usr1_blocked=False, marked=True,
+              deathsig=signal.SIGTERM, env=None, **kw):
         """A program in a session of its own, its output to its log file,
-        its input /dev/null; a program by name when named."""
+        its input /dev/null; one of the programs when named, else the child
+        of its role (installer, splash)."""
         if log:
             out = open(log, "ab" if append else "wb")
         else:
@@ -51,6 +59,8 @@ class Children:
                                         start_new_session=True, env=env, preexec_fn=setup, **kw)
                 if name:
                     self.programs.append(Child(name, proc, log))
+                if role:
+                    setattr(self, role, proc)
         finally:
             if out != subprocess.DEVNULL:
                 out.close()
@@ -63,54 +73,83 @@ class Children:
                                          preexec_fn=procs.child_setup(), **kw)
         return self.busy
 
-    def step(self, argv, what):
-        """A set-up command that must succeed."""
-        proc = self.start_busy(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        out = proc.communicate()[0].decode(errors="replace")
-        rc = proc.returncode
-        self.busy = None
-        if rc != 0:
-            raise Failed("run: %s failed (status %d):\n%s" % (what, rc, out.rstrip()))
-
-    def relayed(self, argv, stream="stdout", **kw):
-        """A command whose output ./run shows as it comes (the build): it
-        ends with its pipe when ./run is gone. Its exit status."""
+    def run_busy(self, argv, on_data, stream="stdout", **kw):
+        """A command to its end as the step under way (the stop ends it),
+        what it prints to on_data as it comes. Its exit status."""
         if stream == "stdout":
             proc = self.start_busy(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, **kw)
         else:
             proc = self.start_busy(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **kw)
-        for line in getattr(proc, stream):
-            self.say(line.decode(errors="replace").rstrip("\n"))
-        rc = proc.wait()
+        pipe = getattr(proc, stream)
+        try:
+            self.wakeup.read_through(pipe.fileno(), on_data)
+            rc = self.wakeup.wait_proc(proc)
+        finally:
+            pipe.close()
         self.busy = None
         return rc
 
-    @staticmethod
-    def wait_for(check, seconds, proc=None):
+    def capture(self, argv, **kw):
+        """A command run as the step under way: (status, its output)."""
+        out = []
+        rc = self.run_busy(argv, out.append, **kw)
+        return rc, b"".join(out).decode(errors="replace")
+
+    def step(self, argv, what):
+        """A set-up command that must succeed."""
+        rc, out = self.capture(argv)
+        if rc != 0:
+            raise Failed("run: %s failed (status %d):\n%s" % (what, rc, out.rstrip()))
+
+    def relayed(self, argv, stream="stdout"):
+        """A command whose output ./run shows line by line as it comes (the
+        build): it ends with its pipe when ./run is gone. Its exit status."""
+        rest = [b""]
+
+        def lines(data):
+            *whole, rest[0] = (rest[0] + data).split(b"\n")
+            for line in whole:
+                self.say(line.decode(errors="replace"))
+        rc = self.run_busy(argv, lines, stream)
+        if rest[0]:
+            self.say(rest[0].decode(errors="replace"))
+        return rc
+
+    def read_file(self, path):
+        """A file's text, read as a pipe is (a FIFO waits for its writer)."""
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+        out = []
+        try:
+            self.wakeup.read_through(fd, out.append)
+        finally:
+            os.close(fd)
+        return b"".join(out).decode(errors="replace")
+
+    def wait_for(self, check, seconds, proc=None):
         """Polls check every 0.1 s (the start only); False once seconds
         passed or proc ended."""
         until = time.monotonic() + seconds
         while not check():
             if time.monotonic() > until or (proc is not None and proc.poll() is not None):
                 return check()
-            time.sleep(0.1)
+            self.wakeup.sleep(0.1)
         return True
 
     def start_watcher(self, script, lock_file, fds, env):
-        r, w = os.pipe()
+        r, w = os.pipe2(os.O_CLOEXEC)
         with procs.blocked():
             self.watcher = subprocess.Popen(
                 ["/usr/bin/python3", "-S", script, str(r), lock_file], pass_fds=[r] + list(fds),
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 start_new_session=True, env=env, preexec_fn=procs.child_setup(None))
+            self.watch_pipe = w
         os.close(r)
-        self.watch_pipe = w
 
     def pop(self):
         """The program started last, stopped."""
         child = self.programs.pop()
         child.proc.terminate()
-        child.proc.wait()
+        self.wakeup.wait_proc(child.proc)
         return child
 
     def stop(self, mark, splash):

@@ -189,7 +189,7 @@ class Follower:
             with open(killall) as f:
                 names = f.read().split()
             os.unlink(killall)
-            splash = self.programs.splash
+            splash = self.programs.children.splash
             if "bootsplash" in names and splash is not None and splash.poll() is None:
                 self.say("run: killall bootsplash: stopping the boot splash")
                 self.programs.stop_splash()

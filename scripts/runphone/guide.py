@@ -9,8 +9,7 @@ def guide(p):
     """The guide for the phone p (Programs) started."""
     pbx, folder = p.pbx, p.place.folder
     user = pbx["second_user"] if p.place.second else pbx["phone_user"]
-    with open(os.path.join(folder, "pbx", "user.pw")) as f:
-        password = f.read().strip()
+    password = p.children.read_file(os.path.join(folder, "pbx", "user.pw")).strip()
     lines = ["", "run: the phone (user %s, address %s) is registered at the PBX stand-in: %s shows it" % (
         user, p.place.address, quoted("kamcmd", "-s", pbx["kamailio_ctl"], "ul.dump")),
         "run: the user password (Keypad Lock, Dynamic Lock): " + password]

@@ -2,10 +2,10 @@
 (refusing a folder ./run did not make or another run holds, ending what a
 killed run left), the loopback address and the GUI's queue key, and the
 record of them the folder's lock file keeps for whoever ends the run."""
+import ipaddress
 import os
 import secrets
 import shutil
-import time
 
 from . import hold
 from .errors import Failed, Refused
@@ -16,8 +16,8 @@ LOCK = ".run.lock"
 
 
 class Place:
-    def __init__(self, src, command, second, say):
-        self.src, self.command, self.second, self.say = src, command, second, say
+    def __init__(self, src, command, second, say, sleep):
+        self.src, self.command, self.second, self.say, self.sleep = src, command, second, say, sleep
         self.what = "./run --second-phone" if second else "./run"
         self.pid = os.getpid()
         self.start = hold.start_time(self.pid)
@@ -34,6 +34,7 @@ class Place:
         self.address = None
         self.key = None            # the GUI's queue key, once held
         self.key_fd = None
+        self.made = None           # the first folder claim() made, if it made one
 
     @property
     def claimed(self):
@@ -112,10 +113,21 @@ class Place:
         that was killed is ended here (its programs carry its mark), its
         queue and key lock removed."""
         folder = self.folder
-        os.makedirs(folder, exist_ok=True)
-        if not os.listdir(folder):
-            open(os.path.join(folder, MARK), "w").close()
-        lock = hold.LockFile(os.path.join(folder, LOCK))
+        top = folder
+        while not os.path.lexists(os.path.dirname(top)) and os.path.dirname(top) != top:
+            top = os.path.dirname(top)
+        existed = os.path.lexists(folder)
+        try:
+            os.makedirs(folder, exist_ok=True)
+            if not existed:
+                self.made = top
+            if not os.listdir(folder):
+                open(os.path.join(folder, MARK), "w").close()
+            lock = hold.LockFile(os.path.join(folder, LOCK))
+        except OSError as e:
+            self.unmake()
+            raise Refused("run: refused: ./run cannot make the phone's folder %s (%s), so it starts nothing: set"
+                          " RUN_ROOT to a folder on a writable file system" % (folder, e.strerror or e))
         tries = 0
         killed = None
         while not lock.take():
@@ -136,7 +148,7 @@ class Place:
                     self.say("run: %s in %s was killed; ending what it left" % (self.holder_name(holder), folder))
                 hold.end_marked(holder["mark"])
             tries += 1
-            time.sleep(0.1)
+            self.sleep(0.1)
         self.lock = lock
         before = lock.read()
         if before and before.get("state") != "stopped" and before.get("mark"):
@@ -158,6 +170,21 @@ class Place:
             return "a ./run (pid ?)"
         return "%s (pid %s)" % (holder.get("what", "./run"), holder.get("pid", "?"))
 
+    @staticmethod
+    def check_address():
+        """RUN_ADDRESS, when given, names an IPv4 loopback address."""
+        given = os.environ.get("RUN_ADDRESS")
+        if not given:
+            return
+        try:
+            loopback = ipaddress.IPv4Address(given).is_loopback
+        except ValueError:
+            loopback = False
+        if not loopback:
+            raise Refused("run: refused: RUN_ADDRESS=%s is not an IPv4 loopback address (127.x.y.z); this one makes"
+                          " nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a free address) or give"
+                          " one such as 127.0.0.2" % quoted(given))
+
     def lease_address(self):
         """A loopback address no running phone of this host uses, held for
         this run's life; RUN_ADDRESS names one, refused while held."""
@@ -171,7 +198,7 @@ class Place:
                 holder = lock.read()
                 if not given or hold.alive(holder):
                     break
-                time.sleep(0.1)  # a killed run's watcher is ending its programs
+                self.sleep(0.1)  # a killed run's watcher is ending its programs
             else:
                 holder = lock.read()
             if not lock.take():
@@ -210,6 +237,29 @@ class Place:
         theirs; the lock file records it for whoever ends this run."""
         self.key, self.key_fd = hold.hold_queue_key(self.folder)
         self.lock.write(self.record())
+
+    def unmake(self):
+        """A refused run leaves no folder it made."""
+        if self.made is None:
+            return
+        if self.lock is not None:
+            self.lock.close()
+            self.lock = None
+        for name in (LOCK, MARK):
+            try:
+                os.unlink(os.path.join(self.folder, name))
+            except OSError:
+                pass
+        path = self.folder
+        while True:
+            try:
+                os.rmdir(path)
+            except OSError:
+                break
+            if path == self.made:
+                break
+            path = os.path.dirname(path)
+        self.made = None
 
     def release(self):
         """The queue, its key and the address let go; the folder's record

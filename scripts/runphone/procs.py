@@ -6,6 +6,7 @@ import ctypes
 import os
 import select
 import signal
+import time
 
 PR_SET_PDEATHSIG = 1
 STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
@@ -52,6 +53,43 @@ class Wakeup:
             ready = [self.r]
         self.drain()
         return [fd for fd in ready if fd != self.r]
+
+    def sleep(self, seconds):
+        """A pause a signal cuts short at once."""
+        until = time.monotonic() + seconds
+        while until > time.monotonic():
+            self.wait((), until - time.monotonic())
+
+    def wait_proc(self, proc, seconds=None):
+        """proc's exit status once it ended; None when seconds passed first."""
+        if proc.poll() is not None:
+            return proc.returncode
+        until = None if seconds is None else time.monotonic() + seconds
+        fd = os.pidfd_open(proc.pid)
+        try:
+            while proc.poll() is None:
+                if until is not None and time.monotonic() >= until:
+                    return None
+                self.wait([fd], None if until is None else until - time.monotonic())
+        finally:
+            os.close(fd)
+        return proc.returncode
+
+    def read_through(self, fd, on_data):
+        """What fd gives until its end, each piece to on_data as it comes.
+        Each read waits here first: a pipe or FIFO with no writer yet
+        waits for one."""
+        os.set_blocking(fd, False)
+        while True:
+            if fd not in self.wait([fd]):
+                continue
+            try:
+                data = os.read(fd, 65536)
+            except BlockingIOError:
+                continue
+            if not data:
+                return
+            on_data(data)
 
     def drain(self):
         try:

@@ -5,9 +5,8 @@ virtual display when there is none."""
 import json
 import os
 import re
-import subprocess
 
-from . import follow, procs
+from . import follow
 from .errors import Failed
 from .output import quoted
 
@@ -37,7 +36,6 @@ class Programs:
         self.src, self.build, self.place, self.children, self.say = src, build, place, children, say
         self.wait = wait      # the run's loop: sleeps, woken by a signal or a log
         self.tls, self.production = tls, production
-        self.splash = None
         self.xvfb = False
         self.deskui = None
         self.pbx = None       # the PBX stand-in's pbx.json
@@ -98,14 +96,12 @@ class Programs:
         pbx = os.path.join(self.src, "tests", "peers", "pbx", "pbx.py")
         if self.place.second:
             # Its lease setting and its own site (SIP user 203) at the running PBX.
-            done = subprocess.run(["/usr/bin/python3", pbx, "--join", self.place.first, "--root", self.place.folder,
-                                   "--lease", self.place.address, "--mac", MAC2], stdin=subprocess.DEVNULL,
-                                  capture_output=True, text=True, env=self.children.env,
-                                  preexec_fn=procs.child_setup())
+            rc, out = self.children.capture(["/usr/bin/python3", pbx, "--join", self.place.first, "--root",
+                                             self.place.folder, "--lease", self.place.address, "--mac", MAC2])
             with open(self.log("pbx"), "w") as f:
-                f.write(done.stdout + done.stderr)
-            if done.returncode != 0:
-                raise Failed((done.stdout + done.stderr).rstrip())
+                f.write(out)
+            if rc != 0:
+                raise Failed(out.rstrip())
             self.pbx = self.read_json(os.path.join(self.place.first, "pbx", "pbx.json"))
             self.site = self.read_json(os.path.join(self.place.first, "pbx", "sites.json"))[MAC2.replace(":", "")]
             return
@@ -158,9 +154,9 @@ class Programs:
             except OSError:
                 return []
         before = len(scripts())
-        self.splash = self.children.spawn([os.path.join(self.build, "tools", "bootsplash", "bootsplash")],
-                                 log=self.log("bootsplash"), append=True)
-        self.children.wait_for(lambda: len(scripts()) > before, 30, self.splash)
+        splash = self.children.spawn([os.path.join(self.build, "tools", "bootsplash", "bootsplash")],
+                                     log=self.log("bootsplash"), append=True, role="splash")
+        self.children.wait_for(lambda: len(scripts()) > before, 30, splash)
         found = scripts()[before:]
         if not found:
             raise Failed("run: bootsplash started no start script (see %s)" % self.log("bootsplash"))
@@ -168,10 +164,11 @@ class Programs:
         return found[-1]
 
     def stop_splash(self):
-        if self.splash is not None and self.splash.poll() is None:
-            self.splash.terminate()
-            self.splash.wait()
-        self.splash = None
+        splash = self.children.splash
+        if splash is not None and splash.poll() is None:
+            splash.terminate()
+            self.children.wakeup.wait_proc(splash)
+        self.children.splash = None
 
     def ensure_display(self):
         """A window for the GUI: a virtual display when there is none, on a
@@ -198,7 +195,7 @@ class Programs:
                 self.children.env["DISPLAY"] = ":%d" % n
                 return
             proc.terminate()
-            proc.wait()
+            self.children.wakeup.wait_proc(proc)
             self.children.programs.pop()
         raise Failed("run: no free display for Xvfb (see %s)" % self.log("xvfb"))
 
@@ -232,9 +229,7 @@ class Programs:
                 self.wait(1)
             os.unlink(requested)
             self.say("run: reboot requested: the boot splash picks the stored mode")
-            station_child = self.children.programs.pop()
-            station_child.proc.terminate()
-            station_child.proc.wait()
+            self.children.pop()
             self.stop_splash()
             script = self.boot_splash()
 

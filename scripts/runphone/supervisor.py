@@ -14,7 +14,6 @@ build), children and programs (what it starts and their stop), follow
 (the loop that follows the logs) and guide."""
 import os
 import signal
-import subprocess
 import sys
 
 from . import follow, guide, hold, procs
@@ -43,8 +42,8 @@ class Run:
         second = "--second-phone" in args[1:]
         self.out = Output()
         say = self.out.say
-        self.place = Place(self.src, args[0], second, say)
-        self.children = Children(dict(os.environ, **{hold.MARK_VAR: self.place.mark}), say)
+        self.place = Place(self.src, args[0], second, say, wakeup.sleep)
+        self.children = Children(dict(os.environ, **{hold.MARK_VAR: self.place.mark}), say, wakeup)
         build = os.environ.get("RUN_BUILD") or os.path.join(self.src, "build")
         self.build = Build(self.src, build, self.children, say)
         self.loop = follow.Loop(wakeup)
@@ -59,12 +58,14 @@ class Run:
         first = self.place.first
         ctl = "unix:" + os.path.join(first, "pbx", "kamailio.ctl")
         ready = os.path.join(first, "pbx", "pbx.json")
-        return os.path.exists(ready) and os.path.getsize(ready) > 0 and subprocess.run(
-            ["/usr/sbin/kamcmd", "-s", ctl, "core.version"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL).returncode == 0
+        return os.path.exists(ready) and os.path.getsize(ready) > 0 and self.children.capture(
+            ["/usr/sbin/kamcmd", "-s", ctl, "core.version"])[0] == 0
 
     def main(self):
         place = self.place
+        place.check_address()
+        if not os.environ.get("RUN_BUILD"):
+            self.build.check_deps()
         place.check_root()
         if place.second and not self.joins():
             raise Refused("run: --second-phone joins a running ./run with the same RUN_ROOT: none runs in %s; start"
@@ -99,6 +100,27 @@ class Run:
         self.say("run: stopped" + ("; logs in " + self.place.logs if self.place.logs else ""))
 
 
+def unforeseen(error, logs):
+    """One sentence for an error nobody foresaw; its details in a file."""
+    import tempfile
+    import traceback
+    details = "".join(traceback.format_exception(error))
+    try:
+        if logs and os.path.isdir(logs):
+            path = os.path.join(logs, "run-error.txt")
+            with open(path, "w") as f:
+                f.write(details)
+        else:
+            fd, path = tempfile.mkstemp(prefix="run-error-", suffix=".txt")
+            with os.fdopen(fd, "w") as f:
+                f.write(details)
+        where = "its details are in " + path
+    except OSError:
+        return "run: an unforeseen error stopped it: %s\n%s" % (error, details.rstrip())
+    return "run: an unforeseen error stopped it (%s: %s); %s: please report them" % (
+        type(error).__name__, error, where)
+
+
 def main(argv):
     for arg in argv[1:]:
         if arg not in ("--production", "--tls", "--second-phone"):
@@ -124,12 +146,12 @@ def main(argv):
             quiet()
             if run.place.claimed:
                 run.place.state("stopped")
+            run.place.unmake()
             sys.stderr.write(str(e) + "\n")
             return 1
-        except Exception:
+        except Exception as e:
             quiet()
-            import traceback
-            run.say(traceback.format_exc().rstrip())
+            run.say(unforeseen(e, run.place.logs))
             status = 1
     except Stop as e:
         status = e.status

@@ -303,6 +303,55 @@ class Folders(RunCase):
                 self.assertEqual(tree(folder), before)
                 self.assertFalse(os.path.exists(root + ("" if second else "2")))
 
+    def test_a_setting_it_cannot_use_is_one_sentence_and_leaves_nothing_made(self):
+        # (what, RUN_ROOT below a fresh folder (None: that folder is the
+        # root), RUN_ADDRESS, without deps.txt, words of the sentence)
+        cases = [
+            ("an address that is no address", "root", "foo", False, "RUN_ADDRESS=foo is not an IPv4 loopback"),
+            ("an address not on loopback", "root", "192.0.2.1", False, "RUN_ADDRESS=192.0.2.1 is not an IPv4"),
+            ("a network, not an address", "root", "1.2.3.4/8", False, "RUN_ADDRESS=1.2.3.4/8 is not an IPv4"),
+            ("an address another run holds", "a/b/root", "held", False, "(RUN_ADDRESS) is in use by"),
+            ("a folder under /proc", "/proc/run-test/root", None, False, "cannot make the phone's folder"),
+            ("a folder under a file", "file/root", None, False, "cannot make the phone's folder"),
+            ("a read-only file system", "ro/root", None, False, "(Read-only file system)"),
+            ("no deps.txt", "root", None, True, "deps.txt is missing or unreadable"),
+        ]
+        for what, below, address, no_deps, words in cases:
+            with self.subTest(what):
+                base = self.folder()
+                write_files(base, ["file"])
+                before = tree(base)
+                root = os.path.join(base, below)
+                kw = {}
+                if address == "held":
+                    # Held as a ./run holds it: this process named in its lock file.
+                    address = own_loopback_address(2)
+                    lock = hold.LockFile(hold.ADDRESS_LOCK % address)
+                    self.addCleanup(lock.remove)
+                    self.assertTrue(lock.take())
+                    lock.write({"pid": os.getpid(), "start": hold.start_time(os.getpid()), "what": "./run",
+                                "folder": base})
+                if below.startswith("ro/"):
+                    # ro/ read-only for this ./run alone: a mount namespace of its own.
+                    os.mkdir(os.path.join(base, "ro"))
+                    before = tree(base)
+                    script = os.path.join(self.folder(), "run-ro")
+                    with open(script, "w") as f:
+                        f.write("#!/bin/sh\nexec unshare -m --propagation private sh -c 'mount -t tmpfs -o ro tmpfs"
+                                " \"$0\" && exec \"$1\"' %s %s\n" % (shlex.quote(os.path.join(base, "ro")),
+                                                                    shlex.quote(RUN)))
+                    os.chmod(script, 0o755)
+                    kw = dict(script=script)
+                if no_deps:
+                    src = Stops.tree(self, "exit 1\n", [])
+                    os.unlink(os.path.join(src, "deps.txt"))
+                    kw = dict(script=os.path.join(src, "run"), build=None, cwd=src)
+                rc, out = self.finish(self.start(root, address=address or own_loopback_address(), **kw), 60)
+                self.assertEqual(rc, 1, out)
+                self.assertIn(words, out)
+                self.assertRegex(out, r"^run: refused: [^\n]*: [^\n]*\n$")
+                self.assertEqual(tree(base), before)
+
     def test_refuses_a_file(self):
         root = os.path.join(self.folder(), "root")
         with open(root, "w") as f:
@@ -417,6 +466,173 @@ class Stops(RunCase):
                         step = int(f.read())
                     self.assertTrue(wait_for(lambda: not os.path.exists("/proc/%d" % step), 10), out)
                 self.assertEqual(processes_of(root), [])
+
+
+    def test_a_signal_as_each_child_starts_stops_it_whole(self):
+        # (the child, by a word of its command; in a tree of its own, else
+        # a whole run); the signal comes as its start returns, before ./run
+        # has done anything more
+        cases = [("watcher.py", True), ("install-deps.sh", True), ("dpkg-query", True), ("cmake", True),
+                 ("simboard", False), ("pbx.py", False), ("dspimage", False), ("bootsplash", False),
+                 ("Xvfb", False), ("deskui", False), ("phonecore", False)]
+        install = ": >installing; echo 'Installing: absent'; sleep 3; : >installed\n"
+        for child, in_tree in cases:
+            with self.subTest(child=child):
+                installing = child == "install-deps.sh"
+                src = self.tree(install, ["run-test-absent-package" if installing else "dpkg"]) if in_tree else SRC
+                wrapper = os.path.join(self.folder(), "run")
+                with open(wrapper, "w") as f:
+                    f.write(AT_START.format(scripts=os.path.join(src, "scripts"), child=child, what="signalled",
+                                            act="os.kill(os.getpid(), signal.SIGTERM)"))
+                os.chmod(wrapper, 0o755)
+                root = os.path.join(self.folder(), "root")
+                run = self.start(root, script=wrapper, build=None if in_tree else BUILD, cwd=src)
+                try:
+                    rc, out = self.finish(run, 120)
+                finally:
+                    self.end(run, root)
+                self.assertIn("run: signalled as %s started" % child, out)
+                self.assertEqual(rc, 143, out)
+                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped(; logs in .*)?\n$")
+                self.assertEqual((out.count("run: stopping"), out.count("run: stopped")), (1, 1), out)
+                self.assertEqual(out.count("run: the package installation ends first"), 1 if installing else 0, out)
+                if installing:
+                    self.assertTrue(os.path.exists(os.path.join(src, "installed")), out)
+                self.assertEqual(processes_of(root), [])
+
+
+    def test_a_signal_that_lands_as_a_wait_begins_ends_it_at_once(self):
+        # The signal reaches another thread of the process while the wait is
+        # blocked, as one that lands just before a blocking call does: no
+        # call is cut short (no EINTR); only the wake-up descriptor tells.
+        # (what waits, the wait)
+        cases = [("a set-up step's output", lambda c, x: c.capture(["sleep", "600"])),
+                 ("the build's lines", lambda c, x: c.relayed(["sh", "-c", "echo built; exec sleep 600"])),
+                 ("a FIFO's writer", lambda c, x: c.read_file(x["fifo"])),
+                 ("a program's end", lambda c, x: c.wakeup.wait_proc(x["proc"])),
+                 ("a pause", lambda c, x: c.wakeup.sleep(600))]
+        from runphone import children, errors, procs, supervisor
+        saved = {s: signal.getsignal(s) for s in procs.STOP_SIGNALS + (signal.SIGUSR1,)}
+        self.addCleanup(lambda: [signal.signal(s, h) for s, h in saved.items()])
+        main = threading.get_native_id()
+        for what, wait in cases:
+            with self.subTest(what):
+                for s in procs.STOP_SIGNALS:
+                    signal.signal(s, supervisor.on_signal)
+                signal.signal(signal.SIGUSR1, lambda *_: None)
+                wakeup = procs.Wakeup()
+                self.addCleanup(wakeup.close)
+                said = []
+                kids = children.Children(dict(os.environ), said.append, wakeup)
+                fifo = os.path.join(self.folder(), "fifo")
+                os.mkfifo(fifo)
+                x = {"fifo": fifo, "proc": subprocess.Popen(["sleep", "600"])}
+                self.addCleanup(x["proc"].wait)
+                self.addCleanup(x["proc"].kill)
+                done = threading.Event()
+                released = []
+
+                def blocked():
+                    # The same call seen twice, and the step's program started.
+                    path = "/proc/self/task/%d/syscall" % main
+                    while not done.is_set():
+                        with open(path) as f:
+                            first = f.read()
+                        time.sleep(0.02)
+                        with open(path) as f:
+                            if first == f.read() and first != "running\n" and (
+                                    kids.busy is None or open("/proc/%d/cmdline" % kids.busy.pid, "rb").read()
+                                    .startswith(b"sleep")):
+                                return True
+                    return False
+
+                def signaller():
+                    if blocked():
+                        try:
+                            # A FIFO being read gets its writer, who writes nothing.
+                            writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+                        except OSError:
+                            writer = None
+                        os.kill(os.getpid(), signal.SIGINT)
+                        if not done.wait(20):
+                            # Still blocked: a signal to this thread lets it go.
+                            released.append(1)
+                            signal.pthread_kill(threading.main_thread().ident, signal.SIGUSR1)
+                        if writer is not None:
+                            os.close(writer)
+                thread = threading.Thread(target=signaller)
+                thread.start()
+                signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGINT])
+                try:
+                    with self.assertRaises(errors.Stop):
+                        wait(kids, x)
+                finally:
+                    done.set()
+                    signal.pthread_sigmask(signal.SIG_UNBLOCK, [signal.SIGINT])
+                    thread.join()
+                    if kids.busy is not None:
+                        os.killpg(kids.busy.pid, signal.SIGKILL)
+                        kids.busy.wait()
+                self.assertEqual(released, [], "the wait went on after the signal")
+
+
+    def test_an_error_nobody_foresaw_is_one_sentence_and_its_details_in_a_file(self):
+        # (where it comes, the file named: in the folder once it is made)
+        for child, in_logs in [("watcher.py", False), ("cmake", True)]:
+            with self.subTest(child=child):
+                src = self.tree("exit 1\n", ["dpkg"])
+                wrapper = os.path.join(self.folder(), "run")
+                with open(wrapper, "w") as f:
+                    f.write(AT_START.format(scripts=os.path.join(src, "scripts"), child=child, what="failed",
+                                            act="raise RuntimeError('a fault at ' + {!r})".format(child)))
+                os.chmod(wrapper, 0o755)
+                root = os.path.join(self.folder(), "root")
+                run = self.start(root, script=wrapper, build=None, cwd=src)
+                try:
+                    rc, out = self.finish(run, 120)
+                finally:
+                    self.end(run, root)
+                found = re.search(r"^run: an unforeseen error stopped it \(RuntimeError: a fault at %s\); its details"
+                                  r" are in (\S+): please report them$" % re.escape(child), out, re.M)
+                self.assertTrue(found, out)
+                details = found.group(1)
+                if not in_logs:
+                    self.addCleanup(os.unlink, details)
+                self.assertEqual(os.path.dirname(details) == os.path.join(root, "logs"), in_logs, details)
+                with open(details) as f:
+                    self.assertIn("RuntimeError: a fault at", f.read())
+                self.assertNotIn("Traceback", out)
+                self.assertEqual(rc, 1, out)
+                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped(; logs in .*)?\n$")
+                self.assertTrue(wait_for(lambda: not processes_of(root), 10), processes_of(root))
+
+
+# ./run that does what act says as the child named starts (as its
+# subprocess.Popen returns).
+AT_START = """#!/usr/bin/python3 -S
+import signal
+signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
+import os
+import subprocess
+import sys
+sys.path.insert(0, {scripts!r})
+from runphone import supervisor
+
+sent = []
+
+
+class Popen(subprocess.Popen):
+    def __init__(self, args, *rest, **kw):
+        super().__init__(args, *rest, **kw)
+        if not sent and {child!r} in [os.path.basename(str(a)) for a in args]:
+            sent.append(1)
+            os.write(1, b"run: {what} as {child} started\\n")
+            {act}
+
+
+subprocess.Popen = Popen
+sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + sys.argv[1:]))
+"""
 
 
 class Output:

@@ -660,7 +660,23 @@ std::string Server::command(const std::string &line)
                 << hw.dsp().refusedCommands();
             return out.str();
         }
+        if (first == "timing") {
+            // dsp timing: how late the DSP's ticks came (ms) and the frames
+            // it skipped beyond its catch-up.
+            const simdsp::Media::Timing &t = hw.dsp().media().timing();
+            out << "ok ticks " << t.ticks << " late10 " << t.late10 << " late50 " << t.late50 << " max "
+                << t.maxLateUs / 1000 << " mean " << (t.ticks ? t.sumLateUs / t.ticks / 1000.0 : 0.0) << " skipped "
+                << t.skippedFrames;
+            return out.str();
+        }
         int ch = first.empty() || !isdigit((unsigned char)first[0]) ? -1 : atoi(first.c_str());
+        if (ch >= 0 && name == "playout") {
+            // dsp <channel> playout: the received voice's counters, samples.
+            const simdsp::Playout::Stats s = hw.dsp().media().channel(ch).playout;
+            out << "ok played " << s.played << " concealed " << s.concealed << " late " << s.late << " duplicate "
+                << s.duplicate << " restarts " << s.restarts;
+            return out.str();
+        }
         if (ch >= 0 && name == "path") {
             // dsp <channel> path: whether the channel is open and where it
             // plays and listens ("none": no speech path).

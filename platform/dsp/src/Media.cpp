@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "phonesys/SysLog.h"
 #include "simdsp/Dsp.h"
 #include "simdsp/Firmware.h"
 
@@ -17,6 +19,11 @@ namespace {
 constexpr int kPaths = 3;
 constexpr uint32_t kForever = 0xFFFFFFFFu;
 constexpr int kProtoRtp = 1, kProtoRtcp = 2, kProtoPlayback = 11;
+constexpr uint64_t kLateTickNoteUs = 50000;  // a tick this late is logged
+constexpr size_t kLogLines = 200;
+
+unsigned long long Ms(uint64_t us) { return (unsigned long long)(us / 1000); }
+unsigned long long SampleMs(uint64_t samples) { return (unsigned long long)(samples * 1000 / kSampleRate); }
 
 struct Tone {
     double f1 = 0, f2 = 0, a1 = 0, a2 = 0;
@@ -133,7 +140,10 @@ struct Media::Channel {
     uint32_t sent = 0, octets = 0, received = 0;
     uint64_t nextRtcpFrame = 0;
     std::string cname;
-    Playout playout{ fw::kPlayoutDepthMs * kSampleRate / 1000 };
+    Playout playout{ fw::kPlayoutDepthMs * kSampleRate / 1000, fw::kFrameSamples };
+    // Received voice not heard in a row since the stream was first heard,
+    // and how late the ticks came meanwhile.
+    uint64_t gap = 0, gapLateUs = 0;
     // The stream received, for the report block of the sender reports.
     struct Reception {
         bool seen = false, sinceReport = false;
@@ -213,6 +223,40 @@ void Media::setAudioDir(const std::string &dir)
 }
 
 void Media::emit(const Packet &p) { out_.push_back(p); }
+
+void Media::note(const char *fmt, ...)
+{
+    char line[400];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(line, sizeof line, fmt, ap);
+    va_end(ap);
+    SysLog("simdsp: %s", line);
+    if (log_.size() >= kLogLines)
+        log_.pop_front();
+    log_.push_back(line);
+}
+
+// Logs a stretch of received voice that was not heard once voice comes
+// again, with the playout's counters and how late the ticks came.
+void Media::trackGap(int ch, Channel &c, uint64_t played)
+{
+    const Playout::Stats &s = c.playout.stats();
+    if (played < (uint64_t)fw::kFrameSamples) {
+        if (s.played > played || c.gap) {
+            c.gap += fw::kFrameSamples - played;
+            c.gapLateUs = std::max(c.gapLateUs, tickLateUs_);
+        }
+        return;
+    }
+    if (!c.gap)
+        return;
+    note("channel %d: %llu ms of received voice not heard (so far samples played %llu, concealed %llu, late %llu; "
+         "restarts %llu; ticks up to %llu ms late meanwhile)",
+         ch, SampleMs(c.gap), (unsigned long long)s.played, (unsigned long long)s.concealed,
+         (unsigned long long)s.late, (unsigned long long)s.restarts, Ms(c.gapLateUs));
+    c.gap = c.gapLateUs = 0;
+}
 
 std::vector<Packet> Media::takeOutput()
 {
@@ -526,7 +570,16 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
         else
             pcm.push_back(0);
     }
-    c.playout.put(ssrc, ts, pcm.data(), pcm.size());
+    // Samples from its arrival to the start of the next frame played.
+    int64_t ahead = nextFrameUs_ ? ((int64_t)nextFrameUs_ - (int64_t)nowUs) * kSampleRate / 1000000 : 0;
+    uint64_t late = c.playout.stats().late, restarts = c.playout.stats().restarts;
+    c.playout.put(ssrc, ts, pcm.data(), pcm.size(), (int32_t)std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, ahead)));
+    if (c.playout.stats().late > late)
+        note("channel %d: RTP packet %u came after its place was played: %llu ms of it dropped (tick %llu ms late)", ch,
+             seq, SampleMs(c.playout.stats().late - late), Ms(tickLateUs_));
+    if (c.playout.stats().restarts > restarts && restarts > 0)
+        note("channel %d: RTP packet %u starts the playout over a depth later: %s (tick %llu ms late)", ch, seq,
+             c.playout.restartReason(), Ms(tickLateUs_));
 }
 
 void Media::ibsEvent(int ch, int point, int code, int edge, unsigned ms)
@@ -646,8 +699,11 @@ void Media::frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, in
     int16_t fromNet[N] = {}, tx[N] = {}, micIn[N] = {};
     if (mic)
         std::copy(mic->begin(), mic->end(), micIn);
-    if (c.rtp)
+    if (c.rtp) {
+        uint64_t played = c.playout.stats().played;
         c.playout.take(fromNet, N);
+        trackGap(ch, c, c.playout.stats().played - played);
+    }
     const Step *step = c.signal.current();
     bool digitOn = step && step->on && step->digit >= 0;
     int digit = digitOn ? step->digit : -1;
@@ -760,9 +816,26 @@ void Media::run(uint64_t nowUs)
         nextFrameUs_ = nowUs + fw::kFrameUs;
     if (nowUs < nextFrameUs_)
         return;
-    uint64_t due = (nowUs - nextFrameUs_) / fw::kFrameUs + 1;
+    // A late tick runs every frame it missed: the microphone, the network
+    // and the earpiece keep their sample clocks.
+    uint64_t late = nowUs - nextFrameUs_;
+    uint64_t due = late / fw::kFrameUs + 1;
+    tickLateUs_ = late;
+    timing_.ticks++;
+    timing_.sumLateUs += late;
+    timing_.maxLateUs = std::max(timing_.maxLateUs, late);
+    timing_.late10 += late >= 10000;
+    timing_.late50 += late >= 50000;
+    if (late >= kLateTickNoteUs)
+        note("tick %llu ms late: %llu frames caught up", Ms(late),
+             (unsigned long long)std::min<uint64_t>(due, fw::kMaxCatchUpFrames));
     if (due > fw::kMaxCatchUpFrames) {
-        nextFrameUs_ += (due - fw::kMaxCatchUpFrames) * fw::kFrameUs;
+        uint64_t skipped = due - fw::kMaxCatchUpFrames;
+        note("tick %llu ms late: %llu ms of microphone, network and earpiece audio skipped (beyond the %llu ms a "
+             "tick catches up)",
+             Ms(late), Ms(skipped * fw::kFrameUs), Ms(fw::kMaxCatchUpFrames * fw::kFrameUs));
+        timing_.skippedFrames += skipped;
+        nextFrameUs_ += skipped * fw::kFrameUs;
         due = fw::kMaxCatchUpFrames;
     }
     for (uint64_t i = 0; i < due; i++) {

@@ -14,8 +14,8 @@ constexpr uint32_t kConcealMax = 400;     // ... fading out over this many
 
 }  // namespace
 
-Playout::Playout(int depthSamples)
-    : depth_(std::max(0, depthSamples)), data_(kCapacity), have_(kCapacity), mask_(kCapacity - 1), history_(kPeriod)
+Playout::Playout(int depthSamples, int frameSamples)
+    : depth_(std::max(0, depthSamples)), frame_(std::max(1, frameSamples)), data_(kCapacity), have_(kCapacity), mask_(kCapacity - 1), history_(kPeriod)
 {
 }
 
@@ -28,32 +28,37 @@ void Playout::reset()
     missing_ = 0;
 }
 
-// A stream (re)starts: its first packet is heard once `depth` samples,
-// its own included, could have gathered.
-void Playout::restart(uint32_t ssrc, uint32_t ts, size_t n)
+// A stream (re)starts: its first packet is heard at the start of the first
+// frame a whole depth after it arrived.
+void Playout::restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why)
 {
+    why_ = why;
     std::fill(have_.begin(), have_.end(), 0);
     waiting_ = 0;
     started_ = true;
     ssrc_ = ssrc;
-    playTs_ = ts - (uint32_t)std::max<int64_t>(0, depth_ - (int64_t)n);
+    int64_t lead = std::max<int64_t>(0, (int64_t)depth_ - ahead);
+    lead = (lead + frame_ - 1) / frame_ * frame_;
+    playTs_ = ts - (uint32_t)lead;
     stats_.restarts++;
 }
 
-void Playout::put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n)
+void Playout::put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, int32_t ahead)
 {
     n = std::min<size_t>(n, kCapacity / 2);
     if (n == 0)
         return;
     if (!started_ || ssrc != ssrc_) {
-        restart(ssrc, ts, n);
+        restart(ssrc, ts, ahead, started_ ? "a new source" : "its first packet");
     } else {
         int64_t off = (int32_t)(ts - playTs_);
         bool jumped = off < -kJump || off + (int64_t)n > (int64_t)kCapacity;
         // Wholly late with nothing else waiting: the stream fell behind.
         bool behind = off + (int64_t)n <= 0 && waiting_ == 0;
-        if (jumped || behind)
-            restart(ssrc, ts, n);
+        if (jumped)
+            restart(ssrc, ts, ahead, "its timestamp jumped");
+        else if (behind)
+            restart(ssrc, ts, ahead, "it came after its place was played");
     }
     int64_t off = (int32_t)(ts - playTs_);
     for (size_t i = 0; i < n; i++) {

@@ -20,7 +20,7 @@ namespace fw = simdsp::firmware;
 constexpr int kFrame = fw::kFrameSamples;      // 10 ms
 constexpr int kPacket = fw::kPacketSamples;    // 20 ms, two frames
 constexpr int kDepth = fw::kPlayoutDepthMs * 8;
-constexpr int kLead = kDepth - kPacket;        // silence before the first packet
+constexpr int kLead = kDepth;                  // silence before the first packet
 
 // Sample of a stream at timestamp t: unique over the test, never 0.
 int16_t Code(uint32_t t) { return (int16_t)(1000 + t % 20000); }
@@ -106,7 +106,7 @@ class PlayoutTable : public ::testing::TestWithParam<PlayoutCase> {};
 TEST_P(PlayoutTable, PlaysContinuouslyAndNothingTwice)
 {
     const PlayoutCase &c = GetParam();
-    simdsp::Playout jb(kDepth);
+    simdsp::Playout jb(kDepth, kFrame);
     // Up to the last packet's place, counted from the first packet.
     int first = 0;
     for (const auto &a : c.arrivals)
@@ -157,9 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Packet 5 after 6 and 7, still before its place.
                       PlayoutCase{ "Reordered", 30, Moved(Steady(30), 5, 14), {}, 0, 0 },
                       PlayoutCase{ "LateWithinDepth", 30, Moved(Steady(30), 5, 10 + 4), {}, 0, 0 },
+                      PlayoutCase{ "LateByTheWholeDepth", 30, Moved(Steady(30), 5, 10 + kDepth / kFrame), {}, 0, 0 },
                       PlayoutCase{ "Lost", 30, Without(Steady(30), 5), { 5 }, 0, 0 },
                       PlayoutCase{ "TwoLost", 30, Without(Without(Steady(30), 5), 6), { 5, 6 }, 0, 0 },
-                      // Its place was played 40 ms before it came.
+                      // Its place was played 20 ms before it came.
                       PlayoutCase{ "LateBeyondDepth", 30, Moved(Steady(30), 5, 10 + 10), { 5 }, kPacket, 0 },
                       PlayoutCase{ "Twice", 30, Plus(Steady(30), { 5, 12 }), {}, 0, kPacket },
                       // Again after it was played: too late.
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 // jumps far ahead, and a new source.
 TEST(Playout, StartsOverWhenTheStreamLeavesItsPlace)
 {
-    simdsp::Playout jb(kDepth);
+    simdsp::Playout jb(kDepth, kFrame);
     std::vector<int16_t> frame(kFrame);
     auto put = [&jb](uint32_t ssrc, uint32_t ts) {
         auto s = Samples(ts);

@@ -63,6 +63,18 @@ public:
         Playout::Stats playout;
     };
     ChannelView channel(int ch) const;
+    // How late the ticks came for their first frame. A late tick runs
+    // every frame it missed, up to the catch-up limit; beyond it frames
+    // are skipped on every clock.
+    struct Timing {
+        uint64_t ticks = 0;
+        uint64_t late10 = 0, late50 = 0;  // ticks at least 10 / 50 ms late
+        uint64_t maxLateUs = 0, sumLateUs = 0;
+        uint64_t skippedFrames = 0;
+    };
+    const Timing &timing() const { return timing_; }
+    // The last lines the DSP logged (late ticks, voice not heard and why).
+    const std::deque<std::string> &log() const { return log_; }
     static const char *PathName(SpeechPath p);
     std::string sinkPath(SpeechPath p) const;
     std::string micPath(SpeechPath p) const;
@@ -86,6 +98,11 @@ private:
     void receptionReport(Channel &c, std::vector<uint8_t> &p);
 
     void emit(const Packet &p);
+    void note(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+    void trackGap(int ch, Channel &c, uint64_t played);
+    Timing timing_;
+    uint64_t tickLateUs_ = 0;
+    std::deque<std::string> log_;
     std::vector<Packet> out_;
     std::string dir_;
     std::vector<uint8_t> cpt_;

@@ -1,10 +1,12 @@
 // Playout (jitter) buffer of a channel's received voice: decoded packets
 // are placed by RTP timestamp and played out at a fixed depth, a missing
 // stretch is concealed from the audio before it, and a packet that comes
-// after its place was played is dropped.
+// after its place was played is dropped. A stream is placed so that its
+// first packet is heard a whole depth after it arrived, on a frame's start:
+// a later packet up to the depth later than the first one's pace is heard.
 //
-//   simdsp::Playout jb(480);                  // depth in samples
-//   jb.put(ssrc, ts, samples, 160);            // each packet as it arrives
+//   simdsp::Playout jb(480, 80);              // depth, frame in samples
+//   jb.put(ssrc, ts, samples, 160, ahead);     // each packet as it arrives
 //   jb.take(frame, 80);                        // every frame
 #pragma once
 
@@ -16,9 +18,11 @@ namespace simdsp {
 
 class Playout {
 public:
-    explicit Playout(int depthSamples);
+    Playout(int depthSamples, int frameSamples);
 
-    void put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n);
+    // ahead: samples from the packet's arrival to the start of the next
+    // frame taken (negative when that frame is overdue).
+    void put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, int32_t ahead = 0);
     void take(int16_t *out, size_t n);
     void reset();
 
@@ -32,11 +36,14 @@ public:
     const Stats &stats() const { return stats_; }
     // Samples waiting from the play position on.
     size_t waiting() const { return waiting_; }
+    // Why the stream last started over.
+    const char *restartReason() const { return why_; }
 
 private:
-    void restart(uint32_t ssrc, uint32_t ts, size_t n);
+    void restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why);
 
     int depth_;
+    int frame_;
     std::vector<int16_t> data_;
     std::vector<uint8_t> have_;
     uint32_t mask_;
@@ -49,6 +56,7 @@ private:
     uint64_t heard_ = 0;
     uint32_t missing_ = 0;  // samples concealed in a row
     Stats stats_;
+    const char *why_ = "";
 };
 
 }  // namespace simdsp

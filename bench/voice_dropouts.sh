@@ -1,0 +1,46 @@
+#!/bin/sh
+# Dropouts of a call's voice: the whole phone and baresip carry a steady
+# tone both ways for a minute (the whole-phone voice test, longer), once on
+# the machine as it is and once beside 8 busy loops. For each it prints the
+# earpiece's dropouts (20 ms blocks below -30 dBFS once connected: count,
+# longest, per minute), the phone's RTP (silent packets, holes), baresip's
+# gaps beyond the playout depth, the DSP's tick lateness and the playout's
+# counters, with the machine's load.
+# Usage: bench/voice_dropouts.sh [BUILD_DIR] [SECONDS OF EACH CALL]
+set -u
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$src/build}
+seconds=${2:-60}
+cmake --build "$build" --target voice_dropout_e2e_tests >/dev/null || exit 1
+test=$build/tests/e2e/voice_dropout_e2e_tests
+busy=""
+
+stop_busy() {
+    for pid in $busy; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    busy=""
+}
+trap 'stop_busy; exit 130' INT TERM
+
+call() {
+    echo "== $1 (load $(cut -d' ' -f1-3 /proc/loadavg))"
+    out=$(VOICE_CALL_SECONDS=$seconds "$test" 2>&1)
+    line=$(printf '%s\n' "$out" | grep '^voice:')
+    if [ -n "$line" ]; then
+        printf '%s\n' "$line" | sed 's/; /\n  /g'
+    else
+        echo "  the call did not run through:"
+        printf '%s\n' "$out" | grep -E 'Failure|error' | head -5
+    fi
+    echo "  (load after $(cut -d' ' -f1-3 /proc/loadavg))"
+}
+
+call "quiet"
+for i in 1 2 3 4 5 6 7 8; do
+    sh -c 'while :; do :; done' &
+    busy="$busy $!"
+done
+call "beside 8 busy loops"
+stop_busy

@@ -1,0 +1,154 @@
+// A connected call between the whole phone and baresip carrying a steady
+// tone both ways, read in 20 ms blocks: the phone's earpiece, and the
+// phone's RTP decoded from the loopback capture, lose no block once the
+// call is connected. A block the earpiece lost is forgiven only where the
+// packets of either side came with a gap beyond the playout depth: a slow
+// peer, or a machine too busy for the phone's own loops. The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks
+// for longer); the figures go to stdout as one "voice:" line.
+#include "Baresip.h"
+#include "PhoneFixture.h"
+
+#include "simdsp/Audio.h"
+#include "simdsp/Firmware.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace e2e;
+
+constexpr int kBlock = 160;  // 20 ms
+constexpr double kQuietDb = -30;
+constexpr double kDepthS = simdsp::firmware::kPlayoutDepthMs / 1000.0;
+
+double BlockDb(const int16_t *s, size_t n)
+{
+    double sum = 0;
+    for (size_t i = 0; i < n; i++)
+        sum += (double)s[i] * s[i];
+    return 10 * std::log10(sum / (double)n / (32768.0 * 32768.0) + 1e-12);
+}
+
+// Runs of quiet 20 ms blocks from the first loud one on, in blocks.
+std::vector<size_t> Dropouts(const std::vector<int16_t> &s)
+{
+    std::vector<size_t> runs;
+    bool heard = false;
+    size_t run = 0;
+    for (size_t b = 0; (b + 1) * kBlock <= s.size(); b++) {
+        bool loud = BlockDb(&s[b * kBlock], kBlock) >= kQuietDb;
+        heard = heard || loud;
+        if (heard && !loud) {
+            run++;
+        } else if (run) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    if (run)
+        runs.push_back(run);
+    return runs;
+}
+
+// Samples of an RTP payload as tshark prints it ("d5:d4:..."), G.711.
+std::vector<int16_t> Payload(const std::string &hex, int pt)
+{
+    std::vector<int16_t> pcm;
+    for (size_t i = 0; i + 1 < hex.size(); i += 3) {
+        uint8_t b = (uint8_t)strtoul(hex.substr(i, 2).c_str(), nullptr, 16);
+        pcm.push_back(pt == 0 ? simdsp::UlawDecode(b) : simdsp::AlawDecode(b));
+    }
+    return pcm;
+}
+
+std::vector<std::string> Split(const std::string &line)
+{
+    std::vector<std::string> f;
+    std::istringstream in(line);
+    for (std::string x; std::getline(in, x, '|');)
+        f.push_back(x);
+    return f;
+}
+
+TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
+{
+    const char *env = getenv("VOICE_CALL_SECONDS");
+    const double seconds = env && atof(env) > 0 ? atof(env) : 20;
+    Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), SipUri());
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << Log() << peer.out();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
+
+    // The earpiece from the connection on, for the call's length.
+    const std::string earpiece = Audio("earpiece.wav");
+    ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > 0; })) << earpiece;
+    const double from = Seconds(earpiece);
+    ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > from + seconds; }, (int)seconds + 30)) << earpiece;
+    const double to = Seconds(earpiece);
+    const std::string timing = Board("dsp timing"), playout = Board("dsp 0 playout");
+    EXPECT_EQ(Board("hook down"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "terminated"); })) << peer.out();
+
+    std::vector<int16_t> all;
+    ASSERT_TRUE(simdsp::ReadWav(earpiece, all));
+    const size_t begin = (size_t)(from * simdsp::kSampleRate), end = std::min(all.size(), (size_t)(to * simdsp::kSampleRate));
+    ASSERT_LT(begin, end);
+    const std::vector<size_t> runs = Dropouts(std::vector<int16_t>(all.begin() + (long)begin, all.begin() + (long)end));
+    size_t quiet = 0, longest = 0;
+    for (size_t r : runs) {
+        quiet += r;
+        longest = std::max(longest, r);
+    }
+
+    // On the wire: the phone's packets in turn, none silent; gaps beyond
+    // the depth either way, each forgiving what it could cost.
+    size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0;
+    double longestGap = 0, forgiven = 0;
+    if (capture_ > 0) {
+        Pause(300);
+        const std::vector<std::string> fields = { "frame.time_epoch", "rtp.seq", "rtp.p_type", "rtp.payload" };
+        long last = -1;
+        for (const std::string &line : Lines(Captured("rtp && !icmp && ip.src == " + ip_, fields))) {
+            std::vector<std::string> f = Split(line);
+            if (f.size() < 4)
+                continue;
+            phonePackets++;
+            long seq = atol(f[1].c_str());
+            if (last >= 0 && seq != ((last + 1) & 0xFFFF))
+                holes++;
+            last = seq;
+            std::vector<int16_t> pcm = Payload(f[3], atoi(f[2].c_str()));
+            if (pcm.empty() || BlockDb(pcm.data(), pcm.size()) < kQuietDb)
+                silent++;
+        }
+        for (const std::string way : { "ip.src", "ip.dst" }) {
+            double prev = 0;
+            for (const std::string &line : Lines(Captured("rtp && !icmp && " + way + " == " + ip_, { "frame.time_epoch" }))) {
+                double t = atof(line.c_str());
+                if (prev > 0 && t - prev > kDepthS) {
+                    gaps++;
+                    longestGap = std::max(longestGap, t - prev);
+                    // The gap, and the depth once more while the playout
+                    // starts over.
+                    forgiven += std::ceil((t - prev) / 0.02) + kDepthS / 0.02 + 1;
+                }
+                prev = t;
+            }
+        }
+    }
+    printf("voice: %.1f s connected, earpiece dropouts %zu (longest %zu ms, %.1f per minute, %zu blocks); phone's "
+           "packets %zu, silent %zu, holes %zu; RTP gaps over %d ms either way %zu (longest %.0f ms); dsp %s; playout %s\n",
+           (end - begin) / (double)simdsp::kSampleRate, runs.size(), longest * 20,
+           runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, phonePackets, silent, holes,
+           simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, timing.c_str(), playout.c_str());
+    fflush(stdout);
+    EXPECT_LE((double)quiet, forgiven) << "blocks of the earpiece lost: " << quiet << "\n" << timing << "\n" << playout;
+    if (capture_ > 0) {
+        EXPECT_GT(phonePackets, (size_t)(seconds * 40)) << "the phone's RTP on the wire";
+        EXPECT_EQ(silent, 0u) << "packets of the phone that hold silence";
+        EXPECT_EQ(holes, 0u) << "packets of the phone missing";
+    }
+}
+
+}  // namespace
