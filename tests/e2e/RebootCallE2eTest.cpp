@@ -10,14 +10,17 @@ using namespace e2e;
 class RebootCall : public StandInCallTest {
 protected:
     // phonecore stopped and started again (its log is the new daemon's);
-    // true once the new one has registered.
+    // true once the new one has registered and the GUI took it, as ./run
+    // waits before it says so: keys typed before are ignored.
     bool Reboot()
     {
+        const size_t ready = Count(GuiLog(), "Power on completed changed true");
         peers::Stop(phonecore_);
         // Gone before the new daemon starts: the old one's lines never count.
         unlink(root_.path("/phonecore.out").c_str());
         phonecore_ = peers::Spawn({ PHONECORE_PROGRAM }, root_.root(), "phonecore");
-        return WaitFor([&] { return Has(Log(), "PhState changed Registering to Running"); }, 60);
+        return WaitFor([&] { return Has(Log(), "PhState changed Registering to Running"); }, 60) &&
+               WaitFor([&] { return Count(GuiLog(), "Power on completed changed true") > ready; });
     }
     static size_t Rung(const Baresip &peer) { return Count(peer.out(), "Incoming call"); }
 };

@@ -975,6 +975,9 @@ class WholeRun(WholeRunCase):
         again = out.wait(r"^run: the phone has registered again; (\d+) warning and error lines while it restarted: "
                          + re.escape(warnings) + "; new ones follow here$", self.REGISTERED)
         self.assertTrue(again, out.text())
+        # Said once the GUI took the phone again too: keys typed now count.
+        with open(os.path.join(root, "logs", "deskui.log"), errors="replace") as f:
+            self.assertEqual(f.read().count("Power on completed changed true"), 2)
         rebooted = out.text().index("run: reboot requested: ")
         restart = out.text()[rebooted:again.start()]
         self.assertNotRegex(restart, r"(?m)^(?!run: )\w+: ", restart)
