@@ -7,6 +7,8 @@ import re
 import signal
 import time
 
+from . import procs
+
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
 # Fatal:, kamailio's ERROR:, WARNING:, CRITICAL:, ALERT:, BUG:.
@@ -153,11 +155,13 @@ class Follower:
                     registered = True
                 if is_warning(line):
                     text = "%s: %s" % (log.name, line)
-                    self.lines.append(text)
-                    self.file.write(text + "\n")
-                    self.file.flush()
-                    if self.streaming:
-                        self.say(text)
+                    # Written and shown whole: a stop meanwhile waits.
+                    with procs.blocked():
+                        self.lines.append(text)
+                        self.file.write(text + "\n")
+                        self.file.flush()
+                        if self.streaming:
+                            self.say(text)
         return registered
 
     def run(self):

@@ -67,6 +67,7 @@ public:
         peers::Stop(pid_);
         pid_ = -1;
     }
+    pid_t pid() const { return pid_; }
     std::string out() const { return peers::Pbx::Read(dir_ + "/baresip.out"); }
     // A menu command ("accept", "hold", "resume", "hangup", "listcalls",
     // "dial" with the URI as params) by its control port, a netstring of

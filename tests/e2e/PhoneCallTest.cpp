@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -58,8 +59,32 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
     EXPECT_TRUE(RingerBlinks());
     ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Insert into CallHandler: 1"); })) << GuiLog();
 
-    // The handset answers through the hook path; both sides talk.
-    EXPECT_EQ(Board("hook up"), "ok");
+    // The handset answers through the hook path while baresip is stopped:
+    // the phone sends its 200 again until baresip, going on, acknowledges
+    // it; both sides talk.
+    const std::string answers = "ip.src == " + ip_ + " && sip.Status-Code == 200 && sip.CSeq.method == \"INVITE\"";
+    const auto answersSent = [&] {
+        size_t n = 0;
+        for (const std::string &line : Lines(Captured(answers, { "frame.number" })))
+            n += !line.empty() && isdigit(static_cast<unsigned char>(line[0]));
+        return n;
+    };
+    {
+        // baresip goes on however this block ends.
+        struct Stopped {
+            pid_t pid;
+            ~Stopped()
+            {
+                if (pid > 0)
+                    kill(pid, SIGCONT);
+            }
+        } stopped{ capture_ > 0 ? peer.pid() : -1 };
+        if (stopped.pid > 0)
+            ASSERT_EQ(kill(stopped.pid, SIGSTOP), 0);
+        EXPECT_EQ(Board("hook up"), "ok");
+        if (stopped.pid > 0)
+            ASSERT_TRUE(WaitFor([&] { return answersSent() >= 3; })) << Captured(answers, { "frame.number" });
+    }
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
     EXPECT_FALSE(RingerLit());
@@ -105,12 +130,12 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
     if (capture_ <= 0)
         return;
     const std::string toPhone = "ip.dst == " + ip_ + " && sip.Method == \"INVITE\"";
-    const std::string answers = "ip.src == " + ip_ + " && sip.Status-Code == 200 && sip.CSeq.method == \"INVITE\"";
     const std::vector<std::string> fields = { "sip.CSeq.seq", "frame.time_epoch", "sdp.media_attr", "sip.to.tag" };
     std::vector<std::string> offers = PerTransaction(Captured(toPhone, fields));
     std::vector<std::string> oks = PerTransaction(Captured(answers, fields));
     ASSERT_EQ(offers.size(), 3u) << Captured(toPhone, fields);
     ASSERT_EQ(oks.size(), 3u) << Captured(answers, fields);
+    EXPECT_GT(answersSent(), oks.size()) << "the first answer was sent again\n" << Captured(answers, fields);
     EXPECT_TRUE(Has(offers[1], "sendonly")) << offers[1];
     EXPECT_TRUE(Has(oks[1], "recvonly")) << oks[1];
     for (const std::string &line : { offers[2], oks[2] })

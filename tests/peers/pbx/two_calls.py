@@ -153,17 +153,21 @@ class Run:
             return s.getsockname()[1]
 
     def start_sipp(self, name, args):
-        """sipp with each word @PORT@ of args a port free a moment ago,
-        once it holds them; a port taken in between stops it at its bind,
-        and it starts again on others. Its process and ports; (None, [])
-        when it never started."""
+        """sipp with each word @PORT@ of args a port free a moment ago (a
+        number: that port), once it holds them; a free port taken in
+        between stops it at its bind, and it starts again on others. A
+        signal is acted on before each start (see check()). Its process and
+        ports; (None, []) when it never started."""
         for _ in range(5):
+            self.check()
             ports = []
             words = []
             for a in args:
                 if a == "@PORT@":
-                    ports.append(self.free_port())
-                    a = str(ports[-1])
+                    a = self.free_port()
+                if isinstance(a, int):
+                    ports.append(a)
+                    a = str(a)
                 words.append(a)
             proc = self.sipp(name, words)
             deadline = time.monotonic() + 10
@@ -173,7 +177,7 @@ class Run:
             if proc.poll() is None:
                 return proc, ports
             with open(os.path.join(self.pbx, name + ".err"), errors="replace") as f:
-                if "Unable to bind" not in f.read():
+                if "Unable to bind" not in f.read() or "@PORT@" not in args:
                     return proc, ports
         sys.stderr.write("two_calls: sipp did not start (%s/%s.err)\n" % (self.pbx, name))
         return None, []
@@ -329,11 +333,13 @@ class Run:
             return
         _, ruri, via, frm, to, cid = calling
         port = via.rsplit(":", 1)[-1].split(";", 1)[0]
-        proc = self.sipp("two_calls_cancel", [
-            "-sf", os.path.join(SIPP, "pbx_two_calls_cancel.xml"), "-i", "127.0.0.1", "-p", port, "-m", "1",
-            "-nostdin", "-timeout", "20", "-cid_str", cid, "-key", "invite_ruri", ruri, "-key", "invite_via", via,
-            "-key", "invite_from", frm, "-key", "invite_to", to, "127.0.0.1:%d" % self.sip])
-        if proc.wait() == 0:
+        proc = None
+        if port.isdigit():
+            proc, _ = self.start_sipp("two_calls_cancel", [
+                "-sf", os.path.join(SIPP, "pbx_two_calls_cancel.xml"), "-i", "127.0.0.1", "-p", int(port), "-m", "1",
+                "-nostdin", "-timeout", "20", "-cid_str", cid, "-key", "invite_ruri", ruri, "-key", "invite_via", via,
+                "-key", "invite_from", frm, "-key", "invite_to", to, "127.0.0.1:%d" % self.sip])
+        if proc and proc.wait() == 0:
             say("two_calls: cancelled call 61, still ringing on the phone")
         else:
             self.failed("two_calls_cancel", "could not cancel call 61 on the phone")
