@@ -273,6 +273,11 @@ class RunCase(unittest.TestCase):
         env["PATH"] = os.pathsep.join(list(path) + [env["PATH"]])
         for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"] + list(unset):
             env.pop(name, None)
+        # Qt's runtime folder the case's own (without one, Qt makes one in TMPDIR).
+        if "XDG_RUNTIME_DIR" in unset:
+            env["TMPDIR"] = self.folder("run-tmp-")
+        else:
+            env["XDG_RUNTIME_DIR"] = self.folder("run-xdg-")
         argv = [script] + list(args)
         if pasted:
             # A command as ./run printed it, its RUN_ROOT its own.
