@@ -2,8 +2,9 @@
 // tone both ways, read in 20 ms blocks: the phone's earpiece, and the
 // phone's RTP decoded from the loopback capture, lose no block once the
 // call is connected. A block the earpiece lost is forgiven only where the
-// packets of either side came with a gap beyond the playout depth: a slow
-// peer, or a machine too busy for the phone's own loops. The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks
+// packets of either side came with a gap beyond the playout depth (a slow
+// peer, or a machine too busy for the phone's own loops) or baresip's own
+// packets held silence. The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks
 // for longer); the figures go to stdout as one "voice:" line.
 #include "Baresip.h"
 #include "PhoneFixture.h"
@@ -86,13 +87,16 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
     const double from = Seconds(earpiece);
     ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > from + seconds; }, (int)seconds + 30)) << earpiece;
     const double to = Seconds(earpiece);
-    // The call's channel: the one that played.
-    std::string playout;
-    for (int ch = 0; ch < 4 && !Has(playout, "played ") ; ch++) {
+    // The call's channel: the one that played (else what each told).
+    std::string playout, told;
+    for (int ch = 0; ch < 4 && playout.empty(); ch++) {
         std::string p = Board("dsp " + std::to_string(ch) + " playout");
+        told += " [" + std::to_string(ch) + "] " + p;
         if (Has(p, "played ") && !Has(p, "played 0 "))
             playout = p;
     }
+    if (playout.empty())
+        playout = told;
     const std::string timing = Board("dsp timing"), dspLog = Board("dsp log");
     EXPECT_EQ(Board("hook down"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "terminated"); })) << peer.out();
@@ -136,6 +140,9 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
             if (pcm.empty() || BlockDb(pcm.data(), pcm.size()) < kQuietDb)
                 peerSilent++;
         }
+        // A slow baresip sends silence where its tone file was not read
+        // in time: the earpiece plays it as it came.
+        forgiven += (double)peerSilent;
         for (const std::string way : { "ip.src", "ip.dst" }) {
             double prev = 0;
             for (const std::string &line : Lines(Captured("rtp && !icmp && " + way + " == " + ip_, { "frame.time_epoch" }))) {

@@ -368,6 +368,11 @@ class RunCase(unittest.TestCase):
         # (as a person's shell has them: Python writes its byte code)
         for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PYTHONDONTWRITEBYTECODE"] + list(unset):
             env.pop(name, None)
+        # Qt's runtime folder the case's own (without one, Qt makes one in TMPDIR).
+        if "XDG_RUNTIME_DIR" in unset:
+            env["TMPDIR"] = self.folder("run-tmp-")
+        else:
+            env["XDG_RUNTIME_DIR"] = self.folder("run-xdg-")
         env.update(extra)
         argv = [script] + list(args)
         if pasted:
@@ -773,20 +778,21 @@ class Stops(InTree):
 
 
     def test_a_signal_that_lands_as_a_wait_begins_ends_it_at_once(self):
-        # The signal reaches another thread of the process while the wait is
-        # blocked, as one that lands just before a blocking call does: no
-        # call is cut short (no EINTR); only the wake-up descriptor tells.
-        # (what waits, the wait)
-        cases = [("a set-up step's output", lambda c, x: c.capture(["sleep", "600"])),
-                 ("the build's lines", lambda c, x: c.relayed(["sh", "-c", "echo built; exec sleep 600"])),
-                 ("a FIFO's writer", lambda c, x: c.read_file(x["fifo"])),
-                 ("a program's end", lambda c, x: c.wakeup.wait_proc(x["proc"])),
-                 ("a pause", lambda c, x: c.wakeup.sleep(600))]
+        # The signal reaches another thread of the process (sent to that
+        # thread alone) while the wait is blocked, as one that lands just
+        # before a blocking call does: no call is cut short (no EINTR); only
+        # the wake-up descriptor tells.
+        # (what waits, the wait, the lines shown before it)
+        cases = [("a set-up step's output", lambda c, x: c.capture(["sleep", "600"]), []),
+                 ("the build's lines", lambda c, x: c.relayed(["sh", "-c", "echo built; exec sleep 600"]), ["built"]),
+                 ("a FIFO's writer", lambda c, x: c.read_file(x["fifo"]), []),
+                 ("a program's end", lambda c, x: c.wakeup.wait_proc(x["proc"]), []),
+                 ("a pause", lambda c, x: c.wakeup.sleep(600), [])]
         from runphone import children, errors, procs, supervisor
         saved = {s: signal.getsignal(s) for s in procs.STOP_SIGNALS + (signal.SIGUSR1,)}
         self.addCleanup(lambda: [signal.signal(s, h) for s, h in saved.items()])
         main = threading.get_native_id()
-        for what, wait in cases:
+        for what, wait, shown in cases:
             with self.subTest(what):
                 for s in procs.STOP_SIGNALS:
                     signal.signal(s, supervisor.on_signal)
@@ -804,14 +810,16 @@ class Stops(InTree):
                 released = []
 
                 def blocked():
-                    # The same call seen twice, and the step's program started.
+                    # The same call seen twice, the step's program started and
+                    # its lines shown.
                     path = "/proc/self/task/%d/syscall" % main
                     while not done.is_set():
                         with open(path) as f:
                             first = f.read()
                         time.sleep(0.02)
                         with open(path) as f:
-                            if first == f.read() and first != "running\n" and (
+                            # (-1: not in a call, only waiting for the CPU)
+                            if first == f.read() and first.split()[0] not in ("running", "-1") and said == shown and (
                                     kids.busy is None or open("/proc/%d/cmdline" % kids.busy.pid, "rb").read()
                                     .startswith(b"sleep")):
                                 return True
@@ -824,7 +832,7 @@ class Stops(InTree):
                             writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
                         except OSError:
                             writer = None
-                        os.kill(os.getpid(), signal.SIGINT)
+                        signal.pthread_kill(threading.get_ident(), signal.SIGINT)
                         if not done.wait(20):
                             # Still blocked: a signal to this thread lets it go.
                             released.append(1)
@@ -1304,6 +1312,9 @@ class WholeRun(WholeRunCase):
         again = out.wait(r"^run: the phone has registered again; (\d+) warning and error lines while it restarted: "
                          + re.escape(warnings) + "; new ones follow here$", self.REGISTERED)
         self.assertTrue(again, out.text())
+        # Said once the GUI took the phone again too: keys typed now count.
+        with open(os.path.join(root, "logs", "deskui.log"), errors="replace") as f:
+            self.assertEqual(f.read().count("Power on completed changed true"), 2)
         rebooted = out.text().index("run: reboot requested: ")
         restart = out.text()[rebooted:again.start()]
         self.assertNotRegex(restart, r"(?m)^(?!run: )\w+: ", restart)
