@@ -89,19 +89,7 @@ cpu() { /usr/bin/python3 -c "import sys; print('%.1f' % ((int(sys.argv[2]) - int
 
 # The phone answers baresip's call with the handset.
 export PHONE_ROOT="$root"
-baresip_cmd() { /usr/bin/python3 - "$ctlport" "$1" <<'EOF'
-import json, socket, sys
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
-cmd, _, params = sys.argv[2].partition(" ")
-msg = json.dumps({"command": cmd, "params": params, "token": "bench"}).encode()
-s.sendall(b"%d:%s," % (len(msg), msg))
-s.settimeout(5)
-try:
-    s.recv(4096)
-except OSError:
-    pass
-EOF
-}
+baresip_cmd() { /usr/bin/python3 "$here/bench/baresip_ctl.py" "$ctlport" "$1"; }
 baresip_cmd "dial sip:201@127.0.0.1:$sip"
 wait_for "$root/kolven/ramdisk/debugLogFile" "to [CALLFSM_STATE_RINGING]" 15
 sleep 0.5

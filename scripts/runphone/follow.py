@@ -7,6 +7,8 @@ import re
 import signal
 import time
 
+from . import procs
+
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
 # Fatal:, kamailio's ERROR:, WARNING:, CRITICAL:, ALERT:, BUG:.
@@ -14,6 +16,8 @@ WARNING = re.compile(r"[A-Z]+_ERR: |(Warning|Critical|Fatal):| *[0-9]+\([0-9]+\)
 
 
 REGISTERED = "PhState changed Registering to Running"
+# The GUI took the daemon's idle state: from then on it takes the keys.
+GUI_READY = "Power on completed changed true"
 
 
 def is_warning(line):
@@ -129,6 +133,7 @@ class Follower:
         self.streaming = False
         self.guided = False
         self.waiting = True
+        self.daemon_up = self.gui_up = False  # since the phone's current start
         self.late = time.monotonic() + 90
         self.shot = time.monotonic() + 5
 
@@ -145,20 +150,24 @@ class Follower:
 
     def read_logs(self):
         """The new lines: their warnings written and, once streaming, shown.
-        Whether the phone registered meanwhile."""
-        registered = False
+        Whether the phone is up: the daemon registered and the GUI (when
+        there is one) took it, so that keys typed now are not ignored."""
         for log in self.logs:
             for line in log.lines():
                 if log.name == "phonecore" and REGISTERED in line:
-                    registered = True
+                    self.daemon_up = True
+                if log.name == "deskui" and GUI_READY in line:
+                    self.gui_up = True
                 if is_warning(line):
                     text = "%s: %s" % (log.name, line)
-                    self.lines.append(text)
-                    self.file.write(text + "\n")
-                    self.file.flush()
-                    if self.streaming:
-                        self.say(text)
-        return registered
+                    # Written and shown whole: a stop meanwhile waits.
+                    with procs.blocked():
+                        self.lines.append(text)
+                        self.file.write(text + "\n")
+                        self.file.flush()
+                        if self.streaming:
+                            self.say(text)
+        return self.daemon_up and (self.gui_up or self.programs.deskui is None)
 
     def run(self):
         while True:
@@ -220,6 +229,7 @@ class Follower:
         # The old daemon's last lines come before the restart's.
         self.read_logs()
         self.before = len(self.lines)
+        self.daemon_up = self.gui_up = False
         self.say("run: reboot requested: restarting phonecore; the warnings and errors are counted until it"
                  " has registered again")
         self.streaming = False

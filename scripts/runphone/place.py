@@ -155,7 +155,7 @@ class Place:
             if killed is None:
                 self.say("run: %s in %s was killed; ending what it left" % (self.holder_name(before), folder))
             pids, queue, key_lock = hold.end_run(before)
-            left = ["%d programs" % len(pids)] if pids else []
+            left = ["%d program%s" % (len(pids), "" if len(pids) == 1 else "s")] if pids else []
             if queue:
                 left.append("its GUI queue %08x" % before["queue_key"])
             if key_lock:

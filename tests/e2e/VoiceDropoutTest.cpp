@@ -2,8 +2,9 @@
 // tone both ways, read in 20 ms blocks: the phone's earpiece, and the
 // phone's RTP decoded from the loopback capture, lose no block once the
 // call is connected. A block the earpiece lost is forgiven only where the
-// packets of either side came with a gap beyond the playout depth: a slow
-// peer, or a machine too busy for the phone's own loops. The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks
+// packets of either side came with a gap beyond the playout depth (a slow
+// peer, or a machine too busy for the phone's own loops) or baresip's own
+// packets held silence. The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks
 // for longer); the figures go to stdout as one "voice:" line.
 #include "Baresip.h"
 #include "PhoneFixture.h"
@@ -86,7 +87,17 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
     const double from = Seconds(earpiece);
     ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > from + seconds; }, (int)seconds + 30)) << earpiece;
     const double to = Seconds(earpiece);
-    const std::string timing = Board("dsp timing"), playout = Board("dsp 0 playout");
+    // The call's channel: the one that played (else what each told).
+    std::string playout, told;
+    for (int ch = 0; ch < 4 && playout.empty(); ch++) {
+        std::string p = Board("dsp " + std::to_string(ch) + " playout");
+        told += " [" + std::to_string(ch) + "] " + p;
+        if (Has(p, "played ") && !Has(p, "played 0 "))
+            playout = p;
+    }
+    if (playout.empty())
+        playout = told;
+    const std::string timing = Board("dsp timing"), dspLog = Board("dsp log");
     EXPECT_EQ(Board("hook down"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "terminated"); })) << peer.out();
 
@@ -103,7 +114,7 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
 
     // On the wire: the phone's packets in turn, none silent; gaps beyond
     // the depth either way, each forgiving what it could cost.
-    size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0;
+    size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0, peerSilent = 0;
     double longestGap = 0, forgiven = 0;
     if (capture_ > 0) {
         Pause(300);
@@ -122,6 +133,16 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
             if (pcm.empty() || BlockDb(pcm.data(), pcm.size()) < kQuietDb)
                 silent++;
         }
+        // What baresip sent, against what the earpiece played.
+        for (const std::string &line : Lines(Captured("rtp && !icmp && ip.dst == " + ip_, { "rtp.p_type", "rtp.payload" }))) {
+            std::vector<std::string> f = Split(line);
+            std::vector<int16_t> pcm = f.size() < 2 ? std::vector<int16_t>() : Payload(f[1], atoi(f[0].c_str()));
+            if (pcm.empty() || BlockDb(pcm.data(), pcm.size()) < kQuietDb)
+                peerSilent++;
+        }
+        // A slow baresip sends silence where its tone file was not read
+        // in time: the earpiece plays it as it came.
+        forgiven += (double)peerSilent;
         for (const std::string way : { "ip.src", "ip.dst" }) {
             double prev = 0;
             for (const std::string &line : Lines(Captured("rtp && !icmp && " + way + " == " + ip_, { "frame.time_epoch" }))) {
@@ -138,12 +159,15 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
         }
     }
     printf("voice: %.1f s connected, earpiece dropouts %zu (longest %zu ms, %.1f per minute, %zu blocks); phone's "
-           "packets %zu, silent %zu, holes %zu; RTP gaps over %d ms either way %zu (longest %.0f ms); dsp %s; playout %s\n",
+           "packets %zu, silent %zu, holes %zu; baresip's packets silent %zu; RTP gaps over %d ms either way %zu (longest %.0f ms); dsp %s; playout %s\n",
            (end - begin) / (double)simdsp::kSampleRate, runs.size(), longest * 20,
-           runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, phonePackets, silent, holes,
+           runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, phonePackets, silent, holes, peerSilent,
            simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, timing.c_str(), playout.c_str());
     fflush(stdout);
-    EXPECT_LE((double)quiet, forgiven) << "blocks of the earpiece lost: " << quiet << "\n" << timing << "\n" << playout;
+    EXPECT_LE((double)quiet, forgiven) << "blocks of the earpiece lost: " << quiet << "\n"
+                                       << timing << "\n"
+                                       << playout << "\n"
+                                       << dspLog;
     if (capture_ > 0) {
         EXPECT_GT(phonePackets, (size_t)(seconds * 40)) << "the phone's RTP on the wire";
         EXPECT_EQ(silent, 0u) << "packets of the phone that hold silence";

@@ -105,6 +105,24 @@ def queue_exists(key):
         return key in [int(line.split()[0]) for line in f.readlines()[1:]]
 
 
+def queues():
+    """The GUI queues of this host: their ids by key."""
+    with open("/proc/sysvipc/msg") as f:
+        return {int(line.split()[1]): int(line.split()[0]) for line in f.readlines()[1:]}
+
+
+def queue_ids(key):
+    return [qid for qid, k in queues().items() if k == key]
+
+
+def foreign_lines(text):
+    """The lines of text ./run did not write itself: its own begin with
+    "run: " or are indented, and a program's line it shows is a warning
+    behind its log's name."""
+    return [line for line in text.splitlines() if line and not line.startswith(("run: ", "       "))
+            and not (re.match(r"[\w.-]+: ", line) and follow.is_warning(line.split(": ", 1)[1]))]
+
+
 def alive(processes):
     """Those of processes (pid and command line) still running as they were."""
     left = []
@@ -157,7 +175,80 @@ class Filter(unittest.TestCase):
                 self.assertEqual(log.lines(), lines)
 
 
+class Terminal:
+    """A pty held by the case, as a person's terminal where ./run is typed
+    again and again: the ./runs started on it share its screen (out)."""
+
+    def __init__(self, case):
+        self.master, self.slave = pty.openpty()
+        attr = termios.tcgetattr(self.slave)
+        attr[1] &= ~termios.ONLCR
+        termios.tcsetattr(self.slave, termios.TCSANOW, attr)
+        self.out = Output(None, terminal=self.master)
+        case.addCleanup(self.close)
+
+    def close(self):
+        self.out.hang_up()
+        os.close(self.slave)
+
+
 class RunCase(unittest.TestCase):
+    def setUp(self):
+        self.ran = []  # what each ./run of the case held: (root, its lock's record, its display)
+        self.addCleanup(self.nothing_left)
+
+    def nothing_left(self):
+        """Runs last: nothing of the case's ./runs is left, nor anything they
+        made outside their folders."""
+        left = []
+        for root, info, display in self.ran:
+            left += ["process %d %s" % p for p in processes_of(root)]
+            if info.get("address") and self.address_holder(info["address"]) == info.get("pid"):
+                left.append(hold.ADDRESS_LOCK % info["address"])
+            if info.get("queue_key") is not None:
+                key = info["queue_key"]
+                left += ["GUI queue %08x" % key] if queue_exists(key) else []
+                left += [hold.key_lock_path(key)] if os.path.exists(hold.key_lock_path(key)) else []
+            if display is not None and os.path.exists("/tmp/.X%d-lock" % display):
+                try:
+                    with open("/tmp/.X%d-lock" % display) as f:
+                        gone = not os.path.exists("/proc/%d" % int(f.read()))
+                except (OSError, ValueError):
+                    gone = False
+                left += ["/tmp/.X%d-lock" % display] if gone else []
+        self.assertEqual(left, [], "left behind")
+
+    @staticmethod
+    def address_holder(address):
+        """The pid an address's lock file names, or None when it is not there."""
+        return (hold.read_info(hold.ADDRESS_LOCK % address) or {}).get("pid") \
+            if os.path.exists(hold.ADDRESS_LOCK % address) else None
+
+    def left_by(self, root):
+        """What the ./runs in root and its second phone's folder hold outside
+        them, recorded for nothing_left; of one that was killed, ended and
+        removed here as a next ./run would: its programs, queue, key lock
+        and address lock."""
+        for folder in (root, root + "2"):
+            info = hold.read_info(os.path.join(folder, ".run.lock"))
+            if not info or hold.alive(info) or any(info.get("mark") == i.get("mark") for _, i, _ in self.ran):
+                continue
+            display = None
+            try:
+                with open(os.path.join(folder, "logs", "xvfb.display")) as f:
+                    display = int(f.read())
+            except (OSError, ValueError):
+                pass
+            self.ran.append((folder, info, display))
+            if info.get("state") != "stopped" and info.get("mark"):
+                hold.end_run(info)
+            address = info.get("address")
+            if address and self.address_holder(address) == info.get("pid"):
+                lock = hold.LockFile(hold.ADDRESS_LOCK % address)
+                if lock.take():
+                    lock.remove()
+                lock.close()
+
     def folder(self, prefix="run-test-"):
         """A fresh folder of this case alone, deleted after it."""
         path = tempfile.mkdtemp(prefix=prefix)
@@ -165,7 +256,7 @@ class RunCase(unittest.TestCase):
         return path
 
     def start(self, root, *args, unset=(), path=(), on_line=None, cwd=None, typed=None, script=RUN, build=BUILD,
-              address=own_loopback_address(), terminal=None, pasted=None):
+              address=own_loopback_address(), terminal=None, pasted=None, own_pids=False):
         """./run in root, its output read as it comes (run.out, on_line for
         each line); ended with all it started when the case ends, passed or
         failed. path: folders put before PATH; typed: RUN_ROOT as given
@@ -182,17 +273,27 @@ class RunCase(unittest.TestCase):
         env["PATH"] = os.pathsep.join(list(path) + [env["PATH"]])
         for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"] + list(unset):
             env.pop(name, None)
+        # Qt's runtime folder the case's own (without one, Qt makes one in TMPDIR).
+        if "XDG_RUNTIME_DIR" in unset:
+            env["TMPDIR"] = self.folder("run-tmp-")
+        else:
+            env["XDG_RUNTIME_DIR"] = self.folder("run-xdg-")
         argv = [script] + list(args)
         if pasted:
             # A command as ./run printed it, its RUN_ROOT its own.
             argv = ["bash", "-c", pasted]
             env.pop("RUN_ROOT")
+        if own_pids:
+            # pid 1 of a pid namespace of its own (its own /proc), where each
+            # process it starts takes the next pid.
+            argv = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + argv
         if terminal:
             run = self.on_terminal(argv, env, cwd or self.folder(), terminal)
         else:
             run = subprocess.Popen(argv, env=env, cwd=cwd or self.folder(), stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT, text=True, start_new_session=True)
             run.out = Output(run.stdout, on_line)
+            run.terminal = None
         run.typed = typed
         self.addCleanup(self.end, run, root)
         return run
@@ -200,6 +301,11 @@ class RunCase(unittest.TestCase):
     def on_terminal(self, argv, env, cwd, how):
         """./run in a session of its own with a pty as its controlling
         terminal (its standard output piped to tee there with "tee")."""
+        if isinstance(how, Terminal):
+            run = subprocess.Popen(argv, env=env, cwd=cwd, stdin=how.slave, stdout=how.slave, stderr=how.slave,
+                                   start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+            run.stdout, run.terminal, run.out, run.shared = None, how.master, how.out, True
+            return run
         master, slave = pty.openpty()
         attr = termios.tcgetattr(slave)
         attr[1] &= ~termios.ONLCR
@@ -235,6 +341,9 @@ class RunCase(unittest.TestCase):
                     pass
             if wait_for(lambda: not processes_of(root, run.typed), 10):
                 break
+        self.left_by(root)
+        if getattr(run, "shared", False):
+            return  # a Terminal's screen, read until the case ends
         run.out.thread.join(10)
         if not run.out.thread.is_alive() and run.stdout:
             run.stdout.close()
@@ -387,11 +496,10 @@ class Folders(RunCase):
         self.assertNotIn("refused", out)
 
 
-class Stops(RunCase):
-    """A stop while ./run installs or builds, in a tree of its own: its
-    package installation a stand-in (run only while deps.txt names a
-    package that is not installed), its build a real one with a step that
-    takes its time."""
+class InTree(RunCase):
+    """./run in a tree of its own: its package installation a stand-in (run
+    only while deps.txt names a package that is not installed), its build
+    a real one with a step that takes its time."""
 
     def tree(self, install, deps):
         src = self.folder("run-tree-")
@@ -410,6 +518,10 @@ class Stops(RunCase):
             f.write("cmake_minimum_required(VERSION 3.16)\nproject(slow NONE)\n"
                     "add_custom_target(slow ALL COMMAND sh step.sh WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})\n")
         return src
+
+
+class Stops(InTree):
+    """A stop while ./run installs or builds."""
 
     def test_a_signal_stops_at_once_and_says_so_and_the_installation_ends_first(self):
         # (what it is doing, the stop, how it runs, its status); a stop
@@ -502,20 +614,21 @@ class Stops(RunCase):
 
 
     def test_a_signal_that_lands_as_a_wait_begins_ends_it_at_once(self):
-        # The signal reaches another thread of the process while the wait is
-        # blocked, as one that lands just before a blocking call does: no
-        # call is cut short (no EINTR); only the wake-up descriptor tells.
-        # (what waits, the wait)
-        cases = [("a set-up step's output", lambda c, x: c.capture(["sleep", "600"])),
-                 ("the build's lines", lambda c, x: c.relayed(["sh", "-c", "echo built; exec sleep 600"])),
-                 ("a FIFO's writer", lambda c, x: c.read_file(x["fifo"])),
-                 ("a program's end", lambda c, x: c.wakeup.wait_proc(x["proc"])),
-                 ("a pause", lambda c, x: c.wakeup.sleep(600))]
+        # The signal reaches another thread of the process (sent to that
+        # thread alone) while the wait is blocked, as one that lands just
+        # before a blocking call does: no call is cut short (no EINTR); only
+        # the wake-up descriptor tells.
+        # (what waits, the wait, the lines shown before it)
+        cases = [("a set-up step's output", lambda c, x: c.capture(["sleep", "600"]), []),
+                 ("the build's lines", lambda c, x: c.relayed(["sh", "-c", "echo built; exec sleep 600"]), ["built"]),
+                 ("a FIFO's writer", lambda c, x: c.read_file(x["fifo"]), []),
+                 ("a program's end", lambda c, x: c.wakeup.wait_proc(x["proc"]), []),
+                 ("a pause", lambda c, x: c.wakeup.sleep(600), [])]
         from runphone import children, errors, procs, supervisor
         saved = {s: signal.getsignal(s) for s in procs.STOP_SIGNALS + (signal.SIGUSR1,)}
         self.addCleanup(lambda: [signal.signal(s, h) for s, h in saved.items()])
         main = threading.get_native_id()
-        for what, wait in cases:
+        for what, wait, shown in cases:
             with self.subTest(what):
                 for s in procs.STOP_SIGNALS:
                     signal.signal(s, supervisor.on_signal)
@@ -533,14 +646,16 @@ class Stops(RunCase):
                 released = []
 
                 def blocked():
-                    # The same call seen twice, and the step's program started.
+                    # The same call seen twice, the step's program started and
+                    # its lines shown.
                     path = "/proc/self/task/%d/syscall" % main
                     while not done.is_set():
                         with open(path) as f:
                             first = f.read()
                         time.sleep(0.02)
                         with open(path) as f:
-                            if first == f.read() and first != "running\n" and (
+                            # (-1: not in a call, only waiting for the CPU)
+                            if first == f.read() and first.split()[0] not in ("running", "-1") and said == shown and (
                                     kids.busy is None or open("/proc/%d/cmdline" % kids.busy.pid, "rb").read()
                                     .startswith(b"sleep")):
                                 return True
@@ -553,7 +668,7 @@ class Stops(RunCase):
                             writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
                         except OSError:
                             writer = None
-                        os.kill(os.getpid(), signal.SIGINT)
+                        signal.pthread_kill(threading.get_ident(), signal.SIGINT)
                         if not done.wait(20):
                             # Still blocked: a signal to this thread lets it go.
                             released.append(1)
@@ -635,6 +750,55 @@ sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + s
 """
 
 
+class Refusals(InTree):
+    """A second ./run in a folder one holds, while that one is busy."""
+
+    def test_a_second_run_in_its_folder_is_told_what_the_first_is_doing(self):
+        # (what the first is doing, its refusal's words about it, the advice)
+        stop = "stop that one first (Ctrl-C in its terminal, or kill %d)"
+        cases = [("installing", "is installing packages for the phone there", stop),
+                 ("building", "is building the phone's programs for it", stop),
+                 ("starting", "is starting the phone there", stop),
+                 ("stopping", "is stopping the phone there", "it ends within seconds: start this one again then")]
+        for doing, words, advice in cases:
+            with self.subTest(doing):
+                # Each stand-in step writes its pid and waits.
+                installing = doing in ("installing", "stopping")
+                src = self.tree("echo $$ >i; mv i installing; exec sleep 600\n",
+                                ["run-test-absent-package" if installing else "dpkg"])
+                build = None
+                if doing == "starting":
+                    # A build whose first step at the start (the DSP image) waits.
+                    build = os.path.join(src, "build")
+                    os.makedirs(os.path.join(build, "platform", "dsp"))
+                    with open(os.path.join(build, "platform", "dsp", "dspimage"), "w") as f:
+                        f.write("#!/bin/sh\ncd %s\necho $$ >s; mv s starting; exec sleep 600\n" % shlex.quote(src))
+                    os.chmod(os.path.join(build, "platform", "dsp", "dspimage"), 0o755)
+                marker = os.path.join(src, "installing" if installing else doing)
+                root = os.path.join(self.folder(), "root")
+                first = self.start(root, script=os.path.join(src, "run"), build=build, cwd=src)
+                try:
+                    self.assertTrue(wait_for(lambda: os.path.exists(marker) or first.poll() is not None, 120),
+                                    first.out.text())
+                    if doing == "stopping":
+                        # Its stop waits for the installation.
+                        first.send_signal(signal.SIGTERM)
+                        self.assertTrue(first.out.wait("^run: the package installation ends first", 60),
+                                        first.out.text())
+                    rc, said = self.finish(self.start(root), 60)
+                    self.assertEqual(rc, 1, said)
+                    self.assertIn("run: refused: %s is in use by ./run (pid %d), which %s; this one deletes nothing"
+                                  " and starts nothing: %s" % (root, first.pid, words, advice.replace(
+                                      "%d", str(first.pid))), said)
+                    self.assertEqual(first.poll(), None, first.out.text())
+                finally:
+                    # The next case's ./run takes the same address.
+                    if installing and os.path.exists(marker):
+                        with open(marker) as f:
+                            os.kill(int(f.read()), signal.SIGTERM)
+                    self.end(first, root)
+
+
 class Output:
     """./run's output as it comes, read line by line from a stream or a
     pty's master; on_line runs for each at once (before the next is read)."""
@@ -684,10 +848,12 @@ class Output:
         with self.lock:
             return "".join(self.lines)
 
-    def wait(self, pattern, timeout):
-        """The first match of pattern in the output within timeout, or None."""
+    def wait(self, pattern, timeout, since=0):
+        """The first match of pattern in the output (from since on) within
+        timeout, or None."""
         found = []
-        wait_for(lambda: found.append(re.search(pattern, self.text(), re.M)) or found[-1], timeout)
+        pattern = re.compile(pattern, re.M)
+        wait_for(lambda: found.append(pattern.search(self.text(), since)) or found[-1], timeout)
         return found[-1]
 
 
@@ -698,8 +864,10 @@ class WholeRunCase(RunCase):
     REGISTERED = 240  # seconds: two whole starts on a loaded machine
 
     def start_whole(self, root, *args, guide=r"two_calls\.sh", **kw):
+        screen = kw.get("terminal")
+        since = len(screen.out.text()) if isinstance(screen, Terminal) else 0
         run = self.start(root, *args, **kw)
-        if not run.out.wait(guide, self.REGISTERED):
+        if not run.out.wait(guide, self.REGISTERED, since):
             self.fail("no guide:\n" + run.out.text())
         return run, run.out
 
@@ -776,7 +944,10 @@ class WholeRunCase(RunCase):
                 pass
         run.wait(120)
         left = processes_of(root, run.typed)
-        run.out.thread.join(30)
+        if getattr(run, "shared", False):
+            run.out.wait(r"^run: stopped", 30, before)  # the screen's reader goes on
+        else:
+            run.out.thread.join(30)
         after = run.out.text()[before:]
         self.assertEqual(left, [], after)
         self.assertRegex(after, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ", after)
@@ -792,28 +963,12 @@ class WholeRun(WholeRunCase):
     def test_warnings_come_at_once_and_only_a_program_stopping_by_itself_is_reported(self):
         root = os.path.join(self.folder(), "run-root")
         warnings = os.path.join(root, "logs", "warnings.txt")
-        counted = []
-        rebooted = []
-
-        def file_lines():
-            with open(warnings) as f:
-                return len(f.readlines())
-
-        def on_line(line):
-            # The file at the moment ./run printed its count, and when it
-            # began counting the restart's.
-            if " warning and error lines while the phone started: " in line:
-                counted.append((line, file_lines()))
-            elif line.startswith("run: reboot requested: "):
-                rebooted.append(file_lines())
-            elif line.startswith("run: the phone has registered again; "):
-                rebooted.append(file_lines())
-
-        run, out = self.start_whole(root, on_line=on_line)
-        self.assertEqual(len(counted), 1, out.text())
-        line, lines = counted[0]
-        self.assertEqual(line, "run: %d warning and error lines while the phone started: %s (the programs' logs: %s);"
-                         " new ones follow here\n" % (lines, warnings, os.path.join(root, "logs")))
+        run, out = self.start_whole(root)
+        started = out.wait(r"^run: (\d+) warning and error lines while the phone started: (.*)$", 0)
+        self.assertTrue(started, out.text())
+        self.assertEqual(started.group(2), "%s (the programs' logs: %s); new ones follow here" % (
+            warnings, os.path.join(root, "logs")))
+        self.assertNotRegex(out.text()[:started.start()], r"(?m)^(?!run: )[\w.-]+: ")
 
         # A warning logged while it runs, nothing logged after it by this test.
         probe = "SYS_ERR: probe %d" % os.getpid()
@@ -828,9 +983,12 @@ class WholeRun(WholeRunCase):
         again = out.wait(r"^run: the phone has registered again; (\d+) warning and error lines while it restarted: "
                          + re.escape(warnings) + "; new ones follow here$", self.REGISTERED)
         self.assertTrue(again, out.text())
-        restart = out.text()[out.text().index("run: reboot requested: "):again.start()]
+        # Said once the GUI took the phone again too: keys typed now count.
+        with open(os.path.join(root, "logs", "deskui.log"), errors="replace") as f:
+            self.assertEqual(f.read().count("Power on completed changed true"), 2)
+        rebooted = out.text().index("run: reboot requested: ")
+        restart = out.text()[rebooted:again.start()]
         self.assertNotRegex(restart, r"(?m)^(?!run: )\w+: ", restart)
-        self.assertEqual(len(rebooted), 2, restart)
         self.assertGreater(int(again.group(1)), 0)
         probe += " again"
         with open(os.path.join(root, "logs", "bootsplash.log"), "a") as f:
@@ -846,10 +1004,20 @@ class WholeRun(WholeRunCase):
         # cut short by a second one.
         after = self.interrupt(run, root, again=True)
         self.assertNotRegex(after, r"run: \S+ stopped \(status", after)
-        # The lines warnings.txt gained while it restarted were counted; the
-        # ones after them were shown, none before "run: stopping".
-        shown = re.findall(r"(?m)^(?!run: )[\w.-]+: .*$", out.text()[again.end():out.text().index("\nrun: stopping\n")])
-        self.assertEqual(rebooted[0] + int(again.group(1)) + len(shown), file_lines(), restart)
+        # warnings.txt is each count followed by the lines shown after it,
+        # none shown before "run: stopping".
+        text = out.text()
+
+        def shown(start, end):
+            return re.findall(r"(?m)^(?!run: )[\w.-]+: .*$", text[start:end])
+        with open(warnings) as f:
+            written = f.read().splitlines()
+        counted = int(started.group(1))
+        first = shown(started.end(), rebooted)
+        restarted = counted + len(first)
+        second = shown(again.end(), text.index("\nrun: stopping\n"))
+        self.assertEqual(written[counted:restarted], first, text)
+        self.assertEqual(written[restarted + int(again.group(1)):], second, text)
 
     def test_ctrl_c_while_the_guide_is_made_prints_no_line_of_it(self):
         root = os.path.join(self.folder(), "run-root")
@@ -862,16 +1030,41 @@ class WholeRun(WholeRunCase):
         os.unlink(password)
         os.mkfifo(password)
 
-        def reading():
+        writer = []
+
+        def opened():
             try:
-                self.writer = os.open(password, os.O_WRONLY | os.O_NONBLOCK)
+                writer.append(os.open(password, os.O_WRONLY | os.O_NONBLOCK))
                 return True
             except OSError:
                 return run.poll() is not None
-        self.assertTrue(wait_for(reading, self.REGISTERED), run.out.text())
-        self.addCleanup(os.close, self.writer)
+        wait_for(opened, self.REGISTERED)
+        if run.poll() is not None:
+            self.fail("./run ended before it read the password:\n" + run.out.text())
+        self.assertTrue(writer, "./run did not open the password:\n" + run.out.text())
+        self.addCleanup(os.close, writer[0])
+        # At once: also a signal that comes just before the wait for the
+        # writer's first byte begins acts.
         after = self.interrupt(run, root)
         self.assertNotIn("is registered at the PBX stand-in", run.out.text(), after)
+
+    def test_idle_it_starts_no_process(self):
+        # In a pid namespace of its own, where each process started takes
+        # the next pid, one that ends at once too.
+        root = os.path.join(self.folder(), "run-root")
+        run, out = self.start_whole(root, own_pids=True)
+        with open("/proc/%d/task/%d/children" % (run.pid, run.pid)) as f:
+            inside = f.read().split()[0]
+
+        def next_pid():
+            # A shell started there says its own pid.
+            done = subprocess.run(["nsenter", "--target", inside, "--pid", "sh", "-c", "echo $$"],
+                                  capture_output=True, text=True, check=True)
+            return int(done.stdout)
+        before = next_pid()
+        time.sleep(10)  # idle, as a person leaves it
+        self.assertEqual(next_pid(), before + 1, "processes started while it idled")
+        self.interrupt(run, root)
 
     def test_killed_outright_it_leaves_nothing_running(self):
         root = os.path.join(self.folder(), "run-root")
@@ -905,33 +1098,50 @@ class OneFolder(WholeRunCase):
     """A folder typed any way, one ./run in it at a time, taken again after
     a ./run killed outright."""
 
-    def test_killed_outright_with_its_watcher_the_next_ends_what_it_left(self):
+    def test_killed_outright_with_its_watcher_its_programs_end_and_the_next_ends_what_outlived_them(self):
+        # Both ./runs typed on one terminal, one after the other.
         root = os.path.join(self.folder(), "run-root")
-        run, out = self.start_whole(root)
-        old = processes_of(root)
+        screen = Terminal(self)
+        run, out = self.start_whole(root, terminal=screen)
         key = self.queue_moved(root)
-        watcher = [pid for pid, cmdline in old if "runphone/watcher.py" in cmdline]
-        self.assertEqual(len(watcher), 1, old)
-        os.killpg(run.pid, signal.SIGKILL)
+        [queue] = queue_ids(key)
+        # The key's lock file kept open: removed, it is no other file of its name.
+        key_lock = os.open(hold.key_lock_path(key), os.O_RDONLY)
+        self.addCleanup(os.close, key_lock)
+        watcher = [pid for pid, cmdline in processes_of(root) if "runphone/watcher.py" in cmdline]
+        self.assertEqual(len(watcher), 1, processes_of(root))
+        # A program of the run whose parent died before it: it carries the
+        # run's mark.
+        mark = hold.read_info(os.path.join(root, ".run.lock"))["mark"]
+        orphan = subprocess.run(["sh", "-c", "sleep 600 </dev/null >/dev/null 2>&1 & echo $!"], capture_output=True,
+                                text=True, env=dict(os.environ, **{hold.MARK_VAR: mark, "PHONE_ROOT": root}))
+        orphan = [(int(orphan.stdout), "sleep 600")]
+        self.addCleanup(lambda: [os.kill(pid, signal.SIGKILL) for pid, _ in alive(orphan)])
         os.kill(watcher[0], signal.SIGKILL)
+        os.killpg(run.pid, signal.SIGKILL)
         run.wait()
-        # At once: it ends what the killed run left (by its mark, its
-        # recorded key), says so, and goes on.
-        again, out = self.start_whole(root)
-        self.assertIn("run: ./run (pid %d) in %s was killed; ending what it left\n" % (run.pid, root), out.text())
-        self.assertRegex(out.text(), r"run: ended what the killed ./run left: .*its GUI queue %08x, its queue key lock;"
-                         r" going on\n" % key)
-        self.assertNotIn("refused", out.text())
-        # None of the killed run's output reaches it: until the guide only
-        # its own lines.
-        guide = out.text()[:out.text().index("is registered at the PBX stand-in")]
-        self.assertEqual([line for line in guide.splitlines() if line and not line.startswith("run: ")], [], guide)
-        self.assertEqual(alive(old), [], out.text())
-        self.assertFalse(queue_exists(key))
-        self.assertFalse(os.path.exists(hold.key_lock_path(key)))
+        # With no watcher and no next run, its programs end with it.
+        self.assertTrue(wait_for(lambda: [p for p in processes_of(root) if p not in orphan] == [], 30),
+                        processes_of(root))
+        self.assertEqual(alive(orphan), orphan)
+        killed = len(out.text())
+
+        # The next ends what outlived them (by the mark), the queue by the
+        # key recorded, says so with how many, and goes on.
+        again, out = self.start_whole(root, terminal=screen)
+        text = out.text()[killed:]
+        self.assertIn("run: ./run (pid %d) in %s was killed; ending what it left\n" % (run.pid, root), text)
+        self.assertIn("run: ended what the killed ./run left: 1 program, its GUI queue %08x, its queue key lock;"
+                      " going on\n" % key, text)
+        self.assertNotIn("refused", text)
+        self.assertEqual(alive(orphan), [])
+        self.assertNotIn(queue, queues())
+        self.assertEqual(os.fstat(key_lock).st_nlink, 0)
         new = queue_of(root)
         self.assertTrue(new[1], "no GUI queue %08x" % new[0])
         self.interrupt(again, root)
+        # No line on the terminal but ./run's own, of either run.
+        self.assertEqual(foreign_lines(out.text()), [], out.text())
         self.assertEqual([k for k in {key, new[0]} if queue_exists(k) or os.path.exists(hold.key_lock_path(k))], [])
 
     def test_the_printed_commands_paste_in_another_folder_and_the_folder_runs_once(self):
@@ -968,7 +1178,10 @@ class OneFolder(WholeRunCase):
         # Ctrl-C once the caller's log also holds what the CANCEL needs: the
         # phone's log line alone can come before sipp's is on disk.
         dialog = os.path.join(root, "pbx", "two_calls.log")
-        self.assertTrue(wait_for(lambda: "calling|" in open(dialog, errors="replace").read(), 30), dialog)
+        def dialog_text():
+            with open(dialog, errors="replace") as f:
+                return f.read()
+        self.assertTrue(wait_for(lambda: "calling|" in dialog_text(), 30), dialog)
         os.killpg(scenario.pid, signal.SIGINT)
         said, _ = scenario.communicate(timeout=60)
 
@@ -1048,10 +1261,18 @@ class Addresses(WholeRunCase):
     """Each ./run takes a loopback address no running phone uses."""
 
     def test_two_folders_side_by_side_each_phone_registers_and_takes_its_call(self):
+        # Started at the same moment: neither's phone holds its address's
+        # SIP port yet when the other leases one.
         roots = [os.path.join(self.folder(), "run-root") for _ in range(2)]
-        runs = [self.start_whole(root, address=None) for root in roots]
+        started = [self.start(root, address=None) for root in roots]
+        runs = [(run, run.out) for run in started if run.out.wait(r"two_calls\.sh", self.REGISTERED)]
+        self.assertEqual(len(runs), 2, "\n".join(run.out.text() for run in started))
         leased = [re.search(r"\(user 201, address (\S+)\) is registered", out.text()).group(1) for _, out in runs]
         self.assertNotEqual(leased[0], leased[1])
+        # Each lock file names its own run.
+        records = [hold.read_info(hold.ADDRESS_LOCK % address) or {} for address in leased]
+        self.assertEqual([(r.get("pid"), r.get("folder")) for r in records],
+                         [(run.pid, root) for (run, _), root in zip(runs, roots)])
         for root, (run, out) in zip(roots, runs):
             with self.subTest(root=root):
                 self.call_from_baresip(root, out.text())

@@ -669,6 +669,17 @@ std::string Server::command(const std::string &line)
                 << t.skippedFrames;
             return out.str();
         }
+        if (first == "log") {
+            // dsp log: the DSP's last lines (late ticks, voice not heard),
+            // on one line, " | " between them.
+            out << "ok";
+            const char *sep = " ";
+            for (const auto &l : hw.dsp().media().log()) {
+                out << sep << l;
+                sep = " | ";
+            }
+            return out.str();
+        }
         int ch = first.empty() || !isdigit((unsigned char)first[0]) ? -1 : atoi(first.c_str());
         if (ch >= 0 && name == "playout") {
             // dsp <channel> playout: the received voice's counters, samples.

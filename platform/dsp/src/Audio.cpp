@@ -203,6 +203,7 @@ bool WavWriter::start()
     mapLen_ = (size_t)((kHeader + 2 * max_ + kJunk + page - 1) / page * page);
     void *p = mmap(nullptr, mapLen_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     map_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t *>(p);
+    kept_ = page;
     if (map_ && !grow(kHeader)) {
         munmap(map_, mapLen_);
         map_ = nullptr;
@@ -242,6 +243,17 @@ void WavWriter::tail()
     Put32(map_ + at + 4, (uint32_t)(fileLen_ - at - kJunk));
 }
 
+void WavWriter::release()
+{
+    uint64_t page = (uint64_t)sysconf(_SC_PAGESIZE);
+    uint64_t done = (kHeader + 2 * count_) / page * page;
+    if (done < kept_ + kReleaseBytes)
+        return;
+    // A shared mapping: the written pages stay in the file.
+    madvise(map_ + kept_, (size_t)(done - kept_), MADV_DONTNEED);
+    kept_ = done;
+}
+
 void WavWriter::write(const int16_t *s, size_t n)
 {
     if (failed_)
@@ -259,6 +271,7 @@ void WavWriter::write(const int16_t *s, size_t n)
         tail();
         Put32(map_ + 40, (uint32_t)(2 * count_));
         Put32(map_ + 4, (uint32_t)(fileLen_ - 8));
+        release();
         return;
     }
     // Without a mapping: the samples, then the sizes in the header, so that

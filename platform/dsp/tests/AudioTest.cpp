@@ -1,12 +1,16 @@
 // The simulated DSP's sound: G.711 against sox, WAV files, DTMF detection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "phonetest/PhoneRoot.h"
 #include "phonetest/SysCalls.h"
@@ -162,6 +166,65 @@ TEST(Audio, WavFramesCostNoSystemCallAndTheFileStaysWhole)
     ASSERT_TRUE(simdsp::ReadWav(wav, got));
     EXPECT_EQ(got, std::vector<int16_t>(all.begin() + 150, all.begin() + 250));
     EXPECT_EQ(Chunks(ReadAll(wav)), "fmt :16 data:200 ");
+}
+
+// Resident kB of this process's mappings of a file (from /proc/self/smaps).
+size_t MappedKb(const std::string &path)
+{
+    char real[PATH_MAX];
+    if (!realpath(path.c_str(), real))
+        return 0;
+    FILE *f = fopen("/proc/self/smaps", "r");
+    if (!f)
+        return 0;
+    size_t kb = 0, n;
+    bool ours = false;
+    unsigned long from, to;
+    char line[4096];
+    while (fgets(line, sizeof line, f)) {
+        std::string l(line);
+        if (!l.empty() && l.back() == '\n')
+            l.pop_back();
+        if (sscanf(line, "%lx-%lx ", &from, &to) == 2)
+            ours = l.size() > strlen(real) && l.compare(l.size() - strlen(real), std::string::npos, real) == 0;
+        else if (ours && sscanf(line, "Rss: %zu kB", &n) == 1)
+            kb += n;
+    }
+    fclose(f);
+    return kb;
+}
+
+// Hours of calls go through one writer: the pages behind the samples leave
+// the process as they fill, and the file still holds every sample.
+TEST(Audio, WavWriterHoldsFewPagesOfALongFile)
+{
+    phonetest::TempPhoneRoot root;
+    std::string wav = root.root() + "/earpiece.wav";
+    const size_t n = 80, frames = 12000;  // two minutes
+    auto sample = [](size_t i) { return (int16_t)(i * 37 % 20011 - 10000); };
+    size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    {
+        simdsp::WavWriter w(wav);
+        size_t most = 0;
+        for (size_t f = 0; f < frames; f++) {
+            int16_t frame[n];
+            for (size_t i = 0; i < n; i++)
+                frame[i] = sample(f * n + i);
+            w.write(frame, n);
+            if (f % 1000 == 999)
+                most = std::max(most, MappedKb(wav));
+        }
+        ASSERT_GT(MappedKb(wav), 0u) << "the file is not mapped where the test looks";
+        EXPECT_LE(most * 1024, simdsp::WavWriter::kReleaseBytes + 2 * page)
+            << "of " << 2 * n * frames / 1024 << " kB written";
+    }
+    std::vector<int16_t> got;
+    ASSERT_TRUE(simdsp::ReadWav(wav, got));
+    ASSERT_EQ(got.size(), n * frames);
+    size_t wrong = 0;
+    for (size_t i = 0; i < got.size(); i++)
+        wrong += got[i] != sample(i);
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST(Audio, WavLoopRepeatsAndIsSilentWithoutFile)

@@ -29,7 +29,9 @@ bool ReadWav(const std::string &path, std::vector<int16_t> &samples, std::string
 // room ahead of the samples is a "JUNK" chunk, so the file stays a whole
 // RIFF file (its size is ahead of the samples by less than kGrowBytes); at
 // the end it is cut to the samples. Where it cannot be mapped, each write
-// goes to the file (the samples, then the header).
+// goes to the file (the samples, then the header). The mapped pages the
+// samples have passed leave the process kReleaseBytes at a time (their data
+// stays in the file), so a writer holds about that much however long it runs.
 class WavWriter {
 public:
     explicit WavWriter(std::string path, uint64_t maxSamples = 8000ULL * 3600);
@@ -40,6 +42,7 @@ public:
     const std::string &path() const { return path_; }
     uint64_t samples() const { return count_; }
     static constexpr uint64_t kGrowBytes = 4096;
+    static constexpr uint64_t kReleaseBytes = 64 * 1024;
 
 private:
     static constexpr uint64_t kHeader = 44, kJunk = 8;
@@ -50,6 +53,8 @@ private:
     bool grow(uint64_t dataEnd);
     // The filler chunk behind the samples.
     void tail();
+    // Unmaps the whole pages behind the samples (not the header's).
+    void release();
     // The 44-byte header for count_ samples in a file of fileLen bytes.
     void header(uint8_t h[44], uint64_t fileLen) const;
     std::string path_;
@@ -58,6 +63,8 @@ private:
     uint64_t fileLen_ = 0;
     uint8_t *map_ = nullptr;
     size_t mapLen_ = 0;
+    // Mapped bytes from here up to the samples' end are still in the process.
+    uint64_t kept_ = 0;
     int fd_ = -1;
     bool failed_ = false;
 };

@@ -1,0 +1,162 @@
+#!/bin/bash
+# Memory over calls: one ./run in a folder of its own (under its own Xvfb),
+# baresip as user 202, and CALLS calls in turn: baresip calls the phone
+# (answered with hook up, ended with hook down), then the phone calls
+# baresip (202 on the keypad, baresip accepts, the speaker key ends it),
+# each connected for SECONDS. The phone reboots (the board's reboot
+# stand-in) every REBOOT_EVERY calls. Every 20 calls it prints the resident
+# memory (VmRSS, kB) of simboard, phonecore and deskui, and at the end how
+# many calls failed (no ring, no answer, no end within its time).
+# Usage: bench/call_memory.sh [CALLS [SECONDS [REBOOT_EVERY]]]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+calls=${1:-200}
+secs=${2:-2}
+every=${3:-50}
+work=$(mktemp -d /tmp/call_memory.XXXXXX)
+root="$work/root"
+runpid=
+bspid=
+cleanup() {
+    if [ -n "$bspid" ]; then
+        kill -TERM "$bspid" 2>/dev/null || true
+        wait "$bspid" 2>/dev/null || true
+    fi
+    if [ -n "$runpid" ]; then
+        kill -TERM "$runpid" 2>/dev/null || true
+        wait "$runpid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+count() { grep -cF -- "$2" "$1" 2>/dev/null || true; }
+# file, text, seconds, count it must pass: 0 once found, 1 on time-out.
+wait_past() {
+    for _ in $(seq $(($3 * 20))); do
+        [ "$(count "$1" "$2")" -gt "$4" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+die() {
+    echo "call_memory: $*" >&2
+    exit 1
+}
+
+(unset DISPLAY WAYLAND_DISPLAY; RUN_ROOT="$root" exec setsid "$here/run" >"$work/run.out" 2>&1 </dev/null) &
+runpid=$!
+wait_past "$work/run.out" "run: call the phone from baresip" 600 0 || { tail -20 "$work/run.out" >&2; die "the phone did not register"; }
+sip=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["sip_port"])' "$root/pbx/pbx.json")
+panel() { PHONE_ROOT="$root" "$here/platform/board/simboardctl" "$@" >/dev/null; }
+
+# baresip with ./run's account and a control port.
+ctlport=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+bs="$work/bs"
+mkdir -p "$bs"
+sed -e "/^module\t\t\tstdio.so/d" -e "s|$root/baresip|$bs|g" "$root/baresip/config" >"$bs/config"
+printf 'module_app\t\tctrl_tcp.so\nctrl_tcp_listen\t\t127.0.0.1:%s\n' "$ctlport" >>"$bs/config"
+grep -q '^net_interface' "$bs/config" || printf 'net_interface\t\t127.0.0.1\n' >>"$bs/config"
+cp -p "$root/baresip/accounts" "$root/baresip/tone440.wav" "$bs/"
+setsid baresip -f "$bs" >"$bs/out" 2>&1 </dev/null &
+bspid=$!
+wait_past "$bs/out" "200 OK (kamailio" 30 0 || { cat "$bs/out" >&2; die "baresip did not register"; }
+baresip_cmd() { /usr/bin/python3 "$here/bench/baresip_ctl.py" "$ctlport" "$1"; }
+
+# The programs of this ./run (its descendants), looked up anew after a reboot.
+rss() {
+    /usr/bin/python3 - "$runpid" "$@" <<'EOF'
+import os, sys
+top, names = int(sys.argv[1]), sys.argv[2:]
+parent, comm = {}, {}
+for p in os.listdir("/proc"):
+    if p.isdigit():
+        try:
+            with open("/proc/%s/stat" % p) as f:
+                s = f.read()
+            comm[int(p)] = s[s.index("(") + 1:s.rindex(")")]
+            parent[int(p)] = int(s[s.rindex(")") + 2:].split()[1])
+        except (OSError, ValueError):
+            pass
+def under(p):
+    while p > 1:
+        if p == top:
+            return True
+        p = parent.get(p, 0)
+    return False
+out = []
+for n in names:
+    kb = "-"
+    for p in sorted(comm):
+        if comm[p] == n[:15] and under(p):
+            try:
+                with open("/proc/%d/status" % p) as f:
+                    kb = next(l.split()[1] for l in f if l.startswith("VmRSS"))
+            except (OSError, StopIteration):
+                pass
+            break
+    out.append(kb)
+print(" ".join("%10s" % k for k in out))
+EOF
+}
+ended() { # baresip's count of ended calls passed
+    wait_past "$bs/out" "terminated" 15 "$1"
+}
+
+printf '%6s %10s %10s %10s   (VmRSS, kB)\n' calls simboard phonecore deskui
+printf '%6s %s\n' 0 "$(rss simboard phonecore deskui)"
+failed=0
+reboots=0
+for i in $(seq "$calls"); do
+    if [ $((i % every)) -eq 1 ] && [ "$i" -gt 1 ]; then
+        again=$(count "$work/run.out" "has registered again")
+        PHONE_ROOT="$root" "$here/platform/tools/reboot"
+        wait_past "$work/run.out" "has registered again" 120 "$again" || die "the phone did not register after a reboot"
+        reboots=$((reboots + 1))
+        # baresip's registration is not the phone's; give the phone's
+        # first provisioning its moment.
+        sleep 1
+    fi
+    est=$(count "$bs/out" "Call established")
+    term=$(count "$bs/out" "terminated")
+    reached=1
+    if [ $((i % 2)) -eq 1 ]; then
+        rung=$(count "$root/kolven/ramdisk/debugLogFile" "to [CALLFSM_STATE_RINGING]")
+        baresip_cmd "dial sip:201@127.0.0.1:$sip"
+        if wait_past "$root/kolven/ramdisk/debugLogFile" "to [CALLFSM_STATE_RINGING]" 15 "$rung"; then
+            panel hook up
+            if wait_past "$bs/out" "Call established" 10 "$est"; then
+                sleep "$secs"
+            else
+                failed=$((failed + 1))
+            fi
+            panel hook down
+        else
+            failed=$((failed + 1))
+            reached=0
+            baresip_cmd "hangup"
+        fi
+    else
+        inc=$(count "$bs/out" "Incoming call")
+        for d in 2 0 2; do panel key "$d"; done
+        if wait_past "$bs/out" "Incoming call" 15 "$inc"; then
+            baresip_cmd "accept"
+            if wait_past "$bs/out" "Call established" 10 "$est"; then
+                sleep "$secs"
+                panel key 0x113
+            else
+                failed=$((failed + 1))
+                baresip_cmd "hangup"
+            fi
+        else
+            failed=$((failed + 1))
+            reached=0
+            # The phone may still be dialling: its speaker key ends it.
+            panel key 0x113
+        fi
+    fi
+    [ "$reached" -eq 0 ] || ended "$term" || baresip_cmd "hangup"
+    # The phone back on its home screen before the next call.
+    sleep 1
+    [ $((i % 20)) -eq 0 ] && printf '%6s %s\n' "$i" "$(rss simboard phonecore deskui)"
+done
+echo "call_memory: $calls calls of ${secs} s, $reboots reboots, $failed failed; load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,48 @@
+// The phone's reboot as ./run makes it: phonecore stops and starts again
+// while deskui runs on. Once the phone has registered again, a call typed
+// on the keypad is placed as any other: baresip rings.
+#include "StandInCall.h"
+
+namespace {
+
+using namespace e2e;
+
+class RebootCall : public StandInCallTest {
+protected:
+    // phonecore stopped and started again (its log is the new daemon's);
+    // true once the new one has registered and the GUI took it, as ./run
+    // waits before it says so: keys typed before are ignored.
+    bool Reboot()
+    {
+        const size_t ready = Count(GuiLog(), "Power on completed changed true");
+        peers::Stop(phonecore_);
+        // Gone before the new daemon starts: the old one's lines never count.
+        unlink(root_.path("/phonecore.out").c_str());
+        phonecore_ = peers::Spawn({ PHONECORE_PROGRAM }, root_.root(), "phonecore");
+        return WaitFor([&] { return Has(Log(), "PhState changed Registering to Running"); }, 60) &&
+               WaitFor([&] { return Count(GuiLog(), "Power on completed changed true") > ready; });
+    }
+    static size_t Rung(const Baresip &peer) { return Count(peer.out(), "Incoming call"); }
+};
+
+// Two reboots in a row, each followed by 202 typed as soon as the phone has
+// registered: each first call rings baresip, which answers and hangs up.
+TEST_F(RebootCall, FirstKeypadCallAfterEachRebootRingsTheCallee)
+{
+    auto peer = StartBaresip();
+    for (size_t round = 1; round <= 2; round++) {
+        SCOPED_TRACE("reboot " + std::to_string(round));
+        ASSERT_TRUE(Reboot()) << Startup();
+        Keys("202");
+        ASSERT_TRUE(WaitFor([&] { return Rung(*peer) >= round; })) << Log() << GuiLog() << pbx_->KamailioLog();
+        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]"); })) << Log();
+        ASSERT_TRUE(peer->command("accept"));
+        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+        ASSERT_TRUE(peer->hangUp());
+        // (The log is this round's daemon's; the GUI's holds every round.)
+        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+        ASSERT_TRUE(WaitFor([&] { return Count(GuiLog(), "Remove call Id:") >= round; })) << GuiLog();
+    }
+}
+
+}  // namespace
