@@ -63,9 +63,10 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
     // the phone sends its 200 again until baresip, going on, acknowledges
     // it; both sides talk.
     const std::string answers = "ip.src == " + ip_ + " && sip.Status-Code == 200 && sip.CSeq.method == \"INVITE\"";
-    const auto answersSent = [&] {
+    // The packets of captured lines (tshark's own notes left out).
+    const auto packets = [](const std::string &captured) {
         size_t n = 0;
-        for (const std::string &line : Lines(Captured(answers, { "frame.number" })))
+        for (const std::string &line : Lines(captured))
             n += !line.empty() && isdigit(static_cast<unsigned char>(line[0]));
         return n;
     };
@@ -83,7 +84,8 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
             ASSERT_EQ(kill(stopped.pid, SIGSTOP), 0);
         EXPECT_EQ(Board("hook up"), "ok");
         if (stopped.pid > 0)
-            ASSERT_TRUE(WaitFor([&] { return answersSent() >= 3; })) << Captured(answers, { "frame.number" });
+            ASSERT_TRUE(WaitFor([&] { return packets(Captured(answers, { "frame.number" })) >= 3; }))
+                << Captured(answers, { "frame.number" });
     }
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
@@ -132,10 +134,11 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
     const std::string toPhone = "ip.dst == " + ip_ + " && sip.Method == \"INVITE\"";
     const std::vector<std::string> fields = { "sip.CSeq.seq", "frame.time_epoch", "sdp.media_attr", "sip.to.tag" };
     std::vector<std::string> offers = PerTransaction(Captured(toPhone, fields));
-    std::vector<std::string> oks = PerTransaction(Captured(answers, fields));
+    const std::string sent = Captured(answers, fields);
+    std::vector<std::string> oks = PerTransaction(sent);
     ASSERT_EQ(offers.size(), 3u) << Captured(toPhone, fields);
-    ASSERT_EQ(oks.size(), 3u) << Captured(answers, fields);
-    EXPECT_GT(answersSent(), oks.size()) << "the first answer was sent again\n" << Captured(answers, fields);
+    ASSERT_EQ(oks.size(), 3u) << sent;
+    EXPECT_GT(packets(sent), oks.size()) << "the first answer was sent again\n" << sent;
     EXPECT_TRUE(Has(offers[1], "sendonly")) << offers[1];
     EXPECT_TRUE(Has(oks[1], "recvonly")) << oks[1];
     for (const std::string &line : { offers[2], oks[2] })
