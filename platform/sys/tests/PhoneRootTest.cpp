@@ -109,14 +109,21 @@ TEST(TempPhoneRoot, ThousandsOfLiveRootsOnTheirRealKeys)
 }
 
 // The test scripts that start a GUI in a folder of their own take the same
-// locks: on a folder whose key a root holds, they move to another.
+// locks: on a folder whose key a root holds, they move to another. Both
+// leave their lock files as any user may test them, 0644 whatever the umask.
 TEST(TempPhoneRoot, ScriptsTakeTheSameKeyLocks)
 {
     PrivateTmp tmp;
+    const mode_t umaskWas = umask(077);
     phonetest::TempPhoneRoot root;
+    umask(umaskWas);
     const key_t held = QueueKey(root);
-    const std::string script = "/usr/bin/python3 -S -B '" + std::string(getenv("PHONE_SOURCE_DIR")) +
-                               "/scripts/runphone/hold.py' queue-key \"$PHONE_ROOT\" sh -c 'rm \"$PHONE_QUEUE_KEY_LOCK\"'";
+    for (const auto &entry : fs::directory_iterator(tmp.dir()))
+        if (entry.path().filename().string().rfind("phoneroot.key-", 0) == 0)
+            EXPECT_EQ(entry.status().permissions(), fs::perms(0644)) << entry.path();
+    const std::string script = "umask 077; /usr/bin/python3 -S -B '" + std::string(getenv("PHONE_SOURCE_DIR")) +
+                               "/scripts/runphone/hold.py' queue-key \"$PHONE_ROOT\" sh -c '[ \"$(stat -c %a "
+                               "\"$PHONE_QUEUE_KEY_LOCK\")\" = 644 ] && rm \"$PHONE_QUEUE_KEY_LOCK\"'";
     ASSERT_EQ(system(("/bin/sh -c '" + std::regex_replace(script, std::regex("'"), "'\\''") + "'").c_str()), 0);
     const key_t moved = QueueKey(root);
     ASSERT_NE(moved, -1);
