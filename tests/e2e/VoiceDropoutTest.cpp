@@ -11,6 +11,7 @@
 
 #include "simdsp/Audio.h"
 #include "simdsp/Firmware.h"
+#include "ToneBlocks.h"
 
 #include <cmath>
 
@@ -18,17 +19,10 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kBlock = 160;  // 20 ms
-constexpr double kQuietDb = -30;
+using tonetest::BlockDb;
+using tonetest::kBlock;
+using tonetest::kQuietDb;
 constexpr double kDepthS = simdsp::firmware::kPlayoutDepthMs / 1000.0;
-
-double BlockDb(const int16_t *s, size_t n)
-{
-    double sum = 0;
-    for (size_t i = 0; i < n; i++)
-        sum += (double)s[i] * s[i];
-    return 10 * std::log10(sum / (double)n / (32768.0 * 32768.0) + 1e-12);
-}
 
 // Runs of quiet 20 ms blocks from the first loud one on, in blocks.
 std::vector<size_t> Dropouts(const std::vector<int16_t> &s)

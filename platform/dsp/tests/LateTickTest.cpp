@@ -17,24 +17,19 @@
 #include "simdsp/Audio.h"
 #include "simdsp/Firmware.h"
 #include "simdsp/Media.h"
+#include "ToneBlocks.h"
 
 namespace {
 
 namespace fw = simdsp::firmware;
 
 constexpr uint64_t kTickUs = fw::kFrameUs;
-constexpr int kBlock = 160;  // 20 ms
-constexpr double kQuietDb = -30;
+using tonetest::BlockDb;
+using tonetest::kBlock;
+using tonetest::kQuietDb;
+using tonetest::Cmd;
 
 using Bytes = std::vector<uint8_t>;
-
-double BlockDb(const int16_t *s, size_t n)
-{
-    double sum = 0;
-    for (size_t i = 0; i < n; i++)
-        sum += (double)s[i] * s[i];
-    return 10 * std::log10(sum / (double)n / (32768.0 * 32768.0) + 1e-12);
-}
 
 // 20 ms blocks below kQuietDb from the first loud one on (the last,
 // partial block left out).
@@ -49,16 +44,6 @@ std::vector<size_t> QuietBlocks(const std::vector<int16_t> &s)
             quiet.push_back(b);
     }
     return quiet;
-}
-
-simdsp::Command Cmd(const std::string &name, std::map<std::string, uint64_t> fields)
-{
-    simdsp::Command c;
-    c.name = name;
-    c.channel = 0;
-    for (auto &f : fields)
-        c.fields[f.first] = { f.second, ~0ULL };
-    return c;
 }
 
 // One phone's DSP: its microphone a tone of hz, handset in and out.

@@ -12,6 +12,7 @@
 #include "simdsp/Firmware.h"
 #include "simdsp/Media.h"
 #include "simdsp/Playout.h"
+#include "ToneBlocks.h"
 
 namespace {
 
@@ -203,17 +204,10 @@ TEST(Playout, TheChannelPlaysReorderedRtpInOrder)
     phonetest::TempPhoneRoot root;
     simdsp::Media media;
     media.setAudioDir(root.root());
-    auto cmd = [](const std::string &name, std::map<std::string, uint64_t> fields) {
-        simdsp::Command c;
-        c.name = name;
-        c.channel = 0;
-        for (auto &f : fields)
-            c.fields[f.first] = { f.second, ~0ULL };
-        return c;
-    };
-    media.command(cmd("OpenChannelConfiguration", { { "param06", 1 } }));
-    media.command(cmd("CodecConfiguration", { { "param19", 1 } }));
-    media.command(cmd("ActivateRegularRtpChannelConfiguration",
+    using tonetest::Cmd;
+    media.command(Cmd("OpenChannelConfiguration", { { "param06", 1 } }));
+    media.command(Cmd("CodecConfiguration", { { "param19", 1 } }));
+    media.command(Cmd("ActivateRegularRtpChannelConfiguration",
                       { { "param07", 8 }, { "param08", 8 }, { "param15", 3 }, { "param16", 3 }, { "param12", 7 } }));
     auto rtp = [](uint16_t seq) {
         std::vector<uint8_t> p = { 0x80, 8, (uint8_t)(seq >> 8), (uint8_t)seq, 0, 0, 0, 0, 0, 0, 0, 9 };
