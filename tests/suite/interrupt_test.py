@@ -2,7 +2,6 @@
 """A Ctrl-C on a test run, as a person presses it on the terminal where
 ./test runs: a ctest run of two whole-phone tests, interrupted once their
 programs run, leaves no process, message queue, phone root or lock file."""
-import json
 import os
 import pty
 import re
@@ -63,28 +62,15 @@ def wait_for(check, timeout):
 
 class Interrupt(unittest.TestCase):
     def ctest_file(self, folder):
-        """A ctest folder of the chosen tests alone, with their commands and
-        properties as the build registered them (the build's own Testing
-        folder is left alone)."""
-        shown = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1", "-R",
-                                "^(%s)$" % "|".join(re.escape(t) for t in TESTS)],
-                               capture_output=True, text=True, check=True)
-        tests = json.loads(shown.stdout)["tests"]
-        self.assertEqual(sorted(t["name"] for t in tests), sorted(TESTS), shown.stdout)
-
-        def quoted(text):
-            return "[==[%s]==]" % text
-
-        lines = []
-        for t in tests:
-            lines.append("add_test(%s %s)" % (quoted(t["name"]), " ".join(quoted(a) for a in t["command"])))
-            for p in t.get("properties", []):
-                if p["name"] in ("ENVIRONMENT", "WORKING_DIRECTORY"):
-                    value = ";".join(p["value"]) if isinstance(p["value"], list) else p["value"]
-                    lines.append("set_tests_properties(%s PROPERTIES %s %s)"
-                                 % (quoted(t["name"]), p["name"], quoted(value)))
+        """A ctest folder of the chosen tests alone: their lines of the
+        build's registration, as they are (the build's own folder is only
+        read)."""
+        with open(os.path.join(BUILD, "tests", "e2e", "phone_call_e2e_tests[1]_tests.cmake")) as f:
+            lines = [line for line in f if any(line.startswith(("add_test([=[%s]=]" % t,
+                                                                 "set_tests_properties([=[%s]=]" % t)) for t in TESTS)]
+        self.assertEqual(len(lines), 2 * len(TESTS), lines)
         with open(os.path.join(folder, "CTestTestfile.cmake"), "w") as f:
-            f.write("\n".join(lines) + "\n")
+            f.writelines(lines)
 
     def test_ctrl_c_ends_every_test_and_all_they_started(self):
         mark = "%s=%d" % (MARK, os.getpid())
