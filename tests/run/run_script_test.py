@@ -286,8 +286,10 @@ class Terminal:
 
 # The run cases touch the host's temporary folders (the address and queue
 # key locks, X's sockets, TMPDIR): each mounts a fresh /tmp of its own, in
-# the mount and IPC namespace the test runs in.
+# the mount, IPC and network namespace the test runs in (its loopback
+# addresses and X displays its own, as the address locks it sees).
 OWN_NAMESPACE = "RUN_TEST_NAMESPACE"
+UNSHARE = ["unshare", "--mount", "--ipc", "--net", "--propagation", "private"]
 
 
 def in_own_namespace():
@@ -295,14 +297,15 @@ def in_own_namespace():
 
 
 def enter_own_namespace():
-    """Runs this test anew (the same process) in a mount and IPC namespace of
-    its own; returns where that is refused (not root, no unshare)."""
+    """Runs this test anew (the same process) in namespaces of its own;
+    returns there, or where they are refused (not root, no unshare)."""
     if in_own_namespace():
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
         return
     if os.geteuid() == 0 and shutil.which("unshare") and subprocess.run(
-            ["unshare", "-m", "-i", "--propagation", "private", "true"], stderr=subprocess.DEVNULL).returncode == 0:
+            UNSHARE + ["true"], stderr=subprocess.DEVNULL).returncode == 0:
         os.environ.update({OWN_NAMESPACE: str(os.getpid()), "TMPDIR": "/tmp"})
-        os.execvp("unshare", ["unshare", "-m", "-i", "--propagation", "private", sys.executable] + sys.argv)
+        os.execvp("unshare", UNSHARE + [sys.executable] + sys.argv)
     print("run tests: no /tmp of their own here (it needs root and unshare): the cases use the host's",
           file=sys.stderr)
 
