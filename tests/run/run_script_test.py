@@ -1092,6 +1092,9 @@ signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.
 import os
 import subprocess
 import sys
+# (no byte code, as ./run)
+sys.dont_write_bytecode = True
+os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
 sys.path.insert(0, {scripts!r})
 from runphone import supervisor
 
