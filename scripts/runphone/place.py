@@ -2,6 +2,7 @@
 (refusing a folder ./run did not make or another run holds, ending what a
 killed run left), the loopback address and the GUI's queue key, and the
 record of them the folder's lock file keeps for whoever ends the run."""
+import errno
 import ipaddress
 import os
 import secrets
@@ -13,11 +14,28 @@ from .output import quoted
 
 MARK = ".made-by-run"
 LOCK = ".run.lock"
+# The Unix sockets the phone makes in its folder: the board's and the PBX
+# stand-in's control socket; a socket's path holds at most 107 bytes.
+SOCKETS = ("tmp/simboard/devio.sock", "tmp/simboard/control.sock", "pbx/kamailio.ctl")
+SOCKET_PATH_MAX = 108
+# What a run needs free on its folder's file system (its logs grow as it runs).
+NEEDED_MB = 50
+
+
+def where_to(error):
+    """The advice for a folder ./run cannot make or write."""
+    if error.errno in (errno.ENOSPC, errno.EDQUOT):
+        return ("its file system is full: ./run needs about %d MB free there: free some space, or set RUN_ROOT to a"
+                " folder on another file system" % NEEDED_MB)
+    if error.errno in (errno.EACCES, errno.EPERM):
+        return "set RUN_ROOT to a folder you can write"
+    return "set RUN_ROOT to a folder on a writable file system"
 
 
 class Place:
     def __init__(self, src, command, second, say, sleep):
-        self.src, self.command, self.second, self.say, self.sleep = src, command, second, say, sleep
+        # The command as it pastes in any folder.
+        self.src, self.command, self.second, self.say, self.sleep = src, os.path.join(src, "run"), second, say, sleep
         self.what = "./run --second-phone" if second else "./run"
         self.pid = os.getpid()
         self.start = hold.start_time(self.pid)
@@ -26,8 +44,13 @@ class Place:
         # The folder as typed, absolute, normalised and its links followed:
         # one folder however it is named, and commands that paste anywhere.
         self.typed_root = "RUN_ROOT" in os.environ and os.environ["RUN_ROOT"] != ""
-        self.first = os.path.realpath(os.environ.get("RUN_ROOT") or os.path.join(src, "run-root"))
-        self.folder = os.path.realpath(self.first + "2") if second else self.first
+        try:
+            self.first = os.path.realpath(os.environ.get("RUN_ROOT") or os.path.join(src, "run-root"))
+            self.folder = os.path.realpath(self.first + "2") if second else self.first
+        except OSError as e:
+            raise Refused("run: refused: RUN_ROOT=%s names a folder from the folder ./run was started in, which is"
+                          " gone (%s), so it starts nothing: give RUN_ROOT as an absolute folder, or start ./run"
+                          " from a folder that exists" % (quoted(os.environ.get("RUN_ROOT", "")), e.strerror))
         self.logs = None
         self.lock = None           # the folder's, once held
         self.address_lock = None
@@ -35,6 +58,7 @@ class Place:
         self.key = None            # the GUI's queue key, once held
         self.key_fd = None
         self.made = None           # the first folder claim() made, if it made one
+        self.made_files = []       # the mark and lock file claim() made
 
     @property
     def claimed(self):
@@ -133,12 +157,15 @@ class Place:
             if not existed:
                 self.made = top
             if not os.listdir(folder):
+                self.made_files.append(MARK)
                 open(os.path.join(folder, MARK), "w").close()
+            if not os.path.lexists(os.path.join(folder, LOCK)):
+                self.made_files.append(LOCK)
             lock = hold.LockFile(os.path.join(folder, LOCK))
         except OSError as e:
             self.unmake()
-            raise Refused("run: refused: ./run cannot make the phone's folder %s (%s), so it starts nothing: set"
-                          " RUN_ROOT to a folder on a writable file system" % (folder, e.strerror or e))
+            raise Refused("run: refused: ./run cannot make the phone's folder %s (%s), so it starts nothing: %s" % (
+                folder, e.strerror or e, where_to(e)))
         tries = 0
         killed = None
         while not lock.take():
@@ -207,6 +234,25 @@ class Place:
         return "%s (pid %s)" % (holder.get("what", "./run"), holder.get("pid", "?"))
 
     @staticmethod
+    def check_locks():
+        """The host's lock folder takes this user's address locks."""
+        try:
+            hold.own_lock_dir()
+        except hold.LockError as e:
+            raise Refused("run: refused: %s; this one makes nothing and starts nothing" % e)
+
+    def check_sockets(self):
+        """The Unix sockets the phone makes in its folder fit in a socket
+        address (108 bytes with its end)."""
+        longest = max((os.path.join(self.folder, name) for name in SOCKETS), key=lambda p: len(os.fsencode(p)))
+        if len(os.fsencode(longest)) >= SOCKET_PATH_MAX:
+            raise Refused("run: refused: the phone's folder %s is too long for the Unix sockets the phone makes in it"
+                          " (%s is %d bytes, at most %d fit), so it makes nothing and starts nothing: set RUN_ROOT"
+                          " to a folder at most %d bytes long" % (
+                              self.folder, longest, len(os.fsencode(longest)), SOCKET_PATH_MAX - 1,
+                              SOCKET_PATH_MAX - 1 - (len(os.fsencode(longest)) - len(os.fsencode(self.folder)))))
+
+    @staticmethod
     def check_address():
         """RUN_ADDRESS, when given, names an IPv4 loopback address."""
         given = os.environ.get("RUN_ADDRESS")
@@ -271,18 +317,35 @@ class Place:
         self.key, self.key_fd = hold.hold_queue_key(self.folder)
         self.lock.write(self.record())
 
+    def refused(self):
+        """A run refused once it held its folder: it says so there, and
+        leaves nothing it made."""
+        if self.claimed:
+            try:
+                self.state("stopped")
+            except OSError:
+                pass
+        self.unmake()
+
+    def unmake_unfilled(self):
+        """A run that stopped before it made its folder anew leaves nothing
+        it made (its mark and lock files, the folders it made)."""
+        if self.logs is None:
+            self.unmake()
+
     def unmake(self):
-        """A refused run leaves no folder it made."""
-        if self.made is None:
-            return
+        """A refused run leaves no folder or file it made."""
         if self.lock is not None:
             self.lock.close()
             self.lock = None
-        for name in (LOCK, MARK):
+        for name in self.made_files:
             try:
                 os.unlink(os.path.join(self.folder, name))
             except OSError:
                 pass
+        self.made_files = []
+        if self.made is None:
+            return
         path = self.folder
         while True:
             try:
