@@ -10,6 +10,9 @@ import time
 from . import hold, procs, sudo
 from .errors import Failed
 
+# What a run needs free on its folder's file system (its logs grow as it runs).
+NEEDED_MB = 50
+
 
 class Child:
     def __init__(self, name, proc, log=None):
@@ -216,7 +219,21 @@ def last_line(log):
             lines = [line.strip() for line in f.read().splitlines() if line.strip()]
     except (OSError, TypeError):
         return "its log cannot be read"
-    return "its log's last line: %s; see %s" % (lines[-1], log) if lines else "its log %s is empty" % log
+    if lines:
+        return "its log's last line: %s; see %s" % (lines[-1], log)
+    return "its log %s is empty%s" % (log, full(log))
+
+
+def full(path):
+    """What the file system of path lacks, when it is (almost) full."""
+    try:
+        st = os.statvfs(path)
+    except OSError:
+        return ""
+    if st.f_bavail * st.f_frsize >= 1 << 20:
+        return ""
+    return ": the file system of %s is full: ./run needs about %d MB free there" % (
+        os.path.dirname(path), NEEDED_MB)
 
 
 def ended(name, proc, log):

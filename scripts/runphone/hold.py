@@ -68,7 +68,12 @@ def open_lock(path):
             fd = os.open(path, os.O_RDWR | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o644)
         except FileExistsError:
             continue
-        os.fchmod(fd, 0o644)
+        try:
+            os.fchmod(fd, 0o644)
+        except OSError:
+            os.unlink(path)
+            os.close(fd)
+            raise
         return fd
 
 
@@ -108,23 +113,39 @@ class LockFile:
     def remove(self):
         """Removes the file while it is held, then lets it go."""
         try:
-            os.unlink(self.path)
-        except OSError:
-            pass
-        self.close()
+            remove(self.path)
+        finally:
+            self.close()
 
     def read(self):
         return read_info(self.path)
 
     def write(self, info):
         data = (json.dumps(info) + "\n").encode()
-        os.pwrite(self.fd, data, 0)
-        os.ftruncate(self.fd, len(data))
+        try:
+            os.pwrite(self.fd, data, 0)
+            os.ftruncate(self.fd, len(data))
+        except OSError as e:
+            raise OSError(e.errno, e.strerror, self.path) from None
 
     def close(self):
         if self.fd is not None:
             os.close(self.fd)
             self.fd = None
+
+
+def remove(path):
+    """Removes a file this run made (gone already is no matter), trying
+    once more should it fail; then the error is raised."""
+    for again in (False, True):
+        try:
+            os.unlink(path)
+            return
+        except FileNotFoundError:
+            return
+        except OSError:
+            if again:
+                raise
 
 
 def read_info(path):
@@ -261,10 +282,11 @@ def key_lock_path(key):
 
 def check_key_lock_dir():
     """Raises LockError unless this user can make the key's lock file there."""
-    probe = os.path.join(key_lock_dir(), ".phoneroot.probe-%d" % os.getpid())
     try:
-        os.close(os.open(probe, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o644))
-        os.unlink(probe)
+        if not os.path.isdir(key_lock_dir()):
+            raise NotADirectoryError(errno.ENOTDIR, os.strerror(errno.ENOTDIR))
+        if not os.access(key_lock_dir(), os.W_OK | os.X_OK):
+            raise PermissionError(errno.EACCES, os.strerror(errno.EACCES))
     except OSError as e:
         if e.errno in (errno.ENOSPC, errno.EDQUOT):
             raise LockError("the file system of %s (TMPDIR) is full (%s): free some kB there" % (key_lock_dir(), e.strerror))
@@ -285,16 +307,18 @@ def hold_queue_key(root):
             fd = open_lock(path)
         except PermissionError:
             fd = None  # a file this user cannot read: held, as far as it can tell
-        except OSError as e:
-            raise LockError("cannot make the GUI queue key lock %s: %s" % (path, e.strerror))
         held = True if fd is None else held_by_other(fd, path)
         if held is None:
             os.close(fd)
             continue  # its holder let it go (removed it) meanwhile
         if not held:
-            for name in os.listdir(kolven):
-                if name.startswith(".appl-taken-"):
-                    os.rmdir(os.path.join(kolven, name))
+            try:
+                for name in os.listdir(kolven):
+                    if name.startswith(".appl-taken-"):
+                        os.rmdir(os.path.join(kolven, name))
+            except OSError:
+                release_queue_key(key, fd)
+                raise
             return key, fd
         if fd is not None:
             os.close(fd)
@@ -306,10 +330,9 @@ def hold_queue_key(root):
 def release_queue_key(key, fd):
     """Removes the key's lock file while it is held, then lets it go."""
     try:
-        os.unlink(key_lock_path(key))
-    except OSError:
-        pass
-    os.close(fd)
+        remove(key_lock_path(key))
+    finally:
+        os.close(fd)
 
 
 def lock_within(fd, seconds):
@@ -493,8 +516,8 @@ def take_address(address, info):
                 fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
             except FileNotFoundError:
                 continue
-            except OSError:
-                return None, {}
+            except PermissionError:
+                return None, {}  # another user's, held as far as this one can tell
             try:
                 held = held_by_other(fd, path)
             finally:
@@ -507,10 +530,14 @@ def take_address(address, info):
                 except OSError:
                     pass
         lock = LockFile(address_lock_path(address))
-        if not lock.take():
-            lock.close()
-            return None, lock.read() or {}
-        lock.write(info)
+        try:
+            if not lock.take():
+                lock.close()
+                return None, lock.read() or {}
+            lock.write(info)
+        except OSError:
+            lock.remove()
+            raise
         return lock, None
     except OSError as e:
         raise LockError("cannot hold the address lock of %s in %s: %s" % (address, LOCKS, e.strerror))

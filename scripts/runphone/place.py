@@ -8,7 +8,8 @@ import os
 import secrets
 import shutil
 
-from . import hold
+from . import hold, procs
+from .children import NEEDED_MB
 from .errors import Failed, Refused
 from .output import quoted
 
@@ -18,8 +19,6 @@ LOCK = ".run.lock"
 # stand-in's control socket; a socket's path holds at most 107 bytes.
 SOCKETS = ("tmp/simboard/devio.sock", "tmp/simboard/control.sock", "pbx/kamailio.ctl")
 SOCKET_PATH_MAX = 108
-# What a run needs free on its folder's file system (its logs grow as it runs).
-NEEDED_MB = 50
 
 
 def where_to(error):
@@ -59,6 +58,7 @@ class Place:
         self.key_fd = None
         self.made = None           # the first folder claim() made, if it made one
         self.made_files = []       # the mark and lock file claim() made
+        self.lock_file = None      # the folder's lock file, once made (held: lock)
 
     @property
     def claimed(self):
@@ -74,10 +74,16 @@ class Place:
             info["queue_key"] = self.key
         return info
 
-    def state(self, state):
+    def state(self, state, best_effort=False):
+        """The record says what the run is doing; best_effort: as far as it
+        can be written (the stop goes on, and the next run copes)."""
         self.state_name = state
         if self.lock:
-            self.lock.write(self.record())
+            try:
+                self.lock.write(self.record())
+            except OSError:
+                if not best_effort:
+                    raise
 
     # -- the folder ------------------------------------------------------
 
@@ -152,20 +158,16 @@ class Place:
         while not os.path.lexists(os.path.dirname(top)) and os.path.dirname(top) != top:
             top = os.path.dirname(top)
         existed = os.path.lexists(folder)
+        # What it makes is recorded before a stop signal acts: a stop then
+        # removes it.
         try:
-            os.makedirs(folder, exist_ok=True)
-            if not existed:
-                self.made = top
-            if not os.listdir(folder):
-                self.made_files.append(MARK)
-                open(os.path.join(folder, MARK), "w").close()
-            if not os.path.lexists(os.path.join(folder, LOCK)):
-                self.made_files.append(LOCK)
-            lock = hold.LockFile(os.path.join(folder, LOCK))
+            with procs.blocked():
+                self.make_lock(folder, top, existed)
         except OSError as e:
             self.unmake()
             raise Refused("run: refused: ./run cannot make the phone's folder %s (%s), so it starts nothing: %s" % (
                 folder, e.strerror or e, where_to(e)))
+        lock = self.lock_file
         tries = 0
         killed = None
         while not lock.take():
@@ -211,6 +213,19 @@ class Place:
             self.say("run: ended what the killed %s left%s; going on" % (
                 before.get("what", "./run"), (": " + ", ".join(left)) if left else " (nothing was left)"))
         lock.write(self.record())
+
+    def make_lock(self, folder, top, existed):
+        """The folder (top the first one made), its mark when it is empty,
+        and its lock file, each recorded as it is made."""
+        os.makedirs(folder, exist_ok=True)
+        if not existed:
+            self.made = top
+        if not os.listdir(folder):
+            self.made_files.append(MARK)
+            open(os.path.join(folder, MARK), "w").close()
+        if not os.path.lexists(os.path.join(folder, LOCK)):
+            self.made_files.append(LOCK)
+        self.lock_file = hold.LockFile(os.path.join(folder, LOCK))
 
     def refuse_in_the_way(self, paths):
         """Refuses a folder with files this user cannot delete, naming them."""
@@ -275,7 +290,10 @@ class Place:
         for address in [given] if given else hold.addresses():
             for tries in range(300):
                 try:
-                    lock, holder = hold.take_address(address, me)
+                    # Held and recorded before a stop signal acts.
+                    with procs.blocked():
+                        lock, holder = hold.take_address(address, me)
+                        self.address_lock = lock
                 except hold.LockError as e:
                     raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)
                 if lock or not given or not holder or hold.alive(holder):
@@ -290,9 +308,10 @@ class Place:
                                   " or give another" % (address, by))
                 continue
             if not given and not hold.sip_port_free(address):
+                self.address_lock = None
                 lock.remove()
                 continue
-            self.address_lock, self.address = lock, address
+            self.address = address
             self.lock.write(self.record())
             return
         raise Failed("run: no free loopback address for the phone")
@@ -308,23 +327,22 @@ class Place:
             else:
                 os.unlink(path)
         open(os.path.join(self.folder, MARK), "w").close()
-        self.logs = os.path.join(self.folder, "logs")
-        os.makedirs(self.logs)
+        logs = os.path.join(self.folder, "logs")
+        os.makedirs(logs)
+        self.logs = logs
 
     def hold_queue_key(self):
         """The GUI's queue key (of kolven/appl) held as the test roots hold
         theirs; the lock file records it for whoever ends this run."""
-        self.key, self.key_fd = hold.hold_queue_key(self.folder)
+        with procs.blocked():
+            self.key, self.key_fd = hold.hold_queue_key(self.folder)
         self.lock.write(self.record())
 
     def refused(self):
         """A run refused once it held its folder: it says so there, and
         leaves nothing it made."""
         if self.claimed:
-            try:
-                self.state("stopped")
-            except OSError:
-                pass
+            self.state("stopped", best_effort=True)
         self.unmake()
 
     def unmake_unfilled(self):
@@ -335,9 +353,10 @@ class Place:
 
     def unmake(self):
         """A refused run leaves no folder or file it made."""
-        if self.lock is not None:
-            self.lock.close()
-            self.lock = None
+        for lock in (self.lock, self.lock_file):
+            if lock is not None:
+                lock.close()
+        self.lock = self.lock_file = None
         for name in self.made_files:
             try:
                 os.unlink(os.path.join(self.folder, name))
@@ -359,10 +378,21 @@ class Place:
 
     def release(self):
         """The queue, its key and the address let go; the folder's record
-        says the run stopped (its lock goes with this process)."""
+        says the run stopped (its lock goes with this process). Each goes
+        whatever fails before it; the first failure is raised then."""
+        failed = []
+
+        def step(do, *args):
+            try:
+                do(*args)
+            except OSError as e:
+                failed.append(e)
         if self.key is not None:
-            hold.remove_queue(self.key)
-            hold.release_queue_key(self.key, self.key_fd)
-        self.state("stopped")
+            step(hold.remove_queue, self.key)
+            step(hold.release_queue_key, self.key, self.key_fd)
+        self.state("stopped", best_effort=True)
         if self.address_lock is not None:
-            self.address_lock.remove()
+            step(self.address_lock.remove)
+            self.address_lock = None
+        if failed:
+            raise failed[0]

@@ -153,7 +153,7 @@ class Programs:
             try:
                 with open(tools, errors="replace") as f:
                     return [line.rstrip("\n") for line in f if line.startswith("queltk420_")]
-            except OSError:
+            except FileNotFoundError:
                 return []
         before = len(scripts())
         splash = self.children.spawn([os.path.join(self.build, "tools", "bootsplash", "bootsplash")],
@@ -161,7 +161,7 @@ class Programs:
         self.children.wait_for(lambda: len(scripts()) > before, 30, splash, "bootsplash")
         found = scripts()[before:]
         if not found:
-            raise Failed("run: bootsplash started no start script (see %s)" % self.log("bootsplash"))
+            raise Failed("run: the boot splash started no start script within 30 s (see %s)" % self.log("bootsplash"))
         self.say("run: bootsplash started " + found[-1])
         return found[-1]
 

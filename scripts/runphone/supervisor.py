@@ -21,10 +21,10 @@ import traceback
 
 from . import follow, guide, hold, procs
 from .build import Build
-from .children import Children
+from .children import NEEDED_MB, Children
 from .errors import Failed, Refused, Stop
 from .output import Output
-from .place import LOCK, NEEDED_MB, Place
+from .place import LOCK, Place
 from .programs import Programs
 
 
@@ -96,20 +96,24 @@ class Run:
         place.state("running")
         follower.run()
 
-    def stop(self):
+    def stop(self, told_before=False):
         """Whole, whatever comes meanwhile: the installation first, then the
         programs in reverse order, then whatever carries this run's mark.
         Each step within bounds, and each goes on when one fails."""
         quiet()
         self.say("", "run: stopping")
         place = self.place
-        for step in (lambda: place.state("stopping"), self.build.end_install,
+        told = told_before
+        for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
                      lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
                      place.unmake_unfilled, self.children.end_watcher):
             try:
                 step()
             except Exception as e:  # noqa: BLE001 (the stop goes on whatever fails)
-                self.say(failure(e, place.logs, "while it stopped, "))
+                # Told once: the run's own failure is the one that counts.
+                if not told:
+                    self.say(failure(e, place.logs, "while it stopped, "))
+                told = True
         self.say("run: stopped" + ("; logs in " + place.logs if place.logs else ""))
 
 
@@ -120,10 +124,10 @@ def failure(error, logs, when=""):
     if isinstance(error, OSError) and error.errno in (errno.ENOSPC, errno.EDQUOT):
         return ("run: %s%s: %s: the file system is full: ./run needs about %d MB free in its folder (RUN_ROOT) and"
                 " some kB in /tmp and TMPDIR: free some space there, or set RUN_ROOT to a folder on another file"
-                " system" % (when, error.filename or "a file", error.strerror, NEEDED_MB))
+                " system" % (when, error.filename or "writing a file", error.strerror, NEEDED_MB))
     if isinstance(error, OSError) and error.errno in (errno.EACCES, errno.EPERM, errno.EROFS):
         return ("run: %s%s: %s: set RUN_ROOT to a folder you can write (and TMPDIR, if set, to one too)"
-                % (when, error.filename or "a file", error.strerror))
+                % (when, error.filename or "writing a file", error.strerror))
     return unforeseen(error, logs, "came while it stopped" if when else "stopped it")
 
 
@@ -190,7 +194,10 @@ def main(argv):
         # A signal while the failure was told: the stop goes on.
         status = e.status
     if run is not None and run.place.claimed:
-        run.stop()
-    elif status in (procs.status(s) for s in procs.STOP_SIGNALS):
+        run.stop(told_before=status not in [0] + [procs.status(s) for s in procs.STOP_SIGNALS])
+        return status
+    if run is not None:
+        run.place.unmake()  # stopped as it took its folder
+    if status in (procs.status(s) for s in procs.STOP_SIGNALS):
         out.say("", "run: stopping", "run: stopped")
     return status

@@ -1156,7 +1156,8 @@ class Failures(RunCase):
     def assert_one_sentence(self, out, words, stopped=True):
         """The run's own lines: one sentence with words in it (and the stop
         lines once each when stopped), no traceback, a non-zero status."""
-        said = [line for line in out.splitlines() if line and not line.startswith(("before ", "after ", "status "))]
+        said = [line for line in out.splitlines() if line and not line.startswith(("before ", "after ", "status ",
+                                                                                  "locks "))]
         self.assertFalse(traceback_in(out), out)
         stops = ["run: stopping", "run: stopped"]
         told = [line for line in said if not line.startswith(tuple(stops))]
@@ -1176,8 +1177,8 @@ class Failures(RunCase):
         # (what, /tmp's size, filled, RUN_ROOT, words of the sentence)
         cases = [
             ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["file system is full", "MB"]),
-            ("the folder on 1 MB", "1m", False, "/tmp/root", ["No space left on device"]),
-            ("the folder on 4 MB", "4m", False, "/tmp/root", ["No space left on device"]),
+            ("the folder on 1 MB", "1m", False, "/tmp/root", ["is full", "MB"]),
+            ("the folder on 4 MB", "4m", False, "/tmp/root", ["is full", "MB"]),
         ]
         for what, size, filled, root, words in cases:
             with self.subTest(what):

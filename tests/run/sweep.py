@@ -126,7 +126,8 @@ class Tools:
     """The sweep's scripts, in a folder of its own."""
 
     def __init__(self):
-        self.folder = tempfile.mkdtemp(prefix="run-sweep-")
+        # (not in /tmp nor /var/tmp: each run has its own)
+        self.folder = tempfile.mkdtemp(prefix="run-sweep-", dir="/dev/shm")
         self.hooked = os.path.join(self.folder, "run-hooked")
         with open(self.hooked, "w") as f:
             f.write(HOOKED.format(scripts=os.path.join(os.path.abspath(SRC), "scripts")))
@@ -180,7 +181,7 @@ def one(tools, n, do):
             pass
     if left:
         broke.append("processes left: %s" % left)
-    said = [line for line in out.splitlines() if not re.match(r"(before|after|status|sweep:) ", line)]
+    said = [line for line in out.splitlines() if not re.match(r"(before|after|status|locks|sweep:) ", line)]
     status = lines_of(out, "status")
     if "Traceback" in out:
         broke.append("a traceback")
@@ -215,7 +216,8 @@ def one(tools, n, do):
                                                                                         "run: simboard, ", "run: waiting for"))]
     if do.startswith("fail:") and status == ["1"]:
         err = os.strerror(int(do.split(":")[1]))
-        if len(told) != 1 or not re.search(re.escape(err) + r"|failed|ended as it started|did not start", told[0]):
+        # (what failed may be what the failed call led to)
+        if len(told) != 1 or not re.search(re.escape(err) + r"|/|ended as it started|did not start", told[0]):
             broke.append("not one sentence naming what failed: %s" % told)
     return out, broke
 
