@@ -914,6 +914,7 @@ class Users(RunCase):
             ("the password typed, Ctrl-C while it installs", "tty", b"secret\n", "installing", 130, True),
             ("the password typed, it goes on to build", "tty", b"secret\n", "building", 143, True),
             ("Ctrl-C at the prompt", "tty", b"\x03", None, 130, False),
+            ("a wrong password: sudo refuses", "tty", b"wrong\n", None, 1, False),
             ("no terminal", None, None, None, 1, False),
         ]
         for what, terminal, typed, stop_at, status, installed in cases:
@@ -947,6 +948,12 @@ class Users(RunCase):
                     self.assertFalse(os.path.exists(os.path.join(state, "apt.calls")), out)
                 else:
                     self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ", out)
+                if typed == b"wrong\n":
+                    # What to ask an administrator for, not the installer that fails the same way.
+                    self.assertIn("run: sudo did not let this ./run install the missing packages"
+                                  " (run-test-absent-package; status 1), nothing was installed: ask an administrator to"
+                                  " install them (apt-get install -y run-test-absent-package), then start ./run again\n",
+                                  out)
                 self.assertEqual(processes_of(root), [])
 
     def other_lock(self, address, held, folder="/elsewhere/run-root"):
