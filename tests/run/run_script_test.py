@@ -805,6 +805,8 @@ class Stops(InTree):
         main = threading.get_native_id()
         for what, wait, shown in cases:
             with self.subTest(what):
+                # Each a run of its own: not stopping yet.
+                procs.state = procs.StopState()
                 for s in procs.STOP_SIGNALS:
                     signal.signal(s, supervisor.on_signal)
                 signal.signal(signal.SIGUSR1, lambda *_: None)
