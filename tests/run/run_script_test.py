@@ -127,6 +127,15 @@ def foreign_lines(text):
             and not (re.match(r"[\w.-]+: ", line) and follow.is_warning(line.split(": ", 1)[1]))]
 
 
+def text_of(path):
+    """A file's text, empty while it is not there."""
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
 def alive(processes):
     """Those of processes (pid and command line) still running as they were."""
     left = []
@@ -297,6 +306,7 @@ class Terminal:
 class RunCase(unittest.TestCase):
     def setUp(self):
         self.ran = []  # what each ./run of the case held: (root, its lock's record, its display)
+        self.kept = []  # what a ./run, its watcher or the next ./run left for left_by to remove
         self.addCleanup(self.nothing_left)
 
     def nothing_left(self):
@@ -304,13 +314,7 @@ class RunCase(unittest.TestCase):
         made outside their folders."""
         left = []
         for root, info, display in self.ran:
-            left += ["process %d %s" % p for p in processes_of(root)]
-            if info.get("address") and self.address_holder(info["address"]) == info.get("pid"):
-                left.append(hold.address_lock_path(info["address"]))
-            if info.get("queue_key") is not None:
-                key = info["queue_key"]
-                left += ["GUI queue %08x" % key] if queue_exists(key) else []
-                left += [hold.key_lock_path(key)] if os.path.exists(hold.key_lock_path(key)) else []
+            left += ["process %d %s" % p for p in processes_of(root)] + self.held_by(info)
             if display is not None and os.path.exists("/tmp/.X%d-lock" % display):
                 try:
                     with open("/tmp/.X%d-lock" % display) as f:
@@ -318,7 +322,7 @@ class RunCase(unittest.TestCase):
                 except (OSError, ValueError):
                     gone = False
                 left += ["/tmp/.X%d-lock" % display] if gone else []
-        self.assertEqual(left, [], "left behind")
+        self.assertEqual(self.kept + left, [], "left behind")
 
     @staticmethod
     def address_holder(address):
@@ -328,9 +332,9 @@ class RunCase(unittest.TestCase):
 
     def left_by(self, root):
         """What the ./runs in root and its second phone's folder hold outside
-        them, recorded for nothing_left; of one that was killed, ended and
-        removed here as a next ./run would: its programs, queue, key lock
-        and address lock."""
+        them, recorded for nothing_left. What one of them still holds is
+        noted as left behind, then ended and removed here as a next ./run
+        would (its programs, queue, key lock and address lock)."""
         for folder in (root, root + "2"):
             info = hold.read_info(os.path.join(folder, ".run.lock"))
             if not info or hold.alive(info) or any(info.get("mark") == i.get("mark") for _, i, _ in self.ran):
@@ -342,11 +346,25 @@ class RunCase(unittest.TestCase):
             except (OSError, ValueError):
                 pass
             self.ran.append((folder, info, display))
+            # Noted before it goes: removing it was ./run's job, its
+            # watcher's or the next ./run's.
+            self.kept += self.held_by(info)
             if info.get("state") != "stopped" and info.get("mark"):
                 hold.end_run(info)
             address = info.get("address")
             if address and self.address_holder(address) == info.get("pid"):
                 hold.drop_held(hold.address_lock_path(address), 0)
+
+    def held_by(self, info):
+        """What the ./run a lock record names holds outside its folder."""
+        held = []
+        if info.get("address") and self.address_holder(info["address"]) == info.get("pid"):
+            held.append(hold.address_lock_path(info["address"]))
+        key = info.get("queue_key")
+        if key is not None:
+            held += ["GUI queue %08x" % key] if queue_exists(key) else []
+            held += [hold.key_lock_path(key)] if os.path.exists(hold.key_lock_path(key)) else []
+        return held
 
     def folder(self, prefix="run-test-"):
         """A fresh folder of this case alone, deleted after it."""
@@ -1095,6 +1113,46 @@ sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + s
 """
 
 
+# deskui as ./run starts it, but its log's lines from its "ready" line on
+# are held back, each time it comes, until a byte comes on the FIFO beside
+# this script (deskui itself runs on, with the pid ./run knows).
+GUI_HELD = """#!/usr/bin/python3 -S
+import os
+import select
+import sys
+release = os.open(os.path.abspath(__file__) + ".release", os.O_RDWR)
+r, w = os.pipe()
+if os.fork() == 0:
+    os.close(w)
+    held, lines, rest = False, [], b""
+    while True:
+        ready = select.select([r] + ([release] if held else []), [], [])[0]
+        if release in ready:
+            os.read(release, 1)
+            held = False
+            os.write(1, b"".join(lines))
+            lines = []
+        if r in ready:
+            data = os.read(r, 65536)
+            if not data:
+                os.write(1, b"".join(lines) + rest)
+                sys.exit(0)
+            *whole, rest = (rest + data).split(b"\\n")
+            for line in whole:
+                held = held or {ready!r} in line
+                if held:
+                    lines.append(line + b"\\n")
+                else:
+                    os.write(1, line + b"\\n")
+os.close(r)
+os.close(release)
+os.dup2(w, 1)
+os.dup2(w, 2)
+os.close(w)
+os.execv({deskui!r}, [{deskui!r}] + sys.argv[1:])
+"""
+
+
 class Refusals(InTree):
     """A second ./run in a folder one holds, while that one is busy."""
 
@@ -1572,9 +1630,36 @@ class WholeRunCase(RunCase):
         screen = kw.get("terminal")
         since = len(screen.out.text()) if isinstance(screen, Terminal) else 0
         run = self.start(root, *args, **kw)
-        if not run.out.wait(guide, self.REGISTERED, since):
+        found = [None, []]
+
+        def done():
+            text = run.out.text()[since:]
+            whole = text[:text.rfind("\n") + 1]
+            found[:] = [re.search(guide, whole), foreign_lines(whole)]
+            return found[0] or found[1]
+        wait_for(done, self.REGISTERED)
+        # A line ./run did not write fails the case at once, named.
+        self.assertEqual(found[1], [], run.out.text())
+        if not found[0]:
             self.fail("no guide:\n" + run.out.text())
         return run, run.out
+
+    def gui_held_build(self):
+        """A build folder whose deskui's readiness is held back (GUI_HELD):
+        the folder, and the descriptor whose byte lets each one go."""
+        build = self.folder("run-build-")
+        for name in ("platform", "tools", "phonecore", "factorytest"):
+            os.symlink(os.path.join(BUILD, name), os.path.join(build, name))
+        wrapper = os.path.join(build, "deskui", "app", "deskui")
+        os.makedirs(os.path.dirname(wrapper))
+        with open(wrapper, "w") as f:
+            f.write(GUI_HELD.format(ready=follow.GUI_READY.encode(),
+                                    deskui=os.path.join(BUILD, "deskui", "app", "deskui")))
+        os.chmod(wrapper, 0o755)
+        os.mkfifo(wrapper + ".release")
+        release = os.open(wrapper + ".release", os.O_RDWR)
+        self.addCleanup(os.close, release)
+        return build, release
 
     def queue_moved(self, root):
         """The key of the GUI's queue in root, whose kolven/appl is then
@@ -1668,40 +1753,84 @@ class WholeRunCase(RunCase):
 class WholeRun(WholeRunCase):
     """What a whole ./run shows, and how it stops."""
 
+    def followed_logs(self, root):
+        """The logs ./run follows: its programs' and kamailio's."""
+        logs = os.path.join(root, "logs")
+        return sorted(os.path.join(logs, n) for n in os.listdir(logs) if n.endswith(".log")) + [
+            os.path.join(root, "pbx", "kamailio.log")]
+
+    @staticmethod
+    def log_line(path, line):
+        """A line added to a program's log (on a line of its own, also
+        after a line the program has not ended yet)."""
+        with open(path, "a") as f:
+            f.write("\n" + line + "\n")
+
+    def probe_each_log(self, root, out, tag):
+        """A warning put into each followed log while ./run shows them: each
+        is shown at once behind its log's name."""
+        for path in self.followed_logs(root):
+            name = follow.log_name(path)
+            probe = (" 0(%d) WARNING: probe %s" if name == "kamailio" else "SYS_ERR: probe %d %s") % (os.getpid(), tag)
+            self.log_line(path, probe)
+            self.assertTrue(out.wait("^%s: %s$" % (re.escape(name), re.escape(probe)), 60), out.text())
+
+    def hold_gui_back(self, root, release, registrations):
+        """With deskui's readiness held back (gui_held_build) until the
+        daemon has registered for the registrations-th time and ./run has
+        read past that line, ./run must not yet say the phone is up.
+        Returns a warning ./run read then (the later of two put in one log:
+        the earlier one tells that ./run had read the registration, and
+        said so if it was to), which ./run must count, not show."""
+        def count(name, text):
+            return text_of(os.path.join(root, "logs", name + ".log")).count(text)
+        self.assertTrue(wait_for(lambda: count("phonecore", follow.REGISTERED) >= registrations, self.REGISTERED),
+                        "the daemon did not register")
+        self.assertEqual(count("deskui", follow.GUI_READY), registrations - 1)
+        warnings = os.path.join(root, "logs", "warnings.txt")
+        for n in (1, 2):
+            probe = "SYS_ERR: held probe %d %d.%d" % (os.getpid(), registrations, n)
+            self.log_line(os.path.join(root, "logs", "bootsplash.log"), probe)
+            self.assertTrue(wait_for(lambda: "bootsplash: " + probe in text_of(warnings).splitlines(), 60), probe)
+        os.write(release, b"x")
+        return "bootsplash: " + probe
+
     def test_warnings_come_at_once_and_only_a_program_stopping_by_itself_is_reported(self):
         root = os.path.join(self.folder(), "run-root")
         warnings = os.path.join(root, "logs", "warnings.txt")
-        run, out = self.start_whole(root)
-        started = out.wait(r"^run: (\d+) warning and error lines while the phone started: (.*)$", 0)
+        # The phone is up once the daemon has registered and the GUI has
+        # taken it: a GUI slower than the daemon holds it back.
+        build, release = self.gui_held_build()
+        run = self.start(root, build=build)
+        out = run.out
+        held = self.hold_gui_back(root, release, 1)
+        started = out.wait(r"^run: (\d+) warning and error lines while the phone started: (.*)$", self.REGISTERED)
         self.assertTrue(started, out.text())
+        self.assertTrue(out.wait(r"two_calls\.sh", 60), out.text())
         self.assertEqual(started.group(2), "%s (the programs' logs: %s); new ones follow here" % (
             warnings, os.path.join(root, "logs")))
         self.assertNotRegex(out.text()[:started.start()], r"(?m)^(?!run: )[\w.-]+: ")
+        with open(warnings) as f:
+            self.assertIn(held, f.read().splitlines()[:int(started.group(1))])
 
-        # A warning logged while it runs, nothing logged after it by this test.
-        probe = "SYS_ERR: probe %d" % os.getpid()
-        with open(os.path.join(root, "logs", "bootsplash.log"), "a") as f:
-            f.write(probe + "\n")
-        self.assertTrue(out.wait("^bootsplash: " + re.escape(probe) + "$", 60), out.text())
+        # Each log's warnings are shown as they come, kamailio's too.
+        self.probe_each_log(root, out, "started")
 
         # The phone's reboot: its start's warnings are counted again, none
-        # shown, until it has registered again; then they come at once again.
+        # shown, until it has registered again and the GUI has taken it
+        # again (keys typed then count); then they come at once again.
+        rebooted = len(out.text())
         subprocess.run([os.path.join(SRC, "platform", "tools", "reboot")], env=dict(os.environ, PHONE_ROOT=root),
                        check=True)
+        held_again = self.hold_gui_back(root, release, 2)
         again = out.wait(r"^run: the phone has registered again; (\d+) warning and error lines while it restarted: "
                          + re.escape(warnings) + "; new ones follow here$", self.REGISTERED)
         self.assertTrue(again, out.text())
-        # Said once the GUI took the phone again too: keys typed now count.
-        with open(os.path.join(root, "logs", "deskui.log"), errors="replace") as f:
-            self.assertEqual(f.read().count("Power on completed changed true"), 2)
-        rebooted = out.text().index("run: reboot requested: ")
+        rebooted = out.text().index("run: reboot requested: ", rebooted)
         restart = out.text()[rebooted:again.start()]
         self.assertNotRegex(restart, r"(?m)^(?!run: )\w+: ", restart)
         self.assertGreater(int(again.group(1)), 0)
-        probe += " again"
-        with open(os.path.join(root, "logs", "bootsplash.log"), "a") as f:
-            f.write(probe + "\n")
-        self.assertTrue(out.wait("^bootsplash: " + re.escape(probe) + "$", 60), out.text())
+        self.probe_each_log(root, out, "restarted")
 
         # deskui killed by hand is reported at once, with its last lines.
         deskui = int(out.wait(r"kill -USR1 (\d+)", 0).group(1))
@@ -1725,6 +1854,7 @@ class WholeRun(WholeRunCase):
         restarted = counted + len(first)
         second = shown(again.end(), text.index("\nrun: stopping\n"))
         self.assertEqual(written[counted:restarted], first, text)
+        self.assertIn(held_again, written[restarted:restarted + int(again.group(1))])
         self.assertEqual(written[restarted + int(again.group(1)):], second, text)
 
     def test_ctrl_c_while_the_guide_is_made_prints_no_line_of_it(self):
@@ -1779,14 +1909,18 @@ class WholeRun(WholeRunCase):
         run, out = self.start_whole(root)
         self.assertTrue(processes_of(root))
         key = self.queue_moved(root)
+        address = hold.read_info(os.path.join(root, ".run.lock"))["address"]
+        self.assertEqual(self.address_holder(address), run.pid)
         # kill -9 of its whole group: its watcher is in a session of its own.
         os.killpg(run.pid, signal.SIGKILL)
         run.wait()
-        # The programs take their time to end; the GUI's queue goes, by the
-        # key recorded, with its lock file.
+        # The programs take their time to end, the watcher last; the GUI's
+        # queue goes, by the key recorded, with its lock file, and the
+        # address's lock file.
         self.assertTrue(wait_for(lambda: not processes_of(root), 30), processes_of(root))
-        self.assertTrue(wait_for(lambda: not queue_exists(key), 10), "queue %08x left" % key)
+        self.assertFalse(queue_exists(key), "queue %08x left" % key)
         self.assertFalse(os.path.exists(hold.key_lock_path(key)))
+        self.assertFalse(os.path.exists(hold.address_lock_path(address)))
 
     def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")
@@ -1834,9 +1968,13 @@ class OneFolder(WholeRunCase):
         self.assertEqual(alive(orphan), orphan)
         killed = len(out.text())
 
-        # The next ends what outlived them (by the mark), the queue by the
-        # key recorded, says so with how many, and goes on.
-        again, out = self.start_whole(root, terminal=screen)
+        # The next (at another address) ends what outlived them (by the
+        # mark), the queue by the key recorded and the address's lock file,
+        # says so with how many, and goes on.
+        address = hold.read_info(os.path.join(root, ".run.lock"))["address"]
+        self.assertEqual(self.address_holder(address), run.pid)
+        again, out = self.start_whole(root, terminal=screen, address=own_loopback_address(1))
+        self.assertFalse(os.path.exists(hold.address_lock_path(address)))
         text = out.text()[killed:]
         self.assertIn("run: ./run (pid %d) in %s was killed; ending what it left\n" % (run.pid, root), text)
         self.assertIn("run: ended what the killed ./run left: 1 program, its GUI queue %08x, its queue key lock;"
