@@ -1,5 +1,5 @@
 """./run: installs what is missing, builds, and runs the whole phone in a
-folder of its own (README.md, Commands and What ./run prints).
+folder of its own (README.md, Start and What ./run prints; docs/run.md).
 
 One process and one loop: it waits on its children (SIGCHLD), its signals
 and its programs' logs (inotify) at once, with its timers in-process, so it
