@@ -11,7 +11,7 @@ def guide(p):
     user = pbx["second_user"] if p.place.second else pbx["phone_user"]
     password = p.children.read_file(os.path.join(folder, "pbx", "user.pw")).strip()
     lines = ["", "run: the phone (user %s, address %s) is registered at the PBX stand-in: %s shows it" % (
-        user, p.place.address, quoted("kamcmd", "-s", pbx["kamailio_ctl"], "ul.dump")),
+        user, p.place.address, quoted("/usr/sbin/kamcmd", "-s", pbx["kamailio_ctl"], "ul.dump")),
         "run: the user password (Keypad Lock, Dynamic Lock): " + password]
     if p.xvfb and p.deskui is not None:
         lines.append("run: the screen: %s (asked for every 5 s, at once with kill -USR1 %d; written only when the"
