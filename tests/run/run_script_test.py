@@ -2059,6 +2059,15 @@ class OneFolder(WholeRunCase):
         self.assertIn("sip:201@", done.stdout)
         self.assertNotRegex(out.text(), r"run: \S+ stopped \(status")
 
+        # The reboot restarts the daemon, which registers again.
+        reboot = [c for c in commands if c.endswith("/platform/tools/reboot")]
+        self.assertEqual(len(reboot), 1, text)
+        since = len(out.text())
+        done = self.paste(reboot[0], timeout=30)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(out.wait(r"^run: reboot requested: restarting phonecore", 30, since), out.text()[since:])
+        self.assertTrue(out.wait(r"^run: the phone has registered again", self.REGISTERED, since), out.text()[since:])
+
     def test_a_second_phone_as_the_refusal_advises_lies_beside_the_first_and_each_folder_runs_once(self):
         # RUN_ROOT with a trailing slash, as a shell's completion writes it.
         base = self.folder()
