@@ -1588,9 +1588,10 @@ class Sweep(RunCase):
 
     def test_a_failure_or_a_signal_at_each_call_keeps_the_rules(self):
         stop, total = sweep.count()
-        # A spread of N over the start and the stop, the last ones included.
-        ns = sorted(set([1, 2, 3, stop - 1, stop, stop + 1, total - 1, total] +
-                        list(range(4, total, max(1, total // 12)))))
+        # Each N where the run takes its folder, address and queue key (what
+        # it makes there must be recorded as it is made) and where it stops;
+        # a spread of N between.
+        ns = sorted(set(list(range(1, 41)) + list(range(stop - 1, total + 1)) + list(range(41, stop, 10))))
         broken = []
         for do, name in ((sweep.fault, "fails"), (lambda n: "signal", "signalled")):
             found = sweep.sweep(ns, do, jobs=4, report=lambda text: None)
