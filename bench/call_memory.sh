@@ -1,12 +1,15 @@
 #!/bin/bash
 # Memory over calls: one ./run in a folder of its own (under its own Xvfb),
-# baresip as user 202, and CALLS calls in turn: baresip calls the phone
-# (answered with hook up, ended with hook down), then the phone calls
-# baresip (202 on the keypad, baresip accepts, the speaker key ends it),
+# baresip as user 202, and CALLS calls in turn: the phone calls baresip
+# (202 on the keypad, baresip accepts, the speaker key ends it), then
+# baresip calls the phone (answered with hook up, ended with hook down),
 # each connected for SECONDS. The phone reboots (the board's reboot
-# stand-in) every REBOOT_EVERY calls. Every 20 calls it prints the resident
-# memory (VmRSS, kB) of simboard, phonecore and deskui, and at the end how
-# many calls failed (no ring, no answer, no end within its time).
+# stand-in) every REBOOT_EVERY calls; the first call after each reboot is a
+# keypad call, typed a second after the phone has registered again (with
+# an even REBOOT_EVERY the call before the reboot is an incoming one). Every
+# 20 calls it prints the resident memory (VmRSS, kB) of simboard, phonecore
+# and deskui, and at the end how many calls failed (no ring, no answer, no
+# end within its time).
 # Usage: bench/call_memory.sh [CALLS [SECONDS [REBOOT_EVERY]]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -108,9 +111,12 @@ failed=0
 reboots=0
 for i in $(seq "$calls"); do
     if [ $((i % every)) -eq 1 ] && [ "$i" -gt 1 ]; then
-        again=$(count "$work/run.out" "has registered again")
+        # ./run's own line, not its "reboot requested ... until it has
+        # registered again", which comes at once.
+        again=$(count "$work/run.out" "run: the phone has registered again")
         PHONE_ROOT="$root" "$here/platform/tools/reboot"
-        wait_past "$work/run.out" "has registered again" 120 "$again" || die "the phone did not register after a reboot"
+        wait_past "$work/run.out" "run: the phone has registered again" 120 "$again" ||
+            die "the phone did not register after a reboot"
         reboots=$((reboots + 1))
         # baresip's registration is not the phone's; give the phone's
         # first provisioning its moment.
@@ -119,7 +125,8 @@ for i in $(seq "$calls"); do
     est=$(count "$bs/out" "Call established")
     term=$(count "$bs/out" "terminated")
     reached=1
-    if [ $((i % 2)) -eq 1 ]; then
+    # Counted from the last reboot: its first call is typed on the keypad.
+    if [ $(((i - 1) % every % 2)) -eq 1 ]; then
         rung=$(count "$root/kolven/ramdisk/debugLogFile" "to [CALLFSM_STATE_RINGING]")
         baresip_cmd "dial sip:201@127.0.0.1:$sip"
         if wait_past "$root/kolven/ramdisk/debugLogFile" "to [CALLFSM_STATE_RINGING]" 15 "$rung"; then

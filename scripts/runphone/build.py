@@ -1,10 +1,10 @@
 """What the phone needs before it starts: the missing packages installed,
 its programs built."""
 import os
-import time
 
-from . import follow, hold, sudo
+from . import follow, hold, procs, sudo
 from .errors import Failed, Refused
+from .output import quoted
 
 
 class Build:
@@ -17,8 +17,8 @@ class Build:
         path = os.path.join(self.src, "deps.txt")
         if not os.path.isfile(path) or not os.access(path, os.R_OK):
             raise Refused("run: refused: %s is missing or unreadable: ./run installs the packages it names, so it"
-                          " starts nothing: restore it (git checkout -- deps.txt), or give RUN_BUILD a built folder"
-                          " to run as it is" % path)
+                          " starts nothing: restore it (%s), or give RUN_BUILD a built folder to run as it is"
+                          % (path, quoted("git", "-C", self.src, "checkout", "--", "deps.txt")))
 
     def missing_packages(self):
         with open(os.path.join(self.src, "deps.txt")) as f:
@@ -60,22 +60,45 @@ class Build:
         rc = installer.returncode
         self.children.installer = None
         if rc != 0:
-            raise Failed("run: the package installation failed (status %d): %s" % (rc, sudo.by_hand(script)), rc)
+            unknown = self.unknown_packages(missing)
+            if unknown:
+                raise Failed("run: the package installation failed (status %d): deps.txt names %s, which no package"
+                             " source of this host has: correct %s or add the package source that has %s, then start"
+                             " ./run again" % (rc, " and ".join(unknown), os.path.join(self.src, "deps.txt"),
+                                               "it" if len(unknown) == 1 else "them"), rc)
+            raise Failed("run: the package installation failed (status %d; see %s): %s" % (
+                rc, log, sudo.by_hand(script, missing)), rc)
+
+    def unknown_packages(self, names):
+        """Those of names no package source of this host knows."""
+        unknown = []
+        for name in names:
+            try:
+                rc, out = self.children.capture(["apt-cache", "show", "--no-all-versions", name])
+            except OSError:
+                return []
+            if rc != 0 or not out.strip():
+                unknown.append(name)
+        return unknown
 
     def show_install(self):
         for line in self.install_log.lines():
             self.say(line)
 
     def end_install(self):
-        """The stop: an installation under way ends first."""
+        """The stop: an installation under way ends first; a second stop
+        signal leaves it running by itself (the next ./run waits for it)."""
         installer = self.children.installer
         if installer is not None and installer.poll() is None:
             self.say("run: the package installation ends first (a package manager stopped half-way leaves the"
-                     " system's packages broken)")
-            while installer.poll() is None:
+                     " system's packages broken; Ctrl-C again stops ./run and leaves it running)")
+            while installer.poll() is None and not procs.state.hurried:
                 self.show_install()
-                time.sleep(0.2)
+                self.children.wakeup.wait_proc(installer, 0.2)
             self.show_install()
+            if installer.poll() is None:
+                self.say("run: the package installation (pid %d) goes on by itself; the next ./run in this folder"
+                         " waits for it" % installer.pid)
 
     def make(self, state):
         state("building")

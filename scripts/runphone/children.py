@@ -10,6 +10,9 @@ import time
 from . import hold, procs, sudo
 from .errors import Failed
 
+# What a run needs free on its folder's file system (its logs grow as it runs).
+NEEDED_MB = 50
+
 
 class Child:
     def __init__(self, name, proc, log=None):
@@ -102,7 +105,9 @@ class Children:
         """A set-up command that must succeed."""
         rc, out = self.capture(argv)
         if rc != 0:
-            raise Failed("run: %s failed (status %d):\n%s" % (what, rc, out.rstrip()))
+            said = [line.strip() for line in out.splitlines() if line.strip()]
+            raise Failed("run: %s failed (status %d; %s)" % (
+                what, rc, "its last line: " + said[-1] if said else "it printed nothing"))
 
     def relayed(self, argv, stream="stdout"):
         """A command whose output ./run shows line by line as it comes (the
@@ -128,15 +133,27 @@ class Children:
             os.close(fd)
         return b"".join(out).decode(errors="replace")
 
-    def wait_for(self, check, seconds, proc=None):
+    def wait_for(self, check, seconds, proc=None, name=None):
         """Polls check every 0.1 s (the start only); False once seconds
-        passed or proc ended."""
+        passed, or once proc ended when it has no name. A named proc, or
+        one of the programs, that ends meanwhile stops ./run with a sentence
+        naming it."""
         until = time.monotonic() + seconds
         while not check():
-            if time.monotonic() > until or (proc is not None and proc.poll() is not None):
+            if proc is not None and proc.poll() is not None and not check():
+                if name is None:
+                    return False
+                raise Failed(ended(name, proc, self.log_of(proc)))
+            for child in self.programs:
+                if child.proc is not proc and child.proc.poll() is not None:
+                    raise Failed(ended(child.name, child.proc, child.log))
+            if time.monotonic() > until:
                 return check()
             self.wakeup.sleep(0.1)
         return True
+
+    def log_of(self, proc):
+        return next((child.log for child in self.programs if child.proc is proc), None)
 
     def start_watcher(self, script, lock_file, fds, env):
         r, w = os.pipe2(os.O_CLOEXEC)
@@ -151,36 +168,75 @@ class Children:
     def pop(self):
         """The program started last, stopped."""
         child = self.programs.pop()
-        child.proc.terminate()
-        self.wakeup.wait_proc(child.proc)
+        self.wakeup.end(child.proc, child.name, self.say)
         return child
 
     def stop(self, mark, splash):
         """The build or step under way ends with its whole session; the
         programs in reverse order (the daemon first, then the GUI side,
-        then the board), the boot splash, then whatever carries the mark."""
-        if self.busy is not None and self.busy.poll() is None:
+        then the board), the boot splash, then whatever carries the mark.
+        Each within bounds (procs.Wakeup.end): a second stop signal ends
+        what is left at once."""
+        busy = self.busy
+        if busy is not None and busy.poll() is None:
             # cmake waits for its build on SIGTERM: its whole session goes.
             try:
-                os.killpg(self.busy.pid, signal.SIGTERM)
+                os.killpg(busy.pid, signal.SIGTERM)
             except OSError:
                 pass
         for child in reversed(self.programs):
-            if child.proc.poll() is None:
-                child.proc.terminate()
-                try:
-                    child.proc.wait(10)
-                except subprocess.TimeoutExpired:
-                    child.proc.kill()
-                    child.proc.wait()
+            self.wakeup.end(child.proc, child.name, self.say)
         splash()
-        hold.end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [])
-        if self.busy is not None:
-            self.busy.wait()
+        hold.end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [], wake=self.wakeup.r,
+                        hurried=lambda: procs.state.hurried, tell=self.tell_marked)
+        if busy is not None:
+            self.wakeup.end(busy, os.path.basename(str(busy.args[0])), self.say, group=True)
+
+    def tell_marked(self, pids):
+        self.say("run: waiting for %d more process%s of this run to end (pid %s): killing %s" % (
+            len(pids), "" if len(pids) == 1 else "es", " ".join(map(str, pids)), "it" if len(pids) == 1 else "them"))
 
     def end_watcher(self):
-        """The run stopped by itself: its watcher has no more to do."""
-        if self.watcher is not None:
+        """The run stopped by itself: its watcher has no more to do (one
+        that is gone already is no matter)."""
+        if self.watcher is None:
+            return
+        try:
             os.write(self.watch_pipe, b"done")
+        except OSError:
+            pass
+        try:
             os.close(self.watch_pipe)
-            self.watcher.wait()
+        except OSError:
+            pass
+        self.wakeup.end(self.watcher, "the run's watcher", self.say, ask=False, kill_after=5.0)
+
+
+def last_line(log):
+    """What a program's log says last, for a sentence about it."""
+    try:
+        with open(log, errors="replace") as f:
+            lines = [line.strip() for line in f.read().splitlines() if line.strip()]
+    except (OSError, TypeError):
+        return "its log cannot be read"
+    if lines:
+        return "its log's last line: %s; see %s" % (lines[-1], log)
+    return "its log %s is empty%s" % (log, full(log))
+
+
+def full(path):
+    """What the file system of path lacks, when it is (almost) full."""
+    try:
+        st = os.statvfs(path)
+    except OSError:
+        return ""
+    if st.f_bavail * st.f_frsize >= 1 << 20:
+        return ""
+    return ": the file system of %s is full: ./run needs about %d MB free there" % (
+        os.path.dirname(path), NEEDED_MB)
+
+
+def ended(name, proc, log):
+    """The sentence for a program that ended as ./run waited for it to start."""
+    rc = proc.returncode
+    return "run: %s ended as it started (status %d; %s)" % (name, 128 - rc if rc < 0 else rc, last_line(log))

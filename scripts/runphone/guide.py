@@ -11,7 +11,7 @@ def guide(p):
     user = pbx["second_user"] if p.place.second else pbx["phone_user"]
     password = p.children.read_file(os.path.join(folder, "pbx", "user.pw")).strip()
     lines = ["", "run: the phone (user %s, address %s) is registered at the PBX stand-in: %s shows it" % (
-        user, p.place.address, quoted("kamcmd", "-s", pbx["kamailio_ctl"], "ul.dump")),
+        user, p.place.address, quoted("/usr/sbin/kamcmd", "-s", pbx["kamailio_ctl"], "ul.dump")),
         "run: the user password (Keypad Lock, Dynamic Lock): " + password]
     if p.xvfb and p.deskui is not None:
         lines.append("run: the screen: %s (asked for every 5 s, at once with kill -USR1 %d; written only when the"
@@ -21,6 +21,9 @@ def guide(p):
                  " 0x112 the headset key), touch the screen (0..470 x 0..272; the Menu icon: tap 424 248):")
     lines += ["       %s %s" % (p.panel, c) for c in
               ("hook up", "hook down", "key 5", "key 0x113", "key 0x112", "tap 424 248")]
+    lines.append("run: reboot the phone as it reboots itself (its settings kept; after it the phone counts the handset"
+                 " as down):")
+    lines.append("       PHONE_ROOT=%s %s" % (quoted(folder), quoted(os.path.join(p.src, "platform", "tools", "reboot"))))
     if p.place.second:
         n = pbx["phone_user"]
         lines.append("run: call the first phone (in %s, user %s) while baresip is not registered: type its number"

@@ -11,14 +11,17 @@ never opened with O_CREAT: another user's lock file in a sticky folder
   key for ROOT (PHONE_QUEUE_KEY, its lock file PHONE_QUEUE_KEY_LOCK, removed
   by COMMAND while it holds it)"""
 import ctypes
+import errno
 import fcntl
 import json
 import os
 import pwd
+import select
 import signal
 import socket
 import stat
 import sys
+import threading
 import time
 
 MARK_VAR = "PHONE_RUN_MARK"
@@ -65,7 +68,12 @@ def open_lock(path):
             fd = os.open(path, os.O_RDWR | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o644)
         except FileExistsError:
             continue
-        os.fchmod(fd, 0o644)
+        try:
+            os.fchmod(fd, 0o644)
+        except OSError:
+            os.unlink(path)
+            os.close(fd)
+            raise
         return fd
 
 
@@ -105,23 +113,39 @@ class LockFile:
     def remove(self):
         """Removes the file while it is held, then lets it go."""
         try:
-            os.unlink(self.path)
-        except OSError:
-            pass
-        self.close()
+            remove(self.path)
+        finally:
+            self.close()
 
     def read(self):
         return read_info(self.path)
 
     def write(self, info):
         data = (json.dumps(info) + "\n").encode()
-        os.pwrite(self.fd, data, 0)
-        os.ftruncate(self.fd, len(data))
+        try:
+            os.pwrite(self.fd, data, 0)
+            os.ftruncate(self.fd, len(data))
+        except OSError as e:
+            raise OSError(e.errno, e.strerror, self.path) from None
 
     def close(self):
         if self.fd is not None:
             os.close(self.fd)
             self.fd = None
+
+
+def remove(path):
+    """Removes a file this run made (gone already is no matter), trying
+    once more should it fail; then the error is raised."""
+    for again in (False, True):
+        try:
+            os.unlink(path)
+            return
+        except FileNotFoundError:
+            return
+        except OSError:
+            if again:
+                raise
 
 
 def read_info(path):
@@ -154,24 +178,55 @@ def marked(mark, exclude=(), var=MARK_VAR):
     return found
 
 
-def end_marked(mark, grace=3.0, exclude=()):
+def end_marked(mark, grace=3.0, exclude=(), wake=None, hurried=lambda: False, tell=None, given_up=5.0):
     """Ends the processes carrying the mark: SIGTERM, SIGKILL to those left
-    after grace seconds. Returns the pids found at first."""
+    after grace seconds (at once once hurried() says so; wake is a
+    descriptor that turns readable then), waiting on their pidfds; tell
+    (when given) is told the pids it then kills. Gives up on those that
+    outlive given_up seconds more. Returns the pids found at first."""
     first = None
-    until = time.monotonic() + grace
+    now = time.monotonic()
+    term_until, until = now + grace, now + grace + given_up
+    told = False
     while True:
         pids = marked(mark, exclude)
         if first is None:
             first = pids
-        if not pids:
+        now = time.monotonic()
+        if not pids or now >= until:
             return first
-        sig = signal.SIGTERM if time.monotonic() < until else signal.SIGKILL
-        for pid in pids:
-            try:
-                os.kill(pid, sig)
-            except OSError:
-                pass
-        time.sleep(0.1)
+        kill = now >= term_until or hurried()
+        if kill and tell is not None and not told:
+            told = True
+            tell(pids)
+        fds = []
+        try:
+            for pid in pids:
+                try:
+                    fd = os.pidfd_open(pid)
+                except OSError:
+                    continue
+                fds.append(fd)
+                try:
+                    signal.pidfd_send_signal(fd, signal.SIGKILL if kill else signal.SIGTERM)
+                except OSError:
+                    pass
+            # Until each has ended, or the next step is due.
+            due = until if kill else term_until
+            waiting = list(fds)
+            while waiting and time.monotonic() < due and (kill or not hurried()):
+                ready = select.select(waiting + ([wake] if wake is not None else []), [], [],
+                                      max(due - time.monotonic(), 0))[0]
+                waiting = [fd for fd in waiting if fd not in ready]
+                if wake is not None and wake in ready:
+                    try:
+                        while os.read(wake, 512):
+                            pass
+                    except OSError:
+                        pass
+        finally:
+            for fd in fds:
+                os.close(fd)
 
 
 def in_the_way(folder, keep):
@@ -227,11 +282,14 @@ def key_lock_path(key):
 
 def check_key_lock_dir():
     """Raises LockError unless this user can make the key's lock file there."""
-    probe = os.path.join(key_lock_dir(), ".phoneroot.probe-%d" % os.getpid())
     try:
-        os.close(os.open(probe, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o644))
-        os.unlink(probe)
+        if not os.path.isdir(key_lock_dir()):
+            raise NotADirectoryError(errno.ENOTDIR, os.strerror(errno.ENOTDIR))
+        if not os.access(key_lock_dir(), os.W_OK | os.X_OK):
+            raise PermissionError(errno.EACCES, os.strerror(errno.EACCES))
     except OSError as e:
+        if e.errno in (errno.ENOSPC, errno.EDQUOT):
+            raise LockError("the file system of %s (TMPDIR) is full (%s): free some kB there" % (key_lock_dir(), e.strerror))
         raise LockError("%s (TMPDIR) is not a folder this user can write in (%s)" % (key_lock_dir(), e.strerror))
 
 
@@ -249,16 +307,18 @@ def hold_queue_key(root):
             fd = open_lock(path)
         except PermissionError:
             fd = None  # a file this user cannot read: held, as far as it can tell
-        except OSError as e:
-            raise LockError("cannot make the GUI queue key lock %s: %s" % (path, e.strerror))
         held = True if fd is None else held_by_other(fd, path)
         if held is None:
             os.close(fd)
             continue  # its holder let it go (removed it) meanwhile
         if not held:
-            for name in os.listdir(kolven):
-                if name.startswith(".appl-taken-"):
-                    os.rmdir(os.path.join(kolven, name))
+            try:
+                for name in os.listdir(kolven):
+                    if name.startswith(".appl-taken-"):
+                        os.rmdir(os.path.join(kolven, name))
+            except OSError:
+                release_queue_key(key, fd)
+                raise
             return key, fd
         if fd is not None:
             os.close(fd)
@@ -270,32 +330,51 @@ def hold_queue_key(root):
 def release_queue_key(key, fd):
     """Removes the key's lock file while it is held, then lets it go."""
     try:
-        os.unlink(key_lock_path(key))
-    except OSError:
+        remove(key_lock_path(key))
+    finally:
+        os.close(fd)
+
+
+def lock_within(fd, seconds):
+    """Takes fd's lock, waiting at most seconds for its holder to let it go
+    (woken by the lock itself, bounded by a timer signal); whether it was
+    taken."""
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except BlockingIOError:
         pass
-    os.close(fd)
+    if seconds <= 0 or threading.current_thread() is not threading.main_thread():
+        return False
+
+    def expired(*_):
+        raise TimeoutError
+    old = signal.signal(signal.SIGALRM, expired)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, seconds)
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        return True
+    except TimeoutError:
+        return False
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, old)
 
 
 def drop_held(path, wait):
-    """Removes a lock file once it can be held (its holder may still be
-    ending): whether it was removed."""
+    """Removes a lock file once it can be held, waiting at most wait
+    seconds for its holder (which may still be ending): whether it was
+    removed."""
     try:
         fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
     except OSError:
         return False
     try:
-        until = time.monotonic() + wait
-        while True:
-            held = held_by_other(fd, path)
-            if held is None:
-                return False
-            if not held:
-                os.unlink(path)
-                return True
-            if time.monotonic() > until:
-                return False
-            time.sleep(0.05)
-    except OSError:
+        if not lock_within(fd, wait) or not os.path.samestat(os.fstat(fd), os.stat(path)):
+            return False
+        os.unlink(path)
+        return True
+    except (OSError, TimeoutError):
         return False
     finally:
         os.close(fd)
@@ -367,20 +446,52 @@ def address_lock_path(address, uid=None):
     return os.path.join(LOCKS, str(os.getuid() if uid is None else uid), "address-" + address)
 
 
+def lock_folder_text(path, st):
+    """A folder or file at path as its owner, kind and mode say it."""
+    kind = "a folder" if stat.S_ISDIR(st.st_mode) else "a link" if stat.S_ISLNK(st.st_mode) else "a file"
+    return "%s is %s of %s with mode %04o" % (path, kind, owner_name(path), stat.S_IMODE(st.st_mode))
+
+
+def check_locks_folder():
+    """The host's lock folder as ./run makes it: a folder open to all and
+    sticky (1777), as /tmp. Root puts a folder's mode right; a file or
+    link in its place, or a folder this user cannot mend, raises LockError
+    naming its owner and mode and the command that mends it."""
+    try:
+        st = os.lstat(LOCKS)
+    except FileNotFoundError:
+        try:
+            os.mkdir(LOCKS, 0o1777)
+        except FileExistsError:
+            pass
+        st = os.lstat(LOCKS)
+    if not stat.S_ISDIR(st.st_mode):
+        raise LockError("%s where every user's ./run keeps its address locks in a folder, and ./run deletes"
+                        " nothing it did not make: remove it (sudo rm -- %s)" % (lock_folder_text(LOCKS, st), LOCKS))
+    if stat.S_IMODE(st.st_mode) == 0o1777:
+        return
+    if os.geteuid() == 0 or st.st_uid == os.geteuid():
+        os.chmod(LOCKS, 0o1777)
+        return
+    raise LockError("%s: every user's ./run keeps its address locks there, so this user cannot keep its own: have it"
+                    " made open to all as ./run makes it (sudo chmod 1777 %s)" % (lock_folder_text(LOCKS, st), LOCKS))
+
+
 def own_lock_dir():
     """This user's folder in the host's lock folder, made when missing (the
     host's one sticky and open to all, as /tmp)."""
     mine = os.path.dirname(address_lock_path("-"))
     try:
-        for folder, mode in ((LOCKS, 0o1777), (mine, 0o755)):
-            try:
-                os.mkdir(folder, mode)
-                os.chmod(folder, mode)
-            except FileExistsError:
-                pass
+        check_locks_folder()
+        try:
+            os.mkdir(mine, 0o755)
+            os.chmod(mine, 0o755)
+        except FileExistsError:
+            pass
         st = os.lstat(mine)
         if not stat.S_ISDIR(st.st_mode) or st.st_uid != os.getuid():
-            raise LockError("%s is not a folder of this user" % mine)
+            raise LockError("%s where this user's ./run keeps its address locks in a folder of its own: remove it"
+                            " (sudo rm -rf -- %s)" % (lock_folder_text(mine, st), mine))
         return mine
     except OSError as e:
         raise LockError("cannot make the lock folder %s: %s" % (getattr(e, "filename", None) or mine, e.strerror))
@@ -405,8 +516,8 @@ def take_address(address, info):
                 fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
             except FileNotFoundError:
                 continue
-            except OSError:
-                return None, {}
+            except PermissionError:
+                return None, {}  # another user's, held as far as this one can tell
             try:
                 held = held_by_other(fd, path)
             finally:
@@ -419,10 +530,14 @@ def take_address(address, info):
                 except OSError:
                     pass
         lock = LockFile(address_lock_path(address))
-        if not lock.take():
-            lock.close()
-            return None, lock.read() or {}
-        lock.write(info)
+        try:
+            if not lock.take():
+                lock.close()
+                return None, lock.read() or {}
+            lock.write(info)
+        except OSError:
+            lock.remove()
+            raise
         return lock, None
     except OSError as e:
         raise LockError("cannot hold the address lock of %s in %s: %s" % (address, LOCKS, e.strerror))

@@ -81,5 +81,14 @@ class Output:
             pass
         return fds
 
+    def say_error(self, text):
+        """A refusal: on standard error, else where say() writes."""
+        data = (text + "\n").encode(errors="replace")
+        try:
+            while data:
+                data = data[os.write(2, data):]
+        except OSError:
+            self.say(text)
+
     def say(self, *lines):
         self.write("".join(line + "\n" for line in lines))

@@ -2,22 +2,39 @@
 (refusing a folder ./run did not make or another run holds, ending what a
 killed run left), the loopback address and the GUI's queue key, and the
 record of them the folder's lock file keeps for whoever ends the run."""
+import errno
 import ipaddress
 import os
 import secrets
 import shutil
 
-from . import hold
+from . import hold, procs
+from .children import NEEDED_MB
 from .errors import Failed, Refused
 from .output import quoted
 
 MARK = ".made-by-run"
 LOCK = ".run.lock"
+# The Unix sockets the phone makes in its folder: the board's and the PBX
+# stand-in's control socket; a socket's path holds at most 107 bytes.
+SOCKETS = ("tmp/simboard/devio.sock", "tmp/simboard/control.sock", "pbx/kamailio.ctl")
+SOCKET_PATH_MAX = 108
+
+
+def where_to(error):
+    """The advice for a folder ./run cannot make or write."""
+    if error.errno in (errno.ENOSPC, errno.EDQUOT):
+        return ("its file system is full: ./run needs about %d MB free there: free some space, or set RUN_ROOT to a"
+                " folder on another file system" % NEEDED_MB)
+    if error.errno in (errno.EACCES, errno.EPERM):
+        return "set RUN_ROOT to a folder you can write"
+    return "set RUN_ROOT to a folder on a writable file system"
 
 
 class Place:
     def __init__(self, src, command, second, say, sleep):
-        self.src, self.command, self.second, self.say, self.sleep = src, command, second, say, sleep
+        # The command as it pastes in any folder.
+        self.src, self.command, self.second, self.say, self.sleep = src, os.path.join(src, "run"), second, say, sleep
         self.what = "./run --second-phone" if second else "./run"
         self.pid = os.getpid()
         self.start = hold.start_time(self.pid)
@@ -26,8 +43,13 @@ class Place:
         # The folder as typed, absolute, normalised and its links followed:
         # one folder however it is named, and commands that paste anywhere.
         self.typed_root = "RUN_ROOT" in os.environ and os.environ["RUN_ROOT"] != ""
-        self.first = os.path.realpath(os.environ.get("RUN_ROOT") or os.path.join(src, "run-root"))
-        self.folder = os.path.realpath(self.first + "2") if second else self.first
+        try:
+            self.first = os.path.realpath(os.environ.get("RUN_ROOT") or os.path.join(src, "run-root"))
+            self.folder = os.path.realpath(self.first + "2") if second else self.first
+        except OSError as e:
+            raise Refused("run: refused: RUN_ROOT=%s names a folder from the folder ./run was started in, which is"
+                          " gone (%s), so it starts nothing: give RUN_ROOT as an absolute folder, or start ./run"
+                          " from a folder that exists" % (quoted(os.environ.get("RUN_ROOT", "")), e.strerror))
         self.logs = None
         self.lock = None           # the folder's, once held
         self.address_lock = None
@@ -35,6 +57,8 @@ class Place:
         self.key = None            # the GUI's queue key, once held
         self.key_fd = None
         self.made = None           # the first folder claim() made, if it made one
+        self.made_files = []       # the mark and lock file claim() made
+        self.lock_file = None      # the folder's lock file, once made (held: lock)
 
     @property
     def claimed(self):
@@ -50,10 +74,16 @@ class Place:
             info["queue_key"] = self.key
         return info
 
-    def state(self, state):
+    def state(self, state, best_effort=False):
+        """The record says what the run is doing; best_effort: as far as it
+        can be written (the stop goes on, and the next run copes)."""
         self.state_name = state
         if self.lock:
-            self.lock.write(self.record())
+            try:
+                self.lock.write(self.record())
+            except OSError:
+                if not best_effort:
+                    raise
 
     # -- the folder ------------------------------------------------------
 
@@ -128,17 +158,16 @@ class Place:
         while not os.path.lexists(os.path.dirname(top)) and os.path.dirname(top) != top:
             top = os.path.dirname(top)
         existed = os.path.lexists(folder)
+        # What it makes is recorded before a stop signal acts: a stop then
+        # removes it.
         try:
-            os.makedirs(folder, exist_ok=True)
-            if not existed:
-                self.made = top
-            if not os.listdir(folder):
-                open(os.path.join(folder, MARK), "w").close()
-            lock = hold.LockFile(os.path.join(folder, LOCK))
+            with procs.blocked():
+                self.make_lock(folder, top, existed)
         except OSError as e:
             self.unmake()
-            raise Refused("run: refused: ./run cannot make the phone's folder %s (%s), so it starts nothing: set"
-                          " RUN_ROOT to a folder on a writable file system" % (folder, e.strerror or e))
+            raise Refused("run: refused: ./run cannot make the phone's folder %s (%s), so it starts nothing: %s" % (
+                folder, e.strerror or e, where_to(e)))
+        lock = self.lock_file
         tries = 0
         killed = None
         while not lock.take():
@@ -185,6 +214,19 @@ class Place:
                 before.get("what", "./run"), (": " + ", ".join(left)) if left else " (nothing was left)"))
         lock.write(self.record())
 
+    def make_lock(self, folder, top, existed):
+        """The folder (top the first one made), its mark when it is empty,
+        and its lock file, each recorded as it is made."""
+        os.makedirs(folder, exist_ok=True)
+        if not existed:
+            self.made = top
+        if not os.listdir(folder):
+            self.made_files.append(MARK)
+            open(os.path.join(folder, MARK), "w").close()
+        if not os.path.lexists(os.path.join(folder, LOCK)):
+            self.made_files.append(LOCK)
+        self.lock_file = hold.LockFile(os.path.join(folder, LOCK))
+
     def refuse_in_the_way(self, paths):
         """Refuses a folder with files this user cannot delete, naming them."""
         if not paths:
@@ -205,6 +247,25 @@ class Place:
         if not holder:
             return "a ./run (pid ?)"
         return "%s (pid %s)" % (holder.get("what", "./run"), holder.get("pid", "?"))
+
+    @staticmethod
+    def check_locks():
+        """The host's lock folder takes this user's address locks."""
+        try:
+            hold.own_lock_dir()
+        except hold.LockError as e:
+            raise Refused("run: refused: %s; this one makes nothing and starts nothing" % e)
+
+    def check_sockets(self):
+        """The Unix sockets the phone makes in its folder fit in a socket
+        address (108 bytes with its end)."""
+        longest = max((os.path.join(self.folder, name) for name in SOCKETS), key=lambda p: len(os.fsencode(p)))
+        if len(os.fsencode(longest)) >= SOCKET_PATH_MAX:
+            raise Refused("run: refused: the phone's folder %s is too long for the Unix sockets the phone makes in it"
+                          " (%s is %d bytes, at most %d fit), so it makes nothing and starts nothing: set RUN_ROOT"
+                          " to a folder at most %d bytes long" % (
+                              self.folder, longest, len(os.fsencode(longest)), SOCKET_PATH_MAX - 1,
+                              SOCKET_PATH_MAX - 1 - (len(os.fsencode(longest)) - len(os.fsencode(self.folder)))))
 
     @staticmethod
     def check_address():
@@ -229,7 +290,10 @@ class Place:
         for address in [given] if given else hold.addresses():
             for tries in range(300):
                 try:
-                    lock, holder = hold.take_address(address, me)
+                    # Held and recorded before a stop signal acts.
+                    with procs.blocked():
+                        lock, holder = hold.take_address(address, me)
+                        self.address_lock = lock
                 except hold.LockError as e:
                     raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)
                 if lock or not given or not holder or hold.alive(holder):
@@ -244,9 +308,10 @@ class Place:
                                   " or give another" % (address, by))
                 continue
             if not given and not hold.sip_port_free(address):
+                self.address_lock = None
                 lock.remove()
                 continue
-            self.address_lock, self.address = lock, address
+            self.address = address
             self.lock.write(self.record())
             return
         raise Failed("run: no free loopback address for the phone")
@@ -262,27 +327,44 @@ class Place:
             else:
                 os.unlink(path)
         open(os.path.join(self.folder, MARK), "w").close()
-        self.logs = os.path.join(self.folder, "logs")
-        os.makedirs(self.logs)
+        logs = os.path.join(self.folder, "logs")
+        os.makedirs(logs)
+        self.logs = logs
 
     def hold_queue_key(self):
         """The GUI's queue key (of kolven/appl) held as the test roots hold
         theirs; the lock file records it for whoever ends this run."""
-        self.key, self.key_fd = hold.hold_queue_key(self.folder)
+        with procs.blocked():
+            self.key, self.key_fd = hold.hold_queue_key(self.folder)
         self.lock.write(self.record())
 
+    def refused(self):
+        """A run refused once it held its folder: it says so there, and
+        leaves nothing it made."""
+        if self.claimed:
+            self.state("stopped", best_effort=True)
+        self.unmake()
+
+    def unmake_unfilled(self):
+        """A run that stopped before it made its folder anew leaves nothing
+        it made (its mark and lock files, the folders it made)."""
+        if self.logs is None:
+            self.unmake()
+
     def unmake(self):
-        """A refused run leaves no folder it made."""
-        if self.made is None:
-            return
-        if self.lock is not None:
-            self.lock.close()
-            self.lock = None
-        for name in (LOCK, MARK):
+        """A refused run leaves no folder or file it made."""
+        for lock in (self.lock, self.lock_file):
+            if lock is not None:
+                lock.close()
+        self.lock = self.lock_file = None
+        for name in self.made_files:
             try:
                 os.unlink(os.path.join(self.folder, name))
             except OSError:
                 pass
+        self.made_files = []
+        if self.made is None:
+            return
         path = self.folder
         while True:
             try:
@@ -296,10 +378,21 @@ class Place:
 
     def release(self):
         """The queue, its key and the address let go; the folder's record
-        says the run stopped (its lock goes with this process)."""
+        says the run stopped (its lock goes with this process). Each goes
+        whatever fails before it; the first failure is raised then."""
+        failed = []
+
+        def step(do, *args):
+            try:
+                do(*args)
+            except OSError as e:
+                failed.append(e)
         if self.key is not None:
-            hold.remove_queue(self.key)
-            hold.release_queue_key(self.key, self.key_fd)
-        self.state("stopped")
+            step(hold.remove_queue, self.key)
+            step(hold.release_queue_key, self.key, self.key_fd)
+        self.state("stopped", best_effort=True)
         if self.address_lock is not None:
-            self.address_lock.remove()
+            step(self.address_lock.remove)
+            self.address_lock = None
+        if failed:
+            raise failed[0]

@@ -12,6 +12,18 @@ PR_SET_PDEATHSIG = 1
 STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 
 
+class StopState:
+    """Where ./run is in its stop: the first stop signal stops it; one that
+    comes while it stops hurries the stop (what is left is ended at once)."""
+
+    def __init__(self):
+        self.stopping = False
+        self.hurried = False
+
+
+state = StopState()
+
+
 def status(signum):
     """The exit status of a program a signal stopped, as a shell gives it."""
     return 128 + int(signum)
@@ -74,6 +86,57 @@ class Wakeup:
         finally:
             os.close(fd)
         return proc.returncode
+
+    def end(self, proc, name, say, group=False, ask=True, kill_after=10.0, tell_after=3.0, given_up=5.0):
+        """Ends proc within bounds: SIGTERM (to its process group with
+        group; none when not ask, for one that ends by itself), SIGKILL after kill_after s or at once when the stop is
+        hurried, and no more wait given_up s after that; once tell_after s
+        passed it says what it waits for. Whether it ended."""
+        def send(sig):
+            try:
+                if group:
+                    os.killpg(proc.pid, sig)
+                else:
+                    os.kill(proc.pid, sig)
+            except OSError:
+                pass
+        if proc.poll() is not None:
+            if group:
+                send(signal.SIGKILL)  # what is left of its group
+            return True
+        if ask:
+            send(signal.SIGTERM)
+        start = time.monotonic()
+        killed = told = None
+        try:
+            fd = os.pidfd_open(proc.pid)
+        except OSError:
+            fd = None
+        try:
+            while proc.poll() is None:
+                now = time.monotonic() - start
+                if killed is None and (state.hurried or now >= kill_after):
+                    send(signal.SIGKILL)
+                    killed = now
+                if killed is not None and now - killed >= given_up:
+                    say("run: %s (pid %d) did not end even when killed; going on without it" % (name, proc.pid))
+                    return False
+                if told is None and now >= tell_after:
+                    told = now
+                    say("run: waiting for %s (pid %d) to end (%s)" % (
+                        name, proc.pid, "killed" if killed is not None else
+                        "killed after %d s; Ctrl-C kills it now" % kill_after))
+                timers = [given_up - (now - killed)] if killed is not None else [kill_after - now]
+                if told is None:
+                    timers.append(tell_after - now)
+                self.wait([] if fd is None else [fd], max(min(timers), 0) if fd is not None else
+                          min(min(timers), 0.1))
+        finally:
+            if fd is not None:
+                os.close(fd)
+        if group:
+            send(signal.SIGKILL)
+        return True
 
     def read_through(self, fd, on_data):
         """What fd gives until its end, each piece to on_data as it comes.

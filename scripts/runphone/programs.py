@@ -7,6 +7,7 @@ import os
 import re
 
 from . import follow
+from .children import last_line
 from .errors import Failed
 from .output import quoted
 
@@ -90,7 +91,7 @@ class Programs:
     def start_board(self):
         proc = self.start("simboard", [os.path.join(self.build, "platform", "board", "simboard")])
         sock = os.path.join(self.place.folder, "tmp", "simboard", "devio.sock")
-        self.children.wait_for(lambda: os.path.exists(sock), 10, proc)
+        self.children.wait_for(lambda: os.path.exists(sock), 10, proc, "simboard")
 
     def start_pbx(self):
         pbx = os.path.join(self.src, "tests", "peers", "pbx", "pbx.py")
@@ -110,9 +111,10 @@ class Programs:
         proc = self.start("pbx", ["/usr/bin/python3", pbx, "--root", self.place.folder, "--lease", self.place.address,
                                   "--mac", MAC1, "--watch-pid", str(os.getpid())] + (["--tls"] if self.tls else []))
         ready = os.path.join(self.place.folder, "pbx", "pbx.json")
-        if not self.children.wait_for(lambda: os.path.getsize(ready) > 0 if os.path.exists(ready) else False, 15, proc):
-            with open(self.log("pbx"), errors="replace") as f:
-                raise Failed("run: the local PBX did not start\n" + f.read().rstrip())
+        if not self.children.wait_for(lambda: os.path.getsize(ready) > 0 if os.path.exists(ready) else False, 15, proc,
+                                      "the local PBX stand-in (pbx.py)"):
+            raise Failed("run: the local PBX stand-in (pbx.py) did not start within 15 s (%s)" % last_line(
+                self.log("pbx")))
         self.pbx = self.read_json(ready)
         self.site = {"root": self.pbx["www"], "record": self.pbx["record"]}
         # A plain SIP phone to call this one from: baresip as user 202, a
@@ -151,15 +153,15 @@ class Programs:
             try:
                 with open(tools, errors="replace") as f:
                     return [line.rstrip("\n") for line in f if line.startswith("queltk420_")]
-            except OSError:
+            except FileNotFoundError:
                 return []
         before = len(scripts())
         splash = self.children.spawn([os.path.join(self.build, "tools", "bootsplash", "bootsplash")],
                                      log=self.log("bootsplash"), append=True, role="splash")
-        self.children.wait_for(lambda: len(scripts()) > before, 30, splash)
+        self.children.wait_for(lambda: len(scripts()) > before, 30, splash, "bootsplash")
         found = scripts()[before:]
         if not found:
-            raise Failed("run: bootsplash started no start script (see %s)" % self.log("bootsplash"))
+            raise Failed("run: the boot splash started no start script within 30 s (see %s)" % self.log("bootsplash"))
         self.say("run: bootsplash started " + found[-1])
         return found[-1]
 
@@ -251,7 +253,7 @@ class Programs:
         # start: let deskui write them first.
         cfg = os.path.join(self.place.folder, "kolven", "config", "BoundSipPhone")
         kept = [os.path.join(cfg, n + ".cnfg") for n in ("volume", "ringer", "display", "accessories")]
-        self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, self.deskui)
+        self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, self.deskui, "deskui")
         self.start_phonecore()
         self.say("run: simboard, deskui, phonecore and the PBX stand-in started in %s; their logs in %s (phonecore's"
                  " debug log: kolven/ramdisk/debugLogFile); Ctrl-C stops" % (self.place.folder, self.place.logs))

@@ -25,8 +25,18 @@ def has_terminal():
         return False
 
 
-def by_hand(installer):
-    return "install them on a terminal with %s, then start ./run again" % quoted(installer)
+def by_hand(installer, missing=None):
+    """The advice for packages ./run could not install: the installer on a
+    terminal (and, with the missing packages, an administrator's apt-get
+    where sudo refuses this user)."""
+    admin = " (or, where sudo refuses you, ask an administrator to run %s)" % quoted(
+        "apt-get", "install", "-y", *missing) if missing else ""
+    return "install them on a terminal with %s%s, then start ./run again" % (quoted(installer), admin)
+
+
+def for_admin(missing):
+    return "ask an administrator to install them (%s), then start ./run again" % quoted(
+        "apt-get", "install", "-y", *missing)
 
 
 def sudo(wakeup, args, quiet):
@@ -54,17 +64,16 @@ def authenticate(wakeup, missing, installer, say):
         if sudo(wakeup, ["-n", "true"], quiet=True) == 0:
             return
     except OSError as e:
-        raise Failed("run: packages are missing (%s) and this ./run is not root and cannot run sudo (%s): install"
-                     " them as root with %s, then start ./run again" % (" ".join(missing), e.strerror,
-                                                                         quoted(installer)))
+        raise Failed("run: packages are missing (%s) and this ./run is not root and cannot run sudo (%s): %s" % (
+            " ".join(missing), e.strerror, for_admin(missing)))
     if not has_terminal():
         raise Failed("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask without a"
                      " terminal: %s" % (" ".join(missing), by_hand(installer)))
     say("run: packages are missing (%s); sudo asks for your password to install them" % " ".join(missing))
     rc = sudo(wakeup, ["-v"], quiet=False)
     if rc != 0:
-        raise Failed("run: sudo did not let this ./run install the missing packages (status %d), nothing was"
-                     " installed: %s" % (rc, by_hand(installer)))
+        raise Failed("run: sudo did not let this ./run install the missing packages (%s; status %d), nothing was"
+                     " installed: %s" % (" ".join(missing), rc, for_admin(missing)))
 
 
 def apart(setup):

@@ -12,13 +12,16 @@ it is killed outright.
 Its parts: place (the folder and what it holds), build (install and
 build), children and programs (what it starts and their stop), follow
 (the loop that follows the logs) and guide."""
+import errno
 import os
 import signal
 import sys
+import tempfile
+import traceback
 
 from . import follow, guide, hold, procs
 from .build import Build
-from .children import Children
+from .children import NEEDED_MB, Children
 from .errors import Failed, Refused, Stop
 from .output import Output
 from .place import LOCK, Place
@@ -26,21 +29,25 @@ from .programs import Programs
 
 
 def on_signal(signum, frame):
-    # The first one stops ./run; the stop itself is never cut short.
+    """The first stop signal stops ./run; one that comes while it stops
+    hurries the stop (procs.Wakeup.end): what is left ends at once."""
+    if procs.state.stopping:
+        procs.state.hurried = True
+        return
     quiet()
     raise Stop(procs.status(signum))
 
 
 def quiet():
-    for s in procs.STOP_SIGNALS:
-        signal.signal(s, lambda *_: None)
+    """From here on ./run stops: no signal cuts its stop short."""
+    procs.state.stopping = True
 
 
 class Run:
-    def __init__(self, args, wakeup):
+    def __init__(self, args, wakeup, out):
         self.src = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         second = "--second-phone" in args[1:]
-        self.out = Output()
+        self.out = out
         say = self.out.say
         self.place = Place(self.src, args[0], second, say, wakeup.sleep)
         self.children = Children(dict(os.environ, **{hold.MARK_VAR: self.place.mark}), say, wakeup)
@@ -64,9 +71,11 @@ class Run:
     def main(self):
         place = self.place
         place.check_address()
+        place.check_sockets()
         if not os.environ.get("RUN_BUILD"):
             self.build.check_deps()
         place.check_root()
+        place.check_locks()
         if place.second and not self.joins():
             raise Refused("run: --second-phone joins a running ./run with the same RUN_ROOT: none runs in %s; start"
                           " ./run first, or give this one the RUN_ROOT that ./run was started with" % place.first)
@@ -87,38 +96,63 @@ class Run:
         place.state("running")
         follower.run()
 
-    def stop(self):
+    def stop(self, told_before=False):
         """Whole, whatever comes meanwhile: the installation first, then the
-        programs in reverse order, then whatever carries this run's mark."""
+        programs in reverse order, then whatever carries this run's mark.
+        Each step within bounds, and each goes on when one fails."""
         quiet()
-        self.place.state("stopping")
         self.say("", "run: stopping")
-        self.build.end_install()
-        self.children.stop(self.place.mark, self.programs.stop_splash)
-        self.place.release()
-        self.children.end_watcher()
-        self.say("run: stopped" + ("; logs in " + self.place.logs if self.place.logs else ""))
+        place = self.place
+        told = told_before
+        for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
+                     lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
+                     place.unmake_unfilled, self.children.end_watcher):
+            try:
+                step()
+            except Exception as e:  # noqa: BLE001 (the stop goes on whatever fails)
+                # Told once: the run's own failure is the one that counts.
+                if not told:
+                    self.say(failure(e, place.logs, "while it stopped, "))
+                told = True
+        self.say("run: stopped" + ("; logs in " + place.logs if place.logs else ""))
 
 
-def unforeseen(error, logs):
-    """One sentence for an error nobody foresaw; its details in a file."""
-    import tempfile
-    import traceback
+def failure(error, logs, when=""):
+    """One sentence for what stopped ./run: a file-system or process call
+    that failed, told with what to do, else an error nobody foresaw, its
+    details in a file."""
+    if isinstance(error, OSError) and error.errno in (errno.ENOSPC, errno.EDQUOT):
+        return ("run: %s%s: %s: the file system is full: ./run needs about %d MB free in its folder (RUN_ROOT) and"
+                " some kB in /tmp and TMPDIR: free some space there, or set RUN_ROOT to a folder on another file"
+                " system" % (when, error.filename or "writing a file", error.strerror, NEEDED_MB))
+    if isinstance(error, OSError) and error.errno in (errno.EACCES, errno.EPERM, errno.EROFS):
+        return ("run: %s%s: %s: set RUN_ROOT to a folder you can write (and TMPDIR, if set, to one too)"
+                % (when, error.filename or "writing a file", error.strerror))
+    return unforeseen(error, logs, "came while it stopped" if when else "stopped it")
+
+
+def unforeseen(error, logs, what="stopped it"):
+    """One sentence for an error nobody foresaw; its details in a file in
+    the log folder, else in TMPDIR (or /tmp), and only there."""
     details = "".join(traceback.format_exception(error))
+    folder = logs if logs and os.path.isdir(logs) else (os.environ.get("TMPDIR") or "/tmp")
+    path = None
     try:
-        if logs and os.path.isdir(logs):
+        if folder == logs:
             path = os.path.join(logs, "run-error.txt")
-            with open(path, "w") as f:
-                f.write(details)
+            fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, 0o644)
         else:
-            fd, path = tempfile.mkstemp(prefix="run-error-", suffix=".txt")
+            fd, path = tempfile.mkstemp(prefix="run-error-", suffix=".txt", dir=folder)
+        try:
             with os.fdopen(fd, "w") as f:
                 f.write(details)
-        where = "its details are in " + path
-    except OSError:
-        return "run: an unforeseen error stopped it: %s\n%s" % (error, details.rstrip())
-    return "run: an unforeseen error stopped it (%s: %s); %s: please report them" % (
-        type(error).__name__, error, where)
+        except OSError:
+            os.unlink(path)
+            raise
+        where = "its details are in %s: please report them" % path
+    except OSError as e:
+        where = "its details could not be written to %s (%s): please report this line" % (folder, e.strerror)
+    return "run: an unforeseen error %s (%s: %s); %s" % (what, type(error).__name__, error, where)
 
 
 def main(argv):
@@ -126,13 +160,17 @@ def main(argv):
         if arg not in ("--production", "--tls", "--second-phone"):
             sys.stderr.write("usage: ./run [--production] [--tls] | ./run --second-phone\n")
             return 2
-    run = Run(argv, procs.Wakeup())
+    # The stop signals wait (blocked since ./run's first byte) for these
+    # handlers; each then acts inside the guard below.
     signal.signal(signal.SIGCHLD, lambda *_: None)
     for s in procs.STOP_SIGNALS:
         signal.signal(s, on_signal)
-    signal.pthread_sigmask(signal.SIG_UNBLOCK, procs.STOP_SIGNALS)
+    run = None
+    out = Output()
     try:
         try:
+            run = Run(argv, procs.Wakeup(), out)
+            signal.pthread_sigmask(signal.SIG_UNBLOCK, procs.STOP_SIGNALS)
             run.main()
             status = 0
         except Stop as e:
@@ -140,23 +178,26 @@ def main(argv):
         except Failed as e:
             quiet()
             if e.text:
-                run.say(e.text)
+                out.say(e.text)
             status = e.status
         except Refused as e:
             quiet()
-            if run.place.claimed:
-                run.place.state("stopped")
-            run.place.unmake()
-            sys.stderr.write(str(e) + "\n")
+            if run is not None:
+                run.place.refused()
+            out.say_error(str(e))
             return 1
-        except Exception as e:
+        except Exception as e:  # noqa: BLE001 (one sentence, whatever it is)
             quiet()
-            run.say(unforeseen(e, run.place.logs))
+            out.say(failure(e, run.place.logs if run is not None else None))
             status = 1
     except Stop as e:
+        # A signal while the failure was told: the stop goes on.
         status = e.status
-    if run.place.claimed:
-        run.stop()
-    elif status in (procs.status(s) for s in procs.STOP_SIGNALS):
-        run.say("", "run: stopping", "run: stopped")
+    if run is not None and run.place.claimed:
+        run.stop(told_before=status not in [0] + [procs.status(s) for s in procs.STOP_SIGNALS])
+        return status
+    if run is not None:
+        run.place.unmake()  # stopped as it took its folder
+    if status in (procs.status(s) for s in procs.STOP_SIGNALS):
+        out.say("", "run: stopping", "run: stopped")
     return status

@@ -1,6 +1,6 @@
 // The phone's reboot as ./run makes it: phonecore stops and starts again
-// while deskui runs on. Once the phone has registered again, a call typed
-// on the keypad is placed as any other: baresip rings.
+// while deskui and the board run on. Once the phone has registered again, a
+// call typed on the keypad is placed as any other: baresip rings.
 #include "StandInCall.h"
 
 namespace {
@@ -43,6 +43,33 @@ TEST_F(RebootCall, FirstKeypadCallAfterEachRebootRingsTheCallee)
         ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
         ASSERT_TRUE(WaitFor([&] { return Count(GuiLog(), "Remove call Id:") >= round; })) << GuiLog();
     }
+}
+
+// bench/call_memory.sh's order: baresip calls the phone, hook up answers,
+// hook down ends it, the phone reboots a second later and 202 is typed a
+// second after it has registered again: baresip rings. (Keys typed before,
+// while the new daemon has not yet told the GUI it starts, are lost as
+// during a reboot on the board.)
+TEST_F(RebootCall, KeypadCallAfterAHandsetCallAndAReboot)
+{
+    auto peer = StartBaresip();
+    ASSERT_TRUE(peer->command("dial", nullptr, SipUri()));
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << Log();
+    ASSERT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "Call established"); })) << peer->out();
+    ASSERT_EQ(Board("hook down"), "ok");
+    ASSERT_TRUE(BackHome()) << Log() << GuiLog();
+    Pause(1000);
+    ASSERT_TRUE(Reboot()) << Startup();
+    Pause(1000);
+    Keys("202");
+    ASSERT_TRUE(WaitFor([&] { return Rung(*peer) >= 1; })) << Log() << GuiLog() << pbx_->KamailioLog();
+    ASSERT_TRUE(peer->command("accept"));
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    // Typed with the handset down, the call is hands-free: the speaker key
+    // ends it.
+    ASSERT_EQ(Board("key 0x113"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ RUN = os.path.join(SRC, "run")
 MARK = ".made-by-run"
 sys.path.insert(0, os.path.join(SRC, "scripts"))
 from runphone import follow, hold  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sweep  # noqa: E402
+from sweep import PRIVATE_TMP, lines_of  # noqa: E402
 
 # (log, line, shown)
 LINES = [
@@ -181,9 +184,16 @@ def chown_tree(folder, uid):
             os.lchown(os.path.join(top, name), uid, uid)
 
 
+def procs_stop_signals():
+    return (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+
+
 def traceback_in(text):
     return "Traceback (most recent call last)" in text
 
+
+# The PATH of an ordinary user's shell.
+USER_PATH = "/usr/local/bin:/usr/bin:/bin"
 
 # uids with no passwd entry, this process's alone: an ordinary user, and another.
 TEST_UID = 3000000 + os.getpid() % 1000000
@@ -397,6 +407,7 @@ class RunCase(unittest.TestCase):
             # A command as ./run printed it, its RUN_ROOT its own.
             argv = ["bash", "-c", pasted]
             env.pop("RUN_ROOT")
+            env["PATH"] = USER_PATH
         if own_pids:
             # pid 1 of a pid namespace of its own (its own /proc), where each
             # process it starts takes the next pid.
@@ -812,6 +823,8 @@ class Stops(InTree):
         main = threading.get_native_id()
         for what, wait, shown in cases:
             with self.subTest(what):
+                # Each a run of its own: not stopping yet.
+                procs.state = procs.StopState()
                 for s in procs.STOP_SIGNALS:
                     signal.signal(s, supervisor.on_signal)
                 signal.signal(signal.SIGUSR1, lambda *_: None)
@@ -921,6 +934,7 @@ class Users(RunCase):
             ("the password typed, Ctrl-C while it installs", "tty", b"secret\n", "installing", 130, True),
             ("the password typed, it goes on to build", "tty", b"secret\n", "building", 143, True),
             ("Ctrl-C at the prompt", "tty", b"\x03", None, 130, False),
+            ("a wrong password: sudo refuses", "tty", b"wrong\n", None, 1, False),
             ("no terminal", None, None, None, 1, False),
         ]
         for what, terminal, typed, stop_at, status, installed in cases:
@@ -954,6 +968,12 @@ class Users(RunCase):
                     self.assertFalse(os.path.exists(os.path.join(state, "apt.calls")), out)
                 else:
                     self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ", out)
+                if typed == b"wrong\n":
+                    # What to ask an administrator for, not the installer that fails the same way.
+                    self.assertIn("run: sudo did not let this ./run install the missing packages"
+                                  " (run-test-absent-package; status 1), nothing was installed: ask an administrator to"
+                                  " install them (apt-get install -y run-test-absent-package), then start ./run again\n",
+                                  out)
                 self.assertEqual(processes_of(root), [])
 
     def other_lock(self, address, held, folder="/elsewhere/run-root"):
@@ -1182,6 +1202,362 @@ class Refusals(InTree):
                     self.end(first, root)
 
 
+class Failures(RunCase):
+    """What fails or stops ./run outside the steps it names: a full file
+    system, a signal in its first instant, a program that ends at once, a
+    folder whose sockets do not fit, the host's lock folder, the advice it
+    gives; each one sentence, no traceback, its stop whole."""
+
+    def private_tmp(self, root, setup="", size=None, script=RUN, user=None, **kw):
+        """./run (script) in a private /tmp: its output (with its status and
+        the listings) once it ended."""
+        wrapper = os.path.join(self.folder(), "run-private")
+        with open(wrapper, "w") as f:
+            f.write(PRIVATE_TMP)
+        os.chmod(wrapper, 0o755)
+        env = dict(kw.pop("env", {}), SETUP=setup, SIZE=size or "", RUN_SCRIPT=script,
+                   RUN_AS="" if user is None else str(user))
+        run = self.start(root, script=wrapper, env=env, **kw)
+        return self.finish(run, 120)
+
+    def assert_one_sentence(self, out, words, stopped=True):
+        """The run's own lines: one sentence with words in it (and the stop
+        lines once each when stopped), no traceback, a non-zero status."""
+        said = [line for line in out.splitlines() if line and not line.startswith(("before ", "after ", "status ",
+                                                                                  "locks "))]
+        self.assertFalse(traceback_in(out), out)
+        stops = ["run: stopping", "run: stopped"]
+        told = [line for line in said if not line.startswith(tuple(stops))]
+        self.assertEqual(len(told), 1, out)
+        self.assertTrue(told[0].startswith("run: "), out)
+        for word in words:
+            self.assertIn(word, told[0])
+        if stopped:
+            self.assertEqual([line for line in said if line.startswith(tuple(stops))][-2:][0], "run: stopping", out)
+            self.assertEqual(sum(line.startswith("run: stopped") for line in said), 1, out)
+            self.assertEqual(sum(line == "run: stopping" for line in said), 1, out)
+        else:
+            self.assertNotIn("run: stopping", out)
+        self.assertNotEqual(lines_of(out, "status"), ["0"], out)
+
+    def test_a_full_file_system_is_one_sentence_and_leaves_nothing(self):
+        # (what, /tmp's size, filled, RUN_ROOT, words of the sentence)
+        cases = [
+            ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["file system is full", "MB"]),
+            ("the folder on 1 MB", "1m", False, "/tmp/root", ["is full", "MB"]),
+            ("the folder on 4 MB", "4m", False, "/tmp/root", ["is full", "MB"]),
+        ]
+        for what, size, filled, root, words in cases:
+            with self.subTest(what):
+                fill = "dd if=/dev/zero of=/tmp/fill bs=4k 2>/dev/null; " if filled else ""
+                rc, out = self.private_tmp(root, fill, size)
+                self.assert_one_sentence(out, words)
+                self.assertEqual(lines_of(out, "status"), ["1"], out)
+                before, after = set(lines_of(out, "before")), set(lines_of(out, "after"))
+                # Its folder, when it made it anew, holds its logs; else
+                # nothing of it is left. The host's lock folder stays.
+                made = [p for p in after - before if not p.startswith("/tmp/phone-run-locks")]
+                if made:
+                    self.assertIn(root + "/logs", made, out)
+                self.assertEqual([p for p in made if not p.startswith(root + "/")  and p != root], [], out)
+                self.assertEqual(before - after, set(), out)
+                self.assertEqual(processes_of(root), [])
+
+    def test_a_signal_in_its_first_instant_stops_it_with_its_stop_lines(self):
+        # A stop signal sent before ./run's Python runs its first line, held
+        # until then: it acts inside the stop's guard.
+        for sig in procs_stop_signals():
+            with self.subTest(signal=sig.name):
+                root = os.path.join(self.folder(), "root")
+
+                def pending():
+                    signal.pthread_sigmask(signal.SIG_BLOCK, [sig])
+                    os.kill(os.getpid(), sig)
+                env = dict(os.environ, RUN_ROOT=root, RUN_BUILD=BUILD, RUN_ADDRESS=own_loopback_address())
+                run = subprocess.Popen([RUN], env=env, cwd=self.folder(), stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                       start_new_session=True, preexec_fn=pending)
+                out, _ = run.communicate(timeout=60)
+                self.assertEqual(run.returncode, 128 + sig, out)
+                self.assertEqual(out, "\nrun: stopping\nrun: stopped\n", out)
+                self.assertFalse(os.path.exists(root))
+        # Whatever Python runs before ./run's first line runs with the stop
+        # signals held: a Ctrl-C then waits for ./run's handler.
+        with open(RUN) as f:
+            interpreter = shlex.split(f.readline()[2:])
+        if interpreter[0].endswith("/env") and interpreter[1] == "-S":
+            interpreter = interpreter[:1] + shlex.split(" ".join(interpreter[2:]))
+        probe = os.path.join(self.folder(), "probe")
+        with open(probe, "w") as f:
+            f.write("print(open('/proc/self/status').read().split('SigBlk:')[1].split()[0])\n")
+        held = int(subprocess.run(interpreter + [probe], capture_output=True, text=True, check=True).stdout, 16)
+        self.assertEqual([s.name for s in procs_stop_signals() if not held & (1 << (s - 1))], [])
+
+    def test_a_signal_at_any_moment_of_its_start_gives_its_stop_lines(self):
+        # (the pause before Ctrl-C to its group, in seconds)
+        for pause in (0, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0):
+            with self.subTest(pause=pause):
+                root = os.path.join(self.folder(), "root")
+                run = self.start(root)
+                time.sleep(pause)
+                os.killpg(run.pid, signal.SIGINT)
+                rc, out = self.finish(run, 60)
+                self.assertFalse(traceback_in(out), out)
+                if rc != -signal.SIGINT:
+                    # Ended by the signal before Python ran (silent), else
+                    # with its stop lines.
+                    self.assertEqual(rc, 130, out)
+                    self.assertRegex(out, r"^(.*\n)*\nrun: stopping\n(.*\n)*run: stopped(; logs in .*)?\n$")
+                else:
+                    self.assertEqual(out, "")
+                self.assertEqual(processes_of(root), [])
+
+    def test_paths_outside_its_steps_are_one_sentence(self):
+        # A RUN_ROOT typed relative in a folder that was deleted.
+        gone = self.folder()
+        wrapper = os.path.join(self.folder(), "run-gone")
+        with open(wrapper, "w") as f:
+            f.write("#!/bin/sh\ncd %s && rmdir %s && exec %s\n" % (shlex.quote(gone), shlex.quote(gone), shlex.quote(RUN)))
+        os.chmod(wrapper, 0o755)
+        root = os.path.join(gone, "rel")
+        rc, out = self.finish(self.start(root, script=wrapper, typed="rel"), 60)
+        self.assertEqual(rc, 1, out)
+        self.assertRegex(out, r"^run: refused: RUN_ROOT=rel names a folder from the folder ./run was started in, which"
+                              r" is gone [^\n]*\n$")
+        # Its watcher gone before a Ctrl-C: the stop goes on.
+        src = self.standin_tree("exit 1\n", ["dpkg"])
+        wrapper = os.path.join(self.folder(), "run")
+        with open(wrapper, "w") as f:
+            f.write(AT_START.format(scripts=os.path.join(src, "scripts"), child="cmake", what="watcher killed",
+                                    act="import gc; w = [o for o in gc.get_objects() if type(o).__name__ =="
+                                        " 'Children'][0].watcher; w.kill(); w.wait(); os.kill(os.getpid(),"
+                                        " signal.SIGINT)"))
+        os.chmod(wrapper, 0o755)
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src), 120)
+        self.assertEqual(rc, 130, out)
+        self.assertFalse(traceback_in(out), out)
+        # (a watcher that is gone is no fault of the stop)
+        self.assertRegex(out, r"\nrun: stopping\nrun: stopped; logs in .*\n$")
+        self.assertTrue(wait_for(lambda: not processes_of(root), 10), processes_of(root))
+
+    def test_a_program_that_ends_at_once_or_a_folder_too_long_is_named(self):
+        # A board that exits at once: a build of its own, the rest the real one.
+        build = self.folder("run-build-")
+        for rel in ("platform/dsp/dspimage", "tools/bootsplash/bootsplash", "deskui/app/deskui",
+                    "phonecore/core/phonecore"):
+            os.makedirs(os.path.dirname(os.path.join(build, rel)), exist_ok=True)
+            os.symlink(os.path.join(BUILD, rel), os.path.join(build, rel))
+        board = os.path.join(build, "platform", "board", "simboard")
+        os.makedirs(os.path.dirname(board))
+        with open(board, "w") as f:
+            f.write("#!/bin/sh\necho 'simboard: no board here'\nexit 3\n")
+        os.chmod(board, 0o755)
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.start(root, build=build), 120)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("run: simboard ended as it started (status 3; its log's last line: simboard: no board here; see %s)"
+                      % os.path.join(root, "logs", "simboard.log"), out)
+        self.assertNotIn("bootsplash", out)
+        self.assertFalse(traceback_in(out), out)
+        self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in .*\n$")
+        # A folder whose sockets do not fit in a socket address (107 bytes):
+        # refused before anything is made.
+        base = self.folder()
+        for extra, refused in ((0, False), (1, True)):
+            with self.subTest(extra=extra):
+                # The board's control socket is the longest path.
+                root = os.path.join(base, "r" * (107 - len(base) - 1 - len("/tmp/simboard/control.sock") + extra))
+                run = self.start(root, build=build)
+                if refused:
+                    rc, out = self.finish(run, 60)
+                    self.assertEqual(rc, 1, out)
+                    self.assertRegex(out, r"^run: refused: the phone's folder %s is too long for the Unix sockets"
+                                          r" [^\n]* at most 107 fit\), so it makes nothing and starts nothing: set"
+                                          r" RUN_ROOT to a folder at most %d bytes long\n$" % (re.escape(root), len(root) - 1))
+                    self.assertFalse(os.path.exists(root))
+                else:
+                    # One byte shorter: its board starts (and ends, as above).
+                    rc, out = self.finish(run, 120)
+                    self.assertIn("run: simboard ended as it started", out)
+
+
+class Bounds(RunCase):
+    """Every wait of the stop ends: on its event, else within its bound."""
+
+    def test_a_stop_that_waits_says_for_what_and_a_second_signal_ends_it_at_once(self):
+        # A board that ignores SIGTERM and never makes its socket: the stop
+        # waits for it. (a second signal once it says so, the status)
+        build = self.folder("run-build-")
+        board = os.path.join(build, "platform", "board", "simboard")
+        os.makedirs(os.path.dirname(board))
+        os.makedirs(os.path.join(build, "platform", "dsp"))
+        os.symlink(os.path.join(BUILD, "platform", "dsp", "dspimage"), os.path.join(build, "platform", "dsp", "dspimage"))
+        with open(board, "w") as f:
+            f.write("#!/bin/sh\ntrap '' TERM\necho $$ >\"$PHONE_ROOT/board.pid\"\nwhile :; do sleep 1; done\n")
+        os.chmod(board, 0o755)
+        for again in (False, True):
+            with self.subTest(again=again):
+                root = os.path.join(self.folder(), "root")
+                run = self.start(root, build=build)
+                pid = os.path.join(root, "board.pid")
+                self.assertTrue(wait_for(lambda: os.path.exists(pid) or run.poll() is not None, 60), run.out.text())
+                os.kill(run.pid, signal.SIGTERM)
+                said = run.out.wait(r"^run: waiting for simboard \(pid \d+\) to end \(killed after 10 s; Ctrl-C kills"
+                                    r" it now\)$", 30)
+                self.assertTrue(said, run.out.text())
+                if again:
+                    os.kill(run.pid, signal.SIGINT)
+                    # At once, not after the 10 s bound.
+                    rc, out = self.finish(run, 5)
+                else:
+                    rc, out = self.finish(run, 60)
+                self.assertEqual(rc, 143, out)
+                self.assertFalse(traceback_in(out), out)
+                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in .*\n$")
+                with open(pid) as f:
+                    self.assertFalse(running(int(f.read())), out)
+
+    def test_a_second_signal_while_the_installation_ends_leaves_it_to_end_by_itself(self):
+        src = self.standin_tree(": >installing; sleep 5; : >installed\n", ["run-test-absent-package"])
+        root = os.path.join(self.folder(), "root")
+        run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "installing")) or run.poll() is not None,
+                                 120), run.out.text())
+        os.kill(run.pid, signal.SIGTERM)
+        self.assertTrue(run.out.wait("^run: the package installation ends first", 30), run.out.text())
+        os.kill(run.pid, signal.SIGINT)
+        rc, out = self.finish(run, 4)
+        self.assertEqual(rc, 143, out)
+        self.assertRegex(out, r"\nrun: the package installation \(pid \d+\) goes on by itself; the next ./run in this"
+                              r" folder waits for it\nrun: stopped; logs in .*\n$")
+        self.assertFalse(os.path.exists(os.path.join(src, "installed")), out)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "installed")), 30), out)
+
+    def test_ending_marked_processes_and_dropping_a_lock_wait_on_the_event(self):
+        # No pause on a timer: each returns as soon as what it waits for
+        # happened (time.sleep is not called).
+        from unittest import mock
+        mark = "bounds-%d" % os.getpid()
+        # (what, the process: ends on SIGTERM at once, or after a moment)
+        for what, argv in [("ends on SIGTERM", ["sleep", "600"]),
+                           ("takes a moment", ["/usr/bin/python3", "-c", "import signal, sys, time; signal.signal("
+                                               "signal.SIGTERM, lambda *_: (time.sleep(0.3), sys.exit(0)));"
+                                               " time.sleep(600)"])]:
+            with self.subTest(what):
+                proc = subprocess.Popen(argv, env=dict(os.environ, **{hold.MARK_VAR: mark}))
+                self.addCleanup(proc.wait)
+                self.addCleanup(lambda: proc.poll() is None and proc.kill())
+                self.assertTrue(wait_for(lambda: hold.marked(mark) == [proc.pid], 10))
+                reaper = threading.Thread(target=proc.wait)
+                reaper.start()
+                with mock.patch.object(hold.time, "sleep", side_effect=AssertionError("a pause on a timer")):
+                    self.assertEqual(hold.end_marked(mark), [proc.pid])
+                reaper.join(10)
+                self.assertEqual(hold.marked(mark), [])
+        # A lock file its holder lets go a moment later.
+        path = os.path.join(self.folder(), "lock")
+        holder = subprocess.Popen(["flock", path, "sleep", "0.3"])
+        self.addCleanup(holder.wait)
+        self.assertTrue(wait_for(lambda: os.path.exists(path) and hold.held_by_other(
+            os.open(path, os.O_RDONLY | os.O_CLOEXEC), path), 10))
+        with mock.patch.object(hold.time, "sleep", side_effect=AssertionError("a pause on a timer")):
+            self.assertTrue(hold.drop_held(path, 10))
+        self.assertFalse(os.path.exists(path))
+
+
+class Advice(RunCase):
+    """Every line a refusal or failure prints works as printed for the
+    person who reads it: another user, the host's lock folder, packages
+    no one can install."""
+
+    def test_the_hosts_lock_folder_is_put_right_or_named_with_its_mending(self):
+        # (what, its set-up, run as, the sentence's words (None: it goes on), its mode after)
+        other = OTHER_UID
+        cases = [
+            ("0755 of another user, a user's run", "mkdir -m 0755 /tmp/phone-run-locks; chown %d /tmp/phone-run-locks"
+             % other, TEST_UID, "/tmp/phone-run-locks is a folder of uid %d with mode 0755: every user's ./run keeps"
+             " its address locks there, so this user cannot keep its own: have it made open to all as ./run makes it"
+             " (sudo chmod 1777 /tmp/phone-run-locks)" % other, "755"),
+            ("0755 of another user, root's run", "mkdir -m 0755 /tmp/phone-run-locks; chown %d /tmp/phone-run-locks"
+             % other, None, None, "1777"),
+            ("0700 of this user", "mkdir -m 0700 /tmp/phone-run-locks; chown %d /tmp/phone-run-locks" % TEST_UID,
+             TEST_UID, None, "1777"),
+            ("a file in its place", "echo x >/tmp/phone-run-locks", TEST_UID,
+             "/tmp/phone-run-locks is a file of root with mode 0644 where every user's ./run keeps its address locks"
+             " in a folder, and ./run deletes nothing it did not make: remove it (sudo rm -- /tmp/phone-run-locks)",
+             "644"),
+        ]
+        for what, setup, user, words, mode in cases:
+            with self.subTest(what):
+                # A folder the user can write, and a build it cannot run:
+                # a run that goes on fails at once.
+                setup += "; mkdir -m 1777 /tmp/u"
+                rc, out = self.private_tmp("/tmp/u/root", setup + "; umask 022", user=user,
+                                           env={"RUN_BUILD": "/nonexistent"}, build=None)
+                self.assertFalse(traceback_in(out), out)
+                if words:
+                    self.assertIn("run: refused: %s; this one makes nothing and starts nothing\n" % words, out)
+                    self.assertNotIn("run: stopping", out)
+                else:
+                    self.assertNotIn("refused", out)
+                self.assertEqual(lines_of(out, "locks"), [mode], out)
+
+    def private_tmp(self, root, setup="", **kw):
+        return Failures.private_tmp(self, root, setup, **kw)
+
+    def test_packages_it_cannot_install_and_a_folder_it_cannot_write_are_told_with_what_to_do(self):
+        # A name no package source has (the real apt-cache asked).
+        src = self.standin_tree("exit 100\n", ["run-test-absent-package"])
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.start(root, script=os.path.join(src, "run"), build=None, cwd=src), 120)
+        self.assertEqual(rc, 100, out)
+        self.assertIn("run: the package installation failed (status 100): deps.txt names run-test-absent-package, which"
+                      " no package source of this host has: correct %s or add the package source that has it, then"
+                      " start ./run again\n" % os.path.join(src, "deps.txt"), out)
+        # A folder this user cannot write.
+        base = self.folder()
+        os.chmod(base, 0o755)
+        rc, out = self.finish(self.start(os.path.join(base, "root"), user=TEST_UID), 60)
+        self.assertEqual(rc, 1, out)
+        self.assertRegex(out, r"^run: refused: ./run cannot make the phone's folder [^\n]* \(Permission denied\), so it"
+                              r" starts nothing: set RUN_ROOT to a folder you can write\n$")
+        # deps.txt gone: the command that restores it, pasted as the tree's
+        # owner with an ordinary user's PATH in another folder.
+        src = self.standin_tree("exit 1\n", [], owner=TEST_UID)
+        git = ["setpriv", "--reuid", str(TEST_UID), "--regid", str(TEST_UID), "--clear-groups", "env",
+               "HOME=" + src, "PATH=" + USER_PATH, "git"]
+        for args in (["init", "-q"], ["add", "-A"], ["-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "t"]):
+            subprocess.run(git + ["-C", src] + args, check=True, capture_output=True)
+        os.unlink(os.path.join(src, "deps.txt"))
+        rc, out = self.finish(self.start(os.path.join(self.user_folder(), "root"), script=os.path.join(src, "run"),
+                                         build=None, cwd=src, user=TEST_UID), 60)
+        self.assertEqual(rc, 1, out)
+        line = re.search(r"restore it \((.*)\), or give RUN_BUILD", out)
+        self.assertTrue(line, out)
+        done = subprocess.run(["bash", "-c", line.group(1)], cwd=self.user_folder(), capture_output=True, text=True,
+                              env=dict(os.environ, PATH=USER_PATH, HOME=src), preexec_fn=as_user(TEST_UID))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.exists(os.path.join(src, "deps.txt")))
+
+
+class Sweep(RunCase):
+    """A sample of the sweep (tests/run/sweep.py has the whole): the Nth
+    file-system or process call of a start and its stop fails, or sends
+    ./run a stop signal; every rule holds for each."""
+
+    def test_a_failure_or_a_signal_at_each_call_keeps_the_rules(self):
+        stop, total = sweep.count()
+        # A spread of N over the start and the stop, the last ones included.
+        ns = sorted(set([1, 2, 3, stop - 1, stop, stop + 1, total - 1, total] +
+                        list(range(4, total, max(1, total // 12)))))
+        broken = []
+        for do, name in ((sweep.fault, "fails"), (lambda n: "signal", "signalled")):
+            found = sweep.sweep(ns, do, jobs=4, report=lambda text: None)
+            broken += ["call %d %s: %s" % (n, name, "; ".join(rules)) for n, rules in sorted(found.items())]
+        self.assertEqual(broken, [])
+
+
 class Output:
     """./run's output as it comes, read line by line from a stream or a
     pty's master; on_line runs for each at once (before the next is read)."""
@@ -1322,7 +1698,10 @@ class WholeRunCase(RunCase):
 
     @staticmethod
     def paste(line, **kw):
-        return subprocess.run(["bash", "-c", line], cwd=tempfile.gettempdir(), capture_output=True, text=True, **kw)
+        """A printed line run as printed in another folder, with the PATH of
+        an ordinary user (no /usr/sbin in it)."""
+        return subprocess.run(["bash", "-c", line], cwd=tempfile.gettempdir(), capture_output=True, text=True,
+                              env=dict(os.environ, PATH=USER_PATH), **kw)
 
     @staticmethod
     def rung(root):
@@ -1692,6 +2071,15 @@ class OneFolder(WholeRunCase):
         done = self.paste(kamcmd, timeout=30)
         self.assertIn("sip:201@", done.stdout)
         self.assertNotRegex(out.text(), r"run: \S+ stopped \(status")
+
+        # The reboot restarts the daemon, which registers again.
+        reboot = [c for c in commands if c.endswith("/platform/tools/reboot")]
+        self.assertEqual(len(reboot), 1, text)
+        since = len(out.text())
+        done = self.paste(reboot[0], timeout=30)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(out.wait(r"^run: reboot requested: restarting phonecore", 30, since), out.text()[since:])
+        self.assertTrue(out.wait(r"^run: the phone has registered again", self.REGISTERED, since), out.text()[since:])
 
     def test_a_second_phone_as_the_refusal_advises_lies_beside_the_first_and_each_folder_runs_once(self):
         # RUN_ROOT with a trailing slash, as a shell's completion writes it.
