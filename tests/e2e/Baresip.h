@@ -38,14 +38,18 @@ inline double Dominant(const std::string &wav, double start, double length)
     return best;
 }
 
-// baresip as user 202, dialling dial when it is not empty.
+// baresip as user 202, dialling dial when it is not empty. Its microphone
+// is a 440 Hz sine of toneSeconds: baresip hangs up when the file ends, so
+// a call that is to last longer asks for a longer one.
 class Baresip {
 public:
-    Baresip(const std::string &dir, const peers::Pbx &pbx, const std::string &password, const std::string &dial)
+    static constexpr int kToneSeconds = 60;
+    Baresip(const std::string &dir, const peers::Pbx &pbx, const std::string &password, const std::string &dial,
+            int toneSeconds = kToneSeconds)
         : dir_(dir)
     {
         peers::RunCapture({ "/bin/mkdir", "-p", dir });
-        Sine(dir + "/tone440.wav", 440, 60);
+        Sine(dir + "/tone440.wav", 440, toneSeconds);
         std::ofstream(dir + "/accounts") << "\"Softphone 202\" <sip:202@127.0.0.1:" << pbx.sipPort()
                                          << ";transport=udp>;auth_pass=" << password << ";regint=600\n";
         chmod((dir + "/accounts").c_str(), 0600);

@@ -124,9 +124,12 @@ TEST_F(HangUpTest, FarEndReleasesFirstThenTheNextPressStartsACall)
             ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_MATURE]") > mature; })) << Log();
             ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
         }
+        // A connected call plays on its device's file (a call ringing out
+        // has nothing to play yet).
         const std::string sink = Audio(Sink(row.device));
         const off_t before = Size(sink);
-        ASSERT_TRUE(WaitFor([&] { return Size(sink) > before + 8000; }, 10)) << "the call plays on " << sink;
+        if (!ringing)
+            ASSERT_TRUE(WaitFor([&] { return Size(sink) > before + 8000; }, 10)) << "the call plays on " << sink;
         EXPECT_TRUE(Has(DspPaths(), std::string("open out ") + PathName(row.device))) << DspPaths();
         if (row.stage == Stage::Held) {
             ASSERT_TRUE(peer.command("hold"));
@@ -144,11 +147,10 @@ TEST_F(HangUpTest, FarEndReleasesFirstThenTheNextPressStartsACall)
             Use(row.device, false);
             EXPECT_TRUE(WaitFor([&] { return Count(Log(), onHook) > hooks; }, 10)) << Log();
         }
-        // The speaker's file goes on growing with the idle key-tone channel.
+        // Idle again, the device's file stops growing, the speaker's too
+        // with the key-tone channel open on it (once an error tone ran out).
         EXPECT_TRUE(WaitFor([&] { return DspPaths() == idlePaths; }, 10)) << DspPaths() << "idle:\n" << idlePaths;
-        if (row.device != Device::Speaker) {
-            EXPECT_TRUE(StopsGrowing(sink)) << sink;
-        }
+        EXPECT_TRUE(StopsGrowing(sink, 20)) << sink;
         EXPECT_EQ(dialled, Count(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]")) << "no new call";
 
         // One press (lifting the handset) starts the next call on the

@@ -1,7 +1,7 @@
 // A connected call between the whole phone and baresip carrying a steady
-// tone both ways, read in 20 ms blocks: the phone's earpiece, and the
-// phone's RTP decoded from the loopback capture, lose no block once the
-// call is connected. A block the earpiece lost is forgiven only where the
+// tone both ways, read in 20 ms blocks: the phone's earpiece, read from the
+// call's first loud block on, and the phone's RTP decoded from the loopback
+// capture lose no block. A block the earpiece lost is forgiven only where the
 // packets of either side came with a gap beyond the playout depth (a slow
 // peer, or a machine too busy for the phone's own loops) or baresip's own
 // packets held silence. The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks
@@ -13,6 +13,7 @@
 #include "simdsp/Firmware.h"
 #include "ToneBlocks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,16 +25,24 @@ using tonetest::kBlock;
 using tonetest::kQuietDb;
 constexpr double kDepthS = simdsp::firmware::kPlayoutDepthMs / 1000.0;
 
-// Runs of quiet 20 ms blocks from the first loud one on, in blocks.
+// Runs of quiet 20 ms blocks from the call's first loud block on, in
+// blocks. Answered on the handset, the earpiece may begin with the ring's
+// last frame (the path moves to the handset a frame before the ring
+// stops), then silence while the call sets up: a single loud block ahead
+// of quiet ones is that, not the call.
 std::vector<size_t> Dropouts(const std::vector<int16_t> &s)
 {
+    std::vector<bool> loud;
+    for (size_t b = 0; (b + 1) * kBlock <= s.size(); b++)
+        loud.push_back(BlockDb(&s[b * kBlock], kBlock) >= kQuietDb);
+    auto next = [&loud](size_t from) { return (size_t)(std::find(loud.begin() + (long)std::min(from, loud.size()), loud.end(), true) - loud.begin()); };
+    size_t start = next(0);
+    if (start + 1 < loud.size() && !loud[start + 1])
+        start = next(start + 1);
     std::vector<size_t> runs;
-    bool heard = false;
     size_t run = 0;
-    for (size_t b = 0; (b + 1) * kBlock <= s.size(); b++) {
-        bool loud = BlockDb(&s[b * kBlock], kBlock) >= kQuietDb;
-        heard = heard || loud;
-        if (heard && !loud) {
+    for (size_t b = start; b < loud.size(); b++) {
+        if (!loud[b]) {
             run++;
         } else if (run) {
             runs.push_back(run);
@@ -69,29 +78,30 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
 {
     const char *env = getenv("VOICE_CALL_SECONDS");
     const double seconds = env && atof(env) > 0 ? atof(env) : 20;
-    Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), SipUri());
+    // baresip's tone outlasts the call, its set-up and the reading after.
+    Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), SipUri(),
+                 (int)std::ceil(seconds) + 60);
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << Log() << peer.out();
+    // The earpiece from before the answer on, for the call's length.
+    const std::string earpiece = Audio("earpiece.wav");
+    const double from = Seconds(earpiece);
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
-
-    // The earpiece from the connection on, for the call's length.
-    const std::string earpiece = Audio("earpiece.wav");
-    ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > 0; })) << earpiece;
-    const double from = Seconds(earpiece);
     ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > from + seconds; }, (int)seconds + 30)) << earpiece;
     const double to = Seconds(earpiece);
-    // The call's channel: the one that played (else what each told).
+    // The figures of the call's own channel, the one playing to the
+    // earpiece, while the call still holds.
     std::string playout, told;
     for (int ch = 0; ch < 4 && playout.empty(); ch++) {
-        std::string p = Board("dsp " + std::to_string(ch) + " playout");
-        told += " [" + std::to_string(ch) + "] " + p;
-        if (Has(p, "played ") && !Has(p, "played 0 "))
-            playout = p;
+        const std::string path = Board("dsp " + std::to_string(ch) + " path");
+        told += " [" + std::to_string(ch) + "] " + path;
+        if (Has(path, "ok open out handset"))
+            playout = Board("dsp " + std::to_string(ch) + " playout");
     }
-    if (playout.empty())
-        playout = told;
     const std::string timing = Board("dsp timing"), dspLog = Board("dsp log");
+    ASSERT_FALSE(Has(peer.out(), "terminated")) << "the call ended inside its own window\n" << peer.out();
+    ASSERT_FALSE(playout.empty()) << "no channel plays to the earpiece:" << told;
     EXPECT_EQ(Board("hook down"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "terminated"); })) << peer.out();
 

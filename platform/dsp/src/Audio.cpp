@@ -44,6 +44,13 @@ void Put32(uint8_t *p, uint32_t v)
 uint32_t Get16(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
 uint32_t Get32(const uint8_t *p) { return Get16(p) | Get16(p + 2) << 16; }
 
+// The page size, asked once.
+uint64_t PageBytes()
+{
+    static const uint64_t page = (uint64_t)sysconf(_SC_PAGESIZE);
+    return page;
+}
+
 const double kRows[4] = { 697, 770, 852, 941 };
 const double kCols[4] = { 1209, 1336, 1477, 1633 };
 // Code of each (row, column): 1 2 3 A / 4 5 6 B / 7 8 9 C / * 0 # D.
@@ -199,11 +206,12 @@ bool WavWriter::start()
         return false;
     }
     // Mapped up to the size limit, the file grown under it as it fills.
-    size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    const uint64_t page = PageBytes();
     mapLen_ = (size_t)((kHeader + 2 * max_ + kJunk + page - 1) / page * page);
     void *p = mmap(nullptr, mapLen_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     map_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t *>(p);
-    kept_ = page;
+    kept_ = page;  // the header's page stays
+    releasing_ = true;
     if (map_ && !grow(kHeader)) {
         munmap(map_, mapLen_);
         map_ = nullptr;
@@ -245,12 +253,14 @@ void WavWriter::tail()
 
 void WavWriter::release()
 {
-    uint64_t page = (uint64_t)sysconf(_SC_PAGESIZE);
-    uint64_t done = (kHeader + 2 * count_) / page * page;
-    if (done < kept_ + kReleaseBytes)
+    uint64_t done = (kHeader + 2 * count_) / PageBytes() * PageBytes();
+    if (!releasing_ || done < kept_ + kReleaseBytes)
         return;
     // A shared mapping: the written pages stay in the file.
-    madvise(map_ + kept_, (size_t)(done - kept_), MADV_DONTNEED);
+    if (madvise(map_ + kept_, (size_t)(done - kept_), MADV_DONTNEED) != 0) {
+        releasing_ = false;  // the file is still whole; the pages stay in the process
+        return;
+    }
     kept_ = done;
 }
 

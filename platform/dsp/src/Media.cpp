@@ -141,9 +141,16 @@ struct Media::Channel {
     uint64_t nextRtcpFrame = 0;
     std::string cname;
     Playout playout{ fw::kPlayoutDepthMs * kSampleRate / 1000, fw::kFrameSamples };
-    // Received voice not heard in a row since the stream was first heard,
-    // and how late the ticks came meanwhile.
-    uint64_t gap = 0, gapLateUs = 0;
+    // Voice not heard in a row since the stream was first heard (samples),
+    // how late the ticks came meanwhile, and the counters as it began: the
+    // packets the far end numbered and those that came, samples dropped late.
+    struct Gap {
+        bool heard = false;  // the stream was heard
+        uint64_t samples = 0, lateUs = 0;
+        uint64_t numbered = 0, came = 0, late = 0;
+    } gap;
+    // RTP packets that came while the channel's RTP was not set up.
+    uint32_t beforeSetUp = 0;
     // The stream received, for the report block of the sender reports.
     struct Reception {
         bool seen = false, sinceReport = false;
@@ -177,6 +184,8 @@ struct Media::Channel {
 struct Media::Paths {
     std::vector<std::unique_ptr<WavLoop>> mic;
     std::vector<std::unique_ptr<WavWriter>> out;
+    // Frames each sink is still written after its channels went quiet.
+    uint64_t tail[kPaths] = {};
 };
 
 Media::Media() = default;
@@ -237,25 +246,50 @@ void Media::note(const char *fmt, ...)
     log_.push_back(line);
 }
 
-// Logs a stretch of received voice that was not heard once voice comes
-// again, with the playout's counters and how late the ticks came.
-void Media::trackGap(int ch, Channel &c, uint64_t played)
+// Logs a stretch of voice not heard once voice comes again, and why: the
+// far end sent none (a hold, a pause), its packets were lost on the way, or
+// they came after their place was played.
+void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
 {
     const Playout::Stats &s = c.playout.stats();
-    if (played < (uint64_t)fw::kFrameSamples) {
-        if (s.played > played || c.gap) {
-            c.gap += fw::kFrameSamples - played;
-            c.gapLateUs = std::max(c.gapLateUs, tickLateUs_);
+    const Channel::Reception &r = c.rx;
+    const uint64_t numbered = (uint64_t)r.cycles + r.maxSeq - r.baseSeq + 1;
+    Channel::Gap &g = c.gap;
+    if (heardNow < (uint64_t)fw::kFrameSamples) {
+        if (!g.heard && !heardNow)
+            return;  // the stream has not begun
+        g.heard = true;
+        if (!g.samples) {
+            g.numbered = numbered;
+            g.came = r.count;
+            g.late = s.late;
         }
+        g.samples += fw::kFrameSamples - heardNow;
+        g.lateUs = std::max(g.lateUs, tickLateUs_);
         return;
     }
-    if (!c.gap)
+    g.heard = true;
+    if (!g.samples)
         return;
-    note("channel %d: %llu ms of received voice not heard (so far samples played %llu, concealed %llu, late %llu; "
-         "restarts %llu; ticks up to %llu ms late meanwhile)",
-         ch, SampleMs(c.gap), (unsigned long long)s.played, (unsigned long long)s.concealed,
-         (unsigned long long)s.late, (unsigned long long)s.restarts, Ms(c.gapLateUs));
-    c.gap = c.gapLateUs = 0;
+    // Packets counted since the gap began; a jump of the numbers starts
+    // the count over, then nothing is known lost.
+    const uint64_t lost = numbered >= g.numbered && r.count >= g.came && numbered - g.numbered > r.count - g.came
+                              ? (numbered - g.numbered) - (r.count - g.came)
+                              : 0;
+    const uint64_t late = s.late - g.late;
+    if (!lost && !late)
+        note("channel %d: %llu ms without voice: nothing came from the far end (a hold, or its packets paused), "
+             "none lost (restarts %llu; ticks up to %llu ms late meanwhile)",
+             ch, SampleMs(g.samples), (unsigned long long)s.restarts, Ms(g.lateUs));
+    else
+        note("channel %d: %llu ms of received voice not heard: %llu packets lost on the way, %llu ms came after "
+             "their place was played (so far samples played %llu, concealed %llu, late %llu; restarts %llu; ticks up "
+             "to %llu ms late meanwhile)",
+             ch, SampleMs(g.samples), (unsigned long long)lost, SampleMs(late), (unsigned long long)s.played,
+             (unsigned long long)s.concealed, (unsigned long long)s.late, (unsigned long long)s.restarts,
+             Ms(g.lateUs));
+    g = Channel::Gap();
+    g.heard = true;
 }
 
 std::vector<Packet> Media::takeOutput()
@@ -301,6 +335,9 @@ Media::ChannelView Media::channel(int ch) const
     return v;
 }
 
+// A new source of ours starts what the channel sends. What it receives is
+// the far end's stream: it plays on (the playout starts over by itself on
+// a new far-end source; closing the RTP ends it).
 void Media::activate(Channel &c, const Command &cmd, bool update)
 {
     uint32_t ssrc = (uint32_t)cmd.field("param12");
@@ -311,11 +348,7 @@ void Media::activate(Channel &c, const Command &cmd, bool update)
         c.pending.clear();
         c.sent = c.octets = 0;
         c.nextRtcpFrame = frames_ + fw::kRtcpPeriodUs / fw::kFrameUs;
-        c.playout.reset();
-        c.rx = Channel::Reception();
-        c.lsr = 0;
         c.eventOn = false;
-        c.rxEventSeen = c.rxEventOn = false;
     }
     c.rtp = true;
     c.txPt = (uint8_t)cmd.field("param07");
@@ -416,6 +449,10 @@ void Media::command(const Command &cmd)
         Channel &c = chan(cmd.channel);
         c.rtp = false;
         c.playout.reset();
+        c.gap = Channel::Gap();
+        c.rx = Channel::Reception();
+        c.lsr = 0;
+        c.rxEventSeen = c.rxEventOn = false;
     } else if (n == "SendIbsString") {
         startDigits(chan(cmd.channel), cmd);
     } else if (n == "SendExtendedIbsString_Format0") {
@@ -450,8 +487,12 @@ void Media::command(const Command &cmd)
 void Media::network(int ch, int protocol, const std::vector<uint8_t> &payload, uint64_t nowUs)
 {
     auto it = channels_.find(ch);
-    if (it == channels_.end() || !it->second->rtp)
+    if (it == channels_.end())
         return;
+    if (!it->second->rtp) {
+        it->second->beforeSetUp += protocol == kProtoRtp;
+        return;
+    }
     if (!nowUs)
         nowUs = nowUs_;
     if (protocol == kProtoRtp)
@@ -577,9 +618,17 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
     if (c.playout.stats().late > late)
         note("channel %d: RTP packet %u came after its place was played: %llu ms of it dropped (tick %llu ms late)", ch,
              seq, SampleMs(c.playout.stats().late - late), Ms(tickLateUs_));
-    if (c.playout.stats().restarts > restarts && restarts > 0)
+    if (c.playout.stats().restarts > restarts && restarts == 0) {
+        note("channel %d: RTP packet %u starts the stream (source %08x): heard %llu ms after it came%s (tick %llu ms "
+             "late)",
+             ch, seq, ssrc, SampleMs((uint64_t)std::max<int64_t>(0, c.playout.lead() + ahead)),
+             c.beforeSetUp ? (", " + std::to_string(c.beforeSetUp) + " before it came while the channel's RTP was not set up (not heard)").c_str() : "",
+             Ms(tickLateUs_));
+        c.beforeSetUp = 0;
+    } else if (c.playout.stats().restarts > restarts) {
         note("channel %d: RTP packet %u starts the playout over a depth later: %s (tick %llu ms late)", ch, seq,
              c.playout.restartReason(), Ms(tickLateUs_));
+    }
 }
 
 void Media::ibsEvent(int ch, int point, int code, int edge, unsigned ms)
@@ -700,9 +749,9 @@ void Media::frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, in
     if (mic)
         std::copy(mic->begin(), mic->end(), micIn);
     if (c.rtp) {
-        uint64_t played = c.playout.stats().played;
+        const uint64_t playedBefore = c.playout.stats().played;
         c.playout.take(fromNet, N);
-        trackGap(ch, c, c.playout.stats().played - played);
+        trackGap(ch, c, c.playout.stats().played - playedBefore);
     }
     const Step *step = c.signal.current();
     bool digitOn = step && step->on && step->digit >= 0;
@@ -778,7 +827,7 @@ void Media::frame()
     constexpr int N = fw::kFrameSamples;
     std::vector<int16_t> mic[kPaths];
     int16_t out[kPaths + 1][N] = {};
-    bool used[kPaths] = {};
+    bool sounding[kPaths] = {};
     for (auto &kv : channels_) {
         Channel &c = *kv.second;
         if (!c.open)
@@ -794,15 +843,21 @@ void Media::frame()
             m = &mic[p];
         }
         int o = c.out == SpeechPath::None ? kPaths : (int)c.out;
-        if (o < kPaths)
-            used[o] = true;
+        if (o < kPaths && (c.rtp || c.signal.current() || c.playing))
+            sounding[o] = true;
         frameChannel(kv.first, c, m, out[o]);
     }
     if (!paths_)
         return;
+    // A sink is written while a call, a tone or a playback sounds on it and
+    // a little after; an idle channel writes nothing.
     for (int p = 0; p < kPaths; p++) {
-        if (!used[p])
+        if (sounding[p])
+            paths_->tail[p] = fw::kSinkTailFrames;
+        else if (paths_->tail[p] == 0)
             continue;
+        else
+            paths_->tail[p]--;
         if (!paths_->out[p])
             paths_->out[p] = std::make_unique<WavWriter>(sinkPath((SpeechPath)p));
         paths_->out[p]->write(out[p], N);

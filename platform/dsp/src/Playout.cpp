@@ -39,7 +39,8 @@ void Playout::restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why
     ssrc_ = ssrc;
     int64_t lead = std::max<int64_t>(0, (int64_t)depth_ - ahead);
     lead = (lead + frame_ - 1) / frame_ * frame_;
-    playTs_ = ts - (uint32_t)lead;
+    lead_ = (uint32_t)lead;
+    playTs_ = ts - lead_;
     stats_.restarts++;
 }
 

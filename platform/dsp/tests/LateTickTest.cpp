@@ -141,11 +141,14 @@ TEST_P(LateTick, LosesNoSoundItSendsOrPlays)
         frames++;
     }
 
-    // Every frame ran on both sides: the earpieces kept the sample clock.
+    // Every frame ran on both sides from its call's start: the earpieces
+    // kept the sample clock.
     const std::vector<int16_t> heldHears = held.earpiece(), farHears = far.earpiece();
     const size_t samples = (frames - 1) * fw::kFrameSamples;
     EXPECT_EQ(heldHears.size(), samples);
-    EXPECT_EQ(farHears.size(), samples);
+    // The far side's frames before its call began (the first tick runs none).
+    const size_t farBefore = c.farStartsMs ? c.farStartsMs * 1000 / kTickUs - 1 : 0;
+    EXPECT_EQ(farHears.size(), samples - farBefore * fw::kFrameSamples);
     EXPECT_EQ(held.media.timing().skippedFrames, 0u);
 
     // What the held side sent: every packet in turn, each 20 ms the tone.

@@ -2,6 +2,8 @@
 // out of order, twice or never, on a clock the test steps frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -243,5 +245,136 @@ TEST(Playout, TheChannelPlaysReorderedRtpInOrder)
     EXPECT_EQ(view.playout.played, 10u * kPacket);
     EXPECT_EQ(view.playout.late + view.playout.duplicate, 0u);
 }
+
+// A channel playing to the earpiece, its RTP set up (A-law).
+struct EarpieceChannel {
+    EarpieceChannel()
+    {
+        media.setAudioDir(root.root());
+        media.command(tonetest::Cmd("OpenChannelConfiguration", { { "param06", 1 } }));
+        media.command(tonetest::Cmd("CodecConfiguration", { { "param19", 1 } }));
+        rtpSetUp("ActivateRegularRtpChannelConfiguration", 7);
+        media.run(now);
+    }
+    void rtpSetUp(const char *name, uint32_t ssrc)
+    {
+        media.command(tonetest::Cmd(name, { { "param07", 8 }, { "param08", 8 }, { "param15", 3 }, { "param16", 3 }, { "param12", ssrc } }));
+    }
+    // Packet seq of the far end's 440 Hz tone at ts; its samples as the
+    // earpiece is to play them (A-law never decodes to 0).
+    std::vector<uint8_t> tone(uint16_t seq, uint32_t ts, std::vector<int16_t> *decoded = nullptr)
+    {
+        std::vector<uint8_t> p = { 0x80, 8, (uint8_t)(seq >> 8), (uint8_t)seq, (uint8_t)(ts >> 24), (uint8_t)(ts >> 16),
+                                   (uint8_t)(ts >> 8), (uint8_t)ts, 0, 0, 0x12, 0x34 };
+        for (int i = 0; i < kPacket; i++) {
+            const uint8_t a = simdsp::AlawEncode((int16_t)std::lround(8000 * std::sin(2 * M_PI * 440 * (ts + i) / 8000.0)));
+            p.push_back(a);
+            if (decoded)
+                decoded->push_back(simdsp::AlawDecode(a));
+        }
+        return p;
+    }
+    // The packet arrives, then the clock steps by ms.
+    void send(const std::vector<uint8_t> &p, uint64_t ms)
+    {
+        media.network(0, 1, p, now);
+        step(ms);
+    }
+    void step(uint64_t ms)
+    {
+        now += ms * 1000;
+        media.run(now);
+    }
+    std::vector<int16_t> earpiece() const
+    {
+        std::vector<int16_t> s;
+        EXPECT_TRUE(simdsp::ReadWav(root.root() + "/earpiece.wav", s));
+        return s;
+    }
+    std::string log() const
+    {
+        std::string all;
+        for (const std::string &l : media.log())
+            all += l + "\n";
+        return all;
+    }
+    phonetest::TempPhoneRoot root;
+    simdsp::Media media;
+    uint64_t now = 1000000;
+};
+
+// A stream through the channel on a stepped clock, from its first packet:
+// every sample at its place after it, none missing, while the host sets up
+// the channel's RTP again with new sources of its own (an update, then an
+// activation): what the channel receives plays on.
+TEST(Playout, TheChannelPlaysAStreamWholeFromItsFirstPacket)
+{
+    EarpieceChannel ch;
+    const int packets = 50;
+    std::vector<int16_t> sent;
+    // The first packet comes 3 ms into a frame, the rest every 20 ms.
+    ch.now += 3000;
+    for (int k = 0; k < packets; k++) {
+        ch.media.network(0, 1, ch.tone((uint16_t)k, 5000 + (uint32_t)k * kPacket, &sent), ch.now);
+        if (k == 10)
+            ch.rtpSetUp("UpdateRegularRtpChannelConfiguration", 8);
+        if (k == 30)
+            ch.rtpSetUp("ActivateRegularRtpChannelConfiguration", 9);
+        ch.step(20);
+    }
+    ch.step(200);
+    const std::vector<int16_t> heard = ch.earpiece();
+    const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; });
+    ASSERT_GE(heard.end() - first, (long)sent.size()) << "the stream's end heard";
+    size_t wrong = 0, firstWrong = sent.size();
+    for (size_t i = 0; i < sent.size(); i++)
+        if (first[(long)i] != sent[i]) {
+            wrong++;
+            firstWrong = std::min(firstWrong, i);
+        }
+    EXPECT_EQ(wrong, 0u) << "samples not at their place, the first " << firstWrong << " after the stream's start";
+    EXPECT_EQ(ch.media.channel(0).playout.restarts, 1u);
+    EXPECT_LE((first - heard.begin()) * 1000 / simdsp::kSampleRate, fw::kPlayoutDepthMs + 10)
+        << "ms to the first packet heard";
+    EXPECT_NE(ch.log().find("RTP packet 0 starts the stream"), std::string::npos) << ch.log();
+}
+
+// Voice not heard in a stream is logged with its reason: a far end that
+// sent nothing for a while (its numbers go on: a hold) is no loss; packets
+// numbered but never come are.
+struct SilenceCase {
+    const char *name;
+    uint16_t skipSeq;   // numbers the far end used meanwhile
+    uint32_t skipMs;    // time that passed for it
+    const char *logged, *notLogged;
+};
+
+void PrintTo(const SilenceCase &c, std::ostream *os) { *os << c.name; }
+
+class StreamSilence : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(StreamSilence, IsLoggedWithItsReason)
+{
+    const SilenceCase &c = GetParam();
+    EarpieceChannel ch;
+    uint16_t seq = 0;
+    uint32_t ts = 0;
+    for (int k = 0; k < 20; k++, seq++, ts += kPacket)
+        ch.send(ch.tone(seq, ts), 20);
+    ch.step(c.skipMs);
+    seq = (uint16_t)(seq + c.skipSeq);
+    ts += c.skipMs * 8;
+    for (int k = 0; k < 20; k++, seq++, ts += kPacket)
+        ch.send(ch.tone(seq, ts), 20);
+    EXPECT_NE(ch.log().find(c.logged), std::string::npos) << ch.log();
+    EXPECT_EQ(ch.log().find(c.notLogged), std::string::npos) << ch.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dsp, StreamSilence,
+    ::testing::Values(SilenceCase{ "Held", 0, 4680, "without voice: nothing came from the far end", "not heard" },
+                      SilenceCase{ "Lost", 3, 60, "received voice not heard: 3 packets lost on the way",
+                                   "nothing came" }),
+    [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace

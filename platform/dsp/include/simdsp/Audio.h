@@ -53,7 +53,11 @@ private:
     bool grow(uint64_t dataEnd);
     // The filler chunk behind the samples.
     void tail();
-    // Unmaps the whole pages behind the samples (not the header's).
+    // Gives back the whole pages the samples have passed: they leave the
+    // process (madvise on the shared mapping; their data stays in the file,
+    // the mapping stays as it is). The first page is never given back: it
+    // holds the header, rewritten on every write, so it would come straight
+    // back in.
     void release();
     // The 44-byte header for count_ samples in a file of fileLen bytes.
     void header(uint8_t h[44], uint64_t fileLen) const;
@@ -65,6 +69,8 @@ private:
     size_t mapLen_ = 0;
     // Mapped bytes from here up to the samples' end are still in the process.
     uint64_t kept_ = 0;
+    // False once the kernel refused to give pages back: they stay mapped.
+    bool releasing_ = true;
     int fd_ = -1;
     bool failed_ = false;
 };

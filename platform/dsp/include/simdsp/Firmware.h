@@ -67,11 +67,15 @@ constexpr int kReloadFailed = 9;
 // reports every 5 s. Audio in and out lives per speech path as WAV files
 // (8 kHz, 16-bit, mono) under PHONE_ROOT/.standin/audio/: microphone
 // "<path>-mic.wav" (read in a loop; silence when absent) and the path's
-// sink "earpiece.wav", "speaker.wav" or "headset.wav" (written while a
-// channel plays to it). The path comes from the codec configuration:
-// output bits param19 handset, param20 speaker, param18 headset; input
-// bits param14 handset, param13 speaker, param15 headset.
+// sink "earpiece.wav", "speaker.wav" or "headset.wav". A sink is written
+// while a channel on its path carries a call (RTP), a tone or digits, or a
+// playback, and kSinkTailFrames after; an open channel with none of these
+// writes nothing, so the stretches follow one another in the file, which
+// starts over after an hour of audio. The path comes from the codec
+// configuration: output bits param19 handset, param20 speaker, param18
+// headset; input bits param14 handset, param13 speaker, param15 headset.
 constexpr uint64_t kFrameUs = 10000;
+constexpr uint64_t kSinkTailFrames = 100;
 constexpr int kFrameSamples = 80;
 constexpr int kPacketSamples = 160;
 constexpr uint64_t kRtcpPeriodUs = 5000000;

@@ -99,7 +99,8 @@ private:
 
     void emit(const Packet &p);
     void note(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-    void trackGap(int ch, Channel &c, uint64_t played);
+    // heardNow: samples of this frame the stream filled.
+    void trackGap(int ch, Channel &c, uint64_t heardNow);
     Timing timing_;
     uint64_t tickLateUs_ = 0;
     std::deque<std::string> log_;

@@ -36,8 +36,10 @@ public:
     const Stats &stats() const { return stats_; }
     // Samples waiting from the play position on.
     size_t waiting() const { return waiting_; }
-    // Why the stream last started over.
+    // Why the stream last started over, and the samples its packet then
+    // waited from the start of the next frame taken.
     const char *restartReason() const { return why_; }
+    uint32_t lead() const { return lead_; }
 
 private:
     void restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why);
@@ -57,6 +59,7 @@ private:
     uint32_t missing_ = 0;  // samples concealed in a row
     Stats stats_;
     const char *why_ = "";
+    uint32_t lead_ = 0;
 };
 
 }  // namespace simdsp
