@@ -9,6 +9,17 @@ include(GoogleTest)
 # Builds every test binary labelled "threads" (the thread sanitizer run).
 add_custom_target(threaded_tests)
 
+# Build steps that run a Qt program: offscreen, with a runtime folder of the
+# build's own (else Qt makes /tmp/runtime-USER).
+set(PHONE_QT_RUNTIME_DIR ${CMAKE_BINARY_DIR}/qt-runtime)
+file(MAKE_DIRECTORY ${PHONE_QT_RUNTIME_DIR})
+file(CHMOD ${PHONE_QT_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(PHONE_QT_TOOL_ENV QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 XDG_RUNTIME_DIR=${PHONE_QT_RUNTIME_DIR})
+
+# Every test runs under platform/sys/testkit's isolate: its processes end
+# with it, and it has a /tmp of its own where the host allows.
+set(PHONE_TEST_ISOLATE ${CMAKE_BINARY_DIR}/phonetest-isolate)
+
 function(phone_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK" "SOURCES;LIBS;LABELS;ENV;CASE_TIMEOUT" ${ARGN})
   if(NOT T_LABELS)
@@ -18,6 +29,9 @@ function(phone_add_test)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  # (the cases listed at build time, too)
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${PHONE_TEST_ISOLATE})
+  add_dependencies(${T_NAME} phonetest-isolate)
   if("threads" IN_LIST T_LABELS)
     add_dependencies(threaded_tests ${T_NAME})
   endif()
@@ -78,7 +92,7 @@ function(phone_add_script_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
+  add_test(NAME ${T_NAME} COMMAND ${PHONE_TEST_ISOLATE} ${T_COMMAND})
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR};PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR};PHONE_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
 endfunction()

@@ -22,7 +22,7 @@ endforeach()
 set(factorypics ${CMAKE_CURRENT_BINARY_DIR}/pictures)
 add_custom_command(
   OUTPUT ${factorypics}/qrc_factorypictures.cpp
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+  COMMAND ${CMAKE_COMMAND} -E env ${PHONE_QT_TOOL_ENV}
           $<TARGET_FILE:picgen> ${factorypics} ${PICTURE_ICON_FONT} ${PICTURE_ICON_NAMES} ${PICTURE_TEXT_FONT} factory
   COMMAND Qt6::rcc --name factorypictures -o ${factorypics}/qrc_factorypictures.cpp ${factorypics}/pictures.qrc
   DEPENDS picgen ${PICTURE_ICON_FONT} ${PICTURE_ICON_NAMES}

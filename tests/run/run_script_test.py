@@ -303,8 +303,43 @@ class Terminal:
         os.close(self.slave)
 
 
+# The run cases touch the host's temporary folders (the address and queue
+# key locks, X's sockets, TMPDIR): each mounts a fresh /tmp of its own, in
+# the mount, IPC and network namespace the test runs in (its loopback
+# addresses and X displays its own, as the address locks it sees).
+OWN_NAMESPACE = "RUN_TEST_NAMESPACE"
+UNSHARE = ["unshare", "--mount", "--ipc", "--net", "--propagation", "private"]
+
+
+def in_own_namespace():
+    return os.environ.get(OWN_NAMESPACE) == str(os.getpid())
+
+
+def enter_own_namespace():
+    """Runs this test anew (the same process) in namespaces of its own;
+    returns there, or where they are refused (not root, no unshare)."""
+    if in_own_namespace():
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        return
+    if os.geteuid() == 0 and shutil.which("unshare") and subprocess.run(
+            UNSHARE + ["true"], stderr=subprocess.DEVNULL).returncode == 0:
+        os.environ.update({OWN_NAMESPACE: str(os.getpid()), "TMPDIR": "/tmp"})
+        os.execvp("unshare", UNSHARE + [sys.executable] + sys.argv)
+    print("run tests: no /tmp of their own here (it needs root and unshare): the cases use the host's",
+          file=sys.stderr)
+
+
+def own_tmp(case):
+    """A fresh /tmp for the case, unmounted after everything else it did."""
+    if not in_own_namespace():
+        return
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "tmpfs", "/tmp"], check=True)
+    case.addCleanup(subprocess.run, ["umount", "--lazy", "/tmp"], check=True)
+
+
 class RunCase(unittest.TestCase):
     def setUp(self):
+        own_tmp(self)
         self.ran = []  # what each ./run of the case held: (root, its lock's record, its display)
         self.kept = []  # what a ./run, its watcher or the next ./run left for left_by to remove
         self.addCleanup(self.nothing_left)
@@ -980,8 +1015,10 @@ class Users(RunCase):
         """An address lock file of another user's ./run, held by this
         process (its record naming it) or left by one killed."""
         path = hold.address_lock_path(address, OTHER_UID)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        os.chown(os.path.dirname(path), OTHER_UID, OTHER_UID)
+        # Its folders made as that user's ./run makes them.
+        subprocess.run(["/usr/bin/python3", "-B", "-c", "import sys; sys.path.insert(0, sys.argv[1]);"
+                        " from runphone import hold; hold.own_lock_dir()", os.path.join(SRC, "scripts")],
+                       preexec_fn=as_user(OTHER_UID), check=True)
         with open(path, "w") as f:
             f.write(json.dumps({"pid": os.getpid(), "start": hold.start_time(os.getpid()), "what": "./run",
                                 "folder": folder}) + "\n")
@@ -1093,6 +1130,9 @@ signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.
 import os
 import subprocess
 import sys
+# (no byte code, as ./run)
+sys.dont_write_bytecode = True
+os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
 sys.path.insert(0, {scripts!r})
 from runphone import supervisor
 
@@ -1548,9 +1588,10 @@ class Sweep(RunCase):
 
     def test_a_failure_or_a_signal_at_each_call_keeps_the_rules(self):
         stop, total = sweep.count()
-        # A spread of N over the start and the stop, the last ones included.
-        ns = sorted(set([1, 2, 3, stop - 1, stop, stop + 1, total - 1, total] +
-                        list(range(4, total, max(1, total // 12)))))
+        # Each N where the run takes its folder, address and queue key (what
+        # it makes there must be recorded as it is made) and where it stops;
+        # a spread of N between.
+        ns = sorted(set(list(range(1, 41)) + list(range(stop - 1, total + 1)) + list(range(41, stop, 10))))
         broken = []
         for do, name in ((sweep.fault, "fails"), (lambda n: "signal", "signalled")):
             found = sweep.sweep(ns, do, jobs=4, report=lambda text: None)
@@ -2153,4 +2194,5 @@ class Addresses(WholeRunCase):
 
 
 if __name__ == "__main__":
+    enter_own_namespace()
     unittest.main()
