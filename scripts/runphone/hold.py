@@ -293,6 +293,16 @@ def check_key_lock_dir():
         raise LockError("%s (TMPDIR) is not a folder this user can write in (%s)" % (key_lock_dir(), e.strerror))
 
 
+def ftok(path, proj):
+    """The System V IPC key of path and proj, as the phone's programs make it."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    key = libc.ftok(os.fsencode(path), proj)
+    if key == -1:
+        e = ctypes.get_errno()
+        raise OSError(e, os.strerror(e), path)
+    return key & 0xffffffff
+
+
 def hold_queue_key(root):
     """Makes root/kolven/appl with a key no one else holds and holds its
     lock file. Returns (key, descriptor)."""
@@ -300,8 +310,7 @@ def hold_queue_key(root):
     appl = os.path.join(kolven, "appl")
     for n in range(256):
         os.makedirs(appl, exist_ok=True)
-        st = os.stat(appl)
-        key = (3641 & 255) << 24 | (st.st_dev & 255) << 16 | (st.st_ino & 0xffff)
+        key = ftok(appl, 3641)
         path = key_lock_path(key)
         try:
             fd = open_lock(path)
