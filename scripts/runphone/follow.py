@@ -150,8 +150,8 @@ class Follower:
 
     def read_logs(self):
         """The new lines: their warnings written and, once streaming, shown.
-        Whether the phone is up: the daemon registered and the GUI (when
-        there is one) took it, so that keys typed now are not ignored."""
+        Whether the phone is up: the daemon registered and the GUI took
+        it, so that keys typed now are not ignored."""
         for log in self.logs:
             for line in log.lines():
                 if log.name == "phonecore" and REGISTERED in line:
@@ -167,7 +167,7 @@ class Follower:
                         self.file.flush()
                         if self.streaming:
                             self.say(text)
-        return self.daemon_up and (self.gui_up or self.programs.deskui is None)
+        return self.daemon_up and self.gui_up
 
     def run(self):
         while True:

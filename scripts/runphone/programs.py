@@ -243,26 +243,20 @@ class Programs:
 
     def start_phone(self):
         deskui = os.path.join(self.build, "deskui", "app", "deskui")
-        if os.access(deskui, os.X_OK):
-            self.ensure_display()
-            # SIGUSR1 (the screenshot) waits until its handler is in place.
-            self.deskui = self.start("deskui", [deskui], usr1_blocked=True)
-            # phonecore reads the device settings deskui keeps once, at its
-            # start: let deskui write them first.
-            cfg = os.path.join(self.place.folder, "kolven", "config", "BoundSipPhone")
-            kept = [os.path.join(cfg, n + ".cnfg") for n in ("volume", "ringer", "display", "accessories")]
-            self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, self.deskui, "deskui")
-            gui = "deskui"
-        else:
-            # No GUI yet: the peer creates the queue and prints what the daemon sends.
-            peer = os.path.join(self.src, "tests", "peers", "uiqueue_peer.py")
-            self.children.step(["/usr/bin/python3", peer, "--role", "gui", "--create"], "the GUI peer")
-            self.start("gui-peer", ["bash", "-c", 'while :; do /usr/bin/python3 "$0" --role gui --wait 5 "recv 3600";'
-                                    ' done', peer])
-            gui = "the GUI peer"
+        if not os.access(deskui, os.X_OK):
+            raise Failed("run: %s is not built, so the phone has no GUI: build it (cmake --build %s), or give RUN_BUILD"
+                         " a build folder that holds it" % (deskui, quoted(self.build)))
+        self.ensure_display()
+        # SIGUSR1 (the screenshot) waits until its handler is in place.
+        self.deskui = self.start("deskui", [deskui], usr1_blocked=True)
+        # phonecore reads the device settings deskui keeps once, at its
+        # start: let deskui write them first.
+        cfg = os.path.join(self.place.folder, "kolven", "config", "BoundSipPhone")
+        kept = [os.path.join(cfg, n + ".cnfg") for n in ("volume", "ringer", "display", "accessories")]
+        self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, self.deskui, "deskui")
         self.start_phonecore()
-        self.say("run: simboard, %s, phonecore and the PBX stand-in started in %s; their logs in %s (phonecore's debug"
-                 " log: kolven/ramdisk/debugLogFile); Ctrl-C stops" % (gui, self.place.folder, self.place.logs))
+        self.say("run: simboard, deskui, phonecore and the PBX stand-in started in %s; their logs in %s (phonecore's"
+                 " debug log: kolven/ramdisk/debugLogFile); Ctrl-C stops" % (self.place.folder, self.place.logs))
 
     def start_phonecore(self, append=False):
         self.children.spawn([os.path.join(self.build, "phonecore", "core", "phonecore")], log=self.log("phonecore"),

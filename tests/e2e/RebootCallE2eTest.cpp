@@ -72,4 +72,24 @@ TEST_F(RebootCall, KeypadCallAfterAHandsetCallAndAReboot)
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
 }
 
+// The daemon learns where the handset is only as it moves: after a reboot
+// with the handset left lifted it counts it down, and a call typed then is
+// hands-free: the speaker key ends it.
+TEST_F(RebootCall, AfterARebootALiftedHandsetCountsDown)
+{
+    auto peer = StartBaresip();
+    // Lifted on the home screen, it starts a call with no number, refused.
+    ASSERT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_ERROR]"); })) << Log();
+    ASSERT_TRUE(Reboot()) << Startup();
+    Pause(1000);
+    Keys("202");
+    ASSERT_TRUE(WaitFor([&] { return Rung(*peer) >= 1; })) << Log() << GuiLog();
+    ASSERT_TRUE(peer->command("accept"));
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    ASSERT_EQ(Board("key 0x113"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+    EXPECT_EQ(Board("hook down"), "ok");
+}
+
 }  // namespace

@@ -1685,12 +1685,17 @@ class WholeRunCase(RunCase):
             self.fail("no guide:\n" + run.out.text())
         return run, run.out
 
-    def gui_held_build(self):
-        """A build folder whose deskui's readiness is held back (GUI_HELD):
-        the folder, and the descriptor whose byte lets each one go."""
+    def build_but_deskui(self):
+        """A build folder of the build's programs but deskui."""
         build = self.folder("run-build-")
         for name in ("platform", "tools", "phonecore", "factorytest"):
             os.symlink(os.path.join(BUILD, name), os.path.join(build, name))
+        return build
+
+    def gui_held_build(self):
+        """A build folder whose deskui's readiness is held back (GUI_HELD):
+        the folder, and the descriptor whose byte lets each one go."""
+        build = self.build_but_deskui()
         wrapper = os.path.join(build, "deskui", "app", "deskui")
         os.makedirs(os.path.dirname(wrapper))
         with open(wrapper, "w") as f:
@@ -1962,6 +1967,15 @@ class WholeRun(WholeRunCase):
         self.assertFalse(queue_exists(key), "queue %08x left" % key)
         self.assertFalse(os.path.exists(hold.key_lock_path(key)))
         self.assertFalse(os.path.exists(hold.address_lock_path(address)))
+
+    def test_a_build_without_deskui_is_one_sentence_and_leaves_nothing_running(self):
+        root = os.path.join(self.folder(), "run-root")
+        rc, out = self.finish(self.start(root, build=self.build_but_deskui()), 120)
+        self.assertEqual(rc, 1, out)
+        self.assertRegex(out, r"(?m)^run: \S+/deskui/app/deskui is not built, so the phone has no GUI: build it ")
+        self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ")
+        self.assertFalse(traceback_in(out), out)
+        self.assertEqual(processes_of(root), [])
 
     def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")

@@ -150,9 +150,14 @@ void StartKeeper(const std::string &mark, int *keepFd)
         *keepFd = fds[1];
 }
 
-// A /tmp and message queues of the test's own; false where refused.
+bool InTmp(const std::string &path) { return path.rfind("/tmp/", 0) == 0; }
+
+// A /tmp and message queues of the test's own; false where refused (or
+// where a fresh /tmp would hide the checkout or the build).
 bool OwnTmp()
 {
+    if (InTmp(PHONE_TEST_SOURCE_DIR "/") || InTmp(PHONE_TEST_BINARY_DIR "/"))
+        return false;
     if (geteuid() != 0 || unshare(CLONE_NEWNS | CLONE_NEWIPC) != 0)
         return false;
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -187,7 +192,7 @@ int main(int argc, char **argv)
         setenv("TMPDIR", "/tmp", 1);
         MakeRuntimeDir("/tmp/runtime");
     } else {
-        MakeRuntimeDir(PHONE_TEST_RUNTIME_DIR);
+        MakeRuntimeDir(PHONE_TEST_BINARY_DIR "/test-runtime");
     }
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
 
