@@ -30,9 +30,12 @@ from .programs import Programs
 
 def on_signal(signum, frame):
     """The first stop signal stops ./run; one that comes while it stops
-    hurries the stop (procs.Wakeup.end): what is left ends at once."""
+    hurries the stop (procs.Wakeup.end): what is left ends at once. A
+    closed terminal never hurries it (its SIGHUP comes from the kernel and
+    from the shell alike)."""
     if procs.state.stopping:
-        procs.state.hurried = True
+        if signum != signal.SIGHUP:
+            procs.state.hurried = True
         return
     quiet()
     raise Stop(procs.status(signum))
