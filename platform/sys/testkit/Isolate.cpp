@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,12 +37,26 @@ const char kMarkVar[] = "PHONE_TEST_RUN";
 // The keeper (below): not one of the test's processes.
 pid_t keeper = -1;
 
+// A file of /proc/PID, empty when the process is gone (a read of a process
+// that ended between open and read fails with ESRCH: no exception here).
+std::string ProcFile(pid_t pid, const char *name)
+{
+    std::string text;
+    const int fd = open(("/proc/" + std::to_string(pid) + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, (size_t)n);
+    close(fd);
+    return text;
+}
+
 // The start time of a process (clock ticks since boot), 0 when it is gone;
 // its parent's pid in *ppid.
 unsigned long long StartTime(pid_t pid, pid_t *ppid = nullptr)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ProcFile(pid, "stat");
     const size_t close = text.rfind(')');
     if (close == std::string::npos)
         return 0;
@@ -63,7 +76,7 @@ unsigned long long StartTime(pid_t pid, pid_t *ppid = nullptr)
 
 bool Carries(pid_t pid, const std::string &mark)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    std::istringstream in(ProcFile(pid, "environ"));
     for (std::string entry; std::getline(in, entry, '\0');)
         if (entry == mark)
             return true;
