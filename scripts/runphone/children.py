@@ -56,17 +56,16 @@ class Children:
         env = env or self.env
         if not marked:
             env = {k: v for k, v in env.items() if k != hold.MARK_VAR}
-        setup = procs.child_setup(deathsig, {signal.SIGUSR1} if usr1_blocked else ())
-        if apart:
-            setup = sudo.apart(setup)
+
+        def record(proc):
+            if name:
+                self.programs.append(Child(name, proc, log))
+            if role:
+                setattr(self, role, proc)
         try:
-            with procs.blocked():
-                proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                                        start_new_session=not apart, env=env, preexec_fn=setup, **kw)
-                if name:
-                    self.programs.append(Child(name, proc, log))
-                if role:
-                    setattr(self, role, proc)
+            proc = procs.start(argv, record, deathsig, {signal.SIGUSR1} if usr1_blocked else (),
+                               sudo.apart if apart else None, stdin=subprocess.DEVNULL, stdout=out,
+                               stderr=subprocess.STDOUT, start_new_session=not apart, env=env, **kw)
         finally:
             if out != subprocess.DEVNULL:
                 out.close()
@@ -74,10 +73,8 @@ class Children:
 
     def start_busy(self, argv, **kw):
         """A set-up command or the build, its output piped to ./run."""
-        with procs.blocked():
-            self.busy = subprocess.Popen(argv, stdin=subprocess.DEVNULL, start_new_session=True, env=self.env,
-                                         preexec_fn=procs.child_setup(), **kw)
-        return self.busy
+        return procs.start(argv, lambda proc: setattr(self, "busy", proc), stdin=subprocess.DEVNULL,
+                           start_new_session=True, env=self.env, **kw)
 
     def run_busy(self, argv, on_data, stream="stdout", **kw):
         """A command to its end as the step under way (the stop ends it),
@@ -157,12 +154,12 @@ class Children:
 
     def start_watcher(self, script, lock_file, fds, env):
         r, w = os.pipe2(os.O_CLOEXEC)
-        with procs.blocked():
-            self.watcher = subprocess.Popen(
-                ["/usr/bin/python3", "-S", script, str(r), lock_file], pass_fds=[r] + list(fds),
-                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                start_new_session=True, env=env, preexec_fn=procs.child_setup(None))
-            self.watch_pipe = w
+
+        def record(proc):
+            self.watcher, self.watch_pipe = proc, w
+        procs.start(["/usr/bin/python3", "-S", script, str(r), lock_file], record, None, pass_fds=[r] + list(fds),
+                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                    start_new_session=True, env=env)
         os.close(r)
 
     def pop(self):

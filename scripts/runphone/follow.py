@@ -64,6 +64,30 @@ class Log:
         return [line.decode(errors="replace") for line in whole]
 
 
+class Warnings:
+    """The warnings and errors picked from the programs' new lines, each
+    behind its log's name: kept, written to path when given, and shown
+    while showing."""
+
+    def __init__(self, say, path=None, showing=False):
+        self.say, self.showing = say, showing
+        self.lines = []
+        self.file = open(path, "w") if path else None
+
+    def pick(self, log, line):
+        if not is_warning(line):
+            return
+        text = "%s: %s" % (log.name, line)
+        # Written and shown whole: a stop meanwhile waits.
+        with procs.blocked():
+            self.lines.append(text)
+            if self.file is not None:
+                self.file.write(text + "\n")
+                self.file.flush()
+            if self.showing:
+                self.say(text)
+
+
 class Inotify:
     """One descriptor that turns readable when a watched folder's files are
     made, written or moved there; fd is None where inotify is missing."""
@@ -84,13 +108,8 @@ class Inotify:
             self.fd = None
 
     def drain(self):
-        if self.fd is None:
-            return
-        try:
-            while os.read(self.fd, 65536):
-                pass
-        except BlockingIOError:
-            pass
+        if self.fd is not None:
+            procs.drain(self.fd)
 
 
 class Loop:
@@ -125,20 +144,26 @@ class Follower:
         self.programs, self.loop, self.say, self.guide = programs, loop, say, guide
         place = programs.place
         self.logs_dir, self.folder = place.logs, place.folder
-        self.warnings = os.path.join(self.logs_dir, "warnings.txt")
-        self.file = None
+        self.path = os.path.join(self.logs_dir, "warnings.txt")
+        self.warnings = None     # warnings.txt's lines, shown once streaming
         self.logs = []
-        self.lines = []          # warnings.txt's lines
         self.before = 0          # its lines before the phone's current start
-        self.streaming = False
         self.guided = False
         self.waiting = True
         self.daemon_up = self.gui_up = False  # since the phone's current start
         self.late = time.monotonic() + 90
         self.shot = time.monotonic() + 5
 
+    @property
+    def streaming(self):
+        return self.warnings.showing
+
+    @streaming.setter
+    def streaming(self, on):
+        self.warnings.showing = on
+
     def open(self):
-        self.file = open(self.warnings, "w")
+        self.warnings = Warnings(self.say, self.path)
         for name in ("simboard", "pbx", "bootsplash", "deskui", "phonecore"):
             open(self.programs.log(name), "a").close()
         self.logs = [Log(os.path.join(self.logs_dir, n)) for n in sorted(os.listdir(self.logs_dir))
@@ -158,15 +183,7 @@ class Follower:
                     self.daemon_up = True
                 if log.name == "deskui" and GUI_READY in line:
                     self.gui_up = True
-                if is_warning(line):
-                    text = "%s: %s" % (log.name, line)
-                    # Written and shown whole: a stop meanwhile waits.
-                    with procs.blocked():
-                        self.lines.append(text)
-                        self.file.write(text + "\n")
-                        self.file.flush()
-                        if self.streaming:
-                            self.say(text)
+                self.warnings.pick(log, line)
         return self.daemon_up and self.gui_up
 
     def run(self):
@@ -185,7 +202,7 @@ class Follower:
             self.registered()
         elif self.waiting and not self.streaming and time.monotonic() >= self.late:
             self.say("run: the phone has not registered after 90 s (see %s); the warnings and errors so far and"
-                     " new ones follow" % self.programs.log("phonecore"), *self.lines[self.before:])
+                     " new ones follow" % self.programs.log("phonecore"), *self.warnings.lines[self.before:])
             self.streaming = True
         now = time.monotonic()
         if self.screenshots() and now >= self.shot:
@@ -213,10 +230,10 @@ class Follower:
         if not self.streaming:
             if not self.guided:
                 self.say("run: %d warning and error lines while the phone started: %s (the programs' logs:"
-                         " %s); new ones follow here" % (len(self.lines), self.warnings, self.logs_dir))
+                         " %s); new ones follow here" % (len(self.warnings.lines), self.path, self.logs_dir))
             else:
                 self.say("run: the phone has registered again; %d warning and error lines while it restarted:"
-                         " %s; new ones follow here" % (len(self.lines) - self.before, self.warnings))
+                         " %s; new ones follow here" % (len(self.warnings.lines) - self.before, self.path))
         if not self.guided:
             self.guided = True
             # Made whole before any of it is printed: a signal meanwhile
@@ -228,7 +245,7 @@ class Follower:
         self.programs.children.pop()
         # The old daemon's last lines come before the restart's.
         self.read_logs()
-        self.before = len(self.lines)
+        self.before = len(self.warnings.lines)
         self.daemon_up = self.gui_up = False
         self.say("run: reboot requested: restarting phonecore; the warnings and errors are counted until it"
                  " has registered again")

@@ -24,6 +24,12 @@ import sys
 import threading
 import time
 
+if __package__:
+    from . import procs
+else:  # hold.py queue-key, started as a script
+    sys.path[0] = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    from runphone import procs  # noqa: E402
+
 MARK_VAR = "PHONE_RUN_MARK"
 # The package installation of a run carries the run's mark in this one
 # instead: ending a run's programs never cuts it short.
@@ -219,11 +225,7 @@ def end_marked(mark, grace=3.0, exclude=(), wake=None, hurried=lambda: False, te
                                       max(due - time.monotonic(), 0))[0]
                 waiting = [fd for fd in waiting if fd not in ready]
                 if wake is not None and wake in ready:
-                    try:
-                        while os.read(wake, 512):
-                            pass
-                    except OSError:
-                        pass
+                    procs.drain(wake)
         finally:
             for fd in fds:
                 os.close(fd)

@@ -64,10 +64,13 @@ class Place:
     def claimed(self):
         return self.lock is not None
 
+    def holder_facts(self):
+        """This run as its lock files name their holder."""
+        return {"pid": self.pid, "start": self.start, "what": self.what, "folder": self.folder}
+
     def record(self):
         """What the folder's lock file says of this run."""
-        info = {"pid": self.pid, "start": self.start, "what": self.what, "state": self.state_name,
-                "mark": self.mark, "folder": self.folder}
+        info = dict(self.holder_facts(), state=self.state_name, mark=self.mark)
         if self.address is not None:
             info["address"] = self.address
         if self.key is not None:
@@ -185,7 +188,7 @@ class Place:
             elif holder is not None:
                 if killed is None:
                     killed = holder
-                    self.say("run: %s in %s was killed; ending what it left" % (self.holder_name(holder), folder))
+                    self.tell_killed(holder)
                 hold.end_marked(holder["mark"])
             tries += 1
             self.sleep(0.1)
@@ -196,7 +199,7 @@ class Place:
         before = lock.read()
         if before and before.get("state") != "stopped" and before.get("mark"):
             if killed is None:
-                self.say("run: %s in %s was killed; ending what it left" % (self.holder_name(before), folder))
+                self.tell_killed(before)
             pids, queue, key_lock = hold.end_run(before)
             installing = hold.installing(before)
             if installing:
@@ -213,6 +216,9 @@ class Place:
             self.say("run: ended what the killed %s left%s; going on" % (
                 before.get("what", "./run"), (": " + ", ".join(left)) if left else " (nothing was left)"))
         lock.write(self.record())
+
+    def tell_killed(self, holder):
+        self.say("run: %s in %s was killed; ending what it left" % (self.holder_name(holder), self.folder))
 
     def make_lock(self, folder, top, existed):
         """The folder (top the first one made), its mark when it is empty,
@@ -286,13 +292,12 @@ class Place:
         """A loopback address no running phone of this host uses, held for
         this run's life; RUN_ADDRESS names one, refused while held."""
         given = os.environ.get("RUN_ADDRESS")
-        me = {"pid": self.pid, "start": self.start, "what": self.what, "folder": self.folder}
         for address in [given] if given else hold.addresses():
             for tries in range(300):
                 try:
                     # Held and recorded before a stop signal acts.
                     with procs.blocked():
-                        lock, holder = hold.take_address(address, me)
+                        lock, holder = hold.take_address(address, self.holder_facts())
                         self.address_lock = lock
                 except hold.LockError as e:
                     raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)

@@ -6,6 +6,7 @@ import ctypes
 import os
 import select
 import signal
+import subprocess
 import time
 
 PR_SET_PDEATHSIG = 1
@@ -45,6 +46,27 @@ def child_setup(deathsig=signal.SIGTERM, mask=()):
     return setup
 
 
+def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, **kw):
+    """A child (subprocess.Popen) tied to this process's life (child_setup;
+    setup wraps that), with the stop signals held back until record(proc)
+    has kept it: the stop knows it from the moment it exists."""
+    first = child_setup(deathsig, mask)
+    with blocked():
+        proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
+        if record is not None:
+            record(proc)
+    return proc
+
+
+def drain(fd):
+    """Reads a non-blocking descriptor until it has nothing more to give."""
+    try:
+        while os.read(fd, 65536):
+            pass
+    except OSError:
+        pass
+
+
 class Wakeup:
     """The signals' wake-up descriptor: a signal makes wait() return at
     once, also one that came just before it blocked (its handler then runs
@@ -63,7 +85,7 @@ class Wakeup:
             ready = select.select([self.r] + list(fds), [], [], timeout)[0]
         except InterruptedError:
             ready = [self.r]
-        self.drain()
+        drain(self.r)
         return [fd for fd in ready if fd != self.r]
 
     def sleep(self, seconds):
@@ -153,13 +175,6 @@ class Wakeup:
             if not data:
                 return
             on_data(data)
-
-    def drain(self):
-        try:
-            while os.read(self.r, 512):
-                pass
-        except BlockingIOError:
-            pass
 
     def close(self):
         signal.set_wakeup_fd(-1)

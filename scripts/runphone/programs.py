@@ -205,6 +205,7 @@ class Programs:
         """The factory test station instead of the phone. Its Exit reboots:
         the boot splash runs again and picks the stored mode."""
         follows = [follow.Log(self.log("factorytest"), from_end=True), follow.Log(self.log("simboard"))]
+        warnings = follow.Warnings(self.say, showing=True)
         while script.split(" ")[0] == "queltk420_prodction.sh":
             self.ensure_display()
             station = self.start_station()
@@ -217,8 +218,7 @@ class Programs:
             while not os.path.exists(requested):
                 for log in follows:
                     for line in log.lines():
-                        if follow.is_warning(line):
-                            self.say("%s: %s" % (log.name, line))
+                        warnings.pick(log, line)
                 station_child = self.children.programs[-1]
                 if station_child.proc.poll() is not None:
                     # A station that died is started again (the board would reboot).

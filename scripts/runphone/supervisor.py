@@ -12,6 +12,7 @@ it is killed outright.
 Its parts: place (the folder and what it holds), build (install and
 build), children and programs (what it starts and their stop), follow
 (the loop that follows the logs) and guide."""
+import contextlib
 import errno
 import os
 import signal
@@ -104,20 +105,27 @@ class Run:
         programs in reverse order, then whatever carries this run's mark.
         Each step within bounds, and each goes on when one fails."""
         quiet()
-        self.say("", "run: stopping")
         place = self.place
         told = told_before
-        for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
-                     lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
-                     place.unmake_unfilled, self.children.end_watcher):
-            try:
-                step()
-            except Exception as e:  # noqa: BLE001 (the stop goes on whatever fails)
-                # Told once: the run's own failure is the one that counts.
-                if not told:
-                    self.say(failure(e, place.logs, "while it stopped, "))
-                told = True
-        self.say("run: stopped" + ("; logs in " + place.logs if place.logs else ""))
+        with stop_lines(self.say, place.logs):
+            for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
+                         lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
+                         place.unmake_unfilled, self.children.end_watcher):
+                try:
+                    step()
+                except Exception as e:  # noqa: BLE001 (the stop goes on whatever fails)
+                    # Told once: the run's own failure is the one that counts.
+                    if not told:
+                        self.say(failure(e, place.logs, "while it stopped, "))
+                    told = True
+
+
+@contextlib.contextmanager
+def stop_lines(say, logs=None):
+    """./run's stop between its two lines."""
+    say("", "run: stopping")
+    yield
+    say("run: stopped" + ("; logs in " + logs if logs else ""))
 
 
 def failure(error, logs, when=""):
@@ -202,5 +210,6 @@ def main(argv):
     if run is not None:
         run.place.unmake()  # stopped as it took its folder
     if status in (procs.status(s) for s in procs.STOP_SIGNALS):
-        out.say("", "run: stopping", "run: stopped")
+        with stop_lines(out.say):
+            pass
     return status

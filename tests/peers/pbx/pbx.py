@@ -426,10 +426,8 @@ class Pbx:
         # The program keeps its own copy of the log file; it gets SIGTERM
         # when this process dies, however it dies.
         with open(os.path.join(self.dir, name + ".log"), "w") as out:
-            p = subprocess.Popen(args, stdout=subprocess.PIPE if name == "http" else out, stderr=out,
-                                 stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=procs.child_setup())
-        self.procs.append(p)
-        return p
+            return procs.start(args, self.procs.append, stdout=subprocess.PIPE if name == "http" else out,
+                               stderr=out, stdin=subprocess.DEVNULL, start_new_session=True)
 
     def stop(self):
         for p in reversed(self.procs):

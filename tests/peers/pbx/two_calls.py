@@ -121,11 +121,8 @@ class Run:
         """sipp in the background (its errors in pbx/NAME.err), killed
         when this script dies, whatever kills it."""
         with open(os.path.join(self.pbx, (err or name) + ".err"), "w") as errors:
-            proc = subprocess.Popen(["sipp"] + args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=errors,
-                                    preexec_fn=procs.child_setup(signal.SIGKILL))
-        self.sipps.append(proc)
-        return proc
+            return procs.start(["sipp"] + args, self.sipps.append, signal.SIGKILL, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=errors)
 
     @staticmethod
     def holds(pid, ports):
