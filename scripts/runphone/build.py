@@ -53,10 +53,7 @@ class Build:
         env = dict(self.children.env, **{hold.INSTALL_VAR: self.children.env[hold.MARK_VAR]})
         installer = self.children.spawn(argv, log=log, role="installer", marked=False, deathsig=None, env=env,
                                         apart=True)
-        while installer.poll() is None:
-            self.show_install()
-            self.children.wakeup.wait_proc(installer, 0.2)
-        self.show_install()
+        self.follow_install(installer)
         rc = installer.returncode
         self.children.installer = None
         if rc != 0:
@@ -81,6 +78,19 @@ class Build:
                 unknown.append(name)
         return unknown
 
+    def follow_install(self, installer, hurried=lambda: False):
+        """The installation's lines shown as they come, until it ended (or
+        the stop is hurried), woken by its log and its end (SIGCHLD)."""
+        with follow.Loop(self.children.wakeup, poll=0.2) as loop:
+            while True:
+                loop.watch([self.install_log.path])
+                self.show_install()
+                if installer.poll() is not None or hurried():
+                    break
+                loop.wait()
+        # What it wrote as it ended.
+        self.show_install()
+
     def show_install(self):
         for line in self.install_log.lines():
             self.say(line)
@@ -92,10 +102,7 @@ class Build:
         if installer is not None and installer.poll() is None:
             self.say("run: the package installation ends first (a package manager stopped half-way leaves the"
                      " system's packages broken; Ctrl-C again stops ./run and leaves it running)")
-            while installer.poll() is None and not procs.state.hurried:
-                self.show_install()
-                self.children.wakeup.wait_proc(installer, 0.2)
-            self.show_install()
+            self.follow_install(installer, lambda: procs.state.hurried)
             if installer.poll() is None:
                 self.say("run: the package installation (pid %d) goes on by itself; the next ./run in this folder"
                          " waits for it" % installer.pid)

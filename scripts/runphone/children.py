@@ -7,7 +7,7 @@ import signal
 import subprocess
 import time
 
-from . import hold, procs, sudo
+from . import follow, hold, procs, sudo
 from .errors import Failed
 
 # What a run needs free on its folder's file system (its logs grow as it runs).
@@ -130,24 +130,29 @@ class Children:
             os.close(fd)
         return b"".join(out).decode(errors="replace")
 
-    def wait_for(self, check, seconds, proc=None, name=None):
-        """Polls check every 0.1 s (the start only); False once seconds
-        passed, or once proc ended when it has no name. A named proc, or
-        one of the programs, that ends meanwhile stops ./run with a sentence
-        naming it."""
+    def wait_for(self, check, seconds, paths, proc=None, name=None):
+        """Waits until check holds, woken as the files of paths change (or
+        the folders to hold them are made) and as a child ends (SIGCHLD);
+        False once seconds passed, or once proc ended when it has no name.
+        A named proc, or one of the programs, that ends meanwhile stops
+        ./run with a sentence naming it."""
         until = time.monotonic() + seconds
-        while not check():
-            if proc is not None and proc.poll() is not None and not check():
-                if name is None:
-                    return False
-                raise Failed(ended(name, proc, self.log_of(proc)))
-            for child in self.programs:
-                if child.proc is not proc and child.proc.poll() is not None:
-                    raise Failed(ended(child.name, child.proc, child.log))
-            if time.monotonic() > until:
-                return check()
-            self.wakeup.sleep(0.1)
-        return True
+        with follow.Loop(self.wakeup, poll=0.1) as loop:
+            while True:
+                # Watched before the check: a change after it wakes the wait.
+                loop.watch(paths)
+                if check():
+                    return True
+                if proc is not None and proc.poll() is not None and not check():
+                    if name is None:
+                        return False
+                    raise Failed(ended(name, proc, self.log_of(proc)))
+                for child in self.programs:
+                    if child.proc is not proc and child.proc.poll() is not None:
+                        raise Failed(ended(child.name, child.proc, child.log))
+                if time.monotonic() > until:
+                    return check()
+                loop.wait(until - time.monotonic())
 
     def log_of(self, proc):
         return next((child.log for child in self.programs if child.proc is proc), None)

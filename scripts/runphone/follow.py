@@ -92,6 +92,7 @@ class Inotify:
     """One descriptor that turns readable when a watched folder's files are
     made, written or moved there; fd is None where inotify is missing."""
     EVENTS = 0x2 | 0x8 | 0x80 | 0x100  # IN_MODIFY, IN_CLOSE_WRITE, IN_MOVED_TO, IN_CREATE
+    DELETE = 0x200  # IN_DELETE
 
     def __init__(self):
         self.fd = None
@@ -102,33 +103,73 @@ class Inotify:
         except (OSError, AttributeError):
             pass
 
-    def add(self, folder):
-        if self.fd is not None and self.libc.inotify_add_watch(self.fd, os.fsencode(folder), self.EVENTS) < 0:
-            os.close(self.fd)
-            self.fd = None
+    def add(self, folder, events=EVENTS):
+        if self.fd is not None and self.libc.inotify_add_watch(self.fd, os.fsencode(folder), events) < 0:
+            self.close()
 
     def drain(self):
         if self.fd is not None:
             procs.drain(self.fd)
 
+    def close(self):
+        if self.fd is not None:
+            os.close(self.fd)
+            self.fd = None
+
+
+def nearest_folder(path):
+    """The folder that holds path, else the nearest one above it that
+    exists (it makes the folders below it)."""
+    folder = os.path.dirname(path)
+    while not os.path.isdir(folder) and os.path.dirname(folder) != folder:
+        folder = os.path.dirname(folder)
+    return folder
+
 
 class Loop:
     """The run's one wait: until a child ends (SIGCHLD), a signal comes, a
-    followed folder changes, or a timer is due."""
+    watched folder changes, a process waited for ends, or a timer is due.
+    Without inotify a timer of poll seconds stands in for it."""
 
-    def __init__(self, wakeup):
-        self.wakeup = wakeup
+    def __init__(self, wakeup, poll=1.0):
+        self.wakeup, self.poll = wakeup, poll
         self.inotify = Inotify()
 
-    def add(self, folder):
-        self.inotify.add(folder)
+    def __enter__(self):
+        return self
 
-    def wait(self, seconds):
-        fds = [] if self.inotify.fd is None else [self.inotify.fd]
-        if self.inotify.fd is None:
-            seconds = min(seconds, 1)
-        self.wakeup.wait(fds, seconds)
-        self.inotify.drain()
+    def __exit__(self, *_):
+        self.inotify.close()
+
+    def add(self, folder, events=Inotify.EVENTS):
+        self.inotify.add(folder, events)
+
+    def watch(self, paths, events=Inotify.EVENTS):
+        """Wakes the wait as the files of paths change, or the folders that
+        are to hold them are made."""
+        for path in paths:
+            self.add(nearest_folder(path), events)
+
+    def wait(self, seconds=None, pids=()):
+        """Sleeps until one of the events above or seconds passed (None: no
+        limit); at once when one of pids is gone already."""
+        fds = []
+        try:
+            for pid in pids:
+                try:
+                    fds.append(os.pidfd_open(pid))
+                except OSError:
+                    return
+            if self.inotify.fd is None:
+                seconds = self.poll if seconds is None else min(seconds, self.poll)
+            else:
+                fds.append(self.inotify.fd)
+            self.wakeup.wait(fds, seconds)
+            self.inotify.drain()
+        finally:
+            for fd in fds:
+                if fd != self.inotify.fd:
+                    os.close(fd)
 
 
 class Follower:
@@ -192,7 +233,7 @@ class Follower:
             timers = [self.shot - time.monotonic()] if self.screenshots() else []
             if self.waiting and not self.streaming:
                 timers.append(self.late - time.monotonic())
-            self.loop.wait(min(timers) if timers else 3600)
+            self.loop.wait(min(timers) if timers else None)
 
     def screenshots(self):
         return self.programs.xvfb and self.programs.deskui is not None

@@ -7,8 +7,9 @@ import ipaddress
 import os
 import secrets
 import shutil
+import time
 
-from . import hold, procs
+from . import follow, hold, procs
 from .children import NEEDED_MB
 from .errors import Failed, Refused
 from .output import quoted
@@ -32,9 +33,10 @@ def where_to(error):
 
 
 class Place:
-    def __init__(self, src, command, second, say, sleep):
+    def __init__(self, src, command, second, say, wakeup):
         # The command as it pastes in any folder.
-        self.src, self.command, self.second, self.say, self.sleep = src, os.path.join(src, "run"), second, say, sleep
+        self.src, self.command, self.second, self.say = src, os.path.join(src, "run"), second, say
+        self.wakeup = wakeup  # the run's one wait
         self.what = "./run --second-phone" if second else "./run"
         self.pid = os.getpid()
         self.start = hold.start_time(self.pid)
@@ -66,11 +68,11 @@ class Place:
 
     def holder_facts(self):
         """This run as its lock files name their holder."""
-        return {"pid": self.pid, "start": self.start, "what": self.what, "folder": self.folder}
+        return {"pid": self.pid, "start": self.start, "what": self.what, "mark": self.mark, "folder": self.folder}
 
     def record(self):
         """What the folder's lock file says of this run."""
-        info = dict(self.holder_facts(), state=self.state_name, mark=self.mark)
+        info = dict(self.holder_facts(), state=self.state_name)
         if self.address is not None:
             info["address"] = self.address
         if self.key is not None:
@@ -171,27 +173,35 @@ class Place:
             raise Refused("run: refused: ./run cannot make the phone's folder %s (%s), so it starts nothing: %s" % (
                 folder, e.strerror or e, where_to(e)))
         lock = self.lock_file
-        tries = 0
         killed = None
-        while not lock.take():
-            holder = lock.read()
-            if hold.alive(holder):
-                lock.close()
-                raise Refused(self.holder_text(holder))
-            if holder is None and tries < 20:
-                pass  # taken a moment ago: its run names itself next
-            elif tries >= 300:
-                lock.close()
-                raise Refused("run: refused: %s is still held by %s, which was killed; what it left did not end"
-                              " within 30 s: %s" % (folder, self.holder_name(holder), " ".join(
-                                  str(p) for p in hold.marked((holder or {}).get("mark", "?")))))
-            elif holder is not None:
-                if killed is None:
-                    killed = holder
-                    self.tell_killed(holder)
-                hold.end_marked(holder["mark"])
-            tries += 1
-            self.sleep(0.1)
+        until = time.monotonic() + 30
+        with follow.Loop(self.wakeup) as loop:
+            while True:
+                # Watched before it looks: its holder's record, written or
+                # replaced after, wakes the wait.
+                loop.watch([lock.path])
+                if lock.take():
+                    break
+                holder = lock.read()
+                if hold.alive(holder):
+                    lock.close()
+                    raise Refused(self.holder_text(holder))
+                left = hold.marked(holder["mark"]) if holder and holder.get("mark") else []
+                if time.monotonic() >= until:
+                    lock.close()
+                    raise Refused("run: refused: %s is still held by %s, which was killed; what it left did not end"
+                                  " within 30 s: %s" % (folder, self.holder_name(holder), " ".join(map(str, left))))
+                if left:
+                    if killed is None:
+                        killed = holder
+                        self.tell_killed(holder)
+                    hold.end_marked(holder["mark"])
+                elif holder is not None:
+                    # What held it is ending: the lock itself wakes the wait.
+                    hold.lock_within(lock.fd, until - time.monotonic())
+                else:
+                    # Taken a moment ago: its run names itself next.
+                    loop.wait(until - time.monotonic())
         if not lock.writable:
             lock.close()
             self.refuse_in_the_way([lock.path])
@@ -206,8 +216,10 @@ class Place:
                 self.say("run: the killed %s's package installation (pid %d) goes on; waiting for it to end (a package"
                          " manager stopped half-way leaves the system's packages broken)"
                          % (before.get("what", "./run"), min(installing)))
-                while hold.installing(before):
-                    self.sleep(0.2)
+                with follow.Loop(self.wakeup) as loop:
+                    while installing:
+                        loop.wait(pids=installing)
+                        installing = hold.installing(before)
             left = ["%d program%s" % (len(pids), "" if len(pids) == 1 else "s")] if pids else []
             if queue:
                 left.append("its GUI queue %08x" % before["queue_key"])
@@ -292,33 +304,46 @@ class Place:
         """A loopback address no running phone of this host uses, held for
         this run's life; RUN_ADDRESS names one, refused while held."""
         given = os.environ.get("RUN_ADDRESS")
-        for address in [given] if given else hold.addresses():
-            for tries in range(300):
-                try:
-                    # Held and recorded before a stop signal acts.
-                    with procs.blocked():
-                        lock, holder = hold.take_address(address, self.holder_facts())
-                        self.address_lock = lock
-                except hold.LockError as e:
-                    raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)
-                if lock or not given or not holder or hold.alive(holder):
-                    break
-                self.sleep(0.1)  # a killed run's watcher is ending its programs
-            if lock is None:
-                if given:
-                    by = "%s in %s" % (self.holder_name(holder), holder.get("folder", "?")) if holder else \
-                        "a ./run of another user"
-                    raise Refused("run: refused: the address %s (RUN_ADDRESS) is in use by %s; this one deletes"
-                                  " nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a free address)"
-                                  " or give another" % (address, by))
-                continue
-            if not given and not hold.sip_port_free(address):
-                self.address_lock = None
-                lock.remove()
-                continue
-            self.address = address
-            self.lock.write(self.record())
-            return
+        with follow.Loop(self.wakeup) as loop:
+            for address in [given] if given else hold.addresses():
+                if self.take_address(address, given, loop):
+                    return
+        raise Failed("run: no free loopback address for the phone")
+
+    def take_address(self, address, given, loop):
+        """Holds address when it is free (given: RUN_ADDRESS, refused while
+        held); whether it holds it."""
+        until = time.monotonic() + 30
+        while True:
+            loop.watch([hold.address_lock_path(address)], follow.Inotify.EVENTS | follow.Inotify.DELETE)
+            try:
+                # Held and recorded before a stop signal acts.
+                with procs.blocked():
+                    lock, holder = hold.take_address(address, self.holder_facts())
+                    self.address_lock = lock
+            except hold.LockError as e:
+                raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)
+            if lock or not given or not holder or hold.alive(holder) or time.monotonic() >= until:
+                break
+            # A killed run's watcher is ending its programs: until one
+            # ends, or it lets the lock go.
+            loop.wait(until - time.monotonic(), hold.marked(holder["mark"]) if holder.get("mark") else ())
+        if lock is None:
+            if given:
+                by = "%s in %s" % (self.holder_name(holder), holder.get("folder", "?")) if holder else \
+                    "a ./run of another user"
+                raise Refused("run: refused: the address %s (RUN_ADDRESS) is in use by %s; this one deletes"
+                              " nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a free address)"
+                              " or give another" % (address, by))
+            return False
+        if not given and not hold.sip_port_free(address):
+            self.address_lock = None
+            lock.remove()
+            return False
+        self.address = address
+        self.lock.write(self.record())
+        return True
+
         raise Failed("run: no free loopback address for the phone")
 
     def make_folder(self):

@@ -88,12 +88,6 @@ class Wakeup:
         drain(self.r)
         return [fd for fd in ready if fd != self.r]
 
-    def sleep(self, seconds):
-        """A pause a signal cuts short at once."""
-        until = time.monotonic() + seconds
-        while until > time.monotonic():
-            self.wait((), until - time.monotonic())
-
     def wait_proc(self, proc, seconds=None):
         """proc's exit status once it ended; None when seconds passed first."""
         if proc.poll() is not None:

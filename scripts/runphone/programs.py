@@ -33,9 +33,9 @@ module_app		menu.so
 
 
 class Programs:
-    def __init__(self, src, build, place, children, say, wait, tls=False, production=False):
+    def __init__(self, src, build, place, children, say, loop, tls=False, production=False):
         self.src, self.build, self.place, self.children, self.say = src, build, place, children, say
-        self.wait = wait      # the run's loop: sleeps, woken by a signal or a log
+        self.loop = loop      # the run's one wait: woken by a signal, a child's end or a log
         self.tls, self.production = tls, production
         self.xvfb = False
         self.deskui = None
@@ -91,7 +91,7 @@ class Programs:
     def start_board(self):
         proc = self.start("simboard", [os.path.join(self.build, "platform", "board", "simboard")])
         sock = os.path.join(self.place.folder, "tmp", "simboard", "devio.sock")
-        self.children.wait_for(lambda: os.path.exists(sock), 10, proc, "simboard")
+        self.children.wait_for(lambda: os.path.exists(sock), 10, [sock], proc, "simboard")
 
     def start_pbx(self):
         pbx = os.path.join(self.src, "tests", "peers", "pbx", "pbx.py")
@@ -111,8 +111,8 @@ class Programs:
         proc = self.start("pbx", ["/usr/bin/python3", pbx, "--root", self.place.folder, "--lease", self.place.address,
                                   "--mac", MAC1, "--watch-pid", str(os.getpid())] + (["--tls"] if self.tls else []))
         ready = os.path.join(self.place.folder, "pbx", "pbx.json")
-        if not self.children.wait_for(lambda: os.path.getsize(ready) > 0 if os.path.exists(ready) else False, 15, proc,
-                                      "the local PBX stand-in (pbx.py)"):
+        if not self.children.wait_for(lambda: os.path.getsize(ready) > 0 if os.path.exists(ready) else False, 15,
+                                      [ready], proc, "the local PBX stand-in (pbx.py)"):
             raise Failed("run: the local PBX stand-in (pbx.py) did not start within 15 s (%s)" % last_line(
                 self.log("pbx")))
         self.pbx = self.read_json(ready)
@@ -158,7 +158,7 @@ class Programs:
         before = len(scripts())
         splash = self.children.spawn([os.path.join(self.build, "tools", "bootsplash", "bootsplash")],
                                      log=self.log("bootsplash"), append=True, role="splash")
-        self.children.wait_for(lambda: len(scripts()) > before, 30, splash, "bootsplash")
+        self.children.wait_for(lambda: len(scripts()) > before, 30, [tools], splash, "bootsplash")
         found = scripts()[before:]
         if not found:
             raise Failed("run: the boot splash started no start script within 30 s (see %s)" % self.log("bootsplash"))
@@ -193,7 +193,7 @@ class Programs:
             finally:
                 os.close(fd)
             # Another X server may take it meanwhile: then the next one.
-            if self.children.wait_for(lambda: os.path.getsize(shown) > 0, 10, proc):
+            if self.children.wait_for(lambda: os.path.getsize(shown) > 0, 10, [shown], proc):
                 self.children.env["DISPLAY"] = ":%d" % n
                 return
             proc.terminate()
@@ -215,6 +215,7 @@ class Programs:
                          os.path.join(self.place.folder, "screenshots", "factorytest.png")),
                      "run: the front panel (hook up, key 5, tap 424 248, ...):", "       %s hook up" % self.panel)
             requested = os.path.join(self.place.folder, ".standin", "reboot-requested")
+            self.loop.watch([requested] + [log.path for log in follows])
             while not os.path.exists(requested):
                 for log in follows:
                     for line in log.lines():
@@ -228,7 +229,7 @@ class Programs:
                     self.children.programs.pop()
                     station = self.start_station()
                     self.say("run: factorytest restarted (screenshot: kill -USR1 %d)" % station.pid)
-                self.wait(1)
+                self.loop.wait()
             os.unlink(requested)
             self.say("run: reboot requested: the boot splash picks the stored mode")
             self.children.pop()
@@ -253,7 +254,7 @@ class Programs:
         # start: let deskui write them first.
         cfg = os.path.join(self.place.folder, "kolven", "config", "BoundSipPhone")
         kept = [os.path.join(cfg, n + ".cnfg") for n in ("volume", "ringer", "display", "accessories")]
-        self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, self.deskui, "deskui")
+        self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, kept, self.deskui, "deskui")
         self.start_phonecore()
         self.say("run: simboard, deskui, phonecore and the PBX stand-in started in %s; their logs in %s (phonecore's"
                  " debug log: kolven/ramdisk/debugLogFile); Ctrl-C stops" % (self.place.folder, self.place.logs))

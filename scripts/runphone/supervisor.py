@@ -53,12 +53,12 @@ class Run:
         second = "--second-phone" in args[1:]
         self.out = out
         say = self.out.say
-        self.place = Place(self.src, args[0], second, say, wakeup.sleep)
+        self.place = Place(self.src, args[0], second, say, wakeup)
         self.children = Children(dict(os.environ, **{hold.MARK_VAR: self.place.mark}), say, wakeup)
         build = os.environ.get("RUN_BUILD") or os.path.join(self.src, "build")
         self.build = Build(self.src, build, self.children, say)
         self.loop = follow.Loop(wakeup)
-        self.programs = Programs(self.src, build, self.place, self.children, say, self.loop.wait,
+        self.programs = Programs(self.src, build, self.place, self.children, say, self.loop,
                                  tls="--tls" in args[1:], production="--production" in args[1:])
 
     def say(self, *lines):

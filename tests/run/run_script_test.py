@@ -11,6 +11,7 @@ import select
 import shlex
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -528,6 +529,14 @@ class RunCase(unittest.TestCase):
         os.chown(state, owner, owner)
         return bin, state
 
+    def stretched(self, src=SRC):
+        """./run of the tree src with its timers stretched (STRETCHED)."""
+        wrapper = os.path.join(self.folder(), "run")
+        with open(wrapper, "w") as f:
+            f.write(STRETCHED.format(scripts=os.path.join(src, "scripts")))
+        os.chmod(wrapper, 0o755)
+        return wrapper
+
     def user_folder(self, prefix="run-test-"):
         path = self.folder(prefix)
         os.chown(path, TEST_UID, TEST_UID)
@@ -787,9 +796,9 @@ class Stops(InTree):
                 else:
                     os.killpg(first.pid, signal.SIGKILL)
                 first.wait()
-                # At once: it waits for that installation, then goes on
-                # without one of its own.
-                again = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, path=[bin],
+                # At once: it waits for that installation, woken by its end
+                # (its timers stretched), then goes on without one of its own.
+                again = self.start(root, script=self.stretched(src), build=None, cwd=src, path=[bin],
                                    env={"STANDIN": state})
                 said = again.out.wait(r"^run: the killed ./run's package installation \(pid (\d+)\) goes on; waiting"
                                       r" for it to end.*\n", 60)
@@ -807,6 +816,25 @@ class Stops(InTree):
                 rc, out = self.finish(again, 60)
                 self.assertEqual(rc, 143, out)
                 self.assertFalse(traceback_in(out), out)
+
+    def test_the_installations_lines_come_as_it_writes_them_also_while_the_stop_waits(self):
+        # Its timers stretched: each line is shown on its own event, while
+        # the installation waits for the next step (a file made here).
+        install = ("echo 'Installing: absent'; until [ -e go ]; do sleep 0.05; done; echo 'Installed: absent';"
+                   " until [ -e done ]; do sleep 0.05; done\n")
+        src = self.standin_tree(install, ["run-test-absent-package"])
+        root = os.path.join(self.folder(), "root")
+        run = self.start(root, script=self.stretched(src), build=None, cwd=src)
+        self.assertTrue(run.out.wait(r"^Installing: absent$", 120), run.out.text())
+        run.send_signal(signal.SIGTERM)
+        self.assertTrue(run.out.wait(r"^run: the package installation ends first", 30), run.out.text())
+        open(os.path.join(src, "go"), "w").close()
+        self.assertTrue(run.out.wait(r"^Installed: absent$", 30), run.out.text())
+        self.assertEqual(run.poll(), None, run.out.text())
+        open(os.path.join(src, "done"), "w").close()
+        rc, out = self.finish(run, 60)
+        self.assertEqual(rc, 143, out)
+        self.assertRegex(out, r"\nInstalled: absent\nrun: stopped; logs in ")
 
     def test_a_signal_as_each_child_starts_stops_it_whole(self):
         # (the child, by a word of its command; in a tree of its own, else
@@ -851,7 +879,7 @@ class Stops(InTree):
                  ("the build's lines", lambda c, x: c.relayed(["sh", "-c", "echo built; exec sleep 600"]), ["built"]),
                  ("a FIFO's writer", lambda c, x: c.read_file(x["fifo"]), []),
                  ("a program's end", lambda c, x: c.wakeup.wait_proc(x["proc"]), []),
-                 ("a pause", lambda c, x: c.wakeup.sleep(600), [])]
+                 ("a file to come", lambda c, x: c.wait_for(lambda: False, 600, [x["fifo"] + ".no"]), [])]
         from runphone import children, errors, procs, supervisor
         saved = {s: signal.getsignal(s) for s in procs.STOP_SIGNALS + (signal.SIGUSR1,)}
         self.addCleanup(lambda: [signal.signal(s, h) for s, h in saved.items()])
@@ -1149,6 +1177,23 @@ class Popen(subprocess.Popen):
 
 
 subprocess.Popen = Popen
+sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + sys.argv[1:]))
+"""
+
+
+# ./run with every timer of its one wait stretched a thousandfold: a wait
+# that polls on a timer stalls; one its event wakes goes on as before.
+STRETCHED = """#!/usr/bin/python3 -S
+import signal
+signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
+import os
+import sys
+sys.dont_write_bytecode = True
+os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
+sys.path.insert(0, {scripts!r})
+from runphone import procs, supervisor
+wait = procs.Wakeup.wait
+procs.Wakeup.wait = lambda self, fds=(), timeout=None: wait(self, fds, None if timeout is None else timeout * 1000)
 sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + sys.argv[1:]))
 """
 
@@ -1504,6 +1549,67 @@ class Bounds(RunCase):
         with mock.patch.object(hold.time, "sleep", side_effect=AssertionError("a pause on a timer")):
             self.assertTrue(hold.drop_held(path, 10))
         self.assertFalse(os.path.exists(path))
+
+
+    def test_the_starts_waits_wake_on_their_event(self):
+        # Never on a timer: the one wait is given no timer shorter than the
+        # bound (60 s), and none runs out, while the file comes (in a folder
+        # made meanwhile, a line written, moved into place) or the child
+        # ends (SIGCHLD).
+        from runphone import children, errors, procs
+
+        class Timed(procs.Wakeup):
+            def wait(self, fds=(), timeout=None):
+                self.timers.append(timeout)
+                start = time.monotonic()
+                try:
+                    return super().wait(fds, timeout)
+                finally:
+                    if timeout is not None and time.monotonic() - start >= timeout:
+                        self.ran_out.append(timeout)
+        old = signal.signal(signal.SIGCHLD, lambda *_: None)  # as ./run's
+        self.addCleanup(signal.signal, signal.SIGCHLD, old)
+
+        def bind(path):
+            os.makedirs(os.path.dirname(path))
+            s = socket.socket(socket.AF_UNIX)
+            s.bind(path)
+            s.close()
+
+        def moved(path):
+            with open(path + ".tmp", "w") as f:
+                f.write("ready\n")
+            os.replace(path + ".tmp", path)
+
+        def written(path):
+            with open(path, "a") as f:
+                f.write("ready\n")
+        # (what, the file, how it comes, whether it came)
+        cases = [("a socket in a folder made meanwhile", "tmp/board/devio.sock", bind, os.path.exists),
+                 ("a file moved into place", "pbx.json", moved, os.path.exists),
+                 ("a line written", "tools.log", written, lambda path: "ready" in text_of(path)),
+                 ("a named child's end", "never", None, None)]
+        for what, name, come, came in cases:
+            with self.subTest(what):
+                wakeup = Timed()
+                wakeup.timers, wakeup.ran_out = [], []
+                self.addCleanup(wakeup.close)
+                kids = children.Children(dict(os.environ), lambda *_: None, wakeup)
+                path = os.path.join(self.folder(), name)
+                if name == "tools.log":
+                    open(path, "w").close()
+                if come is None:
+                    proc = kids.spawn(["sh", "-c", "sleep 0.2; exit 3"])
+                    with self.assertRaisesRegex(errors.Failed, r"^run: simboard ended as it started \(status 3;"):
+                        kids.wait_for(lambda: False, 60, [path], proc, "simboard")
+                else:
+                    timer = threading.Timer(0.2, come, [path])
+                    timer.start()
+                    self.assertTrue(kids.wait_for(lambda: came(path), 60, [path]))
+                    timer.join()
+                self.assertNotEqual(wakeup.timers, [])
+                self.assertEqual(([t for t in wakeup.timers if t is not None and t < 30], wakeup.ran_out), ([], []),
+                                 "a wait on a timer")
 
 
 class Advice(RunCase):
@@ -1980,7 +2086,8 @@ class WholeRun(WholeRunCase):
     def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")
         # Without XDG_RUNTIME_DIR Qt warns at the station's start.
-        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"])
+        # Its timers stretched: the station's lines wake it.
+        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"], script=self.stretched())
         out = run.out
         self.assertTrue(out.wait(r"^factorytest: Warning: QStandardPaths: XDG_RUNTIME_DIR not set", self.REGISTERED),
                         out.text())
