@@ -1,7 +1,6 @@
 """The programs' logs followed in-process: each new whole line as it comes,
 woken by inotify (a 1 s poll without it), the filter that picks their
 warnings and errors, and the loop that follows them while the phone runs."""
-import ctypes
 import os
 import re
 import signal
@@ -88,90 +87,6 @@ class Warnings:
                 self.say(text)
 
 
-class Inotify:
-    """One descriptor that turns readable when a watched folder's files are
-    made, written or moved there; fd is None where inotify is missing."""
-    EVENTS = 0x2 | 0x8 | 0x80 | 0x100  # IN_MODIFY, IN_CLOSE_WRITE, IN_MOVED_TO, IN_CREATE
-    DELETE = 0x200  # IN_DELETE
-
-    def __init__(self):
-        self.fd = None
-        try:
-            self.libc = ctypes.CDLL(None, use_errno=True)
-            fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
-            self.fd = fd if fd >= 0 else None
-        except (OSError, AttributeError):
-            pass
-
-    def add(self, folder, events=EVENTS):
-        if self.fd is not None and self.libc.inotify_add_watch(self.fd, os.fsencode(folder), events) < 0:
-            self.close()
-
-    def drain(self):
-        if self.fd is not None:
-            procs.drain(self.fd)
-
-    def close(self):
-        if self.fd is not None:
-            os.close(self.fd)
-            self.fd = None
-
-
-def nearest_folder(path):
-    """The folder that holds path, else the nearest one above it that
-    exists (it makes the folders below it)."""
-    folder = os.path.dirname(path)
-    while not os.path.isdir(folder) and os.path.dirname(folder) != folder:
-        folder = os.path.dirname(folder)
-    return folder
-
-
-class Loop:
-    """The run's one wait: until a child ends (SIGCHLD), a signal comes, a
-    watched folder changes, a process waited for ends, or a timer is due.
-    Without inotify a timer of poll seconds stands in for it."""
-
-    def __init__(self, wakeup, poll=1.0):
-        self.wakeup, self.poll = wakeup, poll
-        self.inotify = Inotify()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.inotify.close()
-
-    def add(self, folder, events=Inotify.EVENTS):
-        self.inotify.add(folder, events)
-
-    def watch(self, paths, events=Inotify.EVENTS):
-        """Wakes the wait as the files of paths change, or the folders that
-        are to hold them are made."""
-        for path in paths:
-            self.add(nearest_folder(path), events)
-
-    def wait(self, seconds=None, pids=()):
-        """Sleeps until one of the events above or seconds passed (None: no
-        limit); at once when one of pids is gone already."""
-        fds = []
-        try:
-            for pid in pids:
-                try:
-                    fds.append(os.pidfd_open(pid))
-                except OSError:
-                    return
-            if self.inotify.fd is None:
-                seconds = self.poll if seconds is None else min(seconds, self.poll)
-            else:
-                fds.append(self.inotify.fd)
-            self.wakeup.wait(fds, seconds)
-            self.inotify.drain()
-        finally:
-            for fd in fds:
-                if fd != self.inotify.fd:
-                    os.close(fd)
-
-
 class Follower:
     """The programs' warnings and errors (not their debug and trace lines),
     each behind its log's name, go to warnings.txt: a start makes many, so
@@ -256,7 +171,7 @@ class Follower:
             with open(killall) as f:
                 names = f.read().split()
             os.unlink(killall)
-            splash = self.programs.children.splash
+            splash = self.programs.splash
             if "bootsplash" in names and splash is not None and splash.poll() is None:
                 self.say("run: killall bootsplash: stopping the boot splash")
                 self.programs.stop_splash()
@@ -283,7 +198,7 @@ class Follower:
         self.streaming = True
 
     def reboot(self):
-        self.programs.children.pop()
+        self.programs.children.end("phonecore")
         # The old daemon's last lines come before the restart's.
         self.read_logs()
         self.before = len(self.warnings.lines)
@@ -309,3 +224,4 @@ class Follower:
                 pass
             self.say("run: %s stopped (status %d); the last lines of %s:" % (child.name, child.status(), child.log),
                      *["       " + line for line in lines])
+

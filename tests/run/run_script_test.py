@@ -25,7 +25,7 @@ BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
 RUN = os.path.join(SRC, "run")
 MARK = ".made-by-run"
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import follow, hold  # noqa: E402
+from runphone import follow, lease, locks, marked, queuekey, waiting  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sweep  # noqa: E402
 from sweep import PRIVATE_TMP, lines_of  # noqa: E402
@@ -363,8 +363,8 @@ class RunCase(unittest.TestCase):
     @staticmethod
     def address_holder(address):
         """The pid an address's lock file names, or None when it is not there."""
-        path = hold.address_lock_path(address)
-        return (hold.read_info(path) or {}).get("pid") if os.path.exists(path) else None
+        path = lease.address_lock_path(address)
+        return (locks.read_info(path) or {}).get("pid") if os.path.exists(path) else None
 
     def left_by(self, root):
         """What the ./runs in root and its second phone's folder hold outside
@@ -372,8 +372,8 @@ class RunCase(unittest.TestCase):
         noted as left behind, then ended and removed here as a next ./run
         would (its programs, queue, key lock and address lock)."""
         for folder in (root, root + "2"):
-            info = hold.read_info(os.path.join(folder, ".run.lock"))
-            if not info or hold.alive(info) or any(info.get("mark") == i.get("mark") for _, i, _ in self.ran):
+            info = locks.read_info(os.path.join(folder, ".run.lock"))
+            if not info or locks.alive(info) or any(info.get("mark") == i.get("mark") for _, i, _ in self.ran):
                 continue
             display = None
             try:
@@ -386,20 +386,20 @@ class RunCase(unittest.TestCase):
             # watcher's or the next ./run's.
             self.kept += self.held_by(info)
             if info.get("state") != "stopped" and info.get("mark"):
-                hold.end_run(info)
+                marked.end_run(info)
             address = info.get("address")
             if address and self.address_holder(address) == info.get("pid"):
-                hold.drop_held(hold.address_lock_path(address), 0)
+                locks.drop_held(lease.address_lock_path(address), 0)
 
     def held_by(self, info):
         """What the ./run a lock record names holds outside its folder."""
         held = []
         if info.get("address") and self.address_holder(info["address"]) == info.get("pid"):
-            held.append(hold.address_lock_path(info["address"]))
+            held.append(lease.address_lock_path(info["address"]))
         key = info.get("queue_key")
         if key is not None:
             held += ["GUI queue %08x" % key] if queue_exists(key) else []
-            held += [hold.key_lock_path(key)] if os.path.exists(hold.key_lock_path(key)) else []
+            held += [queuekey.key_lock_path(key)] if os.path.exists(queuekey.key_lock_path(key)) else []
         return held
 
     def folder(self, prefix="run-test-"):
@@ -654,8 +654,8 @@ class Folders(RunCase):
                 if address == "held":
                     # Held as a ./run holds it: this process named in its lock file.
                     address = own_loopback_address(2)
-                    lock, holder = hold.take_address(address, {"pid": os.getpid(), "what": "./run", "folder": base,
-                                                               "start": hold.start_time(os.getpid())})
+                    lock, holder = lease.take_address(address, {"pid": os.getpid(), "what": "./run", "folder": base,
+                                                               "start": locks.start_time(os.getpid())})
                     self.assertIsNone(holder)
                     self.addCleanup(lock.remove)
                 if below.startswith("ro/"):
@@ -811,7 +811,7 @@ class Stops(InTree):
                                      ["install -y -q run-test-absent-package"])
                 self.assertNotIn("Installing:", again.out.text()[said.end():])
                 # The killed run's address lock went with what it left.
-                self.assertFalse(os.path.exists(hold.address_lock_path(own_loopback_address(1))))
+                self.assertFalse(os.path.exists(lease.address_lock_path(own_loopback_address(1))))
                 again.send_signal(signal.SIGTERM)
                 rc, out = self.finish(again, 60)
                 self.assertEqual(rc, 143, out)
@@ -891,7 +891,7 @@ class Stops(InTree):
                 for s in procs.STOP_SIGNALS:
                     signal.signal(s, supervisor.on_signal)
                 signal.signal(signal.SIGUSR1, lambda *_: None)
-                wakeup = procs.Wakeup()
+                wakeup = waiting.Wakeup()
                 self.addCleanup(wakeup.close)
                 said = []
                 kids = children.Children(dict(os.environ), said.append, wakeup)
@@ -988,7 +988,7 @@ class Users(RunCase):
     def setUp(self):
         super().setUp()
         for uid in (TEST_UID, OTHER_UID):
-            self.addCleanup(shutil.rmtree, os.path.dirname(hold.address_lock_path("-", uid)), True)
+            self.addCleanup(shutil.rmtree, os.path.dirname(lease.address_lock_path("-", uid)), True)
 
     def test_sudo_asks_the_password_on_its_terminal(self):
         # (what, its terminal, typed at the prompt, the stop and when, its
@@ -1042,13 +1042,13 @@ class Users(RunCase):
     def other_lock(self, address, held, folder="/elsewhere/run-root"):
         """An address lock file of another user's ./run, held by this
         process (its record naming it) or left by one killed."""
-        path = hold.address_lock_path(address, OTHER_UID)
+        path = lease.address_lock_path(address, OTHER_UID)
         # Its folders made as that user's ./run makes them.
         subprocess.run(["/usr/bin/python3", "-B", "-c", "import sys; sys.path.insert(0, sys.argv[1]);"
-                        " from runphone import hold; hold.own_lock_dir()", os.path.join(SRC, "scripts")],
+                        " from runphone import hold; lease.own_lock_dir()", os.path.join(SRC, "scripts")],
                        preexec_fn=as_user(OTHER_UID), check=True)
         with open(path, "w") as f:
-            f.write(json.dumps({"pid": os.getpid(), "start": hold.start_time(os.getpid()), "what": "./run",
+            f.write(json.dumps({"pid": os.getpid(), "start": locks.start_time(os.getpid()), "what": "./run",
                                 "folder": folder}) + "\n")
         os.chown(path, OTHER_UID, OTHER_UID)
         os.chmod(path, 0o644)
@@ -1134,11 +1134,11 @@ class Users(RunCase):
                                  user=uid if uid else None, address=given)
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building"))
                                          or run.poll() is not None, 120), run.out.text())
-                leased = (hold.read_info(os.path.join(root, ".run.lock")) or {}).get("address")
+                leased = (locks.read_info(os.path.join(root, ".run.lock")) or {}).get("address")
                 self.assertTrue(leased, run.out.text())
                 self.assertEqual(leased, given or leased, run.out.text())
                 self.assertNotEqual(leased, "127.0.0.1")
-                mine = hold.address_lock_path(leased, uid)
+                mine = lease.address_lock_path(leased, uid)
                 self.assertEqual(os.stat(mine).st_mode & 0o777, 0o644)
                 run.send_signal(signal.SIGTERM)
                 rc, out = self.finish(run, 60)
@@ -1191,9 +1191,9 @@ import sys
 sys.dont_write_bytecode = True
 os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
 sys.path.insert(0, {scripts!r})
-from runphone import procs, supervisor
-wait = procs.Wakeup.wait
-procs.Wakeup.wait = lambda self, fds=(), timeout=None: wait(self, fds, None if timeout is None else timeout * 1000)
+from runphone import supervisor, waiting
+wait = waiting.Wakeup.wait
+waiting.Wakeup.wait = lambda self, fds=(), timeout=None: wait(self, fds, None if timeout is None else timeout * 1000)
 sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + sys.argv[1:]))
 """
 
@@ -1530,24 +1530,24 @@ class Bounds(RunCase):
                                                "signal.SIGTERM, lambda *_: (time.sleep(0.3), sys.exit(0)));"
                                                " time.sleep(600)"])]:
             with self.subTest(what):
-                proc = subprocess.Popen(argv, env=dict(os.environ, **{hold.MARK_VAR: mark}))
+                proc = subprocess.Popen(argv, env=dict(os.environ, **{marked.MARK_VAR: mark}))
                 self.addCleanup(proc.wait)
                 self.addCleanup(lambda: proc.poll() is None and proc.kill())
-                self.assertTrue(wait_for(lambda: hold.marked(mark) == [proc.pid], 10))
+                self.assertTrue(wait_for(lambda: marked.marked(mark) == [proc.pid], 10))
                 reaper = threading.Thread(target=proc.wait)
                 reaper.start()
-                with mock.patch.object(hold.time, "sleep", side_effect=AssertionError("a pause on a timer")):
-                    self.assertEqual(hold.end_marked(mark), [proc.pid])
+                with mock.patch.object(marked.time, "sleep", side_effect=AssertionError("a pause on a timer")):
+                    self.assertEqual(marked.end_marked(mark), [proc.pid])
                 reaper.join(10)
-                self.assertEqual(hold.marked(mark), [])
+                self.assertEqual(marked.marked(mark), [])
         # A lock file its holder lets go a moment later.
         path = os.path.join(self.folder(), "lock")
         holder = subprocess.Popen(["flock", path, "sleep", "0.3"])
         self.addCleanup(holder.wait)
-        self.assertTrue(wait_for(lambda: os.path.exists(path) and hold.held_by_other(
+        self.assertTrue(wait_for(lambda: os.path.exists(path) and locks.held_by_other(
             os.open(path, os.O_RDONLY | os.O_CLOEXEC), path), 10))
-        with mock.patch.object(hold.time, "sleep", side_effect=AssertionError("a pause on a timer")):
-            self.assertTrue(hold.drop_held(path, 10))
+        with mock.patch.object(marked.time, "sleep", side_effect=AssertionError("a pause on a timer")):
+            self.assertTrue(locks.drop_held(path, 10))
         self.assertFalse(os.path.exists(path))
 
 
@@ -1556,9 +1556,9 @@ class Bounds(RunCase):
         # bound (60 s), and none runs out, while the file comes (in a folder
         # made meanwhile, a line written, moved into place) or the child
         # ends (SIGCHLD).
-        from runphone import children, errors, procs
+        from runphone import children, errors
 
-        class Timed(procs.Wakeup):
+        class Timed(waiting.Wakeup):
             def wait(self, fds=(), timeout=None):
                 self.timers.append(timeout)
                 start = time.monotonic()
@@ -2061,7 +2061,7 @@ class WholeRun(WholeRunCase):
         run, out = self.start_whole(root)
         self.assertTrue(processes_of(root))
         key = self.queue_moved(root)
-        address = hold.read_info(os.path.join(root, ".run.lock"))["address"]
+        address = locks.read_info(os.path.join(root, ".run.lock"))["address"]
         self.assertEqual(self.address_holder(address), run.pid)
         # kill -9 of its whole group: its watcher is in a session of its own.
         os.killpg(run.pid, signal.SIGKILL)
@@ -2071,8 +2071,8 @@ class WholeRun(WholeRunCase):
         # address's lock file.
         self.assertTrue(wait_for(lambda: not processes_of(root), 30), processes_of(root))
         self.assertFalse(queue_exists(key), "queue %08x left" % key)
-        self.assertFalse(os.path.exists(hold.key_lock_path(key)))
-        self.assertFalse(os.path.exists(hold.address_lock_path(address)))
+        self.assertFalse(os.path.exists(queuekey.key_lock_path(key)))
+        self.assertFalse(os.path.exists(lease.address_lock_path(address)))
 
     def test_a_build_without_deskui_is_one_sentence_and_leaves_nothing_running(self):
         root = os.path.join(self.folder(), "run-root")
@@ -2110,15 +2110,15 @@ class OneFolder(WholeRunCase):
         key = self.queue_moved(root)
         [queue] = queue_ids(key)
         # The key's lock file kept open: removed, it is no other file of its name.
-        key_lock = os.open(hold.key_lock_path(key), os.O_RDONLY)
+        key_lock = os.open(queuekey.key_lock_path(key), os.O_RDONLY)
         self.addCleanup(os.close, key_lock)
         watcher = [pid for pid, cmdline in processes_of(root) if "runphone/watcher.py" in cmdline]
         self.assertEqual(len(watcher), 1, processes_of(root))
         # A program of the run whose parent died before it: it carries the
         # run's mark.
-        mark = hold.read_info(os.path.join(root, ".run.lock"))["mark"]
+        mark = locks.read_info(os.path.join(root, ".run.lock"))["mark"]
         orphan = subprocess.run(["sh", "-c", "sleep 600 </dev/null >/dev/null 2>&1 & echo $!"], capture_output=True,
-                                text=True, env=dict(os.environ, **{hold.MARK_VAR: mark, "PHONE_ROOT": root}))
+                                text=True, env=dict(os.environ, **{marked.MARK_VAR: mark, "PHONE_ROOT": root}))
         orphan = [(int(orphan.stdout), "sleep 600")]
         self.addCleanup(lambda: [os.kill(pid, signal.SIGKILL) for pid, _ in alive(orphan)])
         os.kill(watcher[0], signal.SIGKILL)
@@ -2133,10 +2133,10 @@ class OneFolder(WholeRunCase):
         # The next (at another address) ends what outlived them (by the
         # mark), the queue by the key recorded and the address's lock file,
         # says so with how many, and goes on.
-        address = hold.read_info(os.path.join(root, ".run.lock"))["address"]
+        address = locks.read_info(os.path.join(root, ".run.lock"))["address"]
         self.assertEqual(self.address_holder(address), run.pid)
         again, out = self.start_whole(root, terminal=screen, address=own_loopback_address(1))
-        self.assertFalse(os.path.exists(hold.address_lock_path(address)))
+        self.assertFalse(os.path.exists(lease.address_lock_path(address)))
         text = out.text()[killed:]
         self.assertIn("run: ./run (pid %d) in %s was killed; ending what it left\n" % (run.pid, root), text)
         self.assertIn("run: ended what the killed ./run left: 1 program, its GUI queue %08x, its queue key lock;"
@@ -2150,7 +2150,7 @@ class OneFolder(WholeRunCase):
         self.interrupt(again, root)
         # No line on the terminal but ./run's own, of either run.
         self.assertEqual(foreign_lines(out.text()), [], out.text())
-        self.assertEqual([k for k in {key, new[0]} if queue_exists(k) or os.path.exists(hold.key_lock_path(k))], [])
+        self.assertEqual([k for k in {key, new[0]} if queue_exists(k) or os.path.exists(queuekey.key_lock_path(k))], [])
 
     def test_the_printed_commands_paste_in_another_folder_and_the_folder_runs_once(self):
         # RUN_ROOT relative, with a space, as a person may type it.
@@ -2287,7 +2287,7 @@ class Addresses(WholeRunCase):
         leased = [re.search(r"\(user 201, address (\S+)\) is registered", out.text()).group(1) for _, out in runs]
         self.assertNotEqual(leased[0], leased[1])
         # Each lock file names its own run.
-        records = [hold.read_info(hold.address_lock_path(address)) or {} for address in leased]
+        records = [locks.read_info(lease.address_lock_path(address)) or {} for address in leased]
         self.assertEqual([(r.get("pid"), r.get("folder")) for r in records],
                          [(run.pid, root) for (run, _), root in zip(runs, roots)])
         for root, (run, out) in zip(roots, runs):

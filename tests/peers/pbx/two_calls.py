@@ -40,7 +40,7 @@ SIPP = os.path.join(os.path.dirname(HERE), "sipp")
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kamailio"))
 import pbx_texts  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "scripts"))
-from runphone import procs  # noqa: E402
+from runphone import procs, waiting  # noqa: E402
 
 KAMCMD = "/usr/sbin/kamcmd"
 
@@ -343,7 +343,7 @@ class Run:
 
 
 # Signals also wake the waits at once.
-wakeup = procs.Wakeup()
+wakeup = waiting.Wakeup()
 
 
 def run():
