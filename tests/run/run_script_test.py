@@ -1045,7 +1045,7 @@ class Users(RunCase):
         path = lease.address_lock_path(address, OTHER_UID)
         # Its folders made as that user's ./run makes them.
         subprocess.run(["/usr/bin/python3", "-B", "-c", "import sys; sys.path.insert(0, sys.argv[1]);"
-                        " from runphone import hold; lease.own_lock_dir()", os.path.join(SRC, "scripts")],
+                        " from runphone import lease; lease.own_lock_dir()", os.path.join(SRC, "scripts")],
                        preexec_fn=as_user(OTHER_UID), check=True)
         with open(path, "w") as f:
             f.write(json.dumps({"pid": os.getpid(), "start": locks.start_time(os.getpid()), "what": "./run",
