@@ -96,6 +96,13 @@ class Programs:
         with open(os.path.join(root, "kolven", "config", "BoundSipPhone", "debug.cnfg"), "wb") as f:
             f.write(bytes([2, 1] + [0] * 17 + [2, 2, 0x1f, 0]))
         self.env.update(PHONE_ROOT=root, PHONE_TOOLS_DIR=os.path.join(self.src, "platform", "tools"))
+        # Qt's runtime folder, when none is set, in the run's folder (else
+        # Qt makes one in TMPDIR and leaves it there).
+        if not self.env.get("XDG_RUNTIME_DIR"):
+            runtime = os.path.join(root, "tmp", "runtime")
+            os.makedirs(runtime, 0o700)
+            os.chmod(runtime, 0o700)
+            self.env["XDG_RUNTIME_DIR"] = runtime
 
     def start_board(self):
         proc = self.start("simboard", [os.path.join(self.build, "platform", "board", "simboard")])

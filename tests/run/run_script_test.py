@@ -2085,12 +2085,18 @@ class WholeRun(WholeRunCase):
 
     def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")
-        # Without XDG_RUNTIME_DIR Qt warns at the station's start.
-        # Its timers stretched: the station's lines wake it.
-        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"], script=self.stretched())
+        # Without XDG_RUNTIME_DIR: Qt's runtime folder is made in the run's
+        # folder, none in TMPDIR. Its timers stretched: the station's lines
+        # wake it.
+        tmp = self.folder("run-tmp-")
+        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"], env={"TMPDIR": tmp},
+                         script=self.stretched())
         out = run.out
-        self.assertTrue(out.wait(r"^factorytest: Warning: QStandardPaths: XDG_RUNTIME_DIR not set", self.REGISTERED),
-                        out.text())
+        self.assertTrue(out.wait(r"^run: factorytest in ", self.REGISTERED), out.text())
+        with open(os.path.join(root, "logs", "factorytest.log"), "a") as f:
+            f.write("Warning: a probe of the station's warnings\n")
+        self.assertTrue(out.wait(r"^factorytest: Warning: a probe of the station's warnings$", 60), out.text())
+        self.assertEqual([name for name in os.listdir(tmp) if name.startswith("runtime-")], [])
         panel = out.wait(r"^       (PHONE_ROOT=.* hook up)$", 0)
         self.assertTrue(panel, out.text())
         done = subprocess.run(["bash", "-c", panel.group(1)], cwd=self.folder(), capture_output=True, text=True,
