@@ -164,6 +164,19 @@ def lock_within(fd, seconds):
         signal.signal(signal.SIGALRM, old)
 
 
+def wait_free(path, seconds):
+    """Waits until the lock file at path is let go, at most seconds;
+    whether it was (one that is gone is)."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+    except OSError:
+        return True
+    try:
+        return lock_within(fd, seconds)
+    finally:
+        os.close(fd)
+
+
 def drop_held(path, wait):
     """Removes a lock file once it can be held, waiting at most wait
     seconds for its holder (which may still be ending): whether it was

@@ -334,18 +334,16 @@ class Place:
         """A loopback address no running phone of this host uses, held for
         this run's life; RUN_ADDRESS names one, refused while held."""
         given = os.environ.get("RUN_ADDRESS")
-        with waiting.Loop(self.wakeup) as loop:
-            for address in [given] if given else lease.addresses():
-                if self.take_address(address, given, loop):
-                    return
+        for address in [given] if given else lease.addresses():
+            if self.take_address(address, given):
+                return
         raise Failed("run: no free loopback address for the phone")
 
-    def take_address(self, address, given, loop):
+    def take_address(self, address, given):
         """Holds address when it is free (given: RUN_ADDRESS, refused while
         held); whether it holds it."""
         until = time.monotonic() + 30
         while True:
-            loop.watch([lease.address_lock_path(address)], waiting.Inotify.EVENTS | waiting.Inotify.DELETE)
             try:
                 # Held and recorded before a stop signal acts.
                 with procs.blocked():
@@ -355,9 +353,9 @@ class Place:
                 raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)
             if lock or not given or not holder or locks.alive(holder) or time.monotonic() >= until:
                 break
-            # A killed run's watcher is ending its programs: until one
-            # ends, or it lets the lock go.
-            loop.wait(until - time.monotonic(), marked.marked(holder["mark"]) if holder.get("mark") else ())
+            # A killed run's watcher is ending its programs: until it lets
+            # the lock go.
+            locks.wait_free(lease.address_lock_path(address), until - time.monotonic())
         if lock is None:
             if given:
                 by = "%s in %s" % (self.holder_name(holder), holder.get("folder", "?")) if holder else \

@@ -133,7 +133,6 @@ class Inotify:
     """One descriptor that turns readable when a watched folder's files are
     made, written or moved there; fd is None where inotify is missing."""
     EVENTS = 0x2 | 0x8 | 0x80 | 0x100  # IN_MODIFY, IN_CLOSE_WRITE, IN_MOVED_TO, IN_CREATE
-    DELETE = 0x200  # IN_DELETE
 
     def __init__(self):
         self.fd = None
@@ -144,8 +143,8 @@ class Inotify:
         except (OSError, AttributeError):
             pass
 
-    def add(self, folder, events=EVENTS):
-        if self.fd is not None and self.libc.inotify_add_watch(self.fd, os.fsencode(folder), events) < 0:
+    def add(self, folder):
+        if self.fd is not None and self.libc.inotify_add_watch(self.fd, os.fsencode(folder), self.EVENTS) < 0:
             self.close()
 
     def drain(self):
@@ -182,14 +181,14 @@ class Loop:
     def __exit__(self, *_):
         self.inotify.close()
 
-    def add(self, folder, events=Inotify.EVENTS):
-        self.inotify.add(folder, events)
+    def add(self, folder):
+        self.inotify.add(folder)
 
-    def watch(self, paths, events=Inotify.EVENTS):
+    def watch(self, paths):
         """Wakes the wait as the files of paths change, or the folders that
         are to hold them are made."""
         for path in paths:
-            self.add(nearest_folder(path), events)
+            self.add(nearest_folder(path))
 
     def wait(self, seconds=None, pids=()):
         """Sleeps until one of the events above or seconds passed (None: no

@@ -1181,8 +1181,8 @@ sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + s
 """
 
 
-# ./run with every timer of its one wait stretched a thousandfold: a wait
-# that polls on a timer stalls; one its event wakes goes on as before.
+# ./run with every timer of its one wait stretched a hundred-thousandfold:
+# a wait that polls on a timer stalls; one its event wakes goes on as before.
 STRETCHED = """#!/usr/bin/python3 -S
 import signal
 signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
@@ -1193,7 +1193,7 @@ os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
 sys.path.insert(0, {scripts!r})
 from runphone import supervisor, waiting
 wait = waiting.Wakeup.wait
-waiting.Wakeup.wait = lambda self, fds=(), timeout=None: wait(self, fds, None if timeout is None else timeout * 1000)
+waiting.Wakeup.wait = lambda self, fds=(), timeout=None: wait(self, fds, None if timeout is None else timeout * 100000)
 sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + sys.argv[1:]))
 """
 
@@ -1239,7 +1239,8 @@ os.execv({deskui!r}, [{deskui!r}] + sys.argv[1:])
 
 
 class Refusals(InTree):
-    """A second ./run in a folder one holds, while that one is busy."""
+    """A second ./run in a folder one holds, while that one is busy, or at
+    the address a killed one held."""
 
     def test_a_second_run_in_its_folder_is_told_what_the_first_is_doing(self):
         # (what the first is doing, its refusal's words about it, the advice)
@@ -1285,6 +1286,33 @@ class Refusals(InTree):
                         with open(marker) as f:
                             os.kill(int(f.read()), signal.SIGTERM)
                     self.end(first, root)
+
+    def test_a_run_address_a_killed_runs_watcher_holds_is_taken_as_it_lets_go(self):
+        # Its timers stretched: woken by the end of what holds the lock
+        # (the killed run's marked watcher, here flock), never by a timer.
+        address = own_loopback_address(2)
+        path = lease.address_lock_path(address)
+        lease.own_lock_dir()
+        gone = subprocess.Popen(["true"])
+        gone.wait()
+        mark = "killed-%d" % os.getpid()
+        with open(path, "w") as f:
+            f.write(json.dumps({"pid": gone.pid, "start": 1, "what": "./run", "mark": mark,
+                                "folder": "/elsewhere/run-root"}) + "\n")
+        self.addCleanup(lambda: os.path.exists(path) and os.unlink(path))
+        watcher = subprocess.Popen(["flock", path, "sleep", "2"], env=dict(os.environ, **{marked.MARK_VAR: mark}))
+        self.addCleanup(watcher.wait)
+        self.assertTrue(wait_for(lambda: len(marked.marked(mark)) == 2, 10))
+        src = self.standin_tree("exit 1\n", ["dpkg"])
+        root = os.path.join(self.folder(), "root")
+        run = self.start(root, script=self.stretched(src), build=None, cwd=src, address=address)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building")) or run.poll() is not None,
+                                 120), run.out.text())
+        self.assertEqual((locks.read_info(os.path.join(root, ".run.lock")) or {}).get("address"), address)
+        run.send_signal(signal.SIGTERM)
+        rc, out = self.finish(run, 60)
+        self.assertEqual(rc, 143, out)
+        self.assertFalse(os.path.exists(path), out)
 
 
 class Failures(RunCase):
