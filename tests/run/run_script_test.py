@@ -2120,10 +2120,15 @@ class WholeRun(WholeRunCase):
         run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"], env={"TMPDIR": tmp},
                          script=self.stretched())
         out = run.out
-        self.assertTrue(out.wait(r"^run: factorytest in ", self.REGISTERED), out.text())
+        started = out.wait(r"^run: factorytest in .*; screenshot: kill -USR1 (\d+) writes (.*?)\); its and simboard's",
+                           self.REGISTERED)
+        self.assertTrue(started, out.text())
         with open(os.path.join(root, "logs", "factorytest.log"), "a") as f:
             f.write("Warning: a probe of the station's warnings\n")
         self.assertTrue(out.wait(r"^factorytest: Warning: a probe of the station's warnings$", 60), out.text())
+        # Its screen shot: Qt is up.
+        os.kill(int(started.group(1)), signal.SIGUSR1)
+        self.assertTrue(wait_for(lambda: os.path.exists(started.group(2)), 60), out.text())
         self.assertEqual([name for name in os.listdir(tmp) if name.startswith("runtime-")], [])
         panel = out.wait(r"^       (PHONE_ROOT=.* hook up)$", 0)
         self.assertTrue(panel, out.text())
