@@ -2,7 +2,7 @@
 its programs built."""
 import os
 
-from . import follow, hold, procs, sudo
+from . import follow, marked, procs, sudo, waiting
 from .errors import Failed, Refused
 from .output import quoted
 
@@ -11,6 +11,7 @@ class Build:
     def __init__(self, src, build, children, say):
         self.src, self.build, self.children, self.say = src, build, children, say
         self.install_log = None
+        self.installer = None  # the package installation under way
 
     def check_deps(self):
         """deps.txt, the packages the phone needs, is there to read."""
@@ -50,15 +51,12 @@ class Build:
             argv.append("-n")
         log = os.path.join(logs, "install.out")
         self.install_log = follow.Log(log)
-        env = dict(self.children.env, **{hold.INSTALL_VAR: self.children.env[hold.MARK_VAR]})
-        installer = self.children.spawn(argv, log=log, role="installer", marked=False, deathsig=None, env=env,
-                                        apart=True)
-        while installer.poll() is None:
-            self.show_install()
-            self.children.wakeup.wait_proc(installer, 0.2)
-        self.show_install()
+        env = dict(self.children.env, **{marked.INSTALL_VAR: self.children.env[marked.MARK_VAR]})
+        installer = self.children.spawn(argv, log=log, keep=self.keep_installer, marked=False, deathsig=None,
+                                        env=env, apart=True)
+        self.follow_install(installer)
         rc = installer.returncode
-        self.children.installer = None
+        self.installer = None
         if rc != 0:
             unknown = self.unknown_packages(missing)
             if unknown:
@@ -68,6 +66,9 @@ class Build:
                                                "it" if len(unknown) == 1 else "them"), rc)
             raise Failed("run: the package installation failed (status %d; see %s): %s" % (
                 rc, log, sudo.by_hand(script, missing)), rc)
+
+    def keep_installer(self, proc):
+        self.installer = proc
 
     def unknown_packages(self, names):
         """Those of names no package source of this host knows."""
@@ -81,6 +82,19 @@ class Build:
                 unknown.append(name)
         return unknown
 
+    def follow_install(self, installer, hurried=lambda: False):
+        """The installation's lines shown as they come, until it ended (or
+        the stop is hurried), woken by its log and its end (SIGCHLD)."""
+        with waiting.Loop(self.children.wakeup, poll=0.2) as loop:
+            while True:
+                loop.watch([self.install_log.path])
+                self.show_install()
+                if installer.poll() is not None or hurried():
+                    break
+                loop.wait()
+        # What it wrote as it ended.
+        self.show_install()
+
     def show_install(self):
         for line in self.install_log.lines():
             self.say(line)
@@ -88,14 +102,11 @@ class Build:
     def end_install(self):
         """The stop: an installation under way ends first; a second stop
         signal leaves it running by itself (the next ./run waits for it)."""
-        installer = self.children.installer
+        installer = self.installer
         if installer is not None and installer.poll() is None:
             self.say("run: the package installation ends first (a package manager stopped half-way leaves the"
                      " system's packages broken; Ctrl-C again stops ./run and leaves it running)")
-            while installer.poll() is None and not procs.state.hurried:
-                self.show_install()
-                self.children.wakeup.wait_proc(installer, 0.2)
-            self.show_install()
+            self.follow_install(installer, lambda: procs.state.hurried)
             if installer.poll() is None:
                 self.say("run: the package installation (pid %d) goes on by itself; the next ./run in this folder"
                          " waits for it" % installer.pid)

@@ -7,7 +7,8 @@ import signal
 import subprocess
 import time
 
-from . import hold, procs, sudo
+from . import procs, sudo, waiting
+from .marked import MARK_VAR, end_marked
 from .errors import Failed
 
 # What a run needs free on its folder's file system (its logs grow as it runs).
@@ -33,40 +34,37 @@ class Children:
     run's one wait (wakeup): a signal acts at once."""
 
     def __init__(self, env, say, wakeup):
-        self.env = env        # the programs' environment: this run's mark in it
+        self.env = env        # the children's environment: this run's mark in it
         self.say = say
         self.wakeup = wakeup
         self.programs = []    # the phone's programs, in the order they started
         self.busy = None      # the build or a set-up step under way
-        self.installer = None
-        self.splash = None
         self.watcher = None
         self.watch_pipe = None
 
-    def spawn(self, argv, log=None, append=False, name=None, role=None, usr1_blocked=False, marked=True,
+    def spawn(self, argv, log=None, append=False, name=None, keep=None, usr1_blocked=False, marked=True,
               deathsig=signal.SIGTERM, env=None, apart=False, **kw):
         """A program in a session of its own (apart: in a process group of
         its own in ./run's session, as sudo.apart() sets it up), its output
         to its log file, its input /dev/null; one of the programs when named,
-        else the child of its role (installer, splash)."""
+        else kept by its starter (keep(proc): the installer, the splash)."""
         if log:
             out = open(log, "ab" if append else "wb")
         else:
             out = subprocess.DEVNULL
         env = env or self.env
         if not marked:
-            env = {k: v for k, v in env.items() if k != hold.MARK_VAR}
-        setup = procs.child_setup(deathsig, {signal.SIGUSR1} if usr1_blocked else ())
-        if apart:
-            setup = sudo.apart(setup)
+            env = {k: v for k, v in env.items() if k != MARK_VAR}
+
+        def record(proc):
+            if name:
+                self.programs.append(Child(name, proc, log))
+            if keep:
+                keep(proc)
         try:
-            with procs.blocked():
-                proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                                        start_new_session=not apart, env=env, preexec_fn=setup, **kw)
-                if name:
-                    self.programs.append(Child(name, proc, log))
-                if role:
-                    setattr(self, role, proc)
+            proc = procs.start(argv, record, deathsig, {signal.SIGUSR1} if usr1_blocked else (),
+                               sudo.apart if apart else None, stdin=subprocess.DEVNULL, stdout=out,
+                               stderr=subprocess.STDOUT, start_new_session=not apart, env=env, **kw)
         finally:
             if out != subprocess.DEVNULL:
                 out.close()
@@ -74,10 +72,11 @@ class Children:
 
     def start_busy(self, argv, **kw):
         """A set-up command or the build, its output piped to ./run."""
-        with procs.blocked():
-            self.busy = subprocess.Popen(argv, stdin=subprocess.DEVNULL, start_new_session=True, env=self.env,
-                                         preexec_fn=procs.child_setup(), **kw)
-        return self.busy
+        env = kw.pop("env", None) or self.env
+
+        def record(proc):
+            self.busy = proc
+        return procs.start(argv, record, stdin=subprocess.DEVNULL, start_new_session=True, env=env, **kw)
 
     def run_busy(self, argv, on_data, stream="stdout", **kw):
         """A command to its end as the step under way (the stop ends it),
@@ -101,9 +100,9 @@ class Children:
         rc = self.run_busy(argv, out.append, **kw)
         return rc, b"".join(out).decode(errors="replace")
 
-    def step(self, argv, what):
+    def step(self, argv, what, **kw):
         """A set-up command that must succeed."""
-        rc, out = self.capture(argv)
+        rc, out = self.capture(argv, **kw)
         if rc != 0:
             said = [line.strip() for line in out.splitlines() if line.strip()]
             raise Failed("run: %s failed (status %d; %s)" % (
@@ -133,49 +132,63 @@ class Children:
             os.close(fd)
         return b"".join(out).decode(errors="replace")
 
-    def wait_for(self, check, seconds, proc=None, name=None):
-        """Polls check every 0.1 s (the start only); False once seconds
-        passed, or once proc ended when it has no name. A named proc, or
-        one of the programs, that ends meanwhile stops ./run with a sentence
-        naming it."""
+    def wait_for(self, check, seconds, paths, proc=None, name=None):
+        """Waits until check holds, woken as the files of paths change (or
+        the folders to hold them are made) and as a child ends (SIGCHLD);
+        False once seconds passed, or once proc ended when it has no name.
+        A named proc, or one of the programs, that ends meanwhile stops
+        ./run with a sentence naming it."""
         until = time.monotonic() + seconds
-        while not check():
-            if proc is not None and proc.poll() is not None and not check():
-                if name is None:
-                    return False
-                raise Failed(ended(name, proc, self.log_of(proc)))
-            for child in self.programs:
-                if child.proc is not proc and child.proc.poll() is not None:
-                    raise Failed(ended(child.name, child.proc, child.log))
-            if time.monotonic() > until:
-                return check()
-            self.wakeup.sleep(0.1)
-        return True
+        with waiting.Loop(self.wakeup, poll=0.1) as loop:
+            while True:
+                # Watched before the check: a change after it wakes the wait.
+                loop.watch(paths)
+                if check():
+                    return True
+                if proc is not None and proc.poll() is not None and not check():
+                    if name is None:
+                        return False
+                    raise Failed(ended(name, proc, self.log_of(proc)))
+                for child in self.programs:
+                    if child.proc is not proc and child.proc.poll() is not None:
+                        raise Failed(ended(child.name, child.proc, child.log))
+                if time.monotonic() > until:
+                    return check()
+                loop.wait(until - time.monotonic())
 
     def log_of(self, proc):
         return next((child.log for child in self.programs if child.proc is proc), None)
 
     def start_watcher(self, script, lock_file, fds, env):
         r, w = os.pipe2(os.O_CLOEXEC)
-        with procs.blocked():
-            self.watcher = subprocess.Popen(
-                ["/usr/bin/python3", "-S", script, str(r), lock_file], pass_fds=[r] + list(fds),
-                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                start_new_session=True, env=env, preexec_fn=procs.child_setup(None))
-            self.watch_pipe = w
+
+        def record(proc):
+            self.watcher, self.watch_pipe = proc, w
+        procs.start(["/usr/bin/python3", "-S", script, str(r), lock_file], record, None, pass_fds=[r] + list(fds),
+                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                    start_new_session=True, env=env)
         os.close(r)
 
-    def pop(self):
-        """The program started last, stopped."""
-        child = self.programs.pop()
+    def program(self, name):
+        """The program of that name started last."""
+        return next(child for child in reversed(self.programs) if child.name == name)
+
+    def end(self, name):
+        """The program of that name started last, stopped and forgotten."""
+        child = self.program(name)
+        self.forget(child.proc)
         self.wakeup.end(child.proc, child.name, self.say)
-        return child
+
+    def forget(self, proc):
+        """A program that ended, or that its starter stopped, no more one
+        of them."""
+        self.programs = [child for child in self.programs if child.proc is not proc]
 
     def stop(self, mark, splash):
         """The build or step under way ends with its whole session; the
         programs in reverse order (the daemon first, then the GUI side,
         then the board), the boot splash, then whatever carries the mark.
-        Each within bounds (procs.Wakeup.end): a second stop signal ends
+        Each within bounds (waiting.Wakeup.end): a second stop signal ends
         what is left at once."""
         busy = self.busy
         if busy is not None and busy.poll() is None:
@@ -187,7 +200,7 @@ class Children:
         for child in reversed(self.programs):
             self.wakeup.end(child.proc, child.name, self.say)
         splash()
-        hold.end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [], wake=self.wakeup.r,
+        end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [], wake=self.wakeup.r,
                         hurried=lambda: procs.state.hurried, tell=self.tell_marked)
         if busy is not None:
             self.wakeup.end(busy, os.path.basename(str(busy.args[0])), self.say, group=True)

@@ -1,7 +1,6 @@
 """The programs' logs followed in-process: each new whole line as it comes,
 woken by inotify (a 1 s poll without it), the filter that picks their
 warnings and errors, and the loop that follows them while the phone runs."""
-import ctypes
 import os
 import re
 import signal
@@ -64,52 +63,28 @@ class Log:
         return [line.decode(errors="replace") for line in whole]
 
 
-class Inotify:
-    """One descriptor that turns readable when a watched folder's files are
-    made, written or moved there; fd is None where inotify is missing."""
-    EVENTS = 0x2 | 0x8 | 0x80 | 0x100  # IN_MODIFY, IN_CLOSE_WRITE, IN_MOVED_TO, IN_CREATE
+class Warnings:
+    """The warnings and errors picked from the programs' new lines, each
+    behind its log's name: kept, written to path when given, and shown
+    while showing."""
 
-    def __init__(self):
-        self.fd = None
-        try:
-            self.libc = ctypes.CDLL(None, use_errno=True)
-            fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
-            self.fd = fd if fd >= 0 else None
-        except (OSError, AttributeError):
-            pass
+    def __init__(self, say, path=None, showing=False):
+        self.say, self.showing = say, showing
+        self.lines = []
+        self.file = open(path, "w") if path else None
 
-    def add(self, folder):
-        if self.fd is not None and self.libc.inotify_add_watch(self.fd, os.fsencode(folder), self.EVENTS) < 0:
-            os.close(self.fd)
-            self.fd = None
-
-    def drain(self):
-        if self.fd is None:
+    def pick(self, log, line):
+        if not is_warning(line):
             return
-        try:
-            while os.read(self.fd, 65536):
-                pass
-        except BlockingIOError:
-            pass
-
-
-class Loop:
-    """The run's one wait: until a child ends (SIGCHLD), a signal comes, a
-    followed folder changes, or a timer is due."""
-
-    def __init__(self, wakeup):
-        self.wakeup = wakeup
-        self.inotify = Inotify()
-
-    def add(self, folder):
-        self.inotify.add(folder)
-
-    def wait(self, seconds):
-        fds = [] if self.inotify.fd is None else [self.inotify.fd]
-        if self.inotify.fd is None:
-            seconds = min(seconds, 1)
-        self.wakeup.wait(fds, seconds)
-        self.inotify.drain()
+        text = "%s: %s" % (log.name, line)
+        # Written and shown whole: a stop meanwhile waits.
+        with procs.blocked():
+            self.lines.append(text)
+            if self.file is not None:
+                self.file.write(text + "\n")
+                self.file.flush()
+            if self.showing:
+                self.say(text)
 
 
 class Follower:
@@ -125,20 +100,26 @@ class Follower:
         self.programs, self.loop, self.say, self.guide = programs, loop, say, guide
         place = programs.place
         self.logs_dir, self.folder = place.logs, place.folder
-        self.warnings = os.path.join(self.logs_dir, "warnings.txt")
-        self.file = None
+        self.path = os.path.join(self.logs_dir, "warnings.txt")
+        self.warnings = None     # warnings.txt's lines, shown once streaming
         self.logs = []
-        self.lines = []          # warnings.txt's lines
         self.before = 0          # its lines before the phone's current start
-        self.streaming = False
         self.guided = False
         self.waiting = True
         self.daemon_up = self.gui_up = False  # since the phone's current start
         self.late = time.monotonic() + 90
         self.shot = time.monotonic() + 5
 
+    @property
+    def streaming(self):
+        return self.warnings.showing
+
+    @streaming.setter
+    def streaming(self, on):
+        self.warnings.showing = on
+
     def open(self):
-        self.file = open(self.warnings, "w")
+        self.warnings = Warnings(self.say, self.path)
         for name in ("simboard", "pbx", "bootsplash", "deskui", "phonecore"):
             open(self.programs.log(name), "a").close()
         self.logs = [Log(os.path.join(self.logs_dir, n)) for n in sorted(os.listdir(self.logs_dir))
@@ -158,15 +139,7 @@ class Follower:
                     self.daemon_up = True
                 if log.name == "deskui" and GUI_READY in line:
                     self.gui_up = True
-                if is_warning(line):
-                    text = "%s: %s" % (log.name, line)
-                    # Written and shown whole: a stop meanwhile waits.
-                    with procs.blocked():
-                        self.lines.append(text)
-                        self.file.write(text + "\n")
-                        self.file.flush()
-                        if self.streaming:
-                            self.say(text)
+                self.warnings.pick(log, line)
         return self.daemon_up and self.gui_up
 
     def run(self):
@@ -175,7 +148,7 @@ class Follower:
             timers = [self.shot - time.monotonic()] if self.screenshots() else []
             if self.waiting and not self.streaming:
                 timers.append(self.late - time.monotonic())
-            self.loop.wait(min(timers) if timers else 3600)
+            self.loop.wait(min(timers) if timers else None)
 
     def screenshots(self):
         return self.programs.xvfb and self.programs.deskui is not None
@@ -185,7 +158,7 @@ class Follower:
             self.registered()
         elif self.waiting and not self.streaming and time.monotonic() >= self.late:
             self.say("run: the phone has not registered after 90 s (see %s); the warnings and errors so far and"
-                     " new ones follow" % self.programs.log("phonecore"), *self.lines[self.before:])
+                     " new ones follow" % self.programs.log("phonecore"), *self.warnings.lines[self.before:])
             self.streaming = True
         now = time.monotonic()
         if self.screenshots() and now >= self.shot:
@@ -198,7 +171,7 @@ class Follower:
             with open(killall) as f:
                 names = f.read().split()
             os.unlink(killall)
-            splash = self.programs.children.splash
+            splash = self.programs.splash
             if "bootsplash" in names and splash is not None and splash.poll() is None:
                 self.say("run: killall bootsplash: stopping the boot splash")
                 self.programs.stop_splash()
@@ -213,10 +186,10 @@ class Follower:
         if not self.streaming:
             if not self.guided:
                 self.say("run: %d warning and error lines while the phone started: %s (the programs' logs:"
-                         " %s); new ones follow here" % (len(self.lines), self.warnings, self.logs_dir))
+                         " %s); new ones follow here" % (len(self.warnings.lines), self.path, self.logs_dir))
             else:
                 self.say("run: the phone has registered again; %d warning and error lines while it restarted:"
-                         " %s; new ones follow here" % (len(self.lines) - self.before, self.warnings))
+                         " %s; new ones follow here" % (len(self.warnings.lines) - self.before, self.path))
         if not self.guided:
             self.guided = True
             # Made whole before any of it is printed: a signal meanwhile
@@ -225,10 +198,10 @@ class Follower:
         self.streaming = True
 
     def reboot(self):
-        self.programs.children.pop()
+        self.programs.children.end("phonecore")
         # The old daemon's last lines come before the restart's.
         self.read_logs()
-        self.before = len(self.lines)
+        self.before = len(self.warnings.lines)
         self.daemon_up = self.gui_up = False
         self.say("run: reboot requested: restarting phonecore; the warnings and errors are counted until it"
                  " has registered again")
@@ -251,3 +224,4 @@ class Follower:
                 pass
             self.say("run: %s stopped (status %d); the last lines of %s:" % (child.name, child.status(), child.log),
                      *["       " + line for line in lines])
+

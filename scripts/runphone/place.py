@@ -7,8 +7,9 @@ import ipaddress
 import os
 import secrets
 import shutil
+import time
 
-from . import hold, procs
+from . import lease, locks, marked, procs, queuekey, waiting
 from .children import NEEDED_MB
 from .errors import Failed, Refused
 from .output import quoted
@@ -31,13 +32,44 @@ def where_to(error):
     return "set RUN_ROOT to a folder on a writable file system"
 
 
+def in_the_way(folder, keep):
+    """What keeps this user from making folder anew (deleting all in it but
+    keep, a lock file it must write): the top-most such paths."""
+    if os.geteuid() == 0:
+        return []
+    way = []
+
+    def visit(path, top):
+        try:
+            names = sorted(os.listdir(path))
+        except OSError:
+            way.append(path)
+            return
+        if not os.access(path, os.W_OK | os.X_OK):
+            if top:
+                way.extend([os.path.join(path, n) for n in names] or [path])
+            elif names:
+                way.append(path)
+            return
+        for name in names:
+            inner = os.path.join(path, name)
+            if os.path.isdir(inner) and not os.path.islink(inner):
+                visit(inner, False)
+    visit(folder, True)
+    keep = os.path.join(folder, keep)
+    if keep not in way and os.path.lexists(keep) and not os.access(keep, os.W_OK):
+        way.append(keep)
+    return way
+
+
 class Place:
-    def __init__(self, src, command, second, say, sleep):
+    def __init__(self, src, command, second, say, wakeup):
         # The command as it pastes in any folder.
-        self.src, self.command, self.second, self.say, self.sleep = src, os.path.join(src, "run"), second, say, sleep
+        self.src, self.command, self.second, self.say = src, os.path.join(src, "run"), second, say
+        self.wakeup = wakeup  # the run's one wait
         self.what = "./run --second-phone" if second else "./run"
         self.pid = os.getpid()
-        self.start = hold.start_time(self.pid)
+        self.start = locks.start_time(self.pid)
         self.mark = "%d-%s" % (self.pid, secrets.token_hex(6))
         self.state_name = "starting"
         # The folder as typed, absolute, normalised and its links followed:
@@ -64,10 +96,13 @@ class Place:
     def claimed(self):
         return self.lock is not None
 
+    def holder_facts(self):
+        """This run as its lock files name their holder."""
+        return {"pid": self.pid, "start": self.start, "what": self.what, "mark": self.mark, "folder": self.folder}
+
     def record(self):
         """What the folder's lock file says of this run."""
-        info = {"pid": self.pid, "start": self.start, "what": self.what, "state": self.state_name,
-                "mark": self.mark, "folder": self.folder}
+        info = dict(self.holder_facts(), state=self.state_name)
         if self.address is not None:
             info["address"] = self.address
         if self.key is not None:
@@ -91,8 +126,8 @@ class Place:
         """A folder ./run did not make, or a TMPDIR it cannot keep its
         queue key's lock in, is refused before anything starts."""
         try:
-            hold.check_key_lock_dir()
-        except hold.LockError as e:
+            queuekey.check_key_lock_dir()
+        except locks.LockError as e:
             raise Refused("run: refused: %s: ./run keeps the GUI queue key's lock file there, so it starts nothing:"
                           " set TMPDIR to a folder you can write in, or unset it" % e)
         folder, what = self.folder, "the second phone's folder" if self.second else "the phone's folder"
@@ -134,8 +169,8 @@ class Place:
             advice = "stop that one first (Ctrl-C in its terminal, or kill %d)" % pid
             if not self.second:
                 other = "give this one another folder (%s)" % self.run_line(root="folder")
-                second = hold.read_info(os.path.join(self.first + "2", LOCK))
-                if holder.get("what") == "./run" and not hold.alive(second):
+                second = locks.read_info(os.path.join(self.first + "2", LOCK))
+                if holder.get("what") == "./run" and not locks.alive(second):
                     root = self.first if self.typed_root else None
                     advice += ", %s, or start a second phone beside it (%s)" % (
                         other, self.run_line("--second-phone", root=root))
@@ -150,10 +185,10 @@ class Place:
         queue and key lock removed, its installation waited for."""
         folder = self.folder
         if os.path.isdir(folder):
-            holder = hold.read_info(os.path.join(folder, LOCK))
-            if hold.alive(holder):
+            holder = locks.read_info(os.path.join(folder, LOCK))
+            if locks.alive(holder):
                 raise Refused(self.holder_text(holder))
-            self.refuse_in_the_way(hold.in_the_way(folder, LOCK))
+            self.refuse_in_the_way(in_the_way(folder, LOCK))
         top = folder
         while not os.path.lexists(os.path.dirname(top)) and os.path.dirname(top) != top:
             top = os.path.dirname(top)
@@ -168,27 +203,35 @@ class Place:
             raise Refused("run: refused: ./run cannot make the phone's folder %s (%s), so it starts nothing: %s" % (
                 folder, e.strerror or e, where_to(e)))
         lock = self.lock_file
-        tries = 0
         killed = None
-        while not lock.take():
-            holder = lock.read()
-            if hold.alive(holder):
-                lock.close()
-                raise Refused(self.holder_text(holder))
-            if holder is None and tries < 20:
-                pass  # taken a moment ago: its run names itself next
-            elif tries >= 300:
-                lock.close()
-                raise Refused("run: refused: %s is still held by %s, which was killed; what it left did not end"
-                              " within 30 s: %s" % (folder, self.holder_name(holder), " ".join(
-                                  str(p) for p in hold.marked((holder or {}).get("mark", "?")))))
-            elif holder is not None:
-                if killed is None:
-                    killed = holder
-                    self.say("run: %s in %s was killed; ending what it left" % (self.holder_name(holder), folder))
-                hold.end_marked(holder["mark"])
-            tries += 1
-            self.sleep(0.1)
+        until = time.monotonic() + 30
+        with waiting.Loop(self.wakeup) as loop:
+            while True:
+                # Watched before it looks: its holder's record, written or
+                # replaced after, wakes the wait.
+                loop.watch([lock.path])
+                if lock.take():
+                    break
+                holder = lock.read()
+                if locks.alive(holder):
+                    lock.close()
+                    raise Refused(self.holder_text(holder))
+                left = marked.marked(holder["mark"]) if holder and holder.get("mark") else []
+                if time.monotonic() >= until:
+                    lock.close()
+                    raise Refused("run: refused: %s is still held by %s, which was killed; what it left did not end"
+                                  " within 30 s: %s" % (folder, self.holder_name(holder), " ".join(map(str, left))))
+                if left:
+                    if killed is None:
+                        killed = holder
+                        self.tell_killed(holder)
+                    marked.end_marked(holder["mark"])
+                elif holder is not None:
+                    # What held it is ending: the lock itself wakes the wait.
+                    locks.lock_within(lock.fd, until - time.monotonic())
+                else:
+                    # Taken a moment ago: its run names itself next.
+                    loop.wait(until - time.monotonic())
         if not lock.writable:
             lock.close()
             self.refuse_in_the_way([lock.path])
@@ -196,15 +239,17 @@ class Place:
         before = lock.read()
         if before and before.get("state") != "stopped" and before.get("mark"):
             if killed is None:
-                self.say("run: %s in %s was killed; ending what it left" % (self.holder_name(before), folder))
-            pids, queue, key_lock = hold.end_run(before)
-            installing = hold.installing(before)
+                self.tell_killed(before)
+            pids, queue, key_lock = marked.end_run(before)
+            installing = marked.installing(before)
             if installing:
                 self.say("run: the killed %s's package installation (pid %d) goes on; waiting for it to end (a package"
                          " manager stopped half-way leaves the system's packages broken)"
                          % (before.get("what", "./run"), min(installing)))
-                while hold.installing(before):
-                    self.sleep(0.2)
+                with waiting.Loop(self.wakeup) as loop:
+                    while installing:
+                        loop.wait(pids=installing)
+                        installing = marked.installing(before)
             left = ["%d program%s" % (len(pids), "" if len(pids) == 1 else "s")] if pids else []
             if queue:
                 left.append("its GUI queue %08x" % before["queue_key"])
@@ -213,6 +258,9 @@ class Place:
             self.say("run: ended what the killed %s left%s; going on" % (
                 before.get("what", "./run"), (": " + ", ".join(left)) if left else " (nothing was left)"))
         lock.write(self.record())
+
+    def tell_killed(self, holder):
+        self.say("run: %s in %s was killed; ending what it left" % (self.holder_name(holder), self.folder))
 
     def make_lock(self, folder, top, existed):
         """The folder (top the first one made), its mark when it is empty,
@@ -225,7 +273,7 @@ class Place:
             open(os.path.join(folder, MARK), "w").close()
         if not os.path.lexists(os.path.join(folder, LOCK)):
             self.made_files.append(LOCK)
-        self.lock_file = hold.LockFile(os.path.join(folder, LOCK))
+        self.lock_file = locks.LockFile(os.path.join(folder, LOCK))
 
     def refuse_in_the_way(self, paths):
         """Refuses a folder with files this user cannot delete, naming them."""
@@ -233,7 +281,7 @@ class Place:
             return
         owners = []
         for path in paths:
-            owner = hold.owner_name(path)
+            owner = locks.owner_name(path)
             if owner not in owners:
                 owners.append(owner)
         raise Refused("run: refused: %s %s holds files of %s that this ./run cannot delete: %s; ./run makes its folder"
@@ -252,8 +300,8 @@ class Place:
     def check_locks():
         """The host's lock folder takes this user's address locks."""
         try:
-            hold.own_lock_dir()
-        except hold.LockError as e:
+            lease.own_lock_dir()
+        except locks.LockError as e:
             raise Refused("run: refused: %s; this one makes nothing and starts nothing" % e)
 
     def check_sockets(self):
@@ -286,34 +334,44 @@ class Place:
         """A loopback address no running phone of this host uses, held for
         this run's life; RUN_ADDRESS names one, refused while held."""
         given = os.environ.get("RUN_ADDRESS")
-        me = {"pid": self.pid, "start": self.start, "what": self.what, "folder": self.folder}
-        for address in [given] if given else hold.addresses():
-            for tries in range(300):
-                try:
-                    # Held and recorded before a stop signal acts.
-                    with procs.blocked():
-                        lock, holder = hold.take_address(address, me)
-                        self.address_lock = lock
-                except hold.LockError as e:
-                    raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)
-                if lock or not given or not holder or hold.alive(holder):
-                    break
-                self.sleep(0.1)  # a killed run's watcher is ending its programs
-            if lock is None:
-                if given:
-                    by = "%s in %s" % (self.holder_name(holder), holder.get("folder", "?")) if holder else \
-                        "a ./run of another user"
-                    raise Refused("run: refused: the address %s (RUN_ADDRESS) is in use by %s; this one deletes"
-                                  " nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a free address)"
-                                  " or give another" % (address, by))
-                continue
-            if not given and not hold.sip_port_free(address):
-                self.address_lock = None
-                lock.remove()
-                continue
-            self.address = address
-            self.lock.write(self.record())
-            return
+        for address in [given] if given else lease.addresses():
+            if self.take_address(address, given):
+                return
+        raise Failed("run: no free loopback address for the phone")
+
+    def take_address(self, address, given):
+        """Holds address when it is free (given: RUN_ADDRESS, refused while
+        held); whether it holds it."""
+        until = time.monotonic() + 30
+        while True:
+            try:
+                # Held and recorded before a stop signal acts.
+                with procs.blocked():
+                    lock, holder = lease.take_address(address, self.holder_facts())
+                    self.address_lock = lock
+            except locks.LockError as e:
+                raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)
+            if lock or not given or not holder or locks.alive(holder) or time.monotonic() >= until:
+                break
+            # A killed run's watcher is ending its programs: until it lets
+            # the lock go.
+            locks.wait_free(lease.address_lock_path(address), until - time.monotonic())
+        if lock is None:
+            if given:
+                by = "%s in %s" % (self.holder_name(holder), holder.get("folder", "?")) if holder else \
+                    "a ./run of another user"
+                raise Refused("run: refused: the address %s (RUN_ADDRESS) is in use by %s; this one deletes"
+                              " nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a free address)"
+                              " or give another" % (address, by))
+            return False
+        if not given and not lease.sip_port_free(address):
+            self.address_lock = None
+            lock.remove()
+            return False
+        self.address = address
+        self.lock.write(self.record())
+        return True
+
         raise Failed("run: no free loopback address for the phone")
 
     def make_folder(self):
@@ -335,7 +393,7 @@ class Place:
         """The GUI's queue key (of kolven/appl) held as the test roots hold
         theirs; the lock file records it for whoever ends this run."""
         with procs.blocked():
-            self.key, self.key_fd = hold.hold_queue_key(self.folder)
+            self.key, self.key_fd = queuekey.hold_queue_key(self.folder)
         self.lock.write(self.record())
 
     def refused(self):
@@ -388,8 +446,8 @@ class Place:
             except OSError as e:
                 failed.append(e)
         if self.key is not None:
-            step(hold.remove_queue, self.key)
-            step(hold.release_queue_key, self.key, self.key_fd)
+            step(queuekey.remove_queue, self.key)
+            step(queuekey.release_queue_key, self.key, self.key_fd)
         self.state("stopped", best_effort=True)
         if self.address_lock is not None:
             step(self.address_lock.remove)

@@ -33,9 +33,11 @@ module_app		menu.so
 
 
 class Programs:
-    def __init__(self, src, build, place, children, say, wait, tls=False, production=False):
+    def __init__(self, src, build, place, children, say, loop, tls=False, production=False):
         self.src, self.build, self.place, self.children, self.say = src, build, place, children, say
-        self.wait = wait      # the run's loop: sleeps, woken by a signal or a log
+        self.loop = loop      # the run's one wait: woken by a signal, a child's end or a log
+        self.env = dict(children.env)  # the programs' environment
+        self.splash = None    # the boot splash while it runs
         self.tls, self.production = tls, production
         self.xvfb = False
         self.deskui = None
@@ -66,7 +68,14 @@ class Programs:
         return os.path.join(self.place.logs, name + ".log")
 
     def start(self, name, argv, **kw):
-        return self.children.spawn(argv, log=self.log(name), name=name, **kw)
+        return self.spawn(argv, log=self.log(name), name=name, **kw)
+
+    def spawn(self, argv, **kw):
+        """A child in the programs' environment."""
+        return self.children.spawn(argv, env=kw.pop("env", self.env), **kw)
+
+    def step(self, argv, what):
+        self.children.step(argv, what, env=self.env)
 
     def prepare(self):
         root = self.place.folder
@@ -74,31 +83,39 @@ class Programs:
             os.makedirs(os.path.join(root, sub), exist_ok=True)
         self.place.hold_queue_key()
         # The voice DSP's firmware image, downloaded by phonecore's media start-up.
-        self.children.step([os.path.join(self.build, "platform", "dsp", "dspimage"),
+        self.step([os.path.join(self.build, "platform", "dsp", "dspimage"),
                    os.path.join(root, "kolven", "vopp", "494E003ce4.680.00")], "dspimage")
         # The microphones of the phone's speech paths: a 1 kHz sine.
         self.audio = os.path.join(root, ".standin", "audio")
         os.makedirs(self.audio, exist_ok=True)
         for path in ("handset", "speaker", "headset"):
-            self.children.step(["sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1",
+            self.step(["sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1",
                        os.path.join(self.audio, path + "-mic.wav"), "synth", "10", "sin", "1000", "vol", "0.3"], "sox")
         # Debug settings as the GUI writes them (debug.cnfg, version 2):
         # enabled, local log, port 514, its categories.
         with open(os.path.join(root, "kolven", "config", "BoundSipPhone", "debug.cnfg"), "wb") as f:
             f.write(bytes([2, 1] + [0] * 17 + [2, 2, 0x1f, 0]))
-        self.children.env.update(PHONE_ROOT=root, PHONE_TOOLS_DIR=os.path.join(self.src, "platform", "tools"))
+        self.env.update(PHONE_ROOT=root, PHONE_TOOLS_DIR=os.path.join(self.src, "platform", "tools"))
+        # Qt's runtime folder, when none is set, in the run's folder (else
+        # Qt makes one in TMPDIR and leaves it there).
+        if not self.env.get("XDG_RUNTIME_DIR"):
+            runtime = os.path.join(root, "tmp", "runtime")
+            os.makedirs(runtime, 0o700)
+            os.chmod(runtime, 0o700)
+            self.env["XDG_RUNTIME_DIR"] = runtime
 
     def start_board(self):
         proc = self.start("simboard", [os.path.join(self.build, "platform", "board", "simboard")])
         sock = os.path.join(self.place.folder, "tmp", "simboard", "devio.sock")
-        self.children.wait_for(lambda: os.path.exists(sock), 10, proc, "simboard")
+        self.children.wait_for(lambda: os.path.exists(sock), 10, [sock], proc, "simboard")
 
     def start_pbx(self):
         pbx = os.path.join(self.src, "tests", "peers", "pbx", "pbx.py")
         if self.place.second:
             # Its lease setting and its own site (SIP user 203) at the running PBX.
             rc, out = self.children.capture(["/usr/bin/python3", pbx, "--join", self.place.first, "--root",
-                                             self.place.folder, "--lease", self.place.address, "--mac", MAC2])
+                                             self.place.folder, "--lease", self.place.address, "--mac", MAC2],
+                                            env=self.env)
             with open(self.log("pbx"), "w") as f:
                 f.write(out)
             if rc != 0:
@@ -111,8 +128,8 @@ class Programs:
         proc = self.start("pbx", ["/usr/bin/python3", pbx, "--root", self.place.folder, "--lease", self.place.address,
                                   "--mac", MAC1, "--watch-pid", str(os.getpid())] + (["--tls"] if self.tls else []))
         ready = os.path.join(self.place.folder, "pbx", "pbx.json")
-        if not self.children.wait_for(lambda: os.path.getsize(ready) > 0 if os.path.exists(ready) else False, 15, proc,
-                                      "the local PBX stand-in (pbx.py)"):
+        if not self.children.wait_for(lambda: os.path.getsize(ready) > 0 if os.path.exists(ready) else False, 15,
+                                      [ready], proc, "the local PBX stand-in (pbx.py)"):
             raise Failed("run: the local PBX stand-in (pbx.py) did not start within 15 s (%s)" % last_line(
                 self.log("pbx")))
         self.pbx = self.read_json(ready)
@@ -122,9 +139,8 @@ class Programs:
         # folder; its password only in the 0600 accounts.
         self.bs = os.path.join(self.place.folder, "baresip")
         os.makedirs(self.bs, exist_ok=True)
-        self.children.step(["sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1",
-                            os.path.join(self.bs, "tone440.wav"), "synth", "300", "sin", "440", "vol", "0.3"],
-                           "sox")
+        self.step(["sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1",
+                   os.path.join(self.bs, "tone440.wav"), "synth", "300", "sin", "440", "vol", "0.3"], "sox")
         # A value in baresip's configuration ends at white space: with some
         # in the folder's path its files are named from the folder, which
         # the printed command then enters.
@@ -156,26 +172,29 @@ class Programs:
             except FileNotFoundError:
                 return []
         before = len(scripts())
-        splash = self.children.spawn([os.path.join(self.build, "tools", "bootsplash", "bootsplash")],
-                                     log=self.log("bootsplash"), append=True, role="splash")
-        self.children.wait_for(lambda: len(scripts()) > before, 30, splash, "bootsplash")
+        splash = self.spawn([os.path.join(self.build, "tools", "bootsplash", "bootsplash")],
+                            log=self.log("bootsplash"), append=True, keep=self.keep_splash)
+        self.children.wait_for(lambda: len(scripts()) > before, 30, [tools], splash, "bootsplash")
         found = scripts()[before:]
         if not found:
             raise Failed("run: the boot splash started no start script within 30 s (see %s)" % self.log("bootsplash"))
         self.say("run: bootsplash started " + found[-1])
         return found[-1]
 
+    def keep_splash(self, proc):
+        self.splash = proc
+
     def stop_splash(self):
-        splash = self.children.splash
+        splash = self.splash
         if splash is not None and splash.poll() is None:
             splash.terminate()
             self.children.wakeup.wait_proc(splash)
-        self.children.splash = None
+        self.splash = None
 
     def ensure_display(self):
         """A window for the GUI: a virtual display when there is none, on a
         display no X server holds."""
-        if self.children.env.get("DISPLAY") or self.children.env.get("WAYLAND_DISPLAY") or self.xvfb:
+        if self.env.get("DISPLAY") or self.env.get("WAYLAND_DISPLAY") or self.xvfb:
             return
         self.xvfb = True
         with open("/proc/net/unix", errors="replace") as f:
@@ -187,24 +206,25 @@ class Programs:
             shown = os.path.join(self.place.logs, "xvfb.display")
             fd = os.open(shown, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
             try:
-                proc = self.children.spawn(["Xvfb", ":%d" % n, "-nolisten", "tcp", "-displayfd", str(fd),
-                                            "-screen", "0", "800x480x24"], log=self.log("xvfb"), append=True,
-                                           name="xvfb", pass_fds=[fd])
+                proc = self.spawn(["Xvfb", ":%d" % n, "-nolisten", "tcp", "-displayfd", str(fd),
+                                   "-screen", "0", "800x480x24"], log=self.log("xvfb"), append=True,
+                                  name="xvfb", pass_fds=[fd])
             finally:
                 os.close(fd)
             # Another X server may take it meanwhile: then the next one.
-            if self.children.wait_for(lambda: os.path.getsize(shown) > 0, 10, proc):
-                self.children.env["DISPLAY"] = ":%d" % n
+            if self.children.wait_for(lambda: os.path.getsize(shown) > 0, 10, [shown], proc):
+                self.env["DISPLAY"] = ":%d" % n
                 return
             proc.terminate()
             self.children.wakeup.wait_proc(proc)
-            self.children.programs.pop()
+            self.children.forget(proc)
         raise Failed("run: no free display for Xvfb (see %s)" % self.log("xvfb"))
 
     def production_mode(self, script):
         """The factory test station instead of the phone. Its Exit reboots:
         the boot splash runs again and picks the stored mode."""
         follows = [follow.Log(self.log("factorytest"), from_end=True), follow.Log(self.log("simboard"))]
+        warnings = follow.Warnings(self.say, showing=True)
         while script.split(" ")[0] == "queltk420_prodction.sh":
             self.ensure_display()
             station = self.start_station()
@@ -214,32 +234,31 @@ class Programs:
                          os.path.join(self.place.folder, "screenshots", "factorytest.png")),
                      "run: the front panel (hook up, key 5, tap 424 248, ...):", "       %s hook up" % self.panel)
             requested = os.path.join(self.place.folder, ".standin", "reboot-requested")
+            self.loop.watch([requested] + [log.path for log in follows])
             while not os.path.exists(requested):
                 for log in follows:
                     for line in log.lines():
-                        if follow.is_warning(line):
-                            self.say("%s: %s" % (log.name, line))
-                station_child = self.children.programs[-1]
+                        warnings.pick(log, line)
+                station_child = self.children.program("factorytest")
                 if station_child.proc.poll() is not None:
                     # A station that died is started again (the board would reboot).
                     if os.path.exists(requested):
                         break
                     self.say("run: factorytest ended (status %d): starting it again" % station_child.status())
-                    self.children.programs.pop()
+                    self.children.forget(station_child.proc)
                     station = self.start_station()
                     self.say("run: factorytest restarted (screenshot: kill -USR1 %d)" % station.pid)
-                self.wait(1)
+                self.loop.wait()
             os.unlink(requested)
             self.say("run: reboot requested: the boot splash picks the stored mode")
-            self.children.pop()
+            self.children.end("factorytest")
             self.stop_splash()
             script = self.boot_splash()
 
     def start_station(self):
-        env = dict(self.children.env, QT_MESSAGE_PATTERN=QT_LEVELS + "%{if-category}%{category}: %{endif}%{message}")
-        return self.children.spawn([os.path.join(self.build, "factorytest", "factorytest")],
-                                   log=self.log("factorytest"), append=True, name="factorytest",
-                                   usr1_blocked=True, env=env)
+        env = dict(self.env, QT_MESSAGE_PATTERN=QT_LEVELS + "%{if-category}%{category}: %{endif}%{message}")
+        return self.spawn([os.path.join(self.build, "factorytest", "factorytest")],
+                          log=self.log("factorytest"), append=True, name="factorytest", usr1_blocked=True, env=env)
 
     def start_phone(self):
         deskui = os.path.join(self.build, "deskui", "app", "deskui")
@@ -253,11 +272,11 @@ class Programs:
         # start: let deskui write them first.
         cfg = os.path.join(self.place.folder, "kolven", "config", "BoundSipPhone")
         kept = [os.path.join(cfg, n + ".cnfg") for n in ("volume", "ringer", "display", "accessories")]
-        self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, self.deskui, "deskui")
+        self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, kept, self.deskui, "deskui")
         self.start_phonecore()
         self.say("run: simboard, deskui, phonecore and the PBX stand-in started in %s; their logs in %s (phonecore's"
                  " debug log: kolven/ramdisk/debugLogFile); Ctrl-C stops" % (self.place.folder, self.place.logs))
 
     def start_phonecore(self, append=False):
-        self.children.spawn([os.path.join(self.build, "phonecore", "core", "phonecore")], log=self.log("phonecore"),
+        self.spawn([os.path.join(self.build, "phonecore", "core", "phonecore")], log=self.log("phonecore"),
                    append=append, name="phonecore")

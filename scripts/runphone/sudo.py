@@ -45,9 +45,7 @@ def sudo(wakeup, args, quiet):
     proc = None
     out = subprocess.DEVNULL if quiet else None
     try:
-        with procs.blocked():
-            proc = subprocess.Popen(["sudo"] + args, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
-                                    preexec_fn=procs.child_setup())
+        proc = procs.start(["sudo"] + args, stdin=subprocess.DEVNULL, stdout=out, stderr=out)
         return wakeup.wait_proc(proc)
     except BaseException:
         if proc is not None and proc.poll() is None:

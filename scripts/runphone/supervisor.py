@@ -9,9 +9,26 @@ output never reaches the terminal), dies with it (SIGTERM at its death) and
 carries its mark; a watcher in a session of its own ends the marked ones if
 it is killed outright.
 
-Its parts: place (the folder and what it holds), build (install and
-build), children and programs (what it starts and their stop), follow
-(the loop that follows the logs) and guide."""
+Its parts (scripts/runphone/), each with its own state:
+  supervisor  this run: its start, its stop and the sentence for a failure
+  place       the folder it holds, with its lock's record, address and queue key
+  build       the missing packages installed (the installer), the programs built
+  children    every child it starts, the phone's programs in order, their stop
+  programs    the phone's programs started in the folder (the boot splash too)
+  follow      the programs' logs followed, their warnings, a reboot asked for
+  guide       how to use the running phone, printed once it registered
+  waiting     the run's one wait (signals, pidfds, inotify, timers)
+  procs       a child's start and set-up, and where the stop is
+  marked      the mark its processes carry, their end, what a killed run left
+  locks       lock files naming their holder
+  lease       the loopback address lease in the host's lock folder
+  queuekey    the GUI's queue key, its lock file and its queue
+  sudo        root for the installation
+  output      where its lines go, and commands as they paste
+  errors      how it ends before its time
+  watcher     (a program) ends what a killed run left
+  hold        (a program) runs a command holding a GUI queue key"""
+import contextlib
 import errno
 import os
 import signal
@@ -19,7 +36,7 @@ import sys
 import tempfile
 import traceback
 
-from . import follow, guide, hold, procs
+from . import follow, guide, marked, procs, waiting
 from .build import Build
 from .children import NEEDED_MB, Children
 from .errors import Failed, Refused, Stop
@@ -30,7 +47,7 @@ from .programs import Programs
 
 def on_signal(signum, frame):
     """The first stop signal stops ./run; one that comes while it stops
-    hurries the stop (procs.Wakeup.end): what is left ends at once. A
+    hurries the stop (waiting.Wakeup.end): what is left ends at once. A
     closed terminal never hurries it (its SIGHUP comes from the kernel and
     from the shell alike)."""
     if procs.state.stopping:
@@ -52,12 +69,12 @@ class Run:
         second = "--second-phone" in args[1:]
         self.out = out
         say = self.out.say
-        self.place = Place(self.src, args[0], second, say, wakeup.sleep)
-        self.children = Children(dict(os.environ, **{hold.MARK_VAR: self.place.mark}), say, wakeup)
+        self.place = Place(self.src, args[0], second, say, wakeup)
+        self.children = Children(dict(os.environ, **{marked.MARK_VAR: self.place.mark}), say, wakeup)
         build = os.environ.get("RUN_BUILD") or os.path.join(self.src, "build")
         self.build = Build(self.src, build, self.children, say)
-        self.loop = follow.Loop(wakeup)
-        self.programs = Programs(self.src, build, self.place, self.children, say, self.loop.wait,
+        self.loop = waiting.Loop(wakeup)
+        self.programs = Programs(self.src, build, self.place, self.children, say, self.loop,
                                  tls="--tls" in args[1:], production="--production" in args[1:])
 
     def say(self, *lines):
@@ -104,20 +121,27 @@ class Run:
         programs in reverse order, then whatever carries this run's mark.
         Each step within bounds, and each goes on when one fails."""
         quiet()
-        self.say("", "run: stopping")
         place = self.place
         told = told_before
-        for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
-                     lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
-                     place.unmake_unfilled, self.children.end_watcher):
-            try:
-                step()
-            except Exception as e:  # noqa: BLE001 (the stop goes on whatever fails)
-                # Told once: the run's own failure is the one that counts.
-                if not told:
-                    self.say(failure(e, place.logs, "while it stopped, "))
-                told = True
-        self.say("run: stopped" + ("; logs in " + place.logs if place.logs else ""))
+        with stop_lines(self.say, place.logs):
+            for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
+                         lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
+                         place.unmake_unfilled, self.children.end_watcher):
+                try:
+                    step()
+                except Exception as e:  # noqa: BLE001 (the stop goes on whatever fails)
+                    # Told once: the run's own failure is the one that counts.
+                    if not told:
+                        self.say(failure(e, place.logs, "while it stopped, "))
+                    told = True
+
+
+@contextlib.contextmanager
+def stop_lines(say, logs=None):
+    """./run's stop between its two lines."""
+    say("", "run: stopping")
+    yield
+    say("run: stopped" + ("; logs in " + logs if logs else ""))
 
 
 def failure(error, logs, when=""):
@@ -172,7 +196,7 @@ def main(argv):
     out = Output()
     try:
         try:
-            run = Run(argv, procs.Wakeup(), out)
+            run = Run(argv, waiting.Wakeup(), out)
             signal.pthread_sigmask(signal.SIG_UNBLOCK, procs.STOP_SIGNALS)
             run.main()
             status = 0
@@ -202,5 +226,6 @@ def main(argv):
     if run is not None:
         run.place.unmake()  # stopped as it took its folder
     if status in (procs.status(s) for s in procs.STOP_SIGNALS):
-        out.say("", "run: stopping", "run: stopped")
+        with stop_lines(out.say):
+            pass
     return status

@@ -11,7 +11,7 @@ import signal
 import sys
 
 sys.path[0] = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-from runphone import hold  # noqa: E402
+from runphone import locks, marked  # noqa: E402
 
 
 def main():
@@ -30,9 +30,9 @@ def main():
         said += data
     if said == b"done":
         return
-    info = hold.read_info(lock_file)
+    info = locks.read_info(lock_file)
     if info:
-        hold.end_run(info, holder=True)
+        marked.end_run(info, holder=True)
 
 
 if __name__ == "__main__":

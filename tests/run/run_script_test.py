@@ -11,6 +11,7 @@ import select
 import shlex
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -24,7 +25,7 @@ BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
 RUN = os.path.join(SRC, "run")
 MARK = ".made-by-run"
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import follow, hold  # noqa: E402
+from runphone import follow, lease, locks, marked, queuekey, waiting  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sweep  # noqa: E402
 from sweep import PRIVATE_TMP, lines_of  # noqa: E402
@@ -362,8 +363,8 @@ class RunCase(unittest.TestCase):
     @staticmethod
     def address_holder(address):
         """The pid an address's lock file names, or None when it is not there."""
-        path = hold.address_lock_path(address)
-        return (hold.read_info(path) or {}).get("pid") if os.path.exists(path) else None
+        path = lease.address_lock_path(address)
+        return (locks.read_info(path) or {}).get("pid") if os.path.exists(path) else None
 
     def left_by(self, root):
         """What the ./runs in root and its second phone's folder hold outside
@@ -371,8 +372,8 @@ class RunCase(unittest.TestCase):
         noted as left behind, then ended and removed here as a next ./run
         would (its programs, queue, key lock and address lock)."""
         for folder in (root, root + "2"):
-            info = hold.read_info(os.path.join(folder, ".run.lock"))
-            if not info or hold.alive(info) or any(info.get("mark") == i.get("mark") for _, i, _ in self.ran):
+            info = locks.read_info(os.path.join(folder, ".run.lock"))
+            if not info or locks.alive(info) or any(info.get("mark") == i.get("mark") for _, i, _ in self.ran):
                 continue
             display = None
             try:
@@ -385,20 +386,20 @@ class RunCase(unittest.TestCase):
             # watcher's or the next ./run's.
             self.kept += self.held_by(info)
             if info.get("state") != "stopped" and info.get("mark"):
-                hold.end_run(info)
+                marked.end_run(info)
             address = info.get("address")
             if address and self.address_holder(address) == info.get("pid"):
-                hold.drop_held(hold.address_lock_path(address), 0)
+                locks.drop_held(lease.address_lock_path(address), 0)
 
     def held_by(self, info):
         """What the ./run a lock record names holds outside its folder."""
         held = []
         if info.get("address") and self.address_holder(info["address"]) == info.get("pid"):
-            held.append(hold.address_lock_path(info["address"]))
+            held.append(lease.address_lock_path(info["address"]))
         key = info.get("queue_key")
         if key is not None:
             held += ["GUI queue %08x" % key] if queue_exists(key) else []
-            held += [hold.key_lock_path(key)] if os.path.exists(hold.key_lock_path(key)) else []
+            held += [queuekey.key_lock_path(key)] if os.path.exists(queuekey.key_lock_path(key)) else []
         return held
 
     def folder(self, prefix="run-test-"):
@@ -528,6 +529,14 @@ class RunCase(unittest.TestCase):
         os.chown(state, owner, owner)
         return bin, state
 
+    def stretched(self, src=SRC):
+        """./run of the tree src with its timers stretched (STRETCHED)."""
+        wrapper = os.path.join(self.folder(), "run")
+        with open(wrapper, "w") as f:
+            f.write(STRETCHED.format(scripts=os.path.join(src, "scripts")))
+        os.chmod(wrapper, 0o755)
+        return wrapper
+
     def user_folder(self, prefix="run-test-"):
         path = self.folder(prefix)
         os.chown(path, TEST_UID, TEST_UID)
@@ -645,8 +654,8 @@ class Folders(RunCase):
                 if address == "held":
                     # Held as a ./run holds it: this process named in its lock file.
                     address = own_loopback_address(2)
-                    lock, holder = hold.take_address(address, {"pid": os.getpid(), "what": "./run", "folder": base,
-                                                               "start": hold.start_time(os.getpid())})
+                    lock, holder = lease.take_address(address, {"pid": os.getpid(), "what": "./run", "folder": base,
+                                                               "start": locks.start_time(os.getpid())})
                     self.assertIsNone(holder)
                     self.addCleanup(lock.remove)
                 if below.startswith("ro/"):
@@ -787,9 +796,9 @@ class Stops(InTree):
                 else:
                     os.killpg(first.pid, signal.SIGKILL)
                 first.wait()
-                # At once: it waits for that installation, then goes on
-                # without one of its own.
-                again = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, path=[bin],
+                # At once: it waits for that installation, woken by its end
+                # (its timers stretched), then goes on without one of its own.
+                again = self.start(root, script=self.stretched(src), build=None, cwd=src, path=[bin],
                                    env={"STANDIN": state})
                 said = again.out.wait(r"^run: the killed ./run's package installation \(pid (\d+)\) goes on; waiting"
                                       r" for it to end.*\n", 60)
@@ -802,11 +811,30 @@ class Stops(InTree):
                                      ["install -y -q run-test-absent-package"])
                 self.assertNotIn("Installing:", again.out.text()[said.end():])
                 # The killed run's address lock went with what it left.
-                self.assertFalse(os.path.exists(hold.address_lock_path(own_loopback_address(1))))
+                self.assertFalse(os.path.exists(lease.address_lock_path(own_loopback_address(1))))
                 again.send_signal(signal.SIGTERM)
                 rc, out = self.finish(again, 60)
                 self.assertEqual(rc, 143, out)
                 self.assertFalse(traceback_in(out), out)
+
+    def test_the_installations_lines_come_as_it_writes_them_also_while_the_stop_waits(self):
+        # Its timers stretched: each line is shown on its own event, while
+        # the installation waits for the next step (a file made here).
+        install = ("echo 'Installing: absent'; until [ -e go ]; do sleep 0.05; done; echo 'Installed: absent';"
+                   " until [ -e done ]; do sleep 0.05; done\n")
+        src = self.standin_tree(install, ["run-test-absent-package"])
+        root = os.path.join(self.folder(), "root")
+        run = self.start(root, script=self.stretched(src), build=None, cwd=src)
+        self.assertTrue(run.out.wait(r"^Installing: absent$", 120), run.out.text())
+        run.send_signal(signal.SIGTERM)
+        self.assertTrue(run.out.wait(r"^run: the package installation ends first", 30), run.out.text())
+        open(os.path.join(src, "go"), "w").close()
+        self.assertTrue(run.out.wait(r"^Installed: absent$", 30), run.out.text())
+        self.assertEqual(run.poll(), None, run.out.text())
+        open(os.path.join(src, "done"), "w").close()
+        rc, out = self.finish(run, 60)
+        self.assertEqual(rc, 143, out)
+        self.assertRegex(out, r"\nInstalled: absent\nrun: stopped; logs in ")
 
     def test_a_signal_as_each_child_starts_stops_it_whole(self):
         # (the child, by a word of its command; in a tree of its own, else
@@ -851,7 +879,7 @@ class Stops(InTree):
                  ("the build's lines", lambda c, x: c.relayed(["sh", "-c", "echo built; exec sleep 600"]), ["built"]),
                  ("a FIFO's writer", lambda c, x: c.read_file(x["fifo"]), []),
                  ("a program's end", lambda c, x: c.wakeup.wait_proc(x["proc"]), []),
-                 ("a pause", lambda c, x: c.wakeup.sleep(600), [])]
+                 ("a file to come", lambda c, x: c.wait_for(lambda: False, 600, [x["fifo"] + ".no"]), [])]
         from runphone import children, errors, procs, supervisor
         saved = {s: signal.getsignal(s) for s in procs.STOP_SIGNALS + (signal.SIGUSR1,)}
         self.addCleanup(lambda: [signal.signal(s, h) for s, h in saved.items()])
@@ -863,7 +891,7 @@ class Stops(InTree):
                 for s in procs.STOP_SIGNALS:
                     signal.signal(s, supervisor.on_signal)
                 signal.signal(signal.SIGUSR1, lambda *_: None)
-                wakeup = procs.Wakeup()
+                wakeup = waiting.Wakeup()
                 self.addCleanup(wakeup.close)
                 said = []
                 kids = children.Children(dict(os.environ), said.append, wakeup)
@@ -960,7 +988,7 @@ class Users(RunCase):
     def setUp(self):
         super().setUp()
         for uid in (TEST_UID, OTHER_UID):
-            self.addCleanup(shutil.rmtree, os.path.dirname(hold.address_lock_path("-", uid)), True)
+            self.addCleanup(shutil.rmtree, os.path.dirname(lease.address_lock_path("-", uid)), True)
 
     def test_sudo_asks_the_password_on_its_terminal(self):
         # (what, its terminal, typed at the prompt, the stop and when, its
@@ -1014,13 +1042,13 @@ class Users(RunCase):
     def other_lock(self, address, held, folder="/elsewhere/run-root"):
         """An address lock file of another user's ./run, held by this
         process (its record naming it) or left by one killed."""
-        path = hold.address_lock_path(address, OTHER_UID)
+        path = lease.address_lock_path(address, OTHER_UID)
         # Its folders made as that user's ./run makes them.
         subprocess.run(["/usr/bin/python3", "-B", "-c", "import sys; sys.path.insert(0, sys.argv[1]);"
-                        " from runphone import hold; hold.own_lock_dir()", os.path.join(SRC, "scripts")],
+                        " from runphone import lease; lease.own_lock_dir()", os.path.join(SRC, "scripts")],
                        preexec_fn=as_user(OTHER_UID), check=True)
         with open(path, "w") as f:
-            f.write(json.dumps({"pid": os.getpid(), "start": hold.start_time(os.getpid()), "what": "./run",
+            f.write(json.dumps({"pid": os.getpid(), "start": locks.start_time(os.getpid()), "what": "./run",
                                 "folder": folder}) + "\n")
         os.chown(path, OTHER_UID, OTHER_UID)
         os.chmod(path, 0o644)
@@ -1106,11 +1134,11 @@ class Users(RunCase):
                                  user=uid if uid else None, address=given)
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building"))
                                          or run.poll() is not None, 120), run.out.text())
-                leased = (hold.read_info(os.path.join(root, ".run.lock")) or {}).get("address")
+                leased = (locks.read_info(os.path.join(root, ".run.lock")) or {}).get("address")
                 self.assertTrue(leased, run.out.text())
                 self.assertEqual(leased, given or leased, run.out.text())
                 self.assertNotEqual(leased, "127.0.0.1")
-                mine = hold.address_lock_path(leased, uid)
+                mine = lease.address_lock_path(leased, uid)
                 self.assertEqual(os.stat(mine).st_mode & 0o777, 0o644)
                 run.send_signal(signal.SIGTERM)
                 rc, out = self.finish(run, 60)
@@ -1149,6 +1177,23 @@ class Popen(subprocess.Popen):
 
 
 subprocess.Popen = Popen
+sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + sys.argv[1:]))
+"""
+
+
+# ./run with every timer of its one wait stretched a hundred-thousandfold:
+# a wait that polls on a timer stalls; one its event wakes goes on as before.
+STRETCHED = """#!/usr/bin/python3 -S
+import signal
+signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
+import os
+import sys
+sys.dont_write_bytecode = True
+os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
+sys.path.insert(0, {scripts!r})
+from runphone import supervisor, waiting
+wait = waiting.Wakeup.wait
+waiting.Wakeup.wait = lambda self, fds=(), timeout=None: wait(self, fds, None if timeout is None else timeout * 100000)
 sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + sys.argv[1:]))
 """
 
@@ -1194,7 +1239,8 @@ os.execv({deskui!r}, [{deskui!r}] + sys.argv[1:])
 
 
 class Refusals(InTree):
-    """A second ./run in a folder one holds, while that one is busy."""
+    """A second ./run in a folder one holds, while that one is busy, or at
+    the address a killed one held."""
 
     def test_a_second_run_in_its_folder_is_told_what_the_first_is_doing(self):
         # (what the first is doing, its refusal's words about it, the advice)
@@ -1240,6 +1286,33 @@ class Refusals(InTree):
                         with open(marker) as f:
                             os.kill(int(f.read()), signal.SIGTERM)
                     self.end(first, root)
+
+    def test_a_run_address_a_killed_runs_watcher_holds_is_taken_as_it_lets_go(self):
+        # Its timers stretched: woken by the end of what holds the lock
+        # (the killed run's marked watcher, here flock), never by a timer.
+        address = own_loopback_address(2)
+        path = lease.address_lock_path(address)
+        lease.own_lock_dir()
+        gone = subprocess.Popen(["true"])
+        gone.wait()
+        mark = "killed-%d" % os.getpid()
+        with open(path, "w") as f:
+            f.write(json.dumps({"pid": gone.pid, "start": 1, "what": "./run", "mark": mark,
+                                "folder": "/elsewhere/run-root"}) + "\n")
+        self.addCleanup(lambda: os.path.exists(path) and os.unlink(path))
+        watcher = subprocess.Popen(["flock", path, "sleep", "2"], env=dict(os.environ, **{marked.MARK_VAR: mark}))
+        self.addCleanup(watcher.wait)
+        self.assertTrue(wait_for(lambda: len(marked.marked(mark)) == 2, 10))
+        src = self.standin_tree("exit 1\n", ["dpkg"])
+        root = os.path.join(self.folder(), "root")
+        run = self.start(root, script=self.stretched(src), build=None, cwd=src, address=address)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building")) or run.poll() is not None,
+                                 120), run.out.text())
+        self.assertEqual((locks.read_info(os.path.join(root, ".run.lock")) or {}).get("address"), address)
+        run.send_signal(signal.SIGTERM)
+        rc, out = self.finish(run, 60)
+        self.assertEqual(rc, 143, out)
+        self.assertFalse(os.path.exists(path), out)
 
 
 class Failures(RunCase):
@@ -1485,25 +1558,86 @@ class Bounds(RunCase):
                                                "signal.SIGTERM, lambda *_: (time.sleep(0.3), sys.exit(0)));"
                                                " time.sleep(600)"])]:
             with self.subTest(what):
-                proc = subprocess.Popen(argv, env=dict(os.environ, **{hold.MARK_VAR: mark}))
+                proc = subprocess.Popen(argv, env=dict(os.environ, **{marked.MARK_VAR: mark}))
                 self.addCleanup(proc.wait)
                 self.addCleanup(lambda: proc.poll() is None and proc.kill())
-                self.assertTrue(wait_for(lambda: hold.marked(mark) == [proc.pid], 10))
+                self.assertTrue(wait_for(lambda: marked.marked(mark) == [proc.pid], 10))
                 reaper = threading.Thread(target=proc.wait)
                 reaper.start()
-                with mock.patch.object(hold.time, "sleep", side_effect=AssertionError("a pause on a timer")):
-                    self.assertEqual(hold.end_marked(mark), [proc.pid])
+                with mock.patch.object(marked.time, "sleep", side_effect=AssertionError("a pause on a timer")):
+                    self.assertEqual(marked.end_marked(mark), [proc.pid])
                 reaper.join(10)
-                self.assertEqual(hold.marked(mark), [])
+                self.assertEqual(marked.marked(mark), [])
         # A lock file its holder lets go a moment later.
         path = os.path.join(self.folder(), "lock")
         holder = subprocess.Popen(["flock", path, "sleep", "0.3"])
         self.addCleanup(holder.wait)
-        self.assertTrue(wait_for(lambda: os.path.exists(path) and hold.held_by_other(
+        self.assertTrue(wait_for(lambda: os.path.exists(path) and locks.held_by_other(
             os.open(path, os.O_RDONLY | os.O_CLOEXEC), path), 10))
-        with mock.patch.object(hold.time, "sleep", side_effect=AssertionError("a pause on a timer")):
-            self.assertTrue(hold.drop_held(path, 10))
+        with mock.patch.object(marked.time, "sleep", side_effect=AssertionError("a pause on a timer")):
+            self.assertTrue(locks.drop_held(path, 10))
         self.assertFalse(os.path.exists(path))
+
+
+    def test_the_starts_waits_wake_on_their_event(self):
+        # Never on a timer: the one wait is given no timer shorter than the
+        # bound (60 s), and none runs out, while the file comes (in a folder
+        # made meanwhile, a line written, moved into place) or the child
+        # ends (SIGCHLD).
+        from runphone import children, errors
+
+        class Timed(waiting.Wakeup):
+            def wait(self, fds=(), timeout=None):
+                self.timers.append(timeout)
+                start = time.monotonic()
+                try:
+                    return super().wait(fds, timeout)
+                finally:
+                    if timeout is not None and time.monotonic() - start >= timeout:
+                        self.ran_out.append(timeout)
+        old = signal.signal(signal.SIGCHLD, lambda *_: None)  # as ./run's
+        self.addCleanup(signal.signal, signal.SIGCHLD, old)
+
+        def bind(path):
+            os.makedirs(os.path.dirname(path))
+            s = socket.socket(socket.AF_UNIX)
+            s.bind(path)
+            s.close()
+
+        def moved(path):
+            with open(path + ".tmp", "w") as f:
+                f.write("ready\n")
+            os.replace(path + ".tmp", path)
+
+        def written(path):
+            with open(path, "a") as f:
+                f.write("ready\n")
+        # (what, the file, how it comes, whether it came)
+        cases = [("a socket in a folder made meanwhile", "tmp/board/devio.sock", bind, os.path.exists),
+                 ("a file moved into place", "pbx.json", moved, os.path.exists),
+                 ("a line written", "tools.log", written, lambda path: "ready" in text_of(path)),
+                 ("a named child's end", "never", None, None)]
+        for what, name, come, came in cases:
+            with self.subTest(what):
+                wakeup = Timed()
+                wakeup.timers, wakeup.ran_out = [], []
+                self.addCleanup(wakeup.close)
+                kids = children.Children(dict(os.environ), lambda *_: None, wakeup)
+                path = os.path.join(self.folder(), name)
+                if name == "tools.log":
+                    open(path, "w").close()
+                if come is None:
+                    proc = kids.spawn(["sh", "-c", "sleep 0.2; exit 3"])
+                    with self.assertRaisesRegex(errors.Failed, r"^run: simboard ended as it started \(status 3;"):
+                        kids.wait_for(lambda: False, 60, [path], proc, "simboard")
+                else:
+                    timer = threading.Timer(0.2, come, [path])
+                    timer.start()
+                    self.assertTrue(kids.wait_for(lambda: came(path), 60, [path]))
+                    timer.join()
+                self.assertNotEqual(wakeup.timers, [])
+                self.assertEqual(([t for t in wakeup.timers if t is not None and t < 30], wakeup.ran_out), ([], []),
+                                 "a wait on a timer")
 
 
 class Advice(RunCase):
@@ -1955,7 +2089,7 @@ class WholeRun(WholeRunCase):
         run, out = self.start_whole(root)
         self.assertTrue(processes_of(root))
         key = self.queue_moved(root)
-        address = hold.read_info(os.path.join(root, ".run.lock"))["address"]
+        address = locks.read_info(os.path.join(root, ".run.lock"))["address"]
         self.assertEqual(self.address_holder(address), run.pid)
         # kill -9 of its whole group: its watcher is in a session of its own.
         os.killpg(run.pid, signal.SIGKILL)
@@ -1965,8 +2099,8 @@ class WholeRun(WholeRunCase):
         # address's lock file.
         self.assertTrue(wait_for(lambda: not processes_of(root), 30), processes_of(root))
         self.assertFalse(queue_exists(key), "queue %08x left" % key)
-        self.assertFalse(os.path.exists(hold.key_lock_path(key)))
-        self.assertFalse(os.path.exists(hold.address_lock_path(address)))
+        self.assertFalse(os.path.exists(queuekey.key_lock_path(key)))
+        self.assertFalse(os.path.exists(lease.address_lock_path(address)))
 
     def test_a_build_without_deskui_is_one_sentence_and_leaves_nothing_running(self):
         root = os.path.join(self.folder(), "run-root")
@@ -1979,11 +2113,23 @@ class WholeRun(WholeRunCase):
 
     def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")
-        # Without XDG_RUNTIME_DIR Qt warns at the station's start.
-        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"])
+        # Without XDG_RUNTIME_DIR: Qt's runtime folder is made in the run's
+        # folder, none in TMPDIR. Its timers stretched: the station's lines
+        # wake it.
+        tmp = self.folder("run-tmp-")
+        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"], env={"TMPDIR": tmp},
+                         script=self.stretched())
         out = run.out
-        self.assertTrue(out.wait(r"^factorytest: Warning: QStandardPaths: XDG_RUNTIME_DIR not set", self.REGISTERED),
-                        out.text())
+        started = out.wait(r"^run: factorytest in .*; screenshot: kill -USR1 (\d+) writes (.*?)\); its and simboard's",
+                           self.REGISTERED)
+        self.assertTrue(started, out.text())
+        with open(os.path.join(root, "logs", "factorytest.log"), "a") as f:
+            f.write("Warning: a probe of the station's warnings\n")
+        self.assertTrue(out.wait(r"^factorytest: Warning: a probe of the station's warnings$", 60), out.text())
+        # Its screen shot: Qt is up.
+        os.kill(int(started.group(1)), signal.SIGUSR1)
+        self.assertTrue(wait_for(lambda: os.path.exists(started.group(2)), 60), out.text())
+        self.assertEqual([name for name in os.listdir(tmp) if name.startswith("runtime-")], [])
         panel = out.wait(r"^       (PHONE_ROOT=.* hook up)$", 0)
         self.assertTrue(panel, out.text())
         done = subprocess.run(["bash", "-c", panel.group(1)], cwd=self.folder(), capture_output=True, text=True,
@@ -2003,15 +2149,15 @@ class OneFolder(WholeRunCase):
         key = self.queue_moved(root)
         [queue] = queue_ids(key)
         # The key's lock file kept open: removed, it is no other file of its name.
-        key_lock = os.open(hold.key_lock_path(key), os.O_RDONLY)
+        key_lock = os.open(queuekey.key_lock_path(key), os.O_RDONLY)
         self.addCleanup(os.close, key_lock)
         watcher = [pid for pid, cmdline in processes_of(root) if "runphone/watcher.py" in cmdline]
         self.assertEqual(len(watcher), 1, processes_of(root))
         # A program of the run whose parent died before it: it carries the
         # run's mark.
-        mark = hold.read_info(os.path.join(root, ".run.lock"))["mark"]
+        mark = locks.read_info(os.path.join(root, ".run.lock"))["mark"]
         orphan = subprocess.run(["sh", "-c", "sleep 600 </dev/null >/dev/null 2>&1 & echo $!"], capture_output=True,
-                                text=True, env=dict(os.environ, **{hold.MARK_VAR: mark, "PHONE_ROOT": root}))
+                                text=True, env=dict(os.environ, **{marked.MARK_VAR: mark, "PHONE_ROOT": root}))
         orphan = [(int(orphan.stdout), "sleep 600")]
         self.addCleanup(lambda: [os.kill(pid, signal.SIGKILL) for pid, _ in alive(orphan)])
         os.kill(watcher[0], signal.SIGKILL)
@@ -2026,10 +2172,10 @@ class OneFolder(WholeRunCase):
         # The next (at another address) ends what outlived them (by the
         # mark), the queue by the key recorded and the address's lock file,
         # says so with how many, and goes on.
-        address = hold.read_info(os.path.join(root, ".run.lock"))["address"]
+        address = locks.read_info(os.path.join(root, ".run.lock"))["address"]
         self.assertEqual(self.address_holder(address), run.pid)
         again, out = self.start_whole(root, terminal=screen, address=own_loopback_address(1))
-        self.assertFalse(os.path.exists(hold.address_lock_path(address)))
+        self.assertFalse(os.path.exists(lease.address_lock_path(address)))
         text = out.text()[killed:]
         self.assertIn("run: ./run (pid %d) in %s was killed; ending what it left\n" % (run.pid, root), text)
         self.assertIn("run: ended what the killed ./run left: 1 program, its GUI queue %08x, its queue key lock;"
@@ -2043,7 +2189,7 @@ class OneFolder(WholeRunCase):
         self.interrupt(again, root)
         # No line on the terminal but ./run's own, of either run.
         self.assertEqual(foreign_lines(out.text()), [], out.text())
-        self.assertEqual([k for k in {key, new[0]} if queue_exists(k) or os.path.exists(hold.key_lock_path(k))], [])
+        self.assertEqual([k for k in {key, new[0]} if queue_exists(k) or os.path.exists(queuekey.key_lock_path(k))], [])
 
     def test_the_printed_commands_paste_in_another_folder_and_the_folder_runs_once(self):
         # RUN_ROOT relative, with a space, as a person may type it.
@@ -2180,7 +2326,7 @@ class Addresses(WholeRunCase):
         leased = [re.search(r"\(user 201, address (\S+)\) is registered", out.text()).group(1) for _, out in runs]
         self.assertNotEqual(leased[0], leased[1])
         # Each lock file names its own run.
-        records = [hold.read_info(hold.address_lock_path(address)) or {} for address in leased]
+        records = [locks.read_info(lease.address_lock_path(address)) or {} for address in leased]
         self.assertEqual([(r.get("pid"), r.get("folder")) for r in records],
                          [(run.pid, root) for (run, _), root in zip(runs, roots)])
         for root, (run, out) in zip(roots, runs):

@@ -12,9 +12,10 @@ import sys
 import tempfile
 import termios
 import threading
-import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "run"))
+from run_script_test import wait_for  # noqa: E402
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 # Each starts simboard, phonecore, deskui and the PBX stand-in; one calls
 # with baresip, the other with a sipp scenario.
@@ -49,15 +50,6 @@ def queues():
 
 def made(folders):
     return {os.path.join(d, name) for d in folders for name in os.listdir(d) if MADE.match(name)}
-
-
-def wait_for(check, timeout):
-    end = time.monotonic() + timeout
-    while not check():
-        if time.monotonic() > end:
-            return False
-        time.sleep(0.1)
-    return True
 
 
 class Interrupt(unittest.TestCase):

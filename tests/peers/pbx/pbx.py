@@ -64,7 +64,7 @@ from xml.sax.saxutils import escape
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import procs  # noqa: E402
+from runphone import procs, waiting  # noqa: E402
 KEY_SETTING = "kolven/config/autocnfg.key"
 LEASE_SETTING = ".standin/dhcp-lease"
 PREFIX_LEN = 9
@@ -426,10 +426,8 @@ class Pbx:
         # The program keeps its own copy of the log file; it gets SIGTERM
         # when this process dies, however it dies.
         with open(os.path.join(self.dir, name + ".log"), "w") as out:
-            p = subprocess.Popen(args, stdout=subprocess.PIPE if name == "http" else out, stderr=out,
-                                 stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=procs.child_setup())
-        self.procs.append(p)
-        return p
+            return procs.start(args, self.procs.append, stdout=subprocess.PIPE if name == "http" else out,
+                               stderr=out, stdin=subprocess.DEVNULL, start_new_session=True)
 
     def stop(self):
         for p in reversed(self.procs):
@@ -541,7 +539,7 @@ class Pbx:
     def wait(self, stopping):
         """Until a server ends, --watch-pid ends or a stop signal comes:
         asleep meanwhile (pidfds and the signals' wakeup descriptor)."""
-        wakeup = procs.Wakeup()
+        wakeup = waiting.Wakeup()
         fds = []
         try:
             try:

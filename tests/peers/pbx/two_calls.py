@@ -40,7 +40,7 @@ SIPP = os.path.join(os.path.dirname(HERE), "sipp")
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kamailio"))
 import pbx_texts  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "scripts"))
-from runphone import procs  # noqa: E402
+from runphone import procs, waiting  # noqa: E402
 
 KAMCMD = "/usr/sbin/kamcmd"
 
@@ -121,11 +121,8 @@ class Run:
         """sipp in the background (its errors in pbx/NAME.err), killed
         when this script dies, whatever kills it."""
         with open(os.path.join(self.pbx, (err or name) + ".err"), "w") as errors:
-            proc = subprocess.Popen(["sipp"] + args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=errors,
-                                    preexec_fn=procs.child_setup(signal.SIGKILL))
-        self.sipps.append(proc)
-        return proc
+            return procs.start(["sipp"] + args, self.sipps.append, signal.SIGKILL, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=errors)
 
     @staticmethod
     def holds(pid, ports):
@@ -346,7 +343,7 @@ class Run:
 
 
 # Signals also wake the waits at once.
-wakeup = procs.Wakeup()
+wakeup = waiting.Wakeup()
 
 
 def run():

@@ -1,0 +1,136 @@
+"""The loopback address a run leases: one lock file per address and user
+in the host's lock folder, naming the run that holds it."""
+import fcntl
+import os
+import socket
+import stat
+
+from . import locks
+
+# The host's lock folder (every user's runs see it, whatever TMPDIR says):
+# one folder of address lock files per user in it.
+LOCKS = "/tmp/phone-run-locks"
+# The phone's SIP port on its address.
+SIP_PORT = 5060
+
+
+def addresses():
+    """The loopback addresses a run may lease, 127.0.0.1 first."""
+    for b in range(4):
+        for c in range(1, 255):
+            yield "127.0.%d.%d" % (b, c)
+
+
+def sip_port_free(address):
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    try:
+        s.bind((address, SIP_PORT))
+        return True
+    except OSError:
+        return False
+    finally:
+        s.close()
+
+
+def address_lock_path(address, uid=None):
+    return os.path.join(LOCKS, str(os.getuid() if uid is None else uid), "address-" + address)
+
+
+def lock_folder_text(path, st):
+    """A folder or file at path as its owner, kind and mode say it."""
+    kind = "a folder" if stat.S_ISDIR(st.st_mode) else "a link" if stat.S_ISLNK(st.st_mode) else "a file"
+    return "%s is %s of %s with mode %04o" % (path, kind, locks.owner_name(path), stat.S_IMODE(st.st_mode))
+
+
+def check_locks_folder():
+    """The host's lock folder as ./run makes it: a folder open to all and
+    sticky (1777), as /tmp. Root puts a folder's mode right; a file or
+    link in its place, or a folder this user cannot mend, raises locks.LockError
+    naming its owner and mode and the command that mends it."""
+    try:
+        st = os.lstat(LOCKS)
+    except FileNotFoundError:
+        try:
+            os.mkdir(LOCKS, 0o1777)
+        except FileExistsError:
+            pass
+        st = os.lstat(LOCKS)
+    if not stat.S_ISDIR(st.st_mode):
+        raise locks.LockError("%s where every user's ./run keeps its address locks in a folder, and ./run deletes"
+                        " nothing it did not make: remove it (sudo rm -- %s)" % (lock_folder_text(LOCKS, st), LOCKS))
+    if stat.S_IMODE(st.st_mode) == 0o1777:
+        return
+    if os.geteuid() == 0 or st.st_uid == os.geteuid():
+        os.chmod(LOCKS, 0o1777)
+        return
+    raise locks.LockError("%s: every user's ./run keeps its address locks there, so this user cannot keep its own: have it"
+                    " made open to all as ./run makes it (sudo chmod 1777 %s)" % (lock_folder_text(LOCKS, st), LOCKS))
+
+
+def own_lock_dir():
+    """This user's folder in the host's lock folder, made when missing (the
+    host's one sticky and open to all, as /tmp)."""
+    mine = os.path.dirname(address_lock_path("-"))
+    try:
+        check_locks_folder()
+        try:
+            os.mkdir(mine, 0o755)
+            os.chmod(mine, 0o755)
+        except FileExistsError:
+            pass
+        st = os.lstat(mine)
+        if not stat.S_ISDIR(st.st_mode) or st.st_uid != os.getuid():
+            raise locks.LockError("%s where this user's ./run keeps its address locks in a folder of its own: remove it"
+                            " (sudo rm -rf -- %s)" % (lock_folder_text(mine, st), mine))
+        return mine
+    except OSError as e:
+        raise locks.LockError("cannot make the lock folder %s: %s" % (getattr(e, "filename", None) or mine, e.strerror))
+
+
+def take_address(address, info):
+    """Holds address for this process, its lock file naming it (info), when
+    no run of any user holds it: (locks.LockFile, None), else (None, the holder's
+    record, {} when it cannot be read). A lock file a killed run of this
+    user left there is removed."""
+    own_lock_dir()
+    guard = None
+    try:
+        # One taker at a time on the host: the lock of the host's folder.
+        guard = os.open(LOCKS, os.O_RDONLY | os.O_DIRECTORY | os.O_CLOEXEC)
+        fcntl.flock(guard, fcntl.LOCK_EX)
+        for name in sorted(os.listdir(LOCKS)):
+            if not name.isdigit():
+                continue
+            path = address_lock_path(address, int(name))
+            try:
+                fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+            except FileNotFoundError:
+                continue
+            except PermissionError:
+                return None, {}  # another user's, held as far as this one can tell
+            try:
+                held = locks.held_by_other(fd, path)
+            finally:
+                os.close(fd)
+            if held:
+                return None, locks.read_info(path) or {}
+            if held is False and (int(name) == os.getuid() or os.getuid() == 0):
+                try:
+                    os.unlink(path)
+                except OSError:
+                    pass
+        lock = locks.LockFile(address_lock_path(address))
+        try:
+            if not lock.take():
+                lock.close()
+                return None, lock.read() or {}
+            lock.write(info)
+        except OSError:
+            lock.remove()
+            raise
+        return lock, None
+    except OSError as e:
+        raise locks.LockError("cannot hold the address lock of %s in %s: %s" % (address, LOCKS, e.strerror))
+    finally:
+        if guard is not None:
+            os.close(guard)

@@ -1,0 +1,207 @@
+"""Lock files: files held with flock that name their holder in one JSON
+line, and the process facts that tell whether a holder still runs.
+
+Lock files are 0644 and held with flock on whatever descriptor this user
+may open (flock holds on a read-only one too), and a file that is there is
+never opened with O_CREAT: another user's lock file in a sticky folder
+(fs.protected_regular) is tested, never made anew."""
+import fcntl
+import json
+import os
+import pwd
+import signal
+import threading
+
+
+class LockError(Exception):
+    """A lock file or folder that cannot be made or opened; its text says
+    which and why."""
+
+
+def start_time(pid):
+    """The process's start time (clock ticks since boot), or None when it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid, "rb") as f:
+            return int(f.read().rsplit(b")", 1)[1].split()[19])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def alive(info):
+    """Whether the process a holder record names still runs."""
+    return bool(info) and info.get("start") is not None and start_time(info.get("pid", 0)) == info["start"]
+
+
+def open_lock(path):
+    """A descriptor of the lock file at path: read-write where this user may
+    write it, else read-only; made (0644 whatever the umask) when missing."""
+    while True:
+        try:
+            return os.open(path, os.O_RDWR | os.O_CLOEXEC)
+        except PermissionError:
+            return os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+        except FileNotFoundError:
+            pass
+        try:
+            fd = os.open(path, os.O_RDWR | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o644)
+        except FileExistsError:
+            continue
+        try:
+            os.fchmod(fd, 0o644)
+        except OSError:
+            os.unlink(path)
+            os.close(fd)
+            raise
+        return fd
+
+
+def held_by_other(fd, path):
+    """Takes the lock of fd; True when another process holds it. A file
+    its holder removed meanwhile is not the one at path: None then."""
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        return True
+    try:
+        return False if os.path.samestat(os.fstat(fd), os.stat(path)) else None
+    except FileNotFoundError:
+        return None
+
+
+class LockFile:
+    """A file held with flock by this process (and those given its
+    descriptor), holding one JSON line about its holder."""
+
+    def __init__(self, path):
+        self.path = path
+        self.fd = open_lock(path)
+
+    def take(self):
+        while True:
+            held = held_by_other(self.fd, self.path)
+            if held is not None:
+                return not held
+            os.close(self.fd)
+            self.fd = open_lock(self.path)
+
+    @property
+    def writable(self):
+        return fcntl.fcntl(self.fd, fcntl.F_GETFL) & os.O_ACCMODE == os.O_RDWR
+
+    def remove(self):
+        """Removes the file while it is held, then lets it go."""
+        try:
+            remove(self.path)
+        finally:
+            self.close()
+
+    def read(self):
+        return read_info(self.path)
+
+    def write(self, info):
+        data = (json.dumps(info) + "\n").encode()
+        try:
+            os.pwrite(self.fd, data, 0)
+            os.ftruncate(self.fd, len(data))
+        except OSError as e:
+            raise OSError(e.errno, e.strerror, self.path) from None
+
+    def close(self):
+        if self.fd is not None:
+            os.close(self.fd)
+            self.fd = None
+
+
+def remove(path):
+    """Removes a file this run made (gone already is no matter), trying
+    once more should it fail; then the error is raised."""
+    for again in (False, True):
+        try:
+            os.unlink(path)
+            return
+        except FileNotFoundError:
+            return
+        except OSError:
+            if again:
+                raise
+
+
+def read_info(path):
+    """The holder record in a lock file, or None while it is being written
+    or empty."""
+    try:
+        with open(path, "rb") as f:
+            line = f.read().split(b"\n", 1)[0]
+        info = json.loads(line)
+        return info if isinstance(info, dict) else None
+    except (OSError, ValueError):
+        return None
+
+
+def lock_within(fd, seconds):
+    """Takes fd's lock, waiting at most seconds for its holder to let it go
+    (woken by the lock itself, bounded by a timer signal); whether it was
+    taken."""
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except BlockingIOError:
+        pass
+    if seconds <= 0 or threading.current_thread() is not threading.main_thread():
+        return False
+
+    def expired(*_):
+        raise TimeoutError
+    old = signal.signal(signal.SIGALRM, expired)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, seconds)
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        return True
+    except TimeoutError:
+        return False
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, old)
+
+
+def wait_free(path, seconds):
+    """Waits until the lock file at path is let go, at most seconds;
+    whether it was (one that is gone is)."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+    except OSError:
+        return True
+    try:
+        return lock_within(fd, seconds)
+    finally:
+        os.close(fd)
+
+
+def drop_held(path, wait):
+    """Removes a lock file once it can be held, waiting at most wait
+    seconds for its holder (which may still be ending): whether it was
+    removed."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+    except OSError:
+        return False
+    try:
+        if not lock_within(fd, wait) or not os.path.samestat(os.fstat(fd), os.stat(path)):
+            return False
+        os.unlink(path)
+        return True
+    except (OSError, TimeoutError):
+        return False
+    finally:
+        os.close(fd)
+
+
+def owner_name(path):
+    try:
+        uid = os.lstat(path).st_uid
+    except OSError:
+        return "?"
+    try:
+        return pwd.getpwuid(uid).pw_name
+    except KeyError:
+        return "uid %d" % uid

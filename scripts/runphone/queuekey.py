@@ -1,0 +1,95 @@
+"""The GUI's queue key: ftok of PHONE_ROOT/kolven/appl with 3641, held by
+a lock file in TMPDIR (or /tmp) as the test roots hold theirs, and the
+System V message queue of the key."""
+import ctypes
+import errno
+import os
+
+from . import locks
+
+
+def key_lock_dir():
+    return os.environ.get("TMPDIR") or "/tmp"
+
+
+def key_lock_path(key):
+    return os.path.join(key_lock_dir(), "phoneroot.key-%08x" % key)
+
+
+def check_key_lock_dir():
+    """Raises locks.LockError unless this user can make the key's lock file there."""
+    try:
+        if not os.path.isdir(key_lock_dir()):
+            raise NotADirectoryError(errno.ENOTDIR, os.strerror(errno.ENOTDIR))
+        if not os.access(key_lock_dir(), os.W_OK | os.X_OK):
+            raise PermissionError(errno.EACCES, os.strerror(errno.EACCES))
+    except OSError as e:
+        if e.errno in (errno.ENOSPC, errno.EDQUOT):
+            raise locks.LockError("the file system of %s (TMPDIR) is full (%s): free some kB there" % (key_lock_dir(), e.strerror))
+        raise locks.LockError("%s (TMPDIR) is not a folder this user can write in (%s)" % (key_lock_dir(), e.strerror))
+
+
+def ftok(path, proj):
+    """The System V IPC key of path and proj, as the phone's programs make it."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    key = libc.ftok(os.fsencode(path), proj)
+    if key == -1:
+        e = ctypes.get_errno()
+        raise OSError(e, os.strerror(e), path)
+    return key & 0xffffffff
+
+
+def hold_queue_key(root):
+    """Makes root/kolven/appl with a key no one else holds and holds its
+    lock file. Returns (key, descriptor)."""
+    kolven = os.path.join(root, "kolven")
+    appl = os.path.join(kolven, "appl")
+    for n in range(256):
+        os.makedirs(appl, exist_ok=True)
+        key = ftok(appl, 3641)
+        path = key_lock_path(key)
+        try:
+            fd = locks.open_lock(path)
+        except PermissionError:
+            fd = None  # a file this user cannot read: held, as far as it can tell
+        held = True if fd is None else locks.held_by_other(fd, path)
+        if held is None:
+            os.close(fd)
+            continue  # its holder let it go (removed it) meanwhile
+        if not held:
+            try:
+                for name in os.listdir(kolven):
+                    if name.startswith(".appl-taken-"):
+                        os.rmdir(os.path.join(kolven, name))
+            except OSError:
+                release_queue_key(key, fd)
+                raise
+            return key, fd
+        if fd is not None:
+            os.close(fd)
+        # Kept aside until a free key is found: the next folder is another inode.
+        os.rename(appl, os.path.join(kolven, ".appl-taken-%d" % n))
+    raise locks.LockError("no free GUI queue key for %s" % root)
+
+
+def release_queue_key(key, fd):
+    """Removes the key's lock file while it is held, then lets it go."""
+    try:
+        locks.remove(key_lock_path(key))
+    finally:
+        os.close(fd)
+
+
+def drop_queue_key(key, wait=5.0):
+    """Removes a key's lock file once it can be held: a process of the run
+    that held it may still be ending."""
+    return locks.drop_held(key_lock_path(key), wait)
+
+
+def remove_queue(key):
+    """Removes the System V message queue of the key, if there is one."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    qid = libc.msgget(ctypes.c_int(key), 0)
+    if qid < 0:
+        return False
+    return libc.msgctl(qid, 0, None) == 0  # IPC_RMID
