@@ -3,8 +3,8 @@
 # tone both ways for a minute (the whole-phone voice test, longer), once on
 # the machine as it is and once beside 8 busy loops (baresip's tone outlasts
 # each call). For each it prints the earpiece's dropouts (20 ms blocks below
-# -30 dBFS from the call's first loud block on: count, longest, per minute),
-# the phone's RTP (silent packets, holes), baresip's gaps beyond the playout
+# -30 dBFS from the first sound after the answer on: count, longest, per
+# minute), the phone's RTP (silent packets, holes), baresip's gaps beyond the playout
 # depth, the DSP's tick lateness and the call's own channel's playout
 # counters, read while the call holds, with the machine's load.
 # Usage: bench/voice_dropouts.sh [BUILD_DIR] [SECONDS OF EACH CALL]

@@ -14,8 +14,9 @@
 
 #define LEARN_EVERY 11
 #define DRAIN_PER_SOCKET 4
-// RTP kept from a pair not yet taken, the newest when more came.
-#define EARLY_RTP_MAX 16
+// RTP kept from a pair not yet taken, the newest when more came: 200 ms of
+// 20 ms packets (more would only lengthen the delay the playout keeps).
+#define EARLY_RTP_MAX 10
 #define RTP_BURST_READS 4
 #define RTP_BURST_TICKS 200
 #define SUPERVISION_TICKS 100
