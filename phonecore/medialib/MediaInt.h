@@ -187,6 +187,8 @@ const uint8_t *Tone_BuiltInRing(size_t *len);
 void Port_InitAll(void);
 int Port_Find(uint16_t rtpPort, uint16_t rtcpPort);
 void Port_Release(int idx);
+// Hands the RTP that came on a pair before the session took it to the DSP.
+void Port_PlayEarlyRtp(int idx, uint8_t sessionId);
 void Poll_AddSession(uint8_t sessionId);
 void Poll_RemoveSession(uint8_t sessionId);
 void Port_CloseSessionSockets(uint8_t sessionId, const char *fnName);

@@ -14,6 +14,8 @@
 
 #define LEARN_EVERY 11
 #define DRAIN_PER_SOCKET 4
+// RTP kept from a pair not yet taken, the newest when more came.
+#define EARLY_RTP_MAX 16
 #define RTP_BURST_READS 4
 #define RTP_BURST_TICKS 200
 #define SUPERVISION_TICKS 100
@@ -34,7 +36,20 @@ typedef struct {
     uint8_t changed;
 } MediaPollInfo_t;
 
+// RTP that came on a pair opened for a coming call (its port is in an SDP
+// already) before a session took it: played once the session has it.
+typedef struct {
+    uint8_t count;
+    uint8_t first;
+    struct {
+        struct sockaddr_in from;
+        uint16_t len;
+        uint8_t data[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
+    } pkt[EARLY_RTP_MAX];
+} MediaEarlyRtp_t;
+
 MediaPortInfo_t mediaPortInfo[MEDIA_MAX_PORTS];
+static MediaEarlyRtp_t earlyRtp[MEDIA_MAX_PORTS];
 static MediaPollInfo_t rtpPollInfo;
 static struct pollfd pollFds[MEDIA_MAX_POLL];
 static uint8_t packetBuf[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
@@ -53,11 +68,8 @@ static void ClearPollSet(void)
 
 void Port_InitAll(void)
 {
-    for (int i = 0; i < MEDIA_MAX_PORTS; i++) {
-        memset(&mediaPortInfo[i], 0, sizeof(mediaPortInfo[i]));
-        mediaPortInfo[i].rtpSockFd = -1;
-        mediaPortInfo[i].rtcpSockFd = -1;
-    }
+    for (int i = 0; i < MEDIA_MAX_PORTS; i++)
+        Port_Release(i);
     ClearPollSet();
     nwPollCount = 0;
     maxNwPacketReceiveCount = 0;
@@ -93,6 +105,9 @@ static int OpenSocket(uint16_t port, int *fd, const char *kind)
 
 int Media_OpenLocalPort(uint16_t rtpPort, uint16_t rtcpPort)
 {
+    // Opened already when its port went into an SDP: claimed as it is.
+    if (Port_Find(rtpPort, rtcpPort) >= 0)
+        return 1;
     int idx = -1;
     for (int i = 0; i < MEDIA_MAX_PORTS; i++)
         if (!mediaPortInfo[i].inUse) {
@@ -134,6 +149,8 @@ void Port_Release(int idx)
     memset(&mediaPortInfo[idx], 0, sizeof(mediaPortInfo[idx]));
     mediaPortInfo[idx].rtpSockFd = -1;
     mediaPortInfo[idx].rtcpSockFd = -1;
+    earlyRtp[idx].count = 0;
+    earlyRtp[idx].first = 0;
 }
 
 int Media_CloseLocalPort(uint16_t rtpPort, uint16_t rtcpPort)
@@ -205,6 +222,26 @@ void Port_CloseSessionSockets(uint8_t sessionId, const char *fnName)
     s->rtcpSockFd = -1;
 }
 
+// Keeps an RTP packet of a pair not yet taken; the oldest goes when full.
+static void KeepEarlyRtp(int idx, int fd)
+{
+    MediaEarlyRtp_t *q = &earlyRtp[idx];
+    if (q->count == EARLY_RTP_MAX) {
+        q->first = (uint8_t)((q->first + 1) % EARLY_RTP_MAX);
+        q->count--;
+    }
+    int at = (q->first + q->count) % EARLY_RTP_MAX;
+    socklen_t fromLen = sizeof(q->pkt[at].from);
+    ssize_t len = recvfrom(fd, q->pkt[at].data, sizeof(q->pkt[at].data), MSG_DONTWAIT | MSG_TRUNC,
+                           (struct sockaddr *)&q->pkt[at].from, &fromLen);
+    if (len <= 0 || (size_t)len > sizeof(q->pkt[at].data))
+        return;
+    q->pkt[at].len = (uint16_t)len;
+    q->count++;
+}
+
+// Pairs not taken yet: their RTP is kept for the session that takes them,
+// their RTCP dropped.
 static void DrainUnconnectedPorts(void)
 {
     for (int i = 0; i < MEDIA_MAX_PORTS; i++) {
@@ -214,9 +251,15 @@ static void DrainUnconnectedPorts(void)
         for (int k = 0; k < 2; k++) {
             if (fds[k] < 0)
                 continue;
-            for (int n = 0; n < DRAIN_PER_SOCKET; n++)
-                if (recv(fds[k], packetBuf, sizeof(packetBuf), MSG_DONTWAIT) <= 0)
+            for (int n = 0; n < DRAIN_PER_SOCKET; n++) {
+                struct pollfd p = {fds[k], POLLIN, 0};
+                if (poll(&p, 1, 0) != 1 || !(p.revents & POLLIN))
                     break;
+                if (k == 0)
+                    KeepEarlyRtp(i, fds[k]);
+                else if (recv(fds[k], packetBuf, sizeof(packetBuf), MSG_DONTWAIT) <= 0)
+                    break;
+            }
         }
     }
 }
@@ -274,50 +317,81 @@ static int FitsDsp(uint32_t len, uint8_t sessionId)
     return 0;
 }
 
+// One RTP packet of the session, in packetBuf, from its source.
+static void TakeRtp(MediaPollEntry_t *e, uint8_t sessionId, const struct sockaddr_in *from, uint32_t len)
+{
+    MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    if (e->learn == 1 && ++e->learnCount >= LEARN_EVERY) {
+        e->learnCount = 0;
+        LearnSource(s, &s->rtpDest, s->remoteRtpIp, &s->remoteRtpPort, from, 1, sessionId);
+    }
+    if (mediaInfo.noRtpTime != 0)
+        s->noRtpCount = mediaInfo.noRtpTime;
+    if (s->rtpRcvCount < MEDIA_PKT_COUNT_MAX)
+        s->rtpRcvCount++;
+    if (s->rtpSecServ.lifeTime != 0 && ++s->srtpPktCount > s->rtpSecServ.lifeTime) {
+        MediaDebugPrint(MEDIA_LOG_INFO, "sessionId [%d]- Lifetime Over Event Posted: MEDIA_NO_RTP_EVENT\n",
+                        sessionId);
+        MediaPostEvent(MEDIA_NO_RTP_EVENT, sessionId, 0);
+    }
+    if (s->connMode == MEDIA_CONN_RECV_ONLY || s->connMode == MEDIA_CONN_INACTIVE)
+        s->mohCount = mediaInfo.mohNoRtpTime;
+    else
+        s->mohCount = 0;
+    s->waitForRemoteMedia = 0;
+    if (s->connMode != MEDIA_CONN_RECV_ONLY && s->connMode != MEDIA_CONN_SEND_RECV)
+        return;
+    if (s->chnlId >= MEDIA_MAX_CHANNELS) {
+        MediaDebugPrint(MEDIA_LOG_ERR,
+                        "sessionId[%d]- Channel is not allocated on receiveing RTP packet in PollNwRtpRtcpSocketFn\n",
+                        sessionId);
+        return;
+    }
+    uint32_t pktLen = len;
+    if (MediaHostSrtp(s) && !Srtp_UnProtectRtp(s->chnlId, packetBuf, &pktLen)) {
+        MediaDebugPrint(MEDIA_LOG_ERR, "Fail to UnProtect RTP Channel[%d]  \n", s->chnlId);
+        return;
+    }
+    if (!FitsDsp(pktLen, sessionId))
+        return;
+    if (mediaChnlInfo[s->chnlId].state == CHNL_STATE_NETWORK)
+        AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTP);
+}
+
 static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
 {
     MediaSessionInfo_t *s = &sessionInfo[sessionId];
     for (int n = 0; n < reads; n++) {
         struct sockaddr_in from;
         uint32_t len = ReadDatagram(e->fd, s, &from, sessionId);
-        if (len == 0)
-            continue;
-        if (e->learn == 1 && ++e->learnCount >= LEARN_EVERY) {
-            e->learnCount = 0;
-            LearnSource(s, &s->rtpDest, s->remoteRtpIp, &s->remoteRtpPort, &from, 1, sessionId);
-        }
-        if (mediaInfo.noRtpTime != 0)
-            s->noRtpCount = mediaInfo.noRtpTime;
-        if (s->rtpRcvCount < MEDIA_PKT_COUNT_MAX)
-            s->rtpRcvCount++;
-        if (s->rtpSecServ.lifeTime != 0 && ++s->srtpPktCount > s->rtpSecServ.lifeTime) {
-            MediaDebugPrint(MEDIA_LOG_INFO, "sessionId [%d]- Lifetime Over Event Posted: MEDIA_NO_RTP_EVENT\n",
-                            sessionId);
-            MediaPostEvent(MEDIA_NO_RTP_EVENT, sessionId, 0);
-        }
-        if (s->connMode == MEDIA_CONN_RECV_ONLY || s->connMode == MEDIA_CONN_INACTIVE)
-            s->mohCount = mediaInfo.mohNoRtpTime;
-        else
-            s->mohCount = 0;
-        s->waitForRemoteMedia = 0;
-        if (s->connMode != MEDIA_CONN_RECV_ONLY && s->connMode != MEDIA_CONN_SEND_RECV)
-            continue;
-        if (s->chnlId >= MEDIA_MAX_CHANNELS) {
-            MediaDebugPrint(MEDIA_LOG_ERR,
-                            "sessionId[%d]- Channel is not allocated on receiveing RTP packet in PollNwRtpRtcpSocketFn\n",
-                            sessionId);
-            continue;
-        }
-        uint32_t pktLen = len;
-        if (MediaHostSrtp(s) && !Srtp_UnProtectRtp(s->chnlId, packetBuf, &pktLen)) {
-            MediaDebugPrint(MEDIA_LOG_ERR, "Fail to UnProtect RTP Channel[%d]  \n", s->chnlId);
-            continue;
-        }
-        if (!FitsDsp(pktLen, sessionId))
-            continue;
-        if (mediaChnlInfo[s->chnlId].state == CHNL_STATE_NETWORK)
-            AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTP);
+        if (len != 0)
+            TakeRtp(e, sessionId, &from, len);
     }
+}
+
+void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
+{
+    MediaEarlyRtp_t *q = &earlyRtp[idx];
+    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    MediaPollEntry_t *e = NULL;
+    for (uint8_t i = 0; i < rtpPollInfo.count; i++)
+        if (rtpPollInfo.entry[i].fd == s->rtpSockFd)
+            e = &rtpPollInfo.entry[i];
+    uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
+    // Only what the far end the SDP names sent, and only while there is a
+    // speech path, as for the packets that come later.
+    for (; e && q->count > 0 && mediaInfo.speechPath != MEDIA_SPEECH_DISABLE; q->count--) {
+        const struct sockaddr_in *from = &q->pkt[q->first].from;
+        uint16_t len = q->pkt[q->first].len;
+        if (from->sin_addr.s_addr == s->rtpDest.sin_addr.s_addr && from->sin_port == s->rtpDest.sin_port &&
+            len <= limit) {
+            memcpy(packetBuf, q->pkt[q->first].data, len);
+            TakeRtp(e, sessionId, from, len);
+        }
+        q->first = (uint8_t)((q->first + 1) % EARLY_RTP_MAX);
+    }
+    q->count = 0;
+    q->first = 0;
 }
 
 static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)

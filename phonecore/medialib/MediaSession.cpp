@@ -502,12 +502,15 @@ int Media_ConnectRtp(uint8_t sessionId, const MediaRtpInfo_t *info)
     MediaDebugPrint(MEDIA_LOG_INFO, "sessionId[%d]- rtpSockFd[%d], rtcpSockFd[%d] in %s 1\n", sessionId,
                     s->rtpSockFd, s->rtcpSockFd, "Session_ConnectRtp");
     Poll_AddSession(sessionId);
-    Port_Release(port);
 
     uint8_t chnl = s->chnlId;
     Srtp_OpenSession(chnl);
-    if (Channel_ActivateRtp(chnl, s))
+    if (Channel_ActivateRtp(chnl, s)) {
+        Port_PlayEarlyRtp(port, sessionId);
+        Port_Release(port);
         return 1;
+    }
+    Port_Release(port);
     // A failed connect gives back everything it took, the DSP channel too.
     Port_CloseSessionSockets(sessionId, "Session_ConnectRtp");
     Channel_Close(chnl);

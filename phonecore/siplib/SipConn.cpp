@@ -7,6 +7,7 @@
 
 SipConnInfo_t sipConnInfo[SIPLIB_MAX_CONN];
 SipStunHandler_t stunHandler;
+SipMediaPortHandler_t mediaPortHandler;
 
 namespace {
 
@@ -34,6 +35,8 @@ void InitCallInfo(void) {
 void InitConnInfo(uint8_t connId) {
     if (connId >= SIPLIB_MAX_CONN) return;
     SipConnInfo_t &c = sipConnInfo[connId];
+    if (c.mediaPortOpened && mediaPortHandler.closePort)
+        mediaPortHandler.closePort(c.localRtpPort, c.localRtcpPort);
     memset(&c, 0, sizeof c);
     c.trunkIndex = 1;
     c.offerAnswerState = 6;
@@ -54,6 +57,13 @@ void InitConnInfo(uint8_t connId) {
     c.ptime = 20;
     c.p2pPort = 5060;
     SipDebugPrint(SIP_LOG_CALL_INFO, "Free connId[%d] ", connId);
+}
+
+void OpenConnMediaPort(uint8_t connId) {
+    SipConnInfo_t &c = sipConnInfo[connId];
+    if (c.mediaPortOpened || !mediaPortHandler.openPort) return;
+    c.mediaPortOpened = 1;
+    mediaPortHandler.openPort(c.localRtpPort, c.localRtcpPort);
 }
 
 int ValidateCallPara(uint8_t connId) {

@@ -134,6 +134,13 @@ void SIPLib_SetStunHandler(const SipStunHandler_t *handler) {
     stunHandler = *handler;
 }
 
+void SIPLib_SetMediaPortHandler(const SipMediaPortHandler_t *handler) {
+    if (handler)
+        mediaPortHandler = *handler;
+    else
+        memset(&mediaPortHandler, 0, sizeof mediaPortHandler);
+}
+
 int SIPLib_PollCallMsg(SIPLib_CallMsg_t *msg) {
     if (!msg) return 0;
     return SipGetCallEvQ(&sipCallEvQueue, msg);

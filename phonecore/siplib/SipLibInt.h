@@ -252,6 +252,7 @@ typedef struct {
     uint16_t localRtcpPort;
     uint16_t mappedRtpPort;
     uint16_t mappedRtcpPort;
+    uint8_t mediaPortOpened;  // the daemon was asked to open the pair
     uint32_t sdpSessionId;
     uint32_t sdpVersion;
     uint16_t localPayloadType;
@@ -310,9 +311,12 @@ typedef struct {
 
 extern SipConnInfo_t sipConnInfo[SIPLIB_MAX_CONN];
 extern SipStunHandler_t stunHandler;
+extern SipMediaPortHandler_t mediaPortHandler;
 
 void InitCallInfo(void);
 void InitConnInfo(uint8_t connId);
+// Asks the daemon once per call to open the pair whose port is in the SDP.
+void OpenConnMediaPort(uint8_t connId);
 int ValidateCallPara(uint8_t connId);
 void ProcSipStunResponseFail(uint8_t connId);
 int IsCallResourceReleaseComplete(void);

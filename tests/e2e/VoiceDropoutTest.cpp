@@ -1,7 +1,9 @@
 // A connected call between the whole phone and baresip carrying a steady
-// tone both ways, read in 20 ms blocks: the phone's earpiece, read from the
-// call's first loud block on, and the phone's RTP decoded from the loopback
-// capture lose no block. A block the earpiece lost is forgiven only where the
+// tone both ways, read in 20 ms blocks: the phone's earpiece, read from
+// before the answer, and the phone's RTP decoded from the loopback capture
+// lose no block. The call is whole from its first packet: the DSP hears
+// baresip's first packet first, and the earpiece's first sound is baresip's
+// first loud packet, sample for sample (no ring ahead of it). A block the earpiece lost is forgiven only where the
 // packets of either side came with a gap beyond the playout depth (a slow
 // peer, or a machine too busy for the phone's own loops) or baresip's own
 // packets held silence. The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks
@@ -26,19 +28,14 @@ using tonetest::kQuietDb;
 constexpr double kDepthS = simdsp::firmware::kPlayoutDepthMs / 1000.0;
 
 // Runs of quiet 20 ms blocks from the call's first loud block on, in
-// blocks. Answered on the handset, the earpiece may begin with the ring's
-// last frame (the path moves to the handset a frame before the ring
-// stops), then silence while the call sets up: a single loud block ahead
-// of quiet ones is that, not the call.
+// blocks. The earpiece is read from before the answer: a sound ahead of
+// the call (the ring's last frame) followed by silence counts as a hole.
 std::vector<size_t> Dropouts(const std::vector<int16_t> &s)
 {
     std::vector<bool> loud;
     for (size_t b = 0; (b + 1) * kBlock <= s.size(); b++)
         loud.push_back(BlockDb(&s[b * kBlock], kBlock) >= kQuietDb);
-    auto next = [&loud](size_t from) { return (size_t)(std::find(loud.begin() + (long)std::min(from, loud.size()), loud.end(), true) - loud.begin()); };
-    size_t start = next(0);
-    if (start + 1 < loud.size() && !loud[start + 1])
-        start = next(start + 1);
+    const size_t start = (size_t)(std::find(loud.begin(), loud.end(), true) - loud.begin());
     std::vector<size_t> runs;
     size_t run = 0;
     for (size_t b = start; b < loud.size(); b++) {
@@ -54,12 +51,26 @@ std::vector<size_t> Dropouts(const std::vector<int16_t> &s)
     return runs;
 }
 
-// Samples of an RTP payload as tshark prints it ("d5:d4:..."), G.711.
+// The first sample of a sound: louder than G.711's silence codes.
+size_t FirstSound(const std::vector<int16_t> &s, size_t from = 0)
+{
+    size_t i = from;
+    while (i < s.size() && std::abs(s[i]) <= 100)
+        i++;
+    return i;
+}
+
+// Samples of an RTP payload as tshark prints it ("d5:d4:..." or "d5d4..."),
+// G.711.
 std::vector<int16_t> Payload(const std::string &hex, int pt)
 {
+    std::string digits;
+    for (char c : hex)
+        if (isxdigit((unsigned char)c))
+            digits += c;
     std::vector<int16_t> pcm;
-    for (size_t i = 0; i + 1 < hex.size(); i += 3) {
-        uint8_t b = (uint8_t)strtoul(hex.substr(i, 2).c_str(), nullptr, 16);
+    for (size_t i = 0; i + 1 < digits.size(); i += 2) {
+        uint8_t b = (uint8_t)strtoul(digits.substr(i, 2).c_str(), nullptr, 16);
         pcm.push_back(pt == 0 ? simdsp::UlawDecode(b) : simdsp::AlawDecode(b));
     }
     return pcm;
@@ -88,6 +99,11 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
+    // The packet the DSP heard first, from its log while the start is in it.
+    std::string startLog;
+    ASSERT_TRUE(WaitFor([&] { return Has(startLog = Board("dsp log"), "starts the stream"); })) << startLog;
+    const size_t at = startLog.find("RTP packet ");
+    const long heardFirst = at == std::string::npos ? -1 : atol(startLog.c_str() + at + 11);
     ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > from + seconds; }, (int)seconds + 30)) << earpiece;
     const double to = Seconds(earpiece);
     // The figures of the call's own channel, the one playing to the
@@ -137,13 +153,30 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
             if (pcm.empty() || BlockDb(pcm.data(), pcm.size()) < kQuietDb)
                 silent++;
         }
-        // What baresip sent, against what the earpiece played.
-        for (const std::string &line : Lines(Captured("rtp && !icmp && ip.dst == " + ip_, { "rtp.p_type", "rtp.payload" }))) {
+        // What baresip sent, against what the earpiece played: its first
+        // packet is the first the DSP heard, and the earpiece's first sound
+        // is its first loud packet, sample for sample.
+        long sentFirst = -1;
+        std::vector<int16_t> firstLoud;
+        for (const std::string &line : Lines(Captured("rtp && !icmp && ip.dst == " + ip_, { "rtp.seq", "rtp.p_type", "rtp.payload" }))) {
             std::vector<std::string> f = Split(line);
-            std::vector<int16_t> pcm = f.size() < 2 ? std::vector<int16_t>() : Payload(f[1], atoi(f[0].c_str()));
+            std::vector<int16_t> pcm = f.size() < 3 ? std::vector<int16_t>() : Payload(f[2], atoi(f[1].c_str()));
+            if (!f.empty() && sentFirst < 0)
+                sentFirst = atol(f[0].c_str());
             if (pcm.empty() || BlockDb(pcm.data(), pcm.size()) < kQuietDb)
                 peerSilent++;
+            else if (firstLoud.empty())
+                firstLoud = pcm;
         }
+        EXPECT_EQ(heardFirst, sentFirst) << "the DSP's first packet is not baresip's first\n" << startLog;
+        const size_t ear = FirstSound(all, begin), own = FirstSound(firstLoud);
+        ASSERT_LT(own, firstLoud.size()) << "baresip sent no loud packet";
+        const size_t n = firstLoud.size() - own;
+        ASSERT_LE(ear + n, all.size()) << "the earpiece holds no sound";
+        EXPECT_EQ(std::vector<int16_t>(all.begin() + (long)ear, all.begin() + (long)(ear + n)),
+                  std::vector<int16_t>(firstLoud.begin() + (long)own, firstLoud.end()))
+            << "the earpiece's first sound at " << (ear - begin) * 1000 / simdsp::kSampleRate
+            << " ms is not baresip's first loud packet";
         // A slow baresip sends silence where its tone file was not read
         // in time: the earpiece plays it as it came.
         forgiven += (double)peerSilent;

@@ -157,3 +157,44 @@ TEST_F(PortTest, UnusedPairIsDrainedAndClosable)
     EXPECT_EQ(Media_OpenLocalPort(busy.port, p + 1), 0);
     EXPECT_TRUE(logged("Failed to Bind rtpPort-"));
 }
+
+// The pair is opened when its port goes into an SDP (the phone's 200 OK or
+// INVITE); the far end may send before the session takes it (at the ACK, or
+// at the far end's 200 OK). What it sent meanwhile reaches the DSP in order,
+// first packet included, as soon as RTP is set up; what another source sent
+// and early RTCP do not.
+TEST_F(PortTest, RtpBeforeTheSessionTakesThePairIsPlayedFromTheFirstPacket)
+{
+    startLib();
+    Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
+    sid = sessionWithChannel();
+    local = freePortPair();
+    ASSERT_EQ(Media_OpenLocalPort(local, local + 1), 1);
+    Peer stranger;
+    for (uint16_t seq = 1; seq <= 5; seq++) {
+        rtp.sendTo(local, RtpPkt(seq));
+        if (seq == 2)
+            stranger.sendTo(local, RtpPkt(99));
+        Media_Proc10msTask();
+        Media_Proc10msTask();
+    }
+    rtcp.sendTo(local + 1, Bytes({0x81, 200, 0, 1}));
+    Media_Proc10msTask();
+    EXPECT_TRUE(dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD).empty()) << "played before RTP was set up";
+
+    // The ACK: the pair opened for the call is claimed, not bound again.
+    ASSERT_EQ(Media_OpenLocalPort(local, local + 1), 1);
+    MediaRtpInfo_t r = openedRequest(local);
+    r.remoteRtpPort = rtp.port;
+    r.remoteRtcpPort = rtcp.port;
+    ASSERT_EQ(Media_ConnectRtp(sid, &r), 1);
+    rtp.sendTo(local, RtpPkt(6));
+    Media_Proc10msTask();
+    std::vector<Bytes> heard;
+    for (const auto &w : dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD)) {
+        EXPECT_EQ(Le32(w.rec, offsetof(AcNetworkPktCmd_t, kind)), (uint32_t)AC_PKT_KIND_RTP);
+        heard.push_back(w.payload);
+    }
+    EXPECT_EQ(heard, std::vector<Bytes>({RtpPkt(1), RtpPkt(2), RtpPkt(3), RtpPkt(4), RtpPkt(5), RtpPkt(6)}));
+    EXPECT_FALSE(logged("Failed to Bind"));
+}

@@ -366,6 +366,58 @@ TEST_F(CallTest, DisconnectDuringStunOnlyStopsTheQuery) {
     EXPECT_TRUE(stkfake::CallsWith("stk_leg_").empty());
 }
 
+// ---- The call's RTP pair ----
+
+// What the daemon's port hooks were asked, and whether the message with
+// the SDP had gone out when the pair was opened.
+std::vector<std::string> portAsks;
+std::string Ports(const char *what, uint16_t rtp, uint16_t rtcp) {
+    return std::string(what) + " " + std::to_string(rtp) + "/" + std::to_string(rtcp);
+}
+int OpenPort(uint16_t rtp, uint16_t rtcp) {
+    const bool sent = stkfake::CallCount("stk_leg_accept") + stkfake::CallCount("stk_leg_connect") > 0;
+    portAsks.push_back(Ports("open", rtp, rtcp) + (sent ? " (after it went out)" : ""));
+    return 1;
+}
+int ClosePort(uint16_t rtp, uint16_t rtcp) {
+    portAsks.push_back(Ports("close", rtp, rtcp));
+    return 1;
+}
+
+// The far end may send RTP as soon as it has the phone's SDP: the pair is
+// opened before the 200 OK or the INVITE leaves, once a call, and closed
+// when the call ends.
+TEST_F(CallTest, TheSdpsPairIsOpenedBeforeItGoesOutAndClosedWithTheCall) {
+    SipMediaPortHandler_t h = {OpenPort, ClosePort};
+    SIPLib_SetMediaPortHandler(&h);
+    const uint16_t rtp = sipStackCnfg.startRtpPort;  // connection 0
+    ASSERT_NE(0, rtp);
+    const std::vector<std::string> call = {Ports("open", rtp, rtp + 1), Ports("close", rtp, rtp + 1)};
+
+    StkCallLeg leg = Invite("100");
+    Offer(leg);
+    Events();
+    stkfake::ClearCalls();
+    portAsks.clear();
+    SIPLib_AcceptCall(0, "answer");
+    EXPECT_EQ(1u, stkfake::CallCount("stk_leg_accept"));
+    AttachMediaSdpMsgToCallLeg(0);  // a later SDP of the call
+    SIPLib_ReleaseCall(0, 0);
+    EXPECT_EQ(call, portAsks) << "answered";
+
+    SIPLib_OgCallPara_t p;
+    memset(&p, 0, sizeof p);
+    strcpy(p.calledUser, "201");
+    p.connMode = SIPLIB_CONN_SENDRECV;
+    stkfake::ClearCalls();
+    portAsks.clear();
+    SIPLib_MakeOgCall(0, &p);
+    EXPECT_EQ(1u, stkfake::CallCount("stk_leg_connect"));
+    SIPLib_ReleaseCall(0, 0);
+    EXPECT_EQ(call, portAsks) << "placed";
+    SIPLib_SetMediaPortHandler(nullptr);
+}
+
 // ---- Addressing ----
 
 TEST_F(CallTest, OutgoingAddressing) {

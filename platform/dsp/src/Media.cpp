@@ -176,6 +176,10 @@ struct Media::Channel {
     // generation, playback, detection
     Signal signal;
     bool playing = false, playToNetwork = false, playPending = false;
+    // A playback sounds on the device it started on (or the first one the
+    // channel got): a ring stopped just after the path moved is not heard
+    // on the new device.
+    SpeechPath playOut = SpeechPath::None;
     uint64_t playAskedFrame = 0;
     std::deque<uint8_t> play;
     DtmfDetector localDetect, networkDetect;
@@ -443,6 +447,8 @@ void Media::command(const Command &cmd)
         Channel &c = chan(cmd.channel);
         c.out = PathOf(cmd, "param19", "param20", "param18");
         c.mic = PathOf(cmd, "param14", "param13", "param15");
+        if (c.playing && c.playOut == SpeechPath::None)
+            c.playOut = c.out;
     } else if (n == "ActivateRegularRtpChannelConfiguration" || n == "UpdateRegularRtpChannelConfiguration") {
         activate(chan(cmd.channel), cmd, n[0] == 'U');
     } else if (n == "CloseRegularRtpChannelConfiguration") {
@@ -465,6 +471,7 @@ void Media::command(const Command &cmd)
         Channel &c = chan(cmd.channel);
         c.playing = true;
         c.playToNetwork = n == "PlaybackNetworkStart";
+        c.playOut = c.out;
         c.playPending = false;
         c.play.clear();
     } else if (n == "PlaybackPlayVoice") {
@@ -742,7 +749,7 @@ void Media::sendRtcp(int ch, Channel &c)
     emit({ p, true });
 }
 
-void Media::frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, int16_t *out)
+void Media::frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, int16_t *out, int16_t *playOut)
 {
     constexpr int N = fw::kFrameSamples;
     int16_t fromNet[N] = {}, tx[N] = {}, micIn[N] = {};
@@ -776,7 +783,7 @@ void Media::frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, in
         if (step && c.signal.local)
             o += gen[i];
         if (c.playing && !c.playToNetwork)
-            o += played[i];
+            playOut[i] = Clip(playOut[i] + played[i]);
         out[i] = Clip(out[i] + o);
         int32_t t = c.mute ? 0 : micIn[i];
         if (step && c.signal.inband)
@@ -843,9 +850,12 @@ void Media::frame()
             m = &mic[p];
         }
         int o = c.out == SpeechPath::None ? kPaths : (int)c.out;
-        if (o < kPaths && (c.rtp || c.signal.current() || c.playing))
+        int po = c.playOut == SpeechPath::None ? kPaths : (int)c.playOut;
+        if (o < kPaths && (c.rtp || c.signal.current() || (c.playing && c.playToNetwork)))
             sounding[o] = true;
-        frameChannel(kv.first, c, m, out[o]);
+        if (po < kPaths && c.playing && !c.playToNetwork)
+            sounding[po] = true;
+        frameChannel(kv.first, c, m, out[o], out[po]);
     }
     if (!paths_)
         return;

@@ -66,4 +66,42 @@ TEST(Sink, AnIdleChannelWritesNothingAndEachSoundIsWrittenWithItsTail)
     }
 }
 
+// Answering a ringing call on the handset moves the channel to the handset
+// a frame before the ring is stopped: the ring keeps to the speaker it
+// started on until it stops, and the earpiece hears none of it.
+TEST(Sink, APlaybackStaysOnItsDeviceWhenThePathMoves)
+{
+    phonetest::TempPhoneRoot root;
+    simdsp::Media media;
+    media.setAudioDir(root.root());
+    uint64_t now = 1000000;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; i++) {
+            now += fw::kFrameUs;
+            media.run(now);
+        }
+    };
+    media.command(Cmd("OpenChannelConfiguration", { { "param06", 1 } }));
+    media.command(Cmd("CodecConfiguration", { { "param20", 1 }, { "param13", 1 } }));
+    media.command(Cmd("PlaybackTdmStart", {}));
+    simdsp::Command voice = Cmd("PlaybackPlayVoice", {});
+    for (int i = 0; i < 8000; i++)
+        voice.data.push_back(simdsp::AlawEncode((int16_t)(i % 16 < 8 ? 12000 : -12000)));
+    media.command(voice);
+    frames(10);
+    media.command(Cmd("CodecConfiguration", { { "param19", 1 }, { "param14", 1 } }));
+    frames(3);
+    media.command(Cmd("PlaybackEnd", {}));
+    frames(10);
+
+    std::vector<int16_t> speaker, earpiece;
+    ASSERT_TRUE(simdsp::ReadWav(media.sinkPath(simdsp::SpeechPath::Speaker), speaker));
+    ASSERT_GE(speaker.size(), (size_t)13 * fw::kFrameSamples);
+    EXPECT_GE(BlockDb(&speaker[10 * fw::kFrameSamples], 3 * fw::kFrameSamples), kQuietDb)
+        << "the ring after the move, on the speaker";
+    if (simdsp::ReadWav(media.sinkPath(simdsp::SpeechPath::Handset), earpiece)) {
+        EXPECT_EQ(earpiece, std::vector<int16_t>(earpiece.size(), 0)) << "ring in the earpiece";
+    }
+}
+
 }  // namespace

@@ -192,6 +192,7 @@ extern "C" {
 
 void SIPLib_Init(void) { Note("SIPLib_Init"); }
 void SIPLIb_SetDebugCallback(const SipDebugHandler_t *) {}
+void SIPLib_SetMediaPortHandler(const SipMediaPortHandler_t *) {}
 void SIPLib_SetDebugLevel(const SipDebugLevel_t *l) { Note("SIPLib_SetDebugLevel %u", l->error); }
 void SIPLib_Proc100msTask(void) {}
 int SIPLib_ProcFreeRunningTask(void) { return 1; }

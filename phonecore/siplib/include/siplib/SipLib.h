@@ -70,6 +70,14 @@ typedef struct {
     int (*stopQuery)(uint16_t localPort);
 } SipStunHandler_t;
 
+/* Media port hooks of the daemon: a call's RTP/RTCP pair is opened when
+ * its port first goes into an SDP, so the far end's first packets find it,
+ * and closed when the call ends (nothing when a session took it). */
+typedef struct {
+    int (*openPort)(uint16_t rtpPort, uint16_t rtcpPort);
+    int (*closePort)(uint16_t rtpPort, uint16_t rtcpPort);
+} SipMediaPortHandler_t;
+
 typedef struct {
     uint8_t success;
     uint16_t mappedPort;
@@ -314,6 +322,7 @@ void SIPLib_SetDebugLevel(const SipDebugLevel_t *level);
 void SIPLib_Proc100msTask(void);
 int SIPLib_ProcFreeRunningTask(void); /* 2: no stack to poll */
 void SIPLib_SetStunHandler(const SipStunHandler_t *handler);
+void SIPLib_SetMediaPortHandler(const SipMediaPortHandler_t *handler);
 void SIPLib_ProcStunResponse(const SipStunResponse_t *response);
 
 /* ------------------------------------------------------------------ */

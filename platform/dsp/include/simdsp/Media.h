@@ -84,7 +84,7 @@ private:
     struct Paths;
     Channel &chan(int ch);
     void frame();
-    void frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, int16_t *out);
+    void frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, int16_t *out, int16_t *playOut);
     void sendRtp(int ch, Channel &c, const int16_t *samples);
     void sendEvent(int ch, Channel &c, bool end);
     void sendRtcp(int ch, Channel &c);
