@@ -1287,6 +1287,43 @@ class Refusals(InTree):
                             os.kill(int(f.read()), signal.SIGTERM)
                     self.end(first, root)
 
+    def held(self, path, seconds, mark=None):
+        """The lock file at path held for seconds by a process (carrying
+        mark, when given) once this returns."""
+        ready = os.path.join(self.folder(), "ready")
+        holder = subprocess.Popen(["flock", path, "sh", "-c", ': >"$0"; exec sleep %d' % seconds, ready],
+                                  env=dict(os.environ, **({marked.MARK_VAR: mark} if mark else {})))
+        self.addCleanup(holder.wait)
+        self.addCleanup(lambda: holder.poll() is None and holder.kill())
+        self.assertTrue(wait_for(lambda: os.path.exists(ready), 10))
+
+    def test_a_folder_a_killed_runs_processes_hold_is_taken_as_they_let_go(self):
+        # Its timers stretched: woken as what holds the folder's lock ends
+        # (the killed run's marked programs, ended here; or another process
+        # a moment later), never by a timer.
+        for held_by_marked in (True, False):
+            with self.subTest(held_by_marked=held_by_marked):
+                root = os.path.join(self.folder(), "root")
+                os.makedirs(root)
+                open(os.path.join(root, MARK), "w").close()
+                gone = subprocess.Popen(["true"])
+                gone.wait()
+                mark = "killed-%d" % os.getpid()
+                lock = os.path.join(root, ".run.lock")
+                with open(lock, "w") as f:
+                    f.write(json.dumps({"pid": gone.pid, "start": 1, "what": "./run", "state": "running",
+                                        "mark": mark, "folder": root}) + "\n")
+                self.held(lock, 600 if held_by_marked else 2, mark if held_by_marked else None)
+                src = self.standin_tree("exit 1\n", ["dpkg"])
+                run = self.start(root, script=self.stretched(src), build=None, cwd=src)
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building")) or run.poll() is not None,
+                                         120), run.out.text())
+                self.assertEqual(run.out.text().count("run: ./run (pid %d) in %s was killed; ending what it left\n"
+                                                      % (gone.pid, root)), 1, run.out.text())
+                run.send_signal(signal.SIGTERM)
+                rc, out = self.finish(run, 60)
+                self.assertEqual(rc, 143, out)
+
     def test_a_run_address_a_killed_runs_watcher_holds_is_taken_as_it_lets_go(self):
         # Its timers stretched: woken by the end of what holds the lock
         # (the killed run's marked watcher, here flock), never by a timer.
@@ -1300,9 +1337,7 @@ class Refusals(InTree):
             f.write(json.dumps({"pid": gone.pid, "start": 1, "what": "./run", "mark": mark,
                                 "folder": "/elsewhere/run-root"}) + "\n")
         self.addCleanup(lambda: os.path.exists(path) and os.unlink(path))
-        watcher = subprocess.Popen(["flock", path, "sleep", "2"], env=dict(os.environ, **{marked.MARK_VAR: mark}))
-        self.addCleanup(watcher.wait)
-        self.assertTrue(wait_for(lambda: len(marked.marked(mark)) == 2, 10))
+        self.held(path, 2, mark)
         src = self.standin_tree("exit 1\n", ["dpkg"])
         root = os.path.join(self.folder(), "root")
         run = self.start(root, script=self.stretched(src), build=None, cwd=src, address=address)
