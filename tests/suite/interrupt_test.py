@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""A Ctrl-C on a test run, as a person presses it on the terminal where
-./test runs: a ctest run of two whole-phone tests, interrupted once their
-programs run, leaves no process, message queue, phone root or lock file."""
+"""A stop of a test run as ./test runs it (scripts/run-ctest.sh): a Ctrl-C
+on its terminal, or a SIGTERM to ./test alone, while three whole-phone
+tests run two at a time: the run ends, the third is not begun, and nothing
+is left (no process, message queue, phone root or lock file)."""
+import contextlib
 import os
 import pty
 import re
@@ -17,10 +19,13 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "run"))
 from run_script_test import wait_for  # noqa: E402
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # Each starts simboard, phonecore, deskui and the PBX stand-in; one calls
-# with baresip, the other with a sipp scenario.
+# with baresip, another with a sipp scenario; the last waits its turn.
 TESTS = ["PhoneCallTest.BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHookDownHangsUp",
-         "PhoneCallTest.OffHookCallsThePbxScenarioWhichAnswersAndTheHookDownSendsBye"]
+         "PhoneCallTest.OffHookCallsThePbxScenarioWhichAnswersAndTheHookDownSendsBye",
+         "PhoneCallTest.CallerCancelsWhileThePhoneRings"]
+AT_ONCE = 2
 MARK = "PHONE_INTERRUPT_TEST"
 # What the tests and ./run make in /tmp or TMPDIR.
 MADE = re.compile(r"^(phoneroot|phone-run-locks|run-|mountns-|\.X\d|\.X11-unix)")
@@ -41,6 +46,12 @@ def marked(mark):
         except OSError:
             pass
     return found
+
+
+def child_of(pid):
+    """The one child of pid."""
+    with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+        return int(f.read().split()[0])
 
 
 def queues():
@@ -64,18 +75,37 @@ class Interrupt(unittest.TestCase):
         with open(os.path.join(folder, "CTestTestfile.cmake"), "w") as f:
             f.writelines(lines)
 
-    def test_ctrl_c_ends_every_test_and_all_they_started(self):
+    def test_a_stop_ends_every_test_and_all_they_started(self):
+        # (how the run is stopped, its exit status)
+        ways = [("Ctrl-C on its terminal", lambda run, master: os.write(master, b"\x03"), 130),
+                ("SIGTERM to ./test alone", lambda run, master: os.kill(child_of(run.pid), signal.SIGTERM), 143)]
+        for way, stop, status in ways:
+            with self.subTest(way):
+                self.stopped_run_leaves_nothing(stop, status)
+
+    def stopped_run_leaves_nothing(self, stop, status):
+        # What a case started ends with it, before the next one.
+        with contextlib.ExitStack() as stack:
+            self.stopped_run(stop, status, stack.callback)
+
+    def stopped_run(self, stop, status, cleanup):
         mark = "%s=%d" % (MARK, os.getpid())
         folder = tempfile.mkdtemp(prefix="interrupt-test-")
-        self.addCleanup(shutil.rmtree, folder, True)
+        cleanup(shutil.rmtree, folder, True)
         self.ctest_file(folder)
         tmps = sorted({"/tmp", tempfile.gettempdir()})
         before_files, before_queues = made(tmps), queues()
 
-        # ctest as the foreground job of a terminal of its own.
+        # The tests as ./test runs them, AT_ONCE at a time, started by a
+        # shell as the foreground job of a terminal of its own. The shell,
+        # as a person's, outlives a signal to its job and stays after it,
+        # telling its exit status: its end would hang the terminal up.
         master, slave = pty.openpty()
         env = dict(os.environ, **{MARK: str(os.getpid())})
-        run = subprocess.Popen(["ctest", "--test-dir", folder, "-j", str(len(TESTS)), "--output-on-failure"],
+        run = subprocess.Popen(["/bin/sh", "-c", 'trap : INT TERM HUP QUIT; "$@"; echo "exit status $?"; read _',
+                                "sh",
+                                os.path.join(SRC, "scripts", "run-ctest.sh"), folder, "-j", str(AT_ONCE),
+                                "--output-on-failure"],
                                stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True,
                                preexec_fn=lambda: __import__("fcntl").ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
@@ -100,23 +130,27 @@ class Interrupt(unittest.TestCase):
                     os.kill(pid, signal.SIGKILL)
                 except OSError:
                     pass
-        self.addCleanup(end_all)
-        self.addCleanup(os.close, master)
+        cleanup(end_all)
+        cleanup(os.close, master)
 
         def programs():
             return [c for c in marked(mark).values() if re.search(r"/(phonecore|deskui)( |$)", c)]
 
-        started = wait_for(lambda: len(programs()) >= 2 * len(TESTS) or run.poll() is not None, 150)
-        self.assertTrue(started and run.poll() is None, "".join(output))
+        started = wait_for(lambda: len(programs()) >= 2 * AT_ONCE or "exit status" in "".join(output), 150)
+        self.assertTrue(started and "exit status" not in "".join(output), "".join(output))
         running = marked(mark)
-        os.write(master, b"\x03")
-        self.assertTrue(wait_for(lambda: run.poll() is not None, 30), "ctest did not end:\n" + "".join(output))
-        wait_for(lambda: not marked(mark), 10)
-        self.assertEqual(marked(mark), {}, "running when interrupted:\n%s\noutput:\n%s"
+        stop(run, master)
+        ended = wait_for(lambda: "exit status" in "".join(output), 30)
+        self.assertTrue(ended, "the run did not end:\n" + "".join(output))
+        self.assertIn("exit status %d" % status, "".join(output))
+        # Neither a test that ran nor one that waited its turn goes on.
+        def left():
+            return {pid: c for pid, c in marked(mark).items() if pid != run.pid}
+        wait_for(lambda: not left(), 10)
+        self.assertEqual(left(), {}, "running when interrupted:\n%s\noutput:\n%s"
                          % ("\n".join("%d %s" % p for p in sorted(running.items())), "".join(output)))
         self.assertEqual(made(tmps) - before_files, set())
         self.assertEqual(queues() - before_queues, set())
-
 
 if __name__ == "__main__":
     unittest.main()
