@@ -66,11 +66,11 @@ def end_marked(mark, grace=3.0, exclude=(), wake=None, hurried=lambda: False, te
                     pass
             # Until each has ended, or the next step is due.
             due = until if kill else term_until
-            waiting = list(fds)
-            while waiting and time.monotonic() < due and (kill or not hurried()):
-                ready = select.select(waiting + ([wake] if wake is not None else []), [], [],
+            alive = list(fds)
+            while alive and time.monotonic() < due and (kill or not hurried()):
+                ready = select.select(alive + ([wake] if wake is not None else []), [], [],
                                       max(due - time.monotonic(), 0))[0]
-                waiting = [fd for fd in waiting if fd not in ready]
+                alive = [fd for fd in alive if fd not in ready]
                 if wake is not None and wake in ready:
                     waiting.drain(wake)
         finally:

@@ -1587,12 +1587,20 @@ class Bounds(RunCase):
         # happened (time.sleep is not called).
         from unittest import mock
         mark = "bounds-%d" % os.getpid()
-        # (what, the process: ends on SIGTERM at once, or after a moment)
-        for what, argv in [("ends on SIGTERM", ["sleep", "600"]),
-                           ("takes a moment", ["/usr/bin/python3", "-c", "import signal, sys, time; signal.signal("
-                                               "signal.SIGTERM, lambda *_: (time.sleep(0.3), sys.exit(0)));"
-                                               " time.sleep(600)"])]:
+        # (what, the process: ends on SIGTERM at once, or after a moment;
+        # whether the run's wake-up descriptor turns readable meanwhile: a
+        # signal came, a child of the run ended)
+        moment = ["/usr/bin/python3", "-c", "import signal, sys, time; signal.signal(signal.SIGTERM, lambda *_:"
+                  " (time.sleep(0.3), sys.exit(0))); time.sleep(600)"]
+        for what, argv, woken in [("ends on SIGTERM", ["sleep", "600"], False),
+                                  ("takes a moment", moment, False),
+                                  ("takes a moment, woken meanwhile", moment, True)]:
             with self.subTest(what):
+                wake, woke = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
+                self.addCleanup(os.close, wake)
+                self.addCleanup(os.close, woke)
+                if woken:
+                    os.write(woke, b"!")
                 proc = subprocess.Popen(argv, env=dict(os.environ, **{marked.MARK_VAR: mark}))
                 self.addCleanup(proc.wait)
                 self.addCleanup(lambda: proc.poll() is None and proc.kill())
@@ -1600,7 +1608,7 @@ class Bounds(RunCase):
                 reaper = threading.Thread(target=proc.wait)
                 reaper.start()
                 with mock.patch.object(marked.time, "sleep", side_effect=AssertionError("a pause on a timer")):
-                    self.assertEqual(marked.end_marked(mark), [proc.pid])
+                    self.assertEqual(marked.end_marked(mark, wake=wake), [proc.pid])
                 reaper.join(10)
                 self.assertEqual(marked.marked(mark), [])
         # A lock file its holder lets go a moment later.
