@@ -528,6 +528,9 @@ class RunCase(unittest.TestCase):
         one with a step that takes its time. owner: the uid it belongs to."""
         if owner is not None:
             needs_another_uid(self, "a tree of another uid")
+        elif any(d.startswith("run-test-absent") for d in deps):
+            # (not as root, ./run installs through sudo, which asks a password)
+            needs_root(self, "./run that installs packages itself")
         src = self.folder("run-tree-")
         os.makedirs(os.path.join(src, "scripts"))
         shutil.copy(RUN, src)
