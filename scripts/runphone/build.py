@@ -76,10 +76,17 @@ class Build:
             if why is None:
                 continue
             if given:
-                raise Refused("run: refused: RUN_BUILD=%s: its program %s cannot be run: %s; so it starts nothing:"
-                              " give RUN_BUILD a build folder with the phone's programs built for this user (cmake -S"
+                path = self.program(name)
+                if why.startswith("this user may not run it") and (os.geteuid() in (0, os.stat(path).st_uid)):
+                    fix = "make it executable (%s), or " % quoted("chmod", "+x", path)
+                elif why.startswith(path) and os.path.isfile(os.path.join(self.build, "build.ninja")):
+                    fix = "build it (%s), or " % quoted("cmake", "--build", self.build)
+                else:
+                    fix = ""
+                raise Refused("run: refused: RUN_BUILD=%s: its program %s cannot be run: %s; so it starts nothing: %s"
+                              "give RUN_BUILD a build folder with the phone's programs built for this user (cmake -S"
                               " %s -B FOLDER && cmake --build FOLDER), or leave it unset (./run builds them)"
-                              % (build, PROGRAMS[name], why, quoted(self.src)))
+                              % (build, PROGRAMS[name], why, fix, quoted(self.src)))
             raise Failed("run: the build made no %s that this user can run (%s): build it by hand to see why (cmake"
                          " --build %s)" % (self.program(name), why, build))
         for program, package in HOST_PROGRAMS:
