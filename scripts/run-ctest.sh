@@ -9,28 +9,24 @@ set -uo pipefail
 build=$1
 shift
 
-# The processes ctest started that still run (the tests' wrappers).
-children_of() {
-    local stat fields
-    for stat in /proc/[0-9]*/stat; do
-        read -r fields 2>/dev/null < "$stat" || continue
-        fields=${fields##*) }
-        set -- $fields
-        [ "${2:-}" = "$ctest" ] && { stat=${stat#/proc/}; echo "${stat%/stat}"; }
-    done
-}
+. "$(dirname "$0")/proc-tree.sh"
 
+# ctest is held, the tests it runs (each a phonetest-isolate) are told to
+# stop and ctest is killed; the tests are waited for below.
 stopped=
+declare -A tests=()
 stop() {
     [ -n "$stopped" ] && return
     stopped=$1
-    kill -STOP "$ctest" 2>/dev/null
+    kill -STOP "$ctest"
+    proc_scan
     local pid
-    for pid in $(children_of); do
-        kill -INT "$pid" 2>/dev/null
+    for pid in ${PROC_KIDS[$ctest]:-}; do
+        tests[$pid]=${PROC_START[$pid]}
+        kill -INT "$pid"
     done
-    kill -KILL "$ctest" 2>/dev/null
-}
+    kill -KILL "$ctest"
+} 2>/dev/null
 trap 'stop 130' INT
 trap 'stop 143' TERM
 trap 'stop 129' HUP
@@ -39,9 +35,14 @@ trap 'stop 129' HUP
 # SIGINT and SIGQUIT that a background job of a script would ignore.
 env --default-signal=INT,QUIT ctest --test-dir "$build" "$@" &
 ctest=$!
-while :; do
-    wait "$ctest"
-    rc=$?
-    kill -0 "$ctest" 2>/dev/null || break
-done
+# (bash's notice of the killed ctest is no one's business)
+{
+    while :; do
+        wait "$ctest"
+        rc=$?
+        kill -0 "$ctest" || break
+    done
+    # A test ends all it started: given time for that, then killed.
+    [ -z "$stopped" ] || proc_wait_ended tests 150 || kill -KILL $(proc_running tests)
+} 2>/dev/null
 exit "${stopped:-$rc}"
