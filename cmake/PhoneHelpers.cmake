@@ -20,6 +20,12 @@ set(PHONE_QT_TOOL_ENV QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 XDG_
 # Every test runs under platform/sys/testkit's isolate: its processes end
 # with it, and it has a /tmp of its own where the host allows.
 set(PHONE_TEST_ISOLATE ${CMAKE_BINARY_DIR}/phonetest-isolate)
+# The status of a test that cannot run here (it needs root): ctest reports
+# it skipped, the test's output says why in one line.
+set(PHONE_TEST_SKIPPED 77)
+# Every test requires this fixture: its set-up and clean-up (tests/suite)
+# look for byte code the tests wrote into the checkout.
+set(PHONE_TEST_FIXTURE checkout_byte_code)
 
 function(phone_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK" "SOURCES;LIBS;LABELS;ENV;CASE_TIMEOUT" ${ARGN})
@@ -62,7 +68,7 @@ function(phone_add_test)
   set(moreLabels ${T_LABELS})
   list(REMOVE_AT moreLabels 0)
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS ${label} TIMEOUT ${T_TIMEOUT} ${lock}
+    PROPERTIES LABELS ${label} TIMEOUT ${T_TIMEOUT} ${lock} FIXTURES_REQUIRED ${PHONE_TEST_FIXTURE}
     DISCOVERY_TIMEOUT 60
     # Case names as gtest gives them, without the parameter's bytes.
     NO_PRETTY_VALUES)
@@ -84,7 +90,8 @@ function(phone_add_test)
 endfunction()
 
 # phone_add_script_test(NAME name COMMAND ... [LABELS ...] [TIMEOUT s])
-# A test run by a script or program (python peers, whole-system runs).
+# A test run by a script or program (python peers, whole-system runs); its
+# status PHONE_TEST_SKIPPED: skipped.
 function(phone_add_script_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
@@ -95,6 +102,7 @@ function(phone_add_script_test)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${PHONE_TEST_ISOLATE} ${T_COMMAND})
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    SKIP_RETURN_CODE ${PHONE_TEST_SKIPPED} FIXTURES_REQUIRED ${PHONE_TEST_FIXTURE}
     ENVIRONMENT "PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR};PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR};PHONE_BINARY_DIR=${CMAKE_BINARY_DIR};PHONE_ROOT_REQUIRED=1;${T_ENV}")
 endfunction()
 

@@ -178,6 +178,35 @@ def running(pid):
         return False
 
 
+def closed_folder_on_the_way():
+    """The first folder on the way to the checkout that other users cannot
+    enter, or None."""
+    path = os.path.realpath(SRC)
+    folders = [path] + [os.path.dirname(path)]
+    while folders[-1] != os.path.dirname(folders[-1]):
+        folders.append(os.path.dirname(folders[-1]))
+    for folder in reversed(folders):
+        if not os.stat(folder).st_mode & 0o001:
+            return folder
+    return None
+
+
+def needs_root(case, what):
+    """Skips the case (or its subtest) where it lacks root's rights for what."""
+    if os.geteuid() != 0:
+        case.skipTest("needs root (%s)" % what)
+
+
+def needs_another_uid(case, what):
+    """Skips the case where it cannot run ./run as another uid: not root, or
+    a closed folder on the way to the checkout (phonetest-isolate opens
+    those in the test's own mount namespace, where it may)."""
+    needs_root(case, what)
+    closed = closed_folder_on_the_way()
+    if closed:
+        case.skipTest("needs the checkout reachable by another uid (%s); %s is closed to others here" % (what, closed))
+
+
 def chown_tree(folder, uid):
     os.chown(folder, uid, uid)
     for top, dirs, files in os.walk(folder):
@@ -418,6 +447,10 @@ class RunCase(unittest.TestCase):
         for a ./run that installs and builds; address: RUN_ADDRESS (None:
         ./run takes a free one); user: a uid to run it as (no groups);
         env: variables set for it."""
+        if user is not None:
+            needs_another_uid(self, "./run as another uid")
+        if own_pids:
+            needs_root(self, "a pid namespace of its own")
         extra = env or {}
         env = dict(os.environ, RUN_ROOT=typed or root)
         if user is not None:
@@ -493,6 +526,8 @@ class RunCase(unittest.TestCase):
         """A source tree of ./run alone: its package installation the script
         install (None: the real one), deps.txt naming deps, its build a real
         one with a step that takes its time. owner: the uid it belongs to."""
+        if owner is not None:
+            needs_another_uid(self, "a tree of another uid")
         src = self.folder("run-tree-")
         os.makedirs(os.path.join(src, "scripts"))
         shutil.copy(RUN, src)
@@ -538,6 +573,7 @@ class RunCase(unittest.TestCase):
         return wrapper
 
     def user_folder(self, prefix="run-test-"):
+        needs_another_uid(self, "a folder of another uid")
         path = self.folder(prefix)
         os.chown(path, TEST_UID, TEST_UID)
         return path
@@ -660,6 +696,7 @@ class Folders(RunCase):
                     self.addCleanup(lock.remove)
                 if below.startswith("ro/"):
                     # ro/ read-only for this ./run alone: a mount namespace of its own.
+                    needs_root(self, "a mount namespace of its own")
                     os.mkdir(os.path.join(base, "ro"))
                     before = tree(base)
                     script = os.path.join(self.folder(), "run-ro")
@@ -986,6 +1023,7 @@ class Users(RunCase):
     holds (a folder's files, lock files)."""
 
     def setUp(self):
+        needs_another_uid(self, "./run as another uid")
         super().setUp()
         for uid in (TEST_UID, OTHER_UID):
             self.addCleanup(shutil.rmtree, os.path.dirname(lease.address_lock_path("-", uid)), True)
@@ -1359,6 +1397,9 @@ class Failures(RunCase):
     def private_tmp(self, root, setup="", size=None, script=RUN, user=None, **kw):
         """./run (script) in a private /tmp: its output (with its status and
         the listings) once it ended."""
+        needs_root(self, "a mount namespace of its own")
+        if user is not None:
+            needs_another_uid(self, "./run as another uid")
         wrapper = os.path.join(self.folder(), "run-private")
         with open(wrapper, "w") as f:
             f.write(PRIVATE_TMP)
@@ -1764,6 +1805,7 @@ class Sweep(RunCase):
     ./run a stop signal; every rule holds for each."""
 
     def test_a_failure_or_a_signal_at_each_call_keeps_the_rules(self):
+        needs_root(self, "each run in a mount namespace of its own")
         stop, total = sweep.count()
         # Each N where the run takes its folder, address and queue key (what
         # it makes there must be recorded as it is made) and where it stops;
@@ -2382,6 +2424,23 @@ class Addresses(WholeRunCase):
                       % (leased[0], runs[0][0].pid, roots[0]), said)
 
 
-if __name__ == "__main__":
+def main():
+    """Runs the cases named on the command line (classes): status 0 when all
+    passed, SKIPPED when some could not run here (said in one line), 1 when
+    one failed."""
     enter_own_namespace()
-    unittest.main()
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.skipped:
+        why = sorted({reason for _, reason in result.skipped})
+        print("skipped %d of %d cases here: %s" % (len(result.skipped), result.testsRun, "; ".join(why)))
+        sys.exit(SKIPPED)
+    sys.exit(0)
+
+
+# ctest's SKIP_RETURN_CODE for the tests (PHONE_TEST_SKIPPED).
+SKIPPED = 77
+
+if __name__ == "__main__":
+    main()

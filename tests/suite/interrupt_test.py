@@ -2,7 +2,10 @@
 """A stop of a test run as ./test runs it (scripts/run-ctest.sh): a Ctrl-C
 on its terminal, or a SIGTERM to ./test alone, while three whole-phone
 tests run two at a time: the run ends, the third is not begun, and nothing
-is left (no process, message queue, phone root or lock file)."""
+is left (no process, message queue, phone root or lock file). Only what
+its own run made is judged: its TMPDIR is a folder of its own, and /tmp
+and the message queues are looked at where they are this test's alone
+(phonetest-isolate says so with PHONE_TEST_OWN_TMP)."""
 import contextlib
 import os
 import pty
@@ -93,15 +96,18 @@ class Interrupt(unittest.TestCase):
         folder = tempfile.mkdtemp(prefix="interrupt-test-")
         cleanup(shutil.rmtree, folder, True)
         self.ctest_file(folder)
-        tmps = sorted({"/tmp", tempfile.gettempdir()})
-        before_files, before_queues = made(tmps), queues()
+        tmpdir = os.path.join(folder, "tmp")
+        os.mkdir(tmpdir)
+        own = os.environ.get("PHONE_TEST_OWN_TMP") == "1"
+        tmps = [tmpdir] + (["/tmp"] if own else [])
+        before_files, before_queues = made(tmps), queues() if own else set()
 
         # The tests as ./test runs them, AT_ONCE at a time, started by a
         # shell as the foreground job of a terminal of its own. The shell,
         # as a person's, outlives a signal to its job and stays after it,
         # telling its exit status: its end would hang the terminal up.
         master, slave = pty.openpty()
-        env = dict(os.environ, **{MARK: str(os.getpid())})
+        env = dict(os.environ, TMPDIR=tmpdir, **{MARK: str(os.getpid())})
         run = subprocess.Popen(["/bin/sh", "-c", 'trap : INT TERM HUP QUIT; "$@"; echo "exit status $?"; read _',
                                 "sh",
                                 os.path.join(SRC, "scripts", "run-ctest.sh"), folder, "-j", str(AT_ONCE),
@@ -150,7 +156,7 @@ class Interrupt(unittest.TestCase):
         self.assertEqual(left(), {}, "running when interrupted:\n%s\noutput:\n%s"
                          % ("\n".join("%d %s" % p for p in sorted(running.items())), "".join(output)))
         self.assertEqual(made(tmps) - before_files, set())
-        self.assertEqual(queues() - before_queues, set())
+        self.assertEqual((queues() if own else set()) - before_queues, set())
 
 if __name__ == "__main__":
     unittest.main()

@@ -2,14 +2,27 @@
 // nothing behind, however it ends (passed, failed, Ctrl-C, killed at its
 // time limit).
 //
-// - Where it may (root, mount and IPC namespaces allowed), the test gets a
-//   /tmp of its own (a fresh tmpfs, TMPDIR pointing there) and message
-//   queues of its own: both vanish with its last process.
-// - Every process the test starts carries its mark (PHONE_TEST_RUN in the
-//   environment) and, orphaned, comes back to this process (a child
-//   subreaper). When the test ends, or this process is told to stop, what
-//   is left of them is killed. Should this process be killed outright, a
-//   keeper it started in a session of its own kills the marked ones.
+// - Where it may, the test gets a /tmp of its own (a fresh tmpfs, TMPDIR
+//   pointing there; PHONE_TEST_OWN_TMP=1 says so) and message queues of its
+//   own: both vanish with its last process. Root gets mount and IPC
+//   namespaces; a user who is not root gets them inside a user namespace
+//   that maps only its own uid (it keeps its uid and has no rights more;
+//   files of other users show as nobody's there). Where both are refused,
+//   the test shares the host's /tmp and queues.
+// - As root, every folder on the way to the checkout and the build that
+//   others cannot enter (a 0700 home) is opened in that namespace alone: a
+//   tmpfs over it (its owner, its mode with search for all) with each of
+//   its entries bound back at its path. So a test that runs a program as
+//   another user reaches the checkout wherever it lives; the host's folders
+//   stay as they are.
+// - Every process the test starts comes back to this process when orphaned
+//   (a child subreaper), so while this process lives, what the test left is
+//   the tree below it. When the test ends, or this process is told to stop,
+//   what is left gets SIGTERM, a short grace, then SIGKILL.
+// - Should this process be killed outright (SIGKILL to it alone), its
+//   orphans go to init: a keeper it started in a session of its own then
+//   kills whatever carries the test's mark (PHONE_TEST_RUN in the
+//   environment, inherited by every process the test starts), at once.
 // - Python writes no byte code into the checkout; Qt's runtime folder is
 //   the test's own.
 #include <dirent.h>
@@ -26,13 +39,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char kMarkVar[] = "PHONE_TEST_RUN";
+// What a process left at the test's end has to end after its SIGTERM.
+const int kGraceMs = 2000;
 
 // The keeper (below): not one of the test's processes.
 pid_t keeper = -1;
@@ -53,8 +70,8 @@ std::string ProcFile(pid_t pid, const char *name)
 }
 
 // The start time of a process (clock ticks since boot), 0 when it is gone;
-// its parent's pid in *ppid.
-unsigned long long StartTime(pid_t pid, pid_t *ppid = nullptr)
+// its parent's pid in *ppid, whether it has ended (a zombie) in *ended.
+unsigned long long StartTime(pid_t pid, pid_t *ppid = nullptr, bool *ended = nullptr)
 {
     const std::string text = ProcFile(pid, "stat");
     const size_t close = text.rfind(')');
@@ -64,6 +81,8 @@ unsigned long long StartTime(pid_t pid, pid_t *ppid = nullptr)
     std::string field;
     unsigned long long start = 0;
     for (int i = 3; fields >> field; i++) {
+        if (i == 3 && ended)
+            *ended = field == "Z";
         if (i == 4 && ppid)
             *ppid = (pid_t)std::stoll(field);
         if (i == 22) {
@@ -83,7 +102,8 @@ bool Carries(pid_t pid, const std::string &mark)
     return false;
 }
 
-// The processes that carry the mark, and (tree) those below this process.
+// The processes still running below this process (tree), or else those
+// that carry the mark (only the keeper reads every environment).
 std::set<pid_t> Left(const std::string &mark, bool tree)
 {
     std::set<pid_t> found;
@@ -98,10 +118,14 @@ std::set<pid_t> Left(const std::string &mark, bool tree)
         if (*end || pid <= 0 || pid == self || pid == keeper)
             continue;
         pid_t parent = 0;
-        if (!StartTime((pid_t)pid, &parent))
+        bool ended = false;
+        if (!StartTime((pid_t)pid, &parent, &ended))
             continue;
-        links.insert({ (pid_t)pid, parent });
-        if (Carries((pid_t)pid, mark))
+        // (a zombie is reaped by its parent, or by this process once
+        // its parent is gone)
+        if (tree)
+            links.insert({ (pid_t)pid, ended ? 0 : parent });
+        else if (!ended && Carries((pid_t)pid, mark))
             found.insert((pid_t)pid);
     }
     closedir(proc);
@@ -114,24 +138,43 @@ std::set<pid_t> Left(const std::string &mark, bool tree)
                     grew = true;
         }
         below.erase(self);
-        found.insert(below.begin(), below.end());
+        found = below;
     }
     return found;
 }
 
-// Kills what is left until nothing is (bounded: a process stuck in the
-// kernel cannot be helped).
-void EndLeft(const std::string &mark, bool tree)
+void Signal(const std::set<pid_t> &pids, int sig)
 {
-    for (int round = 0; round < 1000; round++) {
-        const std::set<pid_t> left = Left(mark, tree);
-        if (left.empty())
-            return;
-        for (const pid_t pid : left)
-            kill(pid, SIGKILL);
+    for (const pid_t pid : pids)
+        kill(pid, sig);
+}
+
+// Ends what is left: SIGTERM (and SIGCONT for a stopped one) and up to
+// grace_ms for it to end, then SIGKILL until nothing is left (bounded: a
+// process stuck in the kernel cannot be helped).
+void EndLeft(const std::string &mark, bool tree, int grace_ms)
+{
+    std::set<pid_t> left = Left(mark, tree);
+    if (grace_ms > 0 && !left.empty()) {
+        Signal(left, SIGTERM);
+        Signal(left, SIGCONT);
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long end = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + grace_ms;
+        while (!left.empty() && now.tv_sec * 1000LL + now.tv_nsec / 1000000 < end) {
+            usleep(10000);
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            while (waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            left = Left(mark, tree);
+        }
+    }
+    for (int round = 0; round < 1000 && !left.empty(); round++) {
+        Signal(left, SIGKILL);
+        usleep(10000);
         while (waitpid(-1, nullptr, WNOHANG) > 0) {
         }
-        usleep(10000);
+        left = Left(mark, tree);
     }
 }
 
@@ -153,7 +196,8 @@ void StartKeeper(const std::string &mark, int *keepFd)
         char byte;
         while (read(fds[0], &byte, 1) < 0 && errno == EINTR) {
         }
-        EndLeft(mark, false);
+        // (at once: what it ends was orphaned, with no one to wait for)
+        EndLeft(mark, false, 0);
         _exit(0);
     }
     close(fds[0]);
@@ -165,17 +209,116 @@ void StartKeeper(const std::string &mark, int *keepFd)
 
 bool InTmp(const std::string &path) { return path.rfind("/tmp/", 0) == 0; }
 
-// A /tmp and message queues of the test's own; false where refused (or
-// where a fresh /tmp would hide the checkout or the build).
+bool WriteFile(const char *path, const std::string &text)
+{
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = write(fd, text.data(), text.size()) == (ssize_t)text.size();
+    close(fd);
+    return written;
+}
+
+// Mount and IPC namespaces of the test's own, their mounts not shared
+// with the host; false where refused. Not root: inside a user namespace
+// where this process keeps its uid and gid (and loses its rights more
+// once it starts the test).
+bool OwnNamespace()
+{
+    if (geteuid() == 0) {
+        if (unshare(CLONE_NEWNS | CLONE_NEWIPC) != 0)
+            return false;
+    } else {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWIPC) != 0)
+            return false;
+        WriteFile("/proc/self/setgroups", "deny");
+        if (!WriteFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
+            !WriteFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
+            return false;
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A fresh /tmp, where it hides neither the checkout nor the build.
 bool OwnTmp()
 {
     if (InTmp(PHONE_TEST_SOURCE_DIR "/") || InTmp(PHONE_TEST_BINARY_DIR "/"))
         return false;
-    if (geteuid() != 0 || unshare(CLONE_NEWNS | CLONE_NEWIPC) != 0)
-        return false;
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return false;
     return mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") == 0;
+}
+
+// Opens a folder others cannot enter: a tmpfs over it with its owner and
+// its mode plus search for all, each of its entries bound back (a symbolic
+// link made anew). False, the folder as it was, where that fails.
+bool OpenFolder(const std::string &dir, const struct stat &st)
+{
+    struct Entry {
+        std::string name, link;
+        int fd;
+        bool isDir;
+    };
+    std::vector<Entry> entries;
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return false;
+    while (dirent *e = readdir(d)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, ".."))
+            continue;
+        struct stat es {};
+        if (fstatat(dirfd(d), e->d_name, &es, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        Entry entry{ e->d_name, "", -1, S_ISDIR(es.st_mode) };
+        if (S_ISLNK(es.st_mode)) {
+            char target[4096];
+            const ssize_t n = readlinkat(dirfd(d), e->d_name, target, sizeof target);
+            if (n <= 0 || n == (ssize_t)sizeof target)
+                continue;
+            entry.link.assign(target, (size_t)n);
+        } else if ((entry.fd = openat(dirfd(d), e->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC)) < 0) {
+            continue;
+        }
+        entries.push_back(entry);
+    }
+    closedir(d);
+    char options[80];
+    snprintf(options, sizeof options, "mode=%o,uid=%u,gid=%u", (unsigned)((st.st_mode & 07777) | 0111),
+             (unsigned)st.st_uid, (unsigned)st.st_gid);
+    bool opened = mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
+    for (const Entry &entry : entries) {
+        const std::string path = dir + "/" + entry.name;
+        if (opened && !entry.link.empty()) {
+            opened = symlink(entry.link.c_str(), path.c_str()) == 0;
+        } else if (opened) {
+            const int made = entry.isDir ? mkdir(path.c_str(), 0700)
+                                         : open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+            if (!entry.isDir && made >= 0)
+                close(made);
+            const std::string source = "/proc/self/fd/" + std::to_string(entry.fd);
+            opened = made >= 0 && mount(source.c_str(), path.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
+        }
+        if (entry.fd >= 0)
+            close(entry.fd);
+    }
+    if (!opened)
+        umount2(dir.c_str(), MNT_DETACH);
+    return opened;
+}
+
+// Opens each folder on the way to path (itself too) that others cannot enter.
+void OpenWayTo(const std::string &path)
+{
+    std::string dir;
+    std::istringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');) {
+        if (part.empty())
+            continue;
+        dir += "/" + part;
+        struct stat st {};
+        if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !(st.st_mode & S_IXOTH) && !OpenFolder(dir, st))
+            fprintf(stderr, "phonetest-isolate: cannot open %s to other users for the test\n", dir.c_str());
+    }
 }
 
 void MakeRuntimeDir(const std::string &dir)
@@ -201,10 +344,17 @@ int main(int argc, char **argv)
     setenv(kMarkVar, mark.c_str() + sizeof kMarkVar, 1);
     prctl(PR_SET_CHILD_SUBREAPER, 1);
 
-    if (OwnTmp()) {
+    const bool ownNamespace = OwnNamespace();
+    if (ownNamespace && geteuid() == 0) {
+        OpenWayTo(PHONE_TEST_SOURCE_DIR);
+        OpenWayTo(PHONE_TEST_BINARY_DIR);
+    }
+    if (ownNamespace && OwnTmp()) {
         setenv("TMPDIR", "/tmp", 1);
+        setenv("PHONE_TEST_OWN_TMP", "1", 1);
         MakeRuntimeDir("/tmp/runtime");
     } else {
+        unsetenv("PHONE_TEST_OWN_TMP");
         MakeRuntimeDir(PHONE_TEST_BINARY_DIR "/test-runtime");
     }
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
@@ -244,7 +394,7 @@ int main(int argc, char **argv)
             }
     }
     // The test, if it still runs, and everything it started.
-    EndLeft(mark, true);
+    EndLeft(mark, true, kGraceMs);
     if (keepFd >= 0)
         close(keepFd);
     const int sig = stopped ? stopped : WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""What phonetest-isolate promises: ctest knows no test that runs without
+it; what a test leaves running is ended when it ends (SIGTERM and a short
+grace, then SIGKILL), and also when the wrapper alone is killed outright
+(its keeper ends the processes that carry the test's mark)."""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+ISOLATE = os.path.join(BUILD, "phonetest-isolate")
+
+# A test's program (its pid in the file test): two processes in sessions of their own, orphaned at
+# once (each writes its pid into its file, and "term" into term.PID when a
+# SIGTERM comes): one that ends on SIGTERM, one that ignores it. Then it
+# waits, or ends with the status given.
+LEAVES = r'''
+cd "$1"
+echo $$ >test
+setsid sh -c 'trap "echo term >term.$$; exit 0" TERM; echo $$ >ends; while :; do sleep 1; done' </dev/null 2>/dev/null &
+setsid sh -c 'trap "" TERM; echo $$ >stays; exec sleep 600' </dev/null 2>/dev/null &
+while [ ! -s ends ] || [ ! -s stays ]; do sleep 0.05; done
+echo >started
+[ -n "$2" ] && exit "$2"
+exec sleep 600
+'''
+
+
+def running(pid):
+    """Whether the process runs (a zombie does not)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def wait_for(check, timeout):
+    end = time.monotonic() + timeout
+    while not check():
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+class Wrapper(unittest.TestCase):
+    def folder(self):
+        # (in the build: the wrapper under test gives its test a /tmp of its own)
+        path = tempfile.mkdtemp(prefix="isolate-test-", dir=BUILD)
+        os.chmod(path, 0o755)
+        self.addCleanup(shutil.rmtree, path, True)
+        return path
+
+    def pids(self, folder):
+        pids = {}
+        for name in ("ends", "stays", "test"):
+            with open(os.path.join(folder, name)) as f:
+                pids[name] = int(f.read())
+        for pid in pids.values():
+            self.addCleanup(lambda p: running(p) and os.kill(p, signal.SIGKILL), pid)
+        return pids
+
+    def start(self, folder, status=""):
+        wrapper = subprocess.Popen([ISOLATE, "sh", "-c", LEAVES, "sh", folder, status], start_new_session=True)
+        self.addCleanup(lambda: wrapper.poll() is None and os.killpg(wrapper.pid, signal.SIGKILL))
+        self.addCleanup(lambda: wrapper.poll() is None or wrapper.wait())
+        return wrapper
+
+    def test_ctest_knows_no_test_that_runs_without_the_wrapper(self):
+        listed = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1"], capture_output=True,
+                                text=True, check=True)
+        # (a test binary not built yet stands as NAME_NOT_BUILT, no command: ctest fails it by itself)
+        tests = [t for t in json.loads(listed.stdout)["tests"]
+                 if "command" in t or not t["name"].endswith("_NOT_BUILT")]
+        self.assertGreater(len(tests), 1, listed.stdout[:2000])
+        without = ["%s: %s" % (t["name"], " ".join(t.get("command") or ["(no command)"])) for t in tests
+                   if not t.get("command") or os.path.realpath(t["command"][0]) != os.path.realpath(ISOLATE)]
+        self.assertEqual(without, [], "tests registered without phonetest-isolate (phone_add_test or"
+                                      " phone_add_script_test registers a test with it)")
+
+    def test_what_a_test_leaves_gets_sigterm_then_sigkill(self):
+        # (how the test ends, the wrapper's status)
+        ways = [("passed", "0", 0), ("failed", "1", 1), ("skipped", "77", 77),
+                ("the wrapper told to stop (SIGTERM)", "", -signal.SIGTERM)]
+        for way, status, expected in ways:
+            with self.subTest(way):
+                folder = self.folder()
+                wrapper = self.start(folder, status)
+                self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "started")), 30),
+                                "the test's program did not start its two processes")
+                pids = self.pids(folder)
+                if not status:
+                    wrapper.send_signal(signal.SIGTERM)
+                self.assertEqual(wrapper.wait(60), expected)
+                self.assertEqual({name: running(pid) for name, pid in pids.items()},
+                                 {"ends": False, "stays": False, "test": False},
+                                 "running after the wrapper ended")
+                self.assertTrue(os.path.exists(os.path.join(folder, "term.%d" % pids["ends"])),
+                                "the process that ends on SIGTERM was killed without one")
+
+    def test_the_wrapper_killed_outright_its_keeper_ends_what_the_test_started(self):
+        folder = self.folder()
+        wrapper = self.start(folder)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "started")), 30),
+                        "the test's program did not start its two processes")
+        pids = self.pids(folder)
+        wrapper.send_signal(signal.SIGKILL)
+        wrapper.wait()
+        # Orphaned, with no subreaper left: the keeper alone can end them.
+        ended = wait_for(lambda: not any(running(p) for p in pids.values()), 30)
+        self.assertTrue(ended, "running 30 s after the wrapper was killed: %s"
+                        % {name: pid for name, pid in pids.items() if running(pid)})
+
+
+if __name__ == "__main__":
+    unittest.main()
