@@ -588,6 +588,8 @@ class RunCase(unittest.TestCase):
     def standins(self, owner=0):
         """A folder to put first in PATH with the stand-ins of sudo, apt-get
         and dpkg-query, and their state folder (STANDIN), owned by owner."""
+        if owner != os.geteuid():
+            needs_another_uid(self, "stand-ins of another uid")
         bin = self.folder("run-standins-")
         state = self.folder("run-standin-state-")
         for name, text in (("sudo", STANDIN_SUDO), ("apt-get", STANDIN_APT), ("dpkg-query", STANDIN_DPKG_QUERY)):
