@@ -70,6 +70,16 @@ class Output:
             except OSError:
                 self.fds.pop(0)
 
+    def settle(self, seconds=0.1):
+        """Before the stop's lines: a pipe's reader that the same Ctrl-C
+        ends (tee) is given a moment to go, so that it reads none of them
+        as it dies."""
+        if not (self.pipe and self.fds and self.fds[0] == 1):
+            return
+        p = select.poll()
+        p.register(1, select.POLLERR)  # (a pipe's writer has it once its reader is gone)
+        p.poll(seconds * 1000)
+
     def next_fds(self):
         """The places not tried yet: the terminal at once, run.out once the
         log folder is made."""

@@ -99,12 +99,12 @@ class Run:
         place.check_sockets()
         given = bool(os.environ.get("RUN_BUILD"))
         display = bool(os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"))
-        if given:
-            self.build.check_programs(self.production, display, given)
-        else:
+        if not given:
             self.build.check_deps()
         place.check_root()
         place.check_locks()
+        if given:
+            self.build.check_programs(self.production, display, given)
         if place.second and not self.joins():
             raise Refused("run: --second-phone joins a running ./run with the same RUN_ROOT: none runs in %s; start"
                           " ./run first, or give this one the RUN_ROOT that ./run was started with" % place.first)
@@ -132,7 +132,7 @@ class Run:
         self.loop.wakeup.stop.stopping = True  # no signal cuts the stop short
         place = self.place
         told = told_before
-        with stop_lines(self.say, place.logs):
+        with stop_lines(self.out, place.logs):
             for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
                          lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
                          place.unmake_unfilled, self.children.end_watcher):
@@ -146,11 +146,12 @@ class Run:
 
 
 @contextlib.contextmanager
-def stop_lines(say, logs=None):
-    """./run's stop between its two lines."""
-    say("", "run: stopping")
+def stop_lines(out, logs=None):
+    """./run's stop between its two lines (out: an Output)."""
+    out.settle()
+    out.say("", "run: stopping")
     yield
-    say("run: stopped" + ("; logs in " + logs if logs else ""))
+    out.say("run: stopped" + ("; logs in " + logs if logs else ""))
 
 
 def within(path, folder):
@@ -266,6 +267,6 @@ def main(argv):
     if run is not None:
         run.place.unmake()  # stopped as it took its folder
     if status in (procs.status(s) for s in procs.STOP_SIGNALS):
-        with stop_lines(out.say):
+        with stop_lines(out):
             pass
     return status

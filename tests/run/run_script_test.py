@@ -1390,11 +1390,8 @@ class Refusals(InTree):
                 build = None
                 if doing == "starting":
                     # A build whose first step at the start (the DSP image) waits.
-                    build = os.path.join(src, "build")
-                    os.makedirs(os.path.join(build, "platform", "dsp"))
-                    with open(os.path.join(build, "platform", "dsp", "dspimage"), "w") as f:
-                        f.write("#!/bin/sh\ncd %s\necho $$ >s; mv s starting; exec sleep 600\n" % shlex.quote(src))
-                    os.chmod(os.path.join(build, "platform", "dsp", "dspimage"), 0o755)
+                    build = self.build_with({"platform/dsp/dspimage": "cd %s\necho $$ >s; mv s starting; exec sleep 600\n"
+                                                                      % shlex.quote(src)})
                 marker = os.path.join(src, "installing" if installing else doing)
                 root = os.path.join(self.folder(), "root")
                 first = self.start(root, script=os.path.join(src, "run"), build=build, cwd=src)
@@ -1555,7 +1552,7 @@ class Failures(RunCase):
     def test_a_full_file_system_is_one_sentence_and_leaves_nothing(self):
         # (what, /tmp's size, filled, RUN_ROOT, words of the sentence)
         cases = [
-            ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["file system is full", "MB"]),
+            ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["the file system of /tmp/root is full", "MB"]),
             ("the folder on 1 MB", "1m", False, "/tmp/root", ["is full", "MB"]),
             ("the folder on 4 MB", "4m", False, "/tmp/root", ["is full", "MB"]),
         ]
@@ -1915,7 +1912,7 @@ class Advice(RunCase):
         for what, setup, user, words, mode in cases:
             with self.subTest(what):
                 # A folder the user can write, and a build it cannot run:
-                # a run that goes on fails at once.
+                # a run that goes on is refused for that build at once.
                 setup += "; mkdir -m 1777 /tmp/u"
                 rc, out = self.private_tmp("/tmp/u/root", setup + "; umask 022", user=user,
                                            env={"RUN_BUILD": "/nonexistent"}, build=None)
@@ -1924,7 +1921,8 @@ class Advice(RunCase):
                     self.assertIn("run: refused: %s; this one makes nothing and starts nothing\n" % words, out)
                     self.assertNotIn("run: stopping", out)
                 else:
-                    self.assertNotIn("refused", out)
+                    self.assertIn("run: refused: RUN_BUILD=/nonexistent: its program", out)
+                    self.assertNotIn("phone-run-locks", "".join(l for l in out.splitlines() if l.startswith("run:")))
                 self.assertEqual(lines_of(out, "locks"), [mode], out)
 
     def private_tmp(self, root, setup="", **kw):
