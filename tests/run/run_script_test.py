@@ -559,6 +559,9 @@ class RunCase(unittest.TestCase):
         one with a step that takes its time. owner: the uid it belongs to."""
         if owner is not None:
             needs_another_uid(self, "a tree of another uid")
+        elif any(d.startswith("run-test-absent") for d in deps):
+            # (not as root, ./run installs through sudo, which asks a password)
+            needs_root(self, "./run that installs packages itself")
         src = self.folder("run-tree-")
         os.makedirs(os.path.join(src, "scripts"))
         shutil.copy(RUN, src)
@@ -585,6 +588,8 @@ class RunCase(unittest.TestCase):
     def standins(self, owner=0):
         """A folder to put first in PATH with the stand-ins of sudo, apt-get
         and dpkg-query, and their state folder (STANDIN), owned by owner."""
+        if owner != os.geteuid():
+            needs_another_uid(self, "stand-ins of another uid")
         bin = self.folder("run-standins-")
         state = self.folder("run-standin-state-")
         for name, text in (("sudo", STANDIN_SUDO), ("apt-get", STANDIN_APT), ("dpkg-query", STANDIN_DPKG_QUERY)):
