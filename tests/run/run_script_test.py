@@ -785,14 +785,14 @@ class Folders(RunCase):
              ["(TMPDIR) is not a folder: ./run keeps"]),
         ]
         write_files(base, ["file"])
-        for what, build, user, env, words in cases:
+        for n, (what, build, user, env, words) in enumerate(cases):
             with self.subTest(what):
                 if isinstance(build, dict):
                     chmod = build.pop("chmod", None)
                     build = self.build_with(build)
                     if chmod:
                         os.chmod(os.path.join(build, chmod), 0o644)
-                root = os.path.join(base, "root")
+                root = os.path.join(base, "root%d" % n)
                 rc, out = self.finish(self.start(root, build=build or BUILD, user=user, env=env), 60)
                 self.assertEqual(rc, 1, out)
                 self.assertRegex(out, r"^run: refused: [^\n]*\n$")
