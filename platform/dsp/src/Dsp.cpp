@@ -206,7 +206,7 @@ void Dsp::step(uint64_t now)
     // The host took a network packet since the last step, or had none to
     // take.
     const uint32_t held = heldSlots(rings_[kNetRx]);
-    if (held == 0 || held < netHeld_)
+    if (held == 0 || held < netHeld_ || hostTookUs_ == 0)
         hostTookUs_ = now;
     media_.hostIdle(now - std::min(now, hostTookUs_));
     if (!faults.noMedia)
