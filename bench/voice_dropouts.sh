@@ -6,7 +6,8 @@
 # -30 dBFS from the first sound after the answer on: count, longest, per
 # minute), the phone's RTP (silent packets, holes), baresip's gaps beyond the playout
 # depth, the DSP's tick lateness and the call's own channel's playout
-# counters, read while the call holds, with the machine's load.
+# counters, read while the call holds, the stretches not heard counted by
+# the cause the DSP log names, with the machine's load.
 # Usage: bench/voice_dropouts.sh [BUILD_DIR] [SECONDS OF EACH CALL]
 set -u
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +28,7 @@ trap 'stop_busy; exit 130' INT TERM
 
 call() {
     echo "== $1 (load $(cut -d' ' -f1-3 /proc/loadavg))"
-    out=$(VOICE_CALL_SECONDS=$seconds "$test" 2>&1)
+    out=$(VOICE_CALL_SECONDS=$seconds "$test" --gtest_filter=VoiceCallTest.ToneCallLosesNoBlockEitherWay 2>&1)
     line=$(printf '%s\n' "$out" | grep '^voice:')
     if [ -n "$line" ]; then
         printf '%s\n' "$line" | sed 's/; /\n  /g'

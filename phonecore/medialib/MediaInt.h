@@ -196,6 +196,15 @@ void Port_Proc10ms(uint32_t tick);
 void Port_PollDspNwPkt(void);
 // Datagrams dropped for being longer than the DSP takes.
 uint32_t Port_OversizeDrops(void);
+// Packets dropped on the way in: from a source that is not the call's far
+// end; early RTP pushed out by newer or a source's new place; early RTP
+// thrown away at the connect (no speech path, older than 200 ms).
+typedef struct {
+    uint32_t stranger;
+    uint32_t earlyOverwritten;
+    uint32_t earlyThrown;
+} MediaPortDrops_t;
+const MediaPortDrops_t *Port_Drops(void);
 // Logs a tick's driver read count against the limit and its high-water mark.
 void MediaNoteReadCount(uint32_t count, uint32_t *max, const char *countName, const char *fnName);
 

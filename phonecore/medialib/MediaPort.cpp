@@ -13,10 +13,17 @@
 #include "devio/DevIo.h"
 
 #define LEARN_EVERY 11
-#define DRAIN_PER_SOCKET 4
-// RTP kept from a pair not yet taken, the newest when more came: 200 ms of
-// 20 ms packets (more would only lengthen the delay the playout keeps).
+// RTP kept from a pair not yet taken, per source, the newest when more
+// came: 200 ms of 20 ms packets, and none kept longer than 200 ms (more
+// would only lengthen the delay the playout keeps).
 #define EARLY_RTP_MAX 10
+#define EARLY_RTP_MAX_TICKS 20
+// Sources whose early RTP is kept apart; a new one takes the place of the
+// one heard least recently.
+#define EARLY_SOURCES 4
+// Reads of one socket in one pass at most: more than its queue holds, so
+// the queue is emptied each pass, yet a pass ends under any flood.
+#define DRAIN_READS_MAX 512
 #define RTP_BURST_READS 4
 #define RTP_BURST_TICKS 200
 #define SUPERVISION_TICKS 100
@@ -38,15 +45,22 @@ typedef struct {
 } MediaPollInfo_t;
 
 // RTP that came on a pair opened for a coming call (its port is in an SDP
-// already) before a session took it: played once the session has it.
+// already) before a session took it, kept per source: the far end's is
+// played once the session has it, the rest dropped.
 typedef struct {
+    struct sockaddr_in from;
+    uint32_t heardPass;
     uint8_t count;
     uint8_t first;
     struct {
-        struct sockaddr_in from;
+        uint32_t pass;
         uint16_t len;
         uint8_t data[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
     } pkt[EARLY_RTP_MAX];
+} MediaEarlySource_t;
+
+typedef struct {
+    MediaEarlySource_t src[EARLY_SOURCES];
 } MediaEarlyRtp_t;
 
 MediaPortInfo_t mediaPortInfo[MEDIA_MAX_PORTS];
@@ -58,6 +72,8 @@ static uint8_t chnlPacketBuf[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
 static uint32_t nwPollCount;
 static uint32_t oversizeDrops;
 static uint32_t maxNwPacketReceiveCount;
+static MediaPortDrops_t drops;
+static uint32_t drainPass;
 
 static void ClearPollSet(void)
 {
@@ -75,6 +91,8 @@ void Port_InitAll(void)
     nwPollCount = 0;
     maxNwPacketReceiveCount = 0;
     oversizeDrops = 0;
+    memset(&drops, 0, sizeof(drops));
+    drainPass = 0;
 }
 
 static int OpenSocket(uint16_t port, int *fd, const char *kind)
@@ -150,8 +168,7 @@ void Port_Release(int idx)
     memset(&mediaPortInfo[idx], 0, sizeof(mediaPortInfo[idx]));
     mediaPortInfo[idx].rtpSockFd = -1;
     mediaPortInfo[idx].rtcpSockFd = -1;
-    earlyRtp[idx].count = 0;
-    earlyRtp[idx].first = 0;
+    memset(&earlyRtp[idx], 0, sizeof(earlyRtp[idx]));
 }
 
 int Media_CloseLocalPort(uint16_t rtpPort, uint16_t rtcpPort)
@@ -223,45 +240,78 @@ void Port_CloseSessionSockets(uint8_t sessionId, const char *fnName)
     s->rtcpSockFd = -1;
 }
 
-// Keeps an RTP packet of a pair not yet taken; the oldest goes when full.
-static void KeepEarlyRtp(int idx, int fd)
+static int SameSource(const struct sockaddr_in *a, const struct sockaddr_in *b)
 {
-    MediaEarlyRtp_t *q = &earlyRtp[idx];
-    if (q->count == EARLY_RTP_MAX) {
-        q->first = (uint8_t)((q->first + 1) % EARLY_RTP_MAX);
-        q->count--;
-    }
-    int at = (q->first + q->count) % EARLY_RTP_MAX;
-    socklen_t fromLen = sizeof(q->pkt[at].from);
-    ssize_t len = recvfrom(fd, q->pkt[at].data, sizeof(q->pkt[at].data), MSG_DONTWAIT | MSG_TRUNC,
-                           (struct sockaddr *)&q->pkt[at].from, &fromLen);
-    if (len <= 0 || (size_t)len > sizeof(q->pkt[at].data))
-        return;
-    q->pkt[at].len = (uint16_t)len;
-    q->count++;
+    return a->sin_addr.s_addr == b->sin_addr.s_addr && a->sin_port == b->sin_port;
 }
 
-// Pairs not taken yet: their RTP is kept for the session that takes them,
-// their RTCP dropped.
+// The kept packets of a source, a place made for a new one.
+static MediaEarlySource_t *EarlySource(MediaEarlyRtp_t *q, const struct sockaddr_in *from)
+{
+    MediaEarlySource_t *oldest = &q->src[0];
+    for (int i = 0; i < EARLY_SOURCES; i++) {
+        MediaEarlySource_t *e = &q->src[i];
+        if (e->count > 0 && SameSource(&e->from, from))
+            return e;
+        if (e->count == 0 || (oldest->count > 0 && e->heardPass < oldest->heardPass))
+            oldest = e;
+    }
+    drops.earlyOverwritten += oldest->count;
+    memset(oldest, 0, sizeof(*oldest));
+    oldest->from = *from;
+    return oldest;
+}
+
+// Keeps an RTP packet of a pair not yet taken, read into packetBuf; the
+// source's oldest goes when full.
+static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
+{
+    MediaEarlySource_t *e = EarlySource(&earlyRtp[idx], from);
+    if (e->count == EARLY_RTP_MAX) {
+        e->first = (uint8_t)((e->first + 1) % EARLY_RTP_MAX);
+        e->count--;
+        drops.earlyOverwritten++;
+    }
+    int at = (e->first + e->count) % EARLY_RTP_MAX;
+    memcpy(e->pkt[at].data, packetBuf, len);
+    e->pkt[at].len = (uint16_t)len;
+    e->pkt[at].pass = drainPass;
+    e->heardPass = drainPass;
+    e->count++;
+}
+
+// Reads a socket's whole queue; RTP of a pair not yet taken is kept for the
+// session that takes it, RTCP dropped.
+static void DrainSocket(int idx, int fd, int rtp)
+{
+    for (int n = 0; n < DRAIN_READS_MAX; n++) {
+        struct sockaddr_in from;
+        socklen_t fromLen = sizeof(from);
+        ssize_t len = recvfrom(fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT | MSG_TRUNC,
+                               (struct sockaddr *)&from, &fromLen);
+        if (len < 0)
+            return;
+        if (!rtp)
+            continue;
+        if (len == 0 || (size_t)len > sizeof(packetBuf)) {
+            oversizeDrops++;
+            continue;
+        }
+        KeepEarlyRtp(idx, &from, (uint32_t)len);
+    }
+}
+
+// Pairs not taken yet.
 static void DrainUnconnectedPorts(void)
 {
+    drainPass++;
     for (int i = 0; i < MEDIA_MAX_PORTS; i++) {
         if (!mediaPortInfo[i].inUse)
             continue;
-        int fds[2] = {mediaPortInfo[i].rtpSockFd, mediaPortInfo[i].rtcpSockFd};
-        for (int k = 0; k < 2; k++) {
-            if (fds[k] < 0)
-                continue;
-            for (int n = 0; n < DRAIN_PER_SOCKET; n++) {
-                struct pollfd p = {fds[k], POLLIN, 0};
-                if (poll(&p, 1, 0) != 1 || !(p.revents & POLLIN))
-                    break;
-                if (k == 0)
-                    KeepEarlyRtp(i, fds[k]);
-                else if (recv(fds[k], packetBuf, sizeof(packetBuf), MSG_DONTWAIT) <= 0)
-                    break;
-            }
-        }
+        if (mediaPortInfo[i].rtpSockFd >= 0)
+            DrainSocket(i, mediaPortInfo[i].rtpSockFd, 1);
+        if (mediaPortInfo[i].rtcpSockFd >= 0)
+            DrainSocket(i, mediaPortInfo[i].rtcpSockFd, 0);
     }
 }
 
@@ -305,6 +355,38 @@ static uint32_t ReadDatagram(int fd, const MediaSessionInfo_t *s, struct sockadd
 uint32_t Port_OversizeDrops(void)
 {
     return oversizeDrops;
+}
+
+const MediaPortDrops_t *Port_Drops(void)
+{
+    return &drops;
+}
+
+// Whether a packet came from the far end the session's SDP names: its
+// address and port; with the symmetric-RTP flag its address (the port is
+// learnt from the packets).
+static int FromFarEnd(const MediaSessionInfo_t *s, const struct sockaddr_in *from, int rtp)
+{
+    const struct sockaddr_in *dest = rtp ? &s->rtpDest : &s->rtcpDest;
+    if (s->learnRemoteAddr == 1)
+        return from->sin_addr.s_addr == (rtp ? s->remoteRtpAddr : s->remoteRtcpAddr);
+    return SameSource(from, dest);
+}
+
+// A packet not from the far end: dropped, counted, logged at the first and
+// then at every 500th.
+static void DropStranger(uint8_t sessionId, const struct sockaddr_in *from, int rtp)
+{
+    uint32_t n = ++drops.stranger;
+    if (n != 1 && n % 500 != 0)
+        return;
+    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    char ip[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &from->sin_addr, ip, sizeof(ip));
+    MediaDebugPrint(MEDIA_LOG_ERR,
+                    "sessionId[%d]- %s from %s:%u dropped: the far end is %s:%u (%u dropped so far)\n", sessionId,
+                    rtp ? "RTP" : "RTCP", ip, ntohs(from->sin_port), rtp ? s->remoteRtpIp : s->remoteRtcpIp,
+                    rtp ? s->remoteRtpPort : s->remoteRtcpPort, (unsigned)n);
 }
 
 // After unprotecting, the packet must fit the DSP.
@@ -359,14 +441,28 @@ static void TakeRtp(MediaPollEntry_t *e, uint8_t sessionId, const struct sockadd
         AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTP);
 }
 
+// Takes up to `reads` of the far end's packets; what others sent before
+// them is read and dropped, so a stranger neither is heard nor holds the
+// far end's packets back.
 static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
 {
     MediaSessionInfo_t *s = &sessionInfo[sessionId];
-    for (int n = 0; n < reads; n++) {
+    for (int n = 0, taken = 0; n < DRAIN_READS_MAX && taken < reads; n++) {
         struct sockaddr_in from;
+        memset(&from, 0, sizeof(from));
         uint32_t len = ReadDatagram(e->fd, s, &from, sessionId);
-        if (len != 0)
-            TakeRtp(e, sessionId, &from, len);
+        if (len == 0) {
+            if (from.sin_family == 0)
+                return;  // the queue is empty
+            taken++;
+            continue;
+        }
+        if (!FromFarEnd(s, &from, 1)) {
+            DropStranger(sessionId, &from, 1);
+            continue;
+        }
+        taken++;
+        TakeRtp(e, sessionId, &from, len);
     }
 }
 
@@ -379,20 +475,37 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
         if (rtpPollInfo.entry[i].fd == s->rtpSockFd)
             e = &rtpPollInfo.entry[i];
     uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
-    // Only what the far end the SDP names sent, and only while there is a
-    // speech path, as for the packets that come later.
-    for (; e && q->count > 0 && mediaInfo.speechPath != MEDIA_SPEECH_DISABLE; q->count--) {
-        const struct sockaddr_in *from = &q->pkt[q->first].from;
-        uint16_t len = q->pkt[q->first].len;
-        if (from->sin_addr.s_addr == s->rtpDest.sin_addr.s_addr && from->sin_port == s->rtpDest.sin_port &&
-            len <= limit) {
-            memcpy(packetBuf, q->pkt[q->first].data, len);
-            TakeRtp(e, sessionId, from, len);
+    int play = e != NULL && mediaInfo.speechPath != MEDIA_SPEECH_DISABLE;
+    uint32_t thrown = 0, old = 0;
+    // Only what the far end the SDP names sent in the last 200 ms, and only
+    // while there is a speech path, as for the packets that come later.
+    for (int k = 0; k < EARLY_SOURCES; k++) {
+        MediaEarlySource_t *src = &q->src[k];
+        int farEnd = FromFarEnd(s, &src->from, 1);
+        for (; src->count > 0; src->count--, src->first = (uint8_t)((src->first + 1) % EARLY_RTP_MAX)) {
+            const uint16_t len = src->pkt[src->first].len;
+            if (!farEnd) {
+                DropStranger(sessionId, &src->from, 1);
+            } else if (!play) {
+                thrown++;
+            } else if (drainPass - src->pkt[src->first].pass > EARLY_RTP_MAX_TICKS) {
+                old++;
+            } else if (len > limit) {
+                oversizeDrops++;
+            } else {
+                memcpy(packetBuf, src->pkt[src->first].data, len);
+                TakeRtp(e, sessionId, &src->from, len);
+            }
         }
-        q->first = (uint8_t)((q->first + 1) % EARLY_RTP_MAX);
     }
-    q->count = 0;
-    q->first = 0;
+    drops.earlyThrown += thrown + old;
+    if (thrown)
+        MediaDebugPrint(MEDIA_LOG_ERR, "sessionId[%d]- %u early RTP packets thrown away: no speech path\n", sessionId,
+                        (unsigned)thrown);
+    if (old)
+        MediaDebugPrint(MEDIA_LOG_INFO, "sessionId[%d]- %u early RTP packets older than 200 ms dropped\n", sessionId,
+                        (unsigned)old);
+    memset(q, 0, sizeof(*q));
 }
 
 static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)
@@ -402,6 +515,10 @@ static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)
     uint32_t len = ReadDatagram(e->fd, s, &from, sessionId);
     if (len == 0)
         return;
+    if (!FromFarEnd(s, &from, 0)) {
+        DropStranger(sessionId, &from, 0);
+        return;
+    }
     if (e->learn == 1)
         LearnSource(s, &s->rtcpDest, s->remoteRtcpIp, &s->remoteRtcpPort, &from, 0, sessionId);
     if (s->chnlId >= MEDIA_MAX_CHANNELS) {

@@ -59,11 +59,16 @@ void InitConnInfo(uint8_t connId) {
     SipDebugPrint(SIP_LOG_CALL_INFO, "Free connId[%d] ", connId);
 }
 
-void OpenConnMediaPort(uint8_t connId) {
+int OpenConnMediaPort(uint8_t connId) {
     SipConnInfo_t &c = sipConnInfo[connId];
-    if (c.mediaPortOpened || !mediaPortHandler.openPort) return;
+    if (c.mediaPortOpened || !mediaPortHandler.openPort) return 1;
+    if (!mediaPortHandler.openPort(c.localRtpPort, c.localRtcpPort)) {
+        SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]- Failed to open media port %u/%u for the sdp\n", connId,
+                      c.localRtpPort, c.localRtcpPort);
+        return 0;
+    }
     c.mediaPortOpened = 1;
-    mediaPortHandler.openPort(c.localRtpPort, c.localRtcpPort);
+    return 1;
 }
 
 int ValidateCallPara(uint8_t connId) {

@@ -316,7 +316,7 @@ extern SipMediaPortHandler_t mediaPortHandler;
 void InitCallInfo(void);
 void InitConnInfo(uint8_t connId);
 // Asks the daemon once per call to open the pair whose port is in the SDP.
-void OpenConnMediaPort(uint8_t connId);
+int OpenConnMediaPort(uint8_t connId);
 int ValidateCallPara(uint8_t connId);
 void ProcSipStunResponseFail(uint8_t connId);
 int IsCallResourceReleaseComplete(void);

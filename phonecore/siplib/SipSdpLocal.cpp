@@ -426,10 +426,7 @@ int AttachMediaSdpMsgToCallLeg(uint8_t connId) {
     rv = stk_body_construct_in_msg(msg, &body);
     if (rv == STK_OK) rv = stk_body_set_text(body, c.localSdp);
     if (rv == STK_OK) rv = SetContentType(body, STK_MEDIA_APPLICATION, STK_SUBTYPE_SDP, nullptr);
-    if (rv == STK_OK) {
-        OpenConnMediaPort(connId);
-        return 1;
-    }
+    if (rv == STK_OK) return OpenConnMediaPort(connId);
     SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]- Failed to attach sdp body, rv = %d\n", connId, rv);
     return 0;
 }
@@ -452,10 +449,7 @@ int AttachMultiPartSdpMsgToCallLeg(uint8_t connId) {
     if (rv == STK_OK) rv = AddPart(body, 0, c.localSdp, STK_MEDIA_APPLICATION, STK_SUBTYPE_SDP, &sdpPart);
     if (rv == STK_OK) rv = AddPart(body, 1, c.body, STK_MEDIA_TEXT, STK_SUBTYPE_PLAIN, &textPart);
     if (rv == STK_OK) rv = stk_part_set_disposition(textPart, STK_DISPOSITION_SIGNAL, STK_HANDLING_OPTIONAL);
-    if (rv == STK_OK) {
-        OpenConnMediaPort(connId);
-        return 1;
-    }
+    if (rv == STK_OK) return OpenConnMediaPort(connId);
     SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]- Failed to attach multipart body, rv = %d\n", connId, rv);
     return 0;
 }

@@ -566,6 +566,13 @@ int GetSdpRemotePara(uint8_t connId, StkSdp sdp) {
         SDP_ERR(connId, "No connection address in received sdp\n");
         return 0;
     }
+    // The phone would hear its own packets as the far end's.
+    const SipConnInfo_t &c = sipConnInfo[connId];
+    if ((port == c.localRtpPort && strcmp(tmpRemoteRtp.rtpAddr, c.localRtpAddr) == 0) ||
+        (port == c.mappedRtpPort && strcmp(tmpRemoteRtp.rtpAddr, c.sdpAddr) == 0)) {
+        SDP_ERR(connId, "The received sdp names the phone's own RTP address %s:%u\n", tmpRemoteRtp.rtpAddr, port);
+        return 0;
+    }
     return 1;
 }
 

@@ -10,6 +10,7 @@
 // for longer); the figures go to stdout as one "voice:" line.
 #include "Baresip.h"
 #include "PhoneFixture.h"
+#include "RtpStranger.h"
 
 #include "simdsp/Audio.h"
 #include "simdsp/Firmware.h"
@@ -85,19 +86,46 @@ std::vector<std::string> Split(const std::string &line)
     return f;
 }
 
-TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
+class VoiceCallTest : public PhoneCallTest {
+protected:
+    // baresip calls the phone, which answers; the call carries a steady tone
+    // both ways for seconds. With a stranger (its address), a stranger sends
+    // beside it from before the answer to the end.
+    void ToneCall(double seconds, const char *stranger = nullptr);
+};
+
+TEST_F(VoiceCallTest, ToneCallLosesNoBlockEitherWay)
 {
     const char *env = getenv("VOICE_CALL_SECONDS");
-    const double seconds = env && atof(env) > 0 ? atof(env) : 20;
+    ToneCall(env && atof(env) > 0 ? atof(env) : 20);
+}
+
+// Whoever else sends to the phone's RTP port is not heard, and the call's
+// sound goes on unbroken: from another address, and from the far end's
+// address (baresip's) with another port.
+class StrangerCallTest : public VoiceCallTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(StrangerCallTest, IsNeverHeard) { ToneCall(8, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(E2e, StrangerCallTest, ::testing::Values("127.0.0.9", "127.0.0.1"),
+                         [](const auto &i) { return std::string(i.param[8] == '9' ? "AnotherAddress" : "FarEndsAddress"); });
+
+void VoiceCallTest::ToneCall(double seconds, const char *strangerIp)
+{
     // baresip's tone outlasts the call, its set-up and the reading after.
     Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), SipUri(),
                  (int)std::ceil(seconds) + 60);
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << Log() << peer.out();
+    const uint16_t rtpPort = PhoneRtpPort(Log());
+    std::unique_ptr<Stranger> stranger;
+    if (strangerIp)
+        stranger = std::make_unique<Stranger>(strangerIp, ip_, rtpPort);
     // The earpiece from before the answer on, for the call's length.
     const std::string earpiece = Audio("earpiece.wav");
     const double from = Seconds(earpiece);
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    ASSERT_TRUE(Has(Log(), "LocalInfo: Rtp Ip:Port[" + ip_ + ":" + std::to_string(rtpPort) + "]")) << Log();
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();
     // The packet the DSP heard first, from its log while the start is in it.
     std::string startLog;
@@ -158,7 +186,7 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
         // is its first loud packet, sample for sample.
         long sentFirst = -1;
         std::vector<int16_t> firstLoud;
-        for (const std::string &line : Lines(Captured("rtp && !icmp && ip.dst == " + ip_, { "rtp.seq", "rtp.p_type", "rtp.payload" }))) {
+        for (const std::string &line : Lines(Captured(kFarEndRtp + ip_, { "rtp.seq", "rtp.p_type", "rtp.payload" }))) {
             std::vector<std::string> f = Split(line);
             std::vector<int16_t> pcm = f.size() < 3 ? std::vector<int16_t>() : Payload(f[2], atoi(f[1].c_str()));
             if (!f.empty() && sentFirst < 0)
@@ -180,9 +208,9 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
         // A slow baresip sends silence where its tone file was not read
         // in time: the earpiece plays it as it came.
         forgiven += (double)peerSilent;
-        for (const std::string way : { "ip.src", "ip.dst" }) {
+        for (const std::string &filter : { "rtp && !icmp && ip.src == " + ip_, kFarEndRtp + ip_ }) {
             double prev = 0;
-            for (const std::string &line : Lines(Captured("rtp && !icmp && " + way + " == " + ip_, { "frame.time_epoch" }))) {
+            for (const std::string &line : Lines(Captured(filter, { "frame.time_epoch" }))) {
                 double t = atof(line.c_str());
                 if (prev > 0 && t - prev > kDepthS) {
                     gaps++;
@@ -196,15 +224,30 @@ TEST_F(PhoneCallTest, ToneCallLosesNoBlockEitherWay)
         }
     }
     printf("voice: %.1f s connected, earpiece dropouts %zu (longest %zu ms, %.1f per minute, %zu blocks); phone's "
-           "packets %zu, silent %zu, holes %zu; baresip's packets silent %zu; RTP gaps over %d ms either way %zu (longest %.0f ms); dsp %s; playout %s\n",
+           "packets %zu, silent %zu, holes %zu; baresip's packets silent %zu; RTP gaps over %d ms either way %zu (longest %.0f ms); dsp %s; playout %s; "
+           "stretches not heard by the DSP log's cause: own stall, a late tick %zu; own stall, a late receive %zu; lost or late on the way %zu; nothing sent by the far end %zu\n",
            (end - begin) / (double)simdsp::kSampleRate, runs.size(), longest * 20,
            runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, phonePackets, silent, holes, peerSilent,
-           simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, timing.c_str(), playout.c_str());
+           simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, timing.c_str(), playout.c_str(),
+           Count(dspLog, "a late tick:"), Count(dspLog, "a late receive:"), Count(dspLog, "of received voice not heard"),
+           Count(dspLog, "nothing came from the far end"));
     fflush(stdout);
     EXPECT_LE((double)quiet, forgiven) << "blocks of the earpiece lost: " << quiet << "\n"
                                        << timing << "\n"
                                        << playout << "\n"
                                        << dspLog;
+    if (stranger) {
+        stranger->stop();
+        EXPECT_GT(stranger->sent(), (size_t)(seconds * 40)) << "the stranger's packets";
+        // Not one block of the call holds the stranger's tone.
+        size_t heardStranger = 0;
+        for (size_t b = begin; b + kBlock <= end; b += kBlock)
+            if (BlockDb(&all[b], kBlock) >= kQuietDb && ToneShareDb(&all[b], kBlock, kStrangerHz) > -20)
+                heardStranger++;
+        EXPECT_EQ(heardStranger, 0u) << "blocks of the earpiece with the stranger's tone";
+        EXPECT_TRUE(Has(Log(), "dropped: the far end is")) << "the phone says it dropped the stranger's packets";
+        EXPECT_FALSE(Has(dspLog, "a new source")) << "the playout started over for another source\n" << dspLog;
+    }
     if (capture_ > 0) {
         EXPECT_GT(phonePackets, (size_t)(seconds * 40)) << "the phone's RTP on the wire";
         EXPECT_EQ(silent, 0u) << "packets of the phone that hold silence";

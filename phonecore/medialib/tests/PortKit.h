@@ -11,14 +11,16 @@
 
 namespace mediatest {
 
-// A UDP socket on 127.0.0.1 standing for the far end.
+// A UDP socket on 127.0.0.1 (or another loopback address) standing for the
+// far end or a stranger.
 struct Peer {
     int fd = -1;
     uint16_t port = 0;
-    Peer()
+    explicit Peer(const char *ip = "127.0.0.1")
     {
         fd = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a = LoopbackAddr(0);
+        inet_pton(AF_INET, ip, &a.sin_addr);
         bind(fd, (sockaddr *)&a, sizeof(a));
         socklen_t l = sizeof(a);
         getsockname(fd, (sockaddr *)&a, &l);
@@ -46,6 +48,24 @@ inline Bytes RtpPkt(uint16_t seq)
     return Bytes({0x80, 8, (uint8_t)(seq >> 8), (uint8_t)seq, 0, 0, 0, 0, 1, 2, 3, 4});
 }
 
+// The RTP packets the DSP was given, in order.
+inline std::vector<Bytes> HeardRtp(const FakeDsp &dsp)
+{
+    std::vector<Bytes> heard;
+    for (const auto &w : dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD))
+        if (Le32(w.rec, offsetof(AcNetworkPktCmd_t, kind)) == AC_PKT_KIND_RTP)
+            heard.push_back(w.payload);
+    return heard;
+}
+
+inline std::vector<Bytes> RtpRun(uint16_t from, uint16_t to)
+{
+    std::vector<Bytes> v;
+    for (uint16_t seq = from; seq <= to; seq++)
+        v.push_back(RtpPkt(seq));
+    return v;
+}
+
 class PortTest : public MediaTest {
 protected:
     uint8_t sid = 0;
@@ -71,6 +91,25 @@ protected:
         request = r;
         ASSERT_EQ(Media_ConnectRtp(sid, &r), 1);
         dsp.clear();
+    }
+    // The pair opened as its port goes into an SDP, before a session has it.
+    void openEarly()
+    {
+        startLib();
+        Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
+        sid = sessionWithChannel();
+        local = freePortPair();
+        ASSERT_EQ(Media_OpenLocalPort(local, local + 1), 1);
+    }
+    // The session takes the pair opened early (the ACK, the far end's 200).
+    void takeEarly()
+    {
+        ASSERT_EQ(Media_OpenLocalPort(local, local + 1), 1);
+        MediaRtpInfo_t r = openedRequest(local);
+        r.remoteRtpPort = rtp.port;
+        r.remoteRtcpPort = rtcp.port;
+        request = r;
+        ASSERT_EQ(Media_ConnectRtp(sid, &r), 1);
     }
     void dspSends(int n, uint32_t kind = AC_PKT_KIND_RTP)
     {

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "../MediaInt.h"
 #include "PortKit.h"
 
 using namespace mediatest;
@@ -165,11 +166,7 @@ TEST_F(PortTest, UnusedPairIsDrainedAndClosable)
 // and early RTCP do not.
 TEST_F(PortTest, RtpBeforeTheSessionTakesThePairIsPlayedFromTheFirstPacket)
 {
-    startLib();
-    Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
-    sid = sessionWithChannel();
-    local = freePortPair();
-    ASSERT_EQ(Media_OpenLocalPort(local, local + 1), 1);
+    openEarly();
     Peer stranger;
     for (uint16_t seq = 1; seq <= 5; seq++) {
         rtp.sendTo(local, RtpPkt(seq));
@@ -183,18 +180,139 @@ TEST_F(PortTest, RtpBeforeTheSessionTakesThePairIsPlayedFromTheFirstPacket)
     EXPECT_TRUE(dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD).empty()) << "played before RTP was set up";
 
     // The ACK: the pair opened for the call is claimed, not bound again.
-    ASSERT_EQ(Media_OpenLocalPort(local, local + 1), 1);
-    MediaRtpInfo_t r = openedRequest(local);
-    r.remoteRtpPort = rtp.port;
-    r.remoteRtcpPort = rtcp.port;
-    ASSERT_EQ(Media_ConnectRtp(sid, &r), 1);
+    takeEarly();
     rtp.sendTo(local, RtpPkt(6));
     Media_Proc10msTask();
-    std::vector<Bytes> heard;
-    for (const auto &w : dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD)) {
-        EXPECT_EQ(Le32(w.rec, offsetof(AcNetworkPktCmd_t, kind)), (uint32_t)AC_PKT_KIND_RTP);
-        heard.push_back(w.payload);
-    }
-    EXPECT_EQ(heard, std::vector<Bytes>({RtpPkt(1), RtpPkt(2), RtpPkt(3), RtpPkt(4), RtpPkt(5), RtpPkt(6)}));
+    EXPECT_EQ(dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD).size(), 6u) << "early RTCP played";
+    EXPECT_EQ(HeardRtp(dsp), RtpRun(1, 6));
     EXPECT_FALSE(logged("Failed to Bind"));
+}
+
+// Only the far end the SDP names is heard: a stranger's RTP (another
+// address; the far end's address with another port), before the session
+// has the pair and during the call, is dropped and counted, and the far
+// end's packets come through in order, each once.
+TEST_F(PortTest, OnlyTheFarEndIsHeardBeforeAndDuringTheCall)
+{
+    struct {
+        const char *name;
+        const char *ip;
+    } rows[] = {
+        {"another address", "127.0.0.9"},
+        {"the far end's address, another port", "127.0.0.1"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        openEarly();
+        Peer stranger(row.ip);
+        for (uint16_t seq = 1; seq <= 8; seq++) {
+            rtp.sendTo(local, RtpPkt(seq));
+            for (int k = 0; k < 3; k++)
+                stranger.sendTo(local, RtpPkt((uint16_t)(900 + seq)));
+            stranger.sendTo(local + 1, Bytes({0x81, 200, 0, 1}));
+            Media_Proc10msTask();
+        }
+        takeEarly();
+        for (uint16_t seq = 9; seq <= 16; seq++) {
+            for (int k = 0; k < 3; k++)
+                stranger.sendTo(local, RtpPkt((uint16_t)(900 + seq)));
+            stranger.sendTo(local + 1, Bytes({0x81, 200, 0, 1}));
+            rtp.sendTo(local, RtpPkt(seq));
+            Media_Proc10msTask();
+        }
+        EXPECT_EQ(HeardRtp(dsp), RtpRun(1, 8 + 8)) << "the far end's packets, in order, once, none of the stranger's";
+        EXPECT_TRUE(dsp.ofCode(AC_WRITE_NETWORK_PKT_CMD).size() == 16u) << "the stranger's RTCP reached the DSP";
+        EXPECT_EQ(Port_Drops()->stranger, 10u + 8 * 3 + 8)
+            << "the stranger's newest 10 kept before the call, its RTP and RTCP during it";
+        EXPECT_TRUE(logged("RTP from " + std::string(row.ip) + ":" + std::to_string(stranger.port) +
+                           " dropped: the far end is 127.0.0.1:" + std::to_string(rtp.port)));
+        TearDown();
+        SetUp();
+    }
+}
+
+// Before the connect at most the far end's newest 200 ms are kept, whatever
+// else comes: each pass empties the socket's queue, a flood of a stranger
+// pushes none of the far end's out, and more than 10 of its packets leave
+// the newest 10.
+TEST_F(PortTest, BeforeTheConnectOnlyTheFarEndsNewest200MsArePlayed)
+{
+    openEarly();
+    Peer stranger("127.0.0.9");
+    for (uint16_t seq = 1; seq <= 30; seq++) {
+        rtp.sendTo(local, RtpPkt(seq));
+        for (int k = 0; k < 2; k++)
+            stranger.sendTo(local, RtpPkt((uint16_t)(900 + k)));
+    }
+    Media_Proc10msTask();
+    takeEarly();
+    Media_Proc10msTask();
+    EXPECT_EQ(HeardRtp(dsp), RtpRun(21, 30)) << "the newest 10 of the far end, nothing queued before them";
+    EXPECT_EQ(Port_Drops()->earlyOverwritten, 20u + 60u - 10u) << "the far end's 20 oldest, the stranger's all but 10";
+}
+
+// The kept packets leave only for newer ones: a read that brings nothing
+// (an oversized datagram, an empty queue) drops none; what is older than
+// 200 ms at the connect is not played.
+TEST_F(PortTest, EarlyRtpIsDroppedOnlyForNewerOrOlderThan200Ms)
+{
+    openEarly();
+    for (uint16_t seq = 1; seq <= 10; seq++)
+        rtp.sendTo(local, RtpPkt(seq));
+    Media_Proc10msTask();
+    rtp.sendTo(local, Bytes(AC_MAX_NETWORK_PKT_LEN + 100, 0x80));
+    Media_Proc10msTask();
+    Media_Proc10msTask();
+    takeEarly();
+    EXPECT_EQ(HeardRtp(dsp), RtpRun(1, 10)) << "a failed read dropped a kept packet";
+    TearDown();
+    SetUp();
+
+    openEarly();
+    for (uint16_t seq = 1; seq <= 3; seq++)
+        rtp.sendTo(local, RtpPkt(seq));
+    for (int t = 0; t < 21; t++)
+        Media_Proc10msTask();
+    rtp.sendTo(local, RtpPkt(4));
+    Media_Proc10msTask();
+    takeEarly();
+    EXPECT_EQ(HeardRtp(dsp), RtpRun(4, 4)) << "packets kept over 200 ms";
+    EXPECT_EQ(Port_Drops()->earlyThrown, 3u);
+}
+
+// Early RTP thrown away at the connect for want of a speech path is
+// counted and logged.
+TEST_F(PortTest, EarlyRtpThrownAwayWithoutSpeechPathIsCounted)
+{
+    openEarly();
+    for (uint16_t seq = 1; seq <= 4; seq++)
+        rtp.sendTo(local, RtpPkt(seq));
+    Media_Proc10msTask();
+    Media_SetSpeechPath(MEDIA_SPEECH_DISABLE);
+    takeEarly();
+    EXPECT_TRUE(HeardRtp(dsp).empty());
+    EXPECT_EQ(Port_Drops()->earlyThrown, 4u);
+    EXPECT_TRUE(logged("4 early RTP packets thrown away: no speech path"));
+}
+
+// An update that moves the far end is heard at once, while the old
+// address keeps sending; the old one is dropped from then on.
+TEST_F(PortTest, AnUpdateMovesTheFarEndAtOnce)
+{
+    connect(MEDIA_CONN_SEND_RECV);
+    Peer moved("127.0.0.9");
+    rtp.sendTo(local, RtpPkt(1));
+    Media_Proc10msTask();
+    MediaRtpInfo_t r = request;
+    strcpy(r.remoteRtpIp, "127.0.0.9");
+    strcpy(r.remoteRtcpIp, "127.0.0.9");
+    r.remoteRtpPort = moved.port;
+    ASSERT_EQ(Media_UpdateRtp(sid, &r), 1);
+    for (uint16_t seq = 2; seq <= 6; seq++) {
+        rtp.sendTo(local, RtpPkt((uint16_t)(900 + seq)));
+        moved.sendTo(local, RtpPkt(seq));
+        Media_Proc10msTask();
+    }
+    EXPECT_EQ(HeardRtp(dsp), RtpRun(1, 6));
+    EXPECT_EQ(Port_Drops()->stranger, 5u);
 }

@@ -149,6 +149,20 @@ TEST_F(NegotiationTest, InvalidRemoteAddressRefusesTheOffer) {
     EXPECT_EQ(SIPLIB_CODEC_NONE, Conn().vocoder);
 }
 
+// An SDP naming the phone's own RTP address and port, as an offer or an
+// answer, cannot be used: the phone would hear itself. Its address with
+// another port is another party.
+TEST_F(NegotiationTest, TheSdpOfThePhonesOwnRtpAddressIsRefused) {
+    const Lines own = {"m=audio 40000 RTP/AVP 8", "c=IN IP4 192.168.1.20"};
+    EXPECT_EQ(0, NegotiateOffer(Sdp(With(Head(), own))));
+    EXPECT_EQ(1u, Logged("The received sdp names the phone's own RTP address 192.168.1.20:40000"));
+    ASSERT_EQ(1, ConstructSdpOffer(0));
+    EXPECT_EQ(0, CheckAnswer(Sdp(With(Head(), own))));
+    EXPECT_EQ(2u, Logged("The received sdp names the phone's own RTP address 192.168.1.20:40000"));
+    ResetConn();
+    EXPECT_EQ(1, NegotiateOffer(Sdp(With(Head(), {"m=audio 40002 RTP/AVP 8", "c=IN IP4 192.168.1.20"}))));
+}
+
 // ---- Answers to the phone's offer ----
 
 TEST_F(NegotiationTest, AnswerChecks) {

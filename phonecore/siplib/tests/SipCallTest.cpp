@@ -418,6 +418,43 @@ TEST_F(CallTest, TheSdpsPairIsOpenedBeforeItGoesOutAndClosedWithTheCall) {
     SIPLib_SetMediaPortHandler(nullptr);
 }
 
+// A pair that cannot be opened (its port is taken) is seen as the SDP goes
+// out: the answer is not sent, the call is refused and released; a placed
+// call sends no INVITE. Nothing is closed that was not opened.
+int FailedOpens = 0;
+int RefusePort(uint16_t, uint16_t) {
+    FailedOpens++;
+    return 0;
+}
+
+TEST_F(CallTest, APairThatCannotBeOpenedEndsTheCallAsItsSdpGoesOut) {
+    SipMediaPortHandler_t h = {RefusePort, ClosePort};
+    SIPLib_SetMediaPortHandler(&h);
+    portAsks.clear();
+    StkCallLeg leg = Invite("100");
+    Offer(leg);
+    Events();
+    stkfake::ClearCalls();
+    SIPLib_AcceptCall(0, "answer");
+    EXPECT_EQ(0u, stkfake::CallCount("stk_leg_accept")) << "a 200 OK with a port that is not open";
+    EXPECT_EQ(487, stkfake::NumAttr(leg, "lastResponse"));
+    EXPECT_EQ(1u, Releases().size());
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
+    EXPECT_EQ(1, FailedOpens);
+    EXPECT_TRUE(Logged("connId[0]- Failed to open media port"));
+
+    SIPLib_OgCallPara_t p;
+    memset(&p, 0, sizeof p);
+    strcpy(p.calledUser, "201");
+    p.connMode = SIPLIB_CONN_SENDRECV;
+    stkfake::ClearCalls();
+    SIPLib_MakeOgCall(0, &p);
+    EXPECT_EQ(0u, stkfake::CallCount("stk_leg_connect")) << "an INVITE with a port that is not open";
+    EXPECT_EQ(2, FailedOpens);
+    EXPECT_TRUE(portAsks.empty()) << "closed what was never opened";
+    SIPLib_SetMediaPortHandler(nullptr);
+}
+
 // ---- Addressing ----
 
 TEST_F(CallTest, OutgoingAddressing) {

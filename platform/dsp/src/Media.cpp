@@ -142,11 +142,13 @@ struct Media::Channel {
     std::string cname;
     Playout playout{ fw::kPlayoutDepthMs * kSampleRate / 1000, fw::kFrameSamples };
     // Voice not heard in a row since the stream was first heard (samples),
-    // how late the ticks came meanwhile, and the counters as it began: the
-    // packets the far end numbered and those that came, samples dropped late.
+    // how late the ticks came meanwhile and how long the host left the
+    // DSP's packets untaken, how far after its place a packet came at most,
+    // and the counters as it began: the packets the far end numbered and
+    // those that came, samples dropped late.
     struct Gap {
         bool heard = false;  // the stream was heard
-        uint64_t samples = 0, lateUs = 0;
+        uint64_t samples = 0, lateUs = 0, hostIdleUs = 0, lateBySamples = 0;
         uint64_t numbered = 0, came = 0, late = 0;
     } gap;
     // RTP packets that came while the channel's RTP was not set up.
@@ -251,8 +253,9 @@ void Media::note(const char *fmt, ...)
 }
 
 // Logs a stretch of voice not heard once voice comes again, and why: the
-// far end sent none (a hold, a pause), its packets were lost on the way, or
-// they came after their place was played.
+// phone's own stall (a late tick; a host that read nothing, its receive
+// late while the packets were there), the far end's packets lost or late
+// on the way, or nothing sent by the far end (a hold, a pause).
 void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
 {
     const Playout::Stats &s = c.playout.stats();
@@ -270,6 +273,7 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
         }
         g.samples += fw::kFrameSamples - heardNow;
         g.lateUs = std::max(g.lateUs, tickLateUs_);
+        g.hostIdleUs = std::max(g.hostIdleUs, hostIdleUs_);
         return;
     }
     g.heard = true;
@@ -281,17 +285,37 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
                               ? (numbered - g.numbered) - (r.count - g.came)
                               : 0;
     const uint64_t late = s.late - g.late;
-    if (!lost && !late)
+    const uint64_t gapMs = SampleMs(g.samples);
+    // Packets that came while it lasted; the first of them after its place
+    // by lateBy: sent on time, held before the DSP.
+    const unsigned long long came = r.count >= g.came ? r.count - g.came : 0, lateBy = SampleMs(g.lateBySamples);
+    // A stall is the cause when it lasted half the stretch at least (and
+    // two frames) and the far end's packets came after their place.
+    auto stall = [&](uint64_t us) { return g.lateBySamples && us >= 2 * fw::kFrameUs && Ms(us) * 2 >= gapMs; };
+    if (stall(g.lateUs))
+        note("channel %d: %llu ms without voice: the phone's own stall, a late tick: the DSP's ticks came up to %llu "
+             "ms late (%llu packets came meanwhile, the first %llu ms after its place; %llu lost; restarts %llu)",
+             ch, gapMs, Ms(g.lateUs), came, lateBy, (unsigned long long)lost, (unsigned long long)s.restarts);
+    else if (stall(g.hostIdleUs))
+        note("channel %d: %llu ms without voice: the phone's own stall, a late receive: the host read nothing for %llu "
+             "ms while the far end's packets were there (%llu came at its end, the first %llu ms after its place; "
+             "%llu lost; ticks up to %llu ms late; restarts %llu)",
+             ch, gapMs, Ms(g.hostIdleUs), came, lateBy, (unsigned long long)lost, Ms(g.lateUs),
+             (unsigned long long)s.restarts);
+    else if (!lost && !late && !g.lateBySamples)
         note("channel %d: %llu ms without voice: nothing came from the far end (a hold, or its packets paused), "
-             "none lost (restarts %llu; ticks up to %llu ms late meanwhile)",
-             ch, SampleMs(g.samples), (unsigned long long)s.restarts, Ms(g.lateUs));
+             "none lost, none late (restarts %llu; ticks up to %llu ms late, the host read at most %llu ms apart "
+             "meanwhile)",
+             ch, gapMs, (unsigned long long)s.restarts, Ms(g.lateUs), Ms(g.hostIdleUs));
     else
-        note("channel %d: %llu ms of received voice not heard: %llu packets lost on the way, %llu ms came after "
-             "their place was played (so far samples played %llu, concealed %llu, late %llu; restarts %llu; ticks up "
-             "to %llu ms late meanwhile)",
-             ch, SampleMs(g.samples), (unsigned long long)lost, SampleMs(late), (unsigned long long)s.played,
+        note("channel %d: %llu ms of received voice not heard: %llu packets lost on the way, %s: %llu came "
+             "meanwhile, the first %llu ms after its place, %llu ms of voice dropped late (so far "
+             "samples played %llu, concealed %llu, late %llu; restarts %llu; ticks up to %llu ms late, the host read "
+             "at most %llu ms apart meanwhile)",
+             ch, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late on the way" : "none late", came,
+             lateBy, SampleMs(late), (unsigned long long)s.played,
              (unsigned long long)s.concealed, (unsigned long long)s.late, (unsigned long long)s.restarts,
-             Ms(g.lateUs));
+             Ms(g.lateUs), Ms(g.hostIdleUs));
     g = Channel::Gap();
     g.heard = true;
 }
@@ -621,6 +645,10 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
     // Samples from its arrival to the start of the next frame played.
     int64_t ahead = nextFrameUs_ ? ((int64_t)nextFrameUs_ - (int64_t)nowUs) * kSampleRate / 1000000 : 0;
     uint64_t late = c.playout.stats().late, restarts = c.playout.stats().restarts;
+    // A packet of a stretch not heard that came after its place.
+    const int64_t place = c.playout.placeOf(ssrc, ts);
+    if (c.gap.samples && place < 0)
+        c.gap.lateBySamples = std::max<uint64_t>(c.gap.lateBySamples, (uint64_t)-place);
     c.playout.put(ssrc, ts, pcm.data(), pcm.size(), (int32_t)std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, ahead)));
     if (c.playout.stats().late > late)
         note("channel %d: RTP packet %u came after its place was played: %llu ms of it dropped (tick %llu ms late)", ch,

@@ -339,12 +339,18 @@ TEST(Playout, TheChannelPlaysAStreamWholeFromItsFirstPacket)
     EXPECT_NE(ch.log().find("RTP packet 0 starts the stream"), std::string::npos) << ch.log();
 }
 
-// Voice not heard in a stream is logged with its reason: a far end that
-// sent nothing for a while (its numbers go on: a hold) is no loss; packets
-// numbered but never come are.
+// Voice not heard in a stream is logged with its true cause: a far end
+// that sent nothing for a while (its numbers go on: a hold) is no loss;
+// packets numbered but never come are lost on the way; packets sent on
+// time that come together after their place were held: by the phone when
+// the host read nothing meanwhile or the DSP's tick came late, else on
+// the way.
+enum class Gap { Held, Lost, HeldByTheHost, HeldOnTheWay, LateTick };
+
 struct SilenceCase {
     const char *name;
-    uint16_t skipSeq;   // numbers the far end used meanwhile
+    Gap gap;
+    uint16_t skipSeq;   // numbers the far end used meanwhile, not sent (Held, Lost)
     uint32_t skipMs;    // time that passed for it
     const char *logged, *notLogged;
 };
@@ -361,9 +367,24 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
     uint32_t ts = 0;
     for (int k = 0; k < 20; k++, seq++, ts += kPacket)
         ch.send(ch.tone(seq, ts), 20);
-    ch.step(c.skipMs);
-    seq = (uint16_t)(seq + c.skipSeq);
-    ts += c.skipMs * 8;
+    if (c.gap == Gap::Held || c.gap == Gap::Lost) {
+        ch.step(c.skipMs);
+        seq = (uint16_t)(seq + c.skipSeq);
+        ts += c.skipMs * 8;
+    } else {
+        // The far end sends on time; its packets come together at the end.
+        if (c.gap == Gap::LateTick) {
+            ch.step(c.skipMs);
+        } else {
+            for (uint32_t ms = 10; ms <= c.skipMs; ms += 10) {
+                ch.media.hostIdle(c.gap == Gap::HeldByTheHost ? ms * 1000 : 0);
+                ch.step(10);
+            }
+            ch.media.hostIdle(0);
+        }
+        for (uint32_t ms = 0; ms < c.skipMs; ms += 20, seq++, ts += kPacket)
+            ch.media.network(0, 1, ch.tone(seq, ts), ch.now);
+    }
     for (int k = 0; k < 20; k++, seq++, ts += kPacket)
         ch.send(ch.tone(seq, ts), 20);
     EXPECT_NE(ch.log().find(c.logged), std::string::npos) << ch.log();
@@ -372,8 +393,17 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Dsp, StreamSilence,
-    ::testing::Values(SilenceCase{ "Held", 0, 4680, "without voice: nothing came from the far end", "not heard" },
-                      SilenceCase{ "Lost", 3, 60, "received voice not heard: 3 packets lost on the way",
+    ::testing::Values(SilenceCase{ "Held", Gap::Held, 0, 4680, "without voice: nothing came from the far end", "not heard" },
+                      SilenceCase{ "Lost", Gap::Lost, 3, 60, "received voice not heard: 3 packets lost on the way",
+                                   "nothing came" },
+                      SilenceCase{ "HeldByTheHost", Gap::HeldByTheHost, 0, 140,
+                                   "the phone's own stall, a late receive: the host read nothing for 140 ms while the "
+                                   "far end's packets were there",
+                                   "nothing came" },
+                      SilenceCase{ "HeldOnTheWay", Gap::HeldOnTheWay, 0, 140,
+                                   "0 packets lost on the way, the rest late on the way", "own stall" },
+                      SilenceCase{ "LateTick", Gap::LateTick, 0, 140,
+                                   "the phone's own stall, a late tick: the DSP's ticks came up to 130 ms late",
                                    "nothing came" }),
     [](const auto &i) { return std::string(i.param.name); });
 

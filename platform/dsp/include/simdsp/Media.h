@@ -45,6 +45,9 @@ public:
     void network(int channel, int protocol, const std::vector<uint8_t> &payload, uint64_t nowUs = 0);
     // Runs the frames that are due at nowUs (board clock).
     void run(uint64_t nowUs);
+    // How long the host has left the DSP's network packets untaken: a host
+    // whose receive stalls reads none of them either.
+    void hostIdle(uint64_t us) { hostIdleUs_ = us; }
     // Packets made since the last call (events on the host ring, media on
     // the network ring).
     std::vector<Packet> takeOutput();
@@ -103,6 +106,7 @@ private:
     void trackGap(int ch, Channel &c, uint64_t heardNow);
     Timing timing_;
     uint64_t tickLateUs_ = 0;
+    uint64_t hostIdleUs_ = 0;
     std::deque<std::string> log_;
     std::vector<Packet> out_;
     std::string dir_;

@@ -40,6 +40,12 @@ public:
     // waited from the start of the next frame taken.
     const char *restartReason() const { return why_; }
     uint32_t lead() const { return lead_; }
+    // Samples from the play position to a packet's place in the stream
+    // playing: below 0 when its place was played already; 0 for another.
+    int64_t placeOf(uint32_t ssrc, uint32_t ts) const
+    {
+        return started_ && ssrc == ssrc_ ? (int64_t)(int32_t)(ts - playTs_) : 0;
+    }
 
 private:
     void restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why);

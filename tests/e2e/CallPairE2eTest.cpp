@@ -1,0 +1,151 @@
+// The RTP pair of a call the phone places: opened with its INVITE, flooded
+// by a stranger before the answer without a sound of it heard, and closed
+// when a call fails before its ACK (cancelled, busy, no such user).
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Baresip.h"
+#include "PhoneFixture.h"
+#include "RtpStranger.h"
+#include "ToneBlocks.h"
+
+namespace {
+
+using namespace e2e;
+
+using tonetest::BlockDb;
+using tonetest::kBlock;
+using tonetest::kQuietDb;
+
+class CallPairTest : public PhoneCallTest {
+protected:
+    // phonecore's open descriptors.
+    size_t Descriptors() const
+    {
+        size_t n = 0;
+        if (DIR *d = opendir(("/proc/" + std::to_string(phonecore_) + "/fd").c_str())) {
+            while (readdir(d))
+                n++;
+            closedir(d);
+        }
+        return n;
+    }
+    // Whether the phone's RTP port is bound (by phonecore: the test binds it
+    // a moment itself to see).
+    bool PairBound() const
+    {
+        EXPECT_NE(PhoneRtpPort(Log()), 0) << "the log tells no RTP port";
+        int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(PhoneRtpPort(Log()));
+        inet_pton(AF_INET, ip_.c_str(), &a.sin_addr);
+        const bool bound = bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0;
+        close(fd);
+        return bound;
+    }
+    // phonecore's CPU time so far, in seconds.
+    double CpuSeconds() const
+    {
+        std::string stat;
+        std::ifstream in("/proc/" + std::to_string(phonecore_) + "/stat");
+        std::getline(in, stat);
+        const size_t close = stat.rfind(')');
+        std::istringstream rest(close == std::string::npos ? "" : stat.substr(close + 2));
+        std::string field;
+        unsigned long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; i++) {
+            if (i == 14)
+                utime = strtoull(field.c_str(), nullptr, 10);
+            if (i == 15)
+                stime = strtoull(field.c_str(), nullptr, 10);
+        }
+        return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+    }
+};
+
+// 5,000 packets in a second from a stranger to the pair the phone's INVITE
+// named, before baresip answers: the call's sound is baresip's from its
+// start, none of the stranger's.
+TEST_F(CallPairTest, AFloodBeforeTheAnswerIsNeverHeard)
+{
+    Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), "");
+    ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "200 OK"); })) << peer.out();
+    Keys("202");
+    ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Incoming call"); })) << peer.out();
+    ASSERT_TRUE(PairBound()) << "the pair is open as the INVITE goes out";
+    const double cpuBefore = CpuSeconds();
+    Stranger flood("127.0.0.9", ip_, PhoneRtpPort(Log()), 100, 5000);
+    ASSERT_TRUE(WaitFor([&] { return flood.done(); }, 10));
+    const double cpuFlood = CpuSeconds() - cpuBefore;
+    const std::string speaker = Audio("speaker.wav");
+    const double from = Seconds(speaker);
+    ASSERT_TRUE(peer.command("accept")) << peer.out();
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Seconds(speaker) > from + 4; }, 20)) << speaker;
+    const std::string dspLog = Board("dsp log");
+    ASSERT_TRUE(peer.hangUp()) << peer.out();
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
+
+    std::vector<int16_t> all;
+    ASSERT_TRUE(simdsp::ReadWav(speaker, all));
+    size_t loud = 0, heardStranger = 0;
+    for (size_t b = (size_t)(from * simdsp::kSampleRate); b + kBlock <= all.size(); b += kBlock) {
+        if (BlockDb(&all[b], kBlock) < kQuietDb)
+            continue;
+        loud++;
+        if (ToneShareDb(&all[b], kBlock, kStrangerHz) > -20)
+            heardStranger++;
+    }
+    printf("flood: %zu packets sent, phonecore's CPU meanwhile %.2f s\n", flood.sent(), cpuFlood);
+    EXPECT_EQ(flood.sent(), 5000u);
+    EXPECT_GT(loud, 100u) << "baresip's tone heard";
+    EXPECT_EQ(heardStranger, 0u) << "blocks of the speaker with the stranger's tone\n" << dspLog;
+    EXPECT_FALSE(Has(dspLog, "a new source")) << dspLog;
+    EXPECT_TRUE(Has(Log(), "RTP from 127.0.0.9:")) << "the phone says it dropped the flood";
+}
+
+// A call that fails before its ACK closes its pair as it ends: phonecore
+// holds as many descriptors as before it, and the port is free.
+TEST_F(CallPairTest, ACallFailingBeforeItsAckClosesItsPair)
+{
+    enum class End { Cancel, Busy, NoSuchUser };
+    const struct {
+        const char *name;
+        End end;
+    } rows[] = { { "the phone cancels", End::Cancel }, { "baresip is busy (486)", End::Busy },
+                 { "no such user (404)", End::NoSuchUser } };
+    Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), "");
+    ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "200 OK"); })) << peer.out();
+    // Idle, with the key tones' channel open.
+    Pause(1000);
+    const size_t before = Descriptors();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t idle = Count(Log(), "to [CALLFSM_STATE_IDLE]"), rung = Count(peer.out(), "Incoming call");
+        // 9 begins no user's number.
+        Keys(row.end == End::NoSuchUser ? "9" : "202");
+        if (row.end != End::NoSuchUser) {
+            ASSERT_TRUE(WaitFor([&] { return Count(peer.out(), "Incoming call") > rung; })) << peer.out();
+            EXPECT_TRUE(PairBound()) << "the pair is open while the call rings";
+            if (row.end == End::Cancel) {
+                EXPECT_EQ(Board("hook up"), "ok");
+                Pause(300);
+                EXPECT_EQ(Board("hook down"), "ok");
+            } else {
+                ASSERT_TRUE(peer.command("hangup")) << peer.out();
+            }
+        }
+        ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > idle; })) << Log();
+        EXPECT_TRUE(WaitFor([&] { return !PairBound(); }, 10)) << "the pair outlived its call";
+        EXPECT_TRUE(WaitFor([&] { return Descriptors() <= before; }, 10))
+            << "phonecore holds " << Descriptors() << " descriptors, " << before << " before the call";
+        // The error tone of a refused call runs out before the next.
+        Pause(4000);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// A stranger sending RTP to the phone's port beside a call, and how much
+// of its tone a stretch of audio holds.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "PhoneFixture.h"
+#include "simdsp/Audio.h"
+
+namespace e2e {
+
+// The phone's RTP port of its one call, as its log tells it at the start
+// (0: not told).
+inline uint16_t PhoneRtpPort(const std::string &log)
+{
+    const std::string key = "startRtpPort-";
+    const size_t at = log.find(key);
+    return at == std::string::npos ? 0 : (uint16_t)atoi(log.c_str() + at + key.size());
+}
+constexpr double kStrangerHz = 1000;
+constexpr uint32_t kStrangerSsrc = 0x5a5a5a5a;
+// The capture's filter of the far end's RTP to the phone (the phone's address
+// follows), a stranger's left out.
+inline const std::string kFarEndRtp = "rtp && !icmp && rtp.ssrc != 0x5a5a5a5a && ip.dst == ";
+
+// A stranger beside the call: RTP from ip (any port) to the phone's RTP
+// port phonePort, a loud 1000 Hz tone under its own source, `burst` packets every
+// 20 ms until it has sent `count` (0: until it is stopped).
+class Stranger {
+public:
+    Stranger(const std::string &ip, const std::string &phoneIp, uint16_t phonePort, size_t burst = 1, size_t count = 0)
+        : burst_(burst), count_(count)
+    {
+        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
+        bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        to_.sin_family = AF_INET;
+        to_.sin_port = htons(phonePort);
+        inet_pton(AF_INET, phoneIp.c_str(), &to_.sin_addr);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Stranger() { stop(); }
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+    size_t sent() const { return sent_; }
+    bool done() const { return done_; }
+
+private:
+    void run()
+    {
+        for (uint32_t seq = 0; !stop_ && (count_ == 0 || seq < count_); seq++) {
+            uint8_t p[12 + 160] = { 0x80, 0, (uint8_t)(seq >> 8), (uint8_t)seq };
+            const uint32_t ts = seq * 160;
+            p[4] = (uint8_t)(ts >> 24), p[5] = (uint8_t)(ts >> 16), p[6] = (uint8_t)(ts >> 8), p[7] = (uint8_t)ts;
+            p[8] = (uint8_t)(kStrangerSsrc >> 24), p[9] = (uint8_t)(kStrangerSsrc >> 16);
+            p[10] = (uint8_t)(kStrangerSsrc >> 8), p[11] = (uint8_t)kStrangerSsrc;
+            for (int i = 0; i < 160; i++)
+                p[12 + i] = simdsp::UlawEncode((int16_t)std::lround(12000 * std::sin(2 * M_PI * kStrangerHz * (ts + i) / 8000.0)));
+            if (sendto(fd_, p, sizeof p, 0, reinterpret_cast<const sockaddr *>(&to_), sizeof to_) > 0)
+                sent_++;
+            if ((seq + 1) % burst_ == 0)
+                Pause(20);
+        }
+        done_ = true;
+    }
+    const size_t burst_, count_;
+    std::atomic<bool> done_{ false };
+    int fd_ = -1;
+    sockaddr_in to_{};
+    std::atomic<bool> stop_{ false };
+    std::atomic<size_t> sent_{ 0 };
+    std::thread thread_;
+};
+
+// Level of a frequency in a block against the block's whole level, in dB
+// (Goertzel).
+double ToneShareDb(const int16_t *s, size_t n, double hz)
+{
+    const double w = 2 * M_PI * hz / simdsp::kSampleRate, c = 2 * std::cos(w);
+    double s1 = 0, s2 = 0, all = 0;
+    for (size_t i = 0; i < n; i++) {
+        const double s0 = s[i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+        all += (double)s[i] * s[i];
+    }
+    const double power = (s1 * s1 + s2 * s2 - c * s1 * s2) * 2 / (double)n;
+    return all <= 0 ? -200 : 10 * std::log10(std::max(power, 1e-9) / all);
+}
+
+}  // namespace e2e
