@@ -133,4 +133,7 @@ def take_address(address, info):
         raise locks.LockError("cannot hold the address lock of %s in %s: %s" % (address, LOCKS, e.strerror))
     finally:
         if guard is not None:
-            os.close(guard)
+            try:
+                os.close(guard)
+            except OSError:
+                pass  # (a read-only descriptor, freed all the same: the lock taken stands)

@@ -32,9 +32,10 @@ def alive(info):
     return bool(info) and info.get("start") is not None and start_time(info.get("pid", 0)) == info["start"]
 
 
-def open_lock(path):
+def open_lock(path, made=None):
     """A descriptor of the lock file at path: read-write where this user may
-    write it, else read-only; made (0644 whatever the umask) when missing."""
+    write it, else read-only; made (0644 whatever the umask) when missing,
+    and then told to made (a list) when given."""
     while True:
         try:
             return os.open(path, os.O_RDWR | os.O_CLOEXEC)
@@ -52,6 +53,8 @@ def open_lock(path):
             os.unlink(path)
             os.close(fd)
             raise
+        if made is not None:
+            made.append(path)
         return fd
 
 

@@ -37,8 +37,11 @@ class Output:
             return None
         p = select.poll()
         p.register(1, 0)
-        if not p.poll(0):
-            return None
+        try:
+            if not p.poll(0):
+                return None
+        except OSError:
+            return None  # (no line is lost for want of the answer)
         n = array.array("i", [0])
         try:
             fcntl.ioctl(1, termios.FIONREAD, n)
