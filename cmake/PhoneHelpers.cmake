@@ -5,7 +5,8 @@ include(GoogleTest)
 # phone_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|integration|gui [threads]]
 #                [ENV VAR=value ...] [TIMEOUT s] [LOCK resource] [CASE_TIMEOUT Suite.Case s ...])
 # Builds a GoogleTest binary and registers its cases with ctest. Every test
-# gets a fresh PHONE_ROOT from the fixture helpers, never the real /kolven.
+# gets a fresh PHONE_ROOT from the fixture helpers, never the real /kolven:
+# with PHONE_ROOT_REQUIRED set, a system path reached without one aborts.
 # Builds every test binary labelled "threads" (the thread sanitizer run).
 add_custom_target(threaded_tests)
 
@@ -45,7 +46,7 @@ function(phone_add_test)
   # The test's environment is compiled into the binary, so it holds however
   # the test is started (ctest, by hand, under a debugger).
   set(env PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR} PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR}
-      PHONE_BINARY_DIR=${CMAKE_BINARY_DIR} QT_QPA_PLATFORM=offscreen ${T_ENV})
+      PHONE_BINARY_DIR=${CMAKE_BINARY_DIR} QT_QPA_PLATFORM=offscreen PHONE_ROOT_REQUIRED=1 ${T_ENV})
   set(envsrc "// Generated: test environment.\n#include <cstdlib>\n#include <cstring>\n#include <string>\nnamespace {\nstruct TestEnv {\n    TestEnv()\n    {\n        static const char *const vars[] = {\n")
   foreach(kv IN LISTS env)
     string(REPLACE "\\" "\\\\" kv "${kv}")
@@ -102,7 +103,7 @@ function(phone_add_script_test)
   add_test(NAME ${T_NAME} COMMAND ${PHONE_TEST_ISOLATE} ${T_COMMAND})
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     SKIP_RETURN_CODE ${PHONE_TEST_SKIPPED} FIXTURES_REQUIRED ${PHONE_TEST_FIXTURE}
-    ENVIRONMENT "PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR};PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR};PHONE_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+    ENVIRONMENT "PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR};PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR};PHONE_BINARY_DIR=${CMAKE_BINARY_DIR};PHONE_ROOT_REQUIRED=1;${T_ENV}")
 endfunction()
 
 # phone_add_fuzzer(NAME name SOURCES ... [LIBS ...] CORPUS dir)

@@ -13,6 +13,16 @@ const char *SysRoot(void)
     return root ? root : "";
 }
 
+void SysRefuseHostPath(const char *sysPath)
+{
+    const char *required = getenv("PHONE_ROOT_REQUIRED");
+    if (!required || !required[0] || SysRoot()[0])
+        return;
+    fprintf(stderr, "phonesys: %s reached with no PHONE_ROOT set: it is this host's own path "
+                    "(PHONE_ROOT_REQUIRED is set; give the program a phone root)\n", sysPath);
+    abort();
+}
+
 int SysPathResolve(const char *sysPath, char *out, size_t outSize)
 {
     if (!out || outSize == 0)
@@ -20,6 +30,8 @@ int SysPathResolve(const char *sysPath, char *out, size_t outSize)
     out[0] = '\0';
     if (!sysPath)
         return 0;
+    if (sysPath[0] == '/')
+        SysRefuseHostPath(sysPath);
     const char *root = (sysPath[0] == '/') ? SysRoot() : "";
     size_t rootLen = strlen(root);
     /* A root given with a trailing slash must not double it. */

@@ -1,10 +1,49 @@
 """What the phone needs before it starts: the missing packages installed,
 its programs built."""
 import os
+import shutil
+import stat
 
-from . import follow, marked, procs, sudo, waiting
+from . import follow, locks, marked, sudo, waiting
 from .errors import Failed, Refused
 from .output import quoted
+
+# The build's programs the phone runs, in the build folder (factorytest:
+# ./run --production).
+PROGRAMS = {"dspimage": "platform/dsp/dspimage", "simboard": "platform/board/simboard",
+            "bootsplash": "tools/bootsplash/bootsplash", "deskui": "deskui/app/deskui",
+            "phonecore": "phonecore/core/phonecore", "factorytest": "factorytest/factorytest"}
+# The host's programs it runs, each with the package that has it (Xvfb:
+# without a display).
+HOST_PROGRAMS = (("sox", "sox"), ("/usr/sbin/kamailio", "kamailio"),
+                 ("/usr/sbin/kamcmd", "kamailio"), ("Xvfb", "xvfb"))
+
+
+def unusable(path):
+    """Why this user cannot run the program at path (None: it can): the
+    first folder on its way it cannot enter, or the program missing or not
+    executable for it, each with its owner and mode."""
+    def told(p, st):
+        return "%s of %s with mode %04o" % (p, locks.owner_name(p), stat.S_IMODE(st.st_mode))
+    parts = os.path.abspath(path).split(os.sep)
+    for n in range(2, len(parts) + 1):
+        p = os.sep.join(parts[:n])
+        try:
+            st = os.stat(p)
+        except FileNotFoundError:
+            return "%s is missing" % p
+        except PermissionError:
+            folder = os.path.dirname(p)
+            return "this user cannot enter the folder %s" % told(folder, os.stat(folder))
+        except OSError as e:
+            return "%s cannot be read (%s)" % (p, e.strerror)
+        if n < len(parts) and not stat.S_ISDIR(st.st_mode):
+            return "%s is not a folder" % p
+    if stat.S_ISDIR(st.st_mode):
+        return "%s is a folder" % path
+    if not os.access(path, os.X_OK):
+        return "this user may not run it: it is %s" % told(path, st)
+    return None
 
 
 class Build:
@@ -20,6 +59,50 @@ class Build:
             raise Refused("run: refused: %s is missing or unreadable: ./run installs the packages it names, so it"
                           " starts nothing: restore it (%s), or give RUN_BUILD a built folder to run as it is"
                           % (path, quoted("git", "-C", self.src, "checkout", "--", "deps.txt")))
+
+    def program(self, name):
+        return os.path.join(self.build, PROGRAMS[name])
+
+    def check_programs(self, production, display, given):
+        """Every program the phone runs is there for this user to run: the
+        build's (given: RUN_BUILD names the build, so a fault is refused
+        before anything starts; else the build just made them) and the
+        host's (with RUN_BUILD nothing installs them)."""
+        build = quoted(self.build)
+        for name in PROGRAMS:
+            if name == "factorytest" and not production:
+                continue
+            why = unusable(self.program(name))
+            if why is None:
+                continue
+            if given:
+                path = self.program(name)
+                if why.startswith("this user may not run it") and (os.geteuid() in (0, os.stat(path).st_uid)):
+                    fix = "make it executable (%s), or " % quoted("chmod", "+x", path)
+                elif why.startswith(path) and os.path.isfile(os.path.join(self.build, "build.ninja")):
+                    fix = "build it (%s), or " % quoted("cmake", "--build", self.build)
+                else:
+                    fix = ""
+                raise Refused("run: refused: RUN_BUILD=%s: its program %s cannot be run: %s; so it starts nothing: %s"
+                              "give RUN_BUILD a build folder with the phone's programs built for this user (cmake -S"
+                              " %s -B FOLDER && cmake --build FOLDER), or leave it unset (./run builds them)"
+                              % (build, PROGRAMS[name], why, fix, quoted(self.src)))
+            raise Failed("run: the build made no %s that this user can run (%s): build it by hand to see why (cmake"
+                         " --build %s)" % (self.program(name), why, build))
+        for program, package in HOST_PROGRAMS:
+            if program == "Xvfb" and display:
+                continue
+            found = shutil.which(program)
+            if found is not None:
+                continue
+            where = "" if os.path.isabs(program) else " in PATH"
+            install = quoted(*(["apt-get"] if os.geteuid() == 0 else ["sudo", "apt-get"]), "install", "-y", package)
+            if given:
+                raise Refused("run: refused: %s, which the phone runs, is not installed (no %s%s), and ./run with"
+                              " RUN_BUILD installs nothing, so it starts nothing: install it (%s), or leave RUN_BUILD"
+                              " unset (./run installs what deps.txt names)" % (package, program, where, install))
+            raise Failed("run: %s, which the phone runs, is still not installed (no %s%s): install it (%s)"
+                         % (package, program, where, install))
 
     def missing_packages(self):
         with open(os.path.join(self.src, "deps.txt")) as f:
@@ -106,7 +189,7 @@ class Build:
         if installer is not None and installer.poll() is None:
             self.say("run: the package installation ends first (a package manager stopped half-way leaves the"
                      " system's packages broken; Ctrl-C again stops ./run and leaves it running)")
-            self.follow_install(installer, lambda: procs.state.hurried)
+            self.follow_install(installer, lambda: self.children.wakeup.stop.hurried)
             if installer.poll() is None:
                 self.say("run: the package installation (pid %d) goes on by itself; the next ./run in this folder"
                          " waits for it" % installer.pid)

@@ -38,6 +38,7 @@ class Children:
         self.say = say
         self.wakeup = wakeup
         self.programs = []    # the phone's programs, in the order they started
+        self.logs = {}        # the log of every child started with one, by pid
         self.busy = None      # the build or a set-up step under way
         self.watcher = None
         self.watch_pipe = None
@@ -57,6 +58,8 @@ class Children:
             env = {k: v for k, v in env.items() if k != MARK_VAR}
 
         def record(proc):
+            if log:
+                self.logs[proc.pid] = log
             if name:
                 self.programs.append(Child(name, proc, log))
             if keep:
@@ -132,10 +135,11 @@ class Children:
             os.close(fd)
         return b"".join(out).decode(errors="replace")
 
-    def wait_for(self, check, seconds, paths, proc=None, name=None):
+    def wait_for(self, check, seconds, paths, proc=None, name=None, every=None):
         """Waits until check holds, woken as the files of paths change (or
-        the folders to hold them are made) and as a child ends (SIGCHLD);
-        False once seconds passed, or once proc ended when it has no name.
+        the folders to hold them are made), as a child ends (SIGCHLD) and
+        every so many seconds when given (for what no file shows); False
+        once seconds passed, or once proc ended when it has no name.
         A named proc, or one of the programs, that ends meanwhile stops
         ./run with a sentence naming it."""
         until = time.monotonic() + seconds
@@ -154,19 +158,20 @@ class Children:
                         raise Failed(ended(child.name, child.proc, child.log))
                 if time.monotonic() > until:
                     return check()
-                loop.wait(until - time.monotonic())
+                left = until - time.monotonic()
+                loop.wait(left if every is None else min(left, every))
 
     def log_of(self, proc):
-        return next((child.log for child in self.programs if child.proc is proc), None)
+        return self.logs.get(proc.pid)
 
-    def start_watcher(self, script, lock_file, fds, env):
+    def start_watcher(self, script, lock_file, fds):
         r, w = os.pipe2(os.O_CLOEXEC)
 
         def record(proc):
             self.watcher, self.watch_pipe = proc, w
         procs.start(["/usr/bin/python3", "-S", script, str(r), lock_file], record, None, pass_fds=[r] + list(fds),
                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                    start_new_session=True, env=env)
+                    start_new_session=True, env=self.env)
         os.close(r)
 
     def program(self, name):
@@ -201,7 +206,7 @@ class Children:
             self.wakeup.end(child.proc, child.name, self.say)
         splash()
         end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [], wake=self.wakeup.r,
-                        hurried=lambda: procs.state.hurried, tell=self.tell_marked)
+                        hurried=lambda: self.wakeup.stop.hurried, tell=self.tell_marked)
         if busy is not None:
             self.wakeup.end(busy, os.path.basename(str(busy.args[0])), self.say, group=True)
 
@@ -227,11 +232,13 @@ class Children:
 
 def last_line(log):
     """What a program's log says last, for a sentence about it."""
+    if log is None:
+        return "it has no log"
     try:
         with open(log, errors="replace") as f:
             lines = [line.strip() for line in f.read().splitlines() if line.strip()]
-    except (OSError, TypeError):
-        return "its log cannot be read"
+    except OSError as e:
+        return "its log %s cannot be read: %s" % (log, e.strerror)
     if lines:
         return "its log's last line: %s; see %s" % (lines[-1], log)
     return "its log %s is empty%s" % (log, full(log))

@@ -1,4 +1,6 @@
-"""How ./run ends before its time: a signal, a failure, a refusal."""
+"""How ./run ends before its time: a signal, a failure, a refusal; and
+files written so that a failure names the file."""
+import os
 
 
 class Stop(BaseException):
@@ -19,3 +21,26 @@ class Failed(Exception):
 
 class Refused(Exception):
     """./run refuses before it has started anything."""
+
+
+def named(error, path):
+    """An OSError that names the file it came from."""
+    if isinstance(error, OSError) and not error.filename:
+        return OSError(error.errno, error.strerror, path)
+    return error
+
+
+def write_file(path, data, mode=0o644):
+    """A file at path made anew with data (text or bytes); a failure, a
+    full file system too, names the file."""
+    data = data.encode() if isinstance(data, str) else data
+    try:
+        fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC, mode)
+        try:
+            view = memoryview(data)
+            while view:
+                view = view[os.write(fd, view):]
+        finally:
+            os.close(fd)
+    except OSError as e:
+        raise named(e, path) from None

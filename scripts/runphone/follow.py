@@ -6,7 +6,7 @@ import re
 import signal
 import time
 
-from . import procs
+from . import errors, procs
 
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
@@ -71,6 +71,7 @@ class Warnings:
     def __init__(self, say, path=None, showing=False):
         self.say, self.showing = say, showing
         self.lines = []
+        self.path = path
         self.file = open(path, "w") if path else None
 
     def pick(self, log, line):
@@ -81,8 +82,11 @@ class Warnings:
         with procs.blocked():
             self.lines.append(text)
             if self.file is not None:
-                self.file.write(text + "\n")
-                self.file.flush()
+                try:
+                    self.file.write(text + "\n")
+                    self.file.flush()
+                except OSError as e:
+                    raise errors.named(e, self.path) from None
             if self.showing:
                 self.say(text)
 

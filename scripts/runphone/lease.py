@@ -84,7 +84,7 @@ def own_lock_dir():
                             " (sudo rm -rf -- %s)" % (lock_folder_text(mine, st), mine))
         return mine
     except OSError as e:
-        raise locks.LockError("cannot make the lock folder %s: %s" % (getattr(e, "filename", None) or mine, e.strerror))
+        raise locks.failed("cannot make the lock folder %s" % (getattr(e, "filename", None) or mine), e) from None
 
 
 def take_address(address, info):
@@ -115,10 +115,7 @@ def take_address(address, info):
             if held:
                 return None, locks.read_info(path) or {}
             if held is False and (int(name) == os.getuid() or os.getuid() == 0):
-                try:
-                    os.unlink(path)
-                except OSError:
-                    pass
+                locks.drop_held(path, 0, held=True)
         lock = locks.LockFile(address_lock_path(address))
         try:
             if not lock.take():
@@ -130,7 +127,7 @@ def take_address(address, info):
             raise
         return lock, None
     except OSError as e:
-        raise locks.LockError("cannot hold the address lock of %s in %s: %s" % (address, LOCKS, e.strerror))
+        raise locks.failed("cannot hold the address lock of %s in %s" % (address, LOCKS), e) from None
     finally:
         if guard is not None:
             try:

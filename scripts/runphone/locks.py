@@ -5,31 +5,64 @@ Lock files are 0644 and held with flock on whatever descriptor this user
 may open (flock holds on a read-only one too), and a file that is there is
 never opened with O_CREAT: another user's lock file in a sticky folder
 (fs.protected_regular) is tested, never made anew."""
+import errno
 import fcntl
 import json
 import os
 import pwd
-import signal
-import threading
+import time
+
+from . import waiting
 
 
 class LockError(Exception):
     """A lock file or folder that cannot be made or opened; its text says
-    which and why."""
+    which and why. full: its file system is full."""
+
+    def __init__(self, text, full=False):
+        super().__init__(text)
+        self.full = full
 
 
-def start_time(pid):
-    """The process's start time (clock ticks since boot), or None when it is gone."""
+def failed(text, error):
+    """The LockError of an OSError: text, then why."""
+    full = error.errno in (errno.ENOSPC, errno.EDQUOT)
+    return LockError("%s: %s%s" % (text, error.strerror, ": the file system there is full" if full else ""), full)
+
+
+def start_time(pid, running=False):
+    """The process's start time (clock ticks since boot), or None when it is
+    gone (running: also when it has ended and is not yet reaped, a zombie)."""
     try:
         with open("/proc/%d/stat" % pid, "rb") as f:
-            return int(f.read().rsplit(b")", 1)[1].split()[19])
+            fields = f.read().rsplit(b")", 1)[1].split()
+        if running and fields[0] in (b"Z", b"X"):
+            return None
+        return int(fields[19])
     except (OSError, IndexError, ValueError):
         return None
 
 
 def alive(info):
-    """Whether the process a holder record names still runs."""
-    return bool(info) and info.get("start") is not None and start_time(info.get("pid", 0)) == info["start"]
+    """Whether the process a holder record names still runs (one that has
+    ended, a zombie too, does not)."""
+    return bool(info) and info.get("start") is not None and start_time(info.get("pid", 0), True) == info["start"]
+
+
+def held_record(path):
+    """The record of the lock file at path while another process holds its
+    lock ({} while it is not written yet); None while none holds it."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+    except OSError:
+        return None
+    try:
+        fcntl.flock(fd, fcntl.LOCK_SH | fcntl.LOCK_NB)
+        return None
+    except BlockingIOError:
+        return read_info(path) or {}
+    finally:
+        os.close(fd)
 
 
 def open_lock(path, made=None):
@@ -141,33 +174,29 @@ def read_info(path):
         return None
 
 
-def lock_within(fd, seconds):
-    """Takes fd's lock, waiting at most seconds for its holder to let it go
-    (woken by the lock itself, bounded by a timer signal); whether it was
-    taken."""
-    try:
-        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        return True
-    except BlockingIOError:
-        pass
-    if seconds <= 0 or threading.current_thread() is not threading.main_thread():
-        return False
-
-    def expired(*_):
-        raise TimeoutError
-    old = signal.signal(signal.SIGALRM, expired)
-    try:
-        signal.setitimer(signal.ITIMER_REAL, seconds)
-        fcntl.flock(fd, fcntl.LOCK_EX)
-        return True
-    except TimeoutError:
-        return False
-    finally:
-        signal.setitimer(signal.ITIMER_REAL, 0)
-        signal.signal(signal.SIGALRM, old)
+def lock_within(fd, seconds, wakeup=None):
+    """Takes fd's lock, waiting at most seconds for its holder to let it go,
+    through the run's one wait (wakeup) when given: woken as a descriptor of
+    the file is closed (a holder lets the lock go with its last one);
+    whether it was taken."""
+    until = time.monotonic() + seconds
+    with waiting.Loop(wakeup, poll=0.1, events=waiting.Inotify.CLOSED) as loop:
+        loop.add("/proc/self/fd/%d" % fd)
+        closed = False
+        while True:
+            try:
+                fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return True
+            except BlockingIOError:
+                pass
+            left = until - time.monotonic()
+            if left <= 0:
+                return False
+            # The close comes just before the lock is let go: a short turn then.
+            closed = loop.wait(min(left, 0.02) if closed else left)
 
 
-def wait_free(path, seconds):
+def wait_free(path, seconds, wakeup=None):
     """Waits until the lock file at path is let go, at most seconds;
     whether it was (one that is gone is)."""
     try:
@@ -175,15 +204,21 @@ def wait_free(path, seconds):
     except OSError:
         return True
     try:
-        return lock_within(fd, seconds)
+        return lock_within(fd, seconds, wakeup)
     finally:
         os.close(fd)
 
 
-def drop_held(path, wait):
-    """Removes a lock file once it can be held, waiting at most wait
-    seconds for its holder (which may still be ending): whether it was
-    removed."""
+def drop_held(path, wait, held=False):
+    """Removes a stale lock file once it can be held (held: this process
+    holds it already), waiting at most wait seconds for its holder (which
+    may still be ending): whether it was removed."""
+    if held:
+        try:
+            os.unlink(path)
+            return True
+        except OSError:
+            return False
     try:
         fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
     except OSError:
@@ -193,7 +228,7 @@ def drop_held(path, wait):
             return False
         os.unlink(path)
         return True
-    except (OSError, TimeoutError):
+    except OSError:
         return False
     finally:
         os.close(fd)
@@ -201,9 +236,12 @@ def drop_held(path, wait):
 
 def owner_name(path):
     try:
-        uid = os.lstat(path).st_uid
+        return user_name(os.lstat(path).st_uid)
     except OSError:
         return "?"
+
+
+def user_name(uid):
     try:
         return pwd.getpwuid(uid).pw_name
     except KeyError:

@@ -94,12 +94,5 @@ def end_run(info, holder=False):
         queue = queuekey.remove_queue(info["queue_key"])
         lock = queuekey.drop_queue_key(info["queue_key"])
     if info.get("address"):
-        path = lease.address_lock_path(info["address"])
-        if holder:
-            try:
-                os.unlink(path)
-            except OSError:
-                pass
-        else:
-            locks.drop_held(path, 0)
+        locks.drop_held(lease.address_lock_path(info["address"]), 0, held=holder)
     return pids, queue, lock

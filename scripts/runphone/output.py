@@ -24,7 +24,9 @@ class Output:
 
     def __init__(self):
         self.fds = [1]
-        self.fallback = None
+        self.fallback = None   # run.out, once the log folder is made
+        self.tty_tried = False
+        self.fallback_tried = False
         try:
             self.pipe = stat.S_ISFIFO(os.fstat(1).st_mode)
         except OSError:
@@ -55,7 +57,12 @@ class Output:
         if lost is not None:
             self.fds = self.next_fds()
             data = lost + data
-        while self.fds:
+        while True:
+            if not self.fds:
+                # Lost output: the next places (run.out once there is one).
+                self.fds = self.next_fds()
+                if not self.fds:
+                    return
             try:
                 view = memoryview(data)
                 while view:
@@ -65,23 +72,34 @@ class Output:
                 return
             except OSError:
                 self.fds.pop(0)
-                if not self.fds:
-                    self.fds = self.next_fds()
+
+    def settle(self, seconds=0.1):
+        """Before the stop's lines: a pipe's reader that the same Ctrl-C
+        ends (tee) is given a moment to go, so that it reads none of them
+        as it dies."""
+        if not (self.pipe and self.fds and self.fds[0] == 1):
+            return
+        p = select.poll()
+        p.register(1, select.POLLERR)  # (a pipe's writer has it once its reader is gone)
+        p.poll(seconds * 1000)
 
     def next_fds(self):
-        if self.fallback is None:
-            return []
-        fallback, self.fallback = self.fallback, None
+        """The places not tried yet: the terminal at once, run.out once the
+        log folder is made."""
         fds = []
-        try:
-            fds.append(os.open("/dev/tty", os.O_WRONLY | os.O_NOCTTY | os.O_CLOEXEC))
-        except OSError:
-            pass
-        try:
-            os.makedirs(os.path.dirname(fallback), exist_ok=True)
-            fds.append(os.open(fallback, os.O_WRONLY | os.O_APPEND | os.O_CREAT | os.O_CLOEXEC, 0o644))
-        except OSError:
-            pass
+        if not self.tty_tried:
+            self.tty_tried = True
+            try:
+                fds.append(os.open("/dev/tty", os.O_WRONLY | os.O_NOCTTY | os.O_CLOEXEC))
+            except OSError:
+                pass
+        if self.fallback is not None and not self.fallback_tried:
+            self.fallback_tried = True
+            try:
+                os.makedirs(os.path.dirname(self.fallback), exist_ok=True)
+                fds.append(os.open(self.fallback, os.O_WRONLY | os.O_APPEND | os.O_CREAT | os.O_CLOEXEC, 0o644))
+            except OSError:
+                pass
         return fds
 
     def say_error(self, text):

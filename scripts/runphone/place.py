@@ -16,9 +16,11 @@ from .output import quoted
 
 MARK = ".made-by-run"
 LOCK = ".run.lock"
-# The Unix sockets the phone makes in its folder: the board's and the PBX
-# stand-in's control socket; a socket's path holds at most 107 bytes.
-SOCKETS = ("tmp/simboard/devio.sock", "tmp/simboard/control.sock", "pbx/kamailio.ctl")
+# The Unix sockets the phone makes in its folder: the board's, its control
+# socket and the PBX stand-in's control socket; a socket's path holds at
+# most 107 bytes.
+BOARD_SOCKET = "tmp/simboard/devio.sock"
+SOCKETS = (BOARD_SOCKET, "tmp/simboard/control.sock", "pbx/kamailio.ctl")
 SOCKET_PATH_MAX = 108
 
 
@@ -60,6 +62,11 @@ def in_the_way(folder, keep):
     if keep not in way and os.path.lexists(keep) and not os.access(keep, os.W_OK):
         way.append(keep)
     return way
+
+
+def free_locks(error):
+    """The way out of a lock folder on a full file system."""
+    return ": free some kB on the file system of %s" % lease.LOCKS if error.full else ""
 
 
 class Place:
@@ -128,8 +135,10 @@ class Place:
         try:
             queuekey.check_key_lock_dir()
         except locks.LockError as e:
+            made = " (or make it: %s)" % quoted("mkdir", "-p", queuekey.key_lock_dir()) if not os.path.lexists(
+                queuekey.key_lock_dir()) else ""
             raise Refused("run: refused: %s: ./run keeps the GUI queue key's lock file there, so it starts nothing:"
-                          " set TMPDIR to a folder you can write in, or unset it" % e)
+                          " set TMPDIR to a folder you can write in%s, or unset it" % (e, made))
         folder, what = self.folder, "the second phone's folder" if self.second else "the phone's folder"
         if not os.path.lexists(folder):
             return
@@ -156,21 +165,34 @@ class Place:
         line = quoted(self.command, *args)
         return ("RUN_ROOT=%s " % quoted(root) + line) if root else line
 
+    @staticmethod
+    def runs(holder):
+        """Whether the holder a lock's record names runs and is not done."""
+        return locks.alive(holder) and holder.get("state") != "stopped"
+
     def holder_text(self, holder):
         doing = {"installing": "is installing packages for the phone there",
                  "building": "is building the phone's programs for it",
                  "starting": "is starting the phone there",
                  "running": "runs the phone there",
-                 "stopping": "is stopping the phone there"}.get(holder.get("state"), "runs the phone there")
+                 "stopping": "is stopping the phone there"}.get(holder.get("state"), "holds it")
         pid = holder.get("pid")
+        try:
+            uid = os.stat("/proc/%d" % pid).st_uid
+        except OSError:
+            uid = os.geteuid()
         if holder.get("state") == "stopping":
             advice = "it ends within seconds: start this one again then"
+        elif uid != os.geteuid() and os.geteuid() != 0:
+            # Another user's: only its user (or root) can stop it or join it.
+            advice = "ask %s, whose it is, to stop it, or give this one another folder (%s)" % (
+                locks.user_name(uid), self.run_line(root="folder"))
         else:
             advice = "stop that one first (Ctrl-C in its terminal, or kill %d)" % pid
             if not self.second:
                 other = "give this one another folder (%s)" % self.run_line(root="folder")
-                second = locks.read_info(os.path.join(self.first + "2", LOCK))
-                if holder.get("what") == "./run" and not locks.alive(second):
+                second = locks.held_record(os.path.join(self.first + "2", LOCK))
+                if holder.get("what") == "./run" and not (second is not None and self.runs(second)):
                     root = self.first if self.typed_root else None
                     advice += ", %s, or start a second phone beside it (%s)" % (
                         other, self.run_line("--second-phone", root=root))
@@ -185,8 +207,9 @@ class Place:
         queue and key lock removed, its installation waited for."""
         folder = self.folder
         if os.path.isdir(folder):
-            holder = locks.read_info(os.path.join(folder, LOCK))
-            if locks.alive(holder):
+            # The lock first: a record is believed only while it is held.
+            holder = locks.held_record(os.path.join(folder, LOCK))
+            if holder is not None and self.runs(holder):
                 raise Refused(self.holder_text(holder))
             self.refuse_in_the_way(in_the_way(folder, LOCK))
         top = folder
@@ -213,10 +236,13 @@ class Place:
                 if lock.take():
                     break
                 holder = lock.read()
-                if locks.alive(holder):
+                if self.runs(holder):
                     lock.close()
                     raise Refused(self.holder_text(holder))
-                left = marked.marked(holder["mark"]) if holder and holder.get("mark") else []
+                # One that stopped lets its lock go by itself; one that was
+                # killed leaves its marked programs.
+                left = marked.marked(holder["mark"]) if holder and holder.get("mark") and \
+                    holder.get("state") != "stopped" else []
                 if time.monotonic() >= until:
                     lock.close()
                     raise Refused("run: refused: %s is still held by %s, which was killed; what it left did not end"
@@ -228,7 +254,7 @@ class Place:
                     marked.end_marked(holder["mark"])
                 elif holder is not None:
                     # What held it is ending: the lock itself wakes the wait.
-                    locks.lock_within(lock.fd, until - time.monotonic())
+                    locks.lock_within(lock.fd, until - time.monotonic(), self.wakeup)
                 else:
                     # Taken a moment ago: its run names itself next.
                     loop.wait(until - time.monotonic())
@@ -302,7 +328,7 @@ class Place:
         try:
             lease.own_lock_dir()
         except locks.LockError as e:
-            raise Refused("run: refused: %s; this one makes nothing and starts nothing" % e)
+            raise Refused("run: refused: %s; this one makes nothing and starts nothing%s" % (e, free_locks(e)))
 
     def check_sockets(self):
         """The Unix sockets the phone makes in its folder fit in a socket
@@ -321,14 +347,21 @@ class Place:
         given = os.environ.get("RUN_ADDRESS")
         if not given:
             return
+        loopback = ipaddress.IPv4Network("127.0.0.0/8")
         try:
-            loopback = ipaddress.IPv4Address(given).is_loopback
+            address = ipaddress.IPv4Address(given)
         except ValueError:
-            loopback = False
-        if not loopback:
-            raise Refused("run: refused: RUN_ADDRESS=%s is not an IPv4 loopback address (127.x.y.z); this one makes"
-                          " nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a free address) or give"
-                          " one such as 127.0.0.2" % quoted(given))
+            address = None
+        if address is None or address not in loopback:
+            why = "is not an IPv4 loopback address (127.x.y.z)"
+        elif address == loopback.broadcast_address:
+            why = "is the loopback range's broadcast address, where no phone can be reached"
+        elif address == loopback.network_address:
+            why = "is the loopback range's network address, where no phone can be reached"
+        else:
+            return
+        raise Refused("run: refused: RUN_ADDRESS=%s %s; this one makes nothing and starts nothing: leave RUN_ADDRESS"
+                      " unset (./run takes a free address) or give one such as 127.0.0.2" % (quoted(given), why))
 
     def lease_address(self):
         """A loopback address no running phone of this host uses, held for
@@ -350,12 +383,13 @@ class Place:
                     lock, holder = lease.take_address(address, self.holder_facts())
                     self.address_lock = lock
             except locks.LockError as e:
-                raise Refused("run: refused: %s: ./run holds its loopback address there, so it starts nothing" % e)
+                raise Refused("run: refused: %s; ./run holds its loopback address there, so it starts nothing%s"
+                              % (e, free_locks(e)))
             if lock or not given or not holder or locks.alive(holder) or time.monotonic() >= until:
                 break
             # A killed run's watcher is ending its programs: until it lets
             # the lock go.
-            locks.wait_free(lease.address_lock_path(address), until - time.monotonic())
+            locks.wait_free(lease.address_lock_path(address), until - time.monotonic(), self.wakeup)
         if lock is None:
             if given:
                 by = "%s in %s" % (self.holder_name(holder), holder.get("folder", "?")) if holder else \
@@ -371,8 +405,6 @@ class Place:
         self.address = address
         self.lock.write(self.record())
         return True
-
-        raise Failed("run: no free loopback address for the phone")
 
     def make_folder(self):
         """Made anew: all but the lock this run holds."""

@@ -20,9 +20,6 @@ class StopState:
         self.hurried = False
 
 
-state = StopState()
-
-
 def status(signum):
     """The exit status of a program a signal stopped, as a shell gives it."""
     return 128 + int(signum)

@@ -6,10 +6,11 @@ import json
 import os
 import re
 
-from . import follow
+from . import follow, queuekey
 from .children import last_line
-from .errors import Failed
+from .errors import Failed, write_file
 from .output import quoted
+from .place import BOARD_SOCKET
 
 MAC1, MAC2 = "02:00:00:00:00:01", "02:00:00:00:00:02"
 QT_LEVELS = ("%{if-debug}Debug: %{endif}%{if-info}Info: %{endif}%{if-warning}Warning: %{endif}"
@@ -33,10 +34,11 @@ module_app		menu.so
 
 
 class Programs:
-    def __init__(self, src, build, place, children, say, loop, tls=False, production=False):
-        self.src, self.build, self.place, self.children, self.say = src, build, place, children, say
+    def __init__(self, src, program, place, children, say, loop, tls=False, production=False):
+        self.src, self.place, self.children, self.say = src, place, children, say
+        self.program = program  # the path of the build's program of a name (Build.program)
         self.loop = loop      # the run's one wait: woken by a signal, a child's end or a log
-        self.env = dict(children.env)  # the programs' environment
+        self.env = children.env  # the programs' environment (DISPLAY and XDG_RUNTIME_DIR added)
         self.splash = None    # the boot splash while it runs
         self.tls, self.production = tls, production
         self.xvfb = False
@@ -46,6 +48,7 @@ class Programs:
         self.bs = self.bsdir = None
         self.audio = None
         self.panel = None
+        self.tones = []       # (sox making a tone, the tone's file)
 
     def start_all(self):
         """From the prepared folder to the phone's programs started."""
@@ -56,10 +59,10 @@ class Programs:
         self.start_pbx()
         # The run-mode file as a phone leaves the factory with it: the bound
         # phone (1); ./run --production stores production (3).
-        with open(os.path.join(self.place.folder, "kolven", "config", "Firmware.cnfg"), "w") as f:
-            f.write("<?xml version='1.0' encoding='ISO-8859-1' ?>\n<!--<Bound IP-Phone = 1 >-->\n"
-                    "<!--<Normal IP-Phone = 2 >-->\n<IPPHONE_FIRMWARE_CONFIG>\n<IPPHONE_FIRMWARE>%d"
-                    "</IPPHONE_FIRMWARE>\n</IPPHONE_FIRMWARE_CONFIG>\n" % (3 if self.production else 1))
+        write_file(os.path.join(self.place.folder, "kolven", "config", "Firmware.cnfg"),
+                   "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<!--<Bound IP-Phone = 1 >-->\n"
+                   "<!--<Normal IP-Phone = 2 >-->\n<IPPHONE_FIRMWARE_CONFIG>\n<IPPHONE_FIRMWARE>%d"
+                   "</IPPHONE_FIRMWARE>\n</IPPHONE_FIRMWARE_CONFIG>\n" % (3 if self.production else 1))
         script = self.boot_splash()
         self.production_mode(script)
         self.start_phone()
@@ -83,19 +86,22 @@ class Programs:
             os.makedirs(os.path.join(root, sub), exist_ok=True)
         self.place.hold_queue_key()
         # The voice DSP's firmware image, downloaded by phonecore's media start-up.
-        self.step([os.path.join(self.build, "platform", "dsp", "dspimage"),
+        self.step([self.program("dspimage"),
                    os.path.join(root, "kolven", "vopp", "494E003ce4.680.00")], "dspimage")
-        # The microphones of the phone's speech paths: a 1 kHz sine.
+        # The microphones of the phone's speech paths (a 1 kHz sine) and
+        # baresip's (440 Hz), made beside the start.
         self.audio = os.path.join(root, ".standin", "audio")
         os.makedirs(self.audio, exist_ok=True)
         for path in ("handset", "speaker", "headset"):
-            self.step(["sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1",
-                       os.path.join(self.audio, path + "-mic.wav"), "synth", "10", "sin", "1000", "vol", "0.3"], "sox")
+            self.tone(os.path.join(self.audio, path + "-mic.wav"), 10, 1000)
+        if not self.place.second:
+            self.bs = os.path.join(self.place.folder, "baresip")
+            os.makedirs(self.bs, exist_ok=True)
+            self.tone(os.path.join(self.bs, "tone440.wav"), 300, 440)
         # Debug settings as the GUI writes them (debug.cnfg, version 2):
         # enabled, local log, port 514, its categories.
-        with open(os.path.join(root, "kolven", "config", "BoundSipPhone", "debug.cnfg"), "wb") as f:
-            f.write(bytes([2, 1] + [0] * 17 + [2, 2, 0x1f, 0]))
-        self.env.update(PHONE_ROOT=root, PHONE_TOOLS_DIR=os.path.join(self.src, "platform", "tools"))
+        write_file(os.path.join(root, "kolven", "config", "BoundSipPhone", "debug.cnfg"),
+                   bytes([2, 1] + [0] * 17 + [2, 2, 0x1f, 0]))
         # Qt's runtime folder, when none is set, in the run's folder (else
         # Qt makes one in TMPDIR and leaves it there).
         if not self.env.get("XDG_RUNTIME_DIR"):
@@ -104,10 +110,27 @@ class Programs:
             os.chmod(runtime, 0o700)
             self.env["XDG_RUNTIME_DIR"] = runtime
 
+    def tone(self, path, seconds, hz):
+        """A sine's WAV file made by sox beside the start (tones_made waits)."""
+        log = os.path.join(self.place.logs, "sox-%s.log" % os.path.basename(path))
+        self.spawn(["sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1", path, "synth", str(seconds), "sin",
+                    str(hz), "vol", "0.3"], log=log, keep=lambda proc: self.tones.append((proc, path)))
+
+    def tones_made(self):
+        """The tones made, or a sentence for the one sox could not make."""
+        for proc, path in self.tones:
+            rc = self.children.wakeup.wait_proc(proc)
+            if rc != 0:
+                raise Failed("run: sox could not make %s (status %d; %s)" % (
+                    path, rc, last_line(self.children.log_of(proc))))
+        self.tones = []
+
     def start_board(self):
-        proc = self.start("simboard", [os.path.join(self.build, "platform", "board", "simboard")])
-        sock = os.path.join(self.place.folder, "tmp", "simboard", "devio.sock")
-        self.children.wait_for(lambda: os.path.exists(sock), 10, [sock], proc, "simboard")
+        proc = self.start("simboard", [self.program("simboard")])
+        sock = os.path.join(self.place.folder, BOARD_SOCKET)
+        if not self.children.wait_for(lambda: os.path.exists(sock), 10, [sock], proc, "simboard"):
+            raise Failed("run: simboard runs but did not make its socket %s within 10 s (%s)" % (
+                sock, last_line(self.log("simboard"))))
 
     def start_pbx(self):
         pbx = os.path.join(self.src, "tests", "peers", "pbx", "pbx.py")
@@ -116,8 +139,7 @@ class Programs:
             rc, out = self.children.capture(["/usr/bin/python3", pbx, "--join", self.place.first, "--root",
                                              self.place.folder, "--lease", self.place.address, "--mac", MAC2],
                                             env=self.env)
-            with open(self.log("pbx"), "w") as f:
-                f.write(out)
+            write_file(self.log("pbx"), out)
             if rc != 0:
                 raise Failed(out.rstrip())
             self.pbx = self.read_json(os.path.join(self.place.first, "pbx", "pbx.json"))
@@ -135,25 +157,18 @@ class Programs:
         self.pbx = self.read_json(ready)
         self.site = {"root": self.pbx["www"], "record": self.pbx["record"]}
         # A plain SIP phone to call this one from: baresip as user 202, a
-        # 440 Hz sine as its microphone, what it hears dumped to WAV in its
-        # folder; its password only in the 0600 accounts.
-        self.bs = os.path.join(self.place.folder, "baresip")
-        os.makedirs(self.bs, exist_ok=True)
-        self.step(["sox", "-D", "-n", "-r", "8000", "-b", "16", "-c", "1",
-                   os.path.join(self.bs, "tone440.wav"), "synth", "300", "sin", "440", "vol", "0.3"], "sox")
+        # 440 Hz sine as its microphone (prepare), what it hears dumped to
+        # WAV in its folder; its password only in the 0600 accounts.
         # A value in baresip's configuration ends at white space: with some
         # in the folder's path its files are named from the folder, which
         # the printed command then enters.
         self.bsdir = "." if re.search(r"\s", self.bs) else self.bs
-        with open(os.path.join(self.bs, "config"), "w") as f:
-            f.write(BARESIP_CONFIG.format(dir=self.bsdir))
+        write_file(os.path.join(self.bs, "config"), BARESIP_CONFIG.format(dir=self.bsdir))
         with open(os.path.join(self.place.folder, "pbx", "peer.pw")) as f:
             password = f.read().strip()
         peer = self.pbx["peer_user"]
-        fd = os.open(os.path.join(self.bs, "accounts"), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-        with os.fdopen(fd, "w") as f:
-            f.write('"Softphone %s" <sip:%s@127.0.0.1:%s;transport=udp>;auth_pass=%s;regint=600\n'
-                    % (peer, peer, self.pbx["sip_port"], password))
+        write_file(os.path.join(self.bs, "accounts"), '"Softphone %s" <sip:%s@127.0.0.1:%s;transport=udp>;auth_pass=%s;'
+                   'regint=600\n' % (peer, peer, self.pbx["sip_port"], password), 0o600)
 
     @staticmethod
     def read_json(path):
@@ -172,7 +187,7 @@ class Programs:
             except FileNotFoundError:
                 return []
         before = len(scripts())
-        splash = self.spawn([os.path.join(self.build, "tools", "bootsplash", "bootsplash")],
+        splash = self.spawn([self.program("bootsplash")],
                             log=self.log("bootsplash"), append=True, keep=self.keep_splash)
         self.children.wait_for(lambda: len(scripts()) > before, 30, [tools], splash, "bootsplash")
         found = scripts()[before:]
@@ -257,26 +272,28 @@ class Programs:
 
     def start_station(self):
         env = dict(self.env, QT_MESSAGE_PATTERN=QT_LEVELS + "%{if-category}%{category}: %{endif}%{message}")
-        return self.spawn([os.path.join(self.build, "factorytest", "factorytest")],
+        return self.spawn([self.program("factorytest")],
                           log=self.log("factorytest"), append=True, name="factorytest", usr1_blocked=True, env=env)
 
     def start_phone(self):
-        deskui = os.path.join(self.build, "deskui", "app", "deskui")
-        if not os.access(deskui, os.X_OK):
-            raise Failed("run: %s is not built, so the phone has no GUI: build it (cmake --build %s), or give RUN_BUILD"
-                         " a build folder that holds it" % (deskui, quoted(self.build)))
         self.ensure_display()
         # SIGUSR1 (the screenshot) waits until its handler is in place.
-        self.deskui = self.start("deskui", [deskui], usr1_blocked=True)
+        self.deskui = self.start("deskui", [self.program("deskui")], usr1_blocked=True)
         # phonecore reads the device settings deskui keeps once, at its
         # start: let deskui write them first.
+        # It attaches to the GUI's queue at its start, else tries again
+        # seconds later: once deskui has made it.
         cfg = os.path.join(self.place.folder, "kolven", "config", "BoundSipPhone")
         kept = [os.path.join(cfg, n + ".cnfg") for n in ("volume", "ringer", "display", "accessories")]
-        self.children.wait_for(lambda: all(os.path.exists(path) for path in kept), 10, kept, self.deskui, "deskui")
+        if not self.children.wait_for(lambda: all(os.path.exists(path) for path in kept) and queuekey.queue_id(
+                self.place.key) is not None, 10, kept + [self.log("deskui")], self.deskui, "deskui", every=0.05):
+            raise Failed("run: deskui runs but has not made its device settings and message queue within 10 s (%s)"
+                         % last_line(self.log("deskui")))
+        self.tones_made()
         self.start_phonecore()
         self.say("run: simboard, deskui, phonecore and the PBX stand-in started in %s; their logs in %s (phonecore's"
                  " debug log: kolven/ramdisk/debugLogFile); Ctrl-C stops" % (self.place.folder, self.place.logs))
 
     def start_phonecore(self, append=False):
-        self.spawn([os.path.join(self.build, "phonecore", "core", "phonecore")], log=self.log("phonecore"),
+        self.spawn([self.program("phonecore")], log=self.log("phonecore"),
                    append=append, name="phonecore")

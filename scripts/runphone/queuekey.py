@@ -2,8 +2,8 @@
 a lock file in TMPDIR (or /tmp) as the test roots hold theirs, and the
 System V message queue of the key."""
 import ctypes
-import errno
 import os
+import stat
 
 from . import locks
 
@@ -17,16 +17,22 @@ def key_lock_path(key):
 
 
 def check_key_lock_dir():
-    """Raises locks.LockError unless this user can make the key's lock file there."""
+    """Raises locks.LockError unless this user can make the key's lock file
+    there: it says whether the folder is missing, not a folder or not
+    writable for this user."""
+    folder = key_lock_dir()
+    named = "%s (TMPDIR)" % folder if os.environ.get("TMPDIR") else folder
     try:
-        if not os.path.isdir(key_lock_dir()):
-            raise NotADirectoryError(errno.ENOTDIR, os.strerror(errno.ENOTDIR))
-        if not os.access(key_lock_dir(), os.W_OK | os.X_OK):
-            raise PermissionError(errno.EACCES, os.strerror(errno.EACCES))
+        st = os.stat(folder)
+    except FileNotFoundError:
+        raise locks.LockError("%s does not exist" % named) from None
     except OSError as e:
-        if e.errno in (errno.ENOSPC, errno.EDQUOT):
-            raise locks.LockError("the file system of %s (TMPDIR) is full (%s): free some kB there" % (key_lock_dir(), e.strerror))
-        raise locks.LockError("%s (TMPDIR) is not a folder this user can write in (%s)" % (key_lock_dir(), e.strerror))
+        raise locks.LockError("%s cannot be looked at (%s)" % (named, e.strerror)) from None
+    if not stat.S_ISDIR(st.st_mode):
+        raise locks.LockError("%s is not a folder" % named)
+    if not os.access(folder, os.W_OK | os.X_OK):
+        raise locks.LockError("%s is a folder of %s with mode %04o that this user cannot write in" % (
+            named, locks.owner_name(folder), stat.S_IMODE(st.st_mode)))
 
 
 def ftok(path, proj):
@@ -94,10 +100,15 @@ def drop_queue_key(key, wait=5.0):
     return locks.drop_held(key_lock_path(key), wait)
 
 
+def queue_id(key):
+    """The id of the System V message queue of the key, None when there is none."""
+    qid = ctypes.CDLL(None, use_errno=True).msgget(ctypes.c_int(key), 0)
+    return qid if qid >= 0 else None
+
+
 def remove_queue(key):
     """Removes the System V message queue of the key, if there is one."""
-    libc = ctypes.CDLL(None, use_errno=True)
-    qid = libc.msgget(ctypes.c_int(key), 0)
-    if qid < 0:
+    qid = queue_id(key)
+    if qid is None:
         return False
-    return libc.msgctl(qid, 0, None) == 0  # IPC_RMID
+    return ctypes.CDLL(None, use_errno=True).msgctl(qid, 0, None) == 0  # IPC_RMID

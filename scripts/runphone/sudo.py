@@ -39,18 +39,17 @@ def for_admin(missing):
         "apt-get", "install", "-y", *missing)
 
 
-def sudo(wakeup, args, quiet):
+def sudo(wakeup, args, quiet, say):
     """sudo with args in ./run's own group (the terminal's foreground, its
-    session): its exit status. Ended with ./run's stop."""
+    session): its exit status. Ended with ./run's stop, within its bounds."""
     proc = None
     out = subprocess.DEVNULL if quiet else None
     try:
         proc = procs.start(["sudo"] + args, stdin=subprocess.DEVNULL, stdout=out, stderr=out)
         return wakeup.wait_proc(proc)
     except BaseException:
-        if proc is not None and proc.poll() is None:
-            proc.terminate()
-            proc.wait()
+        if proc is not None:
+            wakeup.end(proc, "sudo", say)
         raise
 
 
@@ -59,7 +58,7 @@ def authenticate(wakeup, missing, installer, say):
     the terminal when sudo needs one, or raises Failed with the command to
     run by hand."""
     try:
-        if sudo(wakeup, ["-n", "true"], quiet=True) == 0:
+        if sudo(wakeup, ["-n", "true"], True, say) == 0:
             return
     except OSError as e:
         raise Failed("run: packages are missing (%s) and this ./run is not root and cannot run sudo (%s): %s" % (
@@ -68,7 +67,7 @@ def authenticate(wakeup, missing, installer, say):
         raise Failed("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask without a"
                      " terminal: %s" % (" ".join(missing), by_hand(installer)))
     say("run: packages are missing (%s); sudo asks for your password to install them" % " ".join(missing))
-    rc = sudo(wakeup, ["-v"], quiet=False)
+    rc = sudo(wakeup, ["-v"], False, say)
     if rc != 0:
         raise Failed("run: sudo did not let this ./run install the missing packages (%s; status %d), nothing was"
                      " installed: %s" % (" ".join(missing), rc, for_admin(missing)))

@@ -27,16 +27,17 @@ Its parts (scripts/runphone/), each with its own state:
   output      where its lines go, and commands as they paste
   errors      how it ends before its time
   watcher     (a program) ends what a killed run left
-  hold        (a program) runs a command holding a GUI queue key"""
+  with_queue_key  (a program) runs a command holding a GUI queue key"""
 import contextlib
 import errno
 import os
 import signal
+import stat
 import sys
 import tempfile
 import traceback
 
-from . import follow, guide, marked, procs, waiting
+from . import follow, guide, locks, marked, procs, queuekey, waiting
 from .build import Build
 from .children import NEEDED_MB, Children
 from .errors import Failed, Refused, Stop
@@ -59,22 +60,20 @@ SHORT_OF = {
 }
 
 
-def on_signal(signum, frame):
-    """The first stop signal stops ./run; one that comes while it stops
-    hurries the stop (waiting.Wakeup.end): what is left ends at once. A
-    closed terminal never hurries it (its SIGHUP comes from the kernel and
-    from the shell alike)."""
-    if procs.state.stopping:
-        if signum != signal.SIGHUP:
-            procs.state.hurried = True
-        return
-    quiet()
-    raise Stop(procs.status(signum))
-
-
-def quiet():
-    """From here on ./run stops: no signal cuts its stop short."""
-    procs.state.stopping = True
+def on_signal(stop):
+    """The stop signals' handler of a run whose stop is stop (a
+    procs.StopState): the first stop signal stops ./run; one that comes
+    while it stops hurries the stop (waiting.Wakeup.end): what is left ends
+    at once. A closed terminal never hurries it (its SIGHUP comes from the
+    kernel and from the shell alike)."""
+    def handler(signum, frame):
+        if stop.stopping:
+            if signum != signal.SIGHUP:
+                stop.hurried = True
+            return
+        stop.stopping = True
+        raise Stop(procs.status(signum))
+    return handler
 
 
 class Run:
@@ -84,45 +83,55 @@ class Run:
         self.out = out
         say = self.out.say
         self.place = Place(self.src, args[0], second, say, wakeup)
-        self.children = Children(dict(os.environ, **{marked.MARK_VAR: self.place.mark}), say, wakeup)
+        # The environment of every child: this run's mark, the phone's folder
+        # and tools.
+        env = dict(os.environ, **{marked.MARK_VAR: self.place.mark, "PHONE_ROOT": self.place.folder,
+                                  "PHONE_TOOLS_DIR": os.path.join(self.src, "platform", "tools")})
+        self.children = Children(env, say, wakeup)
         build = os.environ.get("RUN_BUILD") or os.path.join(self.src, "build")
         self.build = Build(self.src, build, self.children, say)
         self.loop = waiting.Loop(wakeup)
-        self.programs = Programs(self.src, build, self.place, self.children, say, self.loop,
-                                 tls="--tls" in args[1:], production="--production" in args[1:])
+        self.production = "--production" in args[1:]
+        self.programs = Programs(self.src, self.build.program, self.place, self.children, say, self.loop,
+                                 tls="--tls" in args[1:], production=self.production)
 
     def say(self, *lines):
         self.out.say(*lines)
 
     def joins(self):
         """--second-phone: the first phone's PBX answers."""
-        first = self.place.first
-        ctl = "unix:" + os.path.join(first, "pbx", "kamailio.ctl")
-        ready = os.path.join(first, "pbx", "pbx.json")
-        return os.path.exists(ready) and os.path.getsize(ready) > 0 and self.children.capture(
-            ["/usr/sbin/kamcmd", "-s", ctl, "core.version"])[0] == 0
+        try:
+            info = self.programs.read_json(os.path.join(self.place.first, "pbx", "pbx.json"))
+        except (OSError, ValueError):
+            return False
+        return isinstance(info, dict) and "kamailio_ctl" in info and self.children.capture(
+            ["/usr/sbin/kamcmd", "-s", info["kamailio_ctl"], "core.version"])[0] == 0
 
     def main(self):
         place = self.place
         place.check_address()
         place.check_sockets()
-        if not os.environ.get("RUN_BUILD"):
+        given = bool(os.environ.get("RUN_BUILD"))
+        display = bool(os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"))
+        if not given:
             self.build.check_deps()
         place.check_root()
         place.check_locks()
+        if given:
+            self.build.check_programs(self.production, display, given)
         if place.second and not self.joins():
             raise Refused("run: --second-phone joins a running ./run with the same RUN_ROOT: none runs in %s; start"
                           " ./run first, or give this one the RUN_ROOT that ./run was started with" % place.first)
         place.claim()
         place.lease_address()
         self.children.start_watcher(os.path.join(self.src, "scripts", "runphone", "watcher.py"),
-                                    os.path.join(place.folder, LOCK), [place.lock.fd, place.address_lock.fd],
-                                    dict(self.children.env, PHONE_ROOT=place.folder))
+                                    os.path.join(place.folder, LOCK), [place.lock.fd, place.address_lock.fd])
         place.make_folder()
         self.out.fallback = os.path.join(place.logs, "run.out")
-        if not os.environ.get("RUN_BUILD"):
+        if not given:
             self.build.install(place.logs, place.state)
             self.build.make(place.state)
+            self.build.check_programs(self.production, display, given)
         place.state("starting")
         self.programs.start_all()
         follower = follow.Follower(self.programs, self.loop, self.say, lambda: guide.guide(self.programs))
@@ -134,10 +143,10 @@ class Run:
         """Whole, whatever comes meanwhile: the installation first, then the
         programs in reverse order, then whatever carries this run's mark.
         Each step within bounds, and each goes on when one fails."""
-        quiet()
+        self.loop.wakeup.stop.stopping = True  # no signal cuts the stop short
         place = self.place
         told = told_before
-        with stop_lines(self.say, place.logs):
+        with stop_lines(self.out, place.logs):
             for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
                          lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
                          place.unmake_unfilled, self.children.end_watcher):
@@ -146,32 +155,62 @@ class Run:
                 except Exception as e:  # noqa: BLE001 (the stop goes on whatever fails)
                     # Told once: the run's own failure is the one that counts.
                     if not told:
-                        self.say(failure(e, place.logs, "while it stopped, "))
+                        self.say(failure(e, place.logs, "while it stopped, ", place.folder))
                     told = True
 
 
 @contextlib.contextmanager
-def stop_lines(say, logs=None):
-    """./run's stop between its two lines."""
-    say("", "run: stopping")
+def stop_lines(out, logs=None):
+    """./run's stop between its two lines (out: an Output)."""
+    out.settle()
+    out.say("", "run: stopping")
     yield
-    say("run: stopped" + ("; logs in " + logs if logs else ""))
+    out.say("run: stopped" + ("; logs in " + logs if logs else ""))
 
 
-def failure(error, logs, when=""):
-    """One sentence for what stopped ./run: a file-system or process call
-    that failed, told with what to do, else an error nobody foresaw, its
-    details in a file."""
-    if isinstance(error, OSError) and error.errno in (errno.ENOSPC, errno.EDQUOT):
-        return ("run: %s%s: %s: the file system is full: ./run needs about %d MB free in its folder (RUN_ROOT) and"
-                " some kB in /tmp and TMPDIR: free some space there, or set RUN_ROOT to a folder on another file"
-                " system" % (when, error.filename or "writing a file", error.strerror, NEEDED_MB))
-    if isinstance(error, OSError) and error.errno in (errno.EACCES, errno.EPERM, errno.EROFS):
-        return ("run: %s%s: %s: set RUN_ROOT to a folder you can write (and TMPDIR, if set, to one too)"
-                % (when, error.filename or "writing a file", error.strerror))
+def within(path, folder):
+    return folder is not None and (path == folder or path.startswith(folder.rstrip("/") + "/"))
+
+
+def failure(error, logs, when="", folder=None):
+    """One sentence for what stopped ./run: a file-system call that failed
+    (in the run's folder, folder, or elsewhere), told with the file and
+    what to do, else an error nobody foresaw, its details in a file."""
     if isinstance(error, OSError) and error.errno in SHORT_OF:
         return "run: %s%s: %s: %s" % (when, error.filename or "a system call", error.strerror, SHORT_OF[error.errno])
-    return unforeseen(error, logs, "came while it stopped" if when else "stopped it")
+    if not isinstance(error, OSError) or error.errno not in (errno.ENOSPC, errno.EDQUOT, errno.EACCES, errno.EPERM,
+                                                             errno.EROFS):
+        return unforeseen(error, logs, "came while it stopped" if when else "stopped it")
+    path = os.path.abspath(os.fsdecode(error.filename)) if error.filename else None
+    tmp = queuekey.key_lock_dir()
+    if path is None or within(path, folder):
+        where, other = "its folder%s" % ("" if path else " " + str(folder)), "set RUN_ROOT to a folder"
+    elif within(path, tmp):
+        where, other = "%s (TMPDIR, else /tmp)" % tmp, "set TMPDIR to a folder"
+    else:
+        where, other = None, None
+    said = "run: %s%s: %s" % (when, path or "a file in " + str(folder), error.strerror)
+    if error.errno in (errno.ENOSPC, errno.EDQUOT):
+        need = "about %d MB" % NEEDED_MB if other and other.startswith("set RUN_ROOT") else "some kB"
+        return "%s: the file system of %s is full: ./run needs %s free there: free some space there%s" % (
+            said, os.path.dirname(path) if path else folder, need, ", or %s on another file system" % other if other
+            else "")
+    if other:
+        return "%s: this user cannot write in %s: %s this user can write in" % (said, where, other)
+    return "%s: this user may not use it (%s): give this user access to it" % (said, owner_mode(path))
+
+
+def owner_mode(path):
+    """A file as its owner and mode say it, or the nearest folder above it
+    that this user can look at."""
+    while True:
+        try:
+            st = os.stat(path)
+            return "%s is %s's with mode %04o" % (path, locks.owner_name(path), stat.S_IMODE(st.st_mode))
+        except OSError:
+            if os.path.dirname(path) == path:
+                return "%s cannot be looked at" % path
+            path = os.path.dirname(path)
 
 
 def unforeseen(error, logs, what="stopped it"):
@@ -206,32 +245,34 @@ def main(argv):
     # The stop signals wait (blocked since ./run's first byte) for these
     # handlers; each then acts inside the guard below.
     signal.signal(signal.SIGCHLD, lambda *_: None)
+    stop = procs.StopState()
     for s in procs.STOP_SIGNALS:
-        signal.signal(s, on_signal)
+        signal.signal(s, on_signal(stop))
     run = None
     out = Output()
     try:
         try:
-            run = Run(argv, waiting.Wakeup(), out)
+            run = Run(argv, waiting.Wakeup(stop), out)
             signal.pthread_sigmask(signal.SIG_UNBLOCK, procs.STOP_SIGNALS)
             run.main()
             status = 0
         except Stop as e:
             status = e.status
         except Failed as e:
-            quiet()
+            stop.stopping = True
             if e.text:
                 out.say(e.text)
             status = e.status
         except Refused as e:
-            quiet()
+            stop.stopping = True
             if run is not None:
                 run.place.refused()
             out.say_error(str(e))
             return 1
         except Exception as e:  # noqa: BLE001 (one sentence, whatever it is)
-            quiet()
-            out.say(failure(e, run.place.logs if run is not None else None))
+            stop.stopping = True
+            out.say(failure(e, run.place.logs if run is not None else None,
+                            folder=run.place.folder if run is not None else None))
             status = 1
     except Stop as e:
         # A signal while the failure was told: the stop goes on.
@@ -242,6 +283,6 @@ def main(argv):
     if run is not None:
         run.place.unmake()  # stopped as it took its folder
     if status in (procs.status(s) for s in procs.STOP_SIGNALS):
-        with stop_lines(out.say):
+        with stop_lines(out):
             pass
     return status

@@ -23,9 +23,11 @@ def drain(fd):
 class Wakeup:
     """The signals' wake-up descriptor: a signal makes wait() return at
     once, also one that came just before it blocked (its handler then runs
-    as wait() returns)."""
+    as wait() returns). stop is where the run is in its stop (a
+    procs.StopState): a hurried stop ends what end() waits for at once."""
 
-    def __init__(self):
+    def __init__(self, stop=None):
+        self.stop = stop if stop is not None else procs.StopState()
         self.r, self.w = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
         signal.set_wakeup_fd(self.w, warn_on_full_buffer=False)
 
@@ -84,7 +86,7 @@ class Wakeup:
         try:
             while proc.poll() is None:
                 now = time.monotonic() - start
-                if killed is None and (procs.state.hurried or now >= kill_after):
+                if killed is None and (self.stop.hurried or now >= kill_after):
                     send(signal.SIGKILL)
                     killed = now
                 if killed is not None and now - killed >= given_up:
@@ -133,9 +135,11 @@ class Inotify:
     """One descriptor that turns readable when a watched folder's files are
     made, written or moved there; fd is None where inotify is missing."""
     EVENTS = 0x2 | 0x8 | 0x80 | 0x100  # IN_MODIFY, IN_CLOSE_WRITE, IN_MOVED_TO, IN_CREATE
+    CLOSED = 0x8 | 0x10  # IN_CLOSE_WRITE, IN_CLOSE_NOWRITE: a descriptor of the file closed
 
-    def __init__(self):
+    def __init__(self, events=EVENTS):
         self.fd = None
+        self.events = events
         try:
             self.libc = ctypes.CDLL(None, use_errno=True)
             fd = self.libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
@@ -144,7 +148,7 @@ class Inotify:
             pass
 
     def add(self, folder):
-        if self.fd is not None and self.libc.inotify_add_watch(self.fd, os.fsencode(folder), self.EVENTS) < 0:
+        if self.fd is not None and self.libc.inotify_add_watch(self.fd, os.fsencode(folder), self.events) < 0:
             self.close()
 
     def drain(self):
@@ -169,11 +173,14 @@ def nearest_folder(path):
 class Loop:
     """The run's one wait: until a child ends (SIGCHLD), a signal comes, a
     watched folder changes, a process waited for ends, or a timer is due.
-    Without inotify a timer of poll seconds stands in for it."""
+    Without inotify a timer of poll seconds stands in for it; without
+    wakeup (not in ./run) only these wake it. It watches each folder once
+    (events: which changes wake it)."""
 
-    def __init__(self, wakeup, poll=1.0):
+    def __init__(self, wakeup, poll=1.0, events=Inotify.EVENTS):
         self.wakeup, self.poll = wakeup, poll
-        self.inotify = Inotify()
+        self.inotify = Inotify(events)
+        self.watched = set()
 
     def __enter__(self):
         return self
@@ -182,7 +189,9 @@ class Loop:
         self.inotify.close()
 
     def add(self, folder):
-        self.inotify.add(folder)
+        if folder not in self.watched:
+            self.watched.add(folder)
+            self.inotify.add(folder)
 
     def watch(self, paths):
         """Wakes the wait as the files of paths change, or the folders that
@@ -192,20 +201,25 @@ class Loop:
 
     def wait(self, seconds=None, pids=()):
         """Sleeps until one of the events above or seconds passed (None: no
-        limit); at once when one of pids is gone already."""
+        limit); at once when one of pids is gone already. Whether a watched
+        change woke it."""
         fds = []
         try:
             for pid in pids:
                 try:
                     fds.append(os.pidfd_open(pid))
                 except OSError:
-                    return
+                    return False
             if self.inotify.fd is None:
                 seconds = self.poll if seconds is None else min(seconds, self.poll)
             else:
                 fds.append(self.inotify.fd)
-            self.wakeup.wait(fds, seconds)
+            if self.wakeup is None:
+                ready = select.select(fds, [], [], seconds)[0]
+            else:
+                ready = self.wakeup.wait(fds, seconds)
             self.inotify.drain()
+            return self.inotify.fd is not None and self.inotify.fd in ready
         finally:
             for fd in fds:
                 if fd != self.inotify.fd:

@@ -92,7 +92,7 @@ TEST_P(KeptCallAnswered, RingsAfterTheErrorAndIsAnswered)
     ASSERT_EQ(Board(way.press), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_TRUE(WaitFor([&] { return Has(peer_->out(), "Call established"); })) << peer_->out();
-    EXPECT_FALSE(RingerLit());
+    EXPECT_TRUE(RingerGoesDark());
     // The device plays baresip's sine.
     const double before = Seconds(sink);
     ASSERT_TRUE(WaitFor([&] { return Seconds(sink) > before + 3.0; }, 10)) << sink;

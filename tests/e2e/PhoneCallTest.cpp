@@ -471,11 +471,7 @@ TEST_F(PhoneCallTest, CallerCancelsWhileThePhoneRings)
     EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
     EXPECT_TRUE(WaitFor([&] { return Has(GuiLog(), "Remove call Id: "); })) << GuiLog();
     // The ringer LED stays dark (it blinked while ringing).
-    Pause(300);
-    int lit = 0;
-    for (int i = 0; i < 10; i++, Pause(100))
-        lit += RingerLit();
-    EXPECT_EQ(lit, 0);
+    EXPECT_TRUE(RingerGoesDark());
 }
 
 // French chosen on Phone Settings' Language list: phonecore posts it, the

@@ -415,6 +415,18 @@ protected:
     {
         return WaitFor([&] { return RingerLit(); }, 2);
     }
+    // The ringer LED goes dark and stays so for a second, longer than a
+    // blink's dark half. It goes dark a little after the change that ends
+    // the ringing: the phone writes its LEDs on a tick of their own.
+    bool RingerGoesDark()
+    {
+        if (!WaitFor([&] { return !RingerLit(); }, 2))
+            return false;
+        for (int i = 0; i < 10; i++, Pause(100))
+            if (RingerLit())
+                return false;
+        return true;
+    }
     std::string Audio(const std::string &name) const { return root_.path("/.standin/audio/" + name); }
     std::string SipUri() const { return "sip:201@127.0.0.1:" + std::to_string(pbx_->sipPort()); }
 

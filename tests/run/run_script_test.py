@@ -19,6 +19,7 @@ import termios
 import threading
 import time
 import unittest
+from unittest import mock
 
 SRC = os.environ.get("PHONE_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
@@ -26,7 +27,9 @@ RUN = os.path.join(SRC, "run")
 MARK = ".made-by-run"
 sys.path.insert(0, os.path.join(SRC, "scripts"))
 from runphone import follow, lease, locks, marked, queuekey, waiting  # noqa: E402
+from runphone import build as runbuild  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import standin  # noqa: E402
 import sweep  # noqa: E402
 from sweep import PRIVATE_TMP, lines_of  # noqa: E402
 
@@ -158,6 +161,17 @@ def wait_for(check, timeout):
             return False
         time.sleep(0.05)
     return True
+
+
+def dying(pid):
+    """Whether a process has ended, or has SIGKILL pending."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            fields = dict(line.split(":", 1) for line in f.read().splitlines() if ":" in line)
+    except OSError:
+        return True
+    pending = int(fields["SigPnd"], 16) | int(fields["ShdPnd"], 16)
+    return bool(pending & (1 << (signal.SIGKILL - 1))) or fields["State"].split()[0] in ("Z", "X")
 
 
 def as_user(uid):
@@ -437,6 +451,23 @@ class RunCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, path, True)
         return path
 
+    def build_with(self, own):
+        """A build folder whose programs are links to the build's but those
+        of own: {path in it: a shell script's text (None: none there)}."""
+        build = self.folder("run-build-")
+        for rel in runbuild.PROGRAMS.values():
+            path = os.path.join(build, rel)
+            if rel in own and own[rel] is None:
+                continue
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            if rel in own:
+                with open(path, "w") as f:
+                    f.write("#!/bin/sh\n" + own[rel])
+                os.chmod(path, 0o755)
+            else:
+                os.symlink(os.path.join(BUILD, rel), path)
+        return build
+
     def start(self, root, *args, unset=(), path=(), on_line=None, cwd=None, typed=None, script=RUN, build=BUILD,
               address=own_loopback_address(), terminal=None, pasted=None, own_pids=False, user=None,
               env=None):
@@ -528,6 +559,9 @@ class RunCase(unittest.TestCase):
         one with a step that takes its time. owner: the uid it belongs to."""
         if owner is not None:
             needs_another_uid(self, "a tree of another uid")
+        elif any(d.startswith("run-test-absent") for d in deps):
+            # (not as root, ./run installs through sudo, which asks a password)
+            needs_root(self, "./run that installs packages itself")
         src = self.folder("run-tree-")
         os.makedirs(os.path.join(src, "scripts"))
         shutil.copy(RUN, src)
@@ -554,6 +588,8 @@ class RunCase(unittest.TestCase):
     def standins(self, owner=0):
         """A folder to put first in PATH with the stand-ins of sudo, apt-get
         and dpkg-query, and their state folder (STANDIN), owned by owner."""
+        if owner != os.geteuid():
+            needs_another_uid(self, "stand-ins of another uid")
         bin = self.folder("run-standins-")
         state = self.folder("run-standin-state-")
         for name, text in (("sudo", STANDIN_SUDO), ("apt-get", STANDIN_APT), ("dpkg-query", STANDIN_DPKG_QUERY)):
@@ -567,10 +603,7 @@ class RunCase(unittest.TestCase):
     def stretched(self, src=SRC):
         """./run of the tree src with its timers stretched (STRETCHED)."""
         wrapper = os.path.join(self.folder(), "run")
-        with open(wrapper, "w") as f:
-            f.write(STRETCHED.format(scripts=os.path.join(src, "scripts")))
-        os.chmod(wrapper, 0o755)
-        return wrapper
+        return standin.write(wrapper, src, STRETCHED)
 
     def user_folder(self, prefix="run-test-"):
         needs_another_uid(self, "a folder of another uid")
@@ -674,6 +707,10 @@ class Folders(RunCase):
             ("an address that is no address", "root", "foo", False, "RUN_ADDRESS=foo is not an IPv4 loopback"),
             ("an address not on loopback", "root", "192.0.2.1", False, "RUN_ADDRESS=192.0.2.1 is not an IPv4"),
             ("a network, not an address", "root", "1.2.3.4/8", False, "RUN_ADDRESS=1.2.3.4/8 is not an IPv4"),
+            ("the loopback broadcast address", "root", "127.255.255.255", False,
+             "RUN_ADDRESS=127.255.255.255 is the loopback range's broadcast address, where no phone can be reached"),
+            ("the loopback network address", "root", "127.0.0.0", False,
+             "RUN_ADDRESS=127.0.0.0 is the loopback range's network address"),
             ("an address another run holds", "a/b/root", "held", False, "(RUN_ADDRESS) is in use by"),
             ("a folder under /proc", "/proc/run-test/root", None, False, "cannot make the phone's folder"),
             ("a folder under a file", "file/root", None, False, "cannot make the phone's folder"),
@@ -715,6 +752,51 @@ class Folders(RunCase):
                 self.assertIn(words, out)
                 self.assertRegex(out, r"^run: refused: [^\n]*: [^\n]*\n$")
                 self.assertEqual(tree(base), before)
+
+    def test_a_program_it_cannot_run_or_a_missing_tmpdir_is_refused_before_anything_starts(self):
+        # (what, RUN_BUILD: a folder's own programs (None: the build), the
+        # user, its environment, the sentence's words)
+        base = self.folder()
+        os.chmod(base, 0o755)
+        closed = self.build_with({})
+        os.chmod(closed, 0o700)
+        empty = self.folder("run-path-")
+        cases = [
+            ("no such build folder", os.path.join(base, "nosuch"), None, {},
+             ["run: refused: RUN_BUILD=%s: its program platform/dsp/dspimage cannot be run: %s is missing;"
+              % ((os.path.join(base, "nosuch"),) * 2), "(cmake -S "]),
+            ("a build without deskui", {"deskui/app/deskui": None}, None, {},
+             ["its program deskui/app/deskui cannot be run: ", "/deskui is missing; so it starts nothing"]),
+            ("a board that is no program", {"platform/board/simboard": "exit 0\n", "chmod": "platform/board/simboard"},
+             None, {}, ["its program platform/board/simboard cannot be run: this user may not run it: it is ",
+                        "/platform/board/simboard of root with mode 0644"]),
+            ("a build another user cannot read", closed, TEST_UID, {},
+             ["its program platform/dsp/dspimage cannot be run: this user cannot enter the folder %s of root with mode"
+              " 0700" % closed]),
+            ("no sox in PATH", None, None, {"PATH": empty},
+             ["run: refused: sox, which the phone runs, is not installed (no sox in PATH), and ./run with RUN_BUILD",
+              " installs nothing, so it starts nothing: install it (apt-get install -y sox), or leave RUN_BUILD"]),
+            ("a TMPDIR that does not exist", None, None, {"TMPDIR": os.path.join(base, "nosuch")},
+             ["run: refused: %s (TMPDIR) does not exist: ./run keeps the GUI queue key's lock file there" %
+              os.path.join(base, "nosuch"), "(or make it: mkdir -p %s)" % os.path.join(base, "nosuch")]),
+            ("a TMPDIR that is a file", None, None, {"TMPDIR": os.path.join(base, "file")},
+             ["(TMPDIR) is not a folder: ./run keeps"]),
+        ]
+        write_files(base, ["file"])
+        for what, build, user, env, words in cases:
+            with self.subTest(what):
+                if isinstance(build, dict):
+                    chmod = build.pop("chmod", None)
+                    build = self.build_with(build)
+                    if chmod:
+                        os.chmod(os.path.join(build, chmod), 0o644)
+                root = os.path.join(base, "root")
+                rc, out = self.finish(self.start(root, build=build or BUILD, user=user, env=env), 60)
+                self.assertEqual(rc, 1, out)
+                self.assertRegex(out, r"^run: refused: [^\n]*\n$")
+                for word in words:
+                    self.assertIn(word, out)
+                self.assertFalse(os.path.exists(root), out)
 
     def test_refuses_a_file(self):
         root = os.path.join(self.folder(), "root")
@@ -818,6 +900,20 @@ class Stops(InTree):
                 # Nothing written into the checkout but its build folder.
                 self.assertEqual(pycaches(src), [])
 
+    def test_ctrl_c_with_tee_before_its_folder_is_made_reaches_the_terminal(self):
+        # Ctrl-C to the pipeline's group as ./run starts its watcher, before
+        # its folder (and run.out in it) is made: tee ends at once, and the
+        # stop lines go to the terminal.
+        src = self.standin_tree("exit 1\n", ["dpkg"])
+        wrapper = standin.write(os.path.join(self.folder(), "run"), src, AT_START.format(
+            child="watcher.py", what="Ctrl-C", act="os.killpg(os.getpgrp(), signal.SIGINT)"))
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src, terminal="tee"), 60)
+        self.assertEqual(rc, 130, out)
+        self.assertRegex(out, r"\nrun: stopping\nrun: stopped\n$")
+        self.assertFalse(os.path.exists(root), out)
+        self.assertEqual(processes_of(root), [])
+
     def test_a_run_killed_while_it_installs_leaves_the_installation_to_the_next(self):
         for kill in ("./run", "its group"):
             with self.subTest(kill=kill):
@@ -886,10 +982,8 @@ class Stops(InTree):
                 installing = child == "install-deps.sh"
                 src = self.standin_tree(install, ["run-test-absent-package" if installing else "dpkg"]) if in_tree else SRC
                 wrapper = os.path.join(self.folder(), "run")
-                with open(wrapper, "w") as f:
-                    f.write(AT_START.format(scripts=os.path.join(src, "scripts"), child=child, what="signalled",
-                                            act="os.kill(os.getpid(), signal.SIGTERM)"))
-                os.chmod(wrapper, 0o755)
+                standin.write(wrapper, src, AT_START.format(child=child, what="signalled",
+                                                            act="os.kill(os.getpid(), signal.SIGTERM)"))
                 root = os.path.join(self.folder(), "root")
                 run = self.start(root, script=wrapper, build=None if in_tree else BUILD, cwd=src)
                 try:
@@ -924,11 +1018,10 @@ class Stops(InTree):
         for what, wait, shown in cases:
             with self.subTest(what):
                 # Each a run of its own: not stopping yet.
-                procs.state = procs.StopState()
+                wakeup = waiting.Wakeup(procs.StopState())
                 for s in procs.STOP_SIGNALS:
-                    signal.signal(s, supervisor.on_signal)
+                    signal.signal(s, supervisor.on_signal(wakeup.stop))
                 signal.signal(signal.SIGUSR1, lambda *_: None)
-                wakeup = waiting.Wakeup()
                 self.addCleanup(wakeup.close)
                 said = []
                 kids = children.Children(dict(os.environ), said.append, wakeup)
@@ -992,10 +1085,8 @@ class Stops(InTree):
             with self.subTest(child=child):
                 src = self.standin_tree("exit 1\n", ["dpkg"])
                 wrapper = os.path.join(self.folder(), "run")
-                with open(wrapper, "w") as f:
-                    f.write(AT_START.format(scripts=os.path.join(src, "scripts"), child=child, what="failed",
-                                            act="raise RuntimeError('a fault at ' + {!r})".format(child)))
-                os.chmod(wrapper, 0o755)
+                standin.write(wrapper, src, AT_START.format(
+                    child=child, what="failed", act="raise RuntimeError('a fault at ' + {!r})".format(child)))
                 root = os.path.join(self.folder(), "root")
                 run = self.start(root, script=wrapper, build=None, cwd=src)
                 try:
@@ -1120,6 +1211,19 @@ class Users(RunCase):
         def tmpdir(root):
             return {"TMPDIR": self.folder("run-tmp-")}
 
+        def roots_run(root):
+            # Its lock held by a process of root's, its record naming it.
+            write_files(root, [MARK, ".run.lock"])
+            lock = os.path.join(root, ".run.lock")
+            holder = subprocess.Popen(["flock", lock, "sleep", "600"])
+            self.addCleanup(holder.wait)
+            self.addCleanup(holder.kill)
+            self.assertTrue(wait_for(lambda: locks.held_record(lock) is not None, 10))
+            with open(lock, "w") as f:
+                json.dump({"pid": holder.pid, "start": locks.start_time(holder.pid), "what": "./run", "mark": "m",
+                           "state": "running", "folder": root}, f)
+            return {}
+
         def address(root):
             self.other_lock(given, True)
             return {"RUN_ADDRESS": given}
@@ -1134,8 +1238,11 @@ class Users(RunCase):
             ("a folder of root's", roots_folder,
              ["run: refused: the phone's folder %s holds files of root that this ./run cannot delete: %s/.made-by-run,"
               " %s/logs;"]),
-            ("a TMPDIR the user cannot write in", tmpdir, ["run: refused: ", "(TMPDIR) is not a folder this user can"
-                                                            " write in"]),
+            ("a TMPDIR the user cannot write in", tmpdir, ["run: refused: ", "(TMPDIR) is a folder of root with mode"
+                                                            " 0700 that this user cannot write in"]),
+            ("a folder root's ./run holds", roots_run,
+             ["run: refused: %s is in use by ./run (pid ", "), which runs the phone there; this one deletes nothing and"
+              " starts nothing: ask root, whose it is, to stop it, or give this one another folder (RUN_ROOT=folder "]),
             ("a RUN_ADDRESS another user's ./run holds", address,
              ["run: refused: the address %s (RUN_ADDRESS) is in use by ./run (pid %d) in /elsewhere/run-root;"
               % (given, os.getpid())]),
@@ -1152,6 +1259,9 @@ class Users(RunCase):
                 self.assertEqual(rc, 1, out)
                 for word in words:
                     self.assertIn(word.replace("%s", root) if "%s" in word else word, out)
+                # Only advice that works for this user.
+                self.assertNotIn("--second-phone", out)
+                self.assertNotIn("kill ", out)
                 self.assertNotIn("run: stopping", out)
                 self.assertFalse(traceback_in(out), out)
                 if before is not None:
@@ -1190,17 +1300,9 @@ class Users(RunCase):
 
 # ./run that does what act says as the child named starts (as its
 # subprocess.Popen returns).
-AT_START = """#!/usr/bin/python3 -S
+AT_START = """from runphone import supervisor
 import signal
-signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
-import os
 import subprocess
-import sys
-# (no byte code, as ./run)
-sys.dont_write_bytecode = True
-os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
-sys.path.insert(0, {scripts!r})
-from runphone import supervisor
 
 sent = []
 
@@ -1215,24 +1317,16 @@ class Popen(subprocess.Popen):
 
 
 subprocess.Popen = Popen
-sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + sys.argv[1:]))
+sys.exit(supervisor.main(sys.argv))
 """
 
 
 # ./run with every timer of its one wait stretched a hundred-thousandfold:
 # a wait that polls on a timer stalls; one its event wakes goes on as before.
-STRETCHED = """#!/usr/bin/python3 -S
-import signal
-signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
-import os
-import sys
-sys.dont_write_bytecode = True
-os.environ["PYTHONDONTWRITEBYTECODE"] = "1"
-sys.path.insert(0, {scripts!r})
-from runphone import supervisor, waiting
+STRETCHED = """from runphone import supervisor, waiting
 wait = waiting.Wakeup.wait
 waiting.Wakeup.wait = lambda self, fds=(), timeout=None: wait(self, fds, None if timeout is None else timeout * 100000)
-sys.exit(supervisor.main([os.path.join(os.path.dirname({scripts!r}), "run")] + sys.argv[1:]))
+sys.exit(supervisor.main(sys.argv))
 """
 
 
@@ -1296,11 +1390,8 @@ class Refusals(InTree):
                 build = None
                 if doing == "starting":
                     # A build whose first step at the start (the DSP image) waits.
-                    build = os.path.join(src, "build")
-                    os.makedirs(os.path.join(build, "platform", "dsp"))
-                    with open(os.path.join(build, "platform", "dsp", "dspimage"), "w") as f:
-                        f.write("#!/bin/sh\ncd %s\necho $$ >s; mv s starting; exec sleep 600\n" % shlex.quote(src))
-                    os.chmod(os.path.join(build, "platform", "dsp", "dspimage"), 0o755)
+                    build = self.build_with({"platform/dsp/dspimage": "cd %s\necho $$ >s; mv s starting; exec sleep 600\n"
+                                                                      % shlex.quote(src)})
                 marker = os.path.join(src, "installing" if installing else doing)
                 root = os.path.join(self.folder(), "root")
                 first = self.start(root, script=os.path.join(src, "run"), build=build, cwd=src)
@@ -1334,6 +1425,35 @@ class Refusals(InTree):
         self.addCleanup(holder.wait)
         self.addCleanup(lambda: holder.poll() is None and holder.kill())
         self.assertTrue(wait_for(lambda: os.path.exists(ready), 10))
+
+    def test_a_holder_that_has_ended_or_is_ending_is_not_taken_for_running(self):
+        # A record naming a ./run that has ended and is not yet reaped (a
+        # zombie) that stopped or was killed, or one that stopped and lets
+        # its lock go a moment later: the folder is taken, nothing refused.
+        for what, state, ending in (("a stopped run not yet reaped", "stopped", False),
+                                    ("a killed run not yet reaped", "running", False),
+                                    ("a stopped run letting its lock go", "stopped", True)):
+            with self.subTest(what):
+                root = os.path.join(self.folder(), "root")
+                write_files(root, [MARK, ".run.lock"])
+                lock = os.path.join(root, ".run.lock")
+                if ending:
+                    holder = subprocess.Popen(["flock", lock, "sleep", "0.5"])
+                    self.assertTrue(wait_for(lambda: locks.held_record(lock) is not None, 10))
+                else:
+                    holder = subprocess.Popen(["true"])
+                    self.assertTrue(wait_for(lambda: locks.start_time(holder.pid, True) is None, 10))
+                self.addCleanup(holder.wait)
+                with open(lock, "w") as f:
+                    json.dump({"pid": holder.pid, "start": locks.start_time(holder.pid), "what": "./run",
+                               "mark": "gone-%d" % holder.pid, "state": state, "folder": root}, f)
+                src = self.standin_tree("exit 1\n", ["dpkg"])
+                wrapper = standin.write(os.path.join(self.folder(), "run"), src, AT_START.format(
+                    child="watcher.py", what="signalled", act="os.kill(os.getpid(), signal.SIGTERM)"))
+                rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src), 60)
+                self.assertEqual(rc, 143, out)
+                self.assertNotIn("refused", out)
+                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped\n$")
 
     def test_a_folder_a_killed_runs_processes_hold_is_taken_as_they_let_go(self):
         # Its timers stretched: woken as what holds the folder's lock ends
@@ -1432,7 +1552,7 @@ class Failures(RunCase):
     def test_a_full_file_system_is_one_sentence_and_leaves_nothing(self):
         # (what, /tmp's size, filled, RUN_ROOT, words of the sentence)
         cases = [
-            ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["file system is full", "MB"]),
+            ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["the file system of /tmp/root is full", "MB"]),
             ("the folder on 1 MB", "1m", False, "/tmp/root", ["is full", "MB"]),
             ("the folder on 4 MB", "4m", False, "/tmp/root", ["is full", "MB"]),
         ]
@@ -1516,12 +1636,9 @@ class Failures(RunCase):
         # Its watcher gone before a Ctrl-C: the stop goes on.
         src = self.standin_tree("exit 1\n", ["dpkg"])
         wrapper = os.path.join(self.folder(), "run")
-        with open(wrapper, "w") as f:
-            f.write(AT_START.format(scripts=os.path.join(src, "scripts"), child="cmake", what="watcher killed",
-                                    act="import gc; w = [o for o in gc.get_objects() if type(o).__name__ =="
-                                        " 'Children'][0].watcher; w.kill(); w.wait(); os.kill(os.getpid(),"
-                                        " signal.SIGINT)"))
-        os.chmod(wrapper, 0o755)
+        standin.write(wrapper, src, AT_START.format(
+            child="cmake", what="watcher killed", act="import gc; w = [o for o in gc.get_objects() if type(o).__name__"
+            " == 'Children'][0].watcher; w.kill(); w.wait(); os.kill(os.getpid(), signal.SIGINT)"))
         root = os.path.join(self.folder(), "root")
         rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src), 120)
         self.assertEqual(rc, 130, out)
@@ -1532,16 +1649,7 @@ class Failures(RunCase):
 
     def test_a_program_that_ends_at_once_or_a_folder_too_long_is_named(self):
         # A board that exits at once: a build of its own, the rest the real one.
-        build = self.folder("run-build-")
-        for rel in ("platform/dsp/dspimage", "tools/bootsplash/bootsplash", "deskui/app/deskui",
-                    "phonecore/core/phonecore"):
-            os.makedirs(os.path.dirname(os.path.join(build, rel)), exist_ok=True)
-            os.symlink(os.path.join(BUILD, rel), os.path.join(build, rel))
-        board = os.path.join(build, "platform", "board", "simboard")
-        os.makedirs(os.path.dirname(board))
-        with open(board, "w") as f:
-            f.write("#!/bin/sh\necho 'simboard: no board here'\nexit 3\n")
-        os.chmod(board, 0o755)
+        build = self.build_with({"platform/board/simboard": "echo 'simboard: no board here'\nexit 3\n"})
         root = os.path.join(self.folder(), "root")
         rc, out = self.finish(self.start(root, build=build), 120)
         self.assertEqual(rc, 1, out)
@@ -1577,14 +1685,8 @@ class Bounds(RunCase):
     def test_a_stop_that_waits_says_for_what_and_a_second_signal_ends_it_at_once(self):
         # A board that ignores SIGTERM and never makes its socket: the stop
         # waits for it. (a second signal once it says so, the status)
-        build = self.folder("run-build-")
-        board = os.path.join(build, "platform", "board", "simboard")
-        os.makedirs(os.path.dirname(board))
-        os.makedirs(os.path.join(build, "platform", "dsp"))
-        os.symlink(os.path.join(BUILD, "platform", "dsp", "dspimage"), os.path.join(build, "platform", "dsp", "dspimage"))
-        with open(board, "w") as f:
-            f.write("#!/bin/sh\ntrap '' TERM\necho $$ >\"$PHONE_ROOT/board.pid\"\nwhile :; do sleep 1; done\n")
-        os.chmod(board, 0o755)
+        build = self.build_with({"platform/board/simboard":
+                                 "trap '' TERM\necho $$ >\"$PHONE_ROOT/board.pid\"\nwhile :; do sleep 1; done\n"})
         for again in (False, True):
             with self.subTest(again=again):
                 root = os.path.join(self.folder(), "root")
@@ -1606,6 +1708,46 @@ class Bounds(RunCase):
                 self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in .*\n$")
                 with open(pid) as f:
                     self.assertFalse(running(int(f.read())), out)
+
+    def test_the_stops_bounds_on_a_stepped_clock(self):
+        # A program that ignores SIGTERM, ended as the stop ends the phone's
+        # programs, on a stepped clock: a wait with nothing to wake it moves
+        # the clock to its end at once. (hurried: a second stop signal came;
+        # when it says what it waits for, when it is killed)
+        from runphone import children, procs
+        for hurried, told, killed in ((False, 3.0, 10.0), (True, None, 0.0)):
+            with self.subTest(hurried=hurried):
+                clock = [0.0]
+                woken = []
+                proc = subprocess.Popen(["sleep", "600"], preexec_fn=lambda: signal.signal(signal.SIGTERM,
+                                                                                           signal.SIG_IGN))
+                self.addCleanup(lambda: proc.poll() is None and (proc.kill(), proc.wait()))
+
+                class Stepped(waiting.Wakeup):
+                    def wait(self, fds=(), timeout=None):
+                        ready = select.select(list(fds), [], [], 0)[0]
+                        # A killed program's end takes the kernel a moment.
+                        while not ready and dying(proc.pid):
+                            ready = select.select(list(fds), [], [], 0.05)[0]
+                        if ready:
+                            woken.append(clock[0])
+                        elif timeout is not None:
+                            clock[0] += timeout
+                        return ready
+                wakeup = Stepped(procs.StopState())
+                self.addCleanup(wakeup.close)
+                wakeup.stop.hurried = hurried
+                said = []
+                kids = children.Children(dict(os.environ), lambda *lines: said.extend((clock[0], l) for l in lines),
+                                         wakeup)
+                kids.programs.append(children.Child("simboard", proc))
+                with mock.patch.object(waiting, "time", mock.Mock(monotonic=lambda: clock[0])):
+                    kids.stop("bounds-%d" % os.getpid(), lambda: None)
+                self.assertEqual(proc.returncode, -signal.SIGKILL)
+                self.assertEqual(woken, [killed])
+                self.assertEqual(said, [] if told is None else [
+                    (told, "run: waiting for simboard (pid %d) to end (killed after 10 s; Ctrl-C kills it now)"
+                     % proc.pid)])
 
     def test_a_second_signal_while_the_installation_ends_leaves_it_to_end_by_itself(self):
         src = self.standin_tree(": >installing; sleep 5; : >installed\n", ["run-test-absent-package"])
@@ -1658,9 +1800,17 @@ class Bounds(RunCase):
         self.addCleanup(holder.wait)
         self.assertTrue(wait_for(lambda: os.path.exists(path) and locks.held_by_other(
             os.open(path, os.O_RDONLY | os.O_CLOEXEC), path), 10))
+        # The process's own timer and SIGALRM are left as they were.
+        alarm = lambda *_: None  # noqa: E731
+        old = signal.signal(signal.SIGALRM, alarm)
+        self.addCleanup(signal.signal, signal.SIGALRM, old)
+        signal.setitimer(signal.ITIMER_REAL, 600)
+        self.addCleanup(signal.setitimer, signal.ITIMER_REAL, 0)
         with mock.patch.object(marked.time, "sleep", side_effect=AssertionError("a pause on a timer")):
             self.assertTrue(locks.drop_held(path, 10))
         self.assertFalse(os.path.exists(path))
+        self.assertIs(signal.getsignal(signal.SIGALRM), alarm)
+        self.assertGreater(signal.getitimer(signal.ITIMER_REAL)[0], 500)
 
 
     def test_the_starts_waits_wake_on_their_event(self):
@@ -1729,6 +1879,19 @@ class Advice(RunCase):
     person who reads it: another user, the host's lock folder, packages
     no one can install."""
 
+    def test_the_package_it_names_for_a_host_program_has_it(self):
+        # What a ./run with RUN_BUILD advises to install for each program
+        # it needs: a package of deps.txt that holds the program (dpkg).
+        with open(os.path.join(SRC, "deps.txt")) as f:
+            deps = {w.strip() for w in f if w.strip() and not w.startswith("#")}
+        for program, package in runbuild.HOST_PROGRAMS:
+            with self.subTest(program):
+                self.assertIn(package, deps)
+                path = os.path.realpath(shutil.which(program) or program)
+                found = subprocess.run(["dpkg", "-S", path], capture_output=True, text=True)
+                self.assertEqual(found.returncode, 0, found.stderr)
+                self.assertIn(package, [p.strip() for p in found.stdout.split(":", 1)[0].split(",")], found.stdout)
+
     def test_the_hosts_lock_folder_is_put_right_or_named_with_its_mending(self):
         # (what, its set-up, run as, the sentence's words (None: it goes on), its mode after)
         other = OTHER_UID
@@ -1749,7 +1912,7 @@ class Advice(RunCase):
         for what, setup, user, words, mode in cases:
             with self.subTest(what):
                 # A folder the user can write, and a build it cannot run:
-                # a run that goes on fails at once.
+                # a run that goes on is refused for that build at once.
                 setup += "; mkdir -m 1777 /tmp/u"
                 rc, out = self.private_tmp("/tmp/u/root", setup + "; umask 022", user=user,
                                            env={"RUN_BUILD": "/nonexistent"}, build=None)
@@ -1758,21 +1921,33 @@ class Advice(RunCase):
                     self.assertIn("run: refused: %s; this one makes nothing and starts nothing\n" % words, out)
                     self.assertNotIn("run: stopping", out)
                 else:
-                    self.assertNotIn("refused", out)
+                    self.assertIn("run: refused: RUN_BUILD=/nonexistent: its program", out)
+                    self.assertNotIn("phone-run-locks", "".join(l for l in out.splitlines() if l.startswith("run:")))
                 self.assertEqual(lines_of(out, "locks"), [mode], out)
 
     def private_tmp(self, root, setup="", **kw):
         return Failures.private_tmp(self, root, setup, **kw)
 
     def test_packages_it_cannot_install_and_a_folder_it_cannot_write_are_told_with_what_to_do(self):
-        # A name no package source has (the real apt-cache asked).
-        src = self.standin_tree("exit 100\n", ["run-test-absent-package"])
-        root = os.path.join(self.folder(), "root")
-        rc, out = self.finish(self.start(root, script=os.path.join(src, "run"), build=None, cwd=src), 120)
-        self.assertEqual(rc, 100, out)
-        self.assertIn("run: the package installation failed (status 100): deps.txt names run-test-absent-package, which"
-                      " no package source of this host has: correct %s or add the package source that has it, then"
-                      " start ./run again\n" % os.path.join(src, "deps.txt"), out)
+        # A name no package source has, beside one a source has (both
+        # missing): only the first is named. (the real apt-cache asked, and
+        # a stand-in that knows the second)
+        for known in (False, True):
+            with self.subTest(known=known):
+                names = ["run-test-absent-package"] + (["run-test-known-package"] if known else [])
+                src = self.standin_tree("exit 100\n", names)
+                bin = self.folder("run-standins-")
+                if known:
+                    with open(os.path.join(bin, "apt-cache"), "w") as f:
+                        f.write('#!/bin/sh\ncase "$3" in *-known-*) echo "Package: $3";; *) exit 100;; esac\n')
+                    os.chmod(os.path.join(bin, "apt-cache"), 0o755)
+                root = os.path.join(self.folder(), "root")
+                rc, out = self.finish(self.start(root, script=os.path.join(src, "run"), build=None, cwd=src,
+                                                 path=[bin]), 120)
+                self.assertEqual(rc, 100, out)
+                self.assertIn("run: the package installation failed (status 100): deps.txt names run-test-absent-package,"
+                              " which no package source of this host has: correct %s or add the package source that"
+                              " has it, then start ./run again\n" % os.path.join(src, "deps.txt"), out)
         # A folder this user cannot write.
         base = self.folder()
         os.chmod(base, 0o755)
@@ -2210,15 +2385,6 @@ class WholeRun(WholeRunCase):
         self.assertFalse(queue_exists(key), "queue %08x left" % key)
         self.assertFalse(os.path.exists(queuekey.key_lock_path(key)))
         self.assertFalse(os.path.exists(lease.address_lock_path(address)))
-
-    def test_a_build_without_deskui_is_one_sentence_and_leaves_nothing_running(self):
-        root = os.path.join(self.folder(), "run-root")
-        rc, out = self.finish(self.start(root, build=self.build_but_deskui()), 120)
-        self.assertEqual(rc, 1, out)
-        self.assertRegex(out, r"(?m)^run: \S+/deskui/app/deskui is not built, so the phone has no GUI: build it ")
-        self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ")
-        self.assertFalse(traceback_in(out), out)
-        self.assertEqual(processes_of(root), [])
 
     def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")

@@ -41,6 +41,8 @@ import sys
 import tempfile
 import time
 
+import standin
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.abspath(os.environ.get("PHONE_SOURCE_DIR", os.path.join(HERE, "..", "..")))
 BUILD = os.path.abspath(os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build")))
@@ -191,17 +193,15 @@ def address(n):
 
 def prologue():
     """run's own first lines: (the env options its first line starts Python
-    with, Python's command, the lines up to its supervisor's import)."""
-    with open(os.path.join(SRC, "run")) as f:
-        lines = f.read().splitlines()
+    with, Python's command, the lines after it up to its supervisor's
+    import)."""
+    lines = standin.prologue(SRC).splitlines()
     words = shlex.split(lines[0][2:])
     if words[:2] != ["/usr/bin/env", "-S"]:
         raise RuntimeError("run's first line is not the one the sweep knows: %s" % lines[0])
     python = [w for w in words[2:] if not w.startswith("--")]
     env = [w for w in words[2:] if w.startswith("--")]
-    end = next(i for i, line in enumerate(lines) if line.startswith("from runphone import supervisor"))
-    body = [line.replace("os.path.dirname(os.path.abspath(__file__))", repr(SRC)) for line in lines[1:end + 1]]
-    return env, python, body
+    return env, python, lines[1:] + [standin.SUPERVISOR]
 
 
 class Tools:

@@ -17,33 +17,14 @@
 namespace nwtest {
 namespace {
 
-bool WriteProc(const std::string &path, const std::string &text)
-{
-    std::ofstream f(path);
-    f << text;
-    f.flush();
-    return static_cast<bool>(f);
-}
-
-// Enters a new network namespace (with a user namespace where plain
-// namespaces need rights this process lacks); false when refused.
+// Enters a new network namespace; false when refused. (Not root, a user
+// namespace does not stand in: the phone's tools found no esw0 there.)
 bool EnterNetNamespace(std::string &why)
 {
     if (unshare(CLONE_NEWNET) == 0)
         return true;
-    uid_t uid = getuid();
-    gid_t gid = getgid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-        why = strerror(errno);
-        return false;
-    }
-    WriteProc("/proc/self/setgroups", "deny");
-    if (!WriteProc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-        !WriteProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-        why = "no user mapping";
-        return false;
-    }
-    return true;
+    why = std::string(strerror(errno)) + (geteuid() != 0 ? " (it needs root)" : "");
+    return false;
 }
 
 std::string Which(const std::vector<std::string> &paths)

@@ -37,7 +37,39 @@ TEST(SysPath, WithoutRootThePathStands)
 {
     phonetest::TempPhoneRoot root;
     unsetenv("PHONE_ROOT");
+    const char *was = getenv("PHONE_ROOT_REQUIRED");
+    const std::string required = was ? was : "";
+    unsetenv("PHONE_ROOT_REQUIRED");
     EXPECT_EQ(SysPath("/kolven/appl"), "/kolven/appl");
+    char buf[64];
+    EXPECT_EQ(SysPathResolve("/kolven/appl", buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "/kolven/appl");
+    if (was)
+        setenv("PHONE_ROOT_REQUIRED", required.c_str(), 1);
+}
+
+// A test that forgot its phone root would write the host's own /kolven:
+// it stops at the first system path, which the message names.
+TEST(SysPathDeathTest, WithRootRequiredAPathWithoutRootAborts)
+{
+    phonetest::TempPhoneRoot root;
+    setenv("PHONE_ROOT_REQUIRED", "1", 1);
+    const std::string path = "/kolven/config/BoundSipPhone/buddyList.cnfg";
+    const std::string named = "phonesys: " + path + " reached with no PHONE_ROOT set";
+    char buf[256];
+    for (const char *unset : { "unset", "empty" }) {
+        SCOPED_TRACE(unset);
+        if (std::string(unset) == "unset")
+            unsetenv("PHONE_ROOT");
+        else
+            setenv("PHONE_ROOT", "", 1);
+        EXPECT_DEATH(SysPath(path), named);
+        EXPECT_DEATH(SysPathResolve(path.c_str(), buf, sizeof buf), named);
+        // Relative paths are not the system's.
+        EXPECT_EQ(SysPath("relative/file"), "relative/file");
+    }
+    setenv("PHONE_ROOT", root.root().c_str(), 1);
+    EXPECT_EQ(SysPath(path), root.root() + path);
 }
 
 TEST(SysPath, ShortBufferIsRefusedAndLeftEmpty)

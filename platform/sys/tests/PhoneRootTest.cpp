@@ -122,7 +122,7 @@ TEST(TempPhoneRoot, ScriptsTakeTheSameKeyLocks)
         if (entry.path().filename().string().rfind("phoneroot.key-", 0) == 0)
             EXPECT_EQ(entry.status().permissions(), fs::perms(0644)) << entry.path();
     const std::string script = "umask 077; /usr/bin/python3 -S -B '" + std::string(getenv("PHONE_SOURCE_DIR")) +
-                               "/scripts/runphone/hold.py' queue-key \"$PHONE_ROOT\" sh -c '[ \"$(stat -c %a "
+                               "/scripts/runphone/with_queue_key.py' \"$PHONE_ROOT\" sh -c '[ \"$(stat -c %a "
                                "\"$PHONE_QUEUE_KEY_LOCK\")\" = 644 ] && rm \"$PHONE_QUEUE_KEY_LOCK\"'";
     ASSERT_EQ(system(("/bin/sh -c '" + std::regex_replace(script, std::regex("'"), "'\\''") + "'").c_str()), 0);
     const key_t moved = QueueKey(root);

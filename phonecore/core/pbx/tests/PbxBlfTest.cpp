@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string.h>
 
 #include "PbxHookRecorder.h"
 #include "common/CnfgFiles.h"
-#include "phonesys/Path.h"
+#include "phonetest/PhoneRoot.h"
 
 namespace {
 
 class PbxBlf : public ::testing::Test {
 protected:
     void SetUp() override { InstallRecorder(); }
+    phonetest::TempPhoneRoot root;
 };
 
 TEST_F(PbxBlf, StatusMaps)
@@ -80,16 +80,15 @@ TEST_F(PbxBlf, ListsToPbx)
 
 TEST_F(PbxBlf, BuddyFile)
 {
-    const std::string path = SysPath(std::string(CNFG_DIR) + BUDDY_LIST_CNFG_FILE);
-    SysMakeDirs(SysPath(CNFG_DIR).c_str());
+    const std::string path = std::string(CNFG_DIR) + BUDDY_LIST_CNFG_FILE;
     std::string file(1001, '\0');
     file[0] = 1;
     memcpy(&file[1 + 2], "201", 3);
     memcpy(&file[1 + 10 * 5 + 2], "1234567", 7);
-    std::ofstream(path, std::ios::binary) << file;
+    root.writeFile(path, file);
     SendAllBuddyListInfo();
     file[0] = 2;
-    std::ofstream(path, std::ios::binary) << file;
+    root.writeFile(path, file);
     SendAllBuddyListInfo();
     const std::vector<std::pair<int, std::string>> want = {{1, "105\n059<201><1234567>"}};
     EXPECT_EQ(rec.infos, want);
