@@ -1991,7 +1991,7 @@ class Sweep(RunCase):
         ("prepare", "flock", False, "ENOLCK"),
         # A disk's error writing the folder's record: an unforeseen error.
         ("claim", "pwrite64", False, "EIO"),
-        # The look at stdout's reader as "run: stopping" is written failing:
+        # The look at stdout's reader as the stop begins failing:
         # a traceback, and the stop cut short with the programs left.
         ("stop", "poll", False, "ENOMEM"),
     ]
