@@ -1981,8 +1981,8 @@ class Sweep(RunCase):
     stop signal; and a run killed where it follows its logs has calls of
     its watcher's end of it fail. Every rule holds for each."""
 
-    # Calls whose failure once broke a rule: (step, kind, the last of the
-    # step's, error).
+    # Calls whose failure (or a stop signal at them) once broke a rule:
+    # (step, kind, the last of the step's, error or signal).
     KNOWN = [
         # The host lock folder's descriptor closed with an error: the
         # address lock it took was kept.
@@ -1994,6 +1994,10 @@ class Sweep(RunCase):
         # The look at stdout's reader as the stop begins failing:
         # a traceback, and the stop cut short with the programs left.
         ("stop", "poll", False, "ENOMEM"),
+        # A stop signal to a child before its program runs (a Ctrl-C to the
+        # terminal's group as it starts): ./run's handler ran in the child,
+        # an unforeseen error.
+        ("(children)", "prctl", False, "SIGTERM"),
     ]
 
     def test_a_failure_or_a_signal_at_calls_of_each_step_keeps_the_rules(self):
@@ -2004,7 +2008,8 @@ class Sweep(RunCase):
             faults = sweep.faults_of(sweep.sample(calls, 24)) + sweep.faults_of(sweep.sample(calls, 12), signals=True)
             for step, kind, last, error in self.KNOWN:
                 call = sweep.pick(calls, step, kind, last)
-                faults.append(sweep.Fault(call.who, call.kind, call.n, error=error))
+                faults.append(sweep.Fault(call.who, call.kind, call.n, **{
+                    "sig" if error.startswith("SIG") else "error": error}))
             killed, _ = sweep.survey(tools, "kill")
             faults += sweep.faults_of(sweep.sample([c for c in killed if c.who == "watcher"], 6), end="kill")
             self.assertIn("stop", [call.step for call in calls])
