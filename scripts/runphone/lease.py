@@ -130,4 +130,7 @@ def take_address(address, info):
         raise locks.failed("cannot hold the address lock of %s in %s" % (address, LOCKS), e) from None
     finally:
         if guard is not None:
-            os.close(guard)
+            try:
+                os.close(guard)
+            except OSError:
+                pass  # (a read-only descriptor, freed all the same: the lock taken stands)

@@ -65,9 +65,10 @@ def held_record(path):
         os.close(fd)
 
 
-def open_lock(path):
+def open_lock(path, made=None):
     """A descriptor of the lock file at path: read-write where this user may
-    write it, else read-only; made (0644 whatever the umask) when missing."""
+    write it, else read-only; made (0644 whatever the umask) when missing,
+    and then told to made (a list) when given."""
     while True:
         try:
             return os.open(path, os.O_RDWR | os.O_CLOEXEC)
@@ -85,6 +86,8 @@ def open_lock(path):
             os.unlink(path)
             os.close(fd)
             raise
+        if made is not None:
+            made.append(path)
         return fd
 
 

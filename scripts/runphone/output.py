@@ -39,8 +39,11 @@ class Output:
             return None
         p = select.poll()
         p.register(1, 0)
-        if not p.poll(0):
-            return None
+        try:
+            if not p.poll(0):
+                return None
+        except OSError:
+            return None  # (no line is lost for want of the answer)
         n = array.array("i", [0])
         try:
             fcntl.ioctl(1, termios.FIONREAD, n)
@@ -78,7 +81,10 @@ class Output:
             return
         p = select.poll()
         p.register(1, select.POLLERR)  # (a pipe's writer has it once its reader is gone)
-        p.poll(seconds * 1000)
+        try:
+            p.poll(seconds * 1000)
+        except OSError:
+            pass  # (the lines go all the same)
 
     def next_fds(self):
         """The places not tried yet: the terminal at once, run.out once the

@@ -33,6 +33,10 @@ def child_setup(deathsig=signal.SIGTERM, mask=()):
     libc = ctypes.CDLL(None, use_errno=True) if deathsig else None
 
     def setup():
+        # A stop signal that came since the fork (a Ctrl-C to the terminal's
+        # group) acts as it would on the program: not through ./run's handler.
+        for s in STOP_SIGNALS:
+            signal.signal(s, signal.SIG_DFL)
         signal.pthread_sigmask(signal.SIG_SETMASK, set(mask))
         if libc is not None:
             libc.prctl(PR_SET_PDEATHSIG, int(deathsig))

@@ -54,11 +54,19 @@ def hold_queue_key(root):
         os.makedirs(appl, exist_ok=True)
         key = ftok(appl, 3641)
         path = key_lock_path(key)
+        made = []
         try:
-            fd = locks.open_lock(path)
+            fd = locks.open_lock(path, made)
         except PermissionError:
             fd = None  # a file this user cannot read: held, as far as it can tell
-        held = True if fd is None else locks.held_by_other(fd, path)
+        try:
+            held = True if fd is None else locks.held_by_other(fd, path)
+        except OSError:
+            # Neither held nor let go: a file it made goes with it.
+            if made:
+                locks.remove(path)
+            os.close(fd)
+            raise
         if held is None:
             os.close(fd)
             continue  # its holder let it go (removed it) meanwhile

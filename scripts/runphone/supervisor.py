@@ -46,6 +46,20 @@ from .place import LOCK, Place
 from .programs import Programs
 
 
+# What the system lacked, by the error a call gave, and the way out.
+AGAIN = "start ./run again"
+SHORT_OF = {
+    errno.EIO: "the disk or file system of that file failed (dmesg tells more): check it, or set RUN_ROOT to a"
+               " folder on another file system",
+    errno.EMFILE: "./run has too many files open: raise its limit (ulimit -n 1024) and " + AGAIN,
+    errno.ENFILE: "the system has too many files open: end some programs and " + AGAIN,
+    errno.ENOMEM: "the system is short of memory: end some programs and " + AGAIN,
+    errno.EAGAIN: "the system is short of processes or memory: end some programs and " + AGAIN,
+    errno.ENOLCK: "the system has no file locks left: end some programs and " + AGAIN,
+    errno.ENOBUFS: "the system is short of network buffers: end some programs and " + AGAIN,
+}
+
+
 def on_signal(stop):
     """The stop signals' handler of a run whose stop is stop (a
     procs.StopState): the first stop signal stops ./run; one that comes
@@ -162,6 +176,8 @@ def failure(error, logs, when="", folder=None):
     """One sentence for what stopped ./run: a file-system call that failed
     (in the run's folder, folder, or elsewhere), told with the file and
     what to do, else an error nobody foresaw, its details in a file."""
+    if isinstance(error, OSError) and error.errno in SHORT_OF:
+        return "run: %s%s: %s: %s" % (when, error.filename or "a system call", error.strerror, SHORT_OF[error.errno])
     if not isinstance(error, OSError) or error.errno not in (errno.ENOSPC, errno.EDQUOT, errno.EACCES, errno.EPERM,
                                                              errno.EROFS):
         return unforeseen(error, logs, "came while it stopped" if when else "stopped it")

@@ -1977,22 +1977,51 @@ class Advice(RunCase):
 
 
 class Sweep(RunCase):
-    """A sample of the sweep (tests/run/sweep.py has the whole): the Nth
-    file-system or process call of a start and its stop fails, or sends
-    ./run a stop signal; every rule holds for each."""
+    """A sample of the sweep (tests/run/sweep.py has the whole): a call of
+    each step of a start and its stop, in ./run's supervisor, the children
+    it forks and its watcher, fails with an error it can give or meets a
+    stop signal; and a run killed where it follows its logs has calls of
+    its watcher's end of it fail. Every rule holds for each."""
 
-    def test_a_failure_or_a_signal_at_each_call_keeps_the_rules(self):
+    # Calls whose failure (or a stop signal at them) once broke a rule:
+    # (step, kind, the last of the step's, error or signal).
+    KNOWN = [
+        # The host lock folder's descriptor closed with an error: the
+        # address lock it took was kept.
+        ("lease", "close", True, "EIO"),
+        # The queue key's lock file made, then its lock failing: left in TMPDIR.
+        ("prepare", "flock", False, "ENOLCK"),
+        # A disk's error writing the folder's record: an unforeseen error.
+        ("claim", "pwrite64", False, "EIO"),
+        # The look at stdout's reader as the stop begins failing:
+        # a traceback, and the stop cut short with the programs left.
+        ("stop", "poll", False, "ENOMEM"),
+        # A stop signal to a child before its program runs (a Ctrl-C to the
+        # terminal's group as it starts): ./run's handler ran in the child,
+        # an unforeseen error.
+        ("(children)", "prctl", False, "SIGTERM"),
+    ]
+
+    def test_a_failure_or_a_signal_at_calls_of_each_step_keeps_the_rules(self):
         needs_root(self, "each run in a mount namespace of its own")
-        stop, total = sweep.count()
-        # Each N where the run takes its folder, address and queue key (what
-        # it makes there must be recorded as it is made) and where it stops;
-        # a spread of N between.
-        ns = sorted(set(list(range(1, 41)) + list(range(stop - 1, total + 1)) + list(range(41, stop, 10))))
-        broken = []
-        for do, name in ((sweep.fault, "fails"), (lambda n: "signal", "signalled")):
-            found = sweep.sweep(ns, do, jobs=4, report=lambda text: None)
-            broken += ["call %d %s: %s" % (n, name, "; ".join(rules)) for n, rules in sorted(found.items())]
-        self.assertEqual(broken, [])
+        tools = sweep.Tools()
+        try:
+            calls, _ = sweep.survey(tools)
+            faults = sweep.faults_of(sweep.sample(calls, 24)) + sweep.faults_of(sweep.sample(calls, 12), signals=True)
+            for step, kind, last, error in self.KNOWN:
+                call = sweep.pick(calls, step, kind, last)
+                faults.append(sweep.Fault(call.who, call.kind, call.n, **{
+                    "sig" if error.startswith("SIG") else "error": error}))
+            killed, _ = sweep.survey(tools, "kill")
+            faults += sweep.faults_of(sweep.sample([c for c in killed if c.who == "watcher"], 6), end="kill")
+            self.assertIn("stop", [call.step for call in calls])
+            broken, met = sweep.sweep(faults, tools, 4, report=lambda text: None)
+        finally:
+            tools.close()
+        broke = ["%s: %s" % (fault, "; ".join(rules)) for fault, rules in broken.values()]
+        self.assertEqual(broke, [], "\n".join(broke))
+        # (a call made in a loop may be made fewer times in a run)
+        self.assertGreater(met, len(faults) * 3 // 4)
 
 
 class Output:
