@@ -6,6 +6,7 @@ import fcntl
 import json
 import os
 import pty
+import pwd
 import re
 import select
 import shlex
@@ -769,13 +770,14 @@ class Folders(RunCase):
              ["its program deskui/app/deskui cannot be run: ", "/deskui is missing; so it starts nothing"]),
             ("a board that is no program", {"platform/board/simboard": "exit 0\n", "chmod": "platform/board/simboard"},
              None, {}, ["its program platform/board/simboard cannot be run: this user may not run it: it is ",
-                        "/platform/board/simboard of root with mode 0644"]),
+                        "/platform/board/simboard of %s with mode 0644" % pwd.getpwuid(os.geteuid()).pw_name]),
             ("a build another user cannot read", closed, TEST_UID, {},
              ["its program platform/dsp/dspimage cannot be run: this user cannot enter the folder %s of root with mode"
               " 0700" % closed]),
             ("no sox in PATH", None, None, {"PATH": empty},
              ["run: refused: sox, which the phone runs, is not installed (no sox in PATH), and ./run with RUN_BUILD",
-              " installs nothing, so it starts nothing: install it (apt-get install -y sox), or leave RUN_BUILD"]),
+              " installs nothing, so it starts nothing: install it (%sapt-get install -y sox), or leave RUN_BUILD"
+              % ("" if os.geteuid() == 0 else "sudo ")]),
             ("a TMPDIR that does not exist", None, None, {"TMPDIR": os.path.join(base, "nosuch")},
              ["run: refused: %s (TMPDIR) does not exist: ./run keeps the GUI queue key's lock file there" %
               os.path.join(base, "nosuch"), "(or make it: mkdir -p %s)" % os.path.join(base, "nosuch")]),
@@ -2600,7 +2602,9 @@ def main():
         sys.exit(1)
     if result.skipped:
         why = sorted({reason for _, reason in result.skipped})
-        print("skipped %d of %d cases here: %s" % (len(result.skipped), result.testsRun, "; ".join(why)))
+        cases = {getattr(case, "test_case", case).id() for case, _ in result.skipped}
+        print("skipped here, whole or some of its rows, %d of %d cases: %s" % (len(cases), result.testsRun,
+                                                                               "; ".join(why)))
         sys.exit(SKIPPED)
     sys.exit(0)
 
