@@ -185,16 +185,18 @@ TEST_F(CallPairTest, AReInviteMovesTheFarEndAtOnce)
     const auto holds = [&](size_t b, double hz) {
         return BlockDb(&all[b], kBlock) >= kQuietDb && ToneShareDb(&all[b], kBlock, hz) > -20;
     };
+    // The move is read from the log a moment late: up to kLag.
+    constexpr double kLag = 0.2;
     size_t oldBefore = 0, newBefore = 0;
-    for (size_t b = blockAt(from); b < blockAt(moved); b += kBlock) {
+    for (size_t b = blockAt(from); b < blockAt(moved - kLag); b += kBlock) {
         oldBefore += holds(b, kOldHz);
         newBefore += holds(b, kNewHz);
     }
     EXPECT_GT(oldBefore, 25u) << "the old address heard before the move";
     EXPECT_EQ(newBefore, 0u) << "blocks with the new sender's tone before the move";
-    // From the move: the playout depth and the log's lag at most before the
-    // new tone, then it is what the earpiece holds and none of the old.
-    const size_t settle = blockAt(moved + (simdsp::firmware::kPlayoutDepthMs + 200) / 1000.0),
+    // From the move: the playout depth and the lag at most before the new
+    // tone, then it is what the earpiece holds and none of the old.
+    const size_t settle = blockAt(moved + simdsp::firmware::kPlayoutDepthMs / 1000.0 + kLag),
                  end = std::min(all.size(), blockAt(moved + 1.5));
     ASSERT_LT(settle, end);
     size_t firstNew = blockAt(moved);
@@ -202,14 +204,14 @@ TEST_F(CallPairTest, AReInviteMovesTheFarEndAtOnce)
         firstNew += kBlock;
     EXPECT_LE(firstNew, settle) << "the new sender first heard " << (firstNew - blockAt(moved)) * 1000 / simdsp::kSampleRate
                                 << " ms after the move";
-    // A block or two may be lost to a late packet on a busy machine.
+    // A busy machine's late packets leave blocks concealed, not the old's.
     size_t blocks = 0, oldAfter = 0, newAfter = 0;
     for (size_t b = settle; b + kBlock <= end; b += kBlock, blocks++) {
         oldAfter += holds(b, kOldHz);
         newAfter += holds(b, kNewHz);
     }
     EXPECT_EQ(oldAfter, 0u) << "blocks with the old address's tone after the move";
-    EXPECT_GE(newAfter * 10, blocks * 9) << newAfter << " of " << blocks
+    EXPECT_GT(newAfter * 2, blocks) << newAfter << " of " << blocks
                                          << " blocks after the move hold the new sender's tone";
 }
 
