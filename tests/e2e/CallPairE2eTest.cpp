@@ -1,6 +1,8 @@
 // The RTP pair of a call the phone places: opened with its INVITE, flooded
 // by a stranger before the answer without a sound of it heard, and closed
-// when a call fails before its ACK (cancelled, busy, no such user).
+// when a call fails before its ACK (cancelled, busy, no such user). The far
+// end a call hears: moved at once by a re-INVITE, and never the phone's own
+// pair.
 #include <dirent.h>
 #include <sys/types.h>
 
@@ -146,6 +148,88 @@ TEST_F(CallPairTest, ACallFailingBeforeItsAckClosesItsPair)
         // The error tone of a refused call runs out before the next.
         Pause(4000);
     }
+}
+
+// The far end moves by a re-INVITE (another address and port) while its old
+// address keeps sending: from the move on the earpiece holds the new
+// sender's tone at once, and none of the old's.
+TEST_F(CallPairTest, AReInviteMovesTheFarEndAtOnce)
+{
+    constexpr double kOldHz = 1000, kNewHz = 600;
+    const std::string oldIp = "127.0.0.21", newIp = "127.0.0.22";
+    const uint16_t oldPort = peers::FreeUdpTcpPort(), newPort = peers::FreeUdpTcpPort();
+    pid_t sipp = Sipp("pbx_call_in_moves_media.xml", Caller,
+                      { "-key", "old_ip", oldIp, "-key", "old_port", std::to_string(oldPort), "-key", "new_ip", newIp,
+                        "-key", "new_port", std::to_string(newPort) });
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
+    const uint16_t phonePort = PhoneRtpPort(Log());
+    ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
+    // Both send all along; the new one is a stranger until the move.
+    Stranger before(oldIp, ip_, phonePort, 1, 0, oldPort, kOldHz), after(newIp, ip_, phonePort, 1, 0, newPort, kNewHz);
+    ASSERT_TRUE(before.bound() && after.bound()) << "the senders' own ports are taken";
+    const std::string earpiece = Audio("earpiece.wav");
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    const double from = Seconds(earpiece);
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "SIPLIB_CALLMSG_REINVITE_RECEIVED"); })) << Log() << SippLog();
+    const double moved = Seconds(earpiece);
+    ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > moved + 1.5; }, 20)) << earpiece;
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    before.stop();
+    after.stop();
+
+    std::vector<int16_t> all;
+    ASSERT_TRUE(simdsp::ReadWav(earpiece, all));
+    const auto blockAt = [](double s) { return (size_t)(s * simdsp::kSampleRate) / kBlock * kBlock; };
+    const auto holds = [&](size_t b, double hz) {
+        return BlockDb(&all[b], kBlock) >= kQuietDb && ToneShareDb(&all[b], kBlock, hz) > -20;
+    };
+    // The move is read from the log a moment late: up to kLag.
+    constexpr double kLag = 0.2;
+    size_t oldBefore = 0, newBefore = 0;
+    for (size_t b = blockAt(from); b < blockAt(moved - kLag); b += kBlock) {
+        oldBefore += holds(b, kOldHz);
+        newBefore += holds(b, kNewHz);
+    }
+    EXPECT_GT(oldBefore, 25u) << "the old address heard before the move";
+    EXPECT_EQ(newBefore, 0u) << "blocks with the new sender's tone before the move";
+    // From the move: the playout depth and the lag at most before the new
+    // tone, then it is what the earpiece holds and none of the old.
+    const size_t settle = blockAt(moved + simdsp::firmware::kPlayoutDepthMs / 1000.0 + kLag),
+                 end = std::min(all.size(), blockAt(moved + 1.5));
+    ASSERT_LT(settle, end);
+    size_t firstNew = blockAt(moved);
+    while (firstNew + kBlock <= end && !holds(firstNew, kNewHz))
+        firstNew += kBlock;
+    EXPECT_LE(firstNew, settle) << "the new sender first heard " << (firstNew - blockAt(moved)) * 1000 / simdsp::kSampleRate
+                                << " ms after the move";
+    // A busy machine's late packets leave blocks concealed, not the old's.
+    size_t blocks = 0, oldAfter = 0, newAfter = 0;
+    for (size_t b = settle; b + kBlock <= end; b += kBlock, blocks++) {
+        oldAfter += holds(b, kOldHz);
+        newAfter += holds(b, kNewHz);
+    }
+    EXPECT_EQ(oldAfter, 0u) << "blocks with the old address's tone after the move";
+    EXPECT_GT(newAfter * 2, blocks) << newAfter << " of " << blocks
+                                         << " blocks after the move hold the new sender's tone";
+}
+
+// An INVITE whose SDP names the phone's own RTP address and port (the pair
+// its first call takes) is refused 488, the log saying why; no call is set
+// up and the pair is not left open.
+TEST_F(CallPairTest, AnOfferOfThePhonesOwnPairIsRefused)
+{
+    const uint16_t phonePort = PhoneRtpPort(Log());
+    ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
+    pid_t sipp = Sipp("pbx_call_in_own_media.xml", Caller,
+                      { "-key", "sdp_ip", ip_, "-key", "sdp_port", std::to_string(phonePort) });
+    EXPECT_TRUE(SippPassed(sipp)) << "no 488\n" << SippLog();
+    EXPECT_TRUE(Has(Log(), "The received sdp names the phone's own RTP address " + ip_ + ":" + std::to_string(phonePort)))
+        << Log();
+    EXPECT_FALSE(Has(Log(), "to [CALLFSM_STATE_RINGING]")) << Log();
+    EXPECT_FALSE(Has(GuiLog(), "Insert into CallHandler:")) << GuiLog();
+    EXPECT_FALSE(PairBound()) << "the refused call's pair is open";
 }
 
 }  // namespace

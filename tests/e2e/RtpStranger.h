@@ -31,19 +31,21 @@ constexpr uint32_t kStrangerSsrc = 0x5a5a5a5a;
 // follows), a stranger's left out.
 inline const std::string kFarEndRtp = "rtp && !icmp && rtp.ssrc != 0x5a5a5a5a && ip.dst == ";
 
-// A stranger beside the call: RTP from ip (any port) to the phone's RTP
-// port phonePort, a loud 1000 Hz tone under its own source, `burst` packets every
-// 20 ms until it has sent `count` (0: until it is stopped).
+// A stranger beside the call: RTP from ip (port fromPort, 0: any) to the
+// phone's RTP port phonePort, a loud tone of hz under its own source, `burst`
+// packets every 20 ms until it has sent `count` (0: until it is stopped).
 class Stranger {
 public:
-    Stranger(const std::string &ip, const std::string &phoneIp, uint16_t phonePort, size_t burst = 1, size_t count = 0)
-        : burst_(burst), count_(count)
+    Stranger(const std::string &ip, const std::string &phoneIp, uint16_t phonePort, size_t burst = 1, size_t count = 0,
+             uint16_t fromPort = 0, double hz = kStrangerHz)
+        : burst_(burst), count_(count), hz_(hz), ssrc_(hz == kStrangerHz ? kStrangerSsrc : kStrangerSsrc ^ (uint32_t)hz)
     {
         fd_ = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
+        a.sin_port = htons(fromPort);
         inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
-        bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        bound_ = bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
         to_.sin_family = AF_INET;
         to_.sin_port = htons(phonePort);
         inet_pton(AF_INET, phoneIp.c_str(), &to_.sin_addr);
@@ -59,6 +61,7 @@ public:
             close(fd_);
         fd_ = -1;
     }
+    bool bound() const { return bound_; }
     size_t sent() const { return sent_; }
     bool done() const { return done_; }
 
@@ -69,10 +72,10 @@ private:
             uint8_t p[12 + 160] = { 0x80, 0, (uint8_t)(seq >> 8), (uint8_t)seq };
             const uint32_t ts = seq * 160;
             p[4] = (uint8_t)(ts >> 24), p[5] = (uint8_t)(ts >> 16), p[6] = (uint8_t)(ts >> 8), p[7] = (uint8_t)ts;
-            p[8] = (uint8_t)(kStrangerSsrc >> 24), p[9] = (uint8_t)(kStrangerSsrc >> 16);
-            p[10] = (uint8_t)(kStrangerSsrc >> 8), p[11] = (uint8_t)kStrangerSsrc;
+            p[8] = (uint8_t)(ssrc_ >> 24), p[9] = (uint8_t)(ssrc_ >> 16);
+            p[10] = (uint8_t)(ssrc_ >> 8), p[11] = (uint8_t)ssrc_;
             for (int i = 0; i < 160; i++)
-                p[12 + i] = simdsp::UlawEncode((int16_t)std::lround(12000 * std::sin(2 * M_PI * kStrangerHz * (ts + i) / 8000.0)));
+                p[12 + i] = simdsp::UlawEncode((int16_t)std::lround(12000 * std::sin(2 * M_PI * hz_ * (ts + i) / 8000.0)));
             if (sendto(fd_, p, sizeof p, 0, reinterpret_cast<const sockaddr *>(&to_), sizeof to_) > 0)
                 sent_++;
             if ((seq + 1) % burst_ == 0)
@@ -81,8 +84,11 @@ private:
         done_ = true;
     }
     const size_t burst_, count_;
+    const double hz_;
+    const uint32_t ssrc_;
     std::atomic<bool> done_{ false };
     int fd_ = -1;
+    bool bound_ = false;
     sockaddr_in to_{};
     std::atomic<bool> stop_{ false };
     std::atomic<size_t> sent_{ 0 };
