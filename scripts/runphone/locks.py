@@ -162,15 +162,19 @@ def remove(path):
                 raise
 
 
-def read_info(path):
+def read_info(path, errors=False):
     """The holder record in a lock file, or None while it is being written
-    or empty."""
+    or empty (or cannot be read, unless errors: then that is raised)."""
     try:
         with open(path, "rb") as f:
             line = f.read().split(b"\n", 1)[0]
         info = json.loads(line)
         return info if isinstance(info, dict) else None
-    except (OSError, ValueError):
+    except ValueError:
+        return None
+    except OSError:
+        if errors:
+            raise
         return None
 
 
@@ -209,27 +213,32 @@ def wait_free(path, seconds, wakeup=None):
         os.close(fd)
 
 
-def drop_held(path, wait, held=False):
+def drop_held(path, wait, held=False, errors=False):
     """Removes a stale lock file once it can be held (held: this process
     holds it already), waiting at most wait seconds for its holder (which
-    may still be ending): whether it was removed."""
+    may still be ending): whether it was removed. errors: a failure other
+    than its being gone is raised."""
+    def failed(e):
+        if errors and e.errno != errno.ENOENT:
+            raise e
+        return False
     if held:
         try:
             os.unlink(path)
             return True
-        except OSError:
-            return False
+        except OSError as e:
+            return failed(e)
     try:
         fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
-    except OSError:
-        return False
+    except OSError as e:
+        return failed(e)
     try:
         if not lock_within(fd, wait) or not os.path.samestat(os.fstat(fd), os.stat(path)):
             return False
         os.unlink(path)
         return True
-    except OSError:
-        return False
+    except OSError as e:
+        return failed(e)
     finally:
         os.close(fd)
 

@@ -83,16 +83,31 @@ def installing(info):
     return marked(info["mark"], var=INSTALL_VAR) if info.get("mark") else []
 
 
-def end_run(info, holder=False):
+def end_run(info, holder=False, failed=None):
     """Ends what a run that was killed left: its marked programs, its GUI
     queue by the key it recorded, that key's lock file and its address's
-    (holder: this process holds it, as the run's watcher). Returns (pids
-    ended, queue removed, key lock removed)."""
-    pids = end_marked(info["mark"]) if info.get("mark") else []
+    (holder: this process holds it, as the run's watcher). Each step is
+    tried once more after an error and goes whatever fails before it. With
+    failed (a list), each step's failures are added to it; else the first
+    of the programs' end is raised at the end. Returns (pids ended, queue
+    removed, key lock removed)."""
+    told = failed is not None
+    errors = failed if told else []
+
+    def step(do, *args, **kw):
+        for _ in range(2):
+            try:
+                return do(*args, **kw)
+            except OSError as e:
+                errors.append(e)
+        return False
+    pids = (step(end_marked, info["mark"]) or []) if info.get("mark") else []
     queue = lock = False
     if info.get("queue_key") is not None:
-        queue = queuekey.remove_queue(info["queue_key"])
-        lock = queuekey.drop_queue_key(info["queue_key"])
+        queue = step(queuekey.remove_queue, info["queue_key"], errors=told)
+        lock = step(queuekey.drop_queue_key, info["queue_key"], errors=told)
     if info.get("address"):
-        locks.drop_held(lease.address_lock_path(info["address"]), 0, held=holder)
+        step(locks.drop_held, lease.address_lock_path(info["address"]), 0, held=holder, errors=told)
+    if errors and not told:
+        raise errors[0]
     return pids, queue, lock

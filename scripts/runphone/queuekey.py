@@ -2,6 +2,7 @@
 a lock file in TMPDIR (or /tmp) as the test roots hold theirs, and the
 System V message queue of the key."""
 import ctypes
+import errno
 import os
 import stat
 
@@ -94,21 +95,34 @@ def release_queue_key(key, fd):
         os.close(fd)
 
 
-def drop_queue_key(key, wait=5.0):
+def drop_queue_key(key, wait=5.0, errors=False):
     """Removes a key's lock file once it can be held: a process of the run
     that held it may still be ending."""
-    return locks.drop_held(key_lock_path(key), wait)
+    return locks.drop_held(key_lock_path(key), wait, errors=errors)
 
 
-def queue_id(key):
-    """The id of the System V message queue of the key, None when there is none."""
+def queue_id(key, errors=False):
+    """The id of the System V message queue of the key, None when there is
+    none (or it cannot be looked at, unless errors: then that is raised)."""
     qid = ctypes.CDLL(None, use_errno=True).msgget(ctypes.c_int(key), 0)
+    if qid < 0 and errors and ctypes.get_errno() != errno.ENOENT:
+        raise failed_on(key)
     return qid if qid >= 0 else None
 
 
-def remove_queue(key):
-    """Removes the System V message queue of the key, if there is one."""
-    qid = queue_id(key)
+def remove_queue(key, errors=False):
+    """Removes the System V message queue of the key, if there is one
+    (errors: a failure to is raised)."""
+    qid = queue_id(key, errors)
     if qid is None:
         return False
-    return ctypes.CDLL(None, use_errno=True).msgctl(qid, 0, None) == 0  # IPC_RMID
+    if ctypes.CDLL(None, use_errno=True).msgctl(qid, 0, None) == 0:  # IPC_RMID
+        return True
+    if errors and ctypes.get_errno() not in (errno.EINVAL, errno.EIDRM):
+        raise failed_on(key)
+    return False
+
+
+def failed_on(key):
+    e = ctypes.get_errno()
+    return OSError(e, os.strerror(e), "the GUI queue %08x" % key)

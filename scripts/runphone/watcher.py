@@ -3,7 +3,8 @@ terminal reaches it): it holds the run's folder and address locks with
 it and reads a pipe only the run writes to. "done" there means the run
 stopped by itself; the pipe's end without it means the run was killed:
 then it ends the run's marked programs and its GUI queue (by the key the
-folder's lock file records) and lets the locks go.
+folder's lock file records) and lets the locks go. What fails on the way
+is told in the run's logs/run.out, each step going on.
 
   watcher.py PIPE_FD LOCK_FILE  (the locks' descriptors passed open)"""
 import os
@@ -30,9 +31,31 @@ def main():
         said += data
     if said == b"done":
         return
-    info = locks.read_info(lock_file)
+    failed = []
+    info = None
+    for _ in range(2):  # once more after an error
+        try:
+            info = locks.read_info(lock_file, errors=True)
+            break
+        except OSError as e:
+            failed.append(e)
     if info:
-        marked.end_run(info, holder=True)
+        marked.end_run(info, holder=True, failed=failed)
+    if failed:
+        tell(os.path.join(os.path.dirname(lock_file), "logs", "run.out"), failed)
+
+
+def tell(path, failed):
+    lines = "".join("run: its watcher, ending what the killed run left: %s: %s\n"
+                    % (e.filename or "a system call", e.strerror or e) for e in failed)
+    try:
+        fd = os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CREAT | os.O_CLOEXEC, 0o644)
+        try:
+            os.write(fd, lines.encode())
+        finally:
+            os.close(fd)
+    except OSError:
+        pass  # nowhere else to tell it
 
 
 if __name__ == "__main__":

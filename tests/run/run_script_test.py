@@ -2001,6 +2001,9 @@ class Sweep(RunCase):
         # an unforeseen error.
         ("(children)", "prctl", False, "SIGTERM"),
     ]
+    # Calls of a killed run's watcher whose failure once ended it there,
+    # leaving its programs, queue and locks: (kind, the last, error).
+    KNOWN_KILLED = [("getdents64", False, "EIO"), ("msgctl", False, "EPERM")]
 
     def test_a_failure_or_a_signal_at_calls_of_each_step_keeps_the_rules(self):
         needs_root(self, "each run in a mount namespace of its own")
@@ -2014,6 +2017,9 @@ class Sweep(RunCase):
                     "sig" if error.startswith("SIG") else "error": error}))
             killed, _ = sweep.survey(tools, "kill")
             faults += sweep.faults_of(sweep.sample([c for c in killed if c.who == "watcher"], 6), end="kill")
+            for kind, last, error in self.KNOWN_KILLED:
+                call = sweep.pick(killed, "(watcher)", kind, last)
+                faults.append(sweep.Fault(call.who, call.kind, call.n, error=error, end="kill"))
             self.assertIn("stop", [call.step for call in calls])
             broken, met = sweep.sweep(faults, tools, 4, report=lambda text: None)
         finally:
