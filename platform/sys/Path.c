@@ -13,10 +13,23 @@ const char *SysRoot(void)
     return root ? root : "";
 }
 
+/* The folders that are the phone's alone; a host has none of them. Other
+ * absolute paths (a test's fixtures, its temporary files) stand as given. */
+static int IsPhoneFolder(const char *sysPath)
+{
+    static const char *const folders[] = { "/kolven", "/socket_kolven" };
+    for (size_t i = 0; i < sizeof folders / sizeof folders[0]; i++) {
+        size_t len = strlen(folders[i]);
+        if (strncmp(sysPath, folders[i], len) == 0 && (sysPath[len] == '\0' || sysPath[len] == '/'))
+            return 1;
+    }
+    return 0;
+}
+
 void SysRefuseHostPath(const char *sysPath)
 {
     const char *required = getenv("PHONE_ROOT_REQUIRED");
-    if (!required || !required[0] || SysRoot()[0])
+    if (!required || !required[0] || SysRoot()[0] || !IsPhoneFolder(sysPath))
         return;
     fprintf(stderr, "phonesys: %s reached with no PHONE_ROOT set: it is this host's own path "
                     "(PHONE_ROOT_REQUIRED is set; give the program a phone root)\n", sysPath);

@@ -240,7 +240,7 @@ def last_line(log):
     except OSError as e:
         return "its log %s cannot be read: %s" % (log, e.strerror)
     if lines:
-        return "its log's last line: %s; see %s" % (lines[-1], log)
+        return "its log's last line: %s; see %s%s" % (lines[-1], log, full(log))
     return "its log %s is empty%s" % (log, full(log))
 
 

@@ -36,8 +36,10 @@ while IFS='|' read -r name bin corpus; do
     fi
     work=$(mktemp -d -p "$tmp")
     cp -r "$corpus"/. "$work"/
+    # The phone's files a target reaches live in a phone root of its own.
+    root=$(mktemp -d -p "$tmp")
     echo "== $name ($secs s)"
-    if ! "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+    if ! PHONE_ROOT=$root "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 "$work" > "$out/$name.log" 2>&1; then
         echo "FUZZ FAILURE in $name:"
         tail -60 "$out/$name.log"
@@ -45,6 +47,6 @@ while IFS='|' read -r name bin corpus; do
     else
         grep -E 'stat::number_of_executed_units|Done' "$out/$name.log" | tail -2 || true
     fi
-    rm -rf "$work"
+    rm -rf "$work" "$root"
 done < "$out/fuzzers.txt"
 exit $status

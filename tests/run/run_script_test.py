@@ -1823,8 +1823,13 @@ class Bounds(RunCase):
         from runphone import children, errors
 
         class Timed(waiting.Wakeup):
+            # The event is set off from the first wait, so it always comes
+            # while the start waits, however late the wait begins.
             def wait(self, fds=(), timeout=None):
                 self.timers.append(timeout)
+                if self.event is not None:
+                    self.event.start()
+                    self.event = None
                 start = time.monotonic()
                 try:
                     return super().wait(fds, timeout)
@@ -1853,24 +1858,30 @@ class Bounds(RunCase):
                  ("a file moved into place", "pbx.json", moved, os.path.exists),
                  ("a line written", "tools.log", written, lambda path: "ready" in text_of(path)),
                  ("a named child's end", "never", None, None)]
+        def told(fifo):
+            with open(fifo, "w") as f:
+                f.write("end\n")
         for what, name, come, came in cases:
             with self.subTest(what):
                 wakeup = Timed()
-                wakeup.timers, wakeup.ran_out = [], []
+                wakeup.timers, wakeup.ran_out, wakeup.event = [], [], None
                 self.addCleanup(wakeup.close)
                 kids = children.Children(dict(os.environ), lambda *_: None, wakeup)
                 path = os.path.join(self.folder(), name)
                 if name == "tools.log":
                     open(path, "w").close()
                 if come is None:
-                    proc = kids.spawn(["sh", "-c", "sleep 0.2; exit 3"])
+                    # The child ends when told to, never before the wait.
+                    fifo = os.path.join(self.folder(), "end")
+                    os.mkfifo(fifo)
+                    proc = kids.spawn(["sh", "-c", 'read x < "$0"; exit 3', fifo])
+                    timer = wakeup.event = threading.Timer(0.2, told, [fifo])
                     with self.assertRaisesRegex(errors.Failed, r"^run: simboard ended as it started \(status 3;"):
                         kids.wait_for(lambda: False, 60, [path], proc, "simboard")
                 else:
-                    timer = threading.Timer(0.2, come, [path])
-                    timer.start()
+                    timer = wakeup.event = threading.Timer(0.2, come, [path])
                     self.assertTrue(kids.wait_for(lambda: came(path), 60, [path]))
-                    timer.join()
+                timer.join()
                 self.assertNotEqual(wakeup.timers, [])
                 self.assertEqual(([t for t in wakeup.timers if t is not None and t < 30], wakeup.ran_out), ([], []),
                                  "a wait on a timer")

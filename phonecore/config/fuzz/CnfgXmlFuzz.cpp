@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -12,18 +13,24 @@
 #include "config/ListCnfgStore.h"
 #include "config/NwCnfgStore.h"
 #include "config/PhoneCnfgStore.h"
+#include "phonesys/Path.h"
 #include "phonesys/SysLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     SysSetLogHook([](const char *) {});
-    char path[] = "/tmp/cnfgxmlfuzzXXXXXX";
-    int fd = mkstemp(path);
+    // The parsers take a system path: the file goes in the phone root's /tmp.
+    static const bool made = SysMakeDirs("/tmp");
+    (void)made;
+    std::string file = SysPath("/tmp") + "/cnfgxmlfuzzXXXXXX";
+    int fd = mkstemp(file.data());
     if (fd < 0)
         return 0;
+    const std::string sysPath = "/tmp" + file.substr(file.rfind('/'));
+    const char *path = sysPath.c_str();
     if (write(fd, data, size) != static_cast<ssize_t>(size)) {
         close(fd);
-        unlink(path);
+        unlink(file.c_str());
         return 0;
     }
     close(fd);
@@ -81,6 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     XmlParse_WifiNwCnfg(path, &wifi);
     NwLibCnfg_t lib{};
     XmlParse_NwLibCnfg(path, &lib);
-    unlink(path);
+    unlink(file.c_str());
     return 0;
 }

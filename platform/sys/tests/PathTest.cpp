@@ -65,8 +65,12 @@ TEST(SysPathDeathTest, WithRootRequiredAPathWithoutRootAborts)
             setenv("PHONE_ROOT", "", 1);
         EXPECT_DEATH(SysPath(path), named);
         EXPECT_DEATH(SysPathResolve(path.c_str(), buf, sizeof buf), named);
-        // Relative paths are not the system's.
+        EXPECT_DEATH(SysPath("/socket_kolven"), "phonesys: /socket_kolven reached");
+        // Relative paths and the host's own files (a fixture, a temporary
+        // file) are not the phone's folders.
         EXPECT_EQ(SysPath("relative/file"), "relative/file");
+        EXPECT_EQ(SysPath("/tmp/fixture.xml"), "/tmp/fixture.xml");
+        EXPECT_EQ(SysPath("/kolvenx/file"), "/kolvenx/file");
     }
     setenv("PHONE_ROOT", root.root().c_str(), 1);
     EXPECT_EQ(SysPath(path), root.root() + path);

@@ -1,9 +1,9 @@
 /* Path helper: every absolute path of the system goes through here.
  * With PHONE_ROOT set, "/kolven/config/x" lives at "$PHONE_ROOT/kolven/config/x";
  * without it the path is used as it stands (the board), unless
- * PHONE_ROOT_REQUIRED is set (every test sets it): there a path of the
- * system with no root would be the host's own, and the program aborts,
- * naming the path. */
+ * PHONE_ROOT_REQUIRED is set (every test sets it): there a path in the
+ * phone's own folders (/kolven, /socket_kolven) with no root would be the
+ * host's own, and the program aborts, naming the path. */
 #ifndef PHONESYS_PATH_H
 #define PHONESYS_PATH_H
 
@@ -16,8 +16,8 @@ extern "C" {
 /* Root folder of the system's files: PHONE_ROOT, or "" on the board. */
 const char *SysRoot(void);
 
-/* Aborts, naming sysPath, when PHONE_ROOT_REQUIRED is set and PHONE_ROOT
- * is not. */
+/* Aborts, naming sysPath, when sysPath is in the phone's own folders,
+ * PHONE_ROOT_REQUIRED is set and PHONE_ROOT is not. */
 void SysRefuseHostPath(const char *sysPath);
 
 /* Writes the host path of sysPath into out. Relative paths are copied as
