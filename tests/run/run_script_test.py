@@ -31,6 +31,8 @@ from runphone import follow, lease, locks, marked, queuekey, waiting  # noqa: E4
 from runphone import build as runbuild  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import standin  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
+from polling import wait_for  # noqa: E402
 import sweep  # noqa: E402
 from sweep import PRIVATE_TMP, lines_of  # noqa: E402
 
@@ -152,16 +154,6 @@ def alive(processes):
         except OSError:
             pass
     return left
-
-
-def wait_for(check, timeout):
-    """Polls check until it holds or timeout seconds have passed."""
-    end = time.monotonic() + timeout
-    while not check():
-        if time.monotonic() > end:
-            return False
-        time.sleep(0.05)
-    return True
 
 
 def dying(pid):

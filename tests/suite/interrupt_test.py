@@ -19,8 +19,8 @@ import termios
 import threading
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "run"))
-from run_script_test import wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
+from polling import wait_for  # noqa: E402
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # Each starts simboard, phonecore, deskui and the PBX stand-in; one calls

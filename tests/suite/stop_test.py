@@ -13,10 +13,14 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
+from polling import wait_for  # noqa: E402
 
 SRC = os.environ.get("PHONE_SOURCE_DIR", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
@@ -54,15 +58,6 @@ endif()
 # What bash says of a job ended by a signal ("./test: line 9: 4242 Killed
 # cmake ..."), or of one it held.
 NOTICE = re.compile(r"line \d+:|\b(Killed|Terminated|Hangup|Stopped|Interrupt)\b")
-
-
-def wait_for(check, timeout):
-    end = time.monotonic() + timeout
-    while not check():
-        if time.monotonic() > end:
-            return False
-        time.sleep(0.05)
-    return True
 
 
 def marked(mark):
