@@ -15,6 +15,9 @@ using namespace e2e;
 
 const char kOfferInError[] = "Get Event[CALL_EV_SIP_OFFER] in state[CALLFSM_STATE_ERROR]";
 const char kErrorEnds[] = "Call State Change From[CALLFSM_STATE_ERROR] to [CALLFSM_STATE_RINGING]";
+// The media library's lines as it stops and starts the ringer LED's blink.
+const char kRingerStops[] = "Stop Ringer Led";
+const char kRingerStarts[] = "Ringer Type updated [1]";
 
 class KeptCall : public StandInCallTest {
 protected:
@@ -92,6 +95,12 @@ TEST_P(KeptCallAnswered, RingsAfterTheErrorAndIsAnswered)
     ASSERT_EQ(Board(way.press), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_TRUE(WaitFor([&] { return Has(peer_->out(), "Call established"); })) << peer_->out();
+    // The phone stopped the ringer LED as it took the answer, before it
+    // sent it, and nothing started it again; the board then shows it dark.
+    const std::string ringing = Log().substr(Log().find(kErrorEnds));
+    const size_t stopped = ringing.find(kRingerStops);
+    EXPECT_LT(stopped, ringing.find("to [CALLFSM_STATE_IC_PROCEEDING]")) << ringing;
+    EXPECT_FALSE(stopped != std::string::npos && Has(ringing.substr(stopped), kRingerStarts)) << ringing;
     EXPECT_TRUE(RingerGoesDark());
     // The device plays baresip's sine.
     const double before = Seconds(sink);

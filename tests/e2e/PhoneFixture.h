@@ -416,15 +416,21 @@ protected:
         return WaitFor([&] { return RingerLit(); }, 2);
     }
     // The ringer LED goes dark and stays so for a second, longer than a
-    // blink's dark half. It goes dark a little after the change that ends
-    // the ringing: the phone writes its LEDs on a tick of their own.
-    bool RingerGoesDark()
+    // blink's dark half, within seconds. The board shows it some time after
+    // the phone stopped it: the phone writes its LEDs on a tick of their
+    // own, and the board takes the writes in turn (on a busy machine, up to
+    // some seconds behind); a blink the board still plays meanwhile is no
+    // stretch of a second.
+    bool RingerGoesDark(int seconds = 10)
     {
-        if (!WaitFor([&] { return !RingerLit(); }, 2))
-            return false;
-        for (int i = 0; i < 10; i++, Pause(100))
-            if (RingerLit())
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int dark = 0;
+        while (dark < 10) {
+            if (std::chrono::steady_clock::now() > end)
                 return false;
+            dark = RingerLit() ? 0 : dark + 1;
+            Pause(100);
+        }
         return true;
     }
     std::string Audio(const std::string &name) const { return root_.path("/.standin/audio/" + name); }
