@@ -55,15 +55,20 @@ class Programs:
         self.prepare()
         self.panel = "PHONE_ROOT=%s %s" % (quoted(self.place.folder), quoted(os.path.join(
             self.src, "platform", "board", "simboardctl")))
-        self.start_board()
-        self.start_pbx()
+        # The board and the PBX stand-in start side by side.
+        board = self.start_board()
+        pbx = self.start_pbx()
+        self.board_ready(board)
         # The run-mode file as a phone leaves the factory with it: the bound
         # phone (1); ./run --production stores production (3).
         write_file(os.path.join(self.place.folder, "kolven", "config", "Firmware.cnfg"),
                    "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<!--<Bound IP-Phone = 1 >-->\n"
                    "<!--<Normal IP-Phone = 2 >-->\n<IPPHONE_FIRMWARE_CONFIG>\n<IPPHONE_FIRMWARE>%d"
                    "</IPPHONE_FIRMWARE>\n</IPPHONE_FIRMWARE_CONFIG>\n" % (3 if self.production else 1))
-        script = self.boot_splash()
+        # The tones made and the PBX stand-in and the display made ready
+        # while the boot splash waits for a key (the display last: a PBX
+        # stand-in that fails leaves no X socket folder in /tmp).
+        script = self.boot_splash(meanwhile=(self.make_tones, lambda: self.pbx_ready(pbx), self.ensure_display))
         self.production_mode(script)
         self.start_phone()
 
@@ -88,16 +93,11 @@ class Programs:
         # The voice DSP's firmware image, downloaded by phonecore's media start-up.
         self.step([self.program("dspimage"),
                    os.path.join(root, "kolven", "vopp", "494E003ce4.680.00")], "dspimage")
-        # The microphones of the phone's speech paths (a 1 kHz sine) and
-        # baresip's (440 Hz), made beside the start.
         self.audio = os.path.join(root, ".standin", "audio")
         os.makedirs(self.audio, exist_ok=True)
-        for path in ("handset", "speaker", "headset"):
-            self.tone(os.path.join(self.audio, path + "-mic.wav"), 10, 1000)
         if not self.place.second:
             self.bs = os.path.join(self.place.folder, "baresip")
             os.makedirs(self.bs, exist_ok=True)
-            self.tone(os.path.join(self.bs, "tone440.wav"), 300, 440)
         # Debug settings as the GUI writes them (debug.cnfg, version 2):
         # enabled, local log, port 514, its categories.
         write_file(os.path.join(root, "kolven", "config", "BoundSipPhone", "debug.cnfg"),
@@ -109,6 +109,14 @@ class Programs:
             os.makedirs(runtime, 0o700)
             os.chmod(runtime, 0o700)
             self.env["XDG_RUNTIME_DIR"] = runtime
+
+    def make_tones(self):
+        """The microphones of the phone's speech paths (a 1 kHz sine) and
+        baresip's (440 Hz), made beside the start."""
+        for path in ("handset", "speaker", "headset"):
+            self.tone(os.path.join(self.audio, path + "-mic.wav"), 10, 1000)
+        if self.bs is not None:
+            self.tone(os.path.join(self.bs, "tone440.wav"), 300, 440)
 
     def tone(self, path, seconds, hz):
         """A sine's WAV file made by sox beside the start (tones_made waits)."""
@@ -126,7 +134,9 @@ class Programs:
         self.tones = []
 
     def start_board(self):
-        proc = self.start("simboard", [self.program("simboard")])
+        return self.start("simboard", [self.program("simboard")])
+
+    def board_ready(self, proc):
         sock = os.path.join(self.place.folder, BOARD_SOCKET)
         if not self.children.wait_for(lambda: os.path.exists(sock), 10, [sock], proc, "simboard"):
             raise Failed("run: simboard runs but did not make its socket %s within 10 s (%s)" % (
@@ -144,11 +154,18 @@ class Programs:
                 raise Failed(out.rstrip())
             self.pbx = self.read_json(os.path.join(self.place.first, "pbx", "pbx.json"))
             self.site = self.read_json(os.path.join(self.place.first, "pbx", "sites.json"))[MAC2.replace(":", "")]
-            return
+            return None
         # The local PBX: the lease setting (the address, this MAC, its web
         # server) and its files under pbx/ (passwords only in 0600 files).
-        proc = self.start("pbx", ["/usr/bin/python3", pbx, "--root", self.place.folder, "--lease", self.place.address,
+        return self.start("pbx", ["/usr/bin/python3", pbx, "--root", self.place.folder, "--lease", self.place.address,
                                   "--mac", MAC1, "--watch-pid", str(os.getpid())] + (["--tls"] if self.tls else []))
+
+    def pbx_ready(self, proc):
+        """The local PBX stand-in started (proc: its process, None for a
+        second phone's, which joined the first's at once), and baresip set
+        up to call the phone from."""
+        if proc is None:
+            return
         ready = os.path.join(self.place.folder, "pbx", "pbx.json")
         if not self.children.wait_for(lambda: os.path.getsize(ready) > 0 if os.path.exists(ready) else False, 15,
                                       [ready], proc, "the local PBX stand-in (pbx.py)"):
@@ -175,9 +192,9 @@ class Programs:
         with open(path) as f:
             return json.load(f)
 
-    def boot_splash(self):
+    def boot_splash(self, meanwhile=()):
         """The boot splash picks the run mode and starts its script; returns
-        the script's line."""
+        the script's line. meanwhile: what is done in its window."""
         tools = os.path.join(self.place.folder, ".standin", "tools.log")
 
         def scripts():
@@ -189,6 +206,8 @@ class Programs:
         before = len(scripts())
         splash = self.spawn([self.program("bootsplash")],
                             log=self.log("bootsplash"), append=True, keep=self.keep_splash)
+        for wait in meanwhile:
+            wait()
         self.children.wait_for(lambda: len(scripts()) > before, 30, [tools], splash, "bootsplash")
         found = scripts()[before:]
         if not found:

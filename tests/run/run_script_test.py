@@ -895,18 +895,29 @@ class Stops(InTree):
                 self.assertEqual(pycaches(src), [])
 
     def test_ctrl_c_with_tee_before_its_folder_is_made_reaches_the_terminal(self):
-        # Ctrl-C to the pipeline's group as ./run starts its watcher, before
-        # its folder (and run.out in it) is made: tee ends at once, and the
-        # stop lines go to the terminal.
+        # Ctrl-C to the pipeline's group before ./run's folder (and run.out
+        # in it) is made: tee ends at once, and the stop lines go to the
+        # terminal. (the moment, the stand-in's body, the line it prints
+        # to tee, which tee may not live to pass on)
+        ctrl_c = "os.killpg(os.getpgrp(), signal.SIGINT)"
+        cases = [
+            # A Ctrl-C some 0.05 s after Enter: Python starts, the signal
+            # held (run's prologue) until ./run's handlers are in place.
+            ("as Python starts", "import signal\n%s\n%s" % (ctrl_c, STARTED), ""),
+            ("as it starts its watcher", AT_START.format(child="watcher.py", what="Ctrl-C", act=ctrl_c),
+             "run: Ctrl-C as watcher.py started\n"),
+        ]
         src = self.standin_tree("exit 1\n", ["dpkg"])
-        wrapper = standin.write(os.path.join(self.folder(), "run"), src, AT_START.format(
-            child="watcher.py", what="Ctrl-C", act="os.killpg(os.getpgrp(), signal.SIGINT)"))
-        root = os.path.join(self.folder(), "root")
-        rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src, terminal="tee"), 60)
-        self.assertEqual(rc, 130, out)
-        self.assertRegex(out, r"\nrun: stopping\nrun: stopped\n$")
-        self.assertFalse(os.path.exists(root), out)
-        self.assertEqual(processes_of(root), [])
+        for moment, body, said in cases:
+            with self.subTest(moment):
+                wrapper = standin.write(os.path.join(self.folder(), "run"), src, body)
+                root = os.path.join(self.folder(), "root")
+                rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src, terminal="tee"), 60)
+                self.assertEqual(rc, 130, out)
+                stop = "\nrun: stopping\nrun: stopped\n"
+                self.assertIn(out, (stop, said + stop))
+                self.assertFalse(os.path.exists(root), out)
+                self.assertEqual(processes_of(root), [])
 
     def test_a_run_killed_while_it_installs_leaves_the_installation_to_the_next(self):
         for kill in ("./run", "its group"):
@@ -1294,6 +1305,12 @@ class Users(RunCase):
 
 # ./run that does what act says as the child named starts (as its
 # subprocess.Popen returns).
+# ./run's own body: the supervisor started.
+STARTED = """from runphone import supervisor
+sys.exit(supervisor.main(sys.argv))
+"""
+
+
 AT_START = """from runphone import supervisor
 import signal
 import subprocess
