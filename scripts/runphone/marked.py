@@ -75,7 +75,7 @@ def end_marked(mark, grace=3.0, exclude=(), wake=None, hurried=lambda: False, te
                     waiting.drain(wake)
         finally:
             for fd in fds:
-                os.close(fd)
+                waiting.let_go(fd)
 
 
 def retried(do, failed, /, *args, **kw):

@@ -2080,6 +2080,12 @@ class Sweep(RunCase):
         # terminal's group as it starts): ./run's handler ran in the child,
         # an unforeseen error.
         ("(children)", "prctl", False, "SIGTERM"),
+        # The pidfd of the first program the stop ends closed with an error:
+        # the stop cut short there, the PBX stand-in and kamailio left.
+        ("stop", "close", False, "EIO"),
+        # The GUI queue's removal in the stop refused once: the queue kept,
+        # and nothing said.
+        ("stop", "msgctl", False, "EPERM"),
     ]
     # Calls of a killed run's watcher whose failure once ended it there,
     # leaving its programs, queue and locks: (kind, the last, error).
