@@ -2086,6 +2086,10 @@ class Sweep(RunCase):
         # The GUI queue's removal in the stop refused once: the queue kept,
         # and nothing said.
         ("stop", "msgctl", False, "EPERM"),
+        # Its own code unreadable as it starts (its folder's listing, its
+        # folder): a traceback.
+        ("imports", "getdents64", False, "EIO"),
+        ("imports", "openat", False, "EACCES"),
     ]
     # Calls of a killed run's watcher whose failure once ended it there,
     # leaving its programs, queue and locks: (kind, the last, error).
