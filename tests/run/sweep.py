@@ -479,16 +479,28 @@ def pick(calls, step, kind, last=False):
     return found[-1 if last else 0]
 
 
+def errors_of(kind, args):
+    """The errors a call can give."""
+    return next((errs for k, shape, errs in PIPES if k == kind and re.match(shape, args)), ERRORS.get(kind, ()))
+
+
 def faults_of(calls, signals=False, end="term"):
     faults = []
     for i, call in enumerate(calls):
         if signals:
             faults.append(Fault(call.who, call.kind, call.n, sig=STOP_SIGNALS[i % len(STOP_SIGNALS)], end=end))
         else:
-            errs = next((errs for kind, shape, errs in PIPES if kind == call.kind and re.match(shape, call.args)),
-                        ERRORS[call.kind])
+            errs = errors_of(call.kind, call.args)
             faults.append(Fault(call.who, call.kind, call.n, error=errs[call.n % len(errs)], end=end))
     return faults
+
+
+def can_give(fault, met):
+    """Whether the call a fault met (as strace wrote it) can give its error:
+    the Nth call of a kind may be another one than in the run that listed
+    them (a signal's byte to the wake-up pipe comes when the signal does)."""
+    found = CALL.match(met)
+    return fault.error is None or not found or fault.error in errors_of(*found.groups())
 
 
 def survey(tools, end="term"):
@@ -528,7 +540,9 @@ def sweep(faults, tools, jobs=4, report=print):
         return out, broke, call
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         for i, (out, broke, call) in enumerate(pool.map(run, range(len(faults)))):
-            if broke:
+            if broke and not can_give(faults[i], call):
+                report("%s, met %s, which cannot give it: not counted (%s)" % (faults[i], call, "; ".join(broke)))
+            elif broke:
                 broken[i] = (faults[i], broke)
                 report("%s, met %s: %s\n%s" % (faults[i], call, "; ".join(broke), out))
     return broken, met[0]
