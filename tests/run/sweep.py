@@ -18,11 +18,12 @@ was started, a non-zero status, nothing left running, no queue nor lock
 kept, nothing made outside the run's folder and TMPDIR, nothing of a folder
 it did not make deleted.
 
-  sweep.py [--signal] [--killed] [--every] [--only KIND,...] [--sample K]
+  sweep.py [--signal] [--killed] [--every] [--imports] [--only KIND,...] [--sample K]
            [--user NAME] [-j JOBS]
 
 --every fails every call; else the first and last of each distinct call
-(its kind and arguments, numbers aside) in each step. Prints each run that
+(its kind and arguments, numbers aside) in each step; the supervisor's
+imports (run's first lines) are swept, the watcher's with --imports. Prints each run that
 broke a rule with its output, then the figures: the calls per step, per
 process and per kind, how many runs and how long the sweep took."""
 import argparse
@@ -451,10 +452,14 @@ def read_calls(trace):
 def targets(calls, every, imports=False):
     """The (who, kind, N) to fail: each call, or the first and last of each
     shape in each step; the children's by N alone (each child counts its own).
-    The modules run's first lines import are left out but with imports."""
+    The modules the watcher imports are left out but with imports: a watcher
+    that cannot load ends at once and the run goes on, so only a run killed
+    after (--killed) shows it, and each costs a whole start and stop; the
+    supervisor's fail at once."""
     chosen = {}
     for call in calls:
-        if call.kind not in ERRORS or (call.step == "imports" and not imports) or not call.alone:
+        if call.kind not in ERRORS or (call.step == "imports" and call.who == "watcher" and not imports) or \
+                not call.alone:
             continue
         key = (call.who, call.kind, call.n)
         if every or call.who == "children":
