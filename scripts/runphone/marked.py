@@ -75,7 +75,20 @@ def end_marked(mark, grace=3.0, exclude=(), wake=None, hurried=lambda: False, te
                     waiting.drain(wake)
         finally:
             for fd in fds:
-                os.close(fd)
+                waiting.let_go(fd)
+
+
+def retried(do, failed, /, *args, **kw):
+    """do(*args, **kw), tried once more after an OSError: its result, or
+    False with the second try's error added to failed (a retry that holds
+    tells nothing)."""
+    for attempt in range(2):
+        try:
+            return do(*args, **kw)
+        except OSError as e:
+            if attempt:
+                failed.append(e)
+    return False
 
 
 def installing(info):
@@ -87,27 +100,21 @@ def end_run(info, holder=False, failed=None):
     """Ends what a run that was killed left: its marked programs, its GUI
     queue by the key it recorded, that key's lock file and its address's
     (holder: this process holds it, as the run's watcher). Each step is
-    tried once more after an error and goes whatever fails before it. With
-    failed (a list), each step's failures are added to it; else the first
-    of the programs' end is raised at the end. Returns (pids ended, queue
-    removed, key lock removed)."""
-    told = failed is not None
-    errors = failed if told else []
+    tried once more after an error (retried) and goes whatever fails before
+    it. With failed (a list), each step's failure is added to it; else the
+    first is raised at the end. Returns (pids ended, queue removed, key
+    lock removed)."""
+    errors = [] if failed is None else failed
 
     def step(do, *args, **kw):
-        for _ in range(2):
-            try:
-                return do(*args, **kw)
-            except OSError as e:
-                errors.append(e)
-        return False
+        return retried(do, errors, *args, **kw)
     pids = (step(end_marked, info["mark"]) or []) if info.get("mark") else []
     queue = lock = False
     if info.get("queue_key") is not None:
-        queue = step(queuekey.remove_queue, info["queue_key"], errors=told)
-        lock = step(queuekey.drop_queue_key, info["queue_key"], errors=told)
+        queue = step(queuekey.remove_queue, info["queue_key"], errors=True)
+        lock = step(queuekey.drop_queue_key, info["queue_key"], errors=True)
     if info.get("address"):
-        step(locks.drop_held, lease.address_lock_path(info["address"]), 0, held=holder, errors=told)
-    if errors and not told:
+        step(locks.drop_held, lease.address_lock_path(info["address"]), 0, held=holder, errors=True)
+    if errors and failed is None:
         raise errors[0]
     return pids, queue, lock

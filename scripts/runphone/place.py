@@ -478,7 +478,8 @@ class Place:
             except OSError as e:
                 failed.append(e)
         if self.key is not None:
-            step(queuekey.remove_queue, self.key)
+            # (tried once more: what it leaves stays for good)
+            marked.retried(queuekey.remove_queue, failed, self.key, errors=True)
             step(queuekey.release_queue_key, self.key, self.key_fd)
         self.state("stopped", best_effort=True)
         if self.address_lock is not None:

@@ -123,6 +123,13 @@ def remove_queue(key, errors=False):
     return False
 
 
+class QueueError(OSError):
+    """A GUI queue this user could not look at or remove: filename names
+    it, removal is the command that removes it by hand."""
+
+
 def failed_on(key):
     e = ctypes.get_errno()
-    return OSError(e, os.strerror(e), "the GUI queue %08x" % key)
+    error = QueueError(e, os.strerror(e), "the GUI queue %08x" % key)
+    error.removal = "ipcrm -Q 0x%08x" % key
+    return error

@@ -178,6 +178,9 @@ def failure(error, logs, when="", folder=None):
     what to do, else an error nobody foresaw, its details in a file."""
     if isinstance(error, OSError) and error.errno in SHORT_OF:
         return "run: %s%s: %s: %s" % (when, error.filename or "a system call", error.strerror, SHORT_OF[error.errno])
+    if isinstance(error, queuekey.QueueError):
+        return "run: %s%s: %s: this user may not remove it: have its owner or root remove it (%s)" % (
+            when, error.filename, error.strerror, error.removal)
     if not isinstance(error, OSError) or error.errno not in (errno.ENOSPC, errno.EDQUOT, errno.EACCES, errno.EPERM,
                                                              errno.EROFS):
         return unforeseen(error, logs, "came while it stopped" if when else "stopped it")

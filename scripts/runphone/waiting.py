@@ -20,6 +20,16 @@ def drain(fd):
         pass
 
 
+
+def let_go(fd):
+    """Closes a descriptor only waited on (a pidfd): it is gone whatever
+    close says, and nothing written through it is lost, so an error there
+    is no failure (and cuts no stop short)."""
+    try:
+        os.close(fd)
+    except OSError:
+        pass
+
 class Wakeup:
     """The signals' wake-up descriptor: a signal makes wait() return at
     once, also one that came just before it blocked (its handler then runs
@@ -55,7 +65,7 @@ class Wakeup:
                     return None
                 self.wait([fd], None if until is None else until - time.monotonic())
         finally:
-            os.close(fd)
+            let_go(fd)
         return proc.returncode
 
     def end(self, proc, name, say, group=False, ask=True, kill_after=10.0, tell_after=3.0, given_up=5.0):
@@ -104,7 +114,7 @@ class Wakeup:
                           min(min(timers), 0.1))
         finally:
             if fd is not None:
-                os.close(fd)
+                let_go(fd)
         if group:
             send(signal.SIGKILL)
         return True

@@ -32,13 +32,7 @@ def main():
     if said == b"done":
         return
     failed = []
-    info = None
-    for _ in range(2):  # once more after an error
-        try:
-            info = locks.read_info(lock_file, errors=True)
-            break
-        except OSError as e:
-            failed.append(e)
+    info = marked.retried(locks.read_info, failed, lock_file, errors=True)
     if info:
         marked.end_run(info, holder=True, failed=failed)
     if failed:

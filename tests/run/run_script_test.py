@@ -2,6 +2,7 @@
 """./run's own behaviour: the filter that picks the programs' warnings and
 errors, the folders it deletes or refuses, and a whole ./run as a person
 meets it (warnings as they come, commands that paste, Ctrl-C)."""
+import ctypes
 import fcntl
 import json
 import os
@@ -1689,6 +1690,74 @@ class Failures(RunCase):
                     rc, out = self.finish(run, 120)
                     self.assertIn("run: simboard ended as it started", out)
 
+    def test_what_a_killed_run_left_is_ended_past_a_failed_try_and_what_stays_is_named(self):
+        # The next ./run ends what a killed run left (its marked program, its
+        # GUI queue, the key's lock file and the address's) with one kind of
+        # call failing (strace's fault injection) on its first try, or on
+        # each: a retry that holds tells nothing; what stays is named with
+        # its cause in the run's sentence, and the rest is ended all the same.
+        needs_root(self, "a message queue of its own")
+        # (kind, error, the calls of the clean-up that fail, what stays, the
+        # sentence's words)
+        cases = [("getdents64", "EIO", "1", None, None),
+                 ("getdents64", "EIO", "1+", "program", "run: /proc: Input/output error: the disk"),
+                 ("msgctl", "EPERM", "1", None, None),
+                 ("msgctl", "EPERM", "1..2", "queue", "run: the GUI queue %08x: Operation not permitted: this user may"
+                                                      " not remove it: have its owner or root remove it (ipcrm -Q 0x"),
+                 ("unlink", "EIO", "1", None, None),
+                 ("unlink", "EACCES", "1..2", "key lock", "run: %s: Permission denied: "),
+                 ("unlink", "EIO", "2", None, None),
+                 ("unlink", "EIO", "2..3", "address lock", "run: %s: Input/output error: ")]
+        end = ("import json, os, sys\n"
+               "sys.path.insert(0, %r)\n"
+               "from runphone import marked, supervisor\n"
+               "info = json.loads(sys.argv[1])\n"
+               "os.access('/.end-run', os.F_OK)\n"
+               "try:\n"
+               "    print(json.dumps(marked.end_run(info)))\n"
+               "except OSError as e:\n"
+               "    print(supervisor.failure(e, None, folder=info['folder']))\n" % os.path.join(SRC, "scripts"))
+        libc = ctypes.CDLL(None, use_errno=True)
+        for n, (kind, error, when, stays, words) in enumerate(cases):
+            with self.subTest(kind=kind, error=error, when=when):
+                mark = "killed-%d-%d" % (os.getpid(), n)
+                key = 0x7e500000 + n
+                address = own_loopback_address(n % 3)
+                program = subprocess.Popen(["sleep", "600"], env=dict(os.environ, **{marked.MARK_VAR: mark}))
+                self.addCleanup(lambda p=program: p.poll() is None and (p.kill(), p.wait()))
+                self.assertGreaterEqual(libc.msgget(ctypes.c_int(key), 0o1600), 0)  # IPC_CREAT
+                self.addCleanup(queuekey.remove_queue, key)
+                key_lock, address_lock = queuekey.key_lock_path(key), lease.address_lock_path(address)
+                os.makedirs(os.path.dirname(address_lock), exist_ok=True)
+                for path in (key_lock, address_lock):
+                    open(path, "w").close()
+                    self.addCleanup(lambda p=path: os.path.exists(p) and os.unlink(p))
+                info = {"mark": mark, "queue_key": key, "address": address, "folder": self.folder()}
+                argv = ["/usr/bin/python3", "-I", "-c", end, json.dumps(info)]
+                # The calls of the kind before the clean-up (in a run that
+                # ends nothing); the Nth of the clean-up's fails.
+                trace = os.path.join(self.folder(), "trace")
+                subprocess.run([sweep.STRACE, "-qq", "-o", trace, "-e", "trace=%s,access" % kind, "--"] + argv[:-1] +
+                               ["{}"], check=True, capture_output=True)
+                with open(trace) as f:
+                    before = f.read().split("/.end-run")[0].count(kind + "(")
+                first, _, last = when.rstrip("+").partition("..")
+                inject = "%s:error=%s:when=%d%s" % (kind, error, before + int(first), "+" if when.endswith("+") else
+                                                    "..%d" % (before + int(last)) if last else "")
+                done = subprocess.run([sweep.STRACE, "-qq", "-o", "/dev/null", "-e", "trace=" + kind,
+                                       "--inject=" + inject, "--"] + argv, capture_output=True, text=True)
+                self.assertEqual((done.returncode, done.stderr), (0, ""), done.stdout)
+                said = done.stdout.strip()
+                left = {"program": program.poll() is None, "queue": queue_exists(key),
+                        "key lock": os.path.exists(key_lock), "address lock": os.path.exists(address_lock)}
+                self.assertEqual([what for what, there in left.items() if there], [stays] if stays else [], said)
+                if stays is None:
+                    self.assertEqual(json.loads(said), [[program.pid], True, True])
+                else:
+                    named = {"queue": key, "key lock": key_lock, "address lock": address_lock}.get(stays, ())
+                    self.assertIn(words % named, said)
+                    self.assertNotIn("unforeseen", said)
+
 
 class Bounds(RunCase):
     """Every wait of the stop ends: on its event, else within its bound."""
@@ -2020,6 +2089,16 @@ class Sweep(RunCase):
         # terminal's group as it starts): ./run's handler ran in the child,
         # an unforeseen error.
         ("(children)", "prctl", False, "SIGTERM"),
+        # The pidfd of the first program the stop ends closed with an error:
+        # the stop cut short there, the PBX stand-in and kamailio left.
+        ("stop", "close", False, "EIO"),
+        # The GUI queue's removal in the stop refused once: the queue kept,
+        # and nothing said.
+        ("stop", "msgctl", False, "EPERM"),
+        # Its own code unreadable as it starts (its folder's listing, its
+        # folder): a traceback.
+        ("imports", "getdents64", False, "EIO"),
+        ("imports", "openat", False, "EACCES"),
     ]
     # Calls of a killed run's watcher whose failure once ended it there,
     # leaving its programs, queue and locks: (kind, the last, error).

@@ -18,11 +18,12 @@ was started, a non-zero status, nothing left running, no queue nor lock
 kept, nothing made outside the run's folder and TMPDIR, nothing of a folder
 it did not make deleted.
 
-  sweep.py [--signal] [--killed] [--every] [--only KIND,...] [--sample K]
+  sweep.py [--signal] [--killed] [--every] [--imports] [--only KIND,...] [--sample K]
            [--user NAME] [-j JOBS]
 
 --every fails every call; else the first and last of each distinct call
-(its kind and arguments, numbers aside) in each step. Prints each run that
+(its kind and arguments, numbers aside) in each step; the supervisor's
+imports (run's first lines) are swept, the watcher's with --imports. Prints each run that
 broke a rule with its output, then the figures: the calls per step, per
 process and per kind, how many runs and how long the sweep took."""
 import argparse
@@ -451,10 +452,14 @@ def read_calls(trace):
 def targets(calls, every, imports=False):
     """The (who, kind, N) to fail: each call, or the first and last of each
     shape in each step; the children's by N alone (each child counts its own).
-    The modules run's first lines import are left out but with imports."""
+    The modules the watcher imports are left out but with imports: a watcher
+    that cannot load ends at once and the run goes on, so only a run killed
+    after (--killed) shows it, and each costs a whole start and stop; the
+    supervisor's fail at once."""
     chosen = {}
     for call in calls:
-        if call.kind not in ERRORS or (call.step == "imports" and not imports) or not call.alone:
+        if call.kind not in ERRORS or (call.step == "imports" and call.who == "watcher" and not imports) or \
+                not call.alone:
             continue
         key = (call.who, call.kind, call.n)
         if every or call.who == "children":
@@ -479,16 +484,28 @@ def pick(calls, step, kind, last=False):
     return found[-1 if last else 0]
 
 
+def errors_of(kind, args):
+    """The errors a call can give."""
+    return next((errs for k, shape, errs in PIPES if k == kind and re.match(shape, args)), ERRORS.get(kind, ()))
+
+
 def faults_of(calls, signals=False, end="term"):
     faults = []
     for i, call in enumerate(calls):
         if signals:
             faults.append(Fault(call.who, call.kind, call.n, sig=STOP_SIGNALS[i % len(STOP_SIGNALS)], end=end))
         else:
-            errs = next((errs for kind, shape, errs in PIPES if kind == call.kind and re.match(shape, call.args)),
-                        ERRORS[call.kind])
+            errs = errors_of(call.kind, call.args)
             faults.append(Fault(call.who, call.kind, call.n, error=errs[call.n % len(errs)], end=end))
     return faults
+
+
+def can_give(fault, met):
+    """Whether the call a fault met (as strace wrote it) can give its error:
+    the Nth call of a kind may be another one than in the run that listed
+    them (a signal's byte to the wake-up pipe comes when the signal does)."""
+    found = CALL.match(met)
+    return fault.error is None or not found or fault.error in errors_of(*found.groups())
 
 
 def survey(tools, end="term"):
@@ -528,7 +545,9 @@ def sweep(faults, tools, jobs=4, report=print):
         return out, broke, call
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         for i, (out, broke, call) in enumerate(pool.map(run, range(len(faults)))):
-            if broke:
+            if broke and not can_give(faults[i], call):
+                report("%s, met %s, which cannot give it: not counted (%s)" % (faults[i], call, "; ".join(broke)))
+            elif broke:
                 broken[i] = (faults[i], broke)
                 report("%s, met %s: %s\n%s" % (faults[i], call, "; ".join(broke), out))
     return broken, met[0]
