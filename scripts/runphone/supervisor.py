@@ -45,6 +45,14 @@ from .output import Output
 from .place import LOCK, Place
 from .programs import Programs
 
+# A package whose __init__.py Python could not read loads as an empty one
+# (a namespace) and fails later for a missing name: refuse it while ./run
+# still loads, as run's own load failure.
+_hollow = sorted(name for name, module in list(sys.modules.items())
+                 if hasattr(module, "__path__") and getattr(module, "__file__", None) is None)
+if _hollow:
+    raise ImportError("Python could read no __init__.py of " + ", ".join(_hollow))
+
 
 # What the system lacked, by the error a call gave, and the way out.
 AGAIN = "start ./run again"

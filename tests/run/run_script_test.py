@@ -4,6 +4,7 @@ errors, the folders it deletes or refuses, and a whole ./run as a person
 meets it (warnings as they come, commands that paste, Ctrl-C)."""
 import ctypes
 import fcntl
+import importlib.util
 import json
 import os
 import pty
@@ -1658,6 +1659,24 @@ class Failures(RunCase):
         # (a watcher that is gone is no fault of the stop)
         self.assertRegex(out, r"\nrun: stopping\nrun: stopped; logs in .*\n$")
         self.assertTrue(wait_for(lambda: not processes_of(root), 10), processes_of(root))
+
+    def test_a_package_python_cannot_read_as_it_starts_is_one_sentence(self):
+        # A standard package's __init__.py it cannot stat: Python loads the
+        # package empty, so ./run refuses it as it loads, before anything.
+        for package, error in (("ctypes", "EACCES"), ("json", "EIO")):
+            with self.subTest(package=package):
+                init = importlib.util.find_spec(package).origin
+                wrapper = os.path.join(self.folder(), "run-" + package)
+                with open(wrapper, "w") as f:
+                    f.write("#!/bin/sh\nexec %s -qq -f -o /dev/null -P %s -e inject=newfstatat:error=%s %s\n" % (
+                        sweep.STRACE, shlex.quote(init), error, shlex.quote(RUN)))
+                os.chmod(wrapper, 0o755)
+                root = os.path.join(self.folder(), "root-" + package)
+                rc, out = self.finish(self.start(root, script=wrapper), 60)
+                self.assertEqual(rc, 1, out)
+                self.assert_one_sentence(out, ["could not load its code",
+                                                               "no __init__.py of " + package], stopped=False)
+                self.assertFalse(os.path.exists(root), out)
 
     def test_a_program_that_ends_at_once_or_a_folder_too_long_is_named(self):
         # A board that exits at once: a build of its own, the rest the real one.
