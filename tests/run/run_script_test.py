@@ -1752,7 +1752,7 @@ class Failures(RunCase):
                     open(path, "w").close()
                     self.addCleanup(lambda p=path: os.path.exists(p) and os.unlink(p))
                 info = {"mark": mark, "queue_key": key, "address": address, "folder": self.folder()}
-                argv = ["/usr/bin/python3", "-I", "-c", end, json.dumps(info)]
+                argv = ["/usr/bin/python3", "-I", "-B", "-c", end, json.dumps(info)]
                 # The calls of the kind before the clean-up (in a run that
                 # ends nothing); the Nth of the clean-up's fails.
                 trace = os.path.join(self.folder(), "trace")
