@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/ipc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -43,6 +44,27 @@ public:
 private:
     std::string dir_;
     std::unique_ptr<std::string> old_;
+};
+
+// A soft limit of open files raised for the test's time (a user's is 1024 on
+// Debian; a live root holds its lock open); false where the hard one is lower.
+class OpenFiles {
+public:
+    explicit OpenFiles(rlim_t wanted)
+    {
+        getrlimit(RLIMIT_NOFILE, &was_);
+        rlimit raised = was_;
+        if (raised.rlim_cur < wanted && raised.rlim_max >= wanted)
+            raised.rlim_cur = wanted;
+        ok_ = raised.rlim_cur >= wanted && setrlimit(RLIMIT_NOFILE, &raised) == 0;
+    }
+    ~OpenFiles() { setrlimit(RLIMIT_NOFILE, &was_); }
+    bool ok() const { return ok_; }
+    rlim_t hard() const { return was_.rlim_max; }
+
+private:
+    rlimit was_ {};
+    bool ok_ = false;
 };
 
 key_t QueueKey(const phonetest::TempPhoneRoot &root) { return ftok(root.path("/kolven/appl").c_str(), 3641); }
@@ -89,11 +111,15 @@ TEST(TempPhoneRoot, LiveRootsNeverShareAGuiQueueKey)
 // locks.
 TEST(TempPhoneRoot, ThousandsOfLiveRootsOnTheirRealKeys)
 {
+    const int count = 3000;
+    OpenFiles files(count + 100);
+    if (!files.ok())
+        GTEST_SKIP() << "needs " << count + 100 << " open files; the hard limit here is " << files.hard();
     PrivateTmp tmp;
     {
         std::vector<std::unique_ptr<phonetest::TempPhoneRoot>> roots;
         std::map<key_t, std::string> owner;
-        for (int i = 0; i < 3000; i++) {
+        for (int i = 0; i < count; i++) {
             roots.push_back(std::make_unique<phonetest::TempPhoneRoot>());
             const key_t key = QueueKey(*roots.back());
             ASSERT_NE(key, -1);
