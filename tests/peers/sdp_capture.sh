@@ -41,6 +41,33 @@ for _ in range(50):
 EOF
 }
 
+# Waits (10 s at most) until something listens on UDP 127.0.0.1:$1.
+wait_bound() {
+    /usr/bin/python3 - "$1" <<'EOF'
+import socket, sys, time
+end = time.monotonic() + 10
+while True:
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        try:
+            s.bind(("127.0.0.1", int(sys.argv[1])))
+        except OSError:
+            sys.exit(0)
+    if time.monotonic() > end:
+        sys.exit("nothing listens on 127.0.0.1:%s after 10 s" % sys.argv[1])
+    time.sleep(0.05)
+EOF
+}
+
+# Waits (10 s at most) until file $1 holds the text $2.
+wait_text() {
+    for _ in $(seq 200); do
+        grep -q -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    echo "no '$2' in $1 after 10 s" >&2
+    return 1
+}
+
 # The body of the first message in a sipp message log whose start line
 # matches $2 (a request method or a response code), written to $3.
 extract() {
@@ -102,10 +129,15 @@ baresip_offer() {
         >/dev/null 2>&1) &
     pids+=($!)
     local spid=$!
-    sleep 0.3
-    timeout 10 baresip -f "$dir" -e "/dial sip:uas@127.0.0.1:$uas" -t 2 >"$dir/baresip.out" 2>&1 || true
-    kill "$spid" 2>/dev/null || true
-    wait "$spid" 2>/dev/null || true
+    wait_bound "$uas"
+    baresip -f "$dir" -e "/dial sip:uas@127.0.0.1:$uas" -t 20 >"$dir/baresip.out" 2>&1 &
+    pids+=($!)
+    local bpid=$!
+    # The ACK logged: the INVITE before it is whole. (On SIGTERM sipp waits
+    # for its call to end.)
+    wait_text "$dir/uas.log" "^ACK sip:" || true
+    kill -KILL "$bpid" "$spid" 2>/dev/null || true
+    wait "$bpid" "$spid" 2>/dev/null || true
     extract "$dir/uas.log" INVITE "$out/$name.sdp"
 }
 
@@ -121,7 +153,7 @@ uas=$(free_port)
     >/dev/null 2>&1) &
 pids+=($!)
 spid=$!
-sleep 0.3
+wait_bound "$uas"
 (cd "$dir" && timeout 10 sipp -sn uac -i 127.0.0.1 -p "$(free_port)" -m 1 -nostdin "127.0.0.1:$uas" \
     >/dev/null 2>&1) || true
 kill "$spid" 2>/dev/null || true
@@ -141,7 +173,7 @@ baresip_answer() {
     (cd "$dir" && exec baresip -f "$dir" -t 8 >"$dir/baresip.out" 2>&1) &
     pids+=($!)
     local bpid=$!
-    sleep 0.5
+    wait_bound "$bs"
     (cd "$dir" && timeout 10 sipp -sf uac.xml -s phone -i 127.0.0.1 -p "$(free_port)" -mi 127.0.0.1 \
         -m 1 -nostdin -trace_msg -message_file uac.log "127.0.0.1:$bs" >/dev/null 2>&1) || true
     kill -KILL "$bpid" 2>/dev/null || true
