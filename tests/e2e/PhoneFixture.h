@@ -267,7 +267,7 @@ protected:
     pid_t Sipp(const std::string &scenario, Side side, const std::vector<std::string> &more = {},
                const std::string &name = "sipp")
     {
-        uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpTcpPort();
+        uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpPortRun(4);
         const std::string dir = root_.root();
         std::vector<std::string> args = { "/usr/bin/sipp", "-sf", Src("tests/peers/sipp/" + scenario), "-i",
                                           "127.0.0.1", "-p", std::to_string(port), "-mp", std::to_string(media),

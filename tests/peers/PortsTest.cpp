@@ -114,6 +114,20 @@ TEST(TestPorts, PickersSideBySideNeverShareAPortAndStayBelowTheOutgoingRange) {
     }
 }
 
+// A run of ports (sipp's media port and the three after it) is reserved
+// whole against the other pickers.
+TEST(TestPorts, ARunOfPortsIsFreeAndReservedWhole) {
+    for (int i = 0; i < 50; i++) {
+        const uint16_t first = peers::FreeUdpPortRun(4);
+        ASSERT_NE(0, first);
+        for (unsigned k = 0; k < 4; k++) {
+            const int fd = peers::ReservePort((uint16_t)(first + k));
+            EXPECT_LT(fd, 0) << "port " << first + k << " of the run " << first << " is not reserved";
+            if (fd >= 0) close(fd);
+        }
+    }
+}
+
 // A SIP request between a pickable port that tshark gives to another
 // protocol and a plain one, in both directions, reads as SIP with the
 // pickers' decoding options.

@@ -83,6 +83,37 @@ inline uint16_t FreeUdpTcpPort() {
     return 0;
 }
 
+// The first of n ports in a row, each free for UDP a moment ago and reserved
+// like FreeUdpTcpPort's (sipp's -mp port takes its next ones too: RTCP and
+// video).
+inline uint16_t FreeUdpPortRun(unsigned n) {
+    for (int tries = 0; tries < 50; tries++) {
+        const uint16_t first = FreeUdpTcpPort();
+        if (!first || first + n > 65536u) return 0;
+        std::vector<int> held;
+        bool ok = true;
+        for (unsigned k = 1; ok && k < n; k++) {
+            const int fd = ReservePort((uint16_t)(first + k));
+            if (fd < 0) {
+                ok = false;
+                break;
+            }
+            held.push_back(fd);
+            sockaddr_in sa{};
+            sa.sin_family = AF_INET;
+            sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            sa.sin_port = htons((uint16_t)(first + k));
+            const int u = socket(AF_INET, SOCK_DGRAM, 0);
+            ok = bind(u, (sockaddr *)&sa, sizeof sa) == 0;
+            close(u);
+        }
+        // (the reservations of a run that holds stay until the process ends)
+        if (ok) return first;
+        for (int fd : held) close(fd);
+    }
+    return 0;
+}
+
 // tshark's options that decode the pickers' ports (and the kernel's, their
 // fallback) as SIP over UDP and TCP, for a capture of SIP only: tshark gives
 // some of those ports to other protocols (27960 to a game) and would hide
