@@ -4,7 +4,7 @@ import os
 import shutil
 import stat
 
-from . import follow, locks, marked, sudo, waiting
+from . import follow, locks, marked, procs, sudo, waiting
 from .errors import Failed, Refused
 from .output import quoted
 
@@ -172,7 +172,7 @@ class Build:
             while True:
                 loop.watch([self.install_log.path])
                 self.show_install()
-                if installer.poll() is not None or hurried():
+                if procs.ended(installer) is not None or hurried():
                     break
                 loop.wait()
         # What it wrote as it ended.
@@ -186,11 +186,11 @@ class Build:
         """The stop: an installation under way ends first; a second stop
         signal leaves it running by itself (the next ./run waits for it)."""
         installer = self.installer
-        if installer is not None and installer.poll() is None:
+        if installer is not None and procs.ended(installer) is None:
             self.say("run: the package installation ends first (a package manager stopped half-way leaves the"
                      " system's packages broken; Ctrl-C again stops ./run and leaves it running)")
             self.follow_install(installer, lambda: self.children.wakeup.stop.hurried)
-            if installer.poll() is None:
+            if procs.ended(installer) is None:
                 self.say("run: the package installation (pid %d) goes on by itself; the next ./run in this folder"
                          " waits for it" % installer.pid)
 

@@ -149,12 +149,12 @@ class Children:
                 loop.watch(paths)
                 if check():
                     return True
-                if proc is not None and proc.poll() is not None and not check():
+                if proc is not None and procs.ended(proc) is not None and not check():
                     if name is None:
                         return False
                     raise Failed(ended(name, proc, self.log_of(proc)))
                 for child in self.programs:
-                    if child.proc is not proc and child.proc.poll() is not None:
+                    if child.proc is not proc and procs.ended(child.proc) is not None:
                         raise Failed(ended(child.name, child.proc, child.log))
                 if time.monotonic() > until:
                     return check()
@@ -196,7 +196,7 @@ class Children:
         Each within bounds (waiting.Wakeup.end): a second stop signal ends
         what is left at once."""
         busy = self.busy
-        if busy is not None and busy.poll() is None:
+        if busy is not None and procs.ended(busy) is None:
             # cmake waits for its build on SIGTERM: its whole session goes.
             try:
                 os.killpg(busy.pid, signal.SIGTERM)

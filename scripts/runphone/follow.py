@@ -167,7 +167,7 @@ class Follower:
         now = time.monotonic()
         if self.screenshots() and now >= self.shot:
             self.shot = now + 5
-            if self.programs.deskui.poll() is None:
+            if procs.ended(self.programs.deskui) is None:
                 os.kill(self.programs.deskui.pid, signal.SIGUSR1)
         standin = os.path.join(self.folder, ".standin")
         killall = os.path.join(standin, "killall-requested")
@@ -176,7 +176,7 @@ class Follower:
                 names = f.read().split()
             os.unlink(killall)
             splash = self.programs.splash
-            if "bootsplash" in names and splash is not None and splash.poll() is None:
+            if "bootsplash" in names and splash is not None and procs.ended(splash) is None:
                 self.say("run: killall bootsplash: stopping the boot splash")
                 self.programs.stop_splash()
         reboot = os.path.join(standin, "reboot-requested")
@@ -217,7 +217,7 @@ class Follower:
     def report_stopped(self):
         """A program that stopped by itself, with its last lines; once."""
         for child in self.programs.children.programs:
-            if child.reported or child.proc.poll() is None:
+            if child.reported or procs.ended(child.proc) is None:
                 continue
             child.reported = True
             lines = []

@@ -57,12 +57,27 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, **kw)
     return proc
 
 
+def ended(proc):
+    """proc's exit status, None while it runs: Popen.poll with the stop
+    signals held back. A stop raised inside poll (once it took its lock,
+    or once waitpid reaped the child) would leave proc running for good
+    (every later poll gives None) or ended with status 0."""
+    with blocked():
+        return proc.poll()
+
+
 class blocked:
     """The stop signals held back meanwhile (a child started is recorded
-    before one acts)."""
+    before one acts). A stop handler that raises runs at the latest as the
+    mask is set (signals that came before it), never inside."""
 
     def __enter__(self):
-        self.old = signal.pthread_sigmask(signal.SIG_BLOCK, STOP_SIGNALS)
+        self.old = signal.pthread_sigmask(signal.SIG_BLOCK, ())
+        try:
+            signal.pthread_sigmask(signal.SIG_BLOCK, STOP_SIGNALS)
+        except BaseException:
+            signal.pthread_sigmask(signal.SIG_SETMASK, self.old)
+            raise
 
     def __exit__(self, *_):
         signal.pthread_sigmask(signal.SIG_SETMASK, self.old)

@@ -6,7 +6,7 @@ import json
 import os
 import re
 
-from . import follow, queuekey
+from . import follow, procs, queuekey
 from .children import last_line
 from .errors import Failed, write_file
 from .output import quoted
@@ -220,7 +220,7 @@ class Programs:
 
     def stop_splash(self):
         splash = self.splash
-        if splash is not None and splash.poll() is None:
+        if splash is not None and procs.ended(splash) is None:
             splash.terminate()
             self.children.wakeup.wait_proc(splash)
         self.splash = None
@@ -274,7 +274,7 @@ class Programs:
                     for line in log.lines():
                         warnings.pick(log, line)
                 station_child = self.children.program("factorytest")
-                if station_child.proc.poll() is not None:
+                if procs.ended(station_child.proc) is not None:
                     # A station that died is started again (the board would reboot).
                     if os.path.exists(requested):
                         break

@@ -55,12 +55,12 @@ class Wakeup:
 
     def wait_proc(self, proc, seconds=None):
         """proc's exit status once it ended; None when seconds passed first."""
-        if proc.poll() is not None:
+        if procs.ended(proc) is not None:
             return proc.returncode
         until = None if seconds is None else time.monotonic() + seconds
         fd = os.pidfd_open(proc.pid)
         try:
-            while proc.poll() is None:
+            while procs.ended(proc) is None:
                 if until is not None and time.monotonic() >= until:
                     return None
                 self.wait([fd], None if until is None else until - time.monotonic())
@@ -81,7 +81,7 @@ class Wakeup:
                     os.kill(proc.pid, sig)
             except OSError:
                 pass
-        if proc.poll() is not None:
+        if procs.ended(proc) is not None:
             if group:
                 send(signal.SIGKILL)  # what is left of its group
             return True
@@ -94,7 +94,7 @@ class Wakeup:
         except OSError:
             fd = None
         try:
-            while proc.poll() is None:
+            while procs.ended(proc) is None:
                 now = time.monotonic() - start
                 if killed is None and (self.stop.hurried or now >= kill_after):
                     send(signal.SIGKILL)

@@ -1848,6 +1848,81 @@ class Bounds(RunCase):
                     (told, "run: waiting for simboard (pid %d) to end (killed after 10 s; Ctrl-C kills it now)"
                      % proc.pid)])
 
+    def test_a_stop_that_lands_inside_a_childs_poll_leaves_its_end_seen(self):
+        # The stop signal comes as Popen.poll took its lock, or once waitpid
+        # reaped the child, while ./run follows the installation: the stop's
+        # wait for it still sees it end, with its own status. (where the
+        # signal lands, the patch that sends it there)
+        from runphone import children, errors, procs, supervisor
+
+        def at_lock(proc, send):
+            real = proc._waitpid_lock
+
+            class Lock:
+                def acquire(self, *a):
+                    taken = real.acquire(*a)
+                    send()
+                    return taken
+
+                def release(self):
+                    real.release()
+
+                def __enter__(self):
+                    return self.acquire()
+
+                def __exit__(self, *_):
+                    self.release()
+            proc._waitpid_lock = Lock()
+
+        def at_reap(proc, send):
+            # (its status read from what waitpid gave)
+            real = proc._handle_exitstatus
+
+            def status(*a):
+                send()
+                real(*a)
+            proc._handle_exitstatus = status
+        saved = {s: signal.getsignal(s) for s in procs.STOP_SIGNALS + (signal.SIGUSR1,)}
+        self.addCleanup(lambda: [signal.signal(s, h) for s, h in saved.items()])
+        for where, patch in (("as poll takes its lock", at_lock), ("as waitpid reaps it", at_reap)):
+            with self.subTest(where):
+                wakeup = waiting.Wakeup(procs.StopState())
+                self.addCleanup(wakeup.close)
+                for s in procs.STOP_SIGNALS:
+                    signal.signal(s, supervisor.on_signal(wakeup.stop))
+                signal.signal(signal.SIGUSR1, lambda *_: None)
+                said = []
+                build = runbuild.Build(SRC, self.folder(), children.Children(dict(os.environ), said.append, wakeup),
+                                       said.append)
+                build.install_log = follow.Log(os.path.join(self.folder(), "install.out"))
+                installer = subprocess.Popen(["sh", "-c", "exit 3"])
+                self.addCleanup(lambda: installer.returncode is None and os.waitpid(installer.pid, os.WNOHANG))
+                build.installer = installer
+                fd = os.pidfd_open(installer.pid)
+                select.select([fd], [], [])
+                os.close(fd)
+                sent = []
+
+                def send():
+                    if not sent:
+                        sent.append(1)
+                        os.kill(os.getpid(), signal.SIGTERM)
+                # A stop that would wait for good is hurried after 10 s.
+                main = threading.main_thread().ident
+                watchdog = threading.Timer(10, lambda: (setattr(wakeup.stop, "hurried", True),
+                                                        signal.pthread_kill(main, signal.SIGUSR1)))
+                patch(installer, send)
+                with self.assertRaises(errors.Stop):
+                    build.follow_install(installer)
+                watchdog.start()
+                try:
+                    build.end_install()
+                finally:
+                    watchdog.cancel()
+                    watchdog.join()
+                self.assertFalse(wakeup.stop.hurried, said)
+                self.assertEqual(installer.returncode, 3, said)
+
     def test_a_second_signal_while_the_installation_ends_leaves_it_to_end_by_itself(self):
         src = self.standin_tree(": >installing; sleep 5; : >installed\n", ["run-test-absent-package"])
         root = os.path.join(self.folder(), "root")
