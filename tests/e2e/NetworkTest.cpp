@@ -58,8 +58,11 @@ protected:
         const std::string board = kind == Keypad ? "QwertyPureNumeric" : "QwertyAlphaNumeric";
         const std::string shown = board + "::changeVisibility >> flag :true";
         const size_t seen = Count(GuiLog(), shown);
-        Board("tap 355 " + std::to_string(y));
+        // A double tap is two presses within Qt's 400 ms on the board's
+        // clock: one the load held back makes two taps, so a try that
+        // opened nothing taps twice again.
         for (int i = 0; i < 4 && Count(GuiLog(), shown) == seen; i++) {
+            Board("tap 355 " + std::to_string(y));
             Pause(250);
             Board("tap 355 " + std::to_string(y));
             WaitFor([&] { return Count(GuiLog(), shown) > seen; }, 3);
