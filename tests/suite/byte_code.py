@@ -7,6 +7,7 @@ files from git status, so the files themselves are looked for.
 import json
 import os
 import sys
+import tempfile
 
 SRC = os.path.realpath(os.environ["PHONE_SOURCE_DIR"])
 BUILD = os.path.realpath(os.environ["PHONE_BINARY_DIR"])
@@ -31,9 +32,15 @@ def byte_code():
 
 def main(step):
     if step == "before":
-        with open(LISTED + ".new", "w") as f:
-            json.dump(byte_code(), f)
-        os.replace(LISTED + ".new", LISTED)
+        # (a file of its own: two ctests in one build folder each list)
+        fd, new = tempfile.mkstemp(prefix="byte-code-before.", suffix=".new", dir=BUILD)
+        try:
+            with os.fdopen(fd, "w") as f:
+                json.dump(byte_code(), f)
+            os.replace(new, LISTED)
+        except BaseException:
+            os.unlink(new)
+            raise
         return 0
     try:
         with open(LISTED) as f:
