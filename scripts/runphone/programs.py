@@ -221,7 +221,8 @@ class Programs:
     def stop_splash(self):
         splash = self.splash
         if splash is not None and procs.ended(splash) is None:
-            splash.terminate()
+            with procs.blocked():  # (terminate polls it: procs.ended)
+                splash.terminate()
             self.children.wakeup.wait_proc(splash)
         self.splash = None
 
@@ -249,7 +250,8 @@ class Programs:
             if self.children.wait_for(lambda: os.path.getsize(shown) > 0, 10, [shown], proc):
                 self.env["DISPLAY"] = ":%d" % n
                 return
-            proc.terminate()
+            with procs.blocked():
+                proc.terminate()
             self.children.wakeup.wait_proc(proc)
             self.children.forget(proc)
         raise Failed("run: no free display for Xvfb (see %s)" % self.log("xvfb"))
