@@ -7,7 +7,7 @@ import os
 import re
 
 from . import follow, procs, queuekey
-from .children import last_line
+from .children import full, last_line
 from .errors import Failed, write_file
 from .output import quoted
 from .place import BOARD_SOCKET
@@ -211,7 +211,9 @@ class Programs:
         self.children.wait_for(lambda: len(scripts()) > before, 30, [tools], splash, "bootsplash")
         found = scripts()[before:]
         if not found:
-            raise Failed("run: the boot splash started no start script within 30 s (see %s)" % self.log("bootsplash"))
+            # (the tool seam's log of it cannot grow on a full disk)
+            raise Failed("run: the boot splash started no start script within 30 s (see %s)%s" % (
+                self.log("bootsplash"), full(self.log("bootsplash"))))
         self.say("run: bootsplash started " + found[-1])
         return found[-1]
 
@@ -254,6 +256,10 @@ class Programs:
                 proc.terminate()
             self.children.wakeup.wait_proc(proc)
             self.children.forget(proc)
+            # Xvfb ends when it cannot write its display number.
+            lacks = full(shown)
+            if lacks:
+                raise Failed("run: Xvfb could not write its display number to %s%s" % (shown, lacks))
         raise Failed("run: no free display for Xvfb (see %s)" % self.log("xvfb"))
 
     def production_mode(self, script):

@@ -1563,16 +1563,29 @@ class Failures(RunCase):
         self.assertNotEqual(lines_of(out, "status"), ["0"], out)
 
     def test_a_full_file_system_is_one_sentence_and_leaves_nothing(self):
-        # (what, /tmp's size, filled, RUN_ROOT, words of the sentence)
+        # (what, /tmp's size, filled, RUN_ROOT, words of the sentence,
+        # the Xvfb it starts)
+        # (in the private /tmp) It fills the folder as it starts, as the
+        # phone's programs may.
+        xvfb = ("mkdir /tmp/bin && printf '#!/bin/sh\\ndd if=/dev/zero of=\"$PHONE_ROOT/logs/fill\" bs=4k"
+                " 2>/dev/null\\nexit 1\\n' >/tmp/bin/Xvfb && chmod 755 /tmp/bin/Xvfb; ")
         cases = [
-            ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["the file system of /tmp/root is full", "MB"]),
-            ("the folder on 1 MB", "1m", False, "/tmp/root", ["is full", "MB"]),
-            ("the folder on 4 MB", "4m", False, "/tmp/root", ["is full", "MB"]),
+            ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["the file system of /tmp/root is full", "MB"],
+             None),
+            ("the folder on 1 MB", "1m", False, "/tmp/root", ["is full", "MB"], None),
+            ("the folder on 4 MB", "4m", False, "/tmp/root", ["is full", "MB"], None),
+            ("the folder full as Xvfb starts", "16m", False, "/tmp/root",
+             ["run: Xvfb could not write its display number to /tmp/root/logs/xvfb.display: the file system of"
+              " /tmp/root/logs is full: ./run needs about 50 MB free there"], xvfb),
         ]
-        for what, size, filled, root, words in cases:
+        for what, size, filled, root, words, standins in cases:
             with self.subTest(what):
                 fill = "dd if=/dev/zero of=/tmp/fill bs=4k 2>/dev/null; " if filled else ""
-                rc, out = self.private_tmp(root, fill, size)
+                # The X servers' folder, as the host's boot makes it (an
+                # Xvfb that makes it leaves it, as every X server does).
+                x11 = "mkdir -m 1777 /tmp/.X11-unix; "
+                rc, out = self.private_tmp(root, x11 + (standins or "") + fill, size,
+                                           path=["/tmp/bin"] if standins else [])
                 self.assert_one_sentence(out, words)
                 self.assertEqual(lines_of(out, "status"), ["1"], out)
                 before, after = set(lines_of(out, "before")), set(lines_of(out, "after"))
