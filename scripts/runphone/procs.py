@@ -66,6 +66,13 @@ def ended(proc):
         return proc.poll()
 
 
+def terminate(proc):
+    """Popen.terminate with the stop signals held back: it polls proc
+    (ended)."""
+    with blocked():
+        proc.terminate()
+
+
 class blocked:
     """The stop signals held back meanwhile (a child started is recorded
     before one acts). A stop handler that raises runs at the latest as the

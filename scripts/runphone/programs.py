@@ -223,8 +223,7 @@ class Programs:
     def stop_splash(self):
         splash = self.splash
         if splash is not None and procs.ended(splash) is None:
-            with procs.blocked():  # (terminate polls it: procs.ended)
-                splash.terminate()
+            procs.terminate(splash)
             self.children.wakeup.wait_proc(splash)
         self.splash = None
 
@@ -252,8 +251,7 @@ class Programs:
             if self.children.wait_for(lambda: os.path.getsize(shown) > 0, 10, [shown], proc):
                 self.env["DISPLAY"] = ":%d" % n
                 return
-            with procs.blocked():
-                proc.terminate()
+            procs.terminate(proc)
             self.children.wakeup.wait_proc(proc)
             self.children.forget(proc)
             # Xvfb ends when it cannot write its display number.
