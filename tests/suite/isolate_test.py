@@ -2,9 +2,12 @@
 """What phonetest-isolate promises: ctest knows no test that runs without
 it; what a test leaves running is ended when it ends (SIGTERM and a short
 grace, then SIGKILL), and also when the wrapper alone is killed outright
-(its keeper ends the processes that carry the test's mark)."""
+(its keeper ends the processes that carry the test's mark); a test writes
+nothing but its own folders (the kernel refuses the rest)."""
 import json
 import os
+import pwd
+import re
 import shutil
 import signal
 import subprocess
@@ -16,6 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from polling import wait_for  # noqa: E402
 
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+SOURCE = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ISOLATE = os.path.join(BUILD, "phonetest-isolate")
 
 # A test's program (its pid in the file test): two processes in sessions of their own, orphaned at
@@ -110,6 +114,83 @@ class Wrapper(unittest.TestCase):
         ended = wait_for(lambda: not any(running(p) for p in pids.values()), 30)
         self.assertTrue(ended, "running 30 s after the wrapper was killed: %s"
                         % {name: pid for name, pid in pids.items() if running(pid)})
+
+
+# Writes each path given (a shell's redirection), one line each: "ok PATH",
+# or the shell's error, which names the path; then the test's folders.
+WRITES = r'''
+for path in "$@"; do
+    if ( echo x >"$path" ) 2>err; then echo "ok $path"; else cat err; fi
+done
+echo "HOME=$HOME"
+for var in XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME TMPDIR; do
+    eval "dir=\$$var"
+    echo "$var=$dir"
+    ( echo x >"$dir/written" ) 2>&1 || echo "not written: $dir"
+done
+'''
+
+
+def namespace_refused():
+    """What the host lacks for a namespace of the test's own, or None."""
+    if not shutil.which("unshare"):
+        return "no unshare here"
+    flags = ["-m"] if os.geteuid() == 0 else ["-c", "-m"]
+    if subprocess.run(["unshare"] + flags + ["true"], capture_output=True).returncode:
+        return "the host refuses a %s namespace (unshare %s)" % (
+            "mount" if os.geteuid() == 0 else "user", " ".join(flags))
+    return None
+
+
+class Folders(unittest.TestCase):
+    def setUp(self):
+        lacks = namespace_refused()
+        if lacks:
+            self.skipTest(lacks)
+
+    def run_wrapped(self, script, *args):
+        return subprocess.run([ISOLATE, "sh", "-c", script, "sh"] + list(args), capture_output=True, text=True,
+                              timeout=120)
+
+    def test_the_host_is_read_only_but_the_tests_own_folders(self):
+        name = "isolate-test-%d" % os.getpid()
+        home = pwd.getpwuid(os.getuid()).pw_dir
+        own = tempfile.mkdtemp(prefix="isolate-test-", dir=BUILD)
+        self.addCleanup(shutil.rmtree, own, True)
+        refused = [os.path.join(home, ".cache", name), os.path.join(home, name), "/mnt/" + name,
+                   "/var/tmp/" + name, os.path.join(SOURCE, name), "/" + name]
+        for path in refused:
+            self.addCleanup(lambda p: os.path.exists(p) and os.unlink(p), path)
+        done = self.run_wrapped(WRITES, os.path.join(own, "written"), *refused)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertIn("ok " + os.path.join(own, "written"), lines, "the build is the test's to write")
+        for path in refused:
+            with self.subTest(path):
+                said = [line for line in lines if path in line]
+                self.assertEqual(len(said), 1, done.stdout)
+                self.assertIn("Read-only file system", said[0], "written: " + path)
+                self.assertFalse(os.path.exists(path), "made on the host: " + path)
+        # Its HOME and XDG folders its own, with its TMPDIR, writable.
+        given = dict(line.split("=", 1) for line in lines if "=" in line)
+        # (in its own /tmp; with a build in /tmp, in a folder of the build it removes)
+        self.assertRegex(given["HOME"], r"^(/tmp/home|%s/test-home\.\w+)$" % re.escape(os.path.realpath(BUILD)))
+        for var in ("XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
+            self.assertTrue(given[var].startswith(given["HOME"] + "/"), "%s=%s" % (var, given[var]))
+        self.assertNotIn("not written", done.stdout)
+
+    def test_what_a_test_leaves_in_its_dev_shm_fails_it_by_name(self):
+        # (the host's /dev/shm is not the test's: it has one of its own)
+        name = "isolate-test-%d" % os.getpid()
+        self.addCleanup(lambda: os.path.exists("/dev/shm/" + name) and os.unlink("/dev/shm/" + name))
+        cases = [("left", "echo x >/dev/shm/%s" % name, 1), ("removed", "echo x >/dev/shm/%s && rm /dev/shm/%s"
+                                                              % (name, name), 0)]
+        for way, script, status in cases:
+            with self.subTest(way):
+                done = self.run_wrapped(script)
+                self.assertEqual(done.returncode, status, done.stderr)
+                self.assertEqual("/dev/shm/" + name in done.stderr, status == 1, done.stderr)
+                self.assertFalse(os.path.exists("/dev/shm/" + name), "made in the host's /dev/shm")
 
 
 if __name__ == "__main__":

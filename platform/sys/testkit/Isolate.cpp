@@ -1,36 +1,24 @@
 // phonetest-isolate PROGRAM [ARG...]: runs one test so that it leaves
 // nothing behind, however it ends (passed, failed, Ctrl-C, killed at its
-// time limit).
+// time limit), and can write nothing but its own folders.
 //
-// - Where it may, the test gets a /tmp of its own (a fresh tmpfs, TMPDIR
-//   pointing there; PHONE_TEST_OWN_TMP=1 says so) and message queues of its
-//   own: both vanish with its last process. Root gets mount and IPC
-//   namespaces; a user who is not root gets them inside a user namespace
-//   that maps only its own uid (it keeps its uid and has no rights more;
-//   files of other users show as nobody's there). Where both are refused,
-//   the test shares the host's /tmp and queues.
-// - As root, every folder on the way to the checkout and the build that
-//   others cannot enter (a 0700 home) is opened in that namespace alone: a
-//   tmpfs over it (its owner, its mode with search for all) with each of
-//   its entries bound back at its path. So a test that runs a program as
-//   another user reaches the checkout wherever it lives; the host's folders
-//   stay as they are.
-// - Every process the test starts comes back to this process when orphaned
-//   (a child subreaper), so while this process lives, what the test left is
-//   the tree below it. When the test ends, or this process is told to stop,
-//   what is left gets SIGTERM, a short grace, then SIGKILL.
-// - Should this process be killed outright (SIGKILL to it alone), its
-//   orphans go to init: a keeper it started in a session of its own then
-//   kills whatever carries the test's mark (PHONE_TEST_RUN in the
-//   environment, inherited by every process the test starts), at once.
-// - Python writes no byte code into the checkout; Qt's runtime folder is
-//   the test's own.
+// Where it may (root: mount and IPC namespaces; another user: the same in
+// a user namespace that maps only its own uid), the test gets a namespace
+// in which every file system of the host is read-only but the build, a
+// fresh /tmp (its TMPDIR, HOME and XDG folders) and a fresh /dev/shm, and
+// message queues of its own. A test that leaves a file in its /dev/shm
+// fails. Root's closed folders on the way to the checkout are opened for
+// search there alone. Every process the test starts is ended with it (a
+// child subreaper, a keeper for when the wrapper is killed outright).
+// docs/test-isolation.md tells the whole of it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <ftw.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -241,13 +230,8 @@ bool OwnNamespace()
     return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-// A fresh /tmp, where it hides neither the checkout nor the build.
-bool OwnTmp()
-{
-    if (InTmp(PHONE_TEST_SOURCE_DIR "/") || InTmp(PHONE_TEST_BINARY_DIR "/"))
-        return false;
-    return mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") == 0;
-}
+// Whether a fresh /tmp would hide the checkout or the build.
+bool BuildInTmp() { return InTmp(PHONE_TEST_SOURCE_DIR "/") || InTmp(PHONE_TEST_BINARY_DIR "/"); }
 
 // Opens a folder others cannot enter: a tmpfs over it with its owner and
 // its mode plus search for all, each of its entries bound back (a symbolic
@@ -306,8 +290,9 @@ bool OpenFolder(const std::string &dir, const struct stat &st)
     return opened;
 }
 
-// Opens each folder on the way to path (itself too) that others cannot enter.
-void OpenWayTo(const std::string &path)
+// Opens each folder on the way to path (itself too) that others cannot
+// enter; false, said on stderr, where one stays closed.
+bool OpenWayTo(const std::string &path)
 {
     std::string dir;
     std::istringstream parts(path);
@@ -316,9 +301,160 @@ void OpenWayTo(const std::string &path)
             continue;
         dir += "/" + part;
         struct stat st {};
-        if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !(st.st_mode & S_IXOTH) && !OpenFolder(dir, st))
-            fprintf(stderr, "phonetest-isolate: cannot open %s to other users for the test\n", dir.c_str());
+        if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !(st.st_mode & S_IXOTH) && !OpenFolder(dir, st)) {
+            fprintf(stderr, "phonetest-isolate: cannot open %s to other users for the test: %s\n", dir.c_str(),
+                    strerror(errno));
+            return false;
+        }
     }
+    return true;
+}
+
+// "\040" in a mount point of /proc/self/mountinfo stands for a space.
+std::string Unescape(const std::string &text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\\' && i + 3 < text.size() && isdigit((unsigned char)text[i + 1])) {
+            plain += (char)std::stoi(text.substr(i + 1, 3), nullptr, 8);
+            i += 3;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+// The mount points of this mount namespace whose files a test could write:
+// not those of the kernel's own views (a process's /proc files, ptys, the
+// queues of its IPC namespace).
+std::vector<std::string> FileMounts()
+{
+    static const std::set<std::string> views{ "proc", "devpts", "mqueue", "nsfs", "autofs", "binfmt_misc" };
+    std::vector<std::string> points;
+    std::ifstream in("/proc/self/mountinfo");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point, field, type;
+        fields >> id >> parent >> device >> root >> point;
+        while (fields >> field && field != "-") {
+        }
+        fields >> type;
+        if (!views.count(type))
+            points.push_back(Unescape(point));
+    }
+    return points;
+}
+
+// Changes only this namespace's mount at point (a bind remount: the host's
+// mount and its file system stay as they are), keeping the flags a user
+// namespace may not drop.
+bool Remount(const std::string &point, bool readOnly)
+{
+    struct statvfs st {};
+    if (statvfs(point.c_str(), &st) != 0)
+        return false;
+    unsigned long flags = MS_BIND | MS_REMOUNT |
+                          (st.f_flag & (ST_NOSUID | ST_NODEV | ST_NOEXEC | ST_NOATIME | ST_NODIRATIME | ST_RELATIME));
+    if (readOnly)
+        flags |= MS_RDONLY;
+    return mount(nullptr, point.c_str(), nullptr, flags, nullptr) == 0;
+}
+
+// Every file system of the host read-only in this namespace; false, said
+// on stderr, where one that the test can reach stays writable.
+bool ReadOnlyHost()
+{
+    bool all = true;
+    for (const std::string &point : FileMounts()) {
+        if (Remount(point, true) || errno == EACCES || errno == ENOENT)
+            continue;
+        fprintf(stderr, "phonetest-isolate: cannot make %s read-only for the test: %s\n", point.c_str(),
+                strerror(errno));
+        all = false;
+    }
+    return all;
+}
+
+// A folder of the host the test may write: bound at its place, writable.
+bool Writable(const std::string &path)
+{
+    if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0 && Remount(path, false))
+        return true;
+    fprintf(stderr, "phonetest-isolate: cannot keep %s writable for the test: %s\n", path.c_str(), strerror(errno));
+    return false;
+}
+
+// A fresh tmpfs at path, for this namespace alone.
+bool FreshTmpfs(const char *path)
+{
+    if (mount("tmpfs", path, "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") == 0)
+        return true;
+    fprintf(stderr, "phonetest-isolate: cannot mount a fresh %s for the test: %s\n", path, strerror(errno));
+    return false;
+}
+
+// ccache's folder, where one is there: kept for the builds a test makes
+// (given by CCACHE_DIR, as the test's HOME is not the user's).
+std::string CcacheDir()
+{
+    const char *home = getenv("HOME");
+    const char *cache = getenv("XDG_CACHE_HOME");
+    std::vector<std::string> places;
+    if (const char *dir = getenv("CCACHE_DIR"))
+        places.push_back(dir);
+    if (cache && *cache)
+        places.push_back(std::string(cache) + "/ccache");
+    if (home && *home) {
+        places.push_back(std::string(home) + "/.cache/ccache");
+        places.push_back(std::string(home) + "/.ccache");
+    }
+    for (const std::string &place : places) {
+        struct stat st {};
+        if (!place.empty() && place[0] == '/' && stat(place.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return place;
+    }
+    return "";
+}
+
+// The test's HOME with its XDG folders (cache, configuration, data, state).
+void MakeHome(const std::string &home)
+{
+    mkdir(home.c_str(), 0700);
+    setenv("HOME", home.c_str(), 1);
+    static const std::pair<const char *, const char *> xdg[] = {
+        { "XDG_CACHE_HOME", "/.cache" },
+        { "XDG_CONFIG_HOME", "/.config" },
+        { "XDG_DATA_HOME", "/.local/share" },
+        { "XDG_STATE_HOME", "/.local/state" },
+    };
+    mkdir((home + "/.local").c_str(), 0700);
+    for (const auto &[var, dir] : xdg) {
+        mkdir((home + dir).c_str(), 0700);
+        setenv(var, (home + dir).c_str(), 1);
+    }
+}
+
+int RemoveEntry(const char *path, const struct stat *, int, FTW *)
+{
+    remove(path);
+    return 0;
+}
+
+// What the test left in its own /dev/shm, named on stderr.
+bool LeftInShm()
+{
+    bool left = false;
+    if (DIR *d = opendir("/dev/shm")) {
+        while (dirent *e = readdir(d))
+            if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) {
+                fprintf(stderr, "phonetest-isolate: the test left /dev/shm/%s: a test writes only in its own folders"
+                                " (its TMPDIR, its HOME, the build)\n", e->d_name);
+                left = true;
+            }
+        closedir(d);
+    }
+    return left;
 }
 
 void MakeRuntimeDir(const std::string &dir)
@@ -344,19 +480,49 @@ int main(int argc, char **argv)
     setenv(kMarkVar, mark.c_str() + sizeof kMarkVar, 1);
     prctl(PR_SET_CHILD_SUBREAPER, 1);
 
+    // In a namespace of its own, the host read-only but for the test's
+    // own folders; a set-up that fails there fails the test.
     const bool ownNamespace = OwnNamespace();
-    if (ownNamespace && geteuid() == 0) {
-        OpenWayTo(PHONE_TEST_SOURCE_DIR);
-        OpenWayTo(PHONE_TEST_BINARY_DIR);
+    const std::string ccache = CcacheDir();
+    bool ownTmp = false, setUp = true;
+    if (ownNamespace) {
+        if (geteuid() == 0)
+            setUp = OpenWayTo(PHONE_TEST_SOURCE_DIR) && OpenWayTo(PHONE_TEST_BINARY_DIR);
+        setUp = setUp && ReadOnlyHost() && Writable(PHONE_TEST_BINARY_DIR) && (ccache.empty() || Writable(ccache));
+        if (setUp && BuildInTmp()) {
+            setUp = Writable("/tmp");
+        } else if (setUp) {
+            setUp = ownTmp = FreshTmpfs("/tmp");
+        }
+        setUp = setUp && FreshTmpfs("/dev/shm");
     }
-    if (ownNamespace && OwnTmp()) {
+    if (!setUp) {
+        fprintf(stderr, "phonetest-isolate: the test's namespace could not be set up: it does not run\n");
+        if (keepFd >= 0)
+            close(keepFd);
+        return 1;
+    }
+    if (!ccache.empty())
+        setenv("CCACHE_DIR", ccache.c_str(), 1);
+    std::string ownHome;
+    if (ownTmp) {
         setenv("TMPDIR", "/tmp", 1);
         setenv("PHONE_TEST_OWN_TMP", "1", 1);
         MakeRuntimeDir("/tmp/runtime");
+        MakeHome("/tmp/home");
     } else {
         unsetenv("PHONE_TEST_OWN_TMP");
         MakeRuntimeDir(PHONE_TEST_BINARY_DIR "/test-runtime");
+        char home[] = PHONE_TEST_BINARY_DIR "/test-home.XXXXXX";
+        if (mkdtemp(home))
+            MakeHome(ownHome = home);
     }
+    // (what the test's processes may tell: whether the way to the checkout
+    // was opened, whether the host is read-only to them)
+    if (ownNamespace)
+        setenv("PHONE_TEST_OWN_NAMESPACE", "1", 1);
+    else
+        unsetenv("PHONE_TEST_OWN_NAMESPACE");
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
 
     // A stop, or a child that ended, is taken as it comes.
@@ -397,11 +563,16 @@ int main(int argc, char **argv)
     EndLeft(mark, true, kGraceMs);
     if (keepFd >= 0)
         close(keepFd);
+    if (!ownHome.empty())
+        nftw(ownHome.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    const bool leftInShm = ownNamespace && LeftInShm();
     const int sig = stopped ? stopped : WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (sig) {
         signal(sig, SIG_DFL);
         sigprocmask(SIG_SETMASK, &old, nullptr);
         raise(sig);
     }
+    if (leftInShm)
+        return 1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
