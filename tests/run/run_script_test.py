@@ -208,12 +208,21 @@ def needs_root(case, what):
 
 def needs_another_uid(case, what):
     """Skips the case where it cannot run ./run as another uid: not root, or
-    a closed folder on the way to the checkout (phonetest-isolate opens
-    those in the test's own mount namespace, where it may)."""
+    a closed folder on the way to the checkout where the host gives no mount
+    namespace to open it in. Where it does, phonetest-isolate opens those:
+    one still closed fails the case."""
     needs_root(case, what)
     closed = closed_folder_on_the_way()
-    if closed:
-        case.skipTest("needs the checkout reachable by another uid (%s); %s is closed to others here" % (what, closed))
+    if not closed:
+        return
+    if os.environ.get("PHONE_TEST_OWN_NAMESPACE") == "1":
+        case.fail("%s is closed to others though the test has a mount namespace of its own, where phonetest-isolate"
+                  " opens it (%s)" % (closed, what))
+    if not shutil.which("unshare") or subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode:
+        case.skipTest("needs the checkout reachable by another uid (%s): %s is closed to others and the host gives"
+                      " no mount namespace (unshare -m) to open it in" % (what, closed))
+    case.fail("%s is closed to others though the host gives a mount namespace to open it in: run the test under"
+              " phonetest-isolate (%s)" % (closed, what))
 
 
 def chown_tree(folder, uid):

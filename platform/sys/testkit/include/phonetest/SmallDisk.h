@@ -30,7 +30,7 @@ inline const char *MountNamespaceMark() { return "PHONE_TEST_MOUNT_NS"; }
 inline bool InMountNamespace() { return getenv(MountNamespaceMark()) != nullptr; }
 
 // Runs the current test again in a new mount namespace and expects it to
-// pass there; skips the test where namespaces or mounts are refused.
+// pass there; skips the test where the host refuses the namespace.
 inline void RunTestInMountNamespace()
 {
     const ::testing::TestInfo *t = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -51,8 +51,12 @@ inline void RunTestInMountNamespace()
     text << in.rdbuf();
     unlink(out);
     const std::string log = text.str();
-    if (log.find("[ RUN      ] " + filter) == std::string::npos)
-        GTEST_SKIP() << "mount namespaces are refused here (unshare -m): " << log;
+    if (log.find("[ RUN      ] " + filter) == std::string::npos) {
+        // (a skip only where the host refuses the namespace itself)
+        if (system("unshare -m true >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "the host refuses a mount namespace here (unshare -m; it needs root): " << log;
+        FAIL() << "the test did not run in its mount namespace: " << log;
+    }
     if (log.find("[  SKIPPED ] " + filter) != std::string::npos)
         GTEST_SKIP() << "skipped inside the mount namespace:\n" << log;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
