@@ -120,7 +120,7 @@ class Wrapper(unittest.TestCase):
 # or the shell's error, which names the path; then the test's folders.
 WRITES = r'''
 for path in "$@"; do
-    if ( echo x >"$path" ) 2>err; then echo "ok $path"; else cat err; fi
+    if ( echo x >"$path" ) 2>"$TMPDIR/err"; then echo "ok $path"; else cat "$TMPDIR/err"; fi
 done
 echo "HOME=$HOME"
 for var in XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME TMPDIR; do
@@ -167,7 +167,7 @@ class Folders(unittest.TestCase):
         self.assertIn("ok " + os.path.join(own, "written"), lines, "the build is the test's to write")
         for path in refused:
             with self.subTest(path):
-                said = [line for line in lines if path in line]
+                said = [line for line in lines if line == "ok " + path or " %s: " % path in line]
                 self.assertEqual(len(said), 1, done.stdout)
                 self.assertIn("Read-only file system", said[0], "written: " + path)
                 self.assertFalse(os.path.exists(path), "made on the host: " + path)
