@@ -17,8 +17,10 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <ftw.h>
+#include <linux/landlock.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -435,6 +437,52 @@ void MakeHome(const std::string &home)
     }
 }
 
+#ifndef LANDLOCK_ACCESS_FS_TRUNCATE
+#define LANDLOCK_ACCESS_FS_TRUNCATE (1ULL << 14)  // (ABI 3, newer than these headers)
+#endif
+
+// Without a namespace: Landlock refuses the test every write but beneath
+// its own folders and to the files given (/dev/null). It sets no_new_privs,
+// so a setuid program or a file capability raises no rights in the test.
+// False where the kernel has no Landlock.
+bool WritesOnlyTo(const std::vector<std::string> &folders, const std::vector<std::string> &files)
+{
+    const long abi = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+    if (abi < 1)
+        return false;
+    const uint64_t fileWrites = LANDLOCK_ACCESS_FS_WRITE_FILE | (abi >= 3 ? LANDLOCK_ACCESS_FS_TRUNCATE : 0);
+    const uint64_t writes = fileWrites | LANDLOCK_ACCESS_FS_REMOVE_DIR | LANDLOCK_ACCESS_FS_REMOVE_FILE |
+                            LANDLOCK_ACCESS_FS_MAKE_CHAR | LANDLOCK_ACCESS_FS_MAKE_DIR | LANDLOCK_ACCESS_FS_MAKE_REG |
+                            LANDLOCK_ACCESS_FS_MAKE_SOCK | LANDLOCK_ACCESS_FS_MAKE_FIFO | LANDLOCK_ACCESS_FS_MAKE_BLOCK |
+                            LANDLOCK_ACCESS_FS_MAKE_SYM | (abi >= 2 ? LANDLOCK_ACCESS_FS_REFER : 0);
+    landlock_ruleset_attr ruleset {};
+    ruleset.handled_access_fs = writes;
+    const int rules = (int)syscall(SYS_landlock_create_ruleset, &ruleset, sizeof ruleset, 0);
+    if (rules < 0)
+        return false;
+    bool added = true;
+    auto allow = [&](const std::string &path, uint64_t access) {
+        landlock_path_beneath_attr beneath {};
+        beneath.allowed_access = access;
+        beneath.parent_fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+        if (beneath.parent_fd < 0)
+            return;
+        if (syscall(SYS_landlock_add_rule, rules, LANDLOCK_RULE_PATH_BENEATH, &beneath, 0) != 0) {
+            fprintf(stderr, "phonetest-isolate: cannot let the test write %s: %s\n", path.c_str(), strerror(errno));
+            added = false;
+        }
+        close(beneath.parent_fd);
+    };
+    for (const std::string &folder : folders)
+        allow(folder, writes);
+    for (const std::string &file : files)
+        allow(file, fileWrites);
+    const bool restricted =
+        added && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && syscall(SYS_landlock_restrict_self, rules, 0) == 0;
+    close(rules);
+    return restricted;
+}
+
 int RemoveEntry(const char *path, const struct stat *, int, FTW *)
 {
     remove(path);
@@ -514,8 +562,13 @@ int main(int argc, char **argv)
         unsetenv("PHONE_TEST_OWN_TMP");
         MakeRuntimeDir(PHONE_TEST_BINARY_DIR "/test-runtime");
         char home[] = PHONE_TEST_BINARY_DIR "/test-home.XXXXXX";
-        if (mkdtemp(home))
-            MakeHome(ownHome = home);
+        if (!mkdtemp(home)) {
+            fprintf(stderr, "phonetest-isolate: cannot make the test's HOME %s: %s\n", home, strerror(errno));
+            if (keepFd >= 0)
+                close(keepFd);
+            return 1;
+        }
+        MakeHome(ownHome = home);
     }
     // (what the test's processes may tell: whether the way to the checkout
     // was opened, whether the host is read-only to them)
@@ -523,6 +576,20 @@ int main(int argc, char **argv)
         setenv("PHONE_TEST_OWN_NAMESPACE", "1", 1);
     else
         unsetenv("PHONE_TEST_OWN_NAMESPACE");
+    // No namespace: the test shares the host's /tmp and /dev/shm; Landlock
+    // keeps its writes to the rest.
+    if (!ownNamespace) {
+        std::vector<std::string> folders{ PHONE_TEST_BINARY_DIR, "/tmp", "/proc", "/dev/pts" };
+        if (const char *tmp = getenv("TMPDIR"))
+            folders.push_back(tmp);
+        if (!ccache.empty())
+            folders.push_back(ccache);
+        if (WritesOnlyTo(folders, { "/dev/null", "/dev/zero", "/dev/full", "/dev/tty", "/dev/ptmx", "/dev/urandom",
+                                    "/dev/random" }))
+            setenv("PHONE_TEST_WRITES_HELD", "1", 1);
+        else
+            unsetenv("PHONE_TEST_WRITES_HELD");
+    }
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
 
     // A stop, or a child that ended, is taken as it comes.
