@@ -17,6 +17,8 @@ phone_add_test(NAME factoryctl_tests
   LIBS factoryctl simboardproc simdsp Qt6::Test
   LABELS integration)
 target_include_directories(factoryctl_tests PRIVATE ${CMAKE_SOURCE_DIR}/phonecore/medialib/tests)
+# The tool seam's clock, which a case holds still (ControllerTest.cpp).
+target_link_options(factoryctl_tests PRIVATE -Wl,--wrap=clock_gettime)
 target_compile_definitions(factoryctl_tests PRIVATE FACTORY_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/golden")
 add_dependencies(factoryctl_tests simboard dspdrv keypad leddev dacdev)
 

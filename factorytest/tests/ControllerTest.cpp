@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <ctime>
+
 using namespace stationtest;
 
 namespace {
@@ -243,14 +245,35 @@ TEST_F(Station, ReadOnlyDriveRefusesTheTestFileEvenToRoot)
 
 // --- Network ---
 
+// The monotonic clock of the code linked into this binary (the tool seam's
+// time-outs), held still in one thread while a test asks: a tool started
+// then is never late, however slowly the host starts it.
+namespace {
+thread_local bool clockHeld = false;
+thread_local timespec heldAt{};
+}  // namespace
+
+extern "C" int __real_clock_gettime(clockid_t id, timespec *ts);
+extern "C" int __wrap_clock_gettime(clockid_t id, timespec *ts)
+{
+    if (clockHeld && id == CLOCK_MONOTONIC) {
+        *ts = heldAt;
+        return 0;
+    }
+    return __real_clock_gettime(id, ts);
+}
+
 class Ping : public Station {
 protected:
-    // Runs performPing and waits for its result.
+    // Runs performPing (its tools on a held clock) and waits for its result.
     std::pair<QString, bool> ping(const QString &address, const QString &target, const QString &gateway,
                                   const QString &mask)
     {
         QSignalSpy result(controller.get(), &AppController::sigPingMessageChanged);
+        __real_clock_gettime(CLOCK_MONOTONIC, &heldAt);
+        clockHeld = true;
         controller->performPing(address, target, gateway, mask);
+        clockHeld = false;
         if (!result.wait(15000))
             return { QStringLiteral("no result"), false };
         EXPECT_EQ(result.count(), 1);
