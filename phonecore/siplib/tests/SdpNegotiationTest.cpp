@@ -163,6 +163,32 @@ TEST_F(NegotiationTest, TheSdpOfThePhonesOwnRtpAddressIsRefused) {
     EXPECT_EQ(1, NegotiateOffer(Sdp(With(Head(), {"m=audio 40002 RTP/AVP 8", "c=IN IP4 192.168.1.20"}))));
 }
 
+// Behind a NAT the phone's pair has two names: its local address and port,
+// and the mapped ones its SDP gives. An SDP naming either is refused; one's
+// address with the other's port is another party.
+TEST_F(NegotiationTest, TheSdpOfThePhonesMappedRtpAddressIsRefusedToo) {
+    struct {
+        const char *name;
+        const char *conn;
+        const char *port;
+        int ok;
+    } rows[] = {
+        {"local pair", "c=IN IP4 192.168.1.20", "40000", 0},
+        {"mapped pair", "c=IN IP4 203.0.113.7", "51000", 0},
+        {"local address, mapped port", "c=IN IP4 192.168.1.20", "51000", 1},
+        {"mapped address, local port", "c=IN IP4 203.0.113.7", "40000", 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetConn();
+        SipConnInfo_t &c = Conn();
+        strcpy(c.sdpAddr, "203.0.113.7");
+        c.mappedRtpPort = 51000;
+        c.mappedRtcpPort = 51001;
+        EXPECT_EQ(row.ok, NegotiateOffer(Sdp(With(Head(), {std::string("m=audio ") + row.port + " RTP/AVP 8", row.conn}))));
+    }
+}
+
 // ---- Answers to the phone's offer ----
 
 TEST_F(NegotiationTest, AnswerChecks) {
