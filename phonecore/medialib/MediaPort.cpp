@@ -63,6 +63,7 @@ typedef struct {
     uint32_t heardPass;
     uint8_t count;
     uint8_t first;
+    uint32_t older;  // its packets pushed out by its newer ones
     struct {
         uint32_t pass;
         uint16_t len;
@@ -76,10 +77,10 @@ typedef struct {
     uint32_t othersLost;        // packets of sources pushed out by another
 } MediaEarlyRtp_t;
 
-// What a call's RTP receive knows of its far end, and its drop count.
 // Kinds of dropped packets, each with a line at its first.
 enum { DROP_STRANGER = 1, DROP_EARLY_OTHERS = 2, DROP_EARLY_THROWN = 4, DROP_EARLY_OLD = 8 };
 
+// What a call's RTP receive knows of its far end, and its drop count.
 typedef struct {
     uint32_t dropped;
     uint8_t kindsTold;      // DROP_ kinds whose first drop has its line
@@ -376,6 +377,7 @@ static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
     if (e->count == EARLY_RTP_MAX) {
         e->first = (uint8_t)((e->first + 1) % EARLY_RTP_MAX);
         e->count--;
+        e->older++;
         drops.earlyOverwritten++;
     }
     int at = (e->first + e->count) % EARLY_RTP_MAX;
@@ -642,11 +644,13 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
             ;
     uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
     int play = e != NULL && mediaInfo.speechPath != MEDIA_SPEECH_DISABLE;
-    uint32_t thrown = 0, old = 0, others = q->othersLost;
+    uint32_t thrown = 0, old = 0, others = q->othersLost, played = 0, older = 0;
     // Only what the far end sent in the last 200 ms, and only while there is
     // a speech path, as for the packets that come later.
     for (int k = 0; k < EARLY_SOURCES; k++) {
         MediaEarlySource_t *src = &q->src[k];
+        if (src->count > 0)
+            *(SameSource(&src->from, &s->rtpDest) ? &older : &others) += src->older;
         for (; src->count > 0; src->count--, src->first = (uint8_t)((src->first + 1) % EARLY_RTP_MAX)) {
             const uint16_t len = src->pkt[src->first].len;
             const uint8_t *data = src->pkt[src->first].data;
@@ -664,15 +668,18 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
             } else {
                 memcpy(packetBuf, data, len);
                 TakeRtp(e, sessionId, &src->from, len);
+                played++;
             }
         }
     }
     drops.earlyThrown += thrown + old;
-    // Always told: what strangers sent before the answer.
-    if (others) {
-        CountDrops(sessionId, others, DROP_EARLY_OTHERS);
-        MediaDropPrint("sessionId[%d]- %u early RTP packets of other sources than the far end %s:%u dropped\n",
-                       sessionId, (unsigned)others, s->remoteRtpIp, s->remoteRtpPort);
+    // Always told when early packets were dropped before the connect.
+    if (others || older) {
+        CountDrops(sessionId, others + older, DROP_EARLY_OTHERS);
+        MediaDropPrint("sessionId[%d]- early RTP: %u of the far end %s:%u played, %u older of it dropped, %u of other "
+                       "sources dropped\n",
+                       sessionId, (unsigned)played, s->remoteRtpIp, s->remoteRtpPort, (unsigned)older,
+                       (unsigned)others);
     }
     if (CountDrops(sessionId, thrown, DROP_EARLY_THROWN))
         MediaDropPrint("sessionId[%d]- %u early RTP packets thrown away: no speech path (%u dropped so far)\n",

@@ -223,6 +223,7 @@ TEST_F(ReceiveGuardTest, StrangersBeforeTheConnectPushOutNoneOfTheFarEnds)
         std::vector<std::unique_ptr<Peer>> others;
         for (int i = 0; i < row.strangers; i++)
             others.push_back(std::make_unique<Peer>(i % 2 ? "127.0.0.9" : "127.0.0.1"));
+        size_t othersSent = 0;
         for (uint16_t seq = 1; seq <= 10; seq++) {
             if (seq - 1 == row.namedAfter) {
                 ASSERT_EQ(Media_SetPortFarEnd(local, local + 1, "127.0.0.1", rtp.port), 1);
@@ -233,14 +234,15 @@ TEST_F(ReceiveGuardTest, StrangersBeforeTheConnectPushOutNoneOfTheFarEnds)
             for (size_t i = 0; i < sending; i++)
                 order.push_back(others[i].get());
             order.insert(order.begin() + (long)std::min(row.farEndAt, sending), &rtp);
+            othersSent += sending;
             for (const Peer *p : order)
                 p->sendTo(local, RtpPkt(p == &rtp ? seq : (uint16_t)(900 + seq)));
             Media_Proc10msTask();
         }
         takeEarly();
         EXPECT_EQ(HeardRtp(dsp), RtpRun(1, 10));
-        EXPECT_EQ(linesWith("early RTP packets of other sources than the far end 127.0.0.1:" +
-                            std::to_string(rtp.port) + " dropped"),
+        EXPECT_EQ(linesWith("early RTP: 10 of the far end 127.0.0.1:" + std::to_string(rtp.port) +
+                            " played, 0 older of it dropped, " + std::to_string(othersSent) + " of other sources dropped"),
                   1u);
         TearDown();
         SetUp();
@@ -265,6 +267,9 @@ TEST_F(ReceiveGuardTest, AFloodBeforeTheConnectPlaysOnlyItsNewest200Ms)
         Media_Proc10msTask();
     }
     EXPECT_EQ(HeardRtp(dsp), RtpRun(91, 110));
+    EXPECT_EQ(linesWith("early RTP: 10 of the far end 127.0.0.1:" + std::to_string(rtp.port) +
+                        " played, 90 older of it dropped, 0 of other sources dropped"),
+              1u);
 }
 
 // Each call tells its own drops: its first, then every 500th, with its own
