@@ -131,6 +131,9 @@ extern const MediaToneSet_t cptToneTable[MEDIA_NUM_CPT_TYPES];
 
 // Logging: every line of the library passes here.
 void MediaDebugPrint(int type, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+// Lines that say a packet was dropped: written whatever the debug flags
+// say, through the drop line function when one is set.
+void MediaDropPrint(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // Lines the library writes regardless of the debug flags.
 void MediaConsolePrint(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void MediaPostEvent(uint32_t event, uint8_t sessionId, uint8_t data);
@@ -189,6 +192,10 @@ int Port_Find(uint16_t rtpPort, uint16_t rtcpPort);
 void Port_Release(int idx);
 // Hands the RTP that came on a pair before the session took it to the DSP.
 void Port_PlayEarlyRtp(int idx, uint8_t sessionId);
+// A session's receive state starts anew: for a new call (its drop count
+// too), for a far end that moved (its count kept).
+void Port_NewCall(uint8_t sessionId);
+void Port_NewFarEnd(uint8_t sessionId);
 void Poll_AddSession(uint8_t sessionId);
 void Poll_RemoveSession(uint8_t sessionId);
 void Port_CloseSessionSockets(uint8_t sessionId, const char *fnName);

@@ -23,6 +23,7 @@ MediaInfo_t mediaInfo;
 MediaDebugInfo_t mediaDebugInfo;
 MediaHandler_t mediaHandler;
 int acDrvFd = -1;
+static void (*dropLineFn)(const char *line);
 
 static uint32_t mediaTaskTick;
 static uint32_t maxHostPacketReceiveCount;
@@ -64,6 +65,26 @@ void MediaDebugPrint(int type, const char *fmt, ...)
     vsnprintf(line + n, sizeof(line) - n, fmt, ap);
     va_end(ap);
     MediaEmitLine(line);
+}
+
+void MediaDropPrint(const char *fmt, ...)
+{
+    static const char prefix[] = "MEDIA_ERR: ";
+    char line[MEDIA_LOG_LINE_LEN];
+    memcpy(line, prefix, sizeof(prefix));
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(line + sizeof(prefix) - 1, sizeof(line) - sizeof(prefix) + 1, fmt, ap);
+    va_end(ap);
+    if (dropLineFn)
+        dropLineFn(line);
+    else
+        MediaEmitLine(line);
+}
+
+void Media_SetDropLogFn(void (*fn)(const char *line))
+{
+    dropLineFn = fn;
 }
 
 void MediaConsolePrint(const char *fmt, ...)

@@ -19,8 +19,19 @@
 #define EARLY_RTP_MAX 10
 #define EARLY_RTP_MAX_TICKS 20
 // Sources whose early RTP is kept apart; a new one takes the place of the
-// one heard least recently.
+// one heard least recently. Once an SDP names the far end, the first place
+// is its own and the others are shared by the rest.
 #define EARLY_SOURCES 4
+#define EARLY_FAR_END 0
+// Reads at the connect to empty the socket's queue into the early keep.
+#define CONNECT_DRAIN_PASSES 8
+// A far end sending from its SDP's address but another port, while its
+// SDP's port sends nothing: that port is taken after this many packets in
+// sequence, over at least this many passes (10 ms each).
+#define LATCH_PACKETS 5
+#define LATCH_PASSES 10
+// A call's drop line: its first dropped packet, then every 500th.
+#define DROP_LINE_EVERY 500
 // Reads of one socket in one pass at most: more than its queue holds, so
 // the queue is emptied each pass, yet a pass ends under any flood.
 #define DRAIN_READS_MAX 512
@@ -52,6 +63,7 @@ typedef struct {
     uint32_t heardPass;
     uint8_t count;
     uint8_t first;
+    uint32_t older;  // its packets pushed out by its newer ones
     struct {
         uint32_t pass;
         uint16_t len;
@@ -61,7 +73,25 @@ typedef struct {
 
 typedef struct {
     MediaEarlySource_t src[EARLY_SOURCES];
+    struct sockaddr_in farEnd;  // named by an SDP, else family 0
+    uint32_t othersLost;        // packets of sources pushed out by another
 } MediaEarlyRtp_t;
+
+// Kinds of dropped packets, each with a line at its first.
+enum { DROP_STRANGER = 1, DROP_EARLY_OTHERS = 2, DROP_EARLY_THROWN = 4, DROP_EARLY_OLD = 8 };
+
+// What a call's RTP receive knows of its far end, and its drop count.
+typedef struct {
+    uint32_t dropped;
+    uint8_t kindsTold;      // DROP_ kinds whose first drop has its line
+    uint8_t sdpPortHeard;   // the SDP's port has sent: no other port is taken
+    uint8_t twoPorts;       // two other ports of the SDP's address sent: neither is taken
+    uint16_t latchedPort;   // another port of the SDP's address taken (network order), 0: none
+    uint16_t otherPort;     // the first other port of that address heard (network order), 0: none
+    uint16_t nextSeq;
+    uint8_t inSequence;
+    uint32_t since;         // pass of the first of the packets in sequence
+} MediaRxGuard_t;
 
 MediaPortInfo_t mediaPortInfo[MEDIA_MAX_PORTS];
 static MediaEarlyRtp_t earlyRtp[MEDIA_MAX_PORTS];
@@ -74,6 +104,7 @@ static uint32_t oversizeDrops;
 static uint32_t maxNwPacketReceiveCount;
 static MediaPortDrops_t drops;
 static uint32_t drainPass;
+static MediaRxGuard_t rxGuard[MEDIA_MAX_SESSIONS];
 
 static void ClearPollSet(void)
 {
@@ -92,7 +123,34 @@ void Port_InitAll(void)
     maxNwPacketReceiveCount = 0;
     oversizeDrops = 0;
     memset(&drops, 0, sizeof(drops));
+    memset(rxGuard, 0, sizeof(rxGuard));
     drainPass = 0;
+}
+
+void Port_NewCall(uint8_t sessionId)
+{
+    memset(&rxGuard[sessionId], 0, sizeof(rxGuard[sessionId]));
+}
+
+void Port_NewFarEnd(uint8_t sessionId)
+{
+    uint32_t dropped = rxGuard[sessionId].dropped;
+    Port_NewCall(sessionId);
+    rxGuard[sessionId].dropped = dropped;
+}
+
+// Counts n dropped packets of a kind for a call; whether a line is due: the
+// kind's first in the call, then whenever the call's count passes a 500th.
+static int CountDrops(uint8_t sessionId, uint32_t n, uint8_t kind)
+{
+    MediaRxGuard_t *g = &rxGuard[sessionId];
+    uint32_t before = g->dropped;
+    g->dropped = before + n;
+    if (n == 0)
+        return 0;
+    int first = !(g->kindsTold & kind);
+    g->kindsTold |= kind;
+    return first || before / DROP_LINE_EVERY != g->dropped / DROP_LINE_EVERY;
 }
 
 static int OpenSocket(uint16_t port, int *fd, const char *kind)
@@ -245,11 +303,20 @@ static int SameSource(const struct sockaddr_in *a, const struct sockaddr_in *b)
     return a->sin_addr.s_addr == b->sin_addr.s_addr && a->sin_port == b->sin_port;
 }
 
-// The kept packets of a source, a place made for a new one.
+// The kept packets of a source, a place made for a new one: the named far
+// end has its own, which no other source takes.
 static MediaEarlySource_t *EarlySource(MediaEarlyRtp_t *q, const struct sockaddr_in *from)
 {
-    MediaEarlySource_t *oldest = &q->src[0];
-    for (int i = 0; i < EARLY_SOURCES; i++) {
+    int named = q->farEnd.sin_family != 0;
+    if (named && SameSource(&q->farEnd, from)) {
+        MediaEarlySource_t *e = &q->src[EARLY_FAR_END];
+        if (e->count == 0)
+            e->from = *from;
+        return e;
+    }
+    const int first = named ? EARLY_FAR_END + 1 : 0;
+    MediaEarlySource_t *oldest = &q->src[first];
+    for (int i = first; i < EARLY_SOURCES; i++) {
         MediaEarlySource_t *e = &q->src[i];
         if (e->count > 0 && SameSource(&e->from, from))
             return e;
@@ -257,9 +324,49 @@ static MediaEarlySource_t *EarlySource(MediaEarlyRtp_t *q, const struct sockaddr
             oldest = e;
     }
     drops.earlyOverwritten += oldest->count;
+    q->othersLost += oldest->count;
     memset(oldest, 0, sizeof(*oldest));
     oldest->from = *from;
     return oldest;
+}
+
+// The far end of a pair's early keep: its own place from now on.
+static void NameFarEnd(MediaEarlyRtp_t *q, const struct sockaddr_in *far)
+{
+    struct sockaddr_in a;
+    memset(&a, 0, sizeof(a));
+    a.sin_family = AF_INET;
+    a.sin_addr = far->sin_addr;
+    a.sin_port = far->sin_port;
+    q->farEnd = a;
+    // What it sent already moves to its own place; that place's packets
+    // go to the place of the one heard least recently.
+    for (int i = 0; i < EARLY_SOURCES; i++) {
+        if (i == EARLY_FAR_END || q->src[i].count == 0 || !SameSource(&q->src[i].from, &a))
+            continue;
+        MediaEarlySource_t t = q->src[EARLY_FAR_END];
+        q->src[EARLY_FAR_END] = q->src[i];
+        q->src[i] = t;
+        break;
+    }
+    if (q->src[EARLY_FAR_END].count > 0 && !SameSource(&q->src[EARLY_FAR_END].from, &a)) {
+        MediaEarlySource_t moved = q->src[EARLY_FAR_END];
+        memset(&q->src[EARLY_FAR_END], 0, sizeof(q->src[EARLY_FAR_END]));
+        MediaEarlySource_t *to = EarlySource(q, &moved.from);
+        *to = moved;
+    }
+}
+
+int Media_SetPortFarEnd(uint16_t rtpPort, uint16_t rtcpPort, const char *ip, uint16_t port)
+{
+    int idx = Port_Find(rtpPort, rtcpPort);
+    struct sockaddr_in a;
+    memset(&a, 0, sizeof(a));
+    if (idx < 0 || !ip || inet_pton(AF_INET, ip, &a.sin_addr) != 1)
+        return 0;
+    a.sin_port = htons(port);
+    NameFarEnd(&earlyRtp[idx], &a);
+    return 1;
 }
 
 // Keeps an RTP packet of a pair not yet taken, read into packetBuf; the
@@ -270,6 +377,7 @@ static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
     if (e->count == EARLY_RTP_MAX) {
         e->first = (uint8_t)((e->first + 1) % EARLY_RTP_MAX);
         e->count--;
+        e->older++;
         drops.earlyOverwritten++;
     }
     int at = (e->first + e->count) % EARLY_RTP_MAX;
@@ -281,8 +389,8 @@ static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
 }
 
 // Reads a socket's whole queue; RTP of a pair not yet taken is kept for the
-// session that takes it, RTCP dropped.
-static void DrainSocket(int idx, int fd, int rtp)
+// session that takes it, RTCP dropped. 1 when the queue was emptied.
+static int DrainSocket(int idx, int fd, int rtp)
 {
     for (int n = 0; n < DRAIN_READS_MAX; n++) {
         struct sockaddr_in from;
@@ -290,7 +398,7 @@ static void DrainSocket(int idx, int fd, int rtp)
         ssize_t len = recvfrom(fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT | MSG_TRUNC,
                                (struct sockaddr *)&from, &fromLen);
         if (len < 0)
-            return;
+            return 1;
         if (!rtp)
             continue;
         if (len == 0 || (size_t)len > sizeof(packetBuf)) {
@@ -299,6 +407,7 @@ static void DrainSocket(int idx, int fd, int rtp)
         }
         KeepEarlyRtp(idx, &from, (uint32_t)len);
     }
+    return 0;
 }
 
 // Pairs not taken yet.
@@ -362,31 +471,83 @@ const MediaPortDrops_t *Port_Drops(void)
     return &drops;
 }
 
-// Whether a packet came from the far end the session's SDP names: its
-// address and port; with the symmetric-RTP flag its address (the port is
-// learnt from the packets).
-static int FromFarEnd(const MediaSessionInfo_t *s, const struct sockaddr_in *from, int rtp)
+// RTP from the SDP's address but another port while the SDP's port has
+// sent nothing. Taken once that port sent LATCH_PACKETS in sequence over
+// LATCH_PASSES after the connect (what came before is only noted), as long
+// as it is the only other port of that address heard: a second one may be a
+// stranger beside the far end, so neither is taken.
+static int OnProbation(uint8_t sessionId, const struct sockaddr_in *from, const uint8_t *pkt, uint32_t len,
+                       uint32_t pass, int early)
 {
+    MediaRxGuard_t *g = &rxGuard[sessionId];
+    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    if (g->otherPort == 0)
+        g->otherPort = from->sin_port;
+    if (g->otherPort != from->sin_port && !g->twoPorts) {
+        g->twoPorts = 1;
+        MediaDropPrint("sessionId[%d]- RTP from ports %u and %u of the far end %s, its SDP's port %u silent: "
+                       "neither is taken\n",
+                       sessionId, ntohs(g->otherPort), ntohs(from->sin_port), s->remoteRtpIp, s->remoteRtpPort);
+    }
+    if (g->twoPorts || early)
+        return 0;
+    uint16_t seq = len >= 12 ? (uint16_t)(pkt[2] << 8 | pkt[3]) : 0;
+    if (len >= 12 && g->inSequence > 0 && seq == g->nextSeq) {
+        g->inSequence++;
+    } else {
+        g->inSequence = len >= 12;
+        g->since = pass;
+    }
+    g->nextSeq = (uint16_t)(seq + 1);
+    if (g->inSequence < LATCH_PACKETS || pass - g->since < LATCH_PASSES)
+        return 0;
+    g->latchedPort = g->otherPort;
+    MediaDropPrint("sessionId[%d]- RTP of the far end %s taken from port %u: its SDP's port %u sent nothing\n",
+                   sessionId, s->remoteRtpIp, ntohs(g->latchedPort), s->remoteRtpPort);
+    return 1;
+}
+
+// Whether a packet came from the far end the session's SDP names: its
+// address and port, or for RTP another port of that address taken while
+// the SDP's port sends nothing; with the symmetric-RTP flag its address (the
+// port is learnt from the packets). pkt and len: the RTP packet, pass: when
+// it came, early: kept from before the connect.
+static int FromFarEnd(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt, uint32_t len,
+                      uint32_t pass, int early)
+{
+    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
     const struct sockaddr_in *dest = rtp ? &s->rtpDest : &s->rtcpDest;
     if (s->learnRemoteAddr == 1)
         return from->sin_addr.s_addr == (rtp ? s->remoteRtpAddr : s->remoteRtcpAddr);
-    return SameSource(from, dest);
+    if (!rtp)
+        return SameSource(from, dest);
+    MediaRxGuard_t *g = &rxGuard[sessionId];
+    if (SameSource(from, dest)) {
+        // The SDP's port sends: it alone is the far end from now on.
+        g->sdpPortHeard = 1;
+        g->latchedPort = 0;
+        return 1;
+    }
+    if (from->sin_addr.s_addr != dest->sin_addr.s_addr || g->sdpPortHeard)
+        return 0;
+    if (g->latchedPort)
+        return from->sin_port == g->latchedPort;
+    return OnProbation(sessionId, from, pkt, len, pass, early);
 }
 
-// A packet not from the far end: dropped, counted, logged at the first and
-// then at every 500th.
+// A packet not from the far end: dropped, counted, logged at the call's
+// first drop and then at every 500th.
 static void DropStranger(uint8_t sessionId, const struct sockaddr_in *from, int rtp)
 {
-    uint32_t n = ++drops.stranger;
-    if (n != 1 && n % 500 != 0)
+    drops.stranger++;
+    if (!CountDrops(sessionId, 1, DROP_STRANGER))
         return;
     const MediaSessionInfo_t *s = &sessionInfo[sessionId];
     char ip[INET_ADDRSTRLEN] = "";
     inet_ntop(AF_INET, &from->sin_addr, ip, sizeof(ip));
-    MediaDebugPrint(MEDIA_LOG_ERR,
-                    "sessionId[%d]- %s from %s:%u dropped: the far end is %s:%u (%u dropped so far)\n", sessionId,
-                    rtp ? "RTP" : "RTCP", ip, ntohs(from->sin_port), rtp ? s->remoteRtpIp : s->remoteRtcpIp,
-                    rtp ? s->remoteRtpPort : s->remoteRtcpPort, (unsigned)n);
+    MediaDropPrint("sessionId[%d]- %s from %s:%u dropped: the far end is %s:%u (%u dropped so far)\n", sessionId,
+                   rtp ? "RTP" : "RTCP", ip, ntohs(from->sin_port), rtp ? s->remoteRtpIp : s->remoteRtcpIp,
+                   rtp ? s->remoteRtpPort : s->remoteRtcpPort, (unsigned)rxGuard[sessionId].dropped);
 }
 
 // After unprotecting, the packet must fit the DSP.
@@ -457,7 +618,7 @@ static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
             taken++;
             continue;
         }
-        if (!FromFarEnd(s, &from, 1)) {
+        if (!FromFarEnd(sessionId, &from, 1, packetBuf, len, drainPass, 0)) {
             DropStranger(sessionId, &from, 1);
             continue;
         }
@@ -474,37 +635,58 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
     for (uint8_t i = 0; i < rtpPollInfo.count; i++)
         if (rtpPollInfo.entry[i].fd == s->rtpSockFd)
             e = &rtpPollInfo.entry[i];
+    // What waits in the socket goes through the keep first, the far end's
+    // apart: what came before the connect is held to its newest 200 ms
+    // whatever the load.
+    NameFarEnd(q, &s->rtpDest);
+    if (mediaPortInfo[idx].rtpSockFd >= 0)
+        for (int n = 0; n < CONNECT_DRAIN_PASSES && !DrainSocket(idx, mediaPortInfo[idx].rtpSockFd, 1); n++)
+            ;
     uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
     int play = e != NULL && mediaInfo.speechPath != MEDIA_SPEECH_DISABLE;
-    uint32_t thrown = 0, old = 0;
-    // Only what the far end the SDP names sent in the last 200 ms, and only
-    // while there is a speech path, as for the packets that come later.
+    uint32_t thrown = 0, old = 0, others = q->othersLost, played = 0, older = 0;
+    // Only what the far end sent in the last 200 ms, and only while there is
+    // a speech path, as for the packets that come later.
     for (int k = 0; k < EARLY_SOURCES; k++) {
         MediaEarlySource_t *src = &q->src[k];
-        int farEnd = FromFarEnd(s, &src->from, 1);
+        if (src->count > 0)
+            *(SameSource(&src->from, &s->rtpDest) ? &older : &others) += src->older;
         for (; src->count > 0; src->count--, src->first = (uint8_t)((src->first + 1) % EARLY_RTP_MAX)) {
             const uint16_t len = src->pkt[src->first].len;
-            if (!farEnd) {
-                DropStranger(sessionId, &src->from, 1);
-            } else if (!play) {
+            const uint8_t *data = src->pkt[src->first].data;
+            if (!FromFarEnd(sessionId, &src->from, 1, data, len, src->pkt[src->first].pass, 1)) {
+                others++;
+                drops.stranger++;
+                continue;
+            }
+            if (!play) {
                 thrown++;
             } else if (drainPass - src->pkt[src->first].pass > EARLY_RTP_MAX_TICKS) {
                 old++;
             } else if (len > limit) {
                 oversizeDrops++;
             } else {
-                memcpy(packetBuf, src->pkt[src->first].data, len);
+                memcpy(packetBuf, data, len);
                 TakeRtp(e, sessionId, &src->from, len);
+                played++;
             }
         }
     }
     drops.earlyThrown += thrown + old;
-    if (thrown)
-        MediaDebugPrint(MEDIA_LOG_ERR, "sessionId[%d]- %u early RTP packets thrown away: no speech path\n", sessionId,
-                        (unsigned)thrown);
-    if (old)
-        MediaDebugPrint(MEDIA_LOG_INFO, "sessionId[%d]- %u early RTP packets older than 200 ms dropped\n", sessionId,
-                        (unsigned)old);
+    // Always told when early packets were dropped before the connect.
+    if (others || older) {
+        CountDrops(sessionId, others + older, DROP_EARLY_OTHERS);
+        MediaDropPrint("sessionId[%d]- early RTP: %u of the far end %s:%u played, %u older of it dropped, %u of other "
+                       "sources dropped\n",
+                       sessionId, (unsigned)played, s->remoteRtpIp, s->remoteRtpPort, (unsigned)older,
+                       (unsigned)others);
+    }
+    if (CountDrops(sessionId, thrown, DROP_EARLY_THROWN))
+        MediaDropPrint("sessionId[%d]- %u early RTP packets thrown away: no speech path (%u dropped so far)\n",
+                       sessionId, (unsigned)thrown, (unsigned)rxGuard[sessionId].dropped);
+    if (CountDrops(sessionId, old, DROP_EARLY_OLD))
+        MediaDropPrint("sessionId[%d]- %u early RTP packets older than 200 ms dropped (%u dropped so far)\n",
+                       sessionId, (unsigned)old, (unsigned)rxGuard[sessionId].dropped);
     memset(q, 0, sizeof(*q));
 }
 
@@ -515,7 +697,7 @@ static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)
     uint32_t len = ReadDatagram(e->fd, s, &from, sessionId);
     if (len == 0)
         return;
-    if (!FromFarEnd(s, &from, 0)) {
+    if (!FromFarEnd(sessionId, &from, 0, packetBuf, len, drainPass, 0)) {
         DropStranger(sessionId, &from, 0);
         return;
     }

@@ -257,6 +257,7 @@ void Media_AllocateSession(uint8_t *sessionId)
         if (sessionInfo[i].active)
             continue;
         Session_Clear(i);
+        Port_NewCall(i);
         sessionInfo[i].active = 1;
         MediaDebugPrint(MEDIA_LOG_INFO, "sessionId[%d]- Media session Allocated in AllocateSessionFn\n", i);
         *sessionId = i;
@@ -430,7 +431,10 @@ static void Session_CopyRtpInfo(MediaSessionInfo_t *s, const MediaRtpInfo_t *r)
     s->rtcpSecServ.authType = r->rtcpAuthType;
     s->rtcpSecServ.lifeTime = r->rtcpLifeTime;
 
+    const struct sockaddr_in was = s->rtpDest;
     s->remoteRtpAddr = SetDest(&s->rtpDest, s->remoteRtpIp, s->remoteRtpPort);
+    if (was.sin_addr.s_addr != s->rtpDest.sin_addr.s_addr || was.sin_port != s->rtpDest.sin_port)
+        Port_NewFarEnd((uint8_t)(s - sessionInfo));
     s->remoteRtcpAddr = SetDest(&s->rtcpDest, s->remoteRtcpIp, s->remoteRtcpPort);
 }
 

@@ -68,7 +68,14 @@ int OpenConnMediaPort(uint8_t connId) {
         return 0;
     }
     c.mediaPortOpened = 1;
+    TellMediaFarEnd(connId);
     return 1;
+}
+
+void TellMediaFarEnd(uint8_t connId) {
+    const SipConnInfo_t &c = sipConnInfo[connId];
+    if (c.mediaPortOpened && c.remoteRtpAddr[0] && c.remoteRtpPort && mediaPortHandler.farEnd)
+        mediaPortHandler.farEnd(c.localRtpPort, c.localRtcpPort, c.remoteRtpAddr, c.remoteRtpPort);
 }
 
 int ValidateCallPara(uint8_t connId) {

@@ -317,6 +317,8 @@ void InitCallInfo(void);
 void InitConnInfo(uint8_t connId);
 // Asks the daemon once per call to open the pair whose port is in the SDP.
 int OpenConnMediaPort(uint8_t connId);
+// The far end the call's SDP names, told to the media port when it is open.
+void TellMediaFarEnd(uint8_t connId);
 int ValidateCallPara(uint8_t connId);
 void ProcSipStunResponseFail(uint8_t connId);
 int IsCallResourceReleaseComplete(void);

@@ -763,4 +763,5 @@ void CopyRemoteSdpPara(uint8_t connId) {
     c.codecSlot = r.codecSlot;
     c.remoteSdpSessionId = r.sessionId;
     c.remoteSdpVersion = r.sessionVersion;
+    TellMediaFarEnd(connId);
 }

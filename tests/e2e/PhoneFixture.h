@@ -122,9 +122,13 @@ inline void PreparePhoneRoot(const phonetest::TempPhoneRoot &root, int hz = 1000
 
 class PhoneCallTest : public ::testing::Test {
 protected:
+    // What the root holds before the programs start.
+    virtual void PrepareRoot() { PreparePhoneRoot(root_); }
+
     void SetUp() override
     {
-        PreparePhoneRoot(root_);
+        PrepareRoot();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(board_.start({}));
 
         peers::Pbx::Options o;

@@ -69,6 +69,12 @@ void MediaLibLogCallback(const char *text)
     DebugPrint(DBG_MEDIA, "%s", text);
 }
 
+/* Dropped packets are told whatever the media debug flags say. */
+void MediaLibDropLineCallback(const char *text)
+{
+    DebugPrint(DBG_MEDIA_ERR, "%s", text);
+}
+
 void MediaLibRingerLedCallback(uint32_t value)
 {
     ProcRingerLed((unsigned char)value);
@@ -98,6 +104,7 @@ int InitMediaLib(void)
     mediaChannelAllocated = 0;
     ClearDialToneMarks();
     int ok = Media_Init(&mediaHandler);
+    Media_SetDropLogFn(MediaLibDropLineCallback);
     Media_SetNoRtpTimer(0);
     return Media_DownloadDsp() && ok;
 }

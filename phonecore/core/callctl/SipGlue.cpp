@@ -112,7 +112,7 @@ int InitSipLib(void)
     SIPLib_Init();
     static const SipDebugHandler_t handler = { SipLogCallback };
     SIPLIb_SetDebugCallback(&handler);
-    static const SipMediaPortHandler_t ports = { Media_OpenLocalPort, Media_CloseLocalPort };
+    static const SipMediaPortHandler_t ports = { Media_OpenLocalPort, Media_CloseLocalPort, Media_SetPortFarEnd };
     SIPLib_SetMediaPortHandler(&ports);
     TimerConf_t conf = { 1, 0, TIMER_PERIODIC, SipLib100msTimerCallback };
     int ok = StartTimer(conf, &sipLibTimerId);

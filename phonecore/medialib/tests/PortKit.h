@@ -72,12 +72,13 @@ protected:
     uint16_t local = 0;
     Peer rtp, rtcp;
     MediaRtpInfo_t request{};
+    bool debugFlags = true;  // the media debug flags as the library starts
 
     // Changes the request before it connects.
     virtual void shape(MediaRtpInfo_t &) {}
     void connect(uint32_t mode, uint8_t learn = 0, uint8_t waitRemote = 0)
     {
-        startLib();
+        startLib(debugFlags);
         Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
         sid = sessionWithChannel();
         local = freePortPair();
@@ -95,7 +96,7 @@ protected:
     // The pair opened as its port goes into an SDP, before a session has it.
     void openEarly()
     {
-        startLib();
+        startLib(debugFlags);
         Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
         sid = sessionWithChannel();
         local = freePortPair();

@@ -163,6 +163,63 @@ TEST_F(NegotiationTest, TheSdpOfThePhonesOwnRtpAddressIsRefused) {
     EXPECT_EQ(1, NegotiateOffer(Sdp(With(Head(), {"m=audio 40002 RTP/AVP 8", "c=IN IP4 192.168.1.20"}))));
 }
 
+// Behind a NAT the phone's pair has two names: its local address and port,
+// and the mapped ones its SDP gives. An SDP naming either is refused; one's
+// address with the other's port is another party.
+TEST_F(NegotiationTest, TheSdpOfThePhonesMappedRtpAddressIsRefusedToo) {
+    struct {
+        const char *name;
+        const char *conn;
+        const char *port;
+        int ok;
+    } rows[] = {
+        {"local pair", "c=IN IP4 192.168.1.20", "40000", 0},
+        {"mapped pair", "c=IN IP4 203.0.113.7", "51000", 0},
+        {"local address, mapped port", "c=IN IP4 192.168.1.20", "51000", 1},
+        {"mapped address, local port", "c=IN IP4 203.0.113.7", "40000", 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetConn();
+        SipConnInfo_t &c = Conn();
+        strcpy(c.sdpAddr, "203.0.113.7");
+        c.mappedRtpPort = 51000;
+        c.mappedRtcpPort = 51001;
+        EXPECT_EQ(row.ok, NegotiateOffer(Sdp(With(Head(), {std::string("m=audio ") + row.port + " RTP/AVP 8", row.conn}))));
+    }
+}
+
+// The far end an SDP names is told for the call's pair once both are known:
+// as the pair opens after an offer came, and as an answer comes to the
+// phone's offer whose pair is open.
+std::vector<std::string> farEnds;
+int OpenPair(uint16_t, uint16_t) { return 1; }
+int ClosePair(uint16_t, uint16_t) { return 1; }
+int FarEnd(uint16_t rtp, uint16_t rtcp, const char *ip, uint16_t port) {
+    farEnds.push_back(std::to_string(rtp) + "/" + std::to_string(rtcp) + " " + ip + ":" + std::to_string(port));
+    return 1;
+}
+
+TEST_F(NegotiationTest, TheFarEndIsToldForTheOpenPair) {
+    SipMediaPortHandler_t h = {OpenPair, ClosePair, FarEnd};
+    SIPLib_SetMediaPortHandler(&h);
+    farEnds.clear();
+    ASSERT_EQ(1, NegotiateOffer(Sdp(With(Head(), {"m=audio 6000 RTP/AVP 8"}))));
+    EXPECT_TRUE(farEnds.empty()) << "told before the pair is open";
+    ASSERT_EQ(1, OpenConnMediaPort(0));
+    EXPECT_EQ(farEnds, Lines{"40000/40001 10.0.0.5:6000"}) << "the offer's far end as the pair opens";
+
+    ResetConn();
+    farEnds.clear();
+    ASSERT_EQ(1, ConstructSdpOffer(0));
+    ASSERT_EQ(1, OpenConnMediaPort(0));
+    EXPECT_TRUE(farEnds.empty()) << "told before an SDP named the far end";
+    ASSERT_EQ(1, CheckAnswer(Sdp(With(Head(), {"m=audio 6002 RTP/AVP 8"}))));
+    EXPECT_EQ(farEnds, Lines{"40000/40001 10.0.0.5:6002"}) << "the answer's far end";
+    ResetConn();
+    SIPLib_SetMediaPortHandler(nullptr);
+}
+
 // ---- Answers to the phone's offer ----
 
 TEST_F(NegotiationTest, AnswerChecks) {

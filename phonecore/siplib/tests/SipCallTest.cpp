@@ -388,7 +388,7 @@ int ClosePort(uint16_t rtp, uint16_t rtcp) {
 // opened before the 200 OK or the INVITE leaves, once a call, and closed
 // when the call ends.
 TEST_F(CallTest, TheSdpsPairIsOpenedBeforeItGoesOutAndClosedWithTheCall) {
-    SipMediaPortHandler_t h = {OpenPort, ClosePort};
+    SipMediaPortHandler_t h = {OpenPort, ClosePort, nullptr};
     SIPLib_SetMediaPortHandler(&h);
     const uint16_t rtp = sipStackCnfg.startRtpPort;  // connection 0
     ASSERT_NE(0, rtp);
@@ -428,7 +428,7 @@ int RefusePort(uint16_t, uint16_t) {
 }
 
 TEST_F(CallTest, APairThatCannotBeOpenedEndsTheCallAsItsSdpGoesOut) {
-    SipMediaPortHandler_t h = {RefusePort, ClosePort};
+    SipMediaPortHandler_t h = {RefusePort, ClosePort, nullptr};
     SIPLib_SetMediaPortHandler(&h);
     portAsks.clear();
     StkCallLeg leg = Invite("100");

@@ -11,6 +11,8 @@ int Media_DownloadDsp(void) { Note("Media_DownloadDsp"); return 1; }
 void Media_SetCptType(CptType_e t) { Note("Media_SetCptType %u", t); }
 void Media_SetRtpQos(uint8_t) {}
 void Media_SetDebugLevel(const MediaDebugInfo_t *) {}
+void Media_SetDropLogFn(void (*)(const char *)) {}
+int Media_SetPortFarEnd(uint16_t, uint16_t, const char *, uint16_t) { return 1; }
 uint16_t Media_SetNoRtpTimer(uint16_t s) { Note("Media_SetNoRtpTimer %u", s); return 1; }
 void Media_AllocateSession(uint8_t *id)
 {

@@ -147,6 +147,10 @@ void Media_SetCptType(CptType_e type);
 void Media_SetIntefaceIp(const char *ip);
 void Media_SetRtpQos(uint8_t dscp);
 void Media_SetDebugLevel(const MediaDebugInfo_t *debug);
+/* Where the lines about dropped packets go (strangers, early packets thrown
+ * away, a far end's port taken): written whatever the debug flags say; none
+ * set: the log function of the handler. Kept over Media_Init. */
+void Media_SetDropLogFn(void (*fn)(const char *line));
 uint16_t Media_SetNoRtpTimer(uint16_t seconds);
 uint16_t Media_SetMohNoRtpTimer(uint16_t seconds);
 
@@ -157,6 +161,9 @@ int Media_FreeChannel(uint8_t sessionId);
 
 int Media_OpenLocalPort(uint16_t rtpPort, uint16_t rtcpPort);
 int Media_CloseLocalPort(uint16_t rtpPort, uint16_t rtcpPort);
+/* The far end an SDP names for an opened pair not yet taken: its early RTP
+ * is kept apart from every other source's. 0 when no such pair is open. */
+int Media_SetPortFarEnd(uint16_t rtpPort, uint16_t rtcpPort, const char *ip, uint16_t port);
 int Media_ConnectRtp(uint8_t sessionId, const MediaRtpInfo_t *info);
 int Media_UpdateRtp(uint8_t sessionId, const MediaRtpInfo_t *info);
 int Media_UpdateConnModeRtp(uint8_t sessionId, uint32_t connMode);

@@ -72,10 +72,12 @@ typedef struct {
 
 /* Media port hooks of the daemon: a call's RTP/RTCP pair is opened when
  * its port first goes into an SDP, so the far end's first packets find it,
- * and closed when the call ends (nothing when a session took it). */
+ * and closed when the call ends (nothing when a session took it); the far
+ * end a received SDP names is told for the open pair (optional). */
 typedef struct {
     int (*openPort)(uint16_t rtpPort, uint16_t rtcpPort);
     int (*closePort)(uint16_t rtpPort, uint16_t rtcpPort);
+    int (*farEnd)(uint16_t rtpPort, uint16_t rtcpPort, const char *ip, uint16_t port);
 } SipMediaPortHandler_t;
 
 typedef struct {

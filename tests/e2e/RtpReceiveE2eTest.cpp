@@ -1,0 +1,272 @@
+// The RTP a call hears, in a phone with the debug settings ./run gives it
+// (the media debug flags off): a far end sending from another port of its
+// SDP's address, a stranger on that address beside it, eight strangers
+// before the answer, a flood of the far end before the ACK; and the lines in
+// phonecore's log that say what was dropped.
+#include <signal.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "Baresip.h"
+#include "PhoneFixture.h"
+#include "RtpStranger.h"
+#include "ToneBlocks.h"
+
+#include "simdsp/Audio.h"
+
+namespace {
+
+using namespace e2e;
+
+using tonetest::BlockDb;
+using tonetest::kBlock;
+using tonetest::kQuietDb;
+
+constexpr double kFarHz = 440;
+const uint32_t kFarSsrc = kStrangerSsrc ^ (uint32_t)kFarHz;
+
+// The debug settings ./run writes (scripts/runphone/programs.py), read from
+// there: "" when they are not found.
+std::string RunDebugRecord()
+{
+    std::ifstream in(Src("scripts/runphone/programs.py"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "bytes([2, 1] + [0] * 17 + [2, 2, ";
+    const size_t at = text.find(key);
+    unsigned low = 0, high = 0;
+    if (at == std::string::npos || sscanf(text.c_str() + at + key.size(), "%i, %i]", &low, &high) != 2)
+        return "";
+    std::string rec(23, '\0');
+    rec[0] = 2;
+    rec[1] = 1;
+    rec[19] = 2;
+    rec[20] = 2;
+    rec[21] = (char)low;
+    rec[22] = (char)high;
+    return rec;
+}
+
+class RtpReceiveTest : public PhoneCallTest {
+protected:
+    void PrepareRoot() override
+    {
+        PreparePhoneRoot(root_);
+        const std::string rec = RunDebugRecord();
+        ASSERT_EQ(rec.size(), 23u) << "./run's debug settings not found in scripts/runphone/programs.py";
+        ASSERT_EQ((uint8_t)rec[21] & 0x40, 0) << "./run turns the media debug flags on";
+        root_.writeFile("/kolven/config/BoundSipPhone/debug.cnfg", rec);
+    }
+
+    // A call in through kamailio whose SDP names farIp:sdpPort (nobody sends
+    // from there unless the test does), its ACK ackMs after the 200; the
+    // phone rings. The phone's RTP port in rtpPort.
+    pid_t CallIn(const std::string &farIp, uint16_t sdpPort, int ackMs, uint16_t *rtpPort)
+    {
+        pid_t sipp = Sipp("pbx_call_in_media_at.xml", Caller,
+                          { "-key", "sdp_ip", farIp, "-key", "sdp_port", std::to_string(sdpPort), "-d",
+                            std::to_string(ackMs) });
+        EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
+        *rtpPort = PhoneRtpPort(Log());
+        EXPECT_NE(*rtpPort, 0) << "the log tells no RTP port";
+        ringingAt_ = Log().size();
+        return sipp;
+    }
+
+    // The call connected, then the earpiece read for `seconds` more; the
+    // earpiece's length at the connect.
+    double Connected(double seconds)
+    {
+        const std::string earpiece = Audio("earpiece.wav");
+        EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+        const double at = Seconds(earpiece);
+        EXPECT_TRUE(WaitFor([&] { return Seconds(earpiece) > at + seconds; })) << earpiece;
+        return at;
+    }
+
+    // Blocks of the earpiece from `from` seconds on (to `to`, 0: its end)
+    // loud and holding a tone of hz.
+    size_t ToneBlocks(double hz, double from = 0, double to = 0)
+    {
+        std::vector<int16_t> all;
+        EXPECT_TRUE(simdsp::ReadWav(Audio("earpiece.wav"), all));
+        const size_t end = to > 0 ? std::min(all.size(), (size_t)(to * simdsp::kSampleRate)) : all.size();
+        size_t n = 0;
+        for (size_t b = (size_t)(from * simdsp::kSampleRate) / kBlock * kBlock; b + kBlock <= end; b += kBlock)
+            n += BlockDb(&all[b], kBlock) >= kQuietDb && ToneShareDb(&all[b], kBlock, hz) > -20;
+        return n;
+    }
+
+    // The DSP's playout figures of the channel playing to the earpiece.
+    std::string Playout()
+    {
+        for (int ch = 0; ch < 4; ch++)
+            if (Has(Board("dsp " + std::to_string(ch) + " path"), "ok open out handset"))
+                return Board("dsp " + std::to_string(ch) + " playout");
+        return "no channel plays to the earpiece";
+    }
+
+    // The media debug flags are off as ./run sets them: no media info line
+    // since the call rang.
+    void MediaFlagsOff()
+    {
+        const std::string log = Log();
+        EXPECT_TRUE(Has(log, "MEDIA_LIB:- Debug: error: 0, info: 0")) << log;
+        EXPECT_FALSE(Has(log.substr(std::min(ringingAt_, log.size())), "MEDIA_INFO:")) << log;
+    }
+
+    size_t ringingAt_ = 0;
+};
+
+// A far end whose SDP's port sends nothing and whose RTP comes from another
+// port of its address is heard after a short probation, the take in the log
+// once. A stranger on that address sending from before the answer is never
+// heard (nor is the far end then: neither port is taken, the log says so).
+class AnotherPortTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnotherPortTest, FarEndFromAnotherPortOfItsAddress)
+{
+    const bool strangerBeside = GetParam();
+    const std::string farIp = "127.0.0.23";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), farPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    std::unique_ptr<Stranger> stranger;
+    if (strangerBeside) {
+        stranger = std::make_unique<Stranger>(farIp, ip_, phonePort);
+        ASSERT_TRUE(stranger->bound());
+    }
+    EXPECT_EQ(Board("hook up"), "ok");
+    Stranger far(farIp, ip_, phonePort, 1, 0, farPort, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's port is taken";
+    const double at = Connected(3);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    far.stop();
+    if (stranger)
+        stranger->stop();
+
+    const std::string log = Log();
+    if (!strangerBeside) {
+        EXPECT_EQ(Count(log, "MEDIA_ERR: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
+                                 std::to_string(farPort) + ": its SDP's port " + std::to_string(sdpPort) +
+                                 " sent nothing"),
+                  1u)
+            << log;
+        const size_t heard = ToneBlocks(kFarHz, at + 1, at + 3);
+        EXPECT_GT(heard * 2, 100u) << heard << " of the 100 blocks from 1 s after the connect hold the far end";
+    } else {
+        EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with the stranger's tone";
+        EXPECT_EQ(Count(log, "taken from port"), 0u) << log;
+        EXPECT_TRUE(Has(log, "MEDIA_ERR: sessionId[0]- RTP from ports ")) << log;
+        EXPECT_TRUE(Has(log, "neither is taken")) << log;
+    }
+    EXPECT_TRUE(Has(log, "dropped: the far end is " + farIp + ":" + std::to_string(sdpPort) + " (")) << log;
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, AnotherPortTest, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "StrangerOnItsAddress" : "Alone"); });
+
+// Eight strangers (four on the far end's address, four on others) send from
+// the ringing on; the far end sends from the answer, its ACK 600 ms later.
+// Its early packets are what the DSP hears first, each once, the log says
+// how many were played and how many of the others' dropped, and no sound of
+// a stranger is heard.
+TEST_F(RtpReceiveTest, EightStrangersBeforeTheAnswerChangeNothingHeard)
+{
+    const std::string farIp = "127.0.0.24";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 600, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    std::vector<std::unique_ptr<Stranger>> strangers;
+    for (int i = 0; i < 8; i++) {
+        strangers.push_back(std::make_unique<Stranger>(i < 4 ? farIp : "127.0.0.3" + std::to_string(i), ip_, phonePort));
+        ASSERT_TRUE(strangers.back()->bound());
+    }
+    EXPECT_EQ(Board("hook up"), "ok");
+    Stranger far(farIp, ip_, phonePort, 1, 0, sdpPort, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's port is taken";
+    Connected(2);
+    const std::string dspLog = Board("dsp log"), playout = Playout();
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    far.stop();
+    strangers.clear();
+
+    const size_t at = dspLog.find("starts the stream (source ");
+    ASSERT_NE(at, std::string::npos) << dspLog;
+    EXPECT_EQ(strtoul(dspLog.c_str() + at + 26, nullptr, 16), kFarSsrc) << "the DSP's first packet is not the far end's\n"
+                                                                        << dspLog;
+    EXPECT_TRUE(Has(playout, " duplicate 0 ")) << playout;
+    const std::string log = Log();
+    const std::string key = "- early RTP: ";
+    const size_t line = log.find(key);
+    ASSERT_NE(line, std::string::npos) << log;
+    unsigned played = 0, dropped = 0;
+    char far_[64] = "";
+    ASSERT_EQ(sscanf(log.c_str() + line + key.size(),
+                     "%u of the far end %63s played, %*u older of it dropped, %u of other sources dropped", &played, far_,
+                     &dropped),
+              3)
+        << log.substr(line, 200);
+    EXPECT_EQ(std::string(far_), farIp + ":" + std::to_string(sdpPort));
+    EXPECT_GE(played, 1u) << "none of the far end's early packets played";
+    EXPECT_LE(played, 10u) << "more than 200 ms of early packets played";
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with a stranger's tone";
+    MediaFlagsOff();
+}
+
+// The far end floods 5,000 packets while the phone's daemon is held between
+// its 200 and the ACK, so the flood and the ACK wait in its sockets together:
+// at the connect at most its newest 200 ms play. Quiet and beside eight
+// busy loops.
+class FloodTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
+{
+    const std::string farIp = "127.0.0.25";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 1500, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    std::vector<pid_t> busy;
+    if (GetParam())
+        for (int i = 0; i < 8; i++)
+            busy.push_back(Start({ "/bin/sh", "-c", "while :; do :; done" }, "busy" + std::to_string(i)));
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "SIP/2.0 200 OK"); })) << SippLog();
+    ASSERT_EQ(kill(phonecore_, SIGSTOP), 0);
+    Stranger flood(farIp, ip_, phonePort, 5000, 5000, sdpPort, kFarHz);
+    const bool sent = flood.bound() && WaitFor([&] { return flood.done(); }) &&
+                      WaitFor([&] { return Has(SippLog(), "ACK sip:"); });
+    kill(phonecore_, SIGCONT);
+    ASSERT_TRUE(sent) << "flood bound " << flood.bound() << "\n" << SippLog();
+    Connected(2);
+    const std::string playout = Playout();
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    for (pid_t pid : busy)
+        peers::Stop(pid);
+    // The DSP played at most 200 ms (samples); the earpiece holds them and
+    // the DSP's concealment after them, the block grid splitting them over
+    // one block more at most.
+    unsigned played = 0, concealed = 0;
+    ASSERT_EQ(sscanf(playout.c_str(), "ok played %u concealed %u", &played, &concealed), 2) << playout;
+    EXPECT_LE(played, 10u * kBlock) << playout;
+    const size_t heard = ToneBlocks(kFarHz);
+    EXPECT_LE(heard, (played + concealed) / kBlock + 1) << "blocks of the flood heard after the connect; " << playout;
+    const std::string log = Log();
+    EXPECT_TRUE(Has(log, "MEDIA_ERR: sessionId[0]- early RTP: " + std::to_string(played / kBlock) + " of the far end " +
+                             farIp + ":" + std::to_string(sdpPort) + " played, "))
+        << log;
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, FloodTest, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "BesideBusyLoops" : "Quiet"); });
+
+}  // namespace
