@@ -7,6 +7,8 @@ import os
 import signal
 import subprocess
 
+from . import errors
+
 PR_SET_PDEATHSIG = 1
 STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 
@@ -51,7 +53,8 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, **kw)
     has kept it: the stop knows it from the moment it exists."""
     first = child_setup(deathsig, mask)
     with blocked():
-        proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
+        with errors.doing("the start of " + os.path.basename(str(argv[0])), ""):
+            proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
         if record is not None:
             record(proc)
     return proc

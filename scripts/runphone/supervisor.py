@@ -25,11 +25,12 @@ Its parts (scripts/runphone/), each with its own state:
   queuekey    the GUI's queue key, its lock file and its queue
   sudo        root for the installation
   output      where its lines go, and commands as they paste
-  errors      how it ends before its time
+  errors      how it ends before its time, and the call or file a failure names
   watcher     (a program) ends what a killed run left
   with_queue_key  (a program) runs a command holding a GUI queue key"""
 import contextlib
 import errno
+import linecache
 import os
 import signal
 import stat
@@ -40,7 +41,7 @@ import traceback
 from . import follow, guide, locks, marked, procs, queuekey, waiting
 from .build import Build
 from .children import NEEDED_MB, Children
-from .errors import Failed, Refused, Stop
+from .errors import Called, Failed, Refused, Stop
 from .output import Output
 from .place import LOCK, Place
 from .programs import Programs
@@ -185,7 +186,11 @@ def failure(error, logs, when="", folder=None):
     (in the run's folder, folder, or elsewhere), told with the file and
     what to do, else an error nobody foresaw, its details in a file."""
     if isinstance(error, OSError) and error.errno in SHORT_OF:
-        return "run: %s%s: %s: %s" % (when, error.filename or "a system call", error.strerror, SHORT_OF[error.errno])
+        return "run: %s%s: %s: %s" % (when, error.filename or call_of(error), error.strerror, SHORT_OF[error.errno])
+    if isinstance(error, Called) and error.call == "bind":
+        return ("run: %s%s: %s: ./run tried no other address, since this is no address in use: give RUN_ADDRESS a"
+                " loopback address this host has (ip -4 addr show lo lists them), or mend the loopback device" % (
+                    when, error.told(), error.strerror))
     if isinstance(error, queuekey.QueueError):
         return "run: %s%s: %s: this user may not remove it: have its owner or root remove it (%s)" % (
             when, error.filename, error.strerror, error.removal)
@@ -209,6 +214,23 @@ def failure(error, logs, when="", folder=None):
     if other:
         return "%s: this user cannot write in %s: %s this user can write in" % (said, where, other)
     return "%s: this user may not use it (%s): give this user access to it" % (said, owner_mode(path))
+
+
+def call_of(error):
+    """The call an error that names no file came from: as the code that
+    made it says (errors.doing), else its line in ./run's code."""
+    if isinstance(error, Called):
+        return error.told()
+    tb, where = error.__traceback__, None
+    while tb is not None:
+        if os.path.basename(os.path.dirname(tb.tb_frame.f_code.co_filename)) == "runphone":
+            where = tb
+        tb = tb.tb_next
+    if where is None:
+        return "a system call"
+    code = where.tb_frame.f_code
+    line = linecache.getline(code.co_filename, where.tb_lineno).strip()
+    return "a system call (%s, in %s of %s)" % (line, code.co_qualname, os.path.basename(code.co_filename))
 
 
 def owner_mode(path):
