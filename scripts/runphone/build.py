@@ -233,7 +233,7 @@ class Build:
         if installer is not None and procs.ended(installer) is None:
             self.say("run: the package installation ends first (a package manager stopped half-way leaves the"
                      " system's packages broken; Ctrl-C again stops ./run and leaves it running)")
-            self.follow_install(installer, lambda: self.children.wakeup.stop.hurried)
+            self.follow_install(installer, lambda: self.children.stop_state.hurried)
             if procs.ended(installer) is None:
                 self.say("run: the package installation (pid %d) goes on by itself; the next ./run in this folder"
                          " waits for it" % installer.pid)

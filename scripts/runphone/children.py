@@ -39,6 +39,7 @@ class Children:
         self.env = env        # the children's environment: this run's mark in it
         self.say = say
         self.wakeup = wakeup
+        self.stop_state = wakeup.stop  # where ./run is in its stop
         self.programs = []    # the phone's programs, in the order they started
         self.logs = {}        # the log of every child started with one, by pid
         self.busy = None      # the build or a set-up step under way
@@ -210,7 +211,7 @@ class Children:
             self.wakeup.end(child.proc, child.name, self.say)
         splash()
         end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [], wake=self.wakeup.r,
-                        hurried=lambda: self.wakeup.stop.hurried, tell=self.tell_marked)
+                        hurried=lambda: self.stop_state.hurried, tell=self.tell_marked)
         # Once none of the run's processes (an X server's helper among them)
         # holds what they made.
         for child in self.programs:

@@ -262,9 +262,8 @@ class Programs:
 
     def stop_splash(self):
         splash = self.splash
-        if splash is not None and procs.ended(splash) is None:
-            procs.terminate(splash)
-            self.children.wakeup.wait_proc(splash)
+        if splash is not None:
+            self.children.wakeup.end(splash, "bootsplash", self.say)
         self.splash = None
 
     def ensure_display(self):
@@ -291,8 +290,7 @@ class Programs:
             if self.children.wait_for(lambda: os.path.getsize(shown) > 0, 10, [shown], proc):
                 self.env["DISPLAY"] = ":%d" % n
                 return
-            procs.terminate(proc)
-            self.children.wakeup.wait_proc(proc)
+            self.children.wakeup.end(proc, "Xvfb", self.say)
             self.children.forget(proc)
             # Xvfb ends when it cannot write its display number.
             lacks = full(shown)

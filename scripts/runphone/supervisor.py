@@ -18,7 +18,8 @@ Its parts (scripts/runphone/), each with its own state:
   follow      the programs' logs followed, their warnings, a reboot asked for
   guide       how to use the running phone, printed once it registered
   waiting     the run's one wait (signals, pidfds, inotify, timers)
-  procs       a child's start and set-up, and where the stop is
+  procs       a child's start and set-up with the stop signals held back
+  stopstate   where the run is in its stop, and the stop signals' handler
   marked      the mark its processes carry, their end, what a killed run left
   locks       lock files naming their holder
   lease       the loopback address lease in the host's lock folder
@@ -45,6 +46,7 @@ from .errors import Called, Failed, Refused, Stop
 from .output import Output
 from .place import LOCK, Place
 from .programs import Programs
+from .stopstate import StopState
 
 # A package whose __init__.py Python could not read loads as an empty one
 # (a namespace) and fails later for a missing name: refuse it while ./run
@@ -69,24 +71,9 @@ SHORT_OF = {
 }
 
 
-def on_signal(stop):
-    """The stop signals' handler of a run whose stop is stop (a
-    procs.StopState): the first stop signal stops ./run; one that comes
-    while it stops hurries the stop (waiting.Wakeup.end): what is left ends
-    at once. A closed terminal never hurries it (its SIGHUP comes from the
-    kernel and from the shell alike)."""
-    def handler(signum, frame):
-        if stop.stopping:
-            if signum != signal.SIGHUP:
-                stop.hurried = True
-            return
-        stop.stopping = True
-        raise Stop(procs.status(signum))
-    return handler
-
-
 class Run:
     def __init__(self, args, wakeup, out):
+        self.stop_state = wakeup.stop
         self.src = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         second = "--second-phone" in args[1:]
         self.out = out
@@ -152,7 +139,7 @@ class Run:
         """Whole, whatever comes meanwhile: the installation first, then the
         programs in reverse order, then whatever carries this run's mark.
         Each step within bounds, and each goes on when one fails."""
-        self.loop.wakeup.stop.stopping = True  # no signal cuts the stop short
+        self.stop_state.begin()  # no signal cuts the stop short
         place = self.place
         told = told_before
         with stop_lines(self.out, place.logs):
@@ -278,9 +265,9 @@ def main(argv):
     # The stop signals wait (blocked since ./run's first byte) for these
     # handlers; each then acts inside the guard below.
     signal.signal(signal.SIGCHLD, lambda *_: None)
-    stop = procs.StopState()
+    stop = StopState()
     for s in procs.STOP_SIGNALS:
-        signal.signal(s, on_signal(stop))
+        signal.signal(s, stop.handler)
     run = None
     out = Output()
     try:
@@ -292,18 +279,18 @@ def main(argv):
         except Stop as e:
             status = e.status
         except Failed as e:
-            stop.stopping = True
+            stop.begin()
             if e.text:
                 out.say(e.text)
             status = e.status
         except Refused as e:
-            stop.stopping = True
+            stop.begin()
             if run is not None:
                 run.place.refused()
             out.say_error(str(e))
             return 1
         except Exception as e:  # noqa: BLE001 (one sentence, whatever it is)
-            stop.stopping = True
+            stop.begin()
             out.say(failure(e, run.place.logs if run is not None else None,
                             folder=run.place.folder if run is not None else None))
             status = 1

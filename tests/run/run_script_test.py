@@ -30,7 +30,7 @@ BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
 RUN = os.path.join(SRC, "run")
 MARK = ".made-by-run"
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import follow, lease, locks, marked, queuekey, waiting  # noqa: E402
+from runphone import follow, lease, locks, marked, queuekey, stopstate, waiting  # noqa: E402
 from runphone import build as runbuild  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import standin  # noqa: E402
@@ -1063,9 +1063,9 @@ class Stops(InTree):
         for what, wait, shown in cases:
             with self.subTest(what):
                 # Each a run of its own: not stopping yet.
-                wakeup = waiting.Wakeup(procs.StopState())
+                wakeup = waiting.Wakeup(stopstate.StopState())
                 for s in procs.STOP_SIGNALS:
-                    signal.signal(s, supervisor.on_signal(wakeup.stop))
+                    signal.signal(s, wakeup.stop.handler)
                 signal.signal(signal.SIGUSR1, lambda *_: None)
                 self.addCleanup(wakeup.close)
                 said = []
@@ -1886,9 +1886,11 @@ class Failures(RunCase):
         """A source tree of ./run whose build (made here) copies the build's
         programs into its build folder, as the real build makes them."""
         src = self.standin_tree("exit 1\n", [])
-        # (the PBX stand-in and the board's tools, as in the checkout)
-        for name in ("tests", "platform"):
-            os.symlink(os.path.join(os.path.abspath(SRC), name), os.path.join(src, name))
+        # (the rest as in the checkout: the PBX stand-in, the board's tools)
+        for name in os.listdir(SRC):
+            if not os.path.lexists(os.path.join(src, name)) and name not in ("build", ".git") and \
+                    not name.startswith("run-root"):
+                os.symlink(os.path.join(os.path.abspath(SRC), name), os.path.join(src, name))
         rules = "".join('add_custom_command(OUTPUT ${{CMAKE_BINARY_DIR}}/{rel} COMMAND ${{CMAKE_COMMAND}} -E copy'
                         ' {built} ${{CMAKE_BINARY_DIR}}/{rel})\n'.format(rel=rel, built=os.path.join(BUILD, rel))
                         for rel in runbuild.PROGRAMS.values())
@@ -2052,7 +2054,7 @@ class Bounds(RunCase):
                         elif timeout is not None:
                             clock[0] += timeout
                         return ready
-                wakeup = Stepped(procs.StopState())
+                wakeup = Stepped(stopstate.StopState())
                 self.addCleanup(wakeup.close)
                 wakeup.stop.hurried = hurried
                 said = []
@@ -2105,10 +2107,10 @@ class Bounds(RunCase):
         self.addCleanup(lambda: [signal.signal(s, h) for s, h in saved.items()])
         for where, patch in (("as poll takes its lock", at_lock), ("as waitpid reaps it", at_reap)):
             with self.subTest(where):
-                wakeup = waiting.Wakeup(procs.StopState())
+                wakeup = waiting.Wakeup(stopstate.StopState())
                 self.addCleanup(wakeup.close)
                 for s in procs.STOP_SIGNALS:
-                    signal.signal(s, supervisor.on_signal(wakeup.stop))
+                    signal.signal(s, wakeup.stop.handler)
                 signal.signal(signal.SIGUSR1, lambda *_: None)
                 said = []
                 build = runbuild.Build(SRC, self.folder(), children.Children(dict(os.environ), said.append, wakeup),
