@@ -46,6 +46,41 @@ def unusable(path):
     return None
 
 
+# Where a host's programs are installed, in PATH or not.
+SYSTEM_FOLDERS = ("/usr/local/sbin", "/usr/local/bin", "/usr/sbin", "/usr/bin", "/sbin", "/bin")
+
+
+def installed_elsewhere(program):
+    """The path of a program installed in a system folder that PATH lacks."""
+    if os.path.isabs(program):
+        return None
+    for folder in SYSTEM_FOLDERS:
+        path = os.path.join(folder, program)
+        if os.path.isfile(path) and os.access(path, os.X_OK):
+            return path
+    return None
+
+
+def mending(path, why, build, given):
+    """What makes a built program at path that this user may not run usable
+    (why: unusable's sentence): made executable by whoever may, or removed
+    so that the build makes it anew (./run's build, else by hand when
+    given: RUN_BUILD); the build itself for a missing one (when build holds
+    a build). "" when this user can do neither."""
+    if why.startswith("this user may not run it"):
+        ways = []
+        if os.geteuid() in (0, os.stat(path).st_uid):
+            ways.append("make it executable (%s)" % quoted("chmod", "+x", path))
+        if os.access(os.path.dirname(path), os.W_OK | os.X_OK):
+            rm = quoted("rm", "--", path)
+            ways.append("remove it so that the build makes it again (%s)" % (
+                rm + " && " + quoted("cmake", "--build", build) if given else rm))
+        return ", or ".join(ways)
+    if why.startswith(path) and os.path.isfile(os.path.join(build, "build.ninja")):
+        return "build it (%s)" % quoted("cmake", "--build", build)
+    return ""
+
+
 class Build:
     def __init__(self, src, build, children, say):
         self.src, self.build, self.children, self.say = src, build, children, say
@@ -72,29 +107,38 @@ class Build:
         for name in PROGRAMS:
             if name == "factorytest" and not production:
                 continue
-            why = unusable(self.program(name))
+            path = self.program(name)
+            why = unusable(path)
             if why is None:
                 continue
+            fix = mending(path, why, self.build, given)
             if given:
-                path = self.program(name)
-                if why.startswith("this user may not run it") and (os.geteuid() in (0, os.stat(path).st_uid)):
-                    fix = "make it executable (%s), or " % quoted("chmod", "+x", path)
-                elif why.startswith(path) and os.path.isfile(os.path.join(self.build, "build.ninja")):
-                    fix = "build it (%s), or " % quoted("cmake", "--build", self.build)
-                else:
-                    fix = ""
                 raise Refused("run: refused: RUN_BUILD=%s: its program %s cannot be run: %s; so it starts nothing: %s"
                               "give RUN_BUILD a build folder with the phone's programs built for this user (cmake -S"
                               " %s -B FOLDER && cmake --build FOLDER), or leave it unset (./run builds them)"
-                              % (build, PROGRAMS[name], why, fix, quoted(self.src)))
+                              % (build, PROGRAMS[name], why, fix + ", or " if fix else "", quoted(self.src)))
+            if fix:
+                raise Failed("run: the build's %s cannot be run (%s): %s, then start ./run again" % (path, why, fix))
             raise Failed("run: the build made no %s that this user can run (%s): build it by hand to see why (cmake"
-                         " --build %s)" % (self.program(name), why, build))
+                         " --build %s)" % (path, why, build))
+        self.check_host(display, given)
+
+    @staticmethod
+    def check_host(display, given):
+        """The host's programs the phone runs are installed, in PATH (given:
+        RUN_BUILD, with which ./run installs nothing)."""
         for program, package in HOST_PROGRAMS:
             if program == "Xvfb" and display:
                 continue
-            found = shutil.which(program)
-            if found is not None:
+            if shutil.which(program) is not None:
                 continue
+            elsewhere = installed_elsewhere(program)
+            if elsewhere is not None:
+                folder = os.path.dirname(elsewhere)
+                raise (Refused if given else Failed)(
+                    "run: %s%s, which the phone runs, is installed (%s) but not in PATH (%s), so it starts nothing:"
+                    " add its folder to PATH (export PATH=\"$PATH:%s\"), then start ./run again" % (
+                        "refused: " if given else "", program, elsewhere, os.environ.get("PATH", ""), folder))
             where = "" if os.path.isabs(program) else " in PATH"
             install = quoted(*(["apt-get"] if os.geteuid() == 0 else ["sudo", "apt-get"]), "install", "-y", package)
             if given:
@@ -189,7 +233,7 @@ class Build:
         if installer is not None and procs.ended(installer) is None:
             self.say("run: the package installation ends first (a package manager stopped half-way leaves the"
                      " system's packages broken; Ctrl-C again stops ./run and leaves it running)")
-            self.follow_install(installer, lambda: self.children.wakeup.stop.hurried)
+            self.follow_install(installer, lambda: self.children.stop_state.hurried)
             if procs.ended(installer) is None:
                 self.say("run: the package installation (pid %d) goes on by itself; the next ./run in this folder"
                          " waits for it" % installer.pid)

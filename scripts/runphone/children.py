@@ -7,7 +7,7 @@ import signal
 import subprocess
 import time
 
-from . import procs, sudo, waiting
+from . import errors, procs, sudo, waiting
 from .marked import MARK_VAR, end_marked
 from .errors import Failed
 
@@ -16,16 +16,18 @@ NEEDED_MB = 50
 
 
 class Child:
-    def __init__(self, name, proc, log=None):
+    def __init__(self, name, proc, log=None, leaves=None):
         self.name, self.proc, self.log, self.reported = name, proc, log, False
+        # What the program removes as it ends (leaves(pid): the paths),
+        # removed for it when it could not (killed)
+        self.leaves = leaves
 
     @property
     def pid(self):
         return self.proc.pid
 
-    def status(self):
-        rc = self.proc.returncode
-        return 128 - rc if rc < 0 else rc
+    def how(self):
+        return how_ended(self.proc.returncode)
 
 
 class Children:
@@ -37,6 +39,7 @@ class Children:
         self.env = env        # the children's environment: this run's mark in it
         self.say = say
         self.wakeup = wakeup
+        self.stop_state = wakeup.stop  # where ./run is in its stop
         self.programs = []    # the phone's programs, in the order they started
         self.logs = {}        # the log of every child started with one, by pid
         self.busy = None      # the build or a set-up step under way
@@ -44,7 +47,7 @@ class Children:
         self.watch_pipe = None
 
     def spawn(self, argv, log=None, append=False, name=None, keep=None, usr1_blocked=False, marked=True,
-              deathsig=signal.SIGTERM, env=None, apart=False, **kw):
+              deathsig=signal.SIGTERM, env=None, apart=False, leaves=None, **kw):
         """A program in a session of its own (apart: in a process group of
         its own in ./run's session, as sudo.apart() sets it up), its output
         to its log file, its input /dev/null; one of the programs when named,
@@ -61,7 +64,7 @@ class Children:
             if log:
                 self.logs[proc.pid] = log
             if name:
-                self.programs.append(Child(name, proc, log))
+                self.programs.append(Child(name, proc, log, leaves))
             if keep:
                 keep(proc)
         try:
@@ -165,7 +168,8 @@ class Children:
         return self.logs.get(proc.pid)
 
     def start_watcher(self, script, lock_file, fds):
-        r, w = os.pipe2(os.O_CLOEXEC)
+        with errors.doing("pipe2", "to tell the run's watcher that the run stopped by itself"):
+            r, w = os.pipe2(os.O_CLOEXEC)
 
         def record(proc):
             self.watcher, self.watch_pipe = proc, w
@@ -183,6 +187,7 @@ class Children:
         child = self.program(name)
         self.forget(child.proc)
         self.wakeup.end(child.proc, child.name, self.say)
+        tidy(child)
 
     def forget(self, proc):
         """A program that ended, or that its starter stopped, no more one
@@ -206,7 +211,11 @@ class Children:
             self.wakeup.end(child.proc, child.name, self.say)
         splash()
         end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [], wake=self.wakeup.r,
-                        hurried=lambda: self.wakeup.stop.hurried, tell=self.tell_marked)
+                        hurried=lambda: self.stop_state.hurried, tell=self.tell_marked)
+        # Once none of the run's processes (an X server's helper among them)
+        # holds what they made.
+        for child in self.programs:
+            tidy(child)
         if busy is not None:
             self.wakeup.end(busy, os.path.basename(str(busy.args[0])), self.say, group=True)
 
@@ -228,6 +237,18 @@ class Children:
         except OSError:
             pass
         self.wakeup.end(self.watcher, "the run's watcher", self.say, ask=False, kill_after=5.0)
+
+
+def tidy(child):
+    """What an ended program removes at its end and left (it was killed)
+    removed: only what it made itself (Child.leaves)."""
+    if child.leaves is None or procs.ended(child.proc) is None:
+        return
+    for path in child.leaves(child.pid):
+        try:
+            os.unlink(path)
+        except FileNotFoundError:
+            pass
 
 
 def last_line(log):
@@ -256,7 +277,30 @@ def full(path):
         os.path.dirname(path), NEEDED_MB)
 
 
+# The signals a program gets from itself (an assertion, a fault): its log's
+# last lines may say why.
+OWN_SIGNALS = (signal.SIGABRT, signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGTRAP,
+               signal.SIGSYS)
+
+
+def how_ended(rc):
+    """A program's end by its exit status (Popen.returncode)."""
+    if rc < 0:
+        try:
+            return "killed by " + signal.Signals(-rc).name
+        except ValueError:
+            return "killed by signal %d" % -rc
+    return "status %d" % rc
+
+
+def log_tells(rc):
+    """Whether the log's last lines may tell why a program ended so: not
+    when a signal from outside ended it."""
+    return rc >= 0 or -rc in OWN_SIGNALS
+
+
 def ended(name, proc, log):
     """The sentence for a program that ended as ./run waited for it to start."""
     rc = proc.returncode
-    return "run: %s ended as it started (status %d; %s)" % (name, 128 - rc if rc < 0 else rc, last_line(log))
+    return "run: %s ended as it started (%s; %s)" % (
+        name, how_ended(rc), last_line(log) if log_tells(rc) else "its log: %s" % log)

@@ -1,5 +1,6 @@
 """How ./run ends before its time: a signal, a failure, a refusal; and
-files written so that a failure names the file."""
+files written so that a failure names the file or the call."""
+import contextlib
 import os
 
 
@@ -21,6 +22,30 @@ class Failed(Exception):
 
 class Refused(Exception):
     """./run refuses before it has started anything."""
+
+
+class Called(OSError):
+    """An OSError that names no file, told by the call that failed (its
+    object when it has one) and what it was for."""
+
+    def __init__(self, error, call, obj=None, purpose=""):
+        super().__init__(error.errno, error.strerror)
+        self.call, self.obj, self.purpose = call, obj, purpose
+
+    def told(self):
+        return "%s%s%s" % (self.call, " of " + self.obj if self.obj else "",
+                           " (%s)" % self.purpose if self.purpose else "")
+
+
+@contextlib.contextmanager
+def doing(call, purpose, obj=None):
+    """An OSError meanwhile that names no file is told as the call's."""
+    try:
+        yield
+    except OSError as e:
+        if e.filename or isinstance(e, Called):
+            raise
+        raise Called(e, call, obj, purpose) from None
 
 
 def named(error, path):

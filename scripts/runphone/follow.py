@@ -6,7 +6,7 @@ import re
 import signal
 import time
 
-from . import errors, procs
+from . import children, errors, lease, procs
 
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
@@ -15,6 +15,9 @@ WARNING = re.compile(r"[A-Z]+_ERR: |(Warning|Critical|Fatal):| *[0-9]+\([0-9]+\)
 
 
 REGISTERED = "PhState changed Registering to Running"
+# Seconds from the phone's start to its registration at most, before
+# ./run says it has not registered.
+REGISTER_BOUND = 90
 # The GUI took the daemon's idle state: from then on it takes the keys.
 GUI_READY = "Power on completed changed true"
 
@@ -111,7 +114,7 @@ class Follower:
         self.guided = False
         self.waiting = True
         self.daemon_up = self.gui_up = False  # since the phone's current start
-        self.late = time.monotonic() + 90
+        self.late = time.monotonic() + REGISTER_BOUND
         self.shot = time.monotonic() + 5
 
     @property
@@ -161,8 +164,7 @@ class Follower:
         if self.read_logs() and self.waiting:
             self.registered()
         elif self.waiting and not self.streaming and time.monotonic() >= self.late:
-            self.say("run: the phone has not registered after 90 s (see %s); the warnings and errors so far and"
-                     " new ones follow" % self.programs.log("phonecore"), *self.warnings.lines[self.before:])
+            self.say(self.unregistered(), *self.warnings.lines[self.before:])
             self.streaming = True
         now = time.monotonic()
         if self.screenshots() and now >= self.shot:
@@ -184,6 +186,17 @@ class Follower:
             os.unlink(reboot)
             self.reboot()
         self.report_stopped()
+
+    def unregistered(self):
+        """The sentence for a phone that has not registered within its bound."""
+        pbx = self.programs.pbx or {}
+        lo = "" if lease.loopback_up() else (
+            "; this host's loopback device lo is down here (no phone reaches its PBX so): bring it up (ip link"
+            " set lo up, as root in this network namespace), then start ./run again")
+        return ("run: the phone has not registered within %d s of its start with its PBX stand-in at 127.0.0.1:%s%s;"
+                " see why in %s and %s; the warnings and errors so far and new ones follow" % (
+                    REGISTER_BOUND, pbx.get("sip_port", "?"), lo, self.programs.log("phonecore"),
+                    os.path.join(self.folder, "pbx", "kamailio.log")))
 
     def registered(self):
         self.waiting = False
@@ -211,7 +224,7 @@ class Follower:
                  " has registered again")
         self.streaming = False
         self.waiting = True
-        self.late = time.monotonic() + 90
+        self.late = time.monotonic() + REGISTER_BOUND
         self.programs.start_phonecore(append=True)
 
     def report_stopped(self):
@@ -220,12 +233,15 @@ class Follower:
             if child.reported or procs.ended(child.proc) is None:
                 continue
             child.reported = True
+            if not children.log_tells(child.proc.returncode):
+                self.say("run: %s stopped (%s; its log: %s)" % (child.name, child.how(), child.log))
+                continue
             lines = []
             try:
                 with open(child.log, errors="replace") as f:
                     lines = f.read().splitlines()[-15:]
             except (OSError, TypeError):
                 pass
-            self.say("run: %s stopped (status %d); the last lines of %s:" % (child.name, child.status(), child.log),
+            self.say("run: %s stopped (%s); the last lines of %s:" % (child.name, child.how(), child.log),
                      *["       " + line for line in lines])
 

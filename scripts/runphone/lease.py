@@ -1,17 +1,20 @@
 """The loopback address a run leases: one lock file per address and user
 in the host's lock folder, naming the run that holds it."""
+import errno
 import fcntl
 import os
 import socket
 import stat
+import struct
 
-from . import locks
+from . import errors, locks
 
 # The host's lock folder (every user's runs see it, whatever TMPDIR says):
 # one folder of address lock files per user in it.
 LOCKS = "/tmp/phone-run-locks"
 # The phone's SIP port on its address.
 SIP_PORT = 5060
+SIOCGIFFLAGS, IFF_UP = 0x8913, 0x1
 
 
 def addresses():
@@ -21,13 +24,30 @@ def addresses():
             yield "127.0.%d.%d" % (b, c)
 
 
+def loopback_up():
+    """Whether this network namespace's loopback device is up (False where
+    it cannot be asked)."""
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            flags = struct.unpack("16sH", fcntl.ioctl(s, SIOCGIFFLAGS, struct.pack("16sH", b"lo", 0))[:18])[1]
+    except OSError:
+        return False
+    return bool(flags & IFF_UP)
+
+
 def sip_port_free(address):
-    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    """Whether the phone's SIP port is free on address: False while another
+    program uses it; any other error is raised, naming the call."""
+    with errors.doing("socket", "to see whether the phone's SIP port is free on %s" % address):
+        s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     try:
         s.bind((address, SIP_PORT))
         return True
-    except OSError:
-        return False
+    except OSError as e:
+        if e.errno == errno.EADDRINUSE:
+            return False
+        raise errors.Called(e, "bind", "%s:%d" % (address, SIP_PORT),
+                            "to see whether the phone's SIP port is free there") from None
     finally:
         s.close()
 

@@ -1,23 +1,15 @@
 """Children and signals as ./run, the PBX stand-in and two_calls.py handle
 them: the child set-up that ties a child to its parent's life, its start
-with the stop signals held back, where ./run is in its stop, and the exit
-status a stop signal gives."""
+with the stop signals held back, and the exit status a stop signal gives."""
 import ctypes
 import os
 import signal
 import subprocess
 
+from . import errors
+
 PR_SET_PDEATHSIG = 1
 STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
-
-
-class StopState:
-    """Where ./run is in its stop: the first stop signal stops it; one that
-    comes while it stops hurries the stop (what is left is ended at once)."""
-
-    def __init__(self):
-        self.stopping = False
-        self.hurried = False
 
 
 def status(signum):
@@ -51,7 +43,8 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, **kw)
     has kept it: the stop knows it from the moment it exists."""
     first = child_setup(deathsig, mask)
     with blocked():
-        proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
+        with errors.doing("the start of " + os.path.basename(str(argv[0])), ""):
+            proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
         if record is not None:
             record(proc)
     return proc
@@ -64,13 +57,6 @@ def ended(proc):
     (every later poll gives None) or ended with status 0."""
     with blocked():
         return proc.poll()
-
-
-def terminate(proc):
-    """Popen.terminate with the stop signals held back: it polls proc
-    (ended)."""
-    with blocked():
-        proc.terminate()
 
 
 class blocked:

@@ -5,12 +5,16 @@ virtual display when there is none."""
 import json
 import os
 import re
+import socket
 
 from . import follow, procs, queuekey
 from .children import full, last_line
 from .errors import Failed, write_file
 from .output import quoted
-from .place import BOARD_SOCKET
+from .place import BOARD_SOCKET, SOCKETS
+
+# What the board removes as it ends: its sockets and its pid file.
+BOARD_LEAVES = [path for path in SOCKETS if path.startswith("tmp/simboard/")] + ["tmp/simboard/simboard.pid"]
 
 MAC1, MAC2 = "02:00:00:00:00:01", "02:00:00:00:00:02"
 QT_LEVELS = ("%{if-debug}Debug: %{endif}%{if-info}Info: %{endif}%{if-warning}Warning: %{endif}"
@@ -31,6 +35,34 @@ module			sndfile.so
 module_app		account.so
 module_app		menu.so
 """
+
+
+def x_display_files(n, pid):
+    """The lock file and socket an X server of pid holds for display n,
+    as it removes them at its end: none when the lock names another; the
+    socket alone, when no server listens there, when the lock is gone
+    (it was ended as it removed them)."""
+    lock, sock = "/tmp/.X%d-lock" % n, "/tmp/.X11-unix/X%d" % n
+    try:
+        with open(lock) as f:
+            holder = int(f.read().strip())
+    except FileNotFoundError:
+        return [sock] if unheard(sock) else []
+    except (OSError, ValueError):
+        return []
+    return [lock, sock] if holder == pid else []
+
+
+def unheard(path):
+    """Whether a Unix socket's file is there with nothing listening on it."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        try:
+            s.connect(path)
+        except ConnectionRefusedError:
+            return True
+        except OSError:
+            return False
+    return False
 
 
 class Programs:
@@ -133,14 +165,22 @@ class Programs:
                     path, rc, last_line(self.children.log_of(proc))))
         self.tones = []
 
+    def by_hand(self, program):
+        """The command that runs program as ./run runs it: its folder and tools."""
+        return "PHONE_ROOT=%s PHONE_TOOLS_DIR=%s %s" % (
+            quoted(self.place.folder), quoted(self.env["PHONE_TOOLS_DIR"]), quoted(program))
+
     def start_board(self):
-        return self.start("simboard", [self.program("simboard")])
+        folder = self.place.folder
+        return self.start("simboard", [self.program("simboard")],
+                          leaves=lambda pid: [os.path.join(folder, path) for path in BOARD_LEAVES])
 
     def board_ready(self, proc):
         sock = os.path.join(self.place.folder, BOARD_SOCKET)
         if not self.children.wait_for(lambda: os.path.exists(sock), 10, [sock], proc, "simboard"):
-            raise Failed("run: simboard runs but did not make its socket %s within 10 s (%s)" % (
-                sock, last_line(self.log("simboard"))))
+            raise Failed("run: simboard runs but did not make its socket %s within 10 s (%s): to see why, run it by"
+                         " hand as ./run does, its output on the terminal (%s; Ctrl-C ends it)" % (
+                             sock, last_line(self.log("simboard")), self.by_hand(self.program("simboard"))))
 
     def start_pbx(self):
         pbx = os.path.join(self.src, "tests", "peers", "pbx", "pbx.py")
@@ -222,9 +262,8 @@ class Programs:
 
     def stop_splash(self):
         splash = self.splash
-        if splash is not None and procs.ended(splash) is None:
-            procs.terminate(splash)
-            self.children.wakeup.wait_proc(splash)
+        if splash is not None:
+            self.children.wakeup.end(splash, "bootsplash", self.say)
         self.splash = None
 
     def ensure_display(self):
@@ -244,15 +283,14 @@ class Programs:
             try:
                 proc = self.spawn(["Xvfb", ":%d" % n, "-nolisten", "tcp", "-displayfd", str(fd),
                                    "-screen", "0", "800x480x24"], log=self.log("xvfb"), append=True,
-                                  name="xvfb", pass_fds=[fd])
+                                  name="xvfb", pass_fds=[fd], leaves=lambda pid, n=n: x_display_files(n, pid))
             finally:
                 os.close(fd)
             # Another X server may take it meanwhile: then the next one.
             if self.children.wait_for(lambda: os.path.getsize(shown) > 0, 10, [shown], proc):
                 self.env["DISPLAY"] = ":%d" % n
                 return
-            procs.terminate(proc)
-            self.children.wakeup.wait_proc(proc)
+            self.children.wakeup.end(proc, "Xvfb", self.say)
             self.children.forget(proc)
             # Xvfb ends when it cannot write its display number.
             lacks = full(shown)
@@ -284,7 +322,7 @@ class Programs:
                     # A station that died is started again (the board would reboot).
                     if os.path.exists(requested):
                         break
-                    self.say("run: factorytest ended (status %d): starting it again" % station_child.status())
+                    self.say("run: factorytest ended (%s): starting it again" % station_child.how())
                     self.children.forget(station_child.proc)
                     station = self.start_station()
                     self.say("run: factorytest restarted (screenshot: kill -USR1 %d)" % station.pid)

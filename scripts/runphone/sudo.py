@@ -41,16 +41,30 @@ def for_admin(missing):
 
 def sudo(wakeup, args, quiet, say):
     """sudo with args in ./run's own group (the terminal's foreground, its
-    session): its exit status. Ended with ./run's stop, within its bounds."""
+    session): its exit status. It asks on the terminal; its own lines are
+    shown once it ended, none when a stop signal ended it (a Ctrl-C at its
+    prompt makes it say a password is required). Ended with ./run's stop,
+    within its bounds."""
     proc = None
-    out = subprocess.DEVNULL if quiet else None
+    said = []
     try:
-        proc = procs.start(["sudo"] + args, stdin=subprocess.DEVNULL, stdout=out, stderr=out)
-        return wakeup.wait_proc(proc)
+        proc = procs.start(["sudo"] + args, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL if quiet else None,
+                           stderr=subprocess.DEVNULL if quiet else subprocess.PIPE)
+        if not quiet:
+            try:
+                wakeup.read_through(proc.stderr.fileno(), said.append)
+            finally:
+                proc.stderr.close()
+        rc = wakeup.wait_proc(proc)
     except BaseException:
         if proc is not None:
             wakeup.end(proc, "sudo", say)
         raise
+    lines = b"".join(said).decode(errors="replace").splitlines()
+    if lines:
+        say(*lines)
+    return rc
 
 
 def authenticate(wakeup, missing, installer, say):

@@ -18,18 +18,20 @@ Its parts (scripts/runphone/), each with its own state:
   follow      the programs' logs followed, their warnings, a reboot asked for
   guide       how to use the running phone, printed once it registered
   waiting     the run's one wait (signals, pidfds, inotify, timers)
-  procs       a child's start and set-up, and where the stop is
+  procs       a child's start and set-up with the stop signals held back
+  stopstate   where the run is in its stop, and the stop signals' handler
   marked      the mark its processes carry, their end, what a killed run left
   locks       lock files naming their holder
   lease       the loopback address lease in the host's lock folder
   queuekey    the GUI's queue key, its lock file and its queue
   sudo        root for the installation
   output      where its lines go, and commands as they paste
-  errors      how it ends before its time
+  errors      how it ends before its time, and the call or file a failure names
   watcher     (a program) ends what a killed run left
   with_queue_key  (a program) runs a command holding a GUI queue key"""
 import contextlib
 import errno
+import linecache
 import os
 import signal
 import stat
@@ -40,10 +42,11 @@ import traceback
 from . import follow, guide, locks, marked, procs, queuekey, waiting
 from .build import Build
 from .children import NEEDED_MB, Children
-from .errors import Failed, Refused, Stop
+from .errors import Called, Failed, Refused, Stop
 from .output import Output
 from .place import LOCK, Place
 from .programs import Programs
+from .stopstate import StopState
 
 # A package whose __init__.py Python could not read loads as an empty one
 # (a namespace) and fails later for a missing name: refuse it while ./run
@@ -68,24 +71,9 @@ SHORT_OF = {
 }
 
 
-def on_signal(stop):
-    """The stop signals' handler of a run whose stop is stop (a
-    procs.StopState): the first stop signal stops ./run; one that comes
-    while it stops hurries the stop (waiting.Wakeup.end): what is left ends
-    at once. A closed terminal never hurries it (its SIGHUP comes from the
-    kernel and from the shell alike)."""
-    def handler(signum, frame):
-        if stop.stopping:
-            if signum != signal.SIGHUP:
-                stop.hurried = True
-            return
-        stop.stopping = True
-        raise Stop(procs.status(signum))
-    return handler
-
-
 class Run:
     def __init__(self, args, wakeup, out):
+        self.stop_state = wakeup.stop
         self.src = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         second = "--second-phone" in args[1:]
         self.out = out
@@ -151,7 +139,7 @@ class Run:
         """Whole, whatever comes meanwhile: the installation first, then the
         programs in reverse order, then whatever carries this run's mark.
         Each step within bounds, and each goes on when one fails."""
-        self.loop.wakeup.stop.stopping = True  # no signal cuts the stop short
+        self.stop_state.begin()  # no signal cuts the stop short
         place = self.place
         told = told_before
         with stop_lines(self.out, place.logs):
@@ -185,7 +173,11 @@ def failure(error, logs, when="", folder=None):
     (in the run's folder, folder, or elsewhere), told with the file and
     what to do, else an error nobody foresaw, its details in a file."""
     if isinstance(error, OSError) and error.errno in SHORT_OF:
-        return "run: %s%s: %s: %s" % (when, error.filename or "a system call", error.strerror, SHORT_OF[error.errno])
+        return "run: %s%s: %s: %s" % (when, error.filename or call_of(error), error.strerror, SHORT_OF[error.errno])
+    if isinstance(error, Called) and error.call == "bind":
+        return ("run: %s%s: %s: ./run tried no other address, since this is no address in use: give RUN_ADDRESS a"
+                " loopback address this host has (ip -4 addr show lo lists them), or mend the loopback device" % (
+                    when, error.told(), error.strerror))
     if isinstance(error, queuekey.QueueError):
         return "run: %s%s: %s: this user may not remove it: have its owner or root remove it (%s)" % (
             when, error.filename, error.strerror, error.removal)
@@ -209,6 +201,23 @@ def failure(error, logs, when="", folder=None):
     if other:
         return "%s: this user cannot write in %s: %s this user can write in" % (said, where, other)
     return "%s: this user may not use it (%s): give this user access to it" % (said, owner_mode(path))
+
+
+def call_of(error):
+    """The call an error that names no file came from: as the code that
+    made it says (errors.doing), else its line in ./run's code."""
+    if isinstance(error, Called):
+        return error.told()
+    tb, where = error.__traceback__, None
+    while tb is not None:
+        if os.path.basename(os.path.dirname(tb.tb_frame.f_code.co_filename)) == "runphone":
+            where = tb
+        tb = tb.tb_next
+    if where is None:
+        return "a system call"
+    code = where.tb_frame.f_code
+    line = linecache.getline(code.co_filename, where.tb_lineno).strip()
+    return "a system call (%s, in %s of %s)" % (line, code.co_qualname, os.path.basename(code.co_filename))
 
 
 def owner_mode(path):
@@ -256,9 +265,9 @@ def main(argv):
     # The stop signals wait (blocked since ./run's first byte) for these
     # handlers; each then acts inside the guard below.
     signal.signal(signal.SIGCHLD, lambda *_: None)
-    stop = procs.StopState()
+    stop = StopState()
     for s in procs.STOP_SIGNALS:
-        signal.signal(s, on_signal(stop))
+        signal.signal(s, stop.handler)
     run = None
     out = Output()
     try:
@@ -270,18 +279,18 @@ def main(argv):
         except Stop as e:
             status = e.status
         except Failed as e:
-            stop.stopping = True
+            stop.begin()
             if e.text:
                 out.say(e.text)
             status = e.status
         except Refused as e:
-            stop.stopping = True
+            stop.begin()
             if run is not None:
                 run.place.refused()
             out.say_error(str(e))
             return 1
         except Exception as e:  # noqa: BLE001 (one sentence, whatever it is)
-            stop.stopping = True
+            stop.begin()
             out.say(failure(e, run.place.logs if run is not None else None,
                             folder=run.place.folder if run is not None else None))
             status = 1

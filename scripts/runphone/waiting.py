@@ -8,7 +8,7 @@ import select
 import signal
 import time
 
-from . import procs
+from . import procs, stopstate
 
 
 def drain(fd):
@@ -34,10 +34,10 @@ class Wakeup:
     """The signals' wake-up descriptor: a signal makes wait() return at
     once, also one that came just before it blocked (its handler then runs
     as wait() returns). stop is where the run is in its stop (a
-    procs.StopState): a hurried stop ends what end() waits for at once."""
+    stopstate.StopState): a hurried stop ends what end() waits for at once."""
 
     def __init__(self, stop=None):
-        self.stop = stop if stop is not None else procs.StopState()
+        self.stop = stop if stop is not None else stopstate.StopState()
         self.r, self.w = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
         signal.set_wakeup_fd(self.w, warn_on_full_buffer=False)
 

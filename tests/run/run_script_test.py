@@ -3,6 +3,7 @@
 errors, the folders it deletes or refuses, and a whole ./run as a person
 meets it (warnings as they come, commands that paste, Ctrl-C)."""
 import ctypes
+import errno
 import fcntl
 import importlib.util
 import json
@@ -29,7 +30,7 @@ BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
 RUN = os.path.join(SRC, "run")
 MARK = ".made-by-run"
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import follow, lease, locks, marked, queuekey, waiting  # noqa: E402
+from runphone import follow, lease, locks, marked, queuekey, stopstate, waiting  # noqa: E402
 from runphone import build as runbuild  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import standin  # noqa: E402
@@ -236,6 +237,28 @@ def procs_stop_signals():
     return (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 
 
+def inotify_watches(pid="self"):
+    """The inotify descriptors of a process and their watches as the kernel
+    lists them: {fd: {watch number: the watched inode}}."""
+    found = {}
+    for fd in os.listdir("/proc/%s/fd" % pid):
+        try:
+            if os.readlink("/proc/%s/fd/%s" % (pid, fd)) != "anon_inode:inotify":
+                continue
+            with open("/proc/%s/fdinfo/%s" % (pid, fd)) as f:
+                info = f.read()
+        except OSError:
+            continue
+        found[int(fd)] = {int(wd): int(ino, 16) for wd, ino in re.findall(r"^inotify wd:(\d+) ino:([0-9a-f]+)", info,
+                                                                           re.M)}
+    return found
+
+
+def errors_module():
+    from runphone import errors
+    return errors
+
+
 def traceback_in(text):
     return "Traceback (most recent call last)" in text
 
@@ -254,8 +277,16 @@ STANDIN_SUDO = r"""#!/usr/bin/python3 -S
 import os
 import signal
 import sys
-signal.signal(signal.SIGINT, signal.SIG_DFL)
 state = os.environ["STANDIN"]
+if os.environ.get("STANDIN_STUBBORN"):
+    # One that ends on no stop signal.
+    for s in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(s, signal.SIG_IGN)
+    with open(os.path.join(state, "sudo.pid"), "w") as f:
+        f.write(str(os.getpid()))
+else:
+    # A Ctrl-C at its prompt: its own line, as sudo says it.
+    signal.signal(signal.SIGINT, lambda *_: sys.exit("sudo: a password is required"))
 args = sys.argv[1:]
 try:
     tty = os.open("/dev/tty", os.O_RDWR | os.O_NOCTTY)
@@ -765,6 +796,7 @@ class Folders(RunCase):
         closed = self.build_with({})
         os.chmod(closed, 0o700)
         empty = self.folder("run-path-")
+        sox = next(p for p in (os.path.join(d, "sox") for d in runbuild.SYSTEM_FOLDERS) if os.access(p, os.X_OK))
         cases = [
             ("no such build folder", os.path.join(base, "nosuch"), None, {},
              ["run: refused: RUN_BUILD=%s: its program platform/dsp/dspimage cannot be run: %s is missing;"
@@ -777,10 +809,10 @@ class Folders(RunCase):
             ("a build another user cannot read", closed, TEST_UID, {},
              ["its program platform/dsp/dspimage cannot be run: this user cannot enter the folder %s of root with mode"
               " 0700" % closed]),
-            ("no sox in PATH", None, None, {"PATH": empty},
-             ["run: refused: sox, which the phone runs, is not installed (no sox in PATH), and ./run with RUN_BUILD",
-              " installs nothing, so it starts nothing: install it (%sapt-get install -y sox), or leave RUN_BUILD"
-              % ("" if os.geteuid() == 0 else "sudo ")]),
+            ("sox installed but not in PATH", None, None, {"PATH": empty},
+             ["run: refused: sox, which the phone runs, is installed (%s) but not in PATH (%s), so it starts"
+              " nothing: add its folder to PATH (export PATH=\"$PATH:%s\"), then start ./run again" % (
+                  sox, empty, os.path.dirname(sox))]),
             ("a TMPDIR that does not exist", None, None, {"TMPDIR": os.path.join(base, "nosuch")},
              ["run: refused: %s (TMPDIR) does not exist: ./run keeps the GUI queue key's lock file there" %
               os.path.join(base, "nosuch"), "(or make it: mkdir -p %s)" % os.path.join(base, "nosuch")]),
@@ -802,6 +834,12 @@ class Folders(RunCase):
                 for word in words:
                     self.assertIn(word, out)
                 self.assertFalse(os.path.exists(root), out)
+                # The PATH it advises finds the program.
+                export = re.search(r"\((export PATH=[^)]*)\)", out)
+                if export:
+                    found = subprocess.run(["/bin/bash", "-c", export.group(1) + "; command -v sox"], capture_output=True,
+                                           text=True, env=dict(os.environ, PATH=env["PATH"]))
+                    self.assertEqual(found.stdout.strip(), sox, found.stderr)
 
     def test_refuses_a_file(self):
         root = os.path.join(self.folder(), "root")
@@ -1034,9 +1072,9 @@ class Stops(InTree):
         for what, wait, shown in cases:
             with self.subTest(what):
                 # Each a run of its own: not stopping yet.
-                wakeup = waiting.Wakeup(procs.StopState())
+                wakeup = waiting.Wakeup(stopstate.StopState())
                 for s in procs.STOP_SIGNALS:
-                    signal.signal(s, supervisor.on_signal(wakeup.stop))
+                    signal.signal(s, wakeup.stop.handler)
                 signal.signal(signal.SIGUSR1, lambda *_: None)
                 self.addCleanup(wakeup.close)
                 said = []
@@ -1142,6 +1180,8 @@ class Users(RunCase):
             ("the password typed, Ctrl-C while it installs", "tty", b"secret\n", "installing", 130, True),
             ("the password typed, it goes on to build", "tty", b"secret\n", "building", 143, True),
             ("Ctrl-C at the prompt", "tty", b"\x03", None, 130, False),
+            # (./run on a stepped clock: its bounds pass at once)
+            ("Ctrl-C at the prompt of a sudo that ends on no stop signal", "tty", b"\x03", "stubborn", 130, False),
             ("a wrong password: sudo refuses", "tty", b"wrong\n", None, 1, False),
             ("no terminal", None, None, None, 1, False),
         ]
@@ -1150,8 +1190,13 @@ class Users(RunCase):
                 bin, state = self.standins(TEST_UID)
                 src = self.standin_tree(None, ["run-test-absent-package"], owner=TEST_UID)
                 root = os.path.join(self.user_folder(), "root")
-                run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src, terminal=terminal,
-                                 user=TEST_UID, path=[bin], env={"STANDIN": state})
+                script, env = os.path.join(src, "run"), {"STANDIN": state}
+                if stop_at == "stubborn":
+                    script = standin.write(os.path.join(src, "run-stepped"), src, STEPPED)
+                    os.chown(script, TEST_UID, TEST_UID)
+                    env["STANDIN_STUBBORN"] = "1"
+                run = self.start(root, script=script, build=None, cwd=src, terminal=terminal,
+                                 user=TEST_UID, path=[bin], env=env)
                 if typed is not None:
                     self.assertTrue(run.out.wait(r"\[sudo\] password for run-test: ", 60), run.out.text())
                     os.write(run.terminal, typed)
@@ -1176,7 +1221,18 @@ class Users(RunCase):
                     self.assertFalse(os.path.exists(os.path.join(state, "apt.calls")), out)
                 else:
                     self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ", out)
+                if typed == b"\x03":
+                    # sudo's own line at the Ctrl-C would read as a missing password.
+                    self.assertNotIn("password is required", out)
+                if stop_at == "stubborn":
+                    # Its bound told, then passed: it was killed.
+                    with open(os.path.join(state, "sudo.pid")) as f:
+                        pid = int(f.read())
+                    self.assertIn("run: waiting for sudo (pid %d) to end (killed after 10 s; Ctrl-C kills it now)\n"
+                                  % pid, out)
+                    self.assertFalse(running(pid), out)
                 if typed == b"wrong\n":
+                    self.assertIn("sudo: 1 incorrect password attempt\n", out)
                     # What to ask an administrator for, not the installer that fails the same way.
                     self.assertIn("run: sudo did not let this ./run install the missing packages"
                                   " (run-test-absent-package; status 1), nothing was installed: ask an administrator to"
@@ -1339,6 +1395,58 @@ class Popen(subprocess.Popen):
 
 
 subprocess.Popen = Popen
+sys.exit(supervisor.main(sys.argv))
+"""
+
+
+# ./run on a stepped clock: a timed wait of its one wait that nothing
+# wakes at once moves the clock on by its time instead of sleeping it.
+STEPPED = """import time
+from runphone import supervisor, waiting
+real = time.monotonic
+stepped = [0.0]
+time.monotonic = lambda: real() + stepped[0]
+wait = waiting.Wakeup.wait
+
+
+def step(self, fds=(), timeout=None):
+    if timeout is None:
+        return wait(self, fds, None)
+    ready = wait(self, fds, 0)
+    if not ready:
+        stepped[0] += max(timeout, 0)
+    return ready
+
+
+waiting.Wakeup.wait = step
+sys.exit(supervisor.main(sys.argv))
+"""
+
+
+# ./run whose wait for the phone's registration runs on a stepped clock:
+# a timed wait that nothing wakes at once moves the clock on instead.
+STEPPED_FOLLOW = """import time
+import types
+from runphone import follow, supervisor
+real = time.monotonic
+stepped = [0.0]
+follow.time = types.SimpleNamespace(monotonic=lambda: real() + stepped[0])
+run = follow.Follower.run
+
+
+def stepping(self):
+    wait = self.loop.wait
+
+    def step(seconds=None, pids=()):
+        woke = wait(None if seconds is None else 0, pids)
+        if seconds is not None and not woke:
+            stepped[0] += max(seconds, 0)
+        return woke
+    self.loop.wait = step
+    return run(self)
+
+
+follow.Follower.run = stepping
 sys.exit(supervisor.main(sys.argv))
 """
 
@@ -1701,16 +1809,24 @@ class Failures(RunCase):
                 self.assertFalse(os.path.exists(root), out)
 
     def test_a_program_that_ends_at_once_or_a_folder_too_long_is_named(self):
-        # A board that exits at once: a build of its own, the rest the real one.
-        build = self.build_with({"platform/board/simboard": "echo 'simboard: no board here'\nexit 3\n"})
-        root = os.path.join(self.folder(), "root")
-        rc, out = self.finish(self.start(root, build=build), 120)
-        self.assertEqual(rc, 1, out)
-        self.assertIn("run: simboard ended as it started (status 3; its log's last line: simboard: no board here; see %s)"
-                      % os.path.join(root, "logs", "simboard.log"), out)
-        self.assertNotIn("bootsplash", out)
-        self.assertFalse(traceback_in(out), out)
-        self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in .*\n$")
+        # A board that ends at once: a build of its own, the rest the real
+        # one. (its end, how the sentence tells it) Its log's last line only
+        # when it may tell why: not for a signal from outside.
+        for end, told in (("exit 3", "status 3; its log's last line: simboard: no board here; see {log}"),
+                          ("kill -KILL $$", "killed by SIGKILL; its log: {log}"),
+                          ("kill -TERM $$", "killed by SIGTERM; its log: {log}"),
+                          ("kill -ABRT $$", "killed by SIGABRT; its log's last line: simboard: no board here; see"
+                                            " {log}")):
+            with self.subTest(end=end):
+                build = self.build_with({"platform/board/simboard": "echo 'simboard: no board here'\n%s\n" % end})
+                root = os.path.join(self.folder(), "root")
+                rc, out = self.finish(self.start(root, build=build), 120)
+                self.assertEqual(rc, 1, out)
+                self.assertIn("run: simboard ended as it started (%s)\n" % told.format(
+                    log=os.path.join(root, "logs", "simboard.log")), out)
+                self.assertNotIn("bootsplash", out)
+                self.assertFalse(traceback_in(out), out)
+                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in .*\n$")
         # A folder whose sockets do not fit in a socket address (107 bytes):
         # refused before anything is made.
         base = self.folder()
@@ -1730,6 +1846,98 @@ class Failures(RunCase):
                     # One byte shorter: its board starts (and ends, as above).
                     rc, out = self.finish(run, 120)
                     self.assertIn("run: simboard ended as it started", out)
+
+    def test_a_board_that_makes_no_socket_is_told_how_to_run_it_by_hand(self):
+        # A board that runs and says why on its output, making no socket;
+        # ./run on a stepped clock.
+        build = self.build_with({"platform/board/simboard": 'echo "board: no devices under $PHONE_ROOT"\n'
+                                                            'exec sleep 600\n'})
+        stepped = standin.write(os.path.join(self.folder(), "run"), SRC, STEPPED)
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.start(root, build=build, script=stepped), 120)
+        self.assertEqual(rc, 1, out)
+        sock = os.path.join(root, "tmp", "simboard", "devio.sock")
+        told = re.search(r"^run: simboard runs but did not make its socket %s within 10 s \(its log's last line: board:"
+                         r" no devices under %s; see [^\n]*\): to see why, run it by hand as ./run does, its output"
+                         r" on the terminal \((.*); Ctrl-C ends it\)$" % (re.escape(sock), re.escape(root)), out, re.M)
+        self.assertTrue(told, out)
+        # As printed, from another folder: its output on the terminal.
+        by_hand = subprocess.Popen(["bash", "-c", told.group(1)], cwd=self.folder(), stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, text=True, start_new_session=True,
+                                   env=dict(os.environ, PATH=USER_PATH))
+        self.addCleanup(by_hand.wait)
+        self.addCleanup(os.killpg, by_hand.pid, signal.SIGKILL)
+        self.assertEqual(by_hand.stdout.readline(), "board: no devices under %s\n" % root)
+
+    def test_an_error_in_the_address_search_names_the_call_and_the_address(self):
+        # (the call made to fail, its error, the sentence) Told at the first
+        # address, none other tried.
+        cases = [
+            ("bind", "EADDRNOTAVAIL", "run: bind of 127.0.0.1:5060 (to see whether the phone's SIP port is free there):"
+                                      " Cannot assign requested address: ./run tried no other address"),
+            ("socket", "EMFILE", "run: socket (to see whether the phone's SIP port is free on 127.0.0.1): Too many"
+                                 " open files: ./run has too many files open: raise its limit (ulimit -n 1024)"),
+        ]
+        for call, error, told in cases:
+            with self.subTest(call=call):
+                wrapper = os.path.join(self.folder(), "run-" + call)
+                with open(wrapper, "w") as f:
+                    f.write("#!/bin/sh\nexec %s -qq -o /dev/null -e trace=%s -e inject=%s:error=%s %s\n" % (
+                        sweep.STRACE, call, call, error, shlex.quote(RUN)))
+                os.chmod(wrapper, 0o755)
+                root = os.path.join(self.folder(), "root")
+                rc, out = self.finish(self.start(root, script=wrapper, address=None), 60)
+                self.assertEqual(rc, 1, out)
+                self.assert_one_sentence(out, [told])
+                self.assertEqual(os.listdir(os.path.dirname(lease.address_lock_path("-"))), [], out)
+
+    def built_tree(self):
+        """A source tree of ./run whose build (made here) copies the build's
+        programs into its build folder, as the real build makes them."""
+        src = self.standin_tree("exit 1\n", [])
+        # (the rest as in the checkout: the PBX stand-in, the board's tools)
+        for name in os.listdir(SRC):
+            if not os.path.lexists(os.path.join(src, name)) and name not in ("build", ".git") and \
+                    not name.startswith("run-root"):
+                os.symlink(os.path.join(os.path.abspath(SRC), name), os.path.join(src, name))
+        rules = "".join('add_custom_command(OUTPUT ${{CMAKE_BINARY_DIR}}/{rel} COMMAND ${{CMAKE_COMMAND}} -E copy'
+                        ' {built} ${{CMAKE_BINARY_DIR}}/{rel})\n'.format(rel=rel, built=os.path.join(BUILD, rel))
+                        for rel in runbuild.PROGRAMS.values())
+        with open(os.path.join(src, "CMakeLists.txt"), "w") as f:
+            f.write("cmake_minimum_required(VERSION 3.16)\nproject(copies NONE)\n" + rules +
+                    "add_custom_target(programs ALL DEPENDS %s)\n" % " ".join(
+                        "${CMAKE_BINARY_DIR}/" + rel for rel in runbuild.PROGRAMS.values()))
+        build = os.path.join(src, "build")
+        for argv in (["cmake", "-S", src, "-B", build, "-G", "Ninja"], ["cmake", "--build", build]):
+            subprocess.run(argv, check=True, capture_output=True)
+        return src
+
+    def test_a_built_program_it_cannot_run_is_told_with_ways_out_that_work(self):
+        # Each way out the sentence gives, pasted: the next ./run starts.
+        src = self.built_tree()
+        board = os.path.join(src, "build", "platform", "board", "simboard")
+        ways = None
+        for n in range(2):
+            os.chmod(board, 0o644)
+            root = os.path.join(self.folder(), "root")
+            rc, out = self.finish(self.start(root, script=os.path.join(src, "run"), build=None, cwd=src), 120)
+            self.assertEqual(rc, 1, out)
+            self.assertIn("run: the build's %s cannot be run (this user may not run it: it is %s of %s with mode"
+                          " 0644): " % (board, board, pwd.getpwuid(os.geteuid()).pw_name), out)
+            if ways is None:
+                ways = re.findall(r"\((chmod \+x [^)]*|rm -- [^)]*)\)", out)
+                self.assertEqual(len(ways), 2, out)
+            with self.subTest(way=ways[n]):
+                done = self.paste(ways[n])
+                self.assertEqual(done.returncode, 0, done.stderr)
+                run = self.start(root, script=os.path.join(src, "run"), build=None, cwd=src)
+                self.assertTrue(run.out.wait(r"^run: bootsplash started ", 120), run.out.text())
+                self.assertNotIn("cannot be run", run.out.text())
+                os.killpg(run.pid, signal.SIGINT)
+                self.finish(run, 120)
+
+    def paste(self, line, **kw):
+        return WholeRunCase.paste(line, **kw)
 
     def test_what_a_killed_run_left_is_ended_past_a_failed_try_and_what_stays_is_named(self):
         # The next ./run ends what a killed run left (its marked program, its
@@ -1855,7 +2063,7 @@ class Bounds(RunCase):
                         elif timeout is not None:
                             clock[0] += timeout
                         return ready
-                wakeup = Stepped(procs.StopState())
+                wakeup = Stepped(stopstate.StopState())
                 self.addCleanup(wakeup.close)
                 wakeup.stop.hurried = hurried
                 said = []
@@ -1908,10 +2116,10 @@ class Bounds(RunCase):
         self.addCleanup(lambda: [signal.signal(s, h) for s, h in saved.items()])
         for where, patch in (("as poll takes its lock", at_lock), ("as waitpid reaps it", at_reap)):
             with self.subTest(where):
-                wakeup = waiting.Wakeup(procs.StopState())
+                wakeup = waiting.Wakeup(stopstate.StopState())
                 self.addCleanup(wakeup.close)
                 for s in procs.STOP_SIGNALS:
-                    signal.signal(s, supervisor.on_signal(wakeup.stop))
+                    signal.signal(s, wakeup.stop.handler)
                 signal.signal(signal.SIGUSR1, lambda *_: None)
                 said = []
                 build = runbuild.Build(SRC, self.folder(), children.Children(dict(os.environ), said.append, wakeup),
@@ -2081,6 +2289,44 @@ class Bounds(RunCase):
                                  "a wait on a timer")
 
 
+    def test_a_wait_keeps_one_watch_per_folder_over_its_turns(self):
+        # The watches of its inotify descriptor as the kernel lists them
+        # (/proc/PID/fdinfo), taken at each turn: one descriptor all along,
+        # one watch per folder on the way, each kept (its number and inode)
+        # from the turn it was added, as folders are made and a file grows.
+        from runphone import children
+        old = signal.signal(signal.SIGCHLD, lambda *_: None)  # as ./run's
+        self.addCleanup(signal.signal, signal.SIGCHLD, old)
+        wakeup = waiting.Wakeup()
+        self.addCleanup(wakeup.close)
+        kids = children.Children(dict(os.environ), lambda *_: None, wakeup)
+        folder = self.folder()
+        deep, log = os.path.join(folder, "a", "b", "ready"), os.path.join(folder, "log")
+        samples = []
+
+        def check():
+            samples.append(inotify_watches())
+            turn = len(samples)
+            if turn == 1:
+                os.mkdir(os.path.join(folder, "a"))
+            elif turn == 2:
+                os.mkdir(os.path.join(folder, "a", "b"))
+            else:
+                with open(log, "a") as f:
+                    f.write("line\n")
+            return turn >= 8
+        self.assertTrue(kids.wait_for(check, 60, [deep, log]))
+        self.assertEqual(len(samples), 8)
+        self.assertEqual([len(sample) for sample in samples], [1] * 8, samples)
+        self.assertEqual(len({fd for sample in samples for fd in sample}), 1, samples)
+        watches = [next(iter(sample.values())) for sample in samples]
+        inodes = [os.stat(path).st_ino for path in (folder, os.path.join(folder, "a"), os.path.join(folder, "a", "b"))]
+        self.assertEqual(sorted(watches[-1].values()), sorted(inodes), samples)
+        self.assertEqual(sorted(watches[-1]), [1, 2, 3], samples)
+        for before, after in zip(watches, watches[1:]):
+            self.assertEqual({wd: ino for wd, ino in after.items() if wd in before}, before, samples)
+
+
 class Advice(RunCase):
     """Every line a refusal or failure prints works as printed for the
     person who reads it: another user, the host's lock folder, packages
@@ -2098,6 +2344,52 @@ class Advice(RunCase):
                 found = subprocess.run(["dpkg", "-S", path], capture_output=True, text=True)
                 self.assertEqual(found.returncode, 0, found.stderr)
                 self.assertIn(package, [p.strip() for p in found.stdout.split(":", 1)[0].split(",")], found.stdout)
+
+    def test_each_lack_of_the_system_is_told_with_its_own_way_out(self):
+        # (the error, words of its way out that no other row's sentence has)
+        from runphone import supervisor
+        cases = [
+            (errno.EIO, "the disk or file system of that file failed (dmesg tells more)"),
+            (errno.ENOSPC, "is full: ./run needs"),
+            (errno.EDQUOT, "is full: ./run needs"),
+            (errno.ENOMEM, "the system is short of memory: end some programs"),
+            (errno.EMFILE, "./run has too many files open: raise its limit (ulimit -n 1024)"),
+            (errno.ENFILE, "the system has too many files open: end some programs"),
+            (errno.EACCES, "this user cannot write in its folder"),
+            (errno.EAGAIN, "the system is short of processes or memory"),
+            (errno.ENOLCK, "the system has no file locks left"),
+            (errno.ENOBUFS, "the system is short of network buffers"),
+        ]
+        folder = self.folder()
+        for code, words in cases:
+            with self.subTest(errno.errorcode[code]):
+                path = os.path.join(folder, "logs", "file")
+                said = supervisor.failure(OSError(code, os.strerror(code), path), None, folder=folder)
+                self.assertTrue(said.startswith("run: %s: %s: " % (path, os.strerror(code))), said)
+                self.assertIn(words, said)
+                self.assertEqual([w for c, w in cases if w != words and w in said], [], said)
+        # An error that names no file names the call and what it was for.
+        said = supervisor.failure(errors_module().Called(OSError(errno.EMFILE, os.strerror(errno.EMFILE)), "socket",
+                                                         None, "to see whether the port is free"), None)
+        self.assertTrue(said.startswith("run: socket (to see whether the port is free): Too many open files: ./run has"
+                                        " too many files open"), said)
+
+    def test_each_host_program_is_advised_by_its_package(self):
+        # (the program ./run runs, the package that has it), as the host's
+        # package manager says (test_the_package_it_names_for_a_host_program_has_it)
+        cases = [("sox", "sox"), ("/usr/sbin/kamailio", "kamailio"), ("/usr/sbin/kamcmd", "kamailio"),
+                 ("Xvfb", "xvfb")]
+        self.assertEqual(sorted(p for p, _ in cases), sorted(p for p, _ in runbuild.HOST_PROGRAMS))
+        which = shutil.which
+        for program, package in cases:
+            for given, raised in ((True, errors_module().Refused), (False, errors_module().Failed)):
+                with self.subTest(program=program, given=given):
+                    with mock.patch.object(runbuild.shutil, "which", lambda p: None if p == program else which(p)), \
+                            mock.patch.object(runbuild, "installed_elsewhere", lambda p: None):
+                        with self.assertRaises(raised) as told:
+                            runbuild.Build.check_host(False, given)
+                    self.assertIn("apt-get install -y %s)" % package, str(told.exception))
+                    self.assertIn("(no %s" % program, str(told.exception))
 
     def test_the_hosts_lock_folder_is_put_right_or_named_with_its_mending(self):
         # (what, its set-up, run as, the sentence's words (None: it goes on), its mode after)
@@ -2524,15 +2816,17 @@ class WholeRun(WholeRunCase):
         self.assertGreater(int(again.group(1)), 0)
         self.probe_each_log(root, out, "restarted")
 
-        # deskui killed by hand is reported at once, with its last lines.
+        # deskui killed by hand is reported at once, as killed: its log's
+        # last lines, which cannot tell why, not shown.
         deskui = int(out.wait(r"kill -USR1 (\d+)", 0).group(1))
-        os.kill(deskui, signal.SIGTERM)
-        self.assertTrue(out.wait(r"^run: deskui stopped \(status \d+\); the last lines of ", 60), out.text())
+        os.kill(deskui, signal.SIGKILL)
+        self.assertTrue(out.wait(r"^run: deskui stopped \(killed by SIGKILL; its log: %s\)\n(?!       )" % re.escape(
+            os.path.join(root, "logs", "deskui.log")), 60), out.text())
 
         # No program is reported as stopped by the Ctrl-C, nor is the stop
         # cut short by a second one.
         after = self.interrupt(run, root, again=True)
-        self.assertNotRegex(after, r"run: \S+ stopped \(status", after)
+        self.assertNotRegex(after, r"run: \S+ stopped \(", after)
         # warnings.txt is each count followed by the lines shown after it,
         # none shown before "run: stopping".
         text = out.text()
@@ -2595,6 +2889,61 @@ class WholeRun(WholeRunCase):
         time.sleep(10)  # idle, as a person leaves it
         self.assertEqual(next_pid(), before + 1, "processes started while it idled")
         self.interrupt(run, root)
+
+    def test_a_hurried_stop_leaves_no_display_or_socket_and_the_next_run_takes_its_display(self):
+        # (the second SIGTERM to its group: at once, or as it says it stops)
+        display = None
+        for when in ("at once", "as it stops", None):
+            with self.subTest(when=when):
+                root = os.path.join(self.folder(), "root")
+                run = self.start(root)
+                self.assertTrue(run.out.wait(r"^run: simboard, deskui, phonecore and the PBX stand-in started", 240),
+                                run.out.text())
+                with open(os.path.join(root, "logs", "xvfb.display")) as f:
+                    shown = int(f.read())
+                if display is not None:
+                    self.assertEqual(shown, display, "the display the stop before used was not free")
+                display = shown
+                if when is None:
+                    self.interrupt(run, root)
+                    break
+                os.killpg(run.pid, signal.SIGTERM)
+                if when == "as it stops":
+                    self.assertTrue(run.out.wait(r"^run: stopping$", 60), run.out.text())
+                os.killpg(run.pid, signal.SIGTERM)
+                rc, out = self.finish(run, 120)
+                self.assertEqual(rc, 143, out)
+                board = [os.path.join(root, "tmp", "simboard", name) for name in ("devio.sock", "control.sock",
+                                                                                   "simboard.pid")]
+                left = [p for p in ["/tmp/.X%d-lock" % display, "/tmp/.X11-unix/X%d" % display] + board
+                        if os.path.lexists(p)]
+                self.assertEqual(left, [], out)
+
+    def test_a_phone_that_never_registers_is_told_once_with_where_to_look(self):
+        # The loopback device down (a network namespace of its own): the
+        # programs start, the phone never reaches its PBX. Its wait on a
+        # stepped clock.
+        needs_root(self, "a network namespace of its own")
+        stepped = standin.write(os.path.join(self.folder(), "run"), SRC, STEPPED_FOLLOW)
+        wrapper = os.path.join(self.folder(), "run-lo-down")
+        with open(wrapper, "w") as f:
+            f.write("#!/bin/sh\nexec unshare --net %s\n" % shlex.quote(stepped))
+        os.chmod(wrapper, 0o755)
+        root = os.path.join(self.folder(), "root")
+        run = self.start(root, script=wrapper)
+        told = run.out.wait(r"^run: the phone has not registered.*$", self.REGISTERED)
+        self.assertTrue(told, run.out.text())
+        with open(os.path.join(root, "pbx", "pbx.json")) as f:
+            port = json.load(f)["sip_port"]
+        self.assertEqual(told.group(0), "run: the phone has not registered within 90 s of its start with its PBX"
+                         " stand-in at 127.0.0.1:%d; this host's loopback device lo is down here (no phone reaches its"
+                         " PBX so): bring it up (ip link set lo up, as root in this network namespace), then start"
+                         " ./run again; see why in %s and %s; the warnings and errors so far and new ones"
+                         " follow" % (port, os.path.join(root, "logs", "phonecore.log"),
+                                      os.path.join(root, "pbx", "kamailio.log")))
+        self.assertNotIn("two_calls.sh", run.out.text())
+        after = self.interrupt(run, root)
+        self.assertEqual(run.out.text().count("run: the phone has not registered"), 1, after)
 
     def test_killed_outright_it_leaves_nothing_running(self):
         root = os.path.join(self.folder(), "run-root")
@@ -2760,7 +3109,7 @@ class OneFolder(WholeRunCase):
         self.assertEqual(run.poll(), None)
         done = self.paste(kamcmd, timeout=30)
         self.assertIn("sip:201@", done.stdout)
-        self.assertNotRegex(out.text(), r"run: \S+ stopped \(status")
+        self.assertNotRegex(out.text(), r"run: \S+ stopped \(")
 
         # The reboot restarts the daemon, which registers again.
         reboot = [c for c in commands if c.endswith("/platform/tools/reboot")]
