@@ -5,27 +5,42 @@ signal sent at each of them. ./run's processes are its supervisor, each
 child it forks until that child runs its program, and its watcher; the
 phone's programs are not swept (they have their own tests).
 
-A first run under strace lists the calls: each is its process's Nth call
-of its kind. Then, for each, a whole ./run of the build (RUN_BUILD) in a
-/tmp and an IPC namespace of its own has that call fail with an error it
-can give, or be met by a stop signal. Each run is stopped (SIGTERM) once it
-follows its programs' logs, so its stop is swept too; with --killed it is
-killed (SIGKILL) there instead, and its watcher's end of it is swept.
+Each run takes README's own path: a checkout of its own (the sweep's
+folder) whose ./run finds a package missing and installs it through sudo
+(the sweep's sudo and apt-get), builds (the sweep's cmake: nothing to do;
+the build's programs are the real ones), finds a free loopback address (a
+network namespace of its own), starts Xvfb, prints its guide once the phone
+has registered, restarts the phone at a reboot, and is stopped (SIGTERM)
+once the phone has registered again; with --killed it is killed (SIGKILL)
+where it follows its logs instead, and its watcher's end of it is swept.
 
-For each run the rules hold: one sentence naming what failed (no
-traceback, no "unforeseen error"), the stop lines once each once anything
-was started, a non-zero status, nothing left running, no queue nor lock
-kept, nothing made outside the run's folder and TMPDIR, nothing of a folder
-it did not make deleted.
+A first run under strace lists the calls and the step each is made in (the
+steps are ./run's own functions, sweep/hook.py marks them). Each fault is
+aimed at one call: strace attaches to the supervisor as that call's step
+begins, and the call is the Nth of its kind from there on that file (-P:
+the call's path or the file its descriptor names), else the Nth of its kind
+from there, where no wait comes before it in the step (a wait's count
+moves with the load); a child's call is its Nth of its kind, the watcher's
+its Nth from its start. A fault that meets no call, or another call than
+the one it names (its kind, its arguments, its step), breaks a rule.
+
+For each run the rules hold: one sentence naming what failed: the failed
+call's object (its path, program or address) and, for an error ./run
+names a shortage by, that shortage's own advice; no traceback, no
+"unforeseen error"; the stop lines once each once anything was started, a
+non-zero status, nothing left running, no queue nor lock kept, nothing
+made outside the run's folder and TMPDIR, nothing of a folder it did not
+make deleted.
 
   sweep.py [--signal] [--killed] [--every] [--imports] [--only KIND,...] [--sample K]
-           [--user NAME] [-j JOBS]
+           [--user NAME] [--args ARGS] [-j JOBS]
 
 --every fails every call; else the first and last of each distinct call
 (its kind and arguments, numbers aside) in each step; the supervisor's
-imports (run's first lines) are swept, the watcher's with --imports. Prints each run that
-broke a rule with its output, then the figures: the calls per step, per
-process and per kind, how many runs and how long the sweep took."""
+imports (run's first lines) are swept, the watcher's with --imports; --args
+are ./run's arguments (--production, --tls). Prints each run that broke a
+rule with its output, then the figures: the calls per step, per process
+and per kind, how many runs and how long the sweep took."""
 import argparse
 import collections
 import concurrent.futures
@@ -48,6 +63,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.abspath(os.environ.get("PHONE_SOURCE_DIR", os.path.join(HERE, "..", "..")))
 BUILD = os.path.abspath(os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build")))
 STRACE = "/usr/bin/strace"
+# The sweep's own files: its namespace script, its hold on ./run, and the
+# host programs ./run's installation and build meet (sudo, apt-get, cmake).
+FILES = os.path.join(HERE, "sweep")
+PRIVATE_TMP = os.path.join(FILES, "private-tmp.sh")
+STANDINS = os.path.join(FILES, "bin")
+
+sys.dont_write_bytecode = True  # (nothing written into the checkout)
+sys.path.insert(0, os.path.join(SRC, "scripts"))
+sys.path.insert(0, FILES)
+from runphone import build, children, follow, place, programs, supervisor  # noqa: E402
+import hook  # noqa: E402
 
 # The errors each kind of call can give, in turn by N; a kind not here
 # cannot fail as ./run makes it (getpid, a signal mask, lseek and fcntl's
@@ -82,103 +108,43 @@ ERRORS = {
 }
 # Calls on a pipe, which can give fewer errors: a signal's byte to the
 # wake-up pipe (it can only be full), the watcher's read of the run's pipe.
-PIPES = [("write", r'\d+, "\\\d+", 1\)', ("EAGAIN",)), ("read", r'\d+, ".*", 64\)', ("EINTR",))]
+PIPES = [("write", r'\d+<pipe:\[\d+\]>, "\\\d+", 1\)', ("EAGAIN",)), ("read", r'\d+<pipe:\[\d+\]>, ".*", 64\)',
+                                                                         ("EINTR",))]
 STOP_SIGNALS = ("SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT")
+# The calls that wait: how many a step makes depends on the load, so a
+# call of no path after one in its step cannot be aimed at by its count.
+WAITS = {"select", "pselect6", "poll", "ppoll", "epoll_wait", "epoll_pwait", "wait4", "waitid", "rt_sigtimedwait",
+         "clock_nanosleep", "nanosleep"}
+# The kinds of call a wait's loop makes (its logs and watches read, its
+# children polled, signalled and reaped): after a wait the Nth of them moves.
+LOOPED = WAITS | {"read", "write", "close", "openat", "newfstatat", "fstat", "statx", "ioctl", "getdents64",
+                  "inotify_init1", "inotify_add_watch", "pidfd_open", "pidfd_send_signal", "kill", "access",
+                  "faccessat2", "readlink", "pipe2", "clone", "clone3", "close_range", "dup2"}
 
-# The steps of a start and its stop, marked in the trace by a call that
-# fails at once (access of /.sweep-step/STEP): the method each begins with.
-STEPS = [("checks", "place", "Place", "check_address"), ("claim", "place", "Place", "claim"),
-         ("lease", "place", "Place", "lease_address"), ("watcher", "children", "Children", "start_watcher"),
-         ("folder", "place", "Place", "make_folder"), ("prepare", "programs", "Programs", "prepare"),
-         ("board", "programs", "Programs", "start_board"), ("pbx", "programs", "Programs", "start_pbx"),
-         ("splash", "programs", "Programs", "boot_splash"), ("phone", "programs", "Programs", "start_phone"),
-         ("follow", "follow", "Follower", "open"), ("stop", "supervisor", "Run", "stop")]
-STEP_MARK = "/.sweep-step/"
-
-# What the sweep adds to ./run's own lines (run's prologue, up to its
-# supervisor's import): the steps marked; the watcher traced by a strace of
-# its own (SWEEP_WATCHER: its options), the run's mark in the watcher alone;
-# once it follows its programs' logs it is stopped (SIGTERM), or killed
-# with SWEEP_END=kill.
-TAIL = r'''
-import signal as _signal_
-from runphone import children as _children_, follow as _follow_, marked as _marked_
-from runphone import place as _place_, procs as _procs_, programs as _programs_
-_me_ = os.getpid()
-_watcher_ = os.environ.pop("SWEEP_WATCHER", "")
-_end_ = _signal_.SIGKILL if os.environ.pop("SWEEP_END", "") == "kill" else _signal_.SIGTERM
-
-
-def _step_(name, f):
-    def marked(*args, **kw):
-        os.access({mark!r} + name, os.F_OK)
-        return f(*args, **kw)
-    return marked
-
-
-for _name_, _module_, _cls_, _method_ in {steps!r}:
-    _c_ = getattr(globals()["_%s_" % _module_] if _module_ != "supervisor" else supervisor, _cls_)
-    _f_ = _c_.__dict__[_method_]
-    if isinstance(_f_, staticmethod):
-        setattr(_c_, _method_, staticmethod(_step_(_name_, _f_.__func__)))
-    else:
-        setattr(_c_, _method_, _step_(_name_, _f_))
-_start_ = _procs_.start
-
-
-def _traced_(argv, *args, **kw):
-    if _watcher_ and len(argv) > 2 and argv[2].endswith("/watcher.py"):
-        env = dict(kw["env"])
-        mark = env.pop(_marked_.MARK_VAR)
-        argv = [{strace!r}, "-D", "-E", "%s=%s" % (_marked_.MARK_VAR, mark)] + _watcher_.split(" ") + ["--"] + argv
-        kw["env"] = env
-    return _start_(argv, *args, **kw)
-
-
-_procs_.start = _traced_
-_followed_ = []
-
-
-def _hook_(event, args):
-    if event == "open" and os.getpid() == _me_ and not _followed_ and isinstance(args[0], str) and \
-            args[0].endswith("/logs/warnings.txt"):
-        _followed_.append(True)
-        os.kill(_me_, _end_)
-
-
-sys.addaudithook(_hook_)
-os.access({mark!r} + "init", os.F_OK)
-sys.exit(supervisor.main([os.path.join({src!r}, "run")] + sys.argv[1:]))
-'''
-
-# ./run in a mount and IPC namespace of its own with a fresh /tmp and
-# /var/tmp (tmpfs; /tmp of SIZE when given), set up by the shell commands
-# SETUP, run as RUN_AS (a uid) when given; what the two folders hold is
-# listed before and after it ("before PATH", "after PATH"), and its status
-# ("status N"); with QUEUES set, the message queues left ("queue KEY");
-# with SETTLE, the listing waits until the lock file it names is let go
-# (a killed run's watcher ends what it left meanwhile).
-PRIVATE_TMP = r"""#!/bin/sh
-exec unshare -m -i --propagation private sh -c '
-mount -t tmpfs ${SIZE:+-o size=$SIZE} tmpfs /tmp && mount -t tmpfs tmpfs /var/tmp || exit 99
-mkdir -m 700 /tmp/xdg && export XDG_RUNTIME_DIR=/tmp/xdg
-[ -z "$RUN_AS" ] || chown "$RUN_AS" /tmp/xdg
-eval "$SETUP"
-find /tmp /var/tmp -mindepth 1 | sed "s/^/before /" >&2
-if [ -n "$RUN_AS" ]; then setpriv --reuid "$RUN_AS" --regid "$RUN_AS" --clear-groups "$0" "$@"; else "$0" "$@"; fi
-echo "status $?"
-[ -z "$SETTLE" ] || timeout 30 flock "$SETTLE" true 2>/dev/null
-find /tmp /var/tmp -mindepth 1 | sed "s/^/after /"
-stat -c "locks %a" /tmp/phone-run-locks 2>/dev/null
-[ -z "$QUEUES" ] || awk "NR > 1 { print \"queue \" \$1 }" /proc/sysvipc/msg
-' "$RUN_SCRIPT" "$@"
-"""
+# The steps of a start and its stop: the functions each begins with, from
+# the package check to the stop (a step's name is its function's).
+STEPS = [place.Place.check_sockets, build.Build.check_deps, place.Place.claim, place.Place.lease_address,
+         children.Children.start_watcher, place.Place.make_folder, build.Build.install, build.Build.make,
+         build.Build.check_programs, programs.Programs.prepare, programs.Programs.start_board,
+         programs.Programs.start_pbx, programs.Programs.boot_splash, programs.Programs.ensure_display,
+         programs.Programs.start_phone, follow.Follower.open, follow.Follower.registered, follow.Follower.reboot,
+         supervisor.Run.stop]
+STEP_NAMES = [f.__qualname__ for f in STEPS]
+IMPORTS, CHILDREN, WATCHER = "(imports)", "(children)", "(watcher)"
+# The package the sweep's checkout lacks: no package source has it, so
+# only the sweep's apt-get can "install" it.
+PACKAGE = "phone-sweep-standin"
+# The lines ./run relays from the installation and the build.
+RELAYED = re.compile(r"Installing: %s|apt-get \(the sweep's\) .*|ninja: no work to do\.$" % PACKAGE)
 
 ROOT = "/tmp/sweep/root"
 TMPDIR = "/tmp/sweep/tmp"
 # A folder ./run did not make beside its own, and a file in /tmp; the
 # folder that holds its own and TMPDIR the user's.
-SETUP = ("mkdir -p /tmp/sweep/tmp /tmp/sweep/keep && echo mine >/tmp/sweep/keep/file && echo mine >/tmp/keep &&"
+# The X servers' folder, as the host's boot makes it (an Xvfb that makes it
+# leaves it, as every X server does).
+SETUP = ("mkdir -m 1777 /tmp/.X11-unix && "
+         "mkdir -p /tmp/sweep/tmp /tmp/sweep/keep && echo mine >/tmp/sweep/keep/file && echo mine >/tmp/keep &&"
          ' { [ -z "$RUN_AS" ] || chown "$RUN_AS" /tmp/sweep /tmp/sweep/tmp; }')
 
 
@@ -186,46 +152,59 @@ def lines_of(text, word):
     return [line.split(" ", 1)[1] for line in text.splitlines() if line.startswith(word + " ")]
 
 
-def address(n):
-    """A loopback address of this sweep's nth run alone (127.64-127.127)."""
-    k = os.getpid() * 4096 + n
-    return "127.%d.%d.%d" % (64 + (k >> 16) % 64, (k >> 8) & 0xff, 1 + k % 254)
-
-
-def prologue():
-    """run's own first lines: (the env options its first line starts Python
-    with, Python's command, the lines after it up to its supervisor's
-    import)."""
-    lines = standin.prologue(SRC).splitlines()
-    words = shlex.split(lines[0][2:])
+def first_line():
+    """run's first line: (the env options it starts Python with, Python's
+    command)."""
+    words = shlex.split(standin.prologue(SRC).splitlines()[0][2:])
     if words[:2] != ["/usr/bin/env", "-S"]:
-        raise RuntimeError("run's first line is not the one the sweep knows: %s" % lines[0])
-    python = [w for w in words[2:] if not w.startswith("--")]
-    env = [w for w in words[2:] if w.startswith("--")]
-    return env, python, lines[1:] + [standin.SUPERVISOR]
+        raise RuntimeError("run's first line is not the one the sweep knows: %s" % words)
+    return [w for w in words[2:] if w.startswith("--")], [w for w in words[2:] if not w.startswith("--")]
 
 
 class Tools:
-    """The sweep's scripts and traces, in a folder of its own (not in /tmp
-    nor /var/tmp: each run has its own), readable by user (a uid) when
-    given."""
+    """The sweep's checkout, ./run's stand-in and the traces, in a folder of
+    its own in TMPDIR (each run sees it at the same path), readable by user
+    (a uid) when given."""
 
     def __init__(self, user=None):
         self.user = user
-        self.folder = tempfile.mkdtemp(prefix="run-sweep-", dir="/dev/shm")
+        self.progress = set()  # the lines of the runs with no fault (progress_of each)
+        self.folder = tempfile.mkdtemp(prefix="run-sweep-")
         os.chmod(self.folder, 0o755)
-        env, python, body = prologue()
-        self.standin = self.write("run-standin", "\n".join(body) + "\n" + TAIL.format(
-            mark=STEP_MARK, steps=[tuple(s) for s in STEPS], strace=STRACE, src=SRC))
-        # ./run as run's first line starts it, under strace (SWEEP_STRACE:
-        # its options).
-        self.traced = self.write("run-traced", "#!/bin/sh\nexec /usr/bin/env %s %s $SWEEP_STRACE -- %s %s \"$@\"\n" % (
-            " ".join(env), STRACE, " ".join(python), self.standin))
-        self.private = self.write("run-private", PRIVATE_TMP)
+        self.checkout = self.make_checkout()
+        env, python = first_line()
+        self.standin = standin.write(os.path.join(self.folder, "run-standin"), self.checkout, "\n".join((
+            standin.SUPERVISOR, "sys.path.insert(0, %r)" % FILES, "import hook",
+            "sys.exit(hook.main(supervisor, os.path.join(%r, 'run')))" % self.checkout, "")))
+        # ./run as run's first line starts it; under strace with
+        # SWEEP_STRACE (its options).
+        self.traced = self.write("run-traced", "#!/bin/sh\nexec /usr/bin/env %s ${SWEEP_STRACE:+%s $SWEEP_STRACE --}"
+                                 " %s %s \"$@\"\n" % (" ".join(env), STRACE, " ".join(python), self.standin))
         self.traces = os.path.join(self.folder, "traces")
         os.mkdir(self.traces)
         if user is not None:
             os.chown(self.traces, user, -1)
+
+    def make_checkout(self):
+        """The source tree as it is, but deps.txt, which names a package no
+        source has, and a build folder of the build's files whose
+        build.ninja the sweep's cmake finds up to date."""
+        checkout = os.path.join(self.folder, "checkout")
+        os.makedirs(os.path.join(checkout, "scripts"))
+        for name in os.listdir(SRC):
+            if name not in ("deps.txt", "scripts", "build", "run-root") and not name.startswith("."):
+                os.symlink(os.path.join(SRC, name), os.path.join(checkout, name))
+        for name in os.listdir(os.path.join(SRC, "scripts")):
+            os.symlink(os.path.join(SRC, "scripts", name), os.path.join(checkout, "scripts", name))
+        with open(os.path.join(checkout, "deps.txt"), "w") as f:
+            f.write(PACKAGE + "\n")
+        built = os.path.join(checkout, "build")
+        os.mkdir(built)
+        for name in os.listdir(BUILD):
+            if name != "build.ninja":
+                os.symlink(os.path.join(BUILD, name), os.path.join(built, name))
+        open(os.path.join(built, "build.ninja"), "w").close()
+        return checkout
 
     def write(self, name, text):
         path = os.path.join(self.folder, name)
@@ -236,6 +215,12 @@ class Tools:
 
     def close(self):
         shutil.rmtree(self.folder, True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
 
 
 def processes_of(mark):
@@ -252,63 +237,263 @@ def processes_of(mark):
     return found
 
 
-class Fault:
-    """What a run does to ./run: who is traced ("run": the supervisor;
-    "children": it and each child until it runs its program; "watcher"),
-    the kind of call, N, and the error (an errno name) or stop signal; none
-    for the run that lists the calls."""
+# -- the calls ------------------------------------------------------------
 
-    def __init__(self, who=None, kind=None, n=0, error=None, sig=None, end="term"):
-        self.who, self.kind, self.n, self.error, self.sig, self.end = who, kind, n, error, sig, end
+CALL = re.compile(r"^(?:\d+ +)?([a-z_0-9]+)\((.*)$")
+QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
+FD_PATH = re.compile(r"\d+<(/[^>]*)>")
+RESULT = re.compile(r"\)\s+= ")
+
+
+def paths_in(args):
+    """The files a call names (strace -y: a descriptor's file after it)."""
+    head = RESULT.split(args)[0]
+    return [p for p in QUOTED.findall(head) if p.startswith("/")] + FD_PATH.findall(head)
+
+
+def shape_of(kind, args):
+    """The call as it is written, numbers aside."""
+    return kind + "(" + re.sub(r"\d+", "#", RESULT.split(args)[0])[:200]
+
+
+def aim_of(kind, args):
+    """What the call is asked to do, whatever it gave: its shape with what it
+    wrote back (a buffer, a structure, an array, a pointer) left out, its
+    files and address kept."""
+    head = re.sub(r"\s*/\*.*?\*/", "", RESULT.split(args)[0])
+    address = re.findall(r'inet_addr\("[\d.]+"\)', head)
+    head = QUOTED.sub(lambda m: '"%s"' % m.group(1) if m.group(1).startswith("/") else '#', head)
+    while True:
+        bare = re.sub(r"\{[^{}]*\}|\[[^\[\]]*\]", "#", head)
+        if bare == head:
+            break
+        head = bare
+    return kind + "(" + re.sub(r"0x[0-9a-f]+|\b[0-9a-f]{8}\b|\d+", "#", head) + ")" + "".join(address)
+
+
+class Call:
+    """One call of the survey: who made it ("run", CHILDREN, WATCHER), its
+    process, kind, arguments, step; n, the count it is aimed at by (within
+    its path when path), and whether it can be aimed at."""
+
+    def __init__(self, who, pid, kind, args, step):
+        self.who, self.pid, self.kind, self.args, self.step = who, pid, kind, args, step
+        # (a process's files under /proc, a name with a pid or key in it:
+        # another in each run)
+        paths = [p for p in paths_in(args) if not p.startswith("/proc/") and not re.search(r"\d{5}|[0-9a-f]{8}", os.path.basename(p))]
+        self.path = paths[0] if paths else None
+        self.n, self.aimable = 0, True
+
+    def shape(self):
+        return shape_of(self.kind, self.args)
+
+    def object(self):
+        """What a sentence about its failure names: its file, program or
+        address."""
+        if self.path:
+            return self.path
+        found = re.search(r'inet_addr\("([\d.]+)"\)', self.args)
+        return found.group(1) if found else None
+
+
+def read_calls(trace, own=()):
+    """The calls of ./run's processes in a run's traces: [Call]; the calls
+    of the interpreter's start, before run's first line, by process; and
+    the steps reached. Calls on the files in own (the sweep's) are not
+    ./run's."""
+    files = sorted(os.listdir(trace))
+    run_pids = sorted(int(name.split(".")[1]) for name in files if name.startswith("run."))
+    if not run_pids:
+        raise RuntimeError("no trace of ./run in %s" % trace)
+    top = run_pids[0]
+    found, start_up, reached = [], collections.Counter(), set()
+    forked = {}  # a child's pid: the supervisor's step as it forked it
+    # The supervisor first, for the step of each child.
+    for name in sorted(files, key=lambda n: (n != "run.%d" % top, n)):
+        who = WATCHER if name.startswith("watcher") else "run" if name == "run.%d" % top else CHILDREN
+        pid = int(name.split(".")[1]) if "." in name else 0
+        # The supervisor's own calls from run's first line (it blocks the
+        # stop signals), the watcher's from the read of its script (its
+        # imports, then its read of the run's pipe).
+        started = who == CHILDREN
+        step = forked.get(pid, CHILDREN)
+        counts = collections.Counter()  # by kind, and by (kind, path)
+        since = {}                       # a step's counts as strace attaches at its start
+        waited = set()                   # the steps a wait came in
+        early = set()                    # the kinds of its imports
+        with open(os.path.join(trace, name), errors="replace") as f:
+            for line in f:
+                match = CALL.match(line)
+                if not match:
+                    continue
+                kind, args = match.groups()
+                if who == "run" and not started and kind == "rt_sigprocmask" and \
+                        args.startswith("SIG_BLOCK, [HUP INT QUIT TERM]"):
+                    started, step = True, IMPORTS
+                elif who == WATCHER and not started and kind == "openat" and "/runphone/watcher.py" in args:
+                    started, step = True, IMPORTS
+                elif who == WATCHER and step == IMPORTS and kind == "read" and re.match(r"\d+<pipe:.*, 64\)\s+= ", args):
+                    step = WATCHER
+                if not started:
+                    start_up[who] += 1
+                    continue
+                if kind == "getxattr" and hook.MARK in args:
+                    step = args.split(hook.MARK, 1)[1].split('"', 1)[0]
+                    reached.add(step)
+                    if step not in since:
+                        since[step] = counts.copy()
+                    continue
+                call = Call(who, pid, kind, args.rstrip("\n"), step)
+                own_file = call.path is not None and call.path.startswith(tuple(own))
+                counts[kind] += 1
+                for path in set(paths_in(args)):
+                    counts[(kind, path)] += 1
+                base = since.get(step, collections.Counter()) if who == "run" and step != IMPORTS else {}
+                key = kind if call.path is None else (kind, call.path)
+                call.n = counts[key] - base.get(key, 0)
+                if who == "run":
+                    call.aimable = step == IMPORTS or (step in STEP_NAMES and (step not in waited or (
+                        call.n == 1 and (call.path is not None or kind not in LOOPED))))
+                elif who == WATCHER:
+                    call.aimable = (step == IMPORTS and call.path is not None) or (
+                        step == WATCHER and step not in waited and (call.path is not None or kind not in early))
+                if step == IMPORTS:
+                    early.add(kind)
+                call.aimable = call.aimable and not own_file
+                if who in ("run", WATCHER) and kind in WAITS:
+                    waited.add(step)
+                if who == "run" and kind in ("clone", "clone3", "fork", "vfork"):
+                    result = re.search(r"\) += (\d+)$", call.args)
+                    if result:
+                        forked[int(result.group(1))] = step
+                found.append(call)
+    # A call is aimed at by its count in its step: before the step's first
+    # wait, or the first of its path or of a kind no wait's loop makes (the
+    # supervisor); or by its count from the start, before the wait after
+    # its read of the run's pipe, where its imports made none of its kind
+    # if it has no path (the watcher).
+    # A child traced from the start of its step also sees the supervisor's
+    # calls of its kind counted: aimed at only where the supervisor makes
+    # none of that kind from that step on.
+    for call in found:
+        if call.who == CHILDREN:
+            key = (call.kind, call.path)
+            later = STEP_NAMES[STEP_NAMES.index(call.step):] if call.step in STEP_NAMES else []
+            call.aimable = call.aimable and call.step in STEP_NAMES and not any(
+                c.who == "run" and (c.kind, c.path if call.path else None) == key and c.step in later for c in found)
+    return found, start_up, reached
+
+
+def errors_of(kind, args):
+    """The errors a call can give."""
+    return next((errs for k, shape, errs in PIPES if k == kind and re.match(shape, args)), ERRORS.get(kind, ()))
+
+
+class Fault:
+    """What a run does to ./run: a call (from the survey) failing with an
+    error (an errno name), or met by a stop signal; none for the run that
+    lists the calls. end: "term", "kill" or "follow" (hook.py); a call
+    before the logs are followed needs no guide nor reboot after it: its
+    run is stopped as it follows them."""
+
+    def __init__(self, call=None, error=None, sig=None, end="term"):
+        self.call, self.error, self.sig, self.end = call, error, sig, end
+        if end == "term" and call is not None and (call.step == IMPORTS or call.step in STEP_NAMES[
+                :STEP_NAMES.index(follow.Follower.open.__qualname__)]):
+            self.end = "follow"
 
     def __str__(self):
-        if self.who is None:
+        if self.call is None:
             return "no fault" + (" (killed)" if self.end == "kill" else "")
-        return "%s: %s #%d %s%s" % (self.who, self.kind, self.n, self.error or self.sig,
-                                    " (killed)" if self.end == "kill" else "")
+        c = self.call
+        return "%s in %s: %s #%d%s %s%s" % (c.who, c.step, c.kind, c.n, " of " + c.path if c.path else "",
+                                           self.error or self.sig, " (killed)" if self.end == "kill" else "")
 
-    def inject(self):
+    def options(self, trace):
+        """strace's options that aim at the call, writing to trace."""
+        c = self.call
         how = ("error=" + self.error) if self.error else ("signal=" + self.sig)
-        return "--inject=%s:%s:when=%d" % (self.kind, how, self.n)
+        aim = ["-e", "trace=%s,getxattr" % c.kind, "--inject=%s:%s:when=%d" % (c.kind, how, c.n)]
+        if c.path is not None:
+            aim += ["-P", c.path] + [x for name in STEP_NAMES for x in ("-P", hook.MARK + name)]
+        return ["-qq", "-y", "-o", trace] + aim
 
-    def strace(self, trace):
-        """(the supervisor's strace options, the watcher's, or None)."""
-        if self.who is None:
-            return ["-f", "-b", "execve", "-qq", "-ff", "-o", trace + "/run"], ["-qq", "-o", trace + "/watcher"]
-        quiet = ["-qq", "-o", trace + "/run", "-e", "trace=" + self.kind]
-        if self.who == "watcher":
-            return ["-qq", "-o", "/dev/null", "-e", "trace=none"], quiet[:2] + [trace + "/watcher"] + quiet[3:] + [
-                self.inject()]
-        return (["-f", "-b", "execve"] if self.who == "children" else []) + quiet + [self.inject()], None
+    def env(self, trace):
+        """The run's environment that sets strace on it: SWEEP_STRACE (the
+        supervisor's from its start), SWEEP_AIM and SWEEP_ATTACH (as a
+        step begins), SWEEP_WATCHER."""
+        if self.call is None:
+            return {"SWEEP_STRACE": " ".join(["-f", "-b", "execve", "-qq", "-y", "-ff", "-o", trace + "/run"]),
+                    "SWEEP_WATCHER": " ".join(["-qq", "-y", "-o", trace + "/watcher"])}
+        c = self.call
+        if c.who == WATCHER:
+            return {"SWEEP_WATCHER": " ".join(self.options(trace + "/watcher"))}
+        if c.step == IMPORTS:
+            return {"SWEEP_STRACE": " ".join(self.options(trace + "/run"))}
+        # (-ff: a file for each process, and its children followed)
+        children = ["-ff", "-b", "execve"] if c.who == CHILDREN else []
+        return {"SWEEP_AIM": c.step, "SWEEP_ATTACH": " ".join(children + self.options(trace + "/run"))}
 
 
-def one(tools, n, fault):
+def met(fault, trace):
+    """The call the fault met, as strace wrote it, and why it is not the
+    one it names (None: it is)."""
+    c = fault.call
+    hits = []
+    for name in sorted(os.listdir(trace)) if os.path.isdir(trace) else []:
+        step, seen = None, 0
+        with open(os.path.join(trace, name), errors="replace") as f:
+            lines = f.read().splitlines()
+        own = any(hook.MARK in line for line in lines)
+        for line in lines:
+            match = CALL.match(line)
+            if not match:
+                continue
+            kind, args = match.groups()
+            if kind == "getxattr":
+                if hook.MARK in args:
+                    step = args.split(hook.MARK, 1)[1].split('"', 1)[0]
+                continue
+            if kind != c.kind or (c.path is not None and c.path not in paths_in(args)):
+                continue
+            seen += 1
+            if "(INJECTED" in line or (fault.sig and seen == c.n):
+                who = c.who if c.who != "run" and not own else "run"
+                hits.append((line, who, step, kind, args))
+    if not hits:
+        return "(no call met)", "it met no call"
+    line, who, step, kind, args = hits[0]
+    if (who, aim_of(kind, args)) != (c.who, aim_of(c.kind, c.args)) or (who == "run" and c.step != IMPORTS and step != c.step):
+        return line, "it met another call than %s (%s) in %s" % (aim_of(c.kind, c.args), c.who, c.step)
+    return line, None
+
+
+def one(tools, n, fault, args=()):
     """./run with fault: (its output, the rules it broke, its traces' folder)."""
     mark = "SWEEP_RUN=%d-%d" % (os.getpid(), n)
     trace = tempfile.mkdtemp(prefix="%d-" % n, dir=tools.traces)
     if tools.user is not None:
         os.chown(trace, tools.user, -1)
-    run, watcher = fault.strace(trace)
-    env = dict(os.environ, RUN_ROOT=ROOT, RUN_BUILD=BUILD, RUN_ADDRESS=address(n), TMPDIR=TMPDIR, SETUP=SETUP,
-               SIZE="", RUN_SCRIPT=tools.traced, RUN_AS="" if tools.user is None else str(tools.user), QUEUES="1",
-               SWEEP_STRACE=" ".join(run), SWEEP_WATCHER=" ".join(watcher) if watcher else "",
-               SWEEP_END=fault.end, SETTLE=ROOT + "/.run.lock" if fault.end == "kill" else "", WAYLAND_DISPLAY="sweep", QT_QPA_PLATFORM="offscreen",
-               PATH="/usr/local/bin:/usr/bin:/bin")
+    env = dict(os.environ, RUN_ROOT=ROOT, TMPDIR=TMPDIR, SETUP=SETUP, SIZE="", RUN_SCRIPT=tools.traced,
+               SWEEP_TOOLS=tools.folder, RUN_AS="" if tools.user is None else str(tools.user), QUEUES="1",
+               SWEEP_STEPS=json.dumps([[f.__qualname__, f.__module__, f.__qualname__] for f in STEPS]),
+               SWEEP_END=fault.end, SETTLE=ROOT + "/.run.lock" if fault.end == "kill" else "",
+               PATH="%s:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin" % STANDINS, **fault.env(trace))
     if tools.user is not None:
         env["HOME"] = pwd.getpwuid(tools.user).pw_dir
     env[mark.split("=")[0]] = mark.split("=")[1]
-    for name in ("DISPLAY", "RUN_ADDRESS_"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "RUN_BUILD", "RUN_ADDRESS", "RUN_ADDRESS_"):
         env.pop(name, None)
-    proc = subprocess.Popen([tools.private], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+    proc = subprocess.Popen([PRIVATE_TMP] + list(args), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, start_new_session=True, cwd="/")
     try:
-        out = proc.communicate(timeout=240)[0].decode(errors="replace")
+        out = proc.communicate(timeout=300)[0].decode(errors="replace")
     except subprocess.TimeoutExpired:
         os.killpg(proc.pid, signal.SIGKILL)
         out = proc.communicate()[0].decode(errors="replace")
         kill_marked(mark)
-        return out, ["it did not end within 240 s"], trace
-    return out, rules_broken(out, fault, kill_marked(mark)), trace
+        return out, ["it did not end within 300 s"], trace
+    return out, rules_broken(out, fault, kill_marked(mark), tools.progress), trace
 
 
 def kill_marked(mark):
@@ -329,7 +514,47 @@ def kill_marked(mark):
     return left
 
 
-def rules_broken(out, fault, left):
+# What each shortage's advice speaks of: ./run's table row for an error
+# must be that error's own.
+SHORTAGE = {errno.EIO: "disk", errno.EMFILE: "./run has too many files open", errno.ENFILE: "the system has too many"
+            " files", errno.ENOMEM: "memory", errno.EAGAIN: "processes", errno.ENOLCK: "file locks",
+            errno.ENOBUFS: "network buffers"}
+
+
+def names_what_failed(sentence, fault):
+    """Why a sentence does not tell the fault's failure (None: it does):
+    the failed call's object, and the advice ./run gives for its error
+    (its SHORT_OF row, which speaks of that error's shortage)."""
+    number = getattr(errno, fault.error)
+    missing = []
+    # (its code unread, run's own lines tell it: the supervisor's advice is
+    # not loaded)
+    if fault.call.step != IMPORTS and number in supervisor.SHORT_OF:
+        advice = supervisor.SHORT_OF[number]
+        if advice not in sentence or SHORTAGE[number] not in advice:
+            missing.append("the advice for %s (%s)" % (fault.error, SHORTAGE[number]))
+    what = fault.call.object()
+    if fault.call.kind == "execve":
+        what = os.path.basename(what or "")
+    named = what and (what in sentence or (fault.call.step == IMPORTS and any(p in sentence for p in parents(what))))
+    if what and not named:
+        missing.append("its object %s" % what)
+    return "; ".join(missing) or None
+
+
+def parents(path):
+    """The folder of a file and the one above (the code's folder a
+    sentence about its imports names)."""
+    return [os.path.dirname(path), os.path.dirname(os.path.dirname(path))]
+
+
+def progress_of(line):
+    return re.sub(r"\d+", "#", line)
+
+
+def rules_broken(out, fault, left, progress=frozenset()):
+    """The rules a run's output (out) broke; progress: the lines of a run
+    with no fault (progress_of each)."""
     broke = []
     if left:
         broke.append("processes left: %s" % left)
@@ -340,7 +565,9 @@ def rules_broken(out, fault, left):
         broke.append("a traceback")
     if status in (["0"], []):
         broke.append("status %s" % status)
-    foreign = [line for line in said if line and not line.startswith(("run: ", "       "))]
+    foreign = [line for line in said if line and not line.startswith(("run: ", "       ", STRACE + ": Requested path "))
+               and not RELAYED.match(line)
+               and not follow.is_warning(line.partition(": ")[2])]  # (a program's warning, behind its log's name)
     if foreign:
         broke.append("lines not its own: %s" % foreign)
     if lines_of(out, "queue"):
@@ -366,7 +593,7 @@ def rules_broken(out, fault, left):
     unforeseen = [line for line in said if "an unforeseen error" in line]
     if unforeseen:
         broke.append("an unforeseen error: %s" % unforeseen)
-    if fault.kind == "write" and fault.error and fault.who == "run":
+    if fault.call is not None and fault.call.kind in ("write", "writev") and fault.error and fault.call.who == "run":
         # (its lines may have gone to the terminal or run.out meanwhile)
         return broke
     stops = (said.count("run: stopping"), sum(line.startswith("run: stopped") for line in said))
@@ -376,189 +603,102 @@ def rules_broken(out, fault, left):
         broke.append("stop lines %s" % (stops,))
     if stops == (1, 1) and not said[-1].startswith("run: stopped"):
         broke.append("lines after run: stopped")
+    # (its lines of a run with no fault tell its progress, not a failure)
     told = [line for line in said if line.startswith("run: ") and not line.startswith((
-        "run: stopp", "run: bootsplash started", "run: simboard, ", "run: waiting for"))]
+        "run: stopp", "run: waiting for")) and progress_of(line) not in progress]
     if fault.error and fault.error != "EINTR" and status == ["1"]:
-        err = os.strerror(getattr(errno, fault.error))
-        # (what failed may be what the failed call led to)
-        if len(told) != 1 or not re.search(re.escape(err) + r"|/|ended as it started|did not start", told[0]):
-            broke.append("not one sentence naming what failed: %s" % told)
+        if len(told) != 1:
+            broke.append("not one sentence: %s" % told)
+        else:
+            why = names_what_failed(told[0], fault)
+            if why:
+                broke.append("its sentence does not name %s: %s" % (why, told[0]))
     return broke
 
 
-# -- the calls ------------------------------------------------------------
-
-CALL = re.compile(r"^(?:\d+ +)?([a-z_0-9]+)\((.*)$")
-
-
-class Call:
-    def __init__(self, who, pid, kind, n, args, step):
-        self.who, self.pid, self.kind, self.n, self.args, self.step = who, pid, kind, n, args, step
-
-    def shape(self):
-        """The call as it is written, numbers aside."""
-        return self.who, self.kind, re.sub(r"\d+", "#", self.args.split(") = ")[0])[:160]
-
-
-def read_calls(trace):
-    """The calls of ./run's processes in a run's traces: [Call]; and the
-    calls of the interpreter's start, before run's first line, by process."""
-    found, start_up = [], collections.Counter()
-    early = collections.Counter()  # the supervisor's calls of each kind before its run's code
-    files = sorted(os.listdir(trace))
-    run_pids = sorted(int(name.split(".")[1]) for name in files if name.startswith("run."))
-    if not run_pids:
-        raise RuntimeError("no trace of ./run in %s" % trace)
-    top = run_pids[0]
-    for name in files:
-        who = "watcher" if name.startswith("watcher") else "run" if int(name.split(".")[1]) == top else "children"
-        pid = int(name.split(".")[1]) if "." in name else 0
-        counts = collections.Counter()
-        # The supervisor's own calls from run's first line (it blocks the
-        # stop signals), the watcher's from the read of its script (its
-        # imports, then its read of the run's pipe).
-        own = who == "children"
-        step = "(children)"
-        with open(os.path.join(trace, name), errors="replace") as f:
-            for line in f:
-                found_call = CALL.match(line)
-                if not found_call or line.startswith("+++") or line.startswith("---"):
-                    continue
-                kind, args = found_call.groups()
-                counts[kind] += 1
-                if who == "run" and not own and kind == "rt_sigprocmask" and \
-                        args.startswith("SIG_BLOCK, [HUP INT QUIT TERM]"):
-                    own, step = True, "imports"
-                elif who == "watcher" and not own and kind == "openat" and "/runphone/watcher.py" in args:
-                    own, step = True, "imports"
-                elif who == "watcher" and step == "imports" and kind == "read" and re.match(r"\d+, .*, 64\)\s+= ", args):
-                    step = "(watcher)"
-                if not own:
-                    start_up[who] += 1
-                    continue
-                if kind in ("access", "faccessat", "faccessat2") and STEP_MARK in args:
-                    step = args.split(STEP_MARK, 1)[1].split('"', 1)[0]
-                    if step == "init":
-                        early.update(counts)
-                    continue
-                found.append(Call(who, pid, kind, counts[kind], args.rstrip("\n"), step))
-    # A child's Nth call of a kind fails with the supervisor's Nth: not
-    # where that one is the interpreter's start or an import.
-    for call in found:
-        call.alone = call.who != "children" or call.n > early[call.kind]
-    return found, start_up
-
-
 def targets(calls, every, imports=False):
-    """The (who, kind, N) to fail: each call, or the first and last of each
-    shape in each step; the children's by N alone (each child counts its own).
-    The modules the watcher imports are left out but with imports: a watcher
-    that cannot load ends at once and the run goes on, so only a run killed
-    after (--killed) shows it, and each costs a whole start and stop; the
-    supervisor's fail at once."""
+    """The calls to fail: each that can be aimed at, or the first and last
+    of each shape in each step. The modules the watcher imports are left
+    out but with imports: a watcher that cannot load ends at once and the
+    run goes on, so only a run killed after (--killed) shows it, and each
+    costs a whole start and stop; the supervisor's fail at once."""
     chosen = {}
     for call in calls:
-        if call.kind not in ERRORS or (call.step == "imports" and call.who == "watcher" and not imports) or \
-                not call.alone:
+        if call.kind not in ERRORS or not call.aimable or (call.step == IMPORTS and call.who == WATCHER and
+                                                           not imports):
             continue
-        key = (call.who, call.kind, call.n)
-        if every or call.who == "children":
-            chosen.setdefault(key, call)
+        if every:
+            chosen[id(call)] = call
             continue
-        chosen.setdefault(("first",) + call.shape() + (call.step,), call)
-        chosen[("last",) + call.shape() + (call.step,)] = call
-    seen, out = set(), []
-    for call in chosen.values():
-        key = (call.who, call.kind, call.n)
-        if key not in seen:
-            seen.add(key)
-            out.append(call)
-    return out
+        key = (call.who, call.shape(), call.step)
+        chosen.setdefault(("first",) + key, call)
+        chosen[("last",) + key] = call
+    return list({id(call): call for call in chosen.values()}.values())
 
 
 def pick(calls, step, kind, last=False):
-    """The first (or last) call of a kind in a step."""
-    found = [call for call in calls if call.step == step and call.kind == kind]
+    """The first (or last) call of a kind in a step that can be aimed at
+    (step: its function, or IMPORTS, CHILDREN, WATCHER)."""
+    name = getattr(step, "__qualname__", step)
+    found = [call for call in calls if call.kind == kind and call.aimable and (
+        call.step == name or (name == CHILDREN and call.who == CHILDREN))]
     if not found:
-        raise RuntimeError("no %s call in the step %s" % (kind, step))
+        raise RuntimeError("no %s call that can be aimed at in the step %s" % (kind, name))
     return found[-1 if last else 0]
-
-
-def errors_of(kind, args):
-    """The errors a call can give."""
-    return next((errs for k, shape, errs in PIPES if k == kind and re.match(shape, args)), ERRORS.get(kind, ()))
 
 
 def faults_of(calls, signals=False, end="term"):
     faults = []
     for i, call in enumerate(calls):
         if signals:
-            faults.append(Fault(call.who, call.kind, call.n, sig=STOP_SIGNALS[i % len(STOP_SIGNALS)], end=end))
+            faults.append(Fault(call, sig=STOP_SIGNALS[i % len(STOP_SIGNALS)], end=end))
         else:
             errs = errors_of(call.kind, call.args)
-            faults.append(Fault(call.who, call.kind, call.n, error=errs[call.n % len(errs)], end=end))
+            faults.append(Fault(call, error=errs[call.n % len(errs)], end=end))
     return faults
 
 
-def can_give(fault, met):
-    """Whether the call a fault met (as strace wrote it) can give its error:
-    the Nth call of a kind may be another one than in the run that listed
-    them (a signal's byte to the wake-up pipe comes when the signal does)."""
-    found = CALL.match(met)
-    return fault.error is None or not found or fault.error in errors_of(*found.groups())
-
-
-def survey(tools, end="term"):
+def survey(tools, end="term", args=()):
     """The calls of a run with no fault: ([Call], interpreter start-up calls
     by process). Raises when that run broke a rule."""
-    out, broke, trace = one(tools, 0 if end == "term" else 4095, Fault(end=end))
+    out, broke, trace = one(tools, 0 if end == "term" else 4095, Fault(end=end), args)
     if broke:
         raise RuntimeError("the run without a fault broke a rule: %s\n%s" % (broke, out))
-    calls, start_up = read_calls(trace)
-    if not any(call.step == "stop" for call in calls) and end == "term":
-        raise RuntimeError("the sweep saw no call of the stop: its marks or its trace are wrong\n%s" % out)
+    tools.progress.update(progress_of(line) for line in out.splitlines())
+    calls, start_up, reached = read_calls(trace, own=(FILES + "/", tools.standin))
+    if end == "term" and "--production" not in args:
+        unmet = [name for name in STEP_NAMES if name not in reached]
+        if unmet:
+            raise RuntimeError("the sweep saw no call of the steps %s: its marks or its trace are wrong\n%s"
+                               % (unmet, out))
+    shutil.rmtree(trace, True)
     return calls, start_up
 
 
-def injected(trace):
-    """The call the fault met, as strace wrote it."""
-    for name in sorted(os.listdir(trace)) if os.path.isdir(trace) else []:
-        with open(os.path.join(trace, name), errors="replace") as f:
-            for line in f:
-                if "(INJECTED" in line or "si_code=SI_KERNEL" in line:
-                    return line.strip()
-    return "(no call met)"
-
-
-def sweep(faults, tools, jobs=4, report=print):
-    """One run for each fault: {index: (fault, the rules it broke)}, and
-    how many met their call."""
+def sweep(faults, tools, jobs=4, report=print, args=()):
+    """One run for each fault: {index: (fault, the rules it broke)}."""
     broken = {}
-    met = [0]
 
     def run(i):
-        out, broke, trace = one(tools, i + 1, faults[i])
-        call = injected(trace)
-        if call != "(no call met)":
-            met[0] += 1
+        out, broke, trace = one(tools, i + 1, faults[i], args)
+        call, missed = met(faults[i], trace)
         shutil.rmtree(trace, True)
-        return out, broke, call
+        return out, ([missed] if missed else []) + broke, call
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         for i, (out, broke, call) in enumerate(pool.map(run, range(len(faults)))):
-            if broke and not can_give(faults[i], call):
-                report("%s, met %s, which cannot give it: not counted (%s)" % (faults[i], call, "; ".join(broke)))
-            elif broke:
+            if broke:
                 broken[i] = (faults[i], broke)
                 report("%s, met %s: %s\n%s" % (faults[i], call, "; ".join(broke), out))
-    return broken, met[0]
+    return broken
 
 
 def figures(calls, start_up):
     """The calls per step, per process and per kind, as lines."""
-    lines = ["sweep: %d calls of ./run's own (and %s of the interpreter's start, not swept)" % (
-        len(calls), ", ".join("%d in the %s" % (n, who) for who, n in sorted(start_up.items())))]
+    lines = ["sweep: %d calls of ./run's own (and %s of the interpreter's start, not swept); %d can be aimed at" % (
+        len(calls), ", ".join("%d in the %s" % (n, who) for who, n in sorted(start_up.items())),
+        sum(call.aimable and call.kind in ERRORS for call in calls))]
     by_step = collections.Counter(call.step for call in calls)
-    order = ["imports", "init"] + [s[0] for s in STEPS] + ["(children)", "(watcher)"]
+    order = [IMPORTS, "init"] + STEP_NAMES + [CHILDREN, WATCHER]
     lines.append("  per step: " + ", ".join("%s %d" % (s, by_step[s]) for s in dict.fromkeys(order) if by_step[s]))
     by_who = collections.Counter(call.who for call in calls)
     pids = collections.Counter(call.who for call in {(c.who, c.pid): c for c in calls}.values())
@@ -594,18 +734,19 @@ def main():
     parser.add_argument("--imports", action="store_true")
     parser.add_argument("--sample", type=int)
     parser.add_argument("--user")
+    parser.add_argument("--args", default="")
     parser.add_argument("-j", type=int, default=4)
     args = parser.parse_args()
     began = time.monotonic()
     user = pwd.getpwnam(args.user).pw_uid if args.user else None
-    tools = Tools(user)
     end = "kill" if args.killed else "term"
-    try:
-        calls, start_up = survey(tools, end)
+    run_args = args.args.split()
+    with Tools(user) as tools:
+        calls, start_up = survey(tools, end, run_args)
         for line in figures(calls, start_up):
             print(line, flush=True)
         if args.killed:
-            calls = [call for call in calls if call.who == "watcher"]
+            calls = [call for call in calls if call.who == WATCHER]
         chosen = sample(calls, args.sample) if args.sample else targets(calls, args.every, args.imports)
         if args.only:
             chosen = [call for call in chosen if call.kind in args.only.split(",")]
@@ -613,11 +754,8 @@ def main():
         steps = collections.Counter(call.step for call in chosen)
         print("sweep: %d runs (%s), per step: %s" % (len(faults), "a stop signal at a call" if args.signal else
                                                      "a call failing", dict(steps)), flush=True)
-        broken, met = sweep(faults, tools, args.j)
-    finally:
-        tools.close()
-    print("sweep: %d runs, %d met their call, %d broke a rule, in %.0f s" % (
-        len(faults), met, len(broken), time.monotonic() - began))
+        broken = sweep(faults, tools, args.j, args=run_args)
+    print("sweep: %d runs, %d broke a rule, in %.0f s" % (len(faults), len(broken), time.monotonic() - began))
     return 1 if broken else 0
 
 

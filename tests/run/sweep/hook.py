@@ -1,0 +1,147 @@
+"""The sweep's hold on one ./run, loaded in its supervisor after run's own
+lines: each step marked in the trace as it begins (a getxattr of
+MARK + its name, a kind of call ./run never makes), strace attached to
+the supervisor as the step a fault aims at begins, the watcher traced by a
+strace of its own, and the run stopped once it has followed the phone
+through its guide and a reboot.
+
+Set by the sweep in the environment (and taken out of it, so that no
+child sees them):
+  SWEEP_STEPS    the steps, as JSON [[name, module, qualified name], ...]
+  SWEEP_AIM      the step whose start strace attaches at, and
+  SWEEP_ATTACH   that strace's options (space separated)
+  SWEEP_WATCHER  the watcher's strace options
+  SWEEP_END      "kill": the run is killed (SIGKILL) where it follows
+                 its logs; "follow": stopped (SIGTERM) there; else stopped
+                 once the phone has registered again after a reboot (with
+                 --production, once the factory station has started)"""
+import importlib
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+MARK = "/.sweep-step/"
+STRACE = "/usr/bin/strace"
+ATTACHED = MARK + "attached"
+attached = []
+current = ["init"]
+OWN = "(sweep)"
+
+
+def mark(name):
+    try:
+        os.getxattr(MARK + name, "user.sweep")
+    except OSError:
+        pass
+
+
+def attach(options):
+    """strace attached to this process: its calls from here on are the
+    traced ones (strace answers the getxattr of ATTACHED once it holds
+    it)."""
+    from runphone import marked
+    env = {k: v for k, v in os.environ.items() if k != marked.MARK_VAR}
+    seen = ["-P", ATTACHED] if "-P" in options else []
+    subprocess.Popen([STRACE, "-p", str(os.getpid())] + options + seen + ["-e", "inject=getxattr:retval=0"],
+                     env=env, stdin=subprocess.DEVNULL, start_new_session=True)
+    while True:
+        try:
+            os.getxattr(ATTACHED, "user.sweep")
+            return
+        except OSError:
+            time.sleep(0.002)
+
+
+def owner(qualified):
+    """(the class or module that holds a function, its name)."""
+    module, name = qualified
+    holder = importlib.import_module(module)
+    *path, last = name.split(".")
+    for part in path:
+        holder = getattr(holder, part)
+    return holder, last
+
+
+def marked_step(name, f, aim, options):
+    def step(*args, **kw):
+        if name == aim and not attached:
+            attached.append(True)
+            attach(options)
+        mark(name)
+        current[0] = name
+        return f(*args, **kw)
+    return step
+
+
+def own(do):
+    """do() marked as the sweep's own calls, then back in the step."""
+    mark(OWN)
+    try:
+        return do()
+    finally:
+        mark(current[0])
+
+
+def watcher_traced(start, options):
+    """procs.start, with the watcher under a strace of its own."""
+    from runphone import marked
+
+    def traced(argv, *args, **kw):
+        if options and len(argv) > 2 and argv[2].endswith("/watcher.py"):
+            env = dict(kw["env"])
+            mark_value = env.pop(marked.MARK_VAR)
+            argv = [STRACE, "-D", "-E", "%s=%s" % (marked.MARK_VAR, mark_value)] + options + ["--"] + argv
+            kw["env"] = env
+        return start(argv, *args, **kw)
+    return traced
+
+
+def main(supervisor, run):
+    from runphone import follow, procs, programs
+    steps = json.loads(os.environ.pop("SWEEP_STEPS"))
+    aim = os.environ.pop("SWEEP_AIM", "")
+    options = os.environ.pop("SWEEP_ATTACH", "").split()
+    watcher = os.environ.pop("SWEEP_WATCHER", "").split()
+    end = os.environ.pop("SWEEP_END", "")
+    me = os.getpid()
+    for name, module, qualified in steps:
+        holder, last = owner((module, qualified))
+        f = holder.__dict__[last] if isinstance(holder, type) else getattr(holder, last)
+        if isinstance(f, staticmethod):
+            setattr(holder, last, staticmethod(marked_step(name, f.__func__, aim, options)))
+        else:
+            setattr(holder, last, marked_step(name, f, aim, options))
+    procs.start = watcher_traced(procs.start, watcher)
+
+    # The end: where it follows the logs, or after the guide, a reboot
+    # asked for as the phone's own reboot tool asks, and the phone back.
+    opened, registered = follow.Follower.open, follow.Follower.registered
+    ending = signal.SIGKILL if end == "kill" else signal.SIGTERM
+
+    def followed(self):
+        opened(self)
+        if end in ("kill", "follow"):
+            own(lambda: os.kill(me, ending))
+
+    times = []
+
+    def again(self):
+        registered(self)
+        times.append(True)
+        if len(times) == 1:
+            own(lambda: open(os.path.join(self.folder, ".standin", "reboot-requested"), "w").close())
+        else:
+            own(lambda: os.kill(me, ending))
+    follow.Follower.open, follow.Follower.registered = followed, again
+    station = programs.Programs.start_station
+
+    def started(self):
+        proc = station(self)
+        own(lambda: os.kill(me, ending))
+        return proc
+    programs.Programs.start_station = started
+    mark("init")
+    return supervisor.main([run] + sys.argv[1:])
