@@ -142,7 +142,8 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
-    std::vector<double> starved() const
+    // Each stretch's start and end, wall time.
+    std::vector<std::pair<double, double>> starved() const
     {
         std::lock_guard<std::mutex> l(mutex_);
         return starved_;
@@ -165,7 +166,7 @@ private:
             }
             if (most / 1e9 * 2 >= now - last) {
                 std::lock_guard<std::mutex> l(mutex_);
-                starved_.push_back(now - last);
+                starved_.push_back({ last, now });
             }
             last = now;
             before = waits;
@@ -174,7 +175,7 @@ private:
     std::vector<pid_t> pids_;
     std::atomic<bool> stop_{ false };
     mutable std::mutex mutex_;
-    std::vector<double> starved_;
+    std::vector<std::pair<double, double>> starved_;
     std::thread thread_;
 };
 
@@ -190,6 +191,9 @@ struct VoiceResult {
     double forgiven = 0;
     std::string dspLog;
     double farEndLongestGap = 0, heldAt = 0;
+    // Near the hold (from 200 ms before it to 400 ms after its end): baresip's
+    // longest gap on the wire (s) and the blocks forgiven.
+    double farEndGapNearHold = 0, forgivenNearHold = 0;
     bool captured = false;
 };
 
@@ -234,13 +238,13 @@ TEST_P(HeldCallTest, NamesTheCauseAndForgivesOnlyTheFarEnd)
         return;  // skipped by ToneCall (no capture here) or failed
     EXPECT_TRUE(Has(v.dspLog, c.named)) << v.dspLog;
     if (c.hold == Hold::FarEnd) {
-        EXPECT_GE(v.farEndLongestGap, 0.15) << "baresip's packets on the wire while it was held";
+        EXPECT_GE(v.farEndGapNearHold, 0.15) << "baresip's packets on the wire while it was held";
         EXPECT_FALSE(Has(v.dspLog, "own stall")) << v.dspLog;
         EXPECT_LE((double)v.quiet, v.forgiven) << "blocks of the earpiece lost: " << v.quiet << "\n" << v.dspLog;
     } else {
-        EXPECT_LE(v.farEndLongestGap, kDepthS) << "baresip's packets on the wire while the phone was held";
+        EXPECT_LE(v.farEndGapNearHold, kDepthS) << "baresip's packets on the wire while the phone was held";
         EXPECT_GT(v.quiet, 0u) << "the stall lost no voice";
-        EXPECT_GT((double)v.quiet, v.forgiven) << "a stall of the phone's own forgiven\n" << v.dspLog;
+        EXPECT_EQ(v.forgivenNearHold, 0) << "a stall of the phone's own forgiven\n" << v.dspLog;
         // The wait the DSP log names: the packets held in the host while the
         // daemon or the board did not run.
         const std::string key = c.hold == Hold::Daemon ? "waited up to " : "simboard did not run for ";
@@ -340,9 +344,15 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     // could cost; the stretches the phone's threads starved, the same.
     size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0, peerSilent = 0, peerMissing = 0;
     double longestGap = 0, forgiven = 0;
-    const std::vector<double> starved = starvation.starved();
-    for (double len : starved)
-        forgiven += std::ceil(len / 0.02) + kDepthS / 0.02 + 1;
+    // What is forgiven for a stretch ending at t; near the hold too.
+    auto forgive = [&](double blocks, double t) {
+        forgiven += blocks;
+        if (v.heldAt > 0 && t > v.heldAt - 0.2 && t < v.heldAt + 0.6)
+            v.forgivenNearHold += blocks;
+    };
+    const std::vector<std::pair<double, double>> starved = starvation.starved();
+    for (const auto &[a, b] : starved)
+        forgive(std::ceil((b - a) / 0.02) + kDepthS / 0.02 + 1, b);
     if (capture_ > 0) {
         Pause(300);
         const std::vector<std::string> fields = { "frame.time_epoch", "rtp.seq", "rtp.p_type", "rtp.payload" };
@@ -399,14 +409,16 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
                 gaps++;
                 // The gap, and the depth once more while the playout
                 // starts over.
-                forgiven += std::ceil((t - prev) / 0.02) + kDepthS / 0.02 + 1;
+                forgive(std::ceil((t - prev) / 0.02) + kDepthS / 0.02 + 1, t);
             }
             if (prev > 0)
                 longestGap = std::max(longestGap, t - prev);
+            if (prev > 0 && v.heldAt > 0 && t > v.heldAt - 0.2 && t < v.heldAt + 0.6)
+                v.farEndGapNearHold = std::max(v.farEndGapNearHold, t - prev);
             const long missing = prevSeq < 0 ? 0 : ((seq - prevSeq - 1) & 0xFFFF);
             if (missing > 0 && missing < 1000) {
                 peerMissing += (size_t)missing;
-                forgiven += (double)missing + kDepthS / 0.02 + 1;
+                forgive((double)missing + kDepthS / 0.02 + 1, t);
             }
             prev = t;
             prevSeq = seq;
