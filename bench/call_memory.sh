@@ -10,12 +10,24 @@
 # 20 calls it prints the resident memory (VmRSS, kB) of simboard, phonecore
 # and deskui, and at the end how many calls failed (no ring, no answer, no
 # end within its time).
-# Usage: bench/call_memory.sh [CALLS [SECONDS [REBOOT_EVERY]]]
+# With KIND every call is one that fails, as a kind of its own (no reboots):
+#   cancel   baresip calls the phone and cancels it while it rings
+#   486      the phone calls baresip, which refuses it (486 Busy Here)
+#   404      the phone calls a number the PBX does not know (404)
+#   hangup   the phone calls baresip and ends it while it rings (CANCEL)
+# Usage: bench/call_memory.sh [CALLS [SECONDS [REBOOT_EVERY [KIND]]]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 calls=${1:-200}
 secs=${2:-2}
 every=${3:-50}
+kind=${4:-answered}
+case "$kind" in
+answered | cancel | 486 | 404 | hangup) ;;
+*) echo "call_memory: no kind $kind" >&2; exit 2 ;;
+esac
+step=20
+[ "$kind" = answered ] || { every=$((calls + 1)); step=100; }
 work=$(mktemp -d /tmp/call_memory.XXXXXX)
 root="$work/root"
 runpid=
@@ -105,7 +117,37 @@ ended() { # baresip's count of ended calls passed
     wait_past "$bs/out" "terminated" 15 "$1"
 }
 
-printf '%6s %10s %10s %10s   (VmRSS, kB)\n' calls simboard phonecore deskui
+log="$root/kolven/ramdisk/debugLogFile"
+# One call of the failing kind; false when it did not go as it should.
+failing_call() {
+    local rung inc
+    rung=$(count "$log" "to [CALLFSM_STATE_RINGING]")
+    inc=$(count "$bs/out" "Incoming call")
+    case "$kind" in
+    cancel)
+        baresip_cmd "dial sip:201@127.0.0.1:$sip"
+        wait_past "$log" "to [CALLFSM_STATE_RINGING]" 15 "$rung" || { baresip_cmd "hangup"; return 1; }
+        baresip_cmd "hangup"
+        ;;
+    486 | hangup)
+        for d in 2 0 2; do panel key "$d"; done
+        wait_past "$bs/out" "Incoming call" 15 "$inc" || { panel key 0x113; return 1; }
+        if [ "$kind" = 486 ]; then
+            baresip_cmd "hangup"
+        fi
+        sleep 0.3
+        # The phone back on its home screen: its speaker key ends what is left.
+        panel key 0x113
+        ;;
+    404)
+        for d in 2 9 9; do panel key "$d"; done
+        sleep 1
+        panel key 0x113
+        ;;
+    esac
+    sleep 1
+}
+printf '%6s %10s %10s %10s   (VmRSS, kB; %s)\n' calls simboard phonecore deskui "$kind"
 printf '%6s %s\n' 0 "$(rss simboard phonecore deskui)"
 failed=0
 reboots=0
@@ -125,8 +167,11 @@ for i in $(seq "$calls"); do
     est=$(count "$bs/out" "Call established")
     term=$(count "$bs/out" "terminated")
     reached=1
+    if [ "$kind" != answered ]; then
+        failing_call || failed=$((failed + 1))
+        reached=0
     # Counted from the last reboot: its first call is typed on the keypad.
-    if [ $(((i - 1) % every % 2)) -eq 1 ]; then
+    elif [ $(((i - 1) % every % 2)) -eq 1 ]; then
         rung=$(count "$root/kolven/ramdisk/debugLogFile" "to [CALLFSM_STATE_RINGING]")
         baresip_cmd "dial sip:201@127.0.0.1:$sip"
         if wait_past "$root/kolven/ramdisk/debugLogFile" "to [CALLFSM_STATE_RINGING]" 15 "$rung"; then
@@ -164,6 +209,6 @@ for i in $(seq "$calls"); do
     [ "$reached" -eq 0 ] || ended "$term" || baresip_cmd "hangup"
     # The phone back on its home screen before the next call.
     sleep 1
-    [ $((i % 20)) -eq 0 ] && printf '%6s %s\n' "$i" "$(rss simboard phonecore deskui)"
+    [ $((i % step)) -eq 0 ] && printf '%6s %s\n' "$i" "$(rss simboard phonecore deskui)"
 done
-echo "call_memory: $calls calls of ${secs} s, $reboots reboots, $failed failed; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "call_memory: $calls $kind calls of ${secs} s, $reboots reboots, $failed failed; load average $(cut -d' ' -f1-3 /proc/loadavg)"

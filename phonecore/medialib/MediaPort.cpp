@@ -11,6 +11,7 @@
 
 #include "MediaInt.h"
 #include "devio/DevIo.h"
+#include "phonesys/RxTimes.h"
 
 #define LEARN_EVERY 11
 // RTP kept from a pair not yet taken, per source, the newest when more
@@ -98,6 +99,8 @@ static MediaEarlyRtp_t earlyRtp[MEDIA_MAX_PORTS];
 static MediaPollInfo_t rtpPollInfo;
 static struct pollfd pollFds[MEDIA_MAX_POLL];
 static uint8_t packetBuf[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
+// The kernel's receive time of the datagram in packetBuf (0: not known).
+static int64_t packetReceivedNs;
 static uint8_t chnlPacketBuf[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
 static uint32_t nwPollCount;
 static uint32_t oversizeDrops;
@@ -177,6 +180,8 @@ static int OpenSocket(uint16_t port, int *fd, const char *kind)
     }
     int tos = mediaInfo.rtpQos * 4;
     setsockopt(*fd, IPPROTO_IP, IP_TOS, &tos, sizeof(tos));
+    int on = 1;
+    setsockopt(*fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof(on));
     return 1;
 }
 
@@ -446,11 +451,26 @@ static void LearnSource(MediaSessionInfo_t *s, struct sockaddr_in *dest, char *r
 // counted, never cut.
 static uint32_t ReadDatagram(int fd, const MediaSessionInfo_t *s, struct sockaddr_in *from, uint8_t sessionId)
 {
-    socklen_t fromLen = sizeof(*from);
-    ssize_t len = recvfrom(fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT | MSG_TRUNC, (struct sockaddr *)from,
-                           &fromLen);
+    struct iovec iov = { packetBuf, sizeof(packetBuf) };
+    char control[CMSG_SPACE(sizeof(struct timespec))];
+    struct msghdr m;
+    memset(&m, 0, sizeof(m));
+    m.msg_name = from;
+    m.msg_namelen = sizeof(*from);
+    m.msg_iov = &iov;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof(control);
+    ssize_t len = recvmsg(fd, &m, MSG_DONTWAIT | MSG_TRUNC);
+    packetReceivedNs = 0;
     if (len <= 0)
         return 0;
+    for (struct cmsghdr *c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            struct timespec ts;
+            memcpy(&ts, CMSG_DATA(c), sizeof(ts));
+            packetReceivedNs = (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+        }
     uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
     if ((size_t)len > limit) {
         oversizeDrops++;
@@ -598,8 +618,10 @@ static void TakeRtp(MediaPollEntry_t *e, uint8_t sessionId, const struct sockadd
     }
     if (!FitsDsp(pktLen, sessionId))
         return;
-    if (mediaChnlInfo[s->chnlId].state == CHNL_STATE_NETWORK)
-        AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTP);
+    if (mediaChnlInfo[s->chnlId].state != CHNL_STATE_NETWORK)
+        return;
+    RxTimesNote(s->chnlId, packetBuf, pktLen, packetReceivedNs);
+    AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTP);
 }
 
 // Takes up to `reads` of the far end's packets; what others sent before
@@ -667,6 +689,7 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
                 oversizeDrops++;
             } else {
                 memcpy(packetBuf, data, len);
+                packetReceivedNs = 0;
                 TakeRtp(e, sessionId, &src->from, len);
                 played++;
             }

@@ -3,11 +3,16 @@
 // before the answer, and the phone's RTP decoded from the loopback capture
 // lose no block. The call is whole from its first packet: the DSP hears
 // baresip's first packet first, and the earpiece's first sound is baresip's
-// first loud packet, sample for sample (no ring ahead of it). A block the earpiece lost is forgiven only where the
-// packets of either side came with a gap beyond the playout depth (a slow
-// peer, or a machine too busy for the phone's own loops) or baresip's own
-// packets held silence. The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks
-// for longer); the figures go to stdout as one "voice:" line.
+// first loud packet, sample for sample (no ring ahead of it). A block the
+// earpiece lost is forgiven only for a cause outside the phone: baresip's
+// packets late or lost on the wire (the capture in its direction: a gap
+// beyond the playout depth, numbers missing), baresip's own packets
+// holding silence, or a host too busy to run the phone (its threads
+// waiting on the run queue for most of a stretch, from their schedstat).
+// A stall of the phone's own (its daemon or its board held) is never
+// forgiven, and the DSP log names it, as the kernel's receive times say.
+// The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks for
+// longer); the figures go to stdout as one "voice:" line.
 #include "Baresip.h"
 #include "PhoneFixture.h"
 #include "RtpStranger.h"
@@ -16,8 +21,16 @@
 #include "simdsp/Firmware.h"
 #include "ToneBlocks.h"
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -86,31 +99,186 @@ std::vector<std::string> Split(const std::string &line)
     return f;
 }
 
+double Now()
+{
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    return (double)tv.tv_sec + tv.tv_usec / 1e6;
+}
+
+// What each thread of the programs has waited on the run queue so far, ns
+// (schedstat's second field), by pid/tid.
+std::map<std::string, uint64_t> RunQueueWaits(const std::vector<pid_t> &pids)
+{
+    std::map<std::string, uint64_t> waits;
+    for (pid_t pid : pids) {
+        const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+        DIR *d = opendir(dir.c_str());
+        if (!d)
+            continue;
+        while (const dirent *e = readdir(d)) {
+            if (e->d_name[0] == '.')
+                continue;
+            std::ifstream in(dir + "/" + e->d_name + "/schedstat");
+            uint64_t run = 0, wait = 0;
+            if (in >> run >> wait)
+                waits[std::to_string(pid) + "/" + e->d_name] = wait;
+        }
+        closedir(d);
+    }
+    return waits;
+}
+
+// The stretches (s) in which a thread of the phone's programs waited on the
+// run queue for most of it: a host too busy to run the phone, sampled
+// every 100 ms while it lives.
+class Starvation {
+public:
+    explicit Starvation(std::vector<pid_t> pids) : pids_(std::move(pids)), thread_([this] { run(); }) {}
+    ~Starvation() { stop(); }
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // Each stretch's start and end, wall time.
+    std::vector<std::pair<double, double>> starved() const
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        return starved_;
+    }
+
+private:
+    void run()
+    {
+        double last = Now();
+        std::map<std::string, uint64_t> before = RunQueueWaits(pids_);
+        while (!stop_) {
+            Pause(100);
+            const double now = Now();
+            const std::map<std::string, uint64_t> waits = RunQueueWaits(pids_);
+            uint64_t most = 0;
+            for (const auto &[tid, ns] : waits) {
+                const auto it = before.find(tid);
+                if (it != before.end() && ns >= it->second)
+                    most = std::max(most, ns - it->second);
+            }
+            if (most / 1e9 * 2 >= now - last) {
+                std::lock_guard<std::mutex> l(mutex_);
+                starved_.push_back({ last, now });
+            }
+            last = now;
+            before = waits;
+        }
+    }
+    std::vector<pid_t> pids_;
+    std::atomic<bool> stop_{ false };
+    mutable std::mutex mutex_;
+    std::vector<std::pair<double, double>> starved_;
+    std::thread thread_;
+};
+
+// Who is held for a moment in the call: nobody, the phone's daemon, its
+// board (simboard), or the far end (baresip).
+enum class Hold { None, Daemon, Board, FarEnd };
+
+// What a call's earpiece lost and what of it a cause outside the phone
+// forgives, in 20 ms blocks; the DSP log; baresip's longest gap on the wire
+// (s) and the wall time the hold began (0: none).
+struct VoiceResult {
+    size_t quiet = 0;
+    double forgiven = 0;
+    std::string dspLog;
+    double farEndLongestGap = 0, heldAt = 0;
+    // Near the hold (from 200 ms before it to 400 ms after its end): baresip's
+    // longest gap on the wire (s) and the blocks forgiven.
+    double farEndGapNearHold = 0, forgivenNearHold = 0;
+    bool captured = false;
+};
+
 class VoiceCallTest : public PhoneCallTest {
 protected:
     // baresip calls the phone, which answers; the call carries a steady tone
     // both ways for seconds. With a stranger (its address), a stranger sends
-    // beside it from before the answer to the end.
-    void ToneCall(double seconds, const char *stranger = nullptr);
+    // beside it from before the answer to the end. With a hold, the one
+    // named is stopped for 200 ms two seconds into the call.
+    void ToneCall(VoiceResult &v, double seconds, const char *stranger = nullptr, Hold hold = Hold::None);
 };
 
 TEST_F(VoiceCallTest, ToneCallLosesNoBlockEitherWay)
 {
     const char *env = getenv("VOICE_CALL_SECONDS");
-    ToneCall(env && atof(env) > 0 ? atof(env) : 20);
+    VoiceResult v;
+    ToneCall(v, env && atof(env) > 0 ? atof(env) : 20);
+    if (v.captured) {
+        EXPECT_LE((double)v.quiet, v.forgiven) << "blocks of the earpiece lost: " << v.quiet << "\n" << v.dspLog;
+    }
 }
+
+// A moment's stall: of the far end, forgiven and named on the way (or
+// nothing sent); of the phone's daemon or board, never forgiven and named
+// as the phone's own or the board's. Each is checked against the kernel's
+// times: the capture shows baresip's packets reaching the host on time
+// while the phone was held, and a gap of them while baresip was.
+struct HoldCase {
+    const char *name;
+    Hold hold;
+    const char *named;  // in the DSP log
+};
+
+class HeldCallTest : public VoiceCallTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HeldCallTest, NamesTheCauseAndForgivesOnlyTheFarEnd)
+{
+    const HoldCase &c = GetParam();
+    VoiceResult v;
+    ToneCall(v, 6, nullptr, c.hold);
+    if (!v.captured || HasFatalFailure())
+        return;  // skipped by ToneCall (no capture here) or failed
+    EXPECT_TRUE(Has(v.dspLog, c.named)) << v.dspLog;
+    if (c.hold == Hold::FarEnd) {
+        EXPECT_GE(v.farEndGapNearHold, 0.15) << "baresip's packets on the wire while it was held";
+        EXPECT_FALSE(Has(v.dspLog, "own stall")) << v.dspLog;
+        EXPECT_LE((double)v.quiet, v.forgiven) << "blocks of the earpiece lost: " << v.quiet << "\n" << v.dspLog;
+    } else {
+        EXPECT_LE(v.farEndGapNearHold, kDepthS) << "baresip's packets on the wire while the phone was held";
+        EXPECT_GT(v.quiet, 0u) << "the stall lost no voice";
+        EXPECT_EQ(v.forgivenNearHold, 0) << "a stall of the phone's own forgiven\n" << v.dspLog;
+        // The wait the DSP log names: the packets held in the host while the
+        // daemon or the board did not run.
+        const std::string key = c.hold == Hold::Daemon ? "waited up to " : "simboard did not run for ";
+        const size_t at = v.dspLog.find(key);
+        ASSERT_NE(at, std::string::npos) << v.dspLog;
+        EXPECT_GE(atol(v.dspLog.c_str() + at + key.size()), 150) << v.dspLog;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, HeldCallTest,
+    ::testing::Values(HoldCase{ "FarEnd", Hold::FarEnd, " not heard" },
+                      HoldCase{ "Daemon", Hold::Daemon, "the phone's own stall, a late receive: the far end's packets waited" },
+                      HoldCase{ "Board", Hold::Board, "the board's own stall: simboard did not run for" }),
+    [](const auto &i) { return std::string(i.param.name); });
 
 // Whoever else sends to the phone's RTP port is not heard, and the call's
 // sound goes on unbroken: from another address, and from the far end's
 // address (baresip's) with another port.
 class StrangerCallTest : public VoiceCallTest, public ::testing::WithParamInterface<const char *> {};
 
-TEST_P(StrangerCallTest, IsNeverHeard) { ToneCall(8, GetParam()); }
+TEST_P(StrangerCallTest, IsNeverHeard)
+{
+    VoiceResult v;
+    ToneCall(v, 8, GetParam());
+    if (v.captured) {
+        EXPECT_LE((double)v.quiet, v.forgiven) << "blocks of the earpiece lost: " << v.quiet << "\n" << v.dspLog;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(E2e, StrangerCallTest, ::testing::Values("127.0.0.9", "127.0.0.1"),
                          [](const auto &i) { return std::string(i.param[8] == '9' ? "AnotherAddress" : "FarEndsAddress"); });
 
-void VoiceCallTest::ToneCall(double seconds, const char *strangerIp)
+void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strangerIp, Hold hold)
 {
     // baresip's tone outlasts the call, its set-up and the reading after.
     Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), SipUri(),
@@ -132,8 +300,19 @@ void VoiceCallTest::ToneCall(double seconds, const char *strangerIp)
     ASSERT_TRUE(WaitFor([&] { return Has(startLog = Board("dsp log"), "starts the stream"); })) << startLog;
     const size_t at = startLog.find("RTP packet ");
     const long heardFirst = at == std::string::npos ? -1 : atol(startLog.c_str() + at + 11);
+    Starvation starvation({ phonecore_, board_.pid() });
+    if (hold != Hold::None) {
+        const pid_t held = hold == Hold::Daemon ? phonecore_ : hold == Hold::Board ? board_.pid() : peer.pid();
+        ASSERT_GT(held, 0);
+        Pause(2000);
+        v.heldAt = Now();
+        ASSERT_EQ(kill(held, SIGSTOP), 0);
+        Pause(200);
+        ASSERT_EQ(kill(held, SIGCONT), 0);
+    }
     ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > from + seconds; }, (int)seconds + 30)) << earpiece;
     const double to = Seconds(earpiece);
+    starvation.stop();
     // The figures of the call's own channel, the one playing to the
     // earpiece, while the call still holds.
     std::string playout, told;
@@ -160,10 +339,20 @@ void VoiceCallTest::ToneCall(double seconds, const char *strangerIp)
         longest = std::max(longest, r);
     }
 
-    // On the wire: the phone's packets in turn, none silent; gaps beyond
-    // the depth either way, each forgiving what it could cost.
-    size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0, peerSilent = 0;
+    // On the wire: the phone's packets in turn, none silent; baresip's
+    // gaps beyond the depth and its numbers missing, each forgiving what it
+    // could cost; the stretches the phone's threads starved, the same.
+    size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0, peerSilent = 0, peerMissing = 0;
     double longestGap = 0, forgiven = 0;
+    // What is forgiven for a stretch ending at t; near the hold too.
+    auto forgive = [&](double blocks, double t) {
+        forgiven += blocks;
+        if (v.heldAt > 0 && t > v.heldAt - 0.2 && t < v.heldAt + 0.6)
+            v.forgivenNearHold += blocks;
+    };
+    const std::vector<std::pair<double, double>> starved = starvation.starved();
+    for (const auto &[a, b] : starved)
+        forgive(std::ceil((b - a) / 0.02) + kDepthS / 0.02 + 1, b);
     if (capture_ > 0) {
         Pause(300);
         const std::vector<std::string> fields = { "frame.time_epoch", "rtp.seq", "rtp.p_type", "rtp.payload" };
@@ -208,37 +397,53 @@ void VoiceCallTest::ToneCall(double seconds, const char *strangerIp)
         // A slow baresip sends silence where its tone file was not read
         // in time: the earpiece plays it as it came.
         forgiven += (double)peerSilent;
-        for (const std::string &filter : { "rtp && !icmp && ip.src == " + ip_, kFarEndRtp + ip_ }) {
-            double prev = 0;
-            for (const std::string &line : Lines(Captured(filter, { "frame.time_epoch" }))) {
-                double t = atof(line.c_str());
-                if (prev > 0 && t - prev > kDepthS) {
-                    gaps++;
-                    longestGap = std::max(longestGap, t - prev);
-                    // The gap, and the depth once more while the playout
-                    // starts over.
-                    forgiven += std::ceil((t - prev) / 0.02) + kDepthS / 0.02 + 1;
-                }
-                prev = t;
+        double prev = 0;
+        long prevSeq = -1;
+        for (const std::string &line : Lines(Captured(kFarEndRtp + ip_, { "frame.time_epoch", "rtp.seq" }))) {
+            const std::vector<std::string> f = Split(line);
+            if (f.size() < 2)
+                continue;
+            const double t = atof(f[0].c_str());
+            const long seq = atol(f[1].c_str());
+            if (prev > 0 && t - prev > kDepthS) {
+                gaps++;
+                // The gap, and the depth once more while the playout
+                // starts over.
+                forgive(std::ceil((t - prev) / 0.02) + kDepthS / 0.02 + 1, t);
             }
+            if (prev > 0)
+                longestGap = std::max(longestGap, t - prev);
+            if (prev > 0 && v.heldAt > 0 && t > v.heldAt - 0.2 && t < v.heldAt + 0.6)
+                v.farEndGapNearHold = std::max(v.farEndGapNearHold, t - prev);
+            const long missing = prevSeq < 0 ? 0 : ((seq - prevSeq - 1) & 0xFFFF);
+            if (missing > 0 && missing < 1000) {
+                peerMissing += (size_t)missing;
+                forgive((double)missing + kDepthS / 0.02 + 1, t);
+            }
+            prev = t;
+            prevSeq = seq;
         }
     }
-    printf("voice: %.1f s connected, earpiece dropouts %zu (longest %zu ms, %.1f per minute, %zu blocks); phone's "
-           "packets %zu, silent %zu, holes %zu; baresip's packets silent %zu; RTP gaps over %d ms either way %zu (longest %.0f ms); dsp %s; playout %s; "
-           "stretches not heard by the DSP log's cause: own stall, a late tick %zu; own stall, a late receive %zu; lost or late on the way %zu; nothing sent by the far end %zu\n",
+    v.quiet = quiet;
+    v.forgiven = forgiven;
+    v.dspLog = dspLog;
+    v.farEndLongestGap = longestGap;
+    v.captured = capture_ > 0;
+    printf("voice: %.1f s connected, earpiece dropouts %zu (longest %zu ms, %.1f per minute, %zu blocks, %.0f "
+           "forgiven); phone's packets %zu, silent %zu, holes %zu; baresip's packets silent %zu, missing %zu; "
+           "baresip's RTP gaps over %d ms %zu (longest gap %.0f ms); stretches the phone's threads starved %zu; dsp "
+           "%s; playout %s; stretches not heard by the DSP log's cause: the board's stall %zu; own stall, a late tick "
+           "%zu; own stall, a late receive %zu; lost or late on the way %zu; nothing sent by the far end %zu\n",
            (end - begin) / (double)simdsp::kSampleRate, runs.size(), longest * 20,
-           runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, phonePackets, silent, holes, peerSilent,
-           simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, timing.c_str(), playout.c_str(),
-           Count(dspLog, "a late tick:"), Count(dspLog, "a late receive:"), Count(dspLog, "of received voice not heard"),
+           runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, forgiven, phonePackets, silent,
+           holes, peerSilent, peerMissing, simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, starved.size(),
+           timing.c_str(), playout.c_str(), Count(dspLog, "the board's own stall"), Count(dspLog, "a late tick:"),
+           Count(dspLog, "a late receive:"), Count(dspLog, "of received voice not heard"),
            Count(dspLog, "nothing came from the far end"));
     fflush(stdout);
     // Without a capture a packet late on the way cannot be told from the
-    // phone's own fault: the blocks lost are not judged (said at the end).
-    if (capture_ > 0)
-        EXPECT_LE((double)quiet, forgiven) << "blocks of the earpiece lost: " << quiet << "\n"
-                                           << timing << "\n"
-                                           << playout << "\n"
-                                           << dspLog;
+    // phone's own fault: the blocks lost are not judged (said at the end);
+    // with one the caller judges them.
     if (stranger) {
         stranger->stop();
         EXPECT_GT(stranger->sent(), (size_t)(seconds * 40)) << "the stranger's packets";
@@ -253,8 +458,11 @@ void VoiceCallTest::ToneCall(double seconds, const char *strangerIp)
     }
     if (capture_ > 0) {
         EXPECT_GT(phonePackets, (size_t)(seconds * 40)) << "the phone's RTP on the wire";
-        EXPECT_EQ(silent, 0u) << "packets of the phone that hold silence";
-        EXPECT_EQ(holes, 0u) << "packets of the phone missing";
+        // A phone held may lose what it sends meanwhile.
+        if (hold == Hold::None || hold == Hold::FarEnd) {
+            EXPECT_EQ(silent, 0u) << "packets of the phone that hold silence";
+            EXPECT_EQ(holes, 0u) << "packets of the phone missing";
+        }
     } else {
         GTEST_SKIP() << "no capture on lo here: the earpiece's " << quiet
                      << " lost blocks cannot be told from packets late on the way, not judged";

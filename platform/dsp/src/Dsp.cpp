@@ -203,12 +203,6 @@ void Dsp::step(uint64_t now)
     controlRegister();
     drainTx(rings_[kHostTx]);
     drainTx(rings_[kNetTx]);
-    // The host took a network packet since the last step, or had none to
-    // take.
-    const uint32_t held = heldSlots(rings_[kNetRx]);
-    if (held == 0 || held < netHeld_ || hostTookUs_ == 0)
-        hostTookUs_ = now;
-    media_.hostIdle(now - std::min(now, hostTookUs_));
     if (!faults.noMedia)
         media_.run(now);
     for (const Packet &p : media_.takeOutput())
@@ -229,15 +223,6 @@ void Dsp::step(uint64_t now)
     reportOverrun();
     fillRx(rings_[kHostRx]);
     fillRx(rings_[kNetRx]);
-    netHeld_ = heldSlots(rings_[kNetRx]);
-}
-
-uint32_t Dsp::heldSlots(const Ring &r) const
-{
-    uint32_t n = 0;
-    for (uint32_t i = 0; i < r.inUse; i++)
-        n += !(desc(r, i) & kEmpty);
-    return n;
 }
 
 void Dsp::reportOverrun()

@@ -142,14 +142,16 @@ struct Media::Channel {
     std::string cname;
     Playout playout{ fw::kPlayoutDepthMs * kSampleRate / 1000, fw::kFrameSamples };
     // Voice not heard in a row since the stream was first heard (samples),
-    // how late the ticks came meanwhile and how long the host left the
-    // DSP's packets untaken, how far after its place a packet came at most,
-    // and the counters as it began: the packets the far end numbered and
-    // those that came, samples dropped late.
+    // how late the ticks came meanwhile and how long the board's loop did
+    // not run, how far after its place a packet came at most, and as it
+    // began: the packets the far end numbered and those that came, samples
+    // dropped late, the last packet that came (its source and number).
     struct Gap {
         bool heard = false;  // the stream was heard
-        uint64_t samples = 0, lateUs = 0, hostIdleUs = 0, lateBySamples = 0;
+        uint64_t samples = 0, lateUs = 0, boardStallUs = 0, lateBySamples = 0;
         uint64_t numbered = 0, came = 0, late = 0;
+        uint32_t ssrc = 0;
+        uint16_t seq = 0;
     } gap;
     // RTP packets that came while the channel's RTP was not set up.
     uint32_t beforeSetUp = 0;
@@ -252,10 +254,53 @@ void Media::note(const char *fmt, ...)
     log_.push_back(line);
 }
 
-// Logs a stretch of voice not heard once voice comes again, and why: the
-// phone's own stall (a late tick; a host that read nothing, its receive
-// late while the packets were there), the far end's packets lost or late
-// on the way, or nothing sent by the far end (a hold, a pause).
+namespace {
+
+// What the kernel's receive times say of the packets of one source
+// numbered from..to: how late after its place the latest reached the host
+// (against the earliest of them, the one before the stretch among them) and
+// how long one waited in the host at most before its hand-on.
+struct KernelTimes {
+    size_t packets = 0;
+    uint64_t lateOnTheWayUs = 0, waitedUs = 0;
+};
+
+KernelTimes KernelTimesOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to)
+{
+    KernelTimes k;
+    if (!ring)
+        return k;
+    const uint16_t span = (uint16_t)(to - from);
+    bool have = false;
+    uint32_t ts0 = 0;
+    int64_t earliest = 0, latest = 0;
+    for (uint32_t i = 0; i < RX_TIMES_SLOTS; i++) {
+        const RxTime &t = ring->slot[i];
+        const int64_t at = __atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE);
+        if (at <= 0 || t.ssrc != ssrc || (uint16_t)(t.seq - from) > span)
+            continue;
+        if (!have)
+            ts0 = t.timestamp;
+        // Its receive time less its place in the stream, microseconds.
+        const int64_t rel = at / 1000 - (int64_t)(int32_t)(t.timestamp - ts0) * 1000000 / kSampleRate;
+        earliest = have ? std::min(earliest, rel) : rel;
+        latest = have ? std::max(latest, rel) : rel;
+        have = true;
+        k.packets++;
+        k.waitedUs = std::max<uint64_t>(k.waitedUs, t.waitUs);
+    }
+    k.lateOnTheWayUs = (uint64_t)(latest - earliest);
+    return k;
+}
+
+}  // namespace
+
+// Logs a stretch of voice not heard once voice comes again, and why: a
+// stall of the board (its loop did not run), the phone's own stall (a late
+// tick; the far end's packets waiting in the host after the kernel received
+// them), the far end's packets lost or reaching the host late, or nothing
+// sent by the far end (a hold, a pause). Where a packet waited is told by
+// the kernel's receive times the daemon noted beside its hand-on.
 void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
 {
     const Playout::Stats &s = c.playout.stats();
@@ -270,10 +315,12 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
             g.numbered = numbered;
             g.came = r.count;
             g.late = s.late;
+            g.ssrc = r.ssrc;
+            g.seq = r.maxSeq;
         }
         g.samples += fw::kFrameSamples - heardNow;
         g.lateUs = std::max(g.lateUs, tickLateUs_);
-        g.hostIdleUs = std::max(g.hostIdleUs, hostIdleUs_);
+        g.boardStallUs = std::max(g.boardStallUs, boardStallUs_);
         return;
     }
     g.heard = true;
@@ -285,37 +332,50 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
                               ? (numbered - g.numbered) - (r.count - g.came)
                               : 0;
     const uint64_t late = s.late - g.late;
-    const uint64_t gapMs = SampleMs(g.samples);
+    const unsigned long long gapMs = SampleMs(g.samples);
     // Packets that came while it lasted; the first of them after its place
     // by lateBy: sent on time, held before the DSP.
     const unsigned long long came = r.count >= g.came ? r.count - g.came : 0, lateBy = SampleMs(g.lateBySamples);
     // A stall is the cause when it lasted half the stretch at least (and
     // two frames) and the far end's packets came after their place.
     auto stall = [&](uint64_t us) { return g.lateBySamples && us >= 2 * fw::kFrameUs && Ms(us) * 2 >= gapMs; };
-    if (stall(g.lateUs))
+    const KernelTimes k = rxTimes_ && g.ssrc == r.ssrc ? KernelTimesOf(rxTimes_(), r.ssrc, g.seq, r.maxSeq)
+                                                       : KernelTimes();
+    const bool lateSome = lost || late || g.lateBySamples;
+    if (stall(g.boardStallUs))
+        note("channel %d: %llu ms without voice: the board's own stall: simboard did not run for %llu ms (%llu "
+             "packets came meanwhile, the first %llu ms after its place; %llu lost; restarts %llu)",
+             ch, gapMs, Ms(g.boardStallUs), came, lateBy, (unsigned long long)lost, (unsigned long long)s.restarts);
+    else if (stall(g.lateUs))
         note("channel %d: %llu ms without voice: the phone's own stall, a late tick: the DSP's ticks came up to %llu "
              "ms late (%llu packets came meanwhile, the first %llu ms after its place; %llu lost; restarts %llu)",
              ch, gapMs, Ms(g.lateUs), came, lateBy, (unsigned long long)lost, (unsigned long long)s.restarts);
-    else if (stall(g.hostIdleUs))
-        note("channel %d: %llu ms without voice: the phone's own stall, a late receive: the host read nothing for %llu "
-             "ms while the far end's packets were there (%llu came at its end, the first %llu ms after its place; "
-             "%llu lost; ticks up to %llu ms late; restarts %llu)",
-             ch, gapMs, Ms(g.hostIdleUs), came, lateBy, (unsigned long long)lost, Ms(g.lateUs),
+    else if (k.packets && stall(k.waitedUs) && k.waitedUs >= k.lateOnTheWayUs)
+        note("channel %d: %llu ms without voice: the phone's own stall, a late receive: the far end's packets waited "
+             "up to %llu ms in the host after the kernel received them, and reached it at most %llu ms after their "
+             "place (kernel receive times; %llu came at its end, the first %llu ms after its place at the DSP; %llu "
+             "lost; ticks up to %llu ms late; restarts %llu)",
+             ch, gapMs, Ms(k.waitedUs), Ms(k.lateOnTheWayUs), came, lateBy, (unsigned long long)lost, Ms(g.lateUs),
              (unsigned long long)s.restarts);
-    else if (!lost && !late && !g.lateBySamples)
+    else if (!lateSome)
         note("channel %d: %llu ms without voice: nothing came from the far end (a hold, or its packets paused), "
-             "none lost, none late (restarts %llu; ticks up to %llu ms late, the host read at most %llu ms apart "
-             "meanwhile)",
-             ch, gapMs, (unsigned long long)s.restarts, Ms(g.lateUs), Ms(g.hostIdleUs));
-    else
-        note("channel %d: %llu ms of received voice not heard: %llu packets lost on the way, %s: %llu came "
-             "meanwhile, the first %llu ms after its place, %llu ms of voice dropped late (so far "
-             "samples played %llu, concealed %llu, late %llu; restarts %llu; ticks up to %llu ms late, the host read "
-             "at most %llu ms apart meanwhile)",
-             ch, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late on the way" : "none late", came,
-             lateBy, SampleMs(late), (unsigned long long)s.played,
+             "none lost, none late (restarts %llu; ticks up to %llu ms late)",
+             ch, gapMs, (unsigned long long)s.restarts, Ms(g.lateUs));
+    else if (k.packets)
+        note("channel %d: %llu ms of received voice not heard: %llu packets lost on the way, %s: they reached the "
+             "host up to %llu ms after their place and waited in it at most %llu ms (kernel receive times); %llu came "
+             "meanwhile, the first %llu ms after its place at the DSP, %llu ms of voice dropped late (so far samples "
+             "played %llu, concealed %llu, late %llu; restarts %llu; ticks up to %llu ms late)",
+             ch, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late on the way" : "none late",
+             Ms(k.lateOnTheWayUs), Ms(k.waitedUs), came, lateBy, SampleMs(late), (unsigned long long)s.played,
              (unsigned long long)s.concealed, (unsigned long long)s.late, (unsigned long long)s.restarts,
-             Ms(g.lateUs), Ms(g.hostIdleUs));
+             Ms(g.lateUs));
+    else
+        note("channel %d: %llu ms of received voice not heard: %llu packets lost, %s (no kernel receive times: "
+             "where they were held is not known): %llu came meanwhile, the first %llu ms after its place, %llu ms of "
+             "voice dropped late (restarts %llu; ticks up to %llu ms late)",
+             ch, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late" : "none late", came, lateBy,
+             SampleMs(late), (unsigned long long)s.restarts, Ms(g.lateUs));
     g = Channel::Gap();
     g.heard = true;
 }

@@ -254,7 +254,19 @@ struct EarpieceChannel {
         media.command(tonetest::Cmd("OpenChannelConfiguration", { { "param06", 1 } }));
         media.command(tonetest::Cmd("CodecConfiguration", { { "param19", 1 } }));
         rtpSetUp("ActivateRegularRtpChannelConfiguration", 7);
+        media.setReceiveTimes([this] { return kernel ? times.get() : nullptr; });
         media.run(now);
+    }
+    // The daemon's note of a packet: the kernel received it at receivedMs
+    // (board clock), it waited waitedMs in the host.
+    void received(const std::vector<uint8_t> &p, uint64_t receivedMs, uint64_t waitedMs)
+    {
+        RxTime &t = times->slot[times->next++ % RX_TIMES_SLOTS];
+        t.ssrc = (uint32_t)p[8] << 24 | (uint32_t)p[9] << 16 | (uint32_t)p[10] << 8 | p[11];
+        t.seq = (uint16_t)(p[2] << 8 | p[3]);
+        t.timestamp = (uint32_t)p[4] << 24 | (uint32_t)p[5] << 16 | (uint32_t)p[6] << 8 | p[7];
+        t.receivedNs = (int64_t)(receivedMs + 1) * 1000000;
+        t.waitUs = (uint32_t)(waitedMs * 1000);
     }
     void rtpSetUp(const char *name, uint32_t ssrc)
     {
@@ -277,6 +289,7 @@ struct EarpieceChannel {
     // The packet arrives, then the clock steps by ms.
     void send(const std::vector<uint8_t> &p, uint64_t ms)
     {
+        received(p, now / 1000, 0);
         media.network(0, 1, p, now);
         step(ms);
     }
@@ -300,6 +313,9 @@ struct EarpieceChannel {
     }
     phonetest::TempPhoneRoot root;
     simdsp::Media media;
+    // What the daemon noted of the packets' kernel receive times.
+    std::unique_ptr<RxTimes> times = std::make_unique<RxTimes>();
+    bool kernel = true;
     uint64_t now = 1000000;
 };
 
@@ -343,9 +359,11 @@ TEST(Playout, TheChannelPlaysAStreamWholeFromItsFirstPacket)
 // that sent nothing for a while (its numbers go on: a hold) is no loss;
 // packets numbered but never come are lost on the way; packets sent on
 // time that come together after their place were held: by the phone when
-// the host read nothing meanwhile or the DSP's tick came late, else on
-// the way.
-enum class Gap { Held, Lost, HeldByTheHost, HeldOnTheWay, LateTick };
+// the kernel received them on time and they waited in the host (or the
+// DSP's tick came late, or the board's loop did not run), on the way when
+// the kernel received them late. Without the kernel's times no place is
+// named.
+enum class Gap { Held, Lost, HeldInTheHost, HeldOnTheWay, LateTick, BoardHeld, NoKernelTimes };
 
 struct SilenceCase {
     const char *name;
@@ -363,6 +381,7 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
 {
     const SilenceCase &c = GetParam();
     EarpieceChannel ch;
+    ch.kernel = c.gap != Gap::NoKernelTimes;
     uint16_t seq = 0;
     uint32_t ts = 0;
     for (int k = 0; k < 20; k++, seq++, ts += kPacket)
@@ -372,18 +391,24 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
         seq = (uint16_t)(seq + c.skipSeq);
         ts += c.skipMs * 8;
     } else {
-        // The far end sends on time; its packets come together at the end.
+        // The far end sends on time; its packets come to the DSP together at
+        // the end, received by the kernel on time (held in the host) or
+        // together (held on the way).
+        const uint64_t start = ch.now / 1000;
         if (c.gap == Gap::LateTick) {
             ch.step(c.skipMs);
         } else {
             for (uint32_t ms = 10; ms <= c.skipMs; ms += 10) {
-                ch.media.hostIdle(c.gap == Gap::HeldByTheHost ? ms * 1000 : 0);
+                ch.media.boardStall(c.gap == Gap::BoardHeld ? ms * 1000 : 0);
                 ch.step(10);
             }
-            ch.media.hostIdle(0);
+            ch.media.boardStall(0);
         }
-        for (uint32_t ms = 0; ms < c.skipMs; ms += 20, seq++, ts += kPacket)
+        for (uint32_t ms = 0; ms < c.skipMs; ms += 20, seq++, ts += kPacket) {
+            const bool onTime = c.gap != Gap::HeldOnTheWay;
+            ch.received(ch.tone(seq, ts), onTime ? start + ms : ch.now / 1000, onTime ? c.skipMs - ms : 0);
             ch.media.network(0, 1, ch.tone(seq, ts), ch.now);
+        }
     }
     for (int k = 0; k < 20; k++, seq++, ts += kPacket)
         ch.send(ch.tone(seq, ts), 20);
@@ -396,15 +421,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SilenceCase{ "Held", Gap::Held, 0, 4680, "without voice: nothing came from the far end", "not heard" },
                       SilenceCase{ "Lost", Gap::Lost, 3, 60, "received voice not heard: 3 packets lost on the way",
                                    "nothing came" },
-                      SilenceCase{ "HeldByTheHost", Gap::HeldByTheHost, 0, 140,
-                                   "the phone's own stall, a late receive: the host read nothing for 140 ms while the "
-                                   "far end's packets were there",
-                                   "nothing came" },
+                      SilenceCase{ "HeldInTheHost", Gap::HeldInTheHost, 0, 140,
+                                   "the phone's own stall, a late receive: the far end's packets waited up to 140 ms "
+                                   "in the host after the kernel received them, and reached it at most 0 ms after "
+                                   "their place",
+                                   "on the way" },
                       SilenceCase{ "HeldOnTheWay", Gap::HeldOnTheWay, 0, 140,
-                                   "0 packets lost on the way, the rest late on the way", "own stall" },
+                                   "0 packets lost on the way, the rest late on the way: they reached the host up to "
+                                   "140 ms after their place and waited in it at most 0 ms",
+                                   "own stall" },
                       SilenceCase{ "LateTick", Gap::LateTick, 0, 140,
                                    "the phone's own stall, a late tick: the DSP's ticks came up to 130 ms late",
-                                   "nothing came" }),
+                                   "nothing came" },
+                      SilenceCase{ "BoardHeld", Gap::BoardHeld, 0, 140,
+                                   "without voice: the board's own stall: simboard did not run for 140 ms",
+                                   "phone's own" },
+                      SilenceCase{ "NoKernelTimes", Gap::NoKernelTimes, 0, 140,
+                                   "the rest late (no kernel receive times: where they were held is not known)",
+                                   "stall" }),
     [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace

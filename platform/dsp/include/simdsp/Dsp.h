@@ -153,7 +153,6 @@ private:
     void fillRx(Ring &r);
     bool rxSpaceFree(const Ring &r, uint32_t off, uint32_t len) const;
     // Receive slots the host has not taken yet.
-    uint32_t heldSlots(const Ring &r) const;
     void dispatch(std::vector<uint8_t> pkt, bool network);
     void deviceConfiguration(const std::vector<uint8_t> &pkt);
     void systemError(uint8_t code, uint8_t channel = 0);
@@ -163,9 +162,6 @@ private:
 
     Clock clock_;
     uint64_t lastUs_ = 0;
-    // Network slots held after the last step; when the host last took one.
-    uint32_t netHeld_ = 0;
-    uint64_t hostTookUs_ = 0;
     DspState state_ = DspState::Reset;
     uint64_t bootAtUs_ = 0;
     uint64_t nextSyncUs_ = 0;

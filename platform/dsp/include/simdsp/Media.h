@@ -12,11 +12,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "phonesys/RxTimes.h"
 #include "simdsp/Audio.h"
 #include "simdsp/Commands.h"
 #include "simdsp/Packet.h"
@@ -45,9 +47,13 @@ public:
     void network(int channel, int protocol, const std::vector<uint8_t> &payload, uint64_t nowUs = 0);
     // Runs the frames that are due at nowUs (board clock).
     void run(uint64_t nowUs);
-    // How long the host has left the DSP's network packets untaken: a host
-    // whose receive stalls reads none of them either.
-    void hostIdle(uint64_t us) { hostIdleUs_ = us; }
+    // How long the board's own loop did not run before this wake (simboard
+    // held or starved): the frames run now are late by it.
+    void boardStall(uint64_t us) { boardStallUs_ = us; }
+    // Where the daemon noted when each RTP packet reached the host and how
+    // long it waited there (the ring under the phone's root by default;
+    // nullptr: not known).
+    void setReceiveTimes(std::function<const RxTimes *()> f) { rxTimes_ = std::move(f); }
     // Packets made since the last call (events on the host ring, media on
     // the network ring).
     std::vector<Packet> takeOutput();
@@ -106,7 +112,8 @@ private:
     void trackGap(int ch, Channel &c, uint64_t heardNow);
     Timing timing_;
     uint64_t tickLateUs_ = 0;
-    uint64_t hostIdleUs_ = 0;
+    uint64_t boardStallUs_ = 0;
+    std::function<const RxTimes *()> rxTimes_ = RxTimesMap;
     std::deque<std::string> log_;
     std::vector<Packet> out_;
     std::string dir_;
