@@ -1652,9 +1652,12 @@ class Failures(RunCase):
 
     def assert_one_sentence(self, out, words, stopped=True):
         """The run's own lines: one sentence with words in it (and the stop
-        lines once each when stopped), no traceback, a non-zero status."""
+        lines once each when stopped, and its start's lines where it came
+        that far), no traceback, a non-zero status."""
         said = [line for line in out.splitlines() if line and not line.startswith(("before ", "after ", "status ",
-                                                                                  "locks "))]
+                                                                                  "locks ", "run: bootsplash started ",
+                                                                                  "run: simboard, deskui, phonecore"
+                                                                                  " and the PBX stand-in started "))]
         self.assertFalse(traceback_in(out), out)
         stops = ["run: stopping", "run: stopped"]
         told = [line for line in said if not line.startswith(tuple(stops))]
