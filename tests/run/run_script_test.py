@@ -832,6 +832,19 @@ class Folders(RunCase):
                                            text=True, env=dict(os.environ, PATH=env["PATH"]))
                     self.assertEqual(found.stdout.strip(), sox, found.stderr)
 
+    def test_a_program_added_as_a_row_is_checked_and_named(self):
+        # One row more in the programs' table, its program not in the build:
+        # the check of the build's programs reads the table, so it refuses.
+        body = ("from runphone import table\n"
+                "table.TABLE.append(table.Program('extra', 'extra/extra', 'the extra'))\n" + STARTED)
+        script = standin.write(os.path.join(self.folder(), "run"), SRC, body)
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.start(root, script=script), 60)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("RUN_BUILD=%s: its program extra/extra cannot be run: %s is missing;" % (
+            BUILD, os.path.join(BUILD, "extra")), out)
+        self.assertFalse(os.path.exists(root), out)
+
     def test_refuses_a_file(self):
         root = os.path.join(self.folder(), "root")
         with open(root, "w") as f:
