@@ -4,15 +4,13 @@ import os
 import shutil
 import stat
 
-from . import follow, locks, marked, procs, sudo, waiting
+from . import follow, locks, marked, procs, sudo, table, waiting
 from .errors import Failed, Refused
 from .output import quoted
 
 # The build's programs the phone runs, in the build folder (factorytest:
 # ./run --production).
-PROGRAMS = {"dspimage": "platform/dsp/dspimage", "simboard": "platform/board/simboard",
-            "bootsplash": "tools/bootsplash/bootsplash", "deskui": "deskui/app/deskui",
-            "phonecore": "phonecore/core/phonecore", "factorytest": "factorytest/factorytest"}
+PROGRAMS = table.built()
 # The host's programs it runs, each with the package that has it (Xvfb:
 # without a display).
 HOST_PROGRAMS = (("sox", "sox"), ("/usr/sbin/kamailio", "kamailio"),
@@ -105,7 +103,7 @@ class Build:
         host's (with RUN_BUILD nothing installs them)."""
         build = quoted(self.build)
         for name in PROGRAMS:
-            if name == "factorytest" and not production:
+            if table.row(name).production and not production:
                 continue
             path = self.program(name)
             why = unusable(path)

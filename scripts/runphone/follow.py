@@ -6,7 +6,7 @@ import re
 import signal
 import time
 
-from . import children, errors, lease, procs
+from . import children, errors, lease, procs, table
 
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
@@ -127,7 +127,7 @@ class Follower:
 
     def open(self):
         self.warnings = Warnings(self.say, self.path)
-        for name in ("simboard", "pbx", "bootsplash", "deskui", "phonecore"):
+        for name in table.followed():
             open(self.programs.log(name), "a").close()
         self.logs = [Log(os.path.join(self.logs_dir, n)) for n in sorted(os.listdir(self.logs_dir))
                      if n.endswith(".log")]

@@ -9,18 +9,16 @@ import secrets
 import shutil
 import time
 
-from . import lease, locks, marked, procs, queuekey, waiting
+from . import lease, locks, marked, procs, queuekey, table, waiting
 from .children import NEEDED_MB
 from .errors import Failed, Refused
 from .output import quoted
 
 MARK = ".made-by-run"
 LOCK = ".run.lock"
-# The Unix sockets the phone makes in its folder: the board's, its control
-# socket and the PBX stand-in's control socket; a socket's path holds at
+# The Unix sockets the phone makes in its folder; a socket's path holds at
 # most 107 bytes.
-BOARD_SOCKET = "tmp/simboard/devio.sock"
-SOCKETS = (BOARD_SOCKET, "tmp/simboard/control.sock", "pbx/kamailio.ctl")
+SOCKETS = table.sockets()
 SOCKET_PATH_MAX = 108
 
 

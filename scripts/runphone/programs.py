@@ -11,10 +11,7 @@ from . import follow, procs, queuekey
 from .children import full, last_line
 from .errors import Failed, write_file
 from .output import quoted
-from .place import BOARD_SOCKET, SOCKETS
-
-# What the board removes as it ends: its sockets and its pid file.
-BOARD_LEAVES = [path for path in SOCKETS if path.startswith("tmp/simboard/")] + ["tmp/simboard/simboard.pid"]
+from .table import row, started
 
 MAC1, MAC2 = "02:00:00:00:00:01", "02:00:00:00:00:02"
 QT_LEVELS = ("%{if-debug}Debug: %{endif}%{if-info}Info: %{endif}%{if-warning}Warning: %{endif}"
@@ -171,16 +168,28 @@ class Programs:
             quoted(self.place.folder), quoted(self.env["PHONE_TOOLS_DIR"]), quoted(program))
 
     def start_board(self):
-        folder = self.place.folder
-        return self.start("simboard", [self.program("simboard")],
-                          leaves=lambda pid: [os.path.join(folder, path) for path in BOARD_LEAVES])
+        return self.start_built("simboard")
+
+    def start_built(self, name, **kw):
+        """The build's program of that name, started with its log; as it
+        ends it removes its sockets and what else its row says."""
+        folder, p = self.place.folder, row(name)
+        leaves = p.sockets + p.leaves
+        if leaves:
+            kw["leaves"] = lambda pid: [os.path.join(folder, path) for path in leaves]
+        return self.start(name, [self.program(name)], **kw)
 
     def board_ready(self, proc):
-        sock = os.path.join(self.place.folder, BOARD_SOCKET)
-        if not self.children.wait_for(lambda: os.path.exists(sock), 10, [sock], proc, "simboard"):
-            raise Failed("run: simboard runs but did not make its socket %s within 10 s (%s): to see why, run it by"
+        self.ready("simboard", proc)
+
+    def ready(self, name, proc):
+        """The program of that name ready: its socket made within its time."""
+        p = row(name)
+        sock = os.path.join(self.place.folder, p.ready)
+        if not self.children.wait_for(lambda: os.path.exists(sock), p.within, [sock], proc, name):
+            raise Failed("run: %s runs but did not make its socket %s within %d s (%s): to see why, run it by"
                          " hand as ./run does, its output on the terminal (%s; Ctrl-C ends it)" % (
-                             sock, last_line(self.log("simboard")), self.by_hand(self.program("simboard"))))
+                             name, sock, p.within, last_line(self.log(name)), self.by_hand(self.program(name))))
 
     def start_pbx(self):
         pbx = os.path.join(self.src, "tests", "peers", "pbx", "pbx.py")
@@ -354,8 +363,8 @@ class Programs:
                          % last_line(self.log("deskui")))
         self.tones_made()
         self.start_phonecore()
-        self.say("run: simboard, deskui, phonecore and the PBX stand-in started in %s; their logs in %s (phonecore's"
-                 " debug log: kolven/ramdisk/debugLogFile); Ctrl-C stops" % (self.place.folder, self.place.logs))
+        self.say("run: %s started in %s; their logs in %s (phonecore's debug log: kolven/ramdisk/debugLogFile);"
+                 " Ctrl-C stops" % (started(), self.place.folder, self.place.logs))
 
     def start_phonecore(self, append=False):
         self.spawn([self.program("phonecore")], log=self.log("phonecore"),

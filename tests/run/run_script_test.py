@@ -841,6 +841,19 @@ class Folders(RunCase):
                                            text=True, env=dict(os.environ, PATH=env["PATH"]))
                     self.assertEqual(found.stdout.strip(), sox, found.stderr)
 
+    def test_a_program_added_as_a_row_is_checked_and_named(self):
+        # One row more in the programs' table, its program not in the build:
+        # the check of the build's programs reads the table, so it refuses.
+        body = ("from runphone import table\n"
+                "table.TABLE.append(table.Program('extra', 'extra/extra', 'the extra'))\n" + STARTED)
+        script = standin.write(os.path.join(self.folder(), "run"), SRC, body)
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.start(root, script=script), 60)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("RUN_BUILD=%s: its program extra/extra cannot be run: %s is missing;" % (
+            BUILD, os.path.join(BUILD, "extra")), out)
+        self.assertFalse(os.path.exists(root), out)
+
     def test_refuses_a_file(self):
         root = os.path.join(self.folder(), "root")
         with open(root, "w") as f:
@@ -1658,9 +1671,12 @@ class Failures(RunCase):
 
     def assert_one_sentence(self, out, words, stopped=True):
         """The run's own lines: one sentence with words in it (and the stop
-        lines once each when stopped), no traceback, a non-zero status."""
+        lines once each when stopped, and its start's lines where it came
+        that far), no traceback, a non-zero status."""
         said = [line for line in out.splitlines() if line and not line.startswith(("before ", "after ", "status ",
-                                                                                  "locks "))]
+                                                                                  "locks ", "run: bootsplash started ",
+                                                                                  "run: simboard, deskui, phonecore"
+                                                                                  " and the PBX stand-in started "))]
         self.assertFalse(traceback_in(out), out)
         stops = ["run: stopping", "run: stopped"]
         told = [line for line in said if not line.startswith(tuple(stops))]
