@@ -115,6 +115,9 @@ STOP_SIGNALS = ("SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT")
 # call of no path after one in its step cannot be aimed at by its count.
 WAITS = {"select", "pselect6", "poll", "ppoll", "epoll_wait", "epoll_pwait", "wait4", "waitid", "rt_sigtimedwait",
          "clock_nanosleep", "nanosleep"}
+# What the watcher does to each process a killed run left: whether one is
+# left for it the load decides (each had its death signal).
+ENDING = WAITS | {"pidfd_open", "pidfd_send_signal", "kill"}
 # The kinds of call a wait's loop makes (its logs and watches read, its
 # children polled, signalled and reaped): after a wait the Nth of them moves.
 LOOPED = WAITS | {"read", "write", "close", "openat", "newfstatat", "fstat", "statx", "ioctl", "getdents64",
@@ -351,12 +354,15 @@ def read_calls(trace, own=()):
                 base = since.get(step, collections.Counter()) if who == "run" and step != IMPORTS else {}
                 key = kind if call.path is None else (kind, call.path)
                 call.n = counts[key] - base.get(key, 0)
+                settled = step not in waited or (call.n == 1 and (call.path is not None or kind not in LOOPED))
                 if who == "run":
-                    call.aimable = step == IMPORTS or (step in STEP_NAMES and (step not in waited or (
-                        call.n == 1 and (call.path is not None or kind not in LOOPED))))
+                    call.aimable = step == IMPORTS or (step in STEP_NAMES and settled)
                 elif who == WATCHER:
+                    # (what it ends is what is left, which the load decides:
+                    # only the first of each)
                     call.aimable = (step == IMPORTS and call.path is not None) or (
-                        step == WATCHER and step not in waited and (call.path is not None or kind not in early))
+                        step == WATCHER and call.n == 1 and (call.path is not None or kind not in early) and
+                        kind not in ENDING)
                 if step == IMPORTS:
                     early.add(kind)
                 call.aimable = call.aimable and not own_file
@@ -369,9 +375,8 @@ def read_calls(trace, own=()):
                 found.append(call)
     # A call is aimed at by its count in its step: before the step's first
     # wait, or the first of its path or of a kind no wait's loop makes (the
-    # supervisor); or by its count from the start, before the wait after
-    # its read of the run's pipe, where its imports made none of its kind
-    # if it has no path (the watcher).
+    # supervisor); or as the first of its path, or of a kind its imports
+    # did not make, after its read of the run's pipe (the watcher).
     # A child traced from the start of its step also sees the supervisor's
     # calls of its kind counted: aimed at only where the supervisor makes
     # none of that kind from that step on.

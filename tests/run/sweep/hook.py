@@ -13,8 +13,9 @@ child sees them):
   SWEEP_WATCHER  the watcher's strace options
   SWEEP_END      "kill": the run is killed (SIGKILL) where it follows
                  its logs; "follow": stopped (SIGTERM) there; else stopped
-                 once the phone has registered again after a reboot (with
-                 --production, once the factory station has started)"""
+                 once the phone has registered again after a reboot, or a
+                 program stopped by itself (with --production, once the
+                 factory station has started)"""
 import importlib
 import json
 import os
@@ -136,6 +137,15 @@ def main(supervisor, run):
         else:
             own(lambda: os.kill(me, ending))
     follow.Follower.open, follow.Follower.registered = followed, again
+    reported = follow.Follower.report_stopped
+
+    def stopped(self):
+        # A program that stopped by itself (the phone will not register
+        # again): the end now.
+        reported(self)
+        if any(child.reported for child in self.programs.children.programs):
+            own(lambda: os.kill(me, ending))
+    follow.Follower.report_stopped = stopped
     station = programs.Programs.start_station
 
     def started(self):
