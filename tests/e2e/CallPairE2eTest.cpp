@@ -107,7 +107,7 @@ TEST_F(CallPairTest, AFloodBeforeTheAnswerIsNeverHeard)
     EXPECT_GT(loud, 100u) << "baresip's tone heard";
     EXPECT_EQ(heardStranger, 0u) << "blocks of the speaker with the stranger's tone\n" << dspLog;
     EXPECT_FALSE(Has(dspLog, "a new source")) << dspLog;
-    EXPECT_TRUE(Has(Log(), "RTP from 127.0.0.9:")) << "the phone says it dropped the flood";
+    EXPECT_TRUE(Has(Log(), " of other sources dropped")) << "the phone says it dropped the flood";
 }
 
 // A call that fails before its ACK closes its pair as it ends: phonecore
