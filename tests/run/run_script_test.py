@@ -2530,7 +2530,11 @@ class Sweep(RunCase):
     UNTOLD = [
         # A call on a descriptor (a pipe, /dev/null, a log being read), in
         # ./run or a child before its program runs: no file, no purpose.
-        r"run: a system call: ",
+        r"run: a system call(: | \()",
+        # A child's start failing on a descriptor: the program, not the file.
+        r"run: the start of \S+: ",
+        # Its own code unreadable: its folder, not the module's file.
+        r"run: \./run could not load its code ",
         # The host's lock folder and the address lock: the error without
         # its advice.
         r"run: refused: cannot (make the lock folder|hold the address lock) ",
@@ -2539,6 +2543,7 @@ class Sweep(RunCase):
         # The package list or a program that cannot be read told as missing.
         r"run: refused: \S+/deps\.txt is missing or unreadable",
         r"run: the build made no \S+ that this user can run \(\S+ cannot be read ",
+        r"run: the build's \S+ cannot be run \(\S+ cannot be read ",
         # A child's set-up refused (setsid) told as a folder it cannot write.
         r"run: a file in \S+: Operation not permitted: this user cannot write",
     ]

@@ -265,6 +265,8 @@ def aim_of(kind, args):
     files and address kept."""
     head = re.sub(r"\s*/\*.*?\*/", "", RESULT.split(args)[0])
     address = re.findall(r'inet_addr\("[\d.]+"\)', head)
+    # (a string strace cut short is what came back, as any other)
+    head = re.sub(r'(?<!\\)"\.\.\.', '"', head)
     head = QUOTED.sub(lambda m: '"%s"' % m.group(1) if m.group(1).startswith("/") else '#', head)
     while True:
         bare = re.sub(r"\{[^{}]*\}|\[[^\[\]]*\]", "#", head)
@@ -467,10 +469,15 @@ def met(fault, trace):
                 hits.append((line, who, step, kind, args))
     if not hits:
         return "(no call met)", "it met no call"
+    # The fault reaches every process it traces (a child importing the
+    # same module meets it too): it holds if it met the call it names.
+    for line, who, step, kind, args in hits:
+        if (who, aim_of(kind, args)) == (c.who, aim_of(c.kind, c.args)) and not (
+                who == "run" and c.step != IMPORTS and step != c.step):
+            return line, None
     line, who, step, kind, args = hits[0]
-    if (who, aim_of(kind, args)) != (c.who, aim_of(c.kind, c.args)) or (who == "run" and c.step != IMPORTS and step != c.step):
-        return line, "it met another call than %s (%s) in %s" % (aim_of(c.kind, c.args), c.who, c.step)
-    return line, None
+    return line, "it met another call, %s (%s) in %s, than %s (%s) in %s" % (
+        aim_of(kind, args), who, step, aim_of(c.kind, c.args), c.who, c.step)
 
 
 def one(tools, n, fault, args=()):
@@ -484,8 +491,15 @@ def one(tools, n, fault, args=()):
                SWEEP_STEPS=json.dumps([[f.__qualname__, f.__module__, f.__qualname__] for f in STEPS]),
                SWEEP_END=fault.end, SETTLE=ROOT + "/.run.lock" if fault.end == "kill" else "",
                PATH="%s:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin" % STANDINS, **fault.env(trace))
+    # A home of the sweep's own (Qt keeps its caches there), outside the
+    # folders each run's listing judges.
+    home = os.path.join(tools.folder, "home")
+    os.makedirs(home, exist_ok=True)
     if tools.user is not None:
-        env["HOME"] = pwd.getpwuid(tools.user).pw_dir
+        os.chown(home, tools.user, -1)
+    env["HOME"] = home
+    for name in ("XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
+        env.pop(name, None)
     env[mark.split("=")[0]] = mark.split("=")[1]
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "RUN_BUILD", "RUN_ADDRESS", "RUN_ADDRESS_"):
         env.pop(name, None)

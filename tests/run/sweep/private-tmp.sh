@@ -8,16 +8,18 @@
 # folder's mode ("locks MODE") and, with QUEUES set, the message queues
 # left ("queue KEY"); with SETTLE, the listing waits until the lock file it
 # names is let go (a killed run's watcher ends what it left meanwhile).
+# (mount -n: the host may be read-only here, /run too; libmount's record of
+# these mounts is not needed)
 exec unshare -m -i ${SWEEP_TOOLS:+-n} --propagation private sh -c '
-[ -z "$SWEEP_TOOLS" ] || { ip link set lo up && mount --bind "$SWEEP_TOOLS" /var/tmp; } || exit 99
-mount -t tmpfs ${SIZE:+-o size=$SIZE} tmpfs /tmp || exit 99
+[ -z "$SWEEP_TOOLS" ] || { ip link set lo up && mount -n --bind "$SWEEP_TOOLS" /var/tmp; } || exit 99
+mount -n -t tmpfs ${SIZE:+-o size=$SIZE} tmpfs /tmp || exit 99
 hidden=/nonexistent
 if [ -n "$SWEEP_TOOLS" ]; then
-    mkdir -p "$SWEEP_TOOLS" && mount --move /var/tmp "$SWEEP_TOOLS" || exit 99
+    mkdir -p "$SWEEP_TOOLS" && mount -n --move /var/tmp "$SWEEP_TOOLS" || exit 99
     hidden="$SWEEP_TOOLS"
     while [ "$(dirname "$hidden")" != /tmp ] && [ "$(dirname "$hidden")" != / ]; do hidden=$(dirname "$hidden"); done
 fi
-mount -t tmpfs tmpfs /var/tmp || exit 99
+mount -n -t tmpfs tmpfs /var/tmp || exit 99
 mkdir -m 700 /tmp/xdg && export XDG_RUNTIME_DIR=/tmp/xdg
 [ -z "$RUN_AS" ] || chown "$RUN_AS" /tmp/xdg
 eval "$SETUP"
