@@ -38,9 +38,10 @@ TEST_F(Station, EachSpeechPathLoopsItsMicrophoneBack)
         run(300);
         const double stopped = Seconds(audio + r.out);
         run(500);
-        if (Seconds(audio + r.out) > stopped + 0.1)
+        if (Seconds(audio + r.out) > stopped + 0.1) {
             EXPECT_FALSE(HasPeak(Peaks(audio + r.out, Seconds(audio + r.out) - 0.4, 0.3), r.hz))
                 << r.out << " after the stop";
+        }
     }
 }
 

@@ -59,7 +59,7 @@ ScreenshotSignal *ScreenshotSignal::install(QObject *owner, const QString &name,
 }
 
 ScreenshotSignal::ScreenshotSignal(QObject *owner, const QString &path, std::function<QImage()> grab, When when)
-    : QObject(owner), target(path), grab(std::move(grab)), when(when)
+    : QObject(owner), when(when), target(path), grab(std::move(grab))
 {
     notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &ScreenshotSignal::onSignal);

@@ -233,8 +233,9 @@ TEST_F(Voice, HoldLeavesNoHoleInTheSequenceAndReportsCarryAReceptionBlock)
     std::istringstream seqs(Shell("tshark -r " + pcap + " " + d + "-Y rtp -T fields -e rtp.seq", false));
     long prev = -1, n = 0, s;
     while (seqs >> s) {
-        if (prev >= 0)
+        if (prev >= 0) {
             EXPECT_EQ(s, (prev + 1) & 0xFFFF) << "packet " << n;
+        }
         prev = s;
         n++;
     }

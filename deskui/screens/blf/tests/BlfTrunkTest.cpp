@@ -136,8 +136,9 @@ TEST_F(BlfTrunkWindow, PortTypesFollowTheServerType)
         clearAlert();
         trunk->slotSaveButtonClicked();
         EXPECT_TRUE(trunk->isVisible());
-        if (c.serverType == 10)
+        if (c.serverType == 10) {
             EXPECT_EQ(alert(), "");  // no port type: refused without a message
+        }
         host->closeWindow(true);
     }
     EXPECT_EQ(saved, 4);  // all but type 10
