@@ -66,7 +66,7 @@ struct Call {
     std::string name;
     std::string number;
     int numberType = 0;
-    std::string code;
+    std::string code = {};
     int trunkPort = 0;
     int portRange = 0;
     int numberIndex = 0;
