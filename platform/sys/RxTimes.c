@@ -19,7 +19,9 @@ static RxTimes *Map(int writable)
     int fd = open(path, writable ? O_RDWR | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC, 0644);
     if (fd < 0)
         return NULL;
-    if ((writable && ftruncate(fd, (off_t)sizeof(RxTimes)) != 0) ||
+    // The writer's blocks taken now: a mapped page with none behind it on a
+    // full disk would end the daemon with SIGBUS at its first note.
+    if ((writable && posix_fallocate(fd, 0, (off_t)sizeof(RxTimes)) != 0) ||
         (!writable && lseek(fd, 0, SEEK_END) < (off_t)sizeof(RxTimes))) {
         close(fd);
         return NULL;
