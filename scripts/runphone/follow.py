@@ -6,7 +6,7 @@ import re
 import signal
 import time
 
-from . import children, errors, lease, procs, table
+from . import endings, errors, lease, procs, table
 
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
@@ -233,7 +233,7 @@ class Follower:
             if child.reported or procs.ended(child.proc) is None:
                 continue
             child.reported = True
-            if not children.log_tells(child.proc.returncode):
+            if not endings.log_tells(child.proc.returncode):
                 self.say("run: %s stopped (%s; its log: %s)" % (child.name, child.how(), child.log))
                 continue
             lines = []

@@ -6,6 +6,7 @@ import signal
 import time
 
 from . import lease, locks, queuekey, waiting
+from .retry import retried
 
 MARK_VAR = "PHONE_RUN_MARK"
 # The package installation of a run carries the run's mark in this one
@@ -76,19 +77,6 @@ def end_marked(mark, grace=3.0, exclude=(), wake=None, hurried=lambda: False, te
         finally:
             for fd in fds:
                 waiting.let_go(fd)
-
-
-def retried(do, failed, /, *args, **kw):
-    """do(*args, **kw), tried once more after an OSError: its result, or
-    False with the second try's error added to failed (a retry that holds
-    tells nothing)."""
-    for attempt in range(2):
-        try:
-            return do(*args, **kw)
-        except OSError as e:
-            if attempt:
-                failed.append(e)
-    return False
 
 
 def installing(info):

@@ -8,7 +8,7 @@ import re
 import socket
 
 from . import follow, procs, queuekey
-from .children import full, last_line
+from .endings import full, last_line
 from .errors import Failed, write_file
 from .output import quoted
 from .table import row, started
