@@ -83,25 +83,21 @@ def processes_of(root, typed=None):
     entries = {("PHONE_ROOT=" + root).encode(), ("PHONE_ROOT=" + root + "2").encode(), ("RUN_ROOT=" + root).encode()}
     typed_entry = ("RUN_ROOT=" + typed).encode() if typed else None
     found = []
-    for name in os.listdir("/proc"):
-        if not name.isdigit() or int(name) == os.getpid():
-            continue
+    for pid, environ in marked.environments():
         try:
-            with open("/proc/%s/cmdline" % name, "rb") as f:
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
                 cmdline = f.read()
-            with open("/proc/%s/environ" % name, "rb") as f:
-                environ = set(f.read().split(b"\0"))
         except OSError:
             continue
         ours = root.encode() in cmdline or bool(entries & environ)
         # A folder typed relative names root only from where it was typed.
         if not ours and typed_entry in environ:
             try:
-                ours = os.path.normpath(os.path.join(os.readlink("/proc/%s/cwd" % name), typed)) == root
+                ours = os.path.normpath(os.path.join(os.readlink("/proc/%d/cwd" % pid), typed)) == root
             except OSError:
                 continue
         if ours:
-            found.append((int(name), cmdline.replace(b"\0", b" ").decode(errors="replace").strip()))
+            found.append((pid, cmdline.replace(b"\0", b" ").decode(errors="replace").strip()))
     return found
 
 
@@ -2050,6 +2046,46 @@ class Bounds(RunCase):
                 self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in .*\n$")
                 with open(pid) as f:
                     self.assertFalse(running(int(f.read())), out)
+
+    def test_the_test_scripts_wait_for_processes_woken_by_their_end(self):
+        # scripts/proc-tree.sh's wait, with its scans counted and sleep a
+        # trap: a process that ends while it waits wakes it at once (one scan
+        # more); one that runs on is waited for until the bound, with no scan
+        # between. Never a pause on a timer, never a scan in a loop.
+        script = r'''
+. "$1/scripts/proc-tree.sh"
+eval "$(declare -f proc_scan | sed 1s/proc_scan/proc_scan_counted/)"
+scans=0 fifo=$2
+proc_scan() { scans=$((scans + 1)); proc_scan_counted; [ "$scans" != 1 ] || [ -z "$fifo" ] || echo end >"$fifo"; }
+sleep() { echo "a pause on a timer: sleep $*"; }
+if [ -n "$2" ]; then
+    command sh -c 'read -r x <"$0"' "$2" &
+else
+    command sleep 600 &
+fi
+pid=$!
+declare -A waited=()
+PROC_START=()
+until [ -n "${PROC_START[$pid]:-}" ]; do proc_scan_counted; done
+waited[$pid]=${PROC_START[$pid]}
+proc_wait_ended waited "$3"
+echo "status $? scans $scans"
+kill $pid 2>/dev/null
+'''
+        # (how it ends, whether a fifo ends it, the bound in tenths, what it
+        # says: a scan in the bound's last instant may be over it)
+        cases = [("ended while it waits", True, "600", "status 0 scans 2"),
+                 ("running on past the bound", False, "10", "status 1 scans [12]")]
+        for what, ends, tenths, said in cases:
+            with self.subTest(what):
+                fifo = ""
+                if ends:
+                    fifo = os.path.join(self.folder(), "end")
+                    os.mkfifo(fifo)
+                done = subprocess.run(["bash", "-c", script, "bash", SRC, fifo, tenths], capture_output=True,
+                                      text=True, timeout=120)
+                self.assertRegex(done.stdout, "^%s$" % said)
+                self.assertEqual(done.stderr, "")
 
     def test_the_stops_bounds_on_a_stepped_clock(self):
         # A program that ignores SIGTERM, ended as the stop ends the phone's
