@@ -136,11 +136,10 @@ class Children:
             os.close(fd)
         return b"".join(out).decode(errors="replace")
 
-    def wait_for(self, check, seconds, paths, proc=None, name=None, every=None):
+    def wait_for(self, check, seconds, paths, proc=None, name=None):
         """Waits until check holds, woken as the files of paths change (or
-        the folders to hold them are made), as a child ends (SIGCHLD) and
-        every so many seconds when given (for what no file shows); False
-        once seconds passed, or once proc ended when it has no name.
+        the folders to hold them are made) and as a child ends (SIGCHLD);
+        False once seconds passed, or once proc ended when it has no name.
         A named proc, or one of the programs, that ends meanwhile stops
         ./run with a sentence naming it."""
         until = time.monotonic() + seconds
@@ -159,8 +158,7 @@ class Children:
                         raise Failed(ended(child.name, child.proc, child.log))
                 if time.monotonic() > until:
                     return check()
-                left = until - time.monotonic()
-                loop.wait(left if every is None else min(left, every))
+                loop.wait(until - time.monotonic())
 
     def log_of(self, proc):
         return self.logs.get(proc.pid)

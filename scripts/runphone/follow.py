@@ -225,7 +225,7 @@ class Follower:
         self.streaming = False
         self.waiting = True
         self.late = time.monotonic() + REGISTER_BOUND
-        self.programs.start_phonecore(append=True)
+        self.programs.start_built("phonecore", append=True)
 
     def report_stopped(self):
         """A program that stopped by itself, with its last lines; once."""

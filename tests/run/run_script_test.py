@@ -22,6 +22,7 @@ import tempfile
 import termios
 import threading
 import time
+import types
 import unittest
 from unittest import mock
 
@@ -849,6 +850,32 @@ class Folders(RunCase):
         self.assertIn("RUN_BUILD=%s: its program extra/extra cannot be run: %s is missing;" % (
             BUILD, os.path.join(BUILD, "extra")), out)
         self.assertFalse(os.path.exists(root), out)
+
+    def test_a_program_added_as_a_row_is_started_and_waited_for_in_its_step(self):
+        # One row more, before the board in the board's step: ./run starts
+        # it as one of the phone's programs, with its log (its end is told by
+        # its name), and waits for the socket the row names within the
+        # row's time, before the board's.
+        folder = self.folder()
+        extra = os.path.join(folder, "extra")
+        # (what it does, what ./run says)
+        cases = [("ends at once", "exit 3\n", r"^run: extra ended as it started \(status 3; "),
+                 ("never makes its socket", "exec sleep 600\n",
+                  r"^run: extra runs but did not make its socket .*/tmp/extra\.sock within 1 s ")]
+        for what, does, said in cases:
+            with self.subTest(what):
+                with open(extra, "w") as f:
+                    f.write("#!/bin/sh\n" + does)
+                os.chmod(extra, 0o755)
+                body = ("from runphone import table\n"
+                        "table.TABLE.insert(1, table.Program('extra', %r, 'the extra', sockets=('tmp/extra.sock',),"
+                        " ready='tmp/extra.sock', within=1, starts='board'))\n" % extra + STARTED)
+                script = standin.write(os.path.join(self.folder(), "run"), SRC, body)
+                root = os.path.join(self.folder(), "root")
+                rc, out = self.finish(self.start(root, script=script), 120)
+                self.assertEqual(rc, 1, out)
+                self.assertRegex(out, re.compile(said, re.M))
+                self.assertTrue(os.path.exists(os.path.join(root, "logs", "extra.log")), out)
 
     def test_refuses_a_file(self):
         root = os.path.join(self.folder(), "root")
@@ -2268,10 +2295,11 @@ kill $pid 2>/dev/null
 
     def test_the_starts_waits_wake_on_their_event(self):
         # Never on a timer: the one wait is given no timer shorter than the
-        # bound (60 s), and none runs out, while the file comes (in a folder
-        # made meanwhile, a line written, moved into place) or the child
-        # ends (SIGCHLD).
-        from runphone import children, errors
+        # bound (60 s; the GUI's 10 s), and none runs out, while the file
+        # comes (in a folder made meanwhile, a line written, moved into
+        # place, the GUI's queue made before its line) or the child ends
+        # (SIGCHLD).
+        from runphone import children, errors, programs, table
 
         class Timed(waiting.Wakeup):
             # The event is set off from the first wait, so it always comes
@@ -2304,10 +2332,21 @@ kill $pid 2>/dev/null
         def written(path):
             with open(path, "a") as f:
                 f.write("ready\n")
+        def gui(path):
+            # As deskui starts: its files kept, its queue made, then its log's line.
+            root = os.path.dirname(os.path.dirname(path))
+            for kept in table.KEPT:
+                os.makedirs(os.path.dirname(os.path.join(root, kept)), exist_ok=True)
+                open(os.path.join(root, kept), "w").close()
+            qid = ctypes.CDLL(None, use_errno=True).msgget(ctypes.c_int(queuekey.ftok(root, 3641)), 0o1600)
+            self.addCleanup(queuekey.remove_queue, queuekey.ftok(root, 3641))
+            self.assertGreaterEqual(qid, 0)
+            written(path)
         # (what, the file, how it comes, whether it came)
         cases = [("a socket in a folder made meanwhile", "tmp/board/devio.sock", bind, os.path.exists),
                  ("a file moved into place", "pbx.json", moved, os.path.exists),
                  ("a line written", "tools.log", written, lambda path: "ready" in text_of(path)),
+                 ("the GUI's files and queue", "logs/deskui.log", gui, None),
                  ("a named child's end", "never", None, None)]
         def told(fifo):
             with open(fifo, "w") as f:
@@ -2321,7 +2360,18 @@ kill $pid 2>/dev/null
                 path = os.path.join(self.folder(), name)
                 if name == "tools.log":
                     open(path, "w").close()
-                if come is None:
+                if came is None and come is not None:
+                    # The GUI's readiness as ./run waits for it (its row's).
+                    root = os.path.dirname(os.path.dirname(path))
+                    os.makedirs(os.path.dirname(path))
+                    open(path, "w").close()
+                    place = types.SimpleNamespace(folder=root, key=queuekey.ftok(root, 3641))
+                    starter = types.SimpleNamespace(place=place, children=kids, log=lambda _: path)
+                    proc = kids.spawn(["sleep", "600"], name="deskui")
+                    self.addCleanup(lambda: proc.kill() or proc.wait())
+                    timer = wakeup.event = threading.Timer(0.2, come, [path])
+                    programs.Programs.queue_ready(starter, table.row("deskui"), proc)
+                elif come is None:
                     # The child ends when told to, never before the wait.
                     fifo = os.path.join(self.folder(), "end")
                     os.mkfifo(fifo)
@@ -2334,7 +2384,7 @@ kill $pid 2>/dev/null
                     self.assertTrue(kids.wait_for(lambda: came(path), 60, [path]))
                 timer.join()
                 self.assertNotEqual(wakeup.timers, [])
-                self.assertEqual(([t for t in wakeup.timers if t is not None and t < 30], wakeup.ran_out), ([], []),
+                self.assertEqual(([t for t in wakeup.timers if t is not None and t < 5], wakeup.ran_out), ([], []),
                                  "a wait on a timer")
 
 
@@ -3040,10 +3090,10 @@ class WholeRun(WholeRunCase):
     def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")
         # Without XDG_RUNTIME_DIR: Qt's runtime folder is made in the run's
-        # folder, none in TMPDIR. Its timers stretched: the station's lines
-        # wake it.
-        tmp = self.folder("run-tmp-")
-        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"], env={"TMPDIR": tmp},
+        # folder, none in TMPDIR; the station's QML cache too, none in the
+        # home. Its timers stretched: the station's lines wake it.
+        tmp, home = self.folder("run-tmp-"), self.folder("run-home-")
+        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"], env={"TMPDIR": tmp, "HOME": home},
                          script=self.stretched())
         out = run.out
         started = out.wait(r"^run: factorytest in .*; screenshot: kill -USR1 (\d+) writes (.*?)\); its and simboard's",
@@ -3061,6 +3111,8 @@ class WholeRun(WholeRunCase):
         done = subprocess.run(["bash", "-c", panel.group(1)], cwd=self.folder(), capture_output=True, text=True,
                               timeout=30)
         self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr)
+        self.interrupt(run, root)
+        self.assertEqual([os.path.join(top, name) for top, dirs, files in os.walk(home) for name in dirs + files], [])
 
 
 class OneFolder(WholeRunCase):
