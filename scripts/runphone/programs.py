@@ -14,6 +14,9 @@ from .output import quoted
 from .table import row, started, starting
 
 MAC1, MAC2 = "02:00:00:00:00:01", "02:00:00:00:00:02"
+# Seconds sox has for the tones once the phone's GUI is ready (the stop
+# ends one that hangs with the rest).
+TONES_WITHIN = 30
 QT_LEVELS = ("%{if-debug}Debug: %{endif}%{if-info}Info: %{endif}%{if-warning}Warning: %{endif}"
              "%{if-critical}Critical: %{endif}%{if-fatal}Fatal: %{endif}")
 BARESIP_CONFIG = """poll_method		poll
@@ -160,9 +163,13 @@ class Programs:
                     str(hz), "vol", "0.3"], log=log, keep=lambda proc: self.tones.append((proc, path)))
 
     def tones_made(self):
-        """The tones made, or a sentence for the one sox could not make."""
+        """The tones made, or a sentence for the one sox could not make
+        (within TONES_WITHIN)."""
         for proc, path in self.tones:
-            rc = self.children.wakeup.wait_proc(proc)
+            rc = self.children.wakeup.wait_proc(proc, TONES_WITHIN)
+            if rc is None:
+                raise Failed("run: sox did not make %s within %d s (%s)" % (
+                    path, TONES_WITHIN, last_line(self.children.log_of(proc))))
             if rc != 0:
                 raise Failed("run: sox could not make %s (status %d; %s)" % (
                     path, rc, last_line(self.children.log_of(proc))))

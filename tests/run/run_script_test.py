@@ -2154,6 +2154,38 @@ kill $pid 2>/dev/null
                     (told, "run: waiting for simboard (pid %d) to end (killed after 10 s; Ctrl-C kills it now)"
                      % proc.pid)])
 
+    def test_a_tone_sox_never_makes_is_told_at_its_bound_on_a_stepped_clock(self):
+        # sox hangs: the start waits for its tone until the bound, on a
+        # stepped clock (a wait with nothing to wake it moves the clock to
+        # its end), and says so; a wait with no bound fails the case.
+        from runphone import children, errors, programs
+        clock = [0.0]
+        proc = subprocess.Popen(["sleep", "600"])
+        self.addCleanup(lambda: proc.kill() or proc.wait())
+
+        class Stepped(waiting.Wakeup):
+            def wait(self, fds=(), timeout=None):
+                if timeout is None:
+                    raise AssertionError("a wait for sox with no bound")
+                ready = select.select(list(fds), [], [], 0)[0]
+                if not ready:
+                    clock[0] += timeout
+                return ready
+        wakeup = Stepped(stopstate.StopState())
+        self.addCleanup(wakeup.close)
+        kids = children.Children(dict(os.environ), lambda *_: None, wakeup)
+        log = os.path.join(self.folder(), "sox-tone440.wav.log")
+        with open(log, "w") as f:
+            f.write("sox: working\n")
+        kids.logs[proc.pid] = log
+        starter = types.SimpleNamespace(tones=[(proc, "tone440.wav")], children=kids)
+        with mock.patch.object(waiting, "time", mock.Mock(monotonic=lambda: clock[0])):
+            with self.assertRaises(errors.Failed) as failed:
+                programs.Programs.tones_made(starter)
+        self.assertEqual(clock[0], programs.TONES_WITHIN)
+        self.assertRegex(str(failed.exception), r"^run: sox did not make tone440\.wav within 30 s \(its log's last"
+                                                r" line: sox: working; see ")
+
     def test_a_stop_that_lands_inside_a_childs_poll_leaves_its_end_seen(self):
         # The stop signal comes as Popen.poll took its lock, or once waitpid
         # reaped the child, while ./run follows the installation: the stop's
