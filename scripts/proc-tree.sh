@@ -49,18 +49,37 @@ proc_running() {
     done
 }
 
+# Waits until one of the processes given ends, or $1 seconds pass: woken by
+# the kernel (a pidfd of each), true at once when one is gone already.
+proc_wait_one() {
+    /usr/bin/python3 -I -S -c '
+import os, select, sys
+fds = []
+for pid in sys.argv[2:]:
+    try:
+        fds.append(os.pidfd_open(int(pid)))
+    except ProcessLookupError:
+        sys.exit(0)
+select.select(fds, [], [], float(sys.argv[1]))
+' "$@"
+}
+
 # Waits up to $2 tenths of a second until no process of the array named $1
 # runs; what those processes start meanwhile is added to it. False when
 # some still run.
 proc_wait_ended() {
     local -n procs=$1
-    local tenths=$2 t
-    for ((t = 0; ; t++)); do
+    local until left
+    local -a running
+    until=$(( ${EPOCHREALTIME//[!0-9]/} / 100000 + $2 ))
+    while :; do
         proc_scan
         proc_add_below "$1" "${!procs[@]}"
-        [ -n "$(proc_running "$1")" ] || return 0
-        [ "$t" -lt "$tenths" ] || return 1
-        sleep 0.1
+        running=($(proc_running "$1"))
+        [ ${#running[@]} -gt 0 ] || return 0
+        left=$(( until - ${EPOCHREALTIME//[!0-9]/} / 100000 ))
+        [ "$left" -gt 0 ] || return 1
+        proc_wait_one "$((left / 10)).$((left % 10))" "${running[@]}"
     done
 }
 

@@ -6,7 +6,7 @@ import re
 import signal
 import time
 
-from . import children, errors, lease, procs, table
+from . import endings, errors, lease, procs, table
 
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
@@ -225,7 +225,7 @@ class Follower:
         self.streaming = False
         self.waiting = True
         self.late = time.monotonic() + REGISTER_BOUND
-        self.programs.start_phonecore(append=True)
+        self.programs.start_built("phonecore", append=True)
 
     def report_stopped(self):
         """A program that stopped by itself, with its last lines; once."""
@@ -233,7 +233,7 @@ class Follower:
             if child.reported or procs.ended(child.proc) is None:
                 continue
             child.reported = True
-            if not children.log_tells(child.proc.returncode):
+            if not endings.log_tells(child.proc.returncode):
                 self.say("run: %s stopped (%s; its log: %s)" % (child.name, child.how(), child.log))
                 continue
             lines = []

@@ -13,6 +13,7 @@ import pwd
 import time
 
 from . import waiting
+from .retry import retried
 
 
 class LockError(Exception):
@@ -151,15 +152,14 @@ class LockFile:
 def remove(path):
     """Removes a file this run made (gone already is no matter), trying
     once more should it fail; then the error is raised."""
-    for again in (False, True):
-        try:
-            os.unlink(path)
-            return
-        except FileNotFoundError:
-            return
-        except OSError:
-            if again:
-                raise
+    retried(unlink, None, path)
+
+
+def unlink(path):
+    try:
+        os.unlink(path)
+    except FileNotFoundError:
+        pass
 
 
 def read_info(path, errors=False):

@@ -6,6 +6,7 @@ import signal
 import time
 
 from . import lease, locks, queuekey, waiting
+from .retry import retried
 
 MARK_VAR = "PHONE_RUN_MARK"
 # The package installation of a run carries the run's mark in this one
@@ -13,22 +14,25 @@ MARK_VAR = "PHONE_RUN_MARK"
 INSTALL_VAR = "PHONE_RUN_INSTALL"
 
 
-def marked(mark, exclude=(), var=MARK_VAR):
-    """The pids of the processes that carry the mark (not this one, nor
-    those excluded)."""
-    entry = ("\0%s=%s\0" % (var, mark)).encode()
-    found = []
+def environments(exclude=()):
+    """(pid, the entries of its environment as a set of bytes) of each
+    process this one may read (not this one, nor those excluded)."""
     for name in os.listdir("/proc"):
         if not name.isdigit() or int(name) == os.getpid() or int(name) in exclude:
             continue
         try:
             with open("/proc/%s/environ" % name, "rb") as f:
-                env = b"\0" + f.read() + b"\0"
+                entries = set(f.read().split(b"\0"))
         except OSError:
             continue
-        if entry in env:
-            found.append(int(name))
-    return found
+        yield int(name), entries
+
+
+def marked(mark, exclude=(), var=MARK_VAR):
+    """The pids of the processes that carry the mark (not this one, nor
+    those excluded)."""
+    entry = ("%s=%s" % (var, mark)).encode()
+    return [pid for pid, entries in environments(exclude) if entry in entries]
 
 
 def end_marked(mark, grace=3.0, exclude=(), wake=None, hurried=lambda: False, tell=None, given_up=5.0):
@@ -76,19 +80,6 @@ def end_marked(mark, grace=3.0, exclude=(), wake=None, hurried=lambda: False, te
         finally:
             for fd in fds:
                 waiting.let_go(fd)
-
-
-def retried(do, failed, /, *args, **kw):
-    """do(*args, **kw), tried once more after an OSError: its result, or
-    False with the second try's error added to failed (a retry that holds
-    tells nothing)."""
-    for attempt in range(2):
-        try:
-            return do(*args, **kw)
-        except OSError as e:
-            if attempt:
-                failed.append(e)
-    return False
 
 
 def installing(info):

@@ -10,9 +10,10 @@ import shutil
 import time
 
 from . import lease, locks, marked, procs, queuekey, table, waiting
-from .children import NEEDED_MB
+from .endings import NEEDED_MB
 from .errors import Failed, Refused
 from .output import quoted
+from .retry import retried
 
 MARK = ".made-by-run"
 LOCK = ".run.lock"
@@ -477,7 +478,7 @@ class Place:
                 failed.append(e)
         if self.key is not None:
             # (tried once more: what it leaves stays for good)
-            marked.retried(queuekey.remove_queue, failed, self.key, errors=True)
+            retried(queuekey.remove_queue, failed, self.key, errors=True)
             step(queuekey.release_queue_key, self.key, self.key_fd)
         self.state("stopped", best_effort=True)
         if self.address_lock is not None:

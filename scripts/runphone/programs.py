@@ -8,12 +8,15 @@ import re
 import socket
 
 from . import follow, procs, queuekey
-from .children import full, last_line
+from .endings import full, last_line
 from .errors import Failed, write_file
 from .output import quoted
-from .table import row, started
+from .table import row, started, starting
 
 MAC1, MAC2 = "02:00:00:00:00:01", "02:00:00:00:00:02"
+# Seconds sox has for the tones once the phone's GUI is ready (the stop
+# ends one that hangs with the rest).
+TONES_WITHIN = 30
 QT_LEVELS = ("%{if-debug}Debug: %{endif}%{if-info}Info: %{endif}%{if-warning}Warning: %{endif}"
              "%{if-critical}Critical: %{endif}%{if-fatal}Fatal: %{endif}")
 BARESIP_CONFIG = """poll_method		poll
@@ -87,7 +90,8 @@ class Programs:
         # The board and the PBX stand-in start side by side.
         board = self.start_board()
         pbx = self.start_pbx()
-        self.board_ready(board)
+        for p, proc in board:
+            self.ready(p, proc)
         # The run-mode file as a phone leaves the factory with it: the bound
         # phone (1); ./run --production stores production (3).
         write_file(os.path.join(self.place.folder, "kolven", "config", "Firmware.cnfg"),
@@ -138,6 +142,11 @@ class Programs:
             os.makedirs(runtime, 0o700)
             os.chmod(runtime, 0o700)
             self.env["XDG_RUNTIME_DIR"] = runtime
+        # What Qt keeps between starts (the QML disk cache, fontconfig's) in
+        # the run's folder too: nothing of the run's in the person's home.
+        cache = os.path.join(root, "tmp", "cache")
+        os.makedirs(cache, 0o700)
+        self.env["XDG_CACHE_HOME"] = cache
 
     def make_tones(self):
         """The microphones of the phone's speech paths (a 1 kHz sine) and
@@ -154,9 +163,13 @@ class Programs:
                     str(hz), "vol", "0.3"], log=log, keep=lambda proc: self.tones.append((proc, path)))
 
     def tones_made(self):
-        """The tones made, or a sentence for the one sox could not make."""
+        """The tones made, or a sentence for the one sox could not make
+        (within TONES_WITHIN)."""
         for proc, path in self.tones:
-            rc = self.children.wakeup.wait_proc(proc)
+            rc = self.children.wakeup.wait_proc(proc, TONES_WITHIN)
+            if rc is None:
+                raise Failed("run: sox did not make %s within %d s (%s)" % (
+                    path, TONES_WITHIN, last_line(self.children.log_of(proc))))
             if rc != 0:
                 raise Failed("run: sox could not make %s (status %d; %s)" % (
                     path, rc, last_line(self.children.log_of(proc))))
@@ -168,7 +181,23 @@ class Programs:
             quoted(self.place.folder), quoted(self.env["PHONE_TOOLS_DIR"]), quoted(program))
 
     def start_board(self):
-        return self.start_built("simboard")
+        """The board's step started, its readiness waited for later."""
+        return self.start_step("board", ready=False)
+
+    def start_step(self, step, ready=True):
+        """The table's programs of a step started in their order (each once
+        the one before it is ready, unless not ready): [(row, process)]."""
+        started = []
+        for p in starting(step):
+            if p.tones:
+                self.tones_made()
+            proc = self.start_built(p.name, usr1_blocked=p.screenshot)
+            if p.screenshot:
+                self.deskui = proc
+            if ready:
+                self.ready(p, proc)
+            started.append((p, proc))
+        return started
 
     def start_built(self, name, **kw):
         """The build's program of that name, started with its log; as it
@@ -179,12 +208,15 @@ class Programs:
             kw["leaves"] = lambda pid: [os.path.join(folder, path) for path in leaves]
         return self.start(name, [self.program(name)], **kw)
 
-    def board_ready(self, proc):
-        self.ready("simboard", proc)
-
-    def ready(self, name, proc):
-        """The program of that name ready: its socket made within its time."""
-        p = row(name)
+    def ready(self, p, proc):
+        """The program of row p ready: its socket made, or the GUI's queue
+        and its files, within its time."""
+        name = p.name
+        if p.queue is not None:
+            self.queue_ready(p, proc)
+            return
+        if p.ready is None:
+            return
         sock = os.path.join(self.place.folder, p.ready)
         if not self.children.wait_for(lambda: os.path.exists(sock), p.within, [sock], proc, name):
             raise Failed("run: %s runs but did not make its socket %s within %d s (%s): to see why, run it by"
@@ -347,25 +379,20 @@ class Programs:
         return self.spawn([self.program("factorytest")],
                           log=self.log("factorytest"), append=True, name="factorytest", usr1_blocked=True, env=env)
 
+    def queue_ready(self, p, proc):
+        """The GUI of row p ready: its files (p.queue) and the GUI's queue
+        made. The kernel tells no queue's making: the line the GUI logs
+        once it made it wakes the wait."""
+        name = p.name
+        kept = [os.path.join(self.place.folder, path) for path in p.queue]
+        if not self.children.wait_for(lambda: all(os.path.exists(path) for path in kept) and queuekey.queue_id(
+                self.place.key) is not None, p.within, kept + [self.log(name)], proc, name):
+            raise Failed("run: %s runs but has not made its device settings and message queue within %d s (%s)"
+                         % (name, p.within, last_line(self.log(name))))
+
     def start_phone(self):
         self.ensure_display()
-        # SIGUSR1 (the screenshot) waits until its handler is in place.
-        self.deskui = self.start("deskui", [self.program("deskui")], usr1_blocked=True)
-        # phonecore reads the device settings deskui keeps once, at its
-        # start: let deskui write them first.
-        # It attaches to the GUI's queue at its start, else tries again
-        # seconds later: once deskui has made it.
-        cfg = os.path.join(self.place.folder, "kolven", "config", "BoundSipPhone")
-        kept = [os.path.join(cfg, n + ".cnfg") for n in ("volume", "ringer", "display", "accessories")]
-        if not self.children.wait_for(lambda: all(os.path.exists(path) for path in kept) and queuekey.queue_id(
-                self.place.key) is not None, 10, kept + [self.log("deskui")], self.deskui, "deskui", every=0.05):
-            raise Failed("run: deskui runs but has not made its device settings and message queue within 10 s (%s)"
-                         % last_line(self.log("deskui")))
+        self.start_step("phone")
         self.tones_made()
-        self.start_phonecore()
         self.say("run: %s started in %s; their logs in %s (phonecore's debug log: kolven/ramdisk/debugLogFile);"
                  " Ctrl-C stops" % (started(), self.place.folder, self.place.logs))
-
-    def start_phonecore(self, append=False):
-        self.spawn([self.program("phonecore")], log=self.log("phonecore"),
-                   append=append, name="phonecore")

@@ -41,7 +41,8 @@ import traceback
 
 from . import follow, guide, locks, marked, procs, queuekey, waiting
 from .build import Build
-from .children import NEEDED_MB, Children
+from .children import Children
+from .endings import NEEDED_MB
 from .errors import Called, Failed, Refused, Stop
 from .output import Output
 from .place import LOCK, Place

@@ -13,6 +13,7 @@ import sys
 
 sys.path[0] = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 from runphone import locks, marked  # noqa: E402
+from runphone.retry import retried  # noqa: E402
 
 
 def main():
@@ -32,7 +33,7 @@ def main():
     if said == b"done":
         return
     failed = []
-    info = marked.retried(locks.read_info, failed, lock_file, errors=True)
+    info = retried(locks.read_info, failed, lock_file, errors=True)
     if info:
         marked.end_run(info, holder=True, failed=failed)
     if failed:

@@ -22,6 +22,7 @@ import tempfile
 import termios
 import threading
 import time
+import types
 import unittest
 from unittest import mock
 
@@ -83,25 +84,21 @@ def processes_of(root, typed=None):
     entries = {("PHONE_ROOT=" + root).encode(), ("PHONE_ROOT=" + root + "2").encode(), ("RUN_ROOT=" + root).encode()}
     typed_entry = ("RUN_ROOT=" + typed).encode() if typed else None
     found = []
-    for name in os.listdir("/proc"):
-        if not name.isdigit() or int(name) == os.getpid():
-            continue
+    for pid, environ in marked.environments():
         try:
-            with open("/proc/%s/cmdline" % name, "rb") as f:
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
                 cmdline = f.read()
-            with open("/proc/%s/environ" % name, "rb") as f:
-                environ = set(f.read().split(b"\0"))
         except OSError:
             continue
         ours = root.encode() in cmdline or bool(entries & environ)
         # A folder typed relative names root only from where it was typed.
         if not ours and typed_entry in environ:
             try:
-                ours = os.path.normpath(os.path.join(os.readlink("/proc/%s/cwd" % name), typed)) == root
+                ours = os.path.normpath(os.path.join(os.readlink("/proc/%d/cwd" % pid), typed)) == root
             except OSError:
                 continue
         if ours:
-            found.append((int(name), cmdline.replace(b"\0", b" ").decode(errors="replace").strip()))
+            found.append((pid, cmdline.replace(b"\0", b" ").decode(errors="replace").strip()))
     return found
 
 
@@ -853,6 +850,32 @@ class Folders(RunCase):
         self.assertIn("RUN_BUILD=%s: its program extra/extra cannot be run: %s is missing;" % (
             BUILD, os.path.join(BUILD, "extra")), out)
         self.assertFalse(os.path.exists(root), out)
+
+    def test_a_program_added_as_a_row_is_started_and_waited_for_in_its_step(self):
+        # One row more, before the board in the board's step: ./run starts
+        # it as one of the phone's programs, with its log (its end is told by
+        # its name), and waits for the socket the row names within the
+        # row's time, before the board's.
+        folder = self.folder()
+        extra = os.path.join(folder, "extra")
+        # (what it does, what ./run says)
+        cases = [("ends at once", "exit 3\n", r"^run: extra ended as it started \(status 3; "),
+                 ("never makes its socket", "exec sleep 600\n",
+                  r"^run: extra runs but did not make its socket .*/tmp/extra\.sock within 1 s ")]
+        for what, does, said in cases:
+            with self.subTest(what):
+                with open(extra, "w") as f:
+                    f.write("#!/bin/sh\n" + does)
+                os.chmod(extra, 0o755)
+                body = ("from runphone import table\n"
+                        "table.TABLE.insert(1, table.Program('extra', %r, 'the extra', sockets=('tmp/extra.sock',),"
+                        " ready='tmp/extra.sock', within=1, starts='board'))\n" % extra + STARTED)
+                script = standin.write(os.path.join(self.folder(), "run"), SRC, body)
+                root = os.path.join(self.folder(), "root")
+                rc, out = self.finish(self.start(root, script=script), 120)
+                self.assertEqual(rc, 1, out)
+                self.assertRegex(out, re.compile(said, re.M))
+                self.assertTrue(os.path.exists(os.path.join(root, "logs", "extra.log")), out)
 
     def test_refuses_a_file(self):
         root = os.path.join(self.folder(), "root")
@@ -2051,6 +2074,46 @@ class Bounds(RunCase):
                 with open(pid) as f:
                     self.assertFalse(running(int(f.read())), out)
 
+    def test_the_test_scripts_wait_for_processes_woken_by_their_end(self):
+        # scripts/proc-tree.sh's wait, with its scans counted and sleep a
+        # trap: a process that ends while it waits wakes it at once (one scan
+        # more); one that runs on is waited for until the bound, with no scan
+        # between. Never a pause on a timer, never a scan in a loop.
+        script = r'''
+. "$1/scripts/proc-tree.sh"
+eval "$(declare -f proc_scan | sed 1s/proc_scan/proc_scan_counted/)"
+scans=0 fifo=$2
+proc_scan() { scans=$((scans + 1)); proc_scan_counted; [ "$scans" != 1 ] || [ -z "$fifo" ] || echo end >"$fifo"; }
+sleep() { echo "a pause on a timer: sleep $*"; }
+if [ -n "$2" ]; then
+    command sh -c 'read -r x <"$0"' "$2" &
+else
+    command sleep 600 &
+fi
+pid=$!
+declare -A waited=()
+PROC_START=()
+until [ -n "${PROC_START[$pid]:-}" ]; do proc_scan_counted; done
+waited[$pid]=${PROC_START[$pid]}
+proc_wait_ended waited "$3"
+echo "status $? scans $scans"
+kill $pid 2>/dev/null
+'''
+        # (how it ends, whether a fifo ends it, the bound in tenths, what it
+        # says: a scan in the bound's last instant may be over it)
+        cases = [("ended while it waits", True, "600", "status 0 scans 2"),
+                 ("running on past the bound", False, "10", "status 1 scans [12]")]
+        for what, ends, tenths, said in cases:
+            with self.subTest(what):
+                fifo = ""
+                if ends:
+                    fifo = os.path.join(self.folder(), "end")
+                    os.mkfifo(fifo)
+                done = subprocess.run(["bash", "-c", script, "bash", SRC, fifo, tenths], capture_output=True,
+                                      text=True, timeout=120)
+                self.assertRegex(done.stdout, "^%s$" % said)
+                self.assertEqual(done.stderr, "")
+
     def test_the_stops_bounds_on_a_stepped_clock(self):
         # A program that ignores SIGTERM, ended as the stop ends the phone's
         # programs, on a stepped clock: a wait with nothing to wake it moves
@@ -2090,6 +2153,38 @@ class Bounds(RunCase):
                 self.assertEqual(said, [] if told is None else [
                     (told, "run: waiting for simboard (pid %d) to end (killed after 10 s; Ctrl-C kills it now)"
                      % proc.pid)])
+
+    def test_a_tone_sox_never_makes_is_told_at_its_bound_on_a_stepped_clock(self):
+        # sox hangs: the start waits for its tone until the bound, on a
+        # stepped clock (a wait with nothing to wake it moves the clock to
+        # its end), and says so; a wait with no bound fails the case.
+        from runphone import children, errors, programs
+        clock = [0.0]
+        proc = subprocess.Popen(["sleep", "600"])
+        self.addCleanup(lambda: proc.kill() or proc.wait())
+
+        class Stepped(waiting.Wakeup):
+            def wait(self, fds=(), timeout=None):
+                if timeout is None:
+                    raise AssertionError("a wait for sox with no bound")
+                ready = select.select(list(fds), [], [], 0)[0]
+                if not ready:
+                    clock[0] += timeout
+                return ready
+        wakeup = Stepped(stopstate.StopState())
+        self.addCleanup(wakeup.close)
+        kids = children.Children(dict(os.environ), lambda *_: None, wakeup)
+        log = os.path.join(self.folder(), "sox-tone440.wav.log")
+        with open(log, "w") as f:
+            f.write("sox: working\n")
+        kids.logs[proc.pid] = log
+        starter = types.SimpleNamespace(tones=[(proc, "tone440.wav")], children=kids)
+        with mock.patch.object(waiting, "time", mock.Mock(monotonic=lambda: clock[0])):
+            with self.assertRaises(errors.Failed) as failed:
+                programs.Programs.tones_made(starter)
+        self.assertEqual(clock[0], programs.TONES_WITHIN)
+        self.assertRegex(str(failed.exception), r"^run: sox did not make tone440\.wav within 30 s \(its log's last"
+                                                r" line: sox: working; see ")
 
     def test_a_stop_that_lands_inside_a_childs_poll_leaves_its_end_seen(self):
         # The stop signal comes as Popen.poll took its lock, or once waitpid
@@ -2232,10 +2327,11 @@ class Bounds(RunCase):
 
     def test_the_starts_waits_wake_on_their_event(self):
         # Never on a timer: the one wait is given no timer shorter than the
-        # bound (60 s), and none runs out, while the file comes (in a folder
-        # made meanwhile, a line written, moved into place) or the child
-        # ends (SIGCHLD).
-        from runphone import children, errors
+        # bound (60 s; the GUI's 10 s), and none runs out, while the file
+        # comes (in a folder made meanwhile, a line written, moved into
+        # place, the GUI's queue made before its line) or the child ends
+        # (SIGCHLD).
+        from runphone import children, errors, programs, table
 
         class Timed(waiting.Wakeup):
             # The event is set off from the first wait, so it always comes
@@ -2268,10 +2364,21 @@ class Bounds(RunCase):
         def written(path):
             with open(path, "a") as f:
                 f.write("ready\n")
+        def gui(path):
+            # As deskui starts: its files kept, its queue made, then its log's line.
+            root = os.path.dirname(os.path.dirname(path))
+            for kept in table.KEPT:
+                os.makedirs(os.path.dirname(os.path.join(root, kept)), exist_ok=True)
+                open(os.path.join(root, kept), "w").close()
+            qid = ctypes.CDLL(None, use_errno=True).msgget(ctypes.c_int(queuekey.ftok(root, 3641)), 0o1600)
+            self.addCleanup(queuekey.remove_queue, queuekey.ftok(root, 3641))
+            self.assertGreaterEqual(qid, 0)
+            written(path)
         # (what, the file, how it comes, whether it came)
         cases = [("a socket in a folder made meanwhile", "tmp/board/devio.sock", bind, os.path.exists),
                  ("a file moved into place", "pbx.json", moved, os.path.exists),
                  ("a line written", "tools.log", written, lambda path: "ready" in text_of(path)),
+                 ("the GUI's files and queue", "logs/deskui.log", gui, None),
                  ("a named child's end", "never", None, None)]
         def told(fifo):
             with open(fifo, "w") as f:
@@ -2285,7 +2392,18 @@ class Bounds(RunCase):
                 path = os.path.join(self.folder(), name)
                 if name == "tools.log":
                     open(path, "w").close()
-                if come is None:
+                if came is None and come is not None:
+                    # The GUI's readiness as ./run waits for it (its row's).
+                    root = os.path.dirname(os.path.dirname(path))
+                    os.makedirs(os.path.dirname(path))
+                    open(path, "w").close()
+                    place = types.SimpleNamespace(folder=root, key=queuekey.ftok(root, 3641))
+                    starter = types.SimpleNamespace(place=place, children=kids, log=lambda _: path)
+                    proc = kids.spawn(["sleep", "600"], name="deskui")
+                    self.addCleanup(lambda: proc.kill() or proc.wait())
+                    timer = wakeup.event = threading.Timer(0.2, come, [path])
+                    programs.Programs.queue_ready(starter, table.row("deskui"), proc)
+                elif come is None:
                     # The child ends when told to, never before the wait.
                     fifo = os.path.join(self.folder(), "end")
                     os.mkfifo(fifo)
@@ -2298,7 +2416,7 @@ class Bounds(RunCase):
                     self.assertTrue(kids.wait_for(lambda: came(path), 60, [path]))
                 timer.join()
                 self.assertNotEqual(wakeup.timers, [])
-                self.assertEqual(([t for t in wakeup.timers if t is not None and t < 30], wakeup.ran_out), ([], []),
+                self.assertEqual(([t for t in wakeup.timers if t is not None and t < 5], wakeup.ran_out), ([], []),
                                  "a wait on a timer")
 
 
@@ -3004,10 +3122,10 @@ class WholeRun(WholeRunCase):
     def test_production_shows_the_stations_warnings_and_pastes_its_front_panel(self):
         root = os.path.join(self.folder("run test "), "run root")
         # Without XDG_RUNTIME_DIR: Qt's runtime folder is made in the run's
-        # folder, none in TMPDIR. Its timers stretched: the station's lines
-        # wake it.
-        tmp = self.folder("run-tmp-")
-        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"], env={"TMPDIR": tmp},
+        # folder, none in TMPDIR; the station's QML cache too, none in the
+        # home. Its timers stretched: the station's lines wake it.
+        tmp, home = self.folder("run-tmp-"), self.folder("run-home-")
+        run = self.start(root, "--production", unset=["XDG_RUNTIME_DIR"], env={"TMPDIR": tmp, "HOME": home},
                          script=self.stretched())
         out = run.out
         started = out.wait(r"^run: factorytest in .*; screenshot: kill -USR1 (\d+) writes (.*?)\); its and simboard's",
@@ -3025,6 +3143,8 @@ class WholeRun(WholeRunCase):
         done = subprocess.run(["bash", "-c", panel.group(1)], cwd=self.folder(), capture_output=True, text=True,
                               timeout=30)
         self.assertEqual((done.returncode, done.stdout.strip()), (0, "ok"), done.stderr)
+        self.interrupt(run, root)
+        self.assertEqual([os.path.join(top, name) for top, dirs, files in os.walk(home) for name in dirs + files], [])
 
 
 class OneFolder(WholeRunCase):

@@ -102,6 +102,27 @@ class Wrapper(unittest.TestCase):
                 self.assertTrue(os.path.exists(os.path.join(folder, "term.%d" % pids["ends"])),
                                 "the process that ends on SIGTERM was killed without one")
 
+    def test_the_wrapper_waits_for_what_is_left_woken_by_its_end(self):
+        # Through the grace of one that ignores SIGTERM the wrapper sleeps,
+        # woken as each process ends (a scan every 10 ms woke it some 100-200
+        # times): its voluntary context switches from the SIGTERM (the one
+        # that ends on it says so) to its own end (not reaped yet) are a few.
+        def switches():
+            with open("/proc/%d/status" % wrapper.pid) as f:
+                return int(re.search(r"^voluntary_ctxt_switches:\s*(\d+)$", f.read(), re.M).group(1))
+        folder = self.folder()
+        wrapper = self.start(folder, "0")
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "started")), 30),
+                        "the test's program did not start its two processes")
+        pids = self.pids(folder)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "term.%d" % pids["ends"])), 30))
+        before = switches()
+        os.waitid(os.P_PID, wrapper.pid, os.WEXITED | os.WNOWAIT)
+        woken = switches() - before
+        self.assertEqual(wrapper.wait(), 0)
+        self.assertFalse(running(pids["stays"]))
+        self.assertLess(woken, 20, "the wrapper woke %d times as it waited for what the test left" % woken)
+
     def test_the_wrapper_killed_outright_its_keeper_ends_what_the_test_started(self):
         folder = self.folder()
         wrapper = self.start(folder)

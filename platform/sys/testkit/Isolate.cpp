@@ -13,6 +13,7 @@
 // docs/test-isolation.md tells the whole of it.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -41,6 +43,8 @@ namespace {
 const char kMarkVar[] = "PHONE_TEST_RUN";
 // What a process left at the test's end has to end after its SIGTERM.
 const int kGraceMs = 2000;
+// And after its SIGKILL (a process stuck in the kernel cannot be helped).
+const int kKilledMs = 10000;
 
 // The keeper (below): not one of the test's processes.
 pid_t keeper = -1;
@@ -140,32 +144,53 @@ void Signal(const std::set<pid_t> &pids, int sig)
         kill(pid, sig);
 }
 
+long long NowMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// What is left once one of left ends or ms pass, woken by the kernel (a
+// pidfd of each; at once when one is gone already; where a pidfd cannot be
+// had for another reason, after 10 ms at most). What ended is reaped.
+std::set<pid_t> AfterOneEnds(const std::set<pid_t> &left, long long ms, const std::string &mark, bool tree)
+{
+    std::vector<pollfd> fds;
+    for (const pid_t pid : left) {
+        const int fd = (int)syscall(SYS_pidfd_open, pid, 0);
+        if (fd >= 0)
+            fds.push_back({ fd, POLLIN, 0 });
+        else
+            ms = errno == ESRCH ? 0 : std::min(ms, 10LL);
+    }
+    poll(fds.data(), fds.size(), (int)std::max(ms, 0LL));
+    for (const pollfd &p : fds)
+        close(p.fd);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    return Left(mark, tree);
+}
+
 // Ends what is left: SIGTERM (and SIGCONT for a stopped one) and up to
 // grace_ms for it to end, then SIGKILL until nothing is left (bounded: a
-// process stuck in the kernel cannot be helped).
+// process stuck in the kernel cannot be helped). Each wait is woken as one
+// of them ends.
 void EndLeft(const std::string &mark, bool tree, int grace_ms)
 {
     std::set<pid_t> left = Left(mark, tree);
     if (grace_ms > 0 && !left.empty()) {
         Signal(left, SIGTERM);
         Signal(left, SIGCONT);
-        timespec now {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long long end = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + grace_ms;
-        while (!left.empty() && now.tv_sec * 1000LL + now.tv_nsec / 1000000 < end) {
-            usleep(10000);
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            while (waitpid(-1, nullptr, WNOHANG) > 0) {
-            }
-            left = Left(mark, tree);
-        }
+        const long long end = NowMs() + grace_ms;
+        while (!left.empty() && NowMs() < end)
+            left = AfterOneEnds(left, end - NowMs(), mark, tree);
     }
-    for (int round = 0; round < 1000 && !left.empty(); round++) {
+    const long long end = NowMs() + kKilledMs;
+    while (!left.empty() && NowMs() < end) {
+        // (again each turn: what one of them started meanwhile)
         Signal(left, SIGKILL);
-        usleep(10000);
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
-        left = Left(mark, tree);
+        left = AfterOneEnds(left, end - NowMs(), mark, tree);
     }
 }
 
