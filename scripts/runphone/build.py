@@ -1,10 +1,11 @@
 """What the phone needs before it starts: the missing packages installed,
 its programs built."""
+import errno
 import os
 import shutil
 import stat
 
-from . import follow, locks, marked, procs, sudo, table, waiting
+from . import errors, follow, locks, marked, procs, sudo, table, waiting
 from .errors import Failed, Refused
 from .output import quoted
 
@@ -34,7 +35,8 @@ def unusable(path):
             folder = os.path.dirname(p)
             return "this user cannot enter the folder %s" % told(folder, os.stat(folder))
         except OSError as e:
-            return "%s cannot be read (%s)" % (p, e.strerror)
+            # (a disk's error, or a shortage: told as itself with its way out)
+            raise errors.named(e, p) from None
         if n < len(parts) and not stat.S_ISDIR(st.st_mode):
             return "%s is not a folder" % p
     if stat.S_ISDIR(st.st_mode):
@@ -86,12 +88,28 @@ class Build:
         self.installer = None  # the package installation under way
 
     def check_deps(self):
-        """deps.txt, the packages the phone needs, is there to read."""
+        """deps.txt, the packages the phone needs, is a file there to read."""
         path = os.path.join(self.src, "deps.txt")
-        if not os.path.isfile(path) or not os.access(path, os.R_OK):
-            raise Refused("run: refused: %s is missing or unreadable: ./run installs the packages it names, so it"
-                          " starts nothing: restore it (%s), or give RUN_BUILD a built folder to run as it is"
-                          % (path, quoted("git", "-C", self.src, "checkout", "--", "deps.txt")))
+        restore = "restore it (%s), or give RUN_BUILD a built folder to run as it is" % quoted(
+            "git", "-C", self.src, "checkout", "--", "deps.txt")
+        why = None
+        try:
+            fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+            try:
+                if not stat.S_ISREG(os.fstat(fd).st_mode):
+                    why = "is not a file"
+            finally:
+                os.close(fd)
+        except FileNotFoundError:
+            why = "is missing"
+        except OSError as e:
+            way = errors.SHORT_OF.get(e.errno) or ("give this user read access to it, or " + restore if e.errno in (
+                errno.EACCES, errno.EPERM) else restore)
+            raise Refused("run: refused: %s cannot be read (%s): ./run installs the packages it names, so it starts"
+                          " nothing: %s" % (path, e.strerror, way)) from None
+        if why:
+            raise Refused("run: refused: %s %s: ./run installs the packages it names, so it starts nothing: %s"
+                          % (path, why, restore))
 
     def program(self, name):
         return os.path.join(self.build, PROGRAMS[name])

@@ -12,7 +12,7 @@ import os
 import pwd
 import time
 
-from . import waiting
+from . import errors, waiting
 
 
 class LockError(Exception):
@@ -25,9 +25,13 @@ class LockError(Exception):
 
 
 def failed(text, error):
-    """The LockError of an OSError: text, then why."""
+    """The LockError of an OSError: text, the file it names (when text
+    does not), then why and the way out of a shortage."""
     full = error.errno in (errno.ENOSPC, errno.EDQUOT)
-    return LockError("%s: %s%s" % (text, error.strerror, ": the file system there is full" if full else ""), full)
+    path = getattr(error, "filename", None)
+    return LockError("%s%s: %s%s%s" % (text, " (%s)" % path if path and str(path) not in text else "", error.strerror,
+                                      ": the file system there is full" if full else "", errors.short_of(error)),
+                     full)
 
 
 def start_time(pid, running=False):
@@ -110,15 +114,21 @@ class LockFile:
 
     def __init__(self, path):
         self.path = path
-        self.fd = open_lock(path)
+        try:
+            self.fd = open_lock(path)
+        except OSError as e:
+            raise errors.named(e, path) from None
 
     def take(self):
-        while True:
-            held = held_by_other(self.fd, self.path)
-            if held is not None:
-                return not held
-            os.close(self.fd)
-            self.fd = open_lock(self.path)
+        try:
+            while True:
+                held = held_by_other(self.fd, self.path)
+                if held is not None:
+                    return not held
+                os.close(self.fd)
+                self.fd = open_lock(self.path)
+        except OSError as e:
+            raise errors.named(e, self.path) from None
 
     @property
     def writable(self):

@@ -43,11 +43,36 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, **kw)
     has kept it: the stop knows it from the moment it exists."""
     first = child_setup(deathsig, mask)
     with blocked():
-        with errors.doing("the start of " + os.path.basename(str(argv[0])), ""):
+        with errors.doing("the start of " + os.path.basename(str(argv[0])), set_up(kw)):
             proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
         if record is not None:
             record(proc)
     return proc
+
+
+def set_up(kw):
+    """A child's set-up as Popen's arguments (kw) give it: its input,
+    output and the descriptors it keeps, and its session."""
+    def name(f):
+        if f == subprocess.DEVNULL:
+            return os.devnull
+        if f in (subprocess.PIPE, None):
+            return "a pipe to ./run" if f == subprocess.PIPE else "./run's own"
+        if not isinstance(f, int):
+            return getattr(f, "name", "a file")
+        try:
+            return os.readlink("/proc/self/fd/%d" % f)
+        except OSError:
+            return "descriptor %d" % f
+    said = ["its input from %s" % name(kw.get("stdin"))]
+    if kw.get("stderr") == subprocess.STDOUT:
+        said.append("its output and errors to %s" % name(kw.get("stdout")))
+    else:
+        said += ["its output to %s" % name(kw.get("stdout")), "its errors to %s" % name(kw.get("stderr"))]
+    said += ["keeping %s open" % name(fd) for fd in kw.get("pass_fds", ())]
+    if kw.get("start_new_session"):
+        said.append("in a session of its own")
+    return ", ".join(said)
 
 
 def ended(proc):

@@ -167,7 +167,7 @@ class Inotify:
 
     def close(self):
         if self.fd is not None:
-            os.close(self.fd)
+            let_go(self.fd)
             self.fd = None
 
 

@@ -288,6 +288,7 @@ class Call:
         paths = [p for p in paths_in(args) if not p.startswith("/proc/") and not re.search(r"\d{5}|[0-9a-f]{8}", os.path.basename(p))]
         self.path = paths[0] if paths else None
         self.n, self.aimable = 0, True
+        self.start = None  # the child's start it is made in (hook.START), in ./run
 
     def shape(self):
         return shape_of(self.kind, self.args)
@@ -324,8 +325,9 @@ def read_calls(trace, own=()):
         step = forked.get(pid, CHILDREN)
         counts = collections.Counter()  # by kind, and by (kind, path)
         since = {}                       # a step's counts as strace attaches at its start
-        waited = set()                   # the steps a wait came in
+        waited = set()                   # the steps (and starts) a wait came in
         early = set()                    # the kinds of its imports
+        start, starts = None, collections.Counter()  # the child's start under way, the starts of the step
         with open(os.path.join(trace, name), errors="replace") as f:
             for line in f:
                 match = CALL.match(line)
@@ -347,16 +349,28 @@ def read_calls(trace, own=()):
                     reached.add(step)
                     if step not in since:
                         since[step] = counts.copy()
+                    starts.clear()
+                    continue
+                if kind == "getxattr" and hook.START in args:
+                    start = args.split(hook.START, 1)[1].split('"', 1)[0] or None
+                    if start:
+                        starts[start] += 1
+                        start = "%s#%d" % (start, starts[start])
+                        since.setdefault((step, start), counts.copy())
                     continue
                 call = Call(who, pid, kind, args.rstrip("\n"), step)
+                call.start = start if who == "run" and step != IMPORTS else None
                 own_file = call.path is not None and call.path.startswith(tuple(own))
                 counts[kind] += 1
                 for path in set(paths_in(args)):
                     counts[(kind, path)] += 1
-                base = since.get(step, collections.Counter()) if who == "run" and step != IMPORTS else {}
+                # (counted from the start of its step, or of the child's
+                # start it is made in)
+                anchor = (step, call.start) if call.start else step
+                base = since.get(anchor, collections.Counter()) if who == "run" and step != IMPORTS else {}
                 key = kind if call.path is None else (kind, call.path)
                 call.n = counts[key] - base.get(key, 0)
-                settled = step not in waited or (call.n == 1 and (call.path is not None or kind not in LOOPED))
+                settled = anchor not in waited or (call.n == 1 and (call.path is not None or kind not in LOOPED))
                 if who == "run":
                     call.aimable = step == IMPORTS or (step in STEP_NAMES and settled)
                 elif who == WATCHER:
@@ -369,7 +383,7 @@ def read_calls(trace, own=()):
                     early.add(kind)
                 call.aimable = call.aimable and not own_file
                 if who in ("run", WATCHER) and kind in WAITS:
-                    waited.add(step)
+                    waited.update((step, (step, call.start)))
                 if who == "run" and kind in ("clone", "clone3", "fork", "vfork"):
                     result = re.search(r"\) += (\d+)$", call.args)
                     if result:
@@ -423,6 +437,8 @@ class Fault:
         aim = ["-e", "trace=%s,getxattr" % c.kind, "--inject=%s:%s:when=%d" % (c.kind, how, c.n)]
         if c.path is not None:
             aim += ["-P", c.path] + [x for name in STEP_NAMES for x in ("-P", hook.MARK + name)]
+            if c.start:
+                aim += ["-P", hook.START + c.start.rsplit("#", 1)[0], "-P", hook.START]
         return ["-qq", "-y", "-o", trace] + aim
 
     def env(self, trace):
@@ -439,7 +455,8 @@ class Fault:
             return {"SWEEP_STRACE": " ".join(self.options(trace + "/run"))}
         # (-ff: a file for each process, and its children followed)
         children = ["-ff", "-b", "execve"] if c.who == CHILDREN else []
-        return {"SWEEP_AIM": c.step, "SWEEP_ATTACH": " ".join(children + self.options(trace + "/run"))}
+        return {"SWEEP_AIM": c.step, "SWEEP_AIM_START": c.start or "",
+                "SWEEP_ATTACH": " ".join(children + self.options(trace + "/run"))}
 
 
 def met(fault, trace):
@@ -448,7 +465,7 @@ def met(fault, trace):
     c = fault.call
     hits = []
     for name in sorted(os.listdir(trace)) if os.path.isdir(trace) else []:
-        step, seen = None, 0
+        step, start, seen = None, None, 0
         with open(os.path.join(trace, name), errors="replace") as f:
             lines = f.read().splitlines()
         own = any(hook.MARK in line for line in lines)
@@ -458,26 +475,35 @@ def met(fault, trace):
                 continue
             kind, args = match.groups()
             if kind == "getxattr":
-                if hook.MARK in args:
+                if hook.MARK in args and hook.ATTACHED not in args:
                     step = args.split(hook.MARK, 1)[1].split('"', 1)[0]
+                elif hook.START in args:
+                    start = args.split(hook.START, 1)[1].split('"', 1)[0] or None
                 continue
             if kind != c.kind or (c.path is not None and c.path not in paths_in(args)):
                 continue
             seen += 1
             if "(INJECTED" in line or (fault.sig and seen == c.n):
                 who = c.who if c.who != "run" and not own else "run"
-                hits.append((line, who, step, kind, args))
+                hits.append((line, who, step, start, kind, args))
     if not hits:
         return "(no call met)", "it met no call"
     # The fault reaches every process it traces (a child importing the
-    # same module meets it too): it holds if it met the call it names.
-    for line, who, step, kind, args in hits:
+    # same module meets it too): it holds if it met the call it names,
+    # in ./run in its step and the child's start it names.
+    for line, who, step, start, kind, args in hits:
         if (who, aim_of(kind, args)) == (c.who, aim_of(c.kind, c.args)) and not (
-                who == "run" and c.step != IMPORTS and step != c.step):
+                who == "run" and c.step != IMPORTS and (step, start) != (c.step, start_of(c.start))):
             return line, None
-    line, who, step, kind, args = hits[0]
-    return line, "it met another call, %s (%s) in %s, than %s (%s) in %s" % (
-        aim_of(kind, args), who, step, aim_of(c.kind, c.args), c.who, c.step)
+    line, who, step, start, kind, args = hits[0]
+    return line, "it met another call, %s (%s) in %s%s, than %s (%s) in %s%s" % (
+        aim_of(kind, args), who, step, " at the start of %s" % start if start else "", aim_of(c.kind, c.args),
+        c.who, c.step, " at the start of %s" % c.start if c.start else "")
+
+
+def start_of(which):
+    """A child's start by its name ("NAME#K": the Kth of its step)."""
+    return which.rsplit("#", 1)[0] if which else None
 
 
 def one(tools, n, fault, args=()):
@@ -542,8 +568,9 @@ SHORTAGE = {errno.EIO: "disk", errno.EMFILE: "./run has too many files open", er
 
 def names_what_failed(sentence, fault):
     """Why a sentence does not tell the fault's failure (None: it does):
-    the failed call's object, and the advice ./run gives for its error
-    (its SHORT_OF row, which speaks of that error's shortage)."""
+    the failed call's object (a call on no file: the call, by its name or
+    as a child's start), and the advice ./run gives for its error (its
+    SHORT_OF row, which speaks of that error's shortage)."""
     number = getattr(errno, fault.error)
     missing = []
     # (its code unread, run's own lines tell it: the supervisor's advice is
@@ -555,16 +582,20 @@ def names_what_failed(sentence, fault):
     what = fault.call.object()
     if fault.call.kind == "execve":
         what = os.path.basename(what or "")
-    named = what and (what in sentence or (fault.call.step == IMPORTS and any(p in sentence for p in parents(what))))
-    if what and not named:
+    if what and what not in sentence and os.path.realpath(what) not in (
+            os.path.realpath(p) for p in re.findall(r"/[^\s,:;()'\"]+", sentence)):
         missing.append("its object %s" % what)
+    if not what and (call_words(fault.call) not in sentence or "a system call" in sentence):
+        missing.append("its call (%r)" % call_words(fault.call))
     return "; ".join(missing) or None
 
 
-def parents(path):
-    """The folder of a file and the one above (the code's folder a
-    sentence about its imports names)."""
-    return [os.path.dirname(path), os.path.dirname(os.path.dirname(path))]
+def call_words(call):
+    """How a sentence names a call on no file: a child's start, else the
+    call by its name (pipe2 and pipe, inotify_init1 and inotify...)."""
+    if call.who == CHILDREN or call.kind in ("clone", "clone3", "fork", "vfork"):
+        return "the start of "
+    return re.sub(r"\d+$", "", call.kind).split("_")[0]
 
 
 def progress_of(line):
