@@ -2,7 +2,6 @@
 its programs built."""
 import errno
 import os
-import shutil
 import stat
 
 from . import errors, follow, locks, marked, procs, sudo, table, waiting
@@ -41,9 +40,21 @@ def unusable(path):
             return "%s is not a folder" % p
     if stat.S_ISDIR(st.st_mode):
         return "%s is a folder" % path
-    if not os.access(path, os.X_OK):
+    if not errors.may(path, os.X_OK):
         return "this user may not run it: it is %s" % told(path, st)
     return None
+
+
+def runnable(path):
+    """Whether path is a program this user may run; a disk's error there is
+    raised, naming it (told as itself, not as a missing program)."""
+    try:
+        st = os.stat(path)
+    except (FileNotFoundError, NotADirectoryError, PermissionError):
+        return False
+    except OSError as e:
+        raise errors.named(e, path) from None
+    return stat.S_ISREG(st.st_mode) and errors.may(path, os.X_OK)
 
 
 # Where a host's programs are installed, in PATH or not.
@@ -146,7 +157,8 @@ class Build:
         for program, package in HOST_PROGRAMS:
             if program == "Xvfb" and display:
                 continue
-            if shutil.which(program) is not None:
+            if any(runnable(os.path.join(folder, program)) for folder in (
+                    [""] if os.path.isabs(program) else os.environ.get("PATH", "").split(os.pathsep))):
                 continue
             elsewhere = installed_elsewhere(program)
             if elsewhere is not None:
@@ -165,8 +177,12 @@ class Build:
                          % (package, program, where, install))
 
     def missing_packages(self):
-        with open(os.path.join(self.src, "deps.txt")) as f:
-            wanted = [w.strip() for w in f if w.strip() and not w.strip().startswith("#")]
+        path = os.path.join(self.src, "deps.txt")
+        try:
+            with open(path) as f:
+                wanted = [w.strip() for w in f if w.strip() and not w.strip().startswith("#")]
+        except OSError as e:
+            raise errors.named(e, path) from None
         if not wanted:
             return []
         try:

@@ -73,11 +73,21 @@ def open_lock(path, made=None):
     """A descriptor of the lock file at path: read-write where this user may
     write it, else read-only; made (0644 whatever the umask) when missing,
     and then told to made (a list) when given."""
+    try:
+        return make_lock(path, made)
+    except OSError as e:
+        raise errors.named(e, path) from None
+
+
+def make_lock(path, made):
     while True:
         try:
             return os.open(path, os.O_RDWR | os.O_CLOEXEC)
-        except PermissionError:
-            return os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+        except PermissionError as refused:
+            try:
+                return os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+            except FileNotFoundError:
+                raise refused from None  # (the refusal is what it met)
         except FileNotFoundError:
             pass
         try:
@@ -106,6 +116,8 @@ def held_by_other(fd, path):
         return False if os.path.samestat(os.fstat(fd), os.stat(path)) else None
     except FileNotFoundError:
         return None
+    except OSError as e:
+        raise errors.named(e, path) from None
 
 
 class LockFile:

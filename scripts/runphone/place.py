@@ -417,7 +417,7 @@ class Place:
                 shutil.rmtree(path)
             else:
                 os.unlink(path)
-        open(os.path.join(self.folder, MARK), "w").close()
+        errors.write_file(os.path.join(self.folder, MARK), b"")
         logs = os.path.join(self.folder, "logs")
         os.makedirs(logs)
         self.logs = logs

@@ -263,7 +263,7 @@ def aim_of(kind, args):
     """What the call is asked to do, whatever it gave: its shape with what it
     wrote back (a buffer, a structure, an array, a pointer) left out, its
     files and address kept."""
-    head = re.sub(r"\s*/\*.*?\*/", "", RESULT.split(args)[0])
+    head = re.sub(r"\s*/\*.*?\*/|\s*<detached \.\.\.>", "", RESULT.split(args)[0])
     address = re.findall(r'inet_addr\("[\d.]+"\)', head)
     # (a string strace cut short is what came back, as any other)
     head = re.sub(r'(?<!\\)"\.\.\.', '"', head)
@@ -287,6 +287,9 @@ class Call:
         # another in each run)
         paths = [p for p in paths_in(args) if not p.startswith("/proc/") and not re.search(r"\d{5}|[0-9a-f]{8}", os.path.basename(p))]
         self.path = paths[0] if paths else None
+        # (else a file of a name another in each run: as its shape)
+        loose = [p for p in paths_in(args) if not p.startswith("/proc/")]
+        self.loose = re.escape(loose[0]).replace(r"\-", "-") if loose and not paths else None
         self.n, self.aimable = 0, True
         self.start = None  # the child's start it is made in (hook.START), in ./run
 
@@ -381,7 +384,10 @@ def read_calls(trace, own=()):
                         kind not in ENDING)
                 if step == IMPORTS:
                     early.add(kind)
-                call.aimable = call.aimable and not own_file
+                # (a signal's byte to the wake-up pipe comes when the signal
+                # does: no count aims at it)
+                call.aimable = call.aimable and not own_file and not (
+                    kind == "write" and re.match(PIPES[0][1], args))
                 if who in ("run", WATCHER) and kind in WAITS:
                     waited.update((step, (step, call.start)))
                 if who == "run" and kind in ("clone", "clone3", "fork", "vfork"):
@@ -585,7 +591,9 @@ def names_what_failed(sentence, fault):
     if what and what not in sentence and os.path.realpath(what) not in (
             os.path.realpath(p) for p in re.findall(r"/[^\s,:;()'\"]+", sentence)):
         missing.append("its object %s" % what)
-    if not what and (call_words(fault.call) not in sentence or "a system call" in sentence):
+    if not what and fault.call.loose and re.search(re.sub(r"[0-9a-f]{5,}", "[0-9a-f]+", fault.call.loose), sentence):
+        what = fault.call.loose
+    elif not what and (call_words(fault.call) not in sentence or "a system call" in sentence):
         missing.append("its call (%r)" % call_words(fault.call))
     return "; ".join(missing) or None
 
@@ -593,9 +601,9 @@ def names_what_failed(sentence, fault):
 def call_words(call):
     """How a sentence names a call on no file: a child's start, else the
     call by its name (pipe2 and pipe, inotify_init1 and inotify...)."""
-    if call.who == CHILDREN or call.kind in ("clone", "clone3", "fork", "vfork"):
+    if call.who == CHILDREN or call.start or call.kind in ("clone", "clone3", "fork", "vfork"):
         return "the start of "
-    return re.sub(r"\d+$", "", call.kind).split("_")[0]
+    return re.sub(r"^p(?=select|poll)|\d+$", "", call.kind).split("_")[0]
 
 
 def progress_of(line):
@@ -715,7 +723,7 @@ def survey(tools, end="term", args=()):
     if broke:
         raise RuntimeError("the run without a fault broke a rule: %s\n%s" % (broke, out))
     tools.progress.update(progress_of(line) for line in out.splitlines())
-    calls, start_up, reached = read_calls(trace, own=(FILES + "/", tools.standin))
+    calls, start_up, reached = read_calls(trace, own=(FILES + "/", tools.standin, STRACE))
     if end == "term" and "--production" not in args:
         unmet = [name for name in STEP_NAMES if name not in reached]
         if unmet:
