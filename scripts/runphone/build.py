@@ -2,6 +2,7 @@
 its programs built."""
 import errno
 import os
+import shutil
 import stat
 
 from . import errors, follow, locks, marked, procs, sudo, table, waiting
@@ -157,8 +158,10 @@ class Build:
         for program, package in HOST_PROGRAMS:
             if program == "Xvfb" and display:
                 continue
+            # (its own look first: a disk's error there is told as itself)
             if any(runnable(os.path.join(folder, program)) for folder in (
-                    [""] if os.path.isabs(program) else os.environ.get("PATH", "").split(os.pathsep))):
+                    [""] if os.path.isabs(program) else os.environ.get("PATH", "").split(os.pathsep))) and \
+                    shutil.which(program) is not None:
                 continue
             elsewhere = installed_elsewhere(program)
             if elsewhere is not None:

@@ -112,6 +112,8 @@ def held_by_other(fd, path):
         fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
     except BlockingIOError:
         return True
+    except OSError as e:
+        raise errors.named(e, path) from None
     try:
         return False if os.path.samestat(os.fstat(fd), os.stat(path)) else None
     except FileNotFoundError:

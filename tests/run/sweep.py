@@ -288,7 +288,7 @@ class Call:
         paths = [p for p in paths_in(args) if not p.startswith("/proc/") and not re.search(r"\d{5}|[0-9a-f]{8}", os.path.basename(p))]
         self.path = paths[0] if paths else None
         # (else a file of a name another in each run: as its shape)
-        loose = [p for p in paths_in(args) if not p.startswith("/proc/")]
+        loose = paths_in(args)
         self.loose = re.escape(loose[0]).replace(r"\-", "-") if loose and not paths else None
         self.n, self.aimable = 0, True
         self.start = None  # the child's start it is made in (hook.START), in ./run
@@ -373,7 +373,10 @@ def read_calls(trace, own=()):
                 base = since.get(anchor, collections.Counter()) if who == "run" and step != IMPORTS else {}
                 key = kind if call.path is None else (kind, call.path)
                 call.n = counts[key] - base.get(key, 0)
-                settled = anchor not in waited or (call.n == 1 and (call.path is not None or kind not in LOOPED))
+                # (after a wait, the folder a watch is added to is the
+                # nearest one there is then: the load decides)
+                settled = anchor not in waited or (call.n == 1 and (
+                    (call.path is not None and kind != "inotify_add_watch") or kind not in LOOPED))
                 if who == "run":
                     call.aimable = step == IMPORTS or (step in STEP_NAMES and settled)
                 elif who == WATCHER:
@@ -499,7 +502,8 @@ def met(fault, trace):
     # in ./run in its step and the child's start it names.
     for line, who, step, start, kind, args in hits:
         if (who, aim_of(kind, args)) == (c.who, aim_of(c.kind, c.args)) and not (
-                who == "run" and c.step != IMPORTS and (step, start) != (c.step, start_of(c.start))):
+                who == "run" and c.step != IMPORTS and (step, start if c.kind not in WAITS else None) != (
+                    c.step, start_of(c.start) if c.kind not in WAITS else None)):
             return line, None
     line, who, step, start, kind, args = hits[0]
     return line, "it met another call, %s (%s) in %s%s, than %s (%s) in %s%s" % (
@@ -591,7 +595,8 @@ def names_what_failed(sentence, fault):
     if what and what not in sentence and os.path.realpath(what) not in (
             os.path.realpath(p) for p in re.findall(r"/[^\s,:;()'\"]+", sentence)):
         missing.append("its object %s" % what)
-    if not what and fault.call.loose and re.search(re.sub(r"[0-9a-f]{5,}", "[0-9a-f]+", fault.call.loose), sentence):
+    if not what and fault.call.loose and re.search(re.sub(r"[0-9a-f]{5,}|\d+", "[0-9a-f]+", fault.call.loose),
+                                                          sentence):
         what = fault.call.loose
     elif not what and (call_words(fault.call) not in sentence or "a system call" in sentence):
         missing.append("its call (%r)" % call_words(fault.call))
