@@ -17,7 +17,9 @@ where it follows its logs instead, and its watcher's end of it is swept.
 A first run under strace lists the calls and the step each is made in (the
 steps are ./run's own functions, sweep/hook.py marks them). Each fault is
 aimed at one call: strace attaches to the supervisor as that call's step
-begins, and the call is the Nth of its kind from there on that file (-P:
+begins (or, for a call ./run makes as it starts a child, as that start
+begins: two starts of one shape are told apart by the child's name), and
+the call is the Nth of its kind from there on that file (-P:
 the call's path or the file its descriptor names), else the Nth of its kind
 from there, where no wait comes before it in the step (a wait's count
 moves with the load); a child's call is its Nth of its kind, the watcher's
@@ -25,7 +27,8 @@ its Nth from its start. A fault that meets no call, or another call than
 the one it names (its kind, its arguments, its step), breaks a rule.
 
 For each run the rules hold: one sentence naming what failed: the failed
-call's object (its path, program or address) and, for an error ./run
+call's object (its path, program or address; for a call on no file, the
+call by its name or as a child's start) and, for an error ./run
 names a shortage by, that shortage's own advice; no traceback, no
 "unforeseen error"; the stop lines once each once anything was started, a
 non-zero status, nothing left running, no queue nor lock kept, nothing
@@ -246,6 +249,7 @@ CALL = re.compile(r"^(?:\d+ +)?([a-z_0-9]+)\((.*)$")
 QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
 FD_PATH = re.compile(r"\d+<(/[^>]*)>")
 RESULT = re.compile(r"\)\s+= ")
+RESUMED = re.compile(r"^(?:\d+ +)?<\.\.\. (?:clone3?|v?fork) resumed>.*\) += (\d+)$")
 
 
 def paths_in(args):
@@ -263,7 +267,7 @@ def aim_of(kind, args):
     """What the call is asked to do, whatever it gave: its shape with what it
     wrote back (a buffer, a structure, an array, a pointer) left out, its
     files and address kept."""
-    head = re.sub(r"\s*/\*.*?\*/|\s*<detached \.\.\.>", "", RESULT.split(args)[0])
+    head = re.sub(r"\s*/\*.*?\*/|\s*<(detached|unfinished) \.\.\.>", "", RESULT.split(args)[0])
     address = re.findall(r'inet_addr\("[\d.]+"\)', head)
     # (a string strace cut short is what came back, as any other)
     head = re.sub(r'(?<!\\)"\.\.\.', '"', head)
@@ -333,6 +337,10 @@ def read_calls(trace, own=()):
         start, starts = None, collections.Counter()  # the child's start under way, the starts of the step
         with open(os.path.join(trace, name), errors="replace") as f:
             for line in f:
+                # (a fork strace cut in two, its child traced meanwhile)
+                resumed = RESUMED.match(line)
+                if resumed and who == "run":
+                    forked[int(resumed.group(1))] = step
                 match = CALL.match(line)
                 if not match:
                     continue
