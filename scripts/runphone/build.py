@@ -1,10 +1,11 @@
 """What the phone needs before it starts: the missing packages installed,
 its programs built."""
+import errno
 import os
 import shutil
 import stat
 
-from . import follow, locks, marked, procs, sudo, table, waiting
+from . import errors, follow, locks, marked, procs, sudo, table, waiting
 from .errors import Failed, Refused
 from .output import quoted
 
@@ -34,14 +35,27 @@ def unusable(path):
             folder = os.path.dirname(p)
             return "this user cannot enter the folder %s" % told(folder, os.stat(folder))
         except OSError as e:
-            return "%s cannot be read (%s)" % (p, e.strerror)
+            # (a disk's error, or a shortage: told as itself with its way out)
+            raise errors.named(e, p) from None
         if n < len(parts) and not stat.S_ISDIR(st.st_mode):
             return "%s is not a folder" % p
     if stat.S_ISDIR(st.st_mode):
         return "%s is a folder" % path
-    if not os.access(path, os.X_OK):
+    if not errors.may(path, os.X_OK):
         return "this user may not run it: it is %s" % told(path, st)
     return None
+
+
+def runnable(path):
+    """Whether path is a program this user may run; a disk's error there is
+    raised, naming it (told as itself, not as a missing program)."""
+    try:
+        st = os.stat(path)
+    except (FileNotFoundError, NotADirectoryError, PermissionError):
+        return False
+    except OSError as e:
+        raise errors.named(e, path) from None
+    return stat.S_ISREG(st.st_mode) and errors.may(path, os.X_OK)
 
 
 # Where a host's programs are installed, in PATH or not.
@@ -86,12 +100,28 @@ class Build:
         self.installer = None  # the package installation under way
 
     def check_deps(self):
-        """deps.txt, the packages the phone needs, is there to read."""
+        """deps.txt, the packages the phone needs, is a file there to read."""
         path = os.path.join(self.src, "deps.txt")
-        if not os.path.isfile(path) or not os.access(path, os.R_OK):
-            raise Refused("run: refused: %s is missing or unreadable: ./run installs the packages it names, so it"
-                          " starts nothing: restore it (%s), or give RUN_BUILD a built folder to run as it is"
-                          % (path, quoted("git", "-C", self.src, "checkout", "--", "deps.txt")))
+        restore = "restore it (%s), or give RUN_BUILD a built folder to run as it is" % quoted(
+            "git", "-C", self.src, "checkout", "--", "deps.txt")
+        why = None
+        try:
+            fd = os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+            try:
+                if not stat.S_ISREG(os.fstat(fd).st_mode):
+                    why = "is not a file"
+            finally:
+                os.close(fd)
+        except FileNotFoundError:
+            why = "is missing"
+        except OSError as e:
+            way = errors.SHORT_OF.get(e.errno) or ("give this user read access to it, or " + restore if e.errno in (
+                errno.EACCES, errno.EPERM) else restore)
+            raise Refused("run: refused: %s cannot be read (%s): ./run installs the packages it names, so it starts"
+                          " nothing: %s" % (path, e.strerror, way)) from None
+        if why:
+            raise Refused("run: refused: %s %s: ./run installs the packages it names, so it starts nothing: %s"
+                          % (path, why, restore))
 
     def program(self, name):
         return os.path.join(self.build, PROGRAMS[name])
@@ -128,7 +158,10 @@ class Build:
         for program, package in HOST_PROGRAMS:
             if program == "Xvfb" and display:
                 continue
-            if shutil.which(program) is not None:
+            # (its own look first: a disk's error there is told as itself)
+            if any(runnable(os.path.join(folder, program)) for folder in (
+                    [""] if os.path.isabs(program) else os.environ.get("PATH", "").split(os.pathsep))) and \
+                    shutil.which(program) is not None:
                 continue
             elsewhere = installed_elsewhere(program)
             if elsewhere is not None:
@@ -147,8 +180,12 @@ class Build:
                          % (package, program, where, install))
 
     def missing_packages(self):
-        with open(os.path.join(self.src, "deps.txt")) as f:
-            wanted = [w.strip() for w in f if w.strip() and not w.strip().startswith("#")]
+        path = os.path.join(self.src, "deps.txt")
+        try:
+            with open(path) as f:
+                wanted = [w.strip() for w in f if w.strip() and not w.strip().startswith("#")]
+        except OSError as e:
+            raise errors.named(e, path) from None
         if not wanted:
             return []
         try:

@@ -71,7 +71,11 @@ class Children:
                                stderr=subprocess.STDOUT, start_new_session=not apart, env=env, **kw)
         finally:
             if out != subprocess.DEVNULL:
-                out.close()
+                # (./run wrote nothing through it: its close loses nothing)
+                try:
+                    out.close()
+                except OSError:
+                    pass
         return proc
 
     def start_busy(self, argv, **kw):
@@ -128,12 +132,15 @@ class Children:
 
     def read_file(self, path):
         """A file's text, read as a pipe is (a FIFO waits for its writer)."""
-        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
         out = []
         try:
-            self.wakeup.read_through(fd, out.append)
-        finally:
-            os.close(fd)
+            fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+            try:
+                self.wakeup.read_through(fd, out.append)
+            finally:
+                os.close(fd)
+        except OSError as e:
+            raise errors.named(e, path) from None
         return b"".join(out).decode(errors="replace")
 
     def wait_for(self, check, seconds, paths, proc=None, name=None):
@@ -172,7 +179,7 @@ class Children:
         procs.start(["/usr/bin/python3", "-S", script, str(r), lock_file], record, None, pass_fds=[r] + list(fds),
                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                     start_new_session=True, env=self.env)
-        os.close(r)
+        waiting.let_go(r)  # (the watcher's end: its close loses nothing here)
 
     def program(self, name):
         """The program of that name started last."""

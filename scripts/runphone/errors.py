@@ -1,7 +1,29 @@
 """How ./run ends before its time: a signal, a failure, a refusal; and
 files written so that a failure names the file or the call."""
 import contextlib
+import ctypes
+import errno
 import os
+
+# What the system lacked, by the error a call gave, and the way out.
+AGAIN = "start ./run again"
+SHORT_OF = {
+    errno.EIO: "the disk or file system of that file failed (dmesg tells more): check it, or set RUN_ROOT to a"
+               " folder on another file system",
+    errno.EMFILE: "./run has too many files open: raise its limit (ulimit -n 1024) and " + AGAIN,
+    errno.ENFILE: "the system has too many files open: end some programs and " + AGAIN,
+    errno.ENOMEM: "the system is short of memory: end some programs and " + AGAIN,
+    errno.EAGAIN: "the system is short of processes or memory: end some programs and " + AGAIN,
+    errno.ENOLCK: "the system has no file locks left: end some programs and " + AGAIN,
+    errno.ENOBUFS: "the system is short of network buffers: end some programs and " + AGAIN,
+}
+
+
+def short_of(error):
+    """": " and the way out of a shortage the error tells (SHORT_OF), else
+    ""."""
+    advice = SHORT_OF.get(getattr(error, "errno", None))
+    return ": " + advice if advice else ""
 
 
 class Stop(BaseException):
@@ -46,6 +68,18 @@ def doing(call, purpose, obj=None):
         if e.filename or isinstance(e, Called):
             raise
         raise Called(e, call, obj, purpose) from None
+
+
+def may(path, mode):
+    """os.access, but an error other than a refusal is raised, naming the
+    file (a disk's error is no missing right)."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.access(os.fsencode(path), mode) == 0:
+        return True
+    number = ctypes.get_errno()
+    if number in (errno.EACCES, errno.EPERM, errno.EROFS, errno.ENOENT, errno.ENOTDIR):
+        return False
+    raise OSError(number, os.strerror(number), path)
 
 
 def named(error, path):

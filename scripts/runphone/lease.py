@@ -49,7 +49,11 @@ def sip_port_free(address):
         raise errors.Called(e, "bind", "%s:%d" % (address, SIP_PORT),
                             "to see whether the phone's SIP port is free there") from None
     finally:
-        s.close()
+        # (a socket only bound to try: its close's error loses nothing)
+        try:
+            s.close()
+        except OSError:
+            pass
 
 
 def address_lock_path(address, uid=None):
@@ -147,7 +151,7 @@ def take_address(address, info):
             raise
         return lock, None
     except OSError as e:
-        raise locks.failed("cannot hold the address lock of %s in %s" % (address, LOCKS), e) from None
+        raise locks.failed("cannot hold the address lock %s" % address_lock_path(address), e) from None
     finally:
         if guard is not None:
             try:

@@ -12,7 +12,7 @@ import os
 import pwd
 import time
 
-from . import waiting
+from . import errors, waiting
 from .retry import retried
 
 
@@ -26,9 +26,13 @@ class LockError(Exception):
 
 
 def failed(text, error):
-    """The LockError of an OSError: text, then why."""
+    """The LockError of an OSError: text, the file it names (when text
+    does not), then why and the way out of a shortage."""
     full = error.errno in (errno.ENOSPC, errno.EDQUOT)
-    return LockError("%s: %s%s" % (text, error.strerror, ": the file system there is full" if full else ""), full)
+    path = getattr(error, "filename", None)
+    return LockError("%s%s: %s%s%s" % (text, " (%s)" % path if path and str(path) not in text else "", error.strerror,
+                                      ": the file system there is full" if full else "", errors.short_of(error)),
+                     full)
 
 
 def start_time(pid, running=False):
@@ -70,11 +74,21 @@ def open_lock(path, made=None):
     """A descriptor of the lock file at path: read-write where this user may
     write it, else read-only; made (0644 whatever the umask) when missing,
     and then told to made (a list) when given."""
+    try:
+        return make_lock(path, made)
+    except OSError as e:
+        raise errors.named(e, path) from None
+
+
+def make_lock(path, made):
     while True:
         try:
             return os.open(path, os.O_RDWR | os.O_CLOEXEC)
-        except PermissionError:
-            return os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+        except PermissionError as refused:
+            try:
+                return os.open(path, os.O_RDONLY | os.O_CLOEXEC)
+            except FileNotFoundError:
+                raise refused from None  # (the refusal is what it met)
         except FileNotFoundError:
             pass
         try:
@@ -99,10 +113,14 @@ def held_by_other(fd, path):
         fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
     except BlockingIOError:
         return True
+    except OSError as e:
+        raise errors.named(e, path) from None
     try:
         return False if os.path.samestat(os.fstat(fd), os.stat(path)) else None
     except FileNotFoundError:
         return None
+    except OSError as e:
+        raise errors.named(e, path) from None
 
 
 class LockFile:
@@ -111,15 +129,21 @@ class LockFile:
 
     def __init__(self, path):
         self.path = path
-        self.fd = open_lock(path)
+        try:
+            self.fd = open_lock(path)
+        except OSError as e:
+            raise errors.named(e, path) from None
 
     def take(self):
-        while True:
-            held = held_by_other(self.fd, self.path)
-            if held is not None:
-                return not held
-            os.close(self.fd)
-            self.fd = open_lock(self.path)
+        try:
+            while True:
+                held = held_by_other(self.fd, self.path)
+                if held is not None:
+                    return not held
+                os.close(self.fd)
+                self.fd = open_lock(self.path)
+        except OSError as e:
+            raise errors.named(e, self.path) from None
 
     @property
     def writable(self):

@@ -9,7 +9,7 @@ import secrets
 import shutil
 import time
 
-from . import lease, locks, marked, procs, queuekey, table, waiting
+from . import errors, lease, locks, marked, procs, queuekey, table, waiting
 from .endings import NEEDED_MB
 from .errors import Failed, Refused
 from .output import quoted
@@ -25,6 +25,8 @@ SOCKET_PATH_MAX = 108
 
 def where_to(error):
     """The advice for a folder ./run cannot make or write."""
+    if error.errno in errors.SHORT_OF:
+        return errors.SHORT_OF[error.errno]
     if error.errno in (errno.ENOSPC, errno.EDQUOT):
         return ("its file system is full: ./run needs about %d MB free there: free some space, or set RUN_ROOT to a"
                 " folder on another file system" % NEEDED_MB)
@@ -222,8 +224,9 @@ class Place:
                 self.make_lock(folder, top, existed)
         except OSError as e:
             self.unmake()
-            raise Refused("run: refused: ./run cannot make the phone's folder %s (%s), so it starts nothing: %s" % (
-                folder, e.strerror or e, where_to(e)))
+            path = getattr(e, "filename", None)
+            raise Refused("run: refused: ./run cannot make the phone's folder %s (%s%s), so it starts nothing: %s" % (
+                folder, "%s: " % path if path and path != folder else "", e.strerror or e, where_to(e)))
         lock = self.lock_file
         killed = None
         until = time.monotonic() + 30
@@ -295,7 +298,7 @@ class Place:
             self.made = top
         if not os.listdir(folder):
             self.made_files.append(MARK)
-            open(os.path.join(folder, MARK), "w").close()
+            errors.write_file(os.path.join(folder, MARK), b"")
         if not os.path.lexists(os.path.join(folder, LOCK)):
             self.made_files.append(LOCK)
         self.lock_file = locks.LockFile(os.path.join(folder, LOCK))
@@ -415,7 +418,7 @@ class Place:
                 shutil.rmtree(path)
             else:
                 os.unlink(path)
-        open(os.path.join(self.folder, MARK), "w").close()
+        errors.write_file(os.path.join(self.folder, MARK), b"")
         logs = os.path.join(self.folder, "logs")
         os.makedirs(logs)
         self.logs = logs

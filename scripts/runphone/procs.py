@@ -43,11 +43,39 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, **kw)
     has kept it: the stop knows it from the moment it exists."""
     first = child_setup(deathsig, mask)
     with blocked():
-        with errors.doing("the start of " + os.path.basename(str(argv[0])), ""):
-            proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
+        name = "the start of " + os.path.basename(str(argv[0]))
+        try:
+            with errors.doing(name, set_up(kw)):
+                proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
+        except subprocess.SubprocessError:
+            # (its set-up in the child failed; the child tells no more)
+            raise errors.Failed("run: %s (%s) failed in the child's set-up before its program ran (its process group"
+                                " and signals): this host refused a step of it (dmesg tells more): please report this"
+                                " line" % (name, set_up(kw))) from None
         if record is not None:
             record(proc)
     return proc
+
+
+def set_up(kw):
+    """A child's set-up as Popen's arguments (kw) give it: its input,
+    output and the descriptors it keeps, and its session."""
+    def name(f):
+        if f == subprocess.DEVNULL:
+            return os.devnull
+        if f in (subprocess.PIPE, None):
+            return "a pipe to ./run" if f == subprocess.PIPE else "./run's own"
+        return getattr(f, "name", "descriptor %s" % f)
+    said = ["its input from %s" % name(kw.get("stdin"))]
+    if kw.get("stderr") == subprocess.STDOUT:
+        said.append("its output and errors to %s" % name(kw.get("stdout")))
+    else:
+        said += ["its output to %s" % name(kw.get("stdout")), "its errors to %s" % name(kw.get("stderr"))]
+    if kw.get("pass_fds"):
+        said.append("keeping %d descriptors open" % len(kw["pass_fds"]))
+    if kw.get("start_new_session"):
+        said.append("in a session of its own")
+    return ", ".join(said)
 
 
 def ended(proc):

@@ -7,7 +7,7 @@ import os
 import re
 import socket
 
-from . import follow, procs, queuekey
+from . import errors, follow, procs, queuekey
 from .endings import full, last_line
 from .errors import Failed, write_file
 from .output import quoted
@@ -270,8 +270,11 @@ class Programs:
 
     @staticmethod
     def read_json(path):
-        with open(path) as f:
-            return json.load(f)
+        try:
+            with open(path) as f:
+                return json.load(f)
+        except OSError as e:
+            raise errors.named(e, path) from None
 
     def boot_splash(self, meanwhile=()):
         """The boot splash picks the run mode and starts its script; returns
@@ -284,6 +287,8 @@ class Programs:
                     return [line.rstrip("\n") for line in f if line.startswith("queltk420_")]
             except FileNotFoundError:
                 return []
+            except OSError as e:
+                raise errors.named(e, tools) from None
         before = len(scripts())
         splash = self.spawn([self.program("bootsplash")],
                             log=self.log("bootsplash"), append=True, keep=self.keep_splash)

@@ -6,7 +6,7 @@ import errno
 import os
 import stat
 
-from . import locks
+from . import errors, locks
 
 
 def key_lock_dir():
@@ -25,13 +25,14 @@ def check_key_lock_dir():
     named = "%s (TMPDIR)" % folder if os.environ.get("TMPDIR") else folder
     try:
         st = os.stat(folder)
+        if not stat.S_ISDIR(st.st_mode):
+            raise locks.LockError("%s is not a folder" % named)
+        writable = errors.may(folder, os.W_OK | os.X_OK)
     except FileNotFoundError:
         raise locks.LockError("%s does not exist" % named) from None
     except OSError as e:
-        raise locks.LockError("%s cannot be looked at (%s)" % (named, e.strerror)) from None
-    if not stat.S_ISDIR(st.st_mode):
-        raise locks.LockError("%s is not a folder" % named)
-    if not os.access(folder, os.W_OK | os.X_OK):
+        raise locks.LockError("%s cannot be looked at (%s)%s" % (named, e.strerror, errors.short_of(e))) from None
+    if not writable:
         raise locks.LockError("%s is a folder of %s with mode %04o that this user cannot write in" % (
             named, locks.owner_name(folder), stat.S_IMODE(st.st_mode)))
 

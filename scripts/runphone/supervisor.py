@@ -43,7 +43,7 @@ from . import follow, guide, locks, marked, procs, queuekey, waiting
 from .build import Build
 from .children import Children
 from .endings import NEEDED_MB
-from .errors import Called, Failed, Refused, Stop
+from .errors import SHORT_OF, Called, Failed, Refused, Stop
 from .output import Output
 from .place import LOCK, Place
 from .programs import Programs
@@ -56,20 +56,6 @@ _hollow = sorted(name for name, module in list(sys.modules.items())
                  if hasattr(module, "__path__") and getattr(module, "__file__", None) is None)
 if _hollow:
     raise ImportError("Python could read no __init__.py of " + ", ".join(_hollow))
-
-
-# What the system lacked, by the error a call gave, and the way out.
-AGAIN = "start ./run again"
-SHORT_OF = {
-    errno.EIO: "the disk or file system of that file failed (dmesg tells more): check it, or set RUN_ROOT to a"
-               " folder on another file system",
-    errno.EMFILE: "./run has too many files open: raise its limit (ulimit -n 1024) and " + AGAIN,
-    errno.ENFILE: "the system has too many files open: end some programs and " + AGAIN,
-    errno.ENOMEM: "the system is short of memory: end some programs and " + AGAIN,
-    errno.EAGAIN: "the system is short of processes or memory: end some programs and " + AGAIN,
-    errno.ENOLCK: "the system has no file locks left: end some programs and " + AGAIN,
-    errno.ENOBUFS: "the system is short of network buffers: end some programs and " + AGAIN,
-}
 
 
 class Run:
@@ -179,6 +165,9 @@ def failure(error, logs, when="", folder=None):
         return ("run: %s%s: %s: ./run tried no other address, since this is no address in use: give RUN_ADDRESS a"
                 " loopback address this host has (ip -4 addr show lo lists them), or mend the loopback device" % (
                     when, error.told(), error.strerror))
+    if isinstance(error, Called) and error.errno in (errno.EPERM, errno.EACCES):
+        return ("run: %s%s: %s: this host refused it to ./run (a security policy of its own; dmesg or its audit log"
+                " tells more): allow it, or start ./run as a user it allows" % (when, error.told(), error.strerror))
     if isinstance(error, queuekey.QueueError):
         return "run: %s%s: %s: this user may not remove it: have its owner or root remove it (%s)" % (
             when, error.filename, error.strerror, error.removal)

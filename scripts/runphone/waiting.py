@@ -8,7 +8,7 @@ import select
 import signal
 import time
 
-from . import procs, stopstate
+from . import errors, procs, stopstate
 
 
 def drain(fd):
@@ -47,7 +47,8 @@ class Wakeup:
         if timeout is not None:
             timeout = max(timeout, 0)
         try:
-            ready = select.select([self.r] + list(fds), [], [], timeout)[0]
+            with errors.doing("select", "the run's wait for its children, signals and files"):
+                ready = select.select([self.r] + list(fds), [], [], timeout)[0]
         except InterruptedError:
             ready = [self.r]
         drain(self.r)
@@ -123,7 +124,8 @@ class Wakeup:
         """What fd gives until its end, each piece to on_data as it comes.
         Each read waits here first: a pipe or FIFO with no writer yet
         waits for one."""
-        os.set_blocking(fd, False)
+        with errors.doing("ioctl", "to read a child's output as it comes"):
+            os.set_blocking(fd, False)
         while True:
             if fd not in self.wait([fd]):
                 continue
@@ -167,7 +169,7 @@ class Inotify:
 
     def close(self):
         if self.fd is not None:
-            os.close(self.fd)
+            let_go(self.fd)
             self.fd = None
 
 
@@ -225,7 +227,8 @@ class Loop:
             else:
                 fds.append(self.inotify.fd)
             if self.wakeup is None:
-                ready = select.select(fds, [], [], seconds)[0]
+                with errors.doing("select", "the wait for a process or a file"):
+                    ready = select.select(fds, [], [], seconds)[0]
             else:
                 ready = self.wakeup.wait(fds, seconds)
             self.inotify.drain()

@@ -747,7 +747,7 @@ class Folders(RunCase):
             ("a folder under /proc", "/proc/run-test/root", None, False, "cannot make the phone's folder"),
             ("a folder under a file", "file/root", None, False, "cannot make the phone's folder"),
             ("a read-only file system", "ro/root", None, False, "(Read-only file system)"),
-            ("no deps.txt", "root", None, True, "deps.txt is missing or unreadable"),
+            ("no deps.txt", "root", None, True, "deps.txt is missing: "),
         ]
         for what, below, address, no_deps, words in cases:
             with self.subTest(what):
@@ -2641,29 +2641,23 @@ class Sweep(RunCase):
         (sweep.build.Build.make, "clone", False, "SIGINT"),
         (sweep.place.Place.lease_address, "socket", False, "EMFILE"),
         (sweep.programs.Programs.ensure_display, "openat", False, "ENOSPC"),
-    ]
-    # The sentences ./run still gives that do not name the failed call's
-    # object or its shortage's own advice: the sweep's rule finds them, and
-    # this sample lets them by name alone.
-    UNTOLD = [
-        # A call on a descriptor (a pipe, /dev/null, a log being read), in
-        # ./run or a child before its program runs: no file, no purpose.
-        r"run: a system call(: | \()",
-        # A child's start failing on a descriptor: the program, not the file.
-        r"run: the start of \S+: ",
-        # Its own code unreadable: its folder, not the module's file.
-        r"run: \./run could not load its code ",
-        # The host's lock folder and the address lock: the error without
-        # its advice.
-        r"run: refused: cannot (make the lock folder|hold the address lock) ",
-        # The folder's lock file told as the folder, with another error.
-        r"run: refused: \./run cannot make the phone's folder ",
-        # The package list or a program that cannot be read told as missing.
-        r"run: refused: \S+/deps\.txt is missing or unreadable",
-        r"run: the build made no \S+ that this user can run \(\S+ cannot be read ",
-        r"run: the build's \S+ cannot be run \(\S+ cannot be read ",
-        # A child's set-up refused (setsid) told as a folder it cannot write.
-        r"run: a file in \S+: Operation not permitted: this user cannot write",
+        # Sentences that named the folder, not the failed call's file or
+        # call, or left out its error's advice: deps.txt, TMPDIR, a program
+        # of the build that cannot be looked at, the host's lock folder and
+        # the address lock, the folder's lock file, a child's set-up (its
+        # /dev/null, its session), its own code.
+        (sweep.build.Build.check_deps, "openat", False, "EIO"),
+        (sweep.build.Build.check_deps, "access", False, "EIO"),
+        (sweep.build.Build.check_programs, "newfstatat", False, "EIO"),
+        (sweep.place.Place.lease_address, "mkdir", False, "EIO"),
+        (sweep.place.Place.lease_address, "openat", False, "EIO"),
+        (sweep.place.Place.claim, "fchmod", False, "EIO"),
+        (sweep.CHILDREN, "dup2", False, "EMFILE"),
+        (sweep.CHILDREN, "setsid", False, "EPERM"),
+        (sweep.IMPORTS, "newfstatat", False, "EIO"),
+        (sweep.IMPORTS, "read", False, "EIO"),
+        # The installation's second start, a clone as the first's.
+        (sweep.build.Build.install, "clone", True, "EAGAIN"),
     ]
     # Calls of a killed run's watcher whose failure once ended it there,
     # leaving its programs, queue and locks: (kind, the last, error).
@@ -2687,9 +2681,7 @@ class Sweep(RunCase):
             production, _ = sweep.survey(tools, args=args)
             broken.update({len(faults) + i: found for i, found in sweep.sweep(
                 sweep.faults_of(sweep.sample(production, 6)), tools, 4, report=lambda text: None, args=args).items()})
-        untold = re.compile("its sentence does not name .*?: (%s)" % "|".join(self.UNTOLD))
-        broke = ["%s: %s" % (fault, "; ".join(rules)) for fault, rules in broken.values()
-                 if not all(untold.match(rule) for rule in rules)]
+        broke = ["%s: %s" % (fault, "; ".join(rules)) for fault, rules in broken.values()]
         self.assertEqual(broke, [], "\n".join(broke))
 
 

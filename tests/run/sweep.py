@@ -17,7 +17,9 @@ where it follows its logs instead, and its watcher's end of it is swept.
 A first run under strace lists the calls and the step each is made in (the
 steps are ./run's own functions, sweep/hook.py marks them). Each fault is
 aimed at one call: strace attaches to the supervisor as that call's step
-begins, and the call is the Nth of its kind from there on that file (-P:
+begins (or, for a call ./run makes as it starts a child, as that start
+begins: two starts of one shape are told apart by the child's name), and
+the call is the Nth of its kind from there on that file (-P:
 the call's path or the file its descriptor names), else the Nth of its kind
 from there, where no wait comes before it in the step (a wait's count
 moves with the load); a child's call is its Nth of its kind, the watcher's
@@ -25,7 +27,8 @@ its Nth from its start. A fault that meets no call, or another call than
 the one it names (its kind, its arguments, its step), breaks a rule.
 
 For each run the rules hold: one sentence naming what failed: the failed
-call's object (its path, program or address) and, for an error ./run
+call's object (its path, program or address; for a call on no file, the
+call by its name or as a child's start) and, for an error ./run
 names a shortage by, that shortage's own advice; no traceback, no
 "unforeseen error"; the stop lines once each once anything was started, a
 non-zero status, nothing left running, no queue nor lock kept, nothing
@@ -246,6 +249,7 @@ CALL = re.compile(r"^(?:\d+ +)?([a-z_0-9]+)\((.*)$")
 QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
 FD_PATH = re.compile(r"\d+<(/[^>]*)>")
 RESULT = re.compile(r"\)\s+= ")
+RESUMED = re.compile(r"^(?:\d+ +)?<\.\.\. (?:clone3?|v?fork) resumed>.*\) += (\d+)$")
 
 
 def paths_in(args):
@@ -263,7 +267,7 @@ def aim_of(kind, args):
     """What the call is asked to do, whatever it gave: its shape with what it
     wrote back (a buffer, a structure, an array, a pointer) left out, its
     files and address kept."""
-    head = re.sub(r"\s*/\*.*?\*/", "", RESULT.split(args)[0])
+    head = re.sub(r"\s*/\*.*?\*/|\s*<(detached|unfinished) \.\.\.>", "", RESULT.split(args)[0])
     address = re.findall(r'inet_addr\("[\d.]+"\)', head)
     # (a string strace cut short is what came back, as any other)
     head = re.sub(r'(?<!\\)"\.\.\.', '"', head)
@@ -287,7 +291,11 @@ class Call:
         # another in each run)
         paths = [p for p in paths_in(args) if not p.startswith("/proc/") and not re.search(r"\d{5}|[0-9a-f]{8}", os.path.basename(p))]
         self.path = paths[0] if paths else None
+        # (else a file of a name another in each run: as its shape)
+        loose = paths_in(args)
+        self.loose = re.escape(loose[0]).replace(r"\-", "-") if loose and not paths else None
         self.n, self.aimable = 0, True
+        self.start = None  # the child's start it is made in (hook.START), in ./run
 
     def shape(self):
         return shape_of(self.kind, self.args)
@@ -324,10 +332,15 @@ def read_calls(trace, own=()):
         step = forked.get(pid, CHILDREN)
         counts = collections.Counter()  # by kind, and by (kind, path)
         since = {}                       # a step's counts as strace attaches at its start
-        waited = set()                   # the steps a wait came in
+        waited = set()                   # the steps (and starts) a wait came in
         early = set()                    # the kinds of its imports
+        start, starts = None, collections.Counter()  # the child's start under way, the starts of the step
         with open(os.path.join(trace, name), errors="replace") as f:
             for line in f:
+                # (a fork strace cut in two, its child traced meanwhile)
+                resumed = RESUMED.match(line)
+                if resumed and who == "run":
+                    forked[int(resumed.group(1))] = step
                 match = CALL.match(line)
                 if not match:
                     continue
@@ -347,16 +360,31 @@ def read_calls(trace, own=()):
                     reached.add(step)
                     if step not in since:
                         since[step] = counts.copy()
+                    starts.clear()
+                    continue
+                if kind == "getxattr" and hook.START in args:
+                    start = args.split(hook.START, 1)[1].split('"', 1)[0] or None
+                    if start:
+                        starts[start] += 1
+                        start = "%s#%d" % (start, starts[start])
+                        since.setdefault((step, start), counts.copy())
                     continue
                 call = Call(who, pid, kind, args.rstrip("\n"), step)
+                call.start = start if who == "run" and step != IMPORTS else None
                 own_file = call.path is not None and call.path.startswith(tuple(own))
                 counts[kind] += 1
                 for path in set(paths_in(args)):
                     counts[(kind, path)] += 1
-                base = since.get(step, collections.Counter()) if who == "run" and step != IMPORTS else {}
+                # (counted from the start of its step, or of the child's
+                # start it is made in)
+                anchor = (step, call.start) if call.start else step
+                base = since.get(anchor, collections.Counter()) if who == "run" and step != IMPORTS else {}
                 key = kind if call.path is None else (kind, call.path)
                 call.n = counts[key] - base.get(key, 0)
-                settled = step not in waited or (call.n == 1 and (call.path is not None or kind not in LOOPED))
+                # (after a wait, the folder a watch is added to is the
+                # nearest one there is then: the load decides)
+                settled = anchor not in waited or (call.n == 1 and (
+                    (call.path is not None and kind != "inotify_add_watch") or kind not in LOOPED))
                 if who == "run":
                     call.aimable = step == IMPORTS or (step in STEP_NAMES and settled)
                 elif who == WATCHER:
@@ -367,9 +395,12 @@ def read_calls(trace, own=()):
                         kind not in ENDING)
                 if step == IMPORTS:
                     early.add(kind)
-                call.aimable = call.aimable and not own_file
+                # (a signal's byte to the wake-up pipe comes when the signal
+                # does: no count aims at it)
+                call.aimable = call.aimable and not own_file and not (
+                    kind == "write" and re.match(PIPES[0][1], args))
                 if who in ("run", WATCHER) and kind in WAITS:
-                    waited.add(step)
+                    waited.update((step, (step, call.start)))
                 if who == "run" and kind in ("clone", "clone3", "fork", "vfork"):
                     result = re.search(r"\) += (\d+)$", call.args)
                     if result:
@@ -423,6 +454,8 @@ class Fault:
         aim = ["-e", "trace=%s,getxattr" % c.kind, "--inject=%s:%s:when=%d" % (c.kind, how, c.n)]
         if c.path is not None:
             aim += ["-P", c.path] + [x for name in STEP_NAMES for x in ("-P", hook.MARK + name)]
+            if c.start:
+                aim += ["-P", hook.START + c.start.rsplit("#", 1)[0], "-P", hook.START]
         return ["-qq", "-y", "-o", trace] + aim
 
     def env(self, trace):
@@ -439,7 +472,8 @@ class Fault:
             return {"SWEEP_STRACE": " ".join(self.options(trace + "/run"))}
         # (-ff: a file for each process, and its children followed)
         children = ["-ff", "-b", "execve"] if c.who == CHILDREN else []
-        return {"SWEEP_AIM": c.step, "SWEEP_ATTACH": " ".join(children + self.options(trace + "/run"))}
+        return {"SWEEP_AIM": c.step, "SWEEP_AIM_START": c.start or "",
+                "SWEEP_ATTACH": " ".join(children + self.options(trace + "/run"))}
 
 
 def met(fault, trace):
@@ -448,7 +482,7 @@ def met(fault, trace):
     c = fault.call
     hits = []
     for name in sorted(os.listdir(trace)) if os.path.isdir(trace) else []:
-        step, seen = None, 0
+        step, start, seen = None, None, 0
         with open(os.path.join(trace, name), errors="replace") as f:
             lines = f.read().splitlines()
         own = any(hook.MARK in line for line in lines)
@@ -458,26 +492,36 @@ def met(fault, trace):
                 continue
             kind, args = match.groups()
             if kind == "getxattr":
-                if hook.MARK in args:
+                if hook.MARK in args and hook.ATTACHED not in args:
                     step = args.split(hook.MARK, 1)[1].split('"', 1)[0]
+                elif hook.START in args:
+                    start = args.split(hook.START, 1)[1].split('"', 1)[0] or None
                 continue
             if kind != c.kind or (c.path is not None and c.path not in paths_in(args)):
                 continue
             seen += 1
             if "(INJECTED" in line or (fault.sig and seen == c.n):
                 who = c.who if c.who != "run" and not own else "run"
-                hits.append((line, who, step, kind, args))
+                hits.append((line, who, step, start, kind, args))
     if not hits:
         return "(no call met)", "it met no call"
     # The fault reaches every process it traces (a child importing the
-    # same module meets it too): it holds if it met the call it names.
-    for line, who, step, kind, args in hits:
+    # same module meets it too): it holds if it met the call it names,
+    # in ./run in its step and the child's start it names.
+    for line, who, step, start, kind, args in hits:
         if (who, aim_of(kind, args)) == (c.who, aim_of(c.kind, c.args)) and not (
-                who == "run" and c.step != IMPORTS and step != c.step):
+                who == "run" and c.step != IMPORTS and (step, start if c.kind not in WAITS else None) != (
+                    c.step, start_of(c.start) if c.kind not in WAITS else None)):
             return line, None
-    line, who, step, kind, args = hits[0]
-    return line, "it met another call, %s (%s) in %s, than %s (%s) in %s" % (
-        aim_of(kind, args), who, step, aim_of(c.kind, c.args), c.who, c.step)
+    line, who, step, start, kind, args = hits[0]
+    return line, "it met another call, %s (%s) in %s%s, than %s (%s) in %s%s" % (
+        aim_of(kind, args), who, step, " at the start of %s" % start if start else "", aim_of(c.kind, c.args),
+        c.who, c.step, " at the start of %s" % c.start if c.start else "")
+
+
+def start_of(which):
+    """A child's start by its name ("NAME#K": the Kth of its step)."""
+    return which.rsplit("#", 1)[0] if which else None
 
 
 def one(tools, n, fault, args=()):
@@ -542,8 +586,9 @@ SHORTAGE = {errno.EIO: "disk", errno.EMFILE: "./run has too many files open", er
 
 def names_what_failed(sentence, fault):
     """Why a sentence does not tell the fault's failure (None: it does):
-    the failed call's object, and the advice ./run gives for its error
-    (its SHORT_OF row, which speaks of that error's shortage)."""
+    the failed call's object (a call on no file: the call, by its name or
+    as a child's start), and the advice ./run gives for its error (its
+    SHORT_OF row, which speaks of that error's shortage)."""
     number = getattr(errno, fault.error)
     missing = []
     # (its code unread, run's own lines tell it: the supervisor's advice is
@@ -555,16 +600,23 @@ def names_what_failed(sentence, fault):
     what = fault.call.object()
     if fault.call.kind == "execve":
         what = os.path.basename(what or "")
-    named = what and (what in sentence or (fault.call.step == IMPORTS and any(p in sentence for p in parents(what))))
-    if what and not named:
+    if what and what not in sentence and os.path.realpath(what) not in (
+            os.path.realpath(p) for p in re.findall(r"/[^\s,:;()'\"]+", sentence)):
         missing.append("its object %s" % what)
+    if not what and fault.call.loose and re.search(re.sub(r"[0-9a-f]{5,}|\d+", "[0-9a-f]+", fault.call.loose),
+                                                          sentence):
+        what = fault.call.loose
+    elif not what and (call_words(fault.call) not in sentence or "a system call" in sentence):
+        missing.append("its call (%r)" % call_words(fault.call))
     return "; ".join(missing) or None
 
 
-def parents(path):
-    """The folder of a file and the one above (the code's folder a
-    sentence about its imports names)."""
-    return [os.path.dirname(path), os.path.dirname(os.path.dirname(path))]
+def call_words(call):
+    """How a sentence names a call on no file: a child's start, else the
+    call by its name (pipe2 and pipe, inotify_init1 and inotify...)."""
+    if call.who == CHILDREN or call.start or call.kind in ("clone", "clone3", "fork", "vfork"):
+        return "the start of "
+    return re.sub(r"^p(?=select|poll)|\d+$", "", call.kind).split("_")[0]
 
 
 def progress_of(line):
@@ -684,7 +736,7 @@ def survey(tools, end="term", args=()):
     if broke:
         raise RuntimeError("the run without a fault broke a rule: %s\n%s" % (broke, out))
     tools.progress.update(progress_of(line) for line in out.splitlines())
-    calls, start_up, reached = read_calls(trace, own=(FILES + "/", tools.standin))
+    calls, start_up, reached = read_calls(trace, own=(FILES + "/", tools.standin, STRACE))
     if end == "term" and "--production" not in args:
         unmet = [name for name in STEP_NAMES if name not in reached]
         if unmet:

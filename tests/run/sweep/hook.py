@@ -10,6 +10,8 @@ child sees them):
   SWEEP_STEPS    the steps, as JSON [[name, module, qualified name], ...]
   SWEEP_AIM      the step whose start strace attaches at, and
   SWEEP_ATTACH   that strace's options (space separated)
+  SWEEP_AIM_START  else, in that step, the start of a child (its name
+                 and which of that name, "NAME#K") strace attaches at
   SWEEP_WATCHER  the watcher's strace options
   SWEEP_END      "kill": the run is killed (SIGKILL) where it follows
                  its logs; "follow": stopped (SIGTERM) there; else stopped
@@ -19,12 +21,17 @@ child sees them):
 import importlib
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
 import time
 
 MARK = "/.sweep-step/"
+# A child's start marked as it begins (START + its name; "NAME#K" is the
+# Kth of that name in the step) and as it ends (START alone): the calls of
+# two starts of the same shape are told apart.
+START = "/.sweep-start/"
 STRACE = "/usr/bin/strace"
 ATTACHED = MARK + "attached"
 attached = []
@@ -32,11 +39,17 @@ current = ["init"]
 OWN = "(sweep)"
 
 
-def mark(name):
+def mark(name, prefix=MARK):
     try:
-        os.getxattr(MARK + name, "user.sweep")
+        os.getxattr(prefix + name, "user.sweep")
     except OSError:
         pass
+
+
+def start_name(argv):
+    """A child's name in its start's mark: its program's (and script's)."""
+    names = [os.path.basename(str(a)) for a in argv[:3]]
+    return "+".join(n for n in names if re.fullmatch(r"[\w.-]+", n) and not n.startswith("-"))
 
 
 def attach(options):
@@ -68,13 +81,37 @@ def owner(qualified):
 
 def marked_step(name, f, aim, options):
     def step(*args, **kw):
-        if name == aim and not attached:
+        if name == aim and not attached and not aim_start:
             attached.append(True)
             attach(options)
         mark(name)
         current[0] = name
+        starts.clear()
         return f(*args, **kw)
     return step
+
+
+aim_start = os.environ.pop("SWEEP_AIM_START", "")
+starts = {}  # the starts of each name in the current step
+
+
+def marked_start(start, aim, options):
+    """procs.start, each start marked (START), strace attached at the one
+    aim_start names in the step aim."""
+    def marked(argv, *args, **kw):
+        name = start_name(argv)
+        starts[name] = starts.get(name, 0) + 1
+        which = "%s#%d" % (name, starts[name])
+        if current[0] == aim and which == aim_start and not attached:
+            attached.append(True)
+            attach(options)
+            mark(current[0])
+        mark(name, START)
+        try:
+            return start(argv, *args, **kw)
+        finally:
+            mark("", START)
+    return marked
 
 
 def own(do):
@@ -115,7 +152,7 @@ def main(supervisor, run):
             setattr(holder, last, staticmethod(marked_step(name, f.__func__, aim, options)))
         else:
             setattr(holder, last, marked_step(name, f, aim, options))
-    procs.start = watcher_traced(procs.start, watcher)
+    procs.start = marked_start(watcher_traced(procs.start, watcher), aim, options)
 
     # The end: where it follows the logs, or after the guide, a reboot
     # asked for as the phone's own reboot tool asks, and the phone back.
