@@ -18,6 +18,8 @@ const char kErrorEnds[] = "Call State Change From[CALLFSM_STATE_ERROR] to [CALLF
 // The media library's lines as it stops and starts the ringer LED's blink.
 const char kRingerStops[] = "Stop Ringer Led";
 const char kRingerStarts[] = "Ringer Type updated [1]";
+// The ctest bound of these tests (tests/e2e/CMakeLists.txt).
+const int kCallBoundSeconds = 360;
 
 class KeptCall : public StandInCallTest {
 protected:
@@ -30,7 +32,10 @@ protected:
     // the dialled 5 shows; the phone has kept the call.
     void CallDuringTheError()
     {
-        peer_ = StartBaresip();
+        // (a tone as long as the test's bound: on a busy host the answered
+        // call's checks outlast the default minute, and baresip must not
+        // end the call the test ends)
+        peer_ = StartBaresip("", kCallBoundSeconds);
         const size_t errors = Count(Log(), "to [CALLFSM_STATE_ERROR]");
         ASSERT_EQ(Board("key 5"), "ok");
         ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_ERROR]") > errors; })) << Log();
@@ -116,6 +121,8 @@ TEST_P(KeptCallAnswered, RingsAfterTheErrorAndIsAnswered)
         EXPECT_LT(FirstAnswer(180), FirstAnswer(200));
     }
 
+    // The phone's way ends the call, not baresip.
+    ASSERT_FALSE(Has(peer_->out(), "terminated")) << "baresip ended the call first\n" << peer_->out();
     const size_t idle = Count(Log(), "to [CALLFSM_STATE_IDLE]");
     ASSERT_EQ(Board(way.end), "ok");
     EXPECT_TRUE(WaitFor([&] { return Has(peer_->out(), "terminated"); })) << peer_->out();

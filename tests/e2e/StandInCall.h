@@ -67,10 +67,12 @@ protected:
     }
     // two_calls.sh on the phone (output in two_calls.out).
     pid_t TwoCalls() { return Start({ "/bin/bash", Src("tests/peers/pbx/two_calls.sh"), root_.root() }, "two_calls"); }
-    // baresip, dialling dial when not empty (else registered first).
-    std::unique_ptr<Baresip> StartBaresip(const std::string &dial = "")
+    // baresip, dialling dial when not empty (else registered first); it
+    // hangs up once its tone of toneSeconds has played.
+    std::unique_ptr<Baresip> StartBaresip(const std::string &dial = "", int toneSeconds = Baresip::kToneSeconds)
     {
-        auto peer = std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), dial);
+        auto peer = std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), dial,
+                                              toneSeconds);
         if (dial.empty()) {
             EXPECT_TRUE(WaitFor([&] { return Has(peer->out(), "200 OK"); })) << peer->out();
         }

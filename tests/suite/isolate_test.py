@@ -178,7 +178,10 @@ class Folders(unittest.TestCase):
         home = pwd.getpwuid(os.getuid()).pw_dir
         own = tempfile.mkdtemp(prefix="isolate-test-", dir=BUILD)
         self.addCleanup(shutil.rmtree, own, True)
-        refused = [os.path.join(home, ".cache", name), os.path.join(home, name), "/mnt/" + name,
+        # (a user with no cache folder yet: the folder itself is what a
+        # program's cache would make there)
+        cache = os.path.join(home, ".cache")
+        refused = [os.path.join(cache, name) if os.path.isdir(cache) else cache, os.path.join(home, name), "/mnt/" + name,
                    "/var/tmp/" + name, os.path.join(SOURCE, name), "/" + name]
         for path in refused:
             self.addCleanup(lambda p: os.path.exists(p) and os.unlink(p), path)
