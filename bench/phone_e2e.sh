@@ -48,8 +48,31 @@ registered=$(mono)
 wait_for "$root/logs/deskui.log" "home state first entered at monotonic" 60
 home=$(sed -n 's/.*home state first entered at monotonic \([0-9.]*\) s.*/\1/p' "$root/logs/deskui.log" | head -1)
 sip=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["sip_port"])' "$root/pbx/pbx.json")
-phonecore=$(pgrep -f "^$here/build/phonecore/core/phonecore" | head -1)
-deskui=$(pgrep -f "^$here/build/deskui/app/deskui" | head -1)
+# This ./run's programs (its descendants): other phones may run beside it.
+under_run() {
+    /usr/bin/python3 - "$runpid" "$1" <<'PY'
+import os, sys
+top, name = int(sys.argv[1]), sys.argv[2][:15]
+parent, comm = {}, {}
+for p in os.listdir("/proc"):
+    if p.isdigit():
+        try:
+            s = open("/proc/%s/stat" % p).read()
+        except OSError:
+            continue
+        comm[int(p)] = s[s.index("(") + 1:s.rindex(")")]
+        parent[int(p)] = int(s[s.rindex(")") + 2:].split()[1])
+def under(p):
+    while p > 1:
+        if p == top:
+            return True
+        p = parent.get(p, 0)
+    return False
+print(next((p for p in sorted(comm) if comm[p] == name and under(p)), ""))
+PY
+}
+phonecore=$(under_run phonecore)
+deskui=$(under_run deskui)
 
 # baresip as user 202 (./run's configuration) and its control port; a
 # second baresip, not registered, to call it straight.
@@ -112,13 +135,15 @@ sleep 1
 kill -TERM "${pids[0]}"
 sleep 0.5
 
-ok200() { # source port: epoch of the first 200 OK to an INVITE sent from it
+ok200() { # source port, destination port (or ""), epoch: the first 200 OK to an INVITE sent so after it
     tshark -n -r "$work/lo.pcap" -d "udp.port==$sip,sip" -d "udp.port==$bsport,sip" \
-        -Y "udp.srcport == $1 && sip.Status-Code == 200 && sip.CSeq.method == \"INVITE\"" \
+        -Y "udp.srcport == $1 && ${2:+udp.dstport == $2 && }frame.time_epoch >= $3 && sip.Status-Code == 200 && sip.CSeq.method == \"INVITE\"" \
         -T fields -e frame.time_epoch 2>/dev/null | head -1
 }
-phone200=$(ok200 5060)
-bs200=$(ok200 "$bsport")
+# The phone answers this run's PBX (its port is this run's own); baresip
+# answers the second one straight.
+phone200=$(ok200 5060 "$sip" "$hookup")
+bs200=$(ok200 "$bsport" "" "$accept")
 
 printf '%-34s %12s %12s\n' "" "phone" "baresip"
 printf '%-34s %12s %12s\n' "start to home screen (ms)" "$(minus "$home" "$start")" "-"

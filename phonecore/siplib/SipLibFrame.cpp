@@ -180,6 +180,9 @@ void SIPLib_SendRinging(uint8_t connId) {
 void SIPLib_AcceptCall(uint8_t connId, const char *body) {
     if (connId != 0) return RefusedConnId(connId, "SIPLib_AcceptCall");
     SendCallAcceptResp(connId, body);
+    // The toolkit queues the 200 OK: it leaves now, not a loop pass later
+    // (one waiting for a PRACK leaves with it).
+    if (!sipConnInfo[connId].acceptPending) SIPLib_ProcFreeRunningTask();
 }
 
 void SIPLib_ReleaseCall(uint8_t connId, uint16_t cause) {

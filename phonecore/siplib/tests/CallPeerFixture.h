@@ -113,6 +113,29 @@ protected:
         SIPLib_MakeOgCall(0, &p);
     }
 
+    // Once the toolkit's timers have run out (80 s on its stepped clock, the
+    // library's tasks beside it), an ended call leaves no call leg and no
+    // transaction behind.
+    static void ExpectNothingLeft() {
+        stk_engine_clock_stepped(1);
+        for (int s = 0; s < 80; s++) {
+            stk_engine_clock_advance(1000);
+            for (int t = 0; t < 10; t++) {
+                SIPLib_ProcFreeRunningTask();
+                SIPLib_Proc100msTask();
+            }
+        }
+        const struct {
+            StkResourceKind_e kind;
+            const char *name;
+        } kinds[] = {{STK_RES_CALL_LEGS, "call legs"}, {STK_RES_TRANSACTIONS, "transactions"}};
+        for (const auto &k : kinds) {
+            StkResourceCount_t r{};
+            ASSERT_EQ(STK_OK, stk_stack_get_resources(sipStackHandle.hStack, k.kind, &r));
+            EXPECT_EQ(0u, r.inUse) << k.name << " left after the call";
+        }
+    }
+
     int Exit(pid_t pid) {
         int st = 0;
         for (int i = 0; i < 5000; i++) {

@@ -126,6 +126,7 @@ TEST_P(CallSippCancelTest, EndsTheCallWithReasonCancelled) {
     EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_CANCEL), rel.payload.release.releaseReason);
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
     EXPECT_EQ(0u, sipConnInfo[0].inUse);
+    ExpectNothingLeft();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cancels, CallSippCancelTest,
@@ -214,6 +215,7 @@ TEST_P(CallSippFailureTest, ReleasesWithTheStatus) {
     const bool unregistered = RunUntil([this] { return Log("registrar").find("expires 0") != std::string::npos; },
                                        strcmp(f.code, "499") == 0 ? 5000 : 300);
     EXPECT_EQ(strcmp(f.code, "499") == 0, unregistered) << Out("registrar");
+    ExpectNothingLeft();
 
     // Every request the phone sent, the ACK of the refusal too, has Max-Forwards.
     if (!capture.ok())
@@ -316,6 +318,7 @@ TEST_F(CallSippTest, PhoneCancelsItsRingingCall) {
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
     static SIPLib_CallMsg_t m;
     EXPECT_EQ(0, SIPLib_PollCallMsg(&m)) << "a local release posts nothing";
+    ExpectNothingLeft();
 }
 
 // No answer within the provisional timer (30 s, on the toolkit's stepped

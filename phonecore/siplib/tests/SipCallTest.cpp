@@ -418,6 +418,19 @@ TEST_F(CallTest, TheSdpsPairIsOpenedBeforeItGoesOutAndClosedWithTheCall) {
     SIPLib_SetMediaPortHandler(nullptr);
 }
 
+// The toolkit queues what it sends: the answer is handed on at once, not
+// on the loop's next pass.
+TEST_F(CallTest, TheAnswerLeavesWithTheAcceptNotAPassLater) {
+    StkCallLeg leg = Invite("100");
+    Offer(leg);
+    Events();
+    stkfake::ClearCalls();
+    SIPLib_AcceptCall(0, "answer");
+    EXPECT_EQ(200, stkfake::NumAttr(leg, "lastResponse"));
+    EXPECT_EQ(1u, stkfake::CallCount("stk_stack_poll")) << "the toolkit's queue was not run after the accept";
+    SIPLib_ReleaseCall(0, 0);
+}
+
 // A pair that cannot be opened (its port is taken) is seen as the SDP goes
 // out: the answer is not sent, the call is refused and released; a placed
 // call sends no INVITE. Nothing is closed that was not opened.
