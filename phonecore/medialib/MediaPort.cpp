@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "MediaInt.h"
@@ -38,6 +39,10 @@
 #define DRAIN_READS_MAX 512
 #define RTP_BURST_READS 4
 #define RTP_BURST_TICKS 200
+// A far-end packet that waited in the socket longer than this: the passes
+// came late (a starved host) and one read a pass would never work the queue
+// off, so the pass reads on while the packets it takes are that old.
+#define RTP_CATCH_UP_NS (60 * 1000000LL)
 #define SUPERVISION_TICKS 100
 // Room behind the largest packet for an SRTP trailer (index and tag).
 #define SRTP_TRAILER_ROOM 14
@@ -624,9 +629,19 @@ static void TakeRtp(MediaPollEntry_t *e, uint8_t sessionId, const struct sockadd
     AcWriteNetworkPkt(s->chnlId, packetBuf, (uint16_t)pktLen, AC_PKT_KIND_RTP);
 }
 
-// Takes up to `reads` of the far end's packets; what others sent before
-// them is read and dropped, so a stranger neither is heard nor holds the
-// far end's packets back.
+// Whether the packet just read waited in the socket past RTP_CATCH_UP_NS.
+static int WaitedLong(void)
+{
+    if (packetReceivedNs <= 0)
+        return 0;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec - packetReceivedNs > RTP_CATCH_UP_NS;
+}
+
+// Takes up to `reads` of the far end's packets, more while those it takes
+// waited long; what others sent before them is read and dropped, so a
+// stranger neither is heard nor holds the far end's packets back.
 static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
 {
     MediaSessionInfo_t *s = &sessionInfo[sessionId];
@@ -645,7 +660,10 @@ static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
             continue;
         }
         taken++;
+        const int late = WaitedLong();
         TakeRtp(e, sessionId, &from, len);
+        if (taken == reads && late)
+            reads++;
     }
 }
 

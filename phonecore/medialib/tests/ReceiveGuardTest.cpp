@@ -2,6 +2,10 @@
 // SDP's address, strangers beside it (before the answer, in a hold, with the
 // symmetric-RTP flag), a flood before the connect, and the lines that say
 // what was dropped, all with the media debug flags off.
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -9,6 +13,21 @@
 #include "PortKit.h"
 
 using namespace mediatest;
+
+// The wall clock moved on by the tests: the kernel's receive times of the
+// packets in a socket then look as old as a starved host would leave them.
+static int64_t wallClockAheadNs = 0;
+
+extern "C" int clock_gettime(clockid_t id, struct timespec *t)
+{
+    int r = (int)syscall(SYS_clock_gettime, id, t);
+    if (r == 0 && id == CLOCK_REALTIME && wallClockAheadNs) {
+        int64_t ns = (int64_t)t->tv_sec * 1000000000 + t->tv_nsec + wallClockAheadNs;
+        t->tv_sec = ns / 1000000000;
+        t->tv_nsec = ns % 1000000000;
+    }
+    return r;
+}
 
 namespace {
 
@@ -313,3 +332,23 @@ TEST_F(ReceiveGuardTest, EachCallTellsItsOwnDrops)
 }
 
 } // namespace
+
+// A pass reads one far-end packet, but packets that waited in the socket
+// long (the passes came late: a starved host) are read on in the same pass,
+// so the call's sound does not fall further and further behind.
+TEST_F(ReceiveGuardTest, PacketsThatWaitedLongAreReadInOnePass)
+{
+    connect(MEDIA_CONN_SEND_RECV);
+    for (uint16_t seq = 1; seq <= 3; seq++)
+        rtp.sendTo(local, RtpPkt(seq));
+    Media_Proc10msTask();
+    EXPECT_EQ(HeardRtp(dsp), RtpRun(1, 1)) << "fresh packets: one a pass";
+    Media_Proc10msTask();
+    Media_Proc10msTask();
+    for (uint16_t seq = 4; seq <= 30; seq++)
+        rtp.sendTo(local, RtpPkt(seq));
+    wallClockAheadNs = 300 * 1000000LL;
+    Media_Proc10msTask();
+    wallClockAheadNs = 0;
+    EXPECT_EQ(HeardRtp(dsp), RtpRun(1, 30)) << "packets 300 ms old: all in one pass";
+}
