@@ -400,9 +400,14 @@ class Place:
                               " nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a free address)"
                               " or give another" % (address, by))
             return False
-        if not given and not lease.sip_port_free(address):
+        if not lease.sip_port_free(address):
             self.address_lock = None
             lock.remove()
+            if given:
+                raise Refused("run: refused: the address %s (RUN_ADDRESS): its SIP port %d (UDP) is in use by another"
+                              " program; this one deletes nothing and starts nothing: stop that program (ss -ulpn"
+                              " shows it), leave RUN_ADDRESS unset (./run takes a free address) or give another"
+                              % (address, lease.SIP_PORT))
             return False
         self.address = address
         self.lock.write(self.record())

@@ -744,6 +744,8 @@ class Folders(RunCase):
             ("the loopback network address", "root", "127.0.0.0", False,
              "RUN_ADDRESS=127.0.0.0 is the loopback range's network address"),
             ("an address another run holds", "a/b/root", "held", False, "(RUN_ADDRESS) is in use by"),
+            ("an address whose SIP port another program holds", "root", "port held", False,
+             "(RUN_ADDRESS): its SIP port 5060 (UDP) is in use by another program;"),
             ("a folder under /proc", "/proc/run-test/root", None, False, "cannot make the phone's folder"),
             ("a folder under a file", "file/root", None, False, "cannot make the phone's folder"),
             ("a read-only file system", "ro/root", None, False, "(Read-only file system)"),
@@ -763,6 +765,11 @@ class Folders(RunCase):
                                                                "start": locks.start_time(os.getpid())})
                     self.assertIsNone(holder)
                     self.addCleanup(lock.remove)
+                if address == "port held":
+                    address = own_loopback_address(1)
+                    holder = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+                    holder.bind((address, lease.SIP_PORT))
+                    self.addCleanup(holder.close)
                 if below.startswith("ro/"):
                     # ro/ read-only for this ./run alone: a mount namespace of its own.
                     needs_root(self, "a mount namespace of its own")
