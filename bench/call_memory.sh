@@ -79,39 +79,13 @@ baresip_cmd() { /usr/bin/python3 "$here/bench/baresip_ctl.py" "$ctlport" "$1"; }
 
 # The programs of this ./run (its descendants), looked up anew after a reboot.
 rss() {
-    /usr/bin/python3 - "$runpid" "$@" <<'EOF'
-import os, sys
-top, names = int(sys.argv[1]), sys.argv[2:]
-parent, comm = {}, {}
-for p in os.listdir("/proc"):
-    if p.isdigit():
-        try:
-            with open("/proc/%s/stat" % p) as f:
-                s = f.read()
-            comm[int(p)] = s[s.index("(") + 1:s.rindex(")")]
-            parent[int(p)] = int(s[s.rindex(")") + 2:].split()[1])
-        except (OSError, ValueError):
-            pass
-def under(p):
-    while p > 1:
-        if p == top:
-            return True
-        p = parent.get(p, 0)
-    return False
-out = []
-for n in names:
-    kb = "-"
-    for p in sorted(comm):
-        if comm[p] == n[:15] and under(p):
-            try:
-                with open("/proc/%d/status" % p) as f:
-                    kb = next(l.split()[1] for l in f if l.startswith("VmRSS"))
-            except (OSError, StopIteration):
-                pass
-            break
-    out.append(kb)
-print(" ".join("%10s" % k for k in out))
-EOF
+    local pid kb line=""
+    for pid in $(/usr/bin/python3 "$here/bench/under_run.py" "$runpid" "$@" | sed 's/^$/-/'); do
+        kb=-
+        [ "$pid" = - ] || kb=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+        line+=$(printf '%10s ' "${kb:--}")
+    done
+    echo "${line% }"
 }
 ended() { # baresip's count of ended calls passed
     wait_past "$bs/out" "terminated" 15 "$1"

@@ -49,28 +49,7 @@ wait_for "$root/logs/deskui.log" "home state first entered at monotonic" 60
 home=$(sed -n 's/.*home state first entered at monotonic \([0-9.]*\) s.*/\1/p' "$root/logs/deskui.log" | head -1)
 sip=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["sip_port"])' "$root/pbx/pbx.json")
 # This ./run's programs (its descendants): other phones may run beside it.
-under_run() {
-    /usr/bin/python3 - "$runpid" "$1" <<'PY'
-import os, sys
-top, name = int(sys.argv[1]), sys.argv[2][:15]
-parent, comm = {}, {}
-for p in os.listdir("/proc"):
-    if p.isdigit():
-        try:
-            s = open("/proc/%s/stat" % p).read()
-        except OSError:
-            continue
-        comm[int(p)] = s[s.index("(") + 1:s.rindex(")")]
-        parent[int(p)] = int(s[s.rindex(")") + 2:].split()[1])
-def under(p):
-    while p > 1:
-        if p == top:
-            return True
-        p = parent.get(p, 0)
-    return False
-print(next((p for p in sorted(comm) if comm[p] == name and under(p)), ""))
-PY
-}
+under_run() { /usr/bin/python3 "$here/bench/under_run.py" "$runpid" "$1"; }
 phonecore=$(under_run phonecore)
 deskui=$(under_run deskui)
 
