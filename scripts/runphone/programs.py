@@ -398,6 +398,5 @@ class Programs:
     def start_phone(self):
         self.ensure_display()
         self.start_step("phone")
-        self.tones_made()
         self.say("run: %s started in %s; their logs in %s (phonecore's debug log: kolven/ramdisk/debugLogFile);"
                  " Ctrl-C stops" % (started(), self.place.folder, self.place.logs))
