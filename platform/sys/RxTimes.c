@@ -31,7 +31,7 @@ static RxTimes *Map(int writable)
     return m == MAP_FAILED ? NULL : (RxTimes *)m;
 }
 
-void RxTimesNote(int channel, const uint8_t *rtp, uint32_t len, int64_t receivedNs)
+static void Note(int channel, const uint8_t *rtp, uint32_t len, int64_t receivedNs, uint16_t droppedPort)
 {
     static RxTimes *ring;
     static int failed;
@@ -57,9 +57,20 @@ void RxTimesNote(int channel, const uint8_t *rtp, uint32_t len, int64_t received
     t->seq = (uint16_t)(rtp[2] << 8 | rtp[3]);
     t->timestamp = (uint32_t)rtp[4] << 24 | (uint32_t)rtp[5] << 16 | (uint32_t)rtp[6] << 8 | rtp[7];
     t->channel = (uint16_t)channel;
+    t->droppedPort = droppedPort;
     t->waitUs = waitNs <= 0 ? 0 : (uint32_t)(waitNs / 1000 > 0xFFFFFFFF ? 0xFFFFFFFF : waitNs / 1000);
     __atomic_store_n(&t->receivedNs, receivedNs, __ATOMIC_RELEASE);
     __atomic_add_fetch(&ring->next, 1, __ATOMIC_RELEASE);
+}
+
+void RxTimesNote(int channel, const uint8_t *rtp, uint32_t len, int64_t receivedNs)
+{
+    Note(channel, rtp, len, receivedNs, 0);
+}
+
+void RxTimesNoteDropped(int channel, const uint8_t *rtp, uint32_t len, int64_t receivedNs, uint16_t fromPort)
+{
+    Note(channel, rtp, len, receivedNs, fromPort ? fromPort : 1);
 }
 
 const RxTimes *RxTimesMap(void)

@@ -277,7 +277,7 @@ KernelTimes KernelTimesOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uin
     for (uint32_t i = 0; i < RX_TIMES_SLOTS; i++) {
         const RxTime &t = ring->slot[i];
         const int64_t at = __atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE);
-        if (at <= 0 || t.ssrc != ssrc || (uint16_t)(t.seq - from) > span)
+        if (at <= 0 || t.droppedPort || t.ssrc != ssrc || (uint16_t)(t.seq - from) > span)
             continue;
         if (!have)
             ts0 = t.timestamp;

@@ -36,3 +36,21 @@ TEST(RxTimes, AFullDiskLeavesTheNoteOut)
         RxTimesNote(1, kRtp, sizeof kRtp, NowNs());
     EXPECT_EQ(RxTimesMap(), nullptr);
 }
+
+// A packet handed on and one the sender check dropped read back apart: the
+// reader must not take a dropped packet for one that reached the DSP.
+TEST(RxTimes, ADroppedPacketIsToldByItsPort)
+{
+    phonetest::TempPhoneRoot root;
+    const int64_t at = NowNs();
+    RxTimesNote(2, kRtp, sizeof kRtp, at);
+    RxTimesNoteDropped(2, kRtp, sizeof kRtp, at, 40002);
+    const RxTimes *ring = RxTimesMap();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(ring->next, 2u);
+    EXPECT_EQ(ring->slot[0].droppedPort, 0);
+    EXPECT_EQ(ring->slot[1].droppedPort, 40002);
+    EXPECT_EQ(ring->slot[1].seq, 0x1234);
+    EXPECT_EQ(ring->slot[1].ssrc, 0xdeadbeefu);
+    EXPECT_EQ(ring->slot[1].receivedNs, at);
+}

@@ -26,6 +26,9 @@ typedef struct {
     /* From the kernel's receive to the hand-on, microseconds. */
     uint32_t waitUs;
     uint32_t timestamp; /* the packet's RTP timestamp */
+    /* 0: handed on to the DSP; else the UDP port of a packet the daemon's
+     * sender check dropped (it never reached the DSP). */
+    uint16_t droppedPort;
 } RxTime;
 
 typedef struct {
@@ -39,6 +42,11 @@ typedef struct {
  * received by the kernel at receivedNs, handed on now. Quiet when the file
  * cannot be made. */
 void RxTimesNote(int channel, const uint8_t *rtp, uint32_t len, int64_t receivedNs);
+
+/* The same for a packet the daemon read and dropped (its sender check did
+ * not take the source at fromPort), so that the DSP can tell the phone's own
+ * drops from packets lost on the way. */
+void RxTimesNoteDropped(int channel, const uint8_t *rtp, uint32_t len, int64_t receivedNs, uint16_t fromPort);
 
 /* The reader's side: the ring as the daemon wrote it (mapped read-only on
  * first use), NULL when there is none. */
