@@ -2441,6 +2441,24 @@ kill $pid 2>/dev/null
         folder = self.folder()
         deep, log = os.path.join(folder, "a", "b", "ready"), os.path.join(folder, "log")
         samples = []
+        # Each add counted at the call itself: the kernel lists a folder
+        # added again under the watch it has.
+        added = []
+
+        class Counted(waiting.Inotify):
+            def __init__(self, *args):
+                super().__init__(*args)
+                libc = self.libc
+
+                class Libc:
+                    def __getattr__(self, name):
+                        return getattr(libc, name)
+
+                    def inotify_add_watch(self, fd, path, events):
+                        added.append((len(samples), os.fsdecode(path)))
+                        return libc.inotify_add_watch(fd, path, events)
+                self.libc = Libc()
+        self.enterContext(mock.patch.object(waiting, "Inotify", Counted))
 
         def check():
             samples.append(inotify_watches())
@@ -2463,6 +2481,8 @@ kill $pid 2>/dev/null
         self.assertEqual(sorted(watches[-1]), [1, 2, 3], samples)
         for before, after in zip(watches, watches[1:]):
             self.assertEqual({wd: ino for wd, ino in after.items() if wd in before}, before, samples)
+        # (the turn each was added before)
+        self.assertEqual(added, [(0, folder), (1, os.path.join(folder, "a")), (2, os.path.join(folder, "a", "b"))])
 
 
 class Advice(RunCase):
