@@ -4,12 +4,16 @@ it; what a test leaves running is ended when it ends (SIGTERM and a short
 grace, then SIGKILL), and also when the wrapper alone is killed outright
 (its keeper ends the processes that carry the test's mark); a test writes
 nothing but its own folders (the kernel refuses the rest)."""
+import ctypes
+import errno
 import json
 import os
+import platform
 import pwd
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -215,6 +219,122 @@ class Folders(unittest.TestCase):
                 self.assertEqual(done.returncode, status, done.stderr)
                 self.assertEqual("/dev/shm/" + name in done.stderr, status == 1, done.stderr)
                 self.assertFalse(os.path.exists("/dev/shm/" + name), "made in the host's /dev/shm")
+
+
+# (the kernel's audit arch, unshare's number) of each machine
+UNSHARE = {"x86_64": (0xC000003E, 272), "aarch64": (0xC00000B7, 97)}
+
+
+def refuse_unshare():
+    """preexec_fn: a seccomp filter that refuses unshare (EPERM), as a host
+    that gives no namespaces does."""
+    arch, nr = UNSHARE[platform.machine()]
+
+    def op(code, jt, jf, k):
+        return struct.pack("HBBI", code, jt, jf, k)
+    # (load the arch; another: allow; load the call; unshare: EPERM, else allow)
+    code = ctypes.create_string_buffer(b"".join([
+        op(0x20, 0, 0, 4), op(0x15, 0, 3, arch), op(0x20, 0, 0, 0), op(0x15, 0, 1, nr),
+        op(0x06, 0, 0, 0x00050000 | errno.EPERM), op(0x06, 0, 0, 0x7fff0000)]))
+
+    class Program(ctypes.Structure):
+        _fields_ = [("len", ctypes.c_ushort), ("filter", ctypes.c_void_p)]
+    program = Program(len(code.raw) // 8, ctypes.addressof(code))
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(38, 1, 0, 0, 0) or libc.prctl(22, 2, ctypes.byref(program), 0, 0):  # NO_NEW_PRIVS, SECCOMP
+        raise OSError(ctypes.get_errno(), "seccomp")
+
+
+def landlock_lacking():
+    """Why the kernel cannot hold a test's writes with Landlock, or None."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    abi = libc.syscall(444, None, 0, 1)  # landlock_create_ruleset(NULL, 0, VERSION)
+    return None if abi >= 1 else "the kernel has no Landlock (%s)" % os.strerror(ctypes.get_errno())
+
+
+def writable_here(path):
+    """Whether this process may make a file beside path (removed again)."""
+    try:
+        os.close(os.open(path + ".control", os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600))
+    except OSError:
+        return False
+    os.unlink(path + ".control")
+    return True
+
+
+def ipc_objects():
+    """The SysV IPC objects of this IPC namespace: {(kind, id)}."""
+    found = set()
+    for kind in ("msg", "sem", "shm"):
+        with open("/proc/sysvipc/" + kind) as f:
+            found |= {(kind, int(line.split()[1])) for line in f.readlines()[1:]}
+    return found
+
+
+class WithoutNamespaces(unittest.TestCase):
+    """The wrapper where the host refuses it namespaces (unshare refused
+    by a seccomp filter): Landlock holds the test's writes to its own
+    folders, and a SysV IPC object it leaves on the host fails it and is
+    removed."""
+
+    def setUp(self):
+        lacks = landlock_lacking() if platform.machine() in UNSHARE else "no seccomp filter for " + platform.machine()
+        if lacks:
+            self.skipTest(lacks)
+
+    def run_wrapped(self, script, *args):
+        # (its TMPDIR a folder of the build: the host's /tmp is shared here)
+        tmp = tempfile.mkdtemp(prefix="isolate-test-", dir=BUILD)
+        self.addCleanup(shutil.rmtree, tmp, True)
+        return subprocess.run([ISOLATE, "sh", "-c", script, "sh"] + list(args), capture_output=True, text=True,
+                              timeout=120, preexec_fn=refuse_unshare, env=dict(os.environ, TMPDIR=tmp))
+
+    def test_landlock_holds_its_writes_to_its_own_folders(self):
+        name = "isolate-test-%d" % os.getpid()
+        own = tempfile.mkdtemp(prefix="isolate-test-", dir=BUILD)
+        self.addCleanup(shutil.rmtree, own, True)
+        refused = ["/var/tmp/" + name, "/dev/shm/" + name, os.path.join(pwd.getpwuid(os.getuid()).pw_dir, name),
+                   os.path.join(SOURCE, name)]
+        for path in refused:
+            self.addCleanup(lambda p: os.path.exists(p) and os.unlink(p), path)
+        done = self.run_wrapped(WRITES + 'echo "held=$PHONE_TEST_WRITES_HELD own=$PHONE_TEST_OWN_NAMESPACE"',
+                                os.path.join(own, "written"), *refused)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertIn("held=1 own=", lines, done.stdout)
+        self.assertIn("ok " + os.path.join(own, "written"), lines, "the build is the test's to write")
+        self.assertNotIn("not written", done.stdout)
+        # (Landlock's refusal where this process writes: under a wrapper
+        # of its own, the host's files are read-only already, its
+        # /dev/shm not)
+        self.assertTrue(writable_here("/dev/shm/" + name))
+        for path in refused:
+            with self.subTest(path):
+                said = [line for line in lines if line == "ok " + path or " %s: " % path in line]
+                self.assertEqual(len(said), 1, done.stdout)
+                self.assertRegex(said[0], "Permission denied" if writable_here(path) else
+                                 "Permission denied|Read-only file system", "written: " + path)
+                self.assertFalse(os.path.exists(path), "made on the host: " + path)
+
+    def test_a_sysv_ipc_object_it_leaves_fails_it_by_name_and_is_removed(self):
+        # (a key of this test's own, IPC_PRIVATE; the id printed)
+        key = 0x70000000 | os.getpid()
+        made = 'python3 -c "import ctypes, sys; print(ctypes.CDLL(None).msgget(%d, 0o1600))"'
+        cases = [("a queue of a key", made % key, 1, "message queue of key 0x%08x" % key),
+                 ("a queue of no key", made % 0, 1, "message queue of key 0x00000000"),
+                 ("a shared memory segment", "ipcmk -M 4096 | tr -dc 0-9; echo", 1, "shared memory segment"),
+                 ("a queue made and removed", "id=$(%s) && echo $id && ipcrm -q $id" % made % key, 0, None)]
+        for way, script, status, named in cases:
+            with self.subTest(way):
+                before = ipc_objects()
+                done = self.run_wrapped(script)
+                self.assertEqual(done.returncode, status, done.stderr)
+                made_id = int(done.stdout.split()[0])
+                self.assertGreaterEqual(made_id, 0, done.stderr)
+                if named:
+                    self.assertIn("the test left the SysV %s" % named, done.stderr)
+                    self.assertIn("(id %d)" % made_id, done.stderr)
+                self.assertEqual(ipc_objects() - before, set(), "left on the host")
 
 
 if __name__ == "__main__":

@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "IpcWatch.h"
+
 namespace {
 
 const char kMarkVar[] = "PHONE_TEST_RUN";
@@ -616,6 +618,8 @@ int main(int argc, char **argv)
             unsetenv("PHONE_TEST_WRITES_HELD");
     }
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
+    // No namespace: the SysV IPC objects it makes are noted.
+    const bool ipcWatched = !ownNamespace && ipcwatch::Prepare();
 
     // A stop, or a child that ended, is taken as it comes.
     sigset_t stops, waited;
@@ -630,10 +634,14 @@ int main(int argc, char **argv)
     const pid_t test = fork();
     if (test == 0) {
         sigprocmask(SIG_SETMASK, &old, nullptr);
+        if (ipcWatched)
+            ipcwatch::InChild();
         execvp(argv[1], argv + 1);
         fprintf(stderr, "phonetest-isolate: cannot start %s: %s\n", argv[1], strerror(errno));
         _exit(127);
     }
+    if (ipcWatched && test > 0)
+        ipcwatch::Start();
     int status = 127 << 8;
     int stopped = 0;
     if (test < 0)
@@ -658,13 +666,14 @@ int main(int argc, char **argv)
     if (!ownHome.empty())
         nftw(ownHome.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
     const bool leftInShm = ownNamespace && LeftInShm();
+    const bool leftIpc = ipcWatched && ipcwatch::Left();
     const int sig = stopped ? stopped : WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (sig) {
         signal(sig, SIG_DFL);
         sigprocmask(SIG_SETMASK, &old, nullptr);
         raise(sig);
     }
-    if (leftInShm)
+    if (leftInShm || leftIpc)
         return 1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
