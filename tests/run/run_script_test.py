@@ -525,8 +525,10 @@ class RunCase(unittest.TestCase):
         if build:
             env["RUN_BUILD"] = build
         env["PATH"] = os.pathsep.join(list(path) + [env["PATH"]])
-        # (as a person's shell has them: Python writes its byte code)
-        for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PYTHONDONTWRITEBYTECODE"] + list(unset):
+        # As a person's shell has them: Python writes its byte code; the
+        # XDG base folders are the home's (none set), not the test wrapper's.
+        for name in ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PYTHONDONTWRITEBYTECODE", "XDG_CACHE_HOME",
+                     "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"] + list(unset):
             env.pop(name, None)
         # Qt's runtime folder the case's own (without one, Qt makes one in TMPDIR).
         if "XDG_RUNTIME_DIR" in unset:
