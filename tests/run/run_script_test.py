@@ -2713,6 +2713,85 @@ class Sweep(RunCase):
         broke = ["%s: %s" % (fault, "; ".join(rules)) for fault, rules in broken.values()]
         self.assertEqual(broke, [], "\n".join(broke))
 
+class SweepAsUser(RunCase):
+    """The sweep's runs as a user, through the sweep's sudo."""
+
+    # How sudo meets a user, and what it says of it (None: it lets the
+    # user install, the run goes the whole way).
+    SUDO = [("asked", None), ("refused", "Sorry, user run-test may not run sudo on this host."),
+            ("wrong", "sudo: 3 incorrect password attempts")]
+    REFUSED = ("run: sudo did not let this ./run install the missing packages (phone-sweep-standin; status 1), nothing"
+               " was installed: ask an administrator to install them (apt-get install -y phone-sweep-standin), then"
+               " start ./run again")
+
+    def test_a_user_whom_sudo_asks_refuses_or_turns_down_keeps_the_rules_with_its_calls_failing(self):
+        # README's path as a user who typed ./run on a terminal: sudo asks
+        # for the password there, and the installation then goes through
+        # it; or sudo refuses the user; or a wrong password is typed at each
+        # of its tries. Then calls of the installation's step fail, or meet
+        # a stop signal, and a sample of the rest fail.
+        needs_root(self, "each run in a mount and network namespace of its own")
+        needs_another_uid(self, "./run as another uid")
+        install = sweep.build.Build.install.__qualname__
+        programs = (sweep.INSTALLER, sweep.BUILDER)
+        for way, refusal in self.SUDO:
+            with self.subTest(way), sweep.Tools(TEST_UID, way) as tools:
+                calls, _ = sweep.survey(tools)
+                out = tools.surveyed.splitlines()
+                self.assertIn("run: packages are missing (phone-sweep-standin); sudo asks for your password to"
+                              " install them", out, tools.surveyed)
+                asked = {"asked": 1, "refused": 0, "wrong": 3}[way]
+                self.assertEqual(out.count("[sudo] password for run-test: "), asked, tools.surveyed)
+                self.assertEqual("apt-get (the sweep's) install -y -q phone-sweep-standin" in out, refusal is None,
+                                 tools.surveyed)
+                if refusal:
+                    self.assertEqual([line for line in out if line in (refusal, self.REFUSED)], [refusal, self.REFUSED],
+                                     tools.surveyed)
+                aimed = sweep.targets(calls, False)
+                chosen = [c for c in aimed if c.step == install and c.who not in programs and
+                          (c.who, c.kind, c.path) not in [o[:3] for o in self.OPEN]]
+                self.assertNotEqual(chosen, [], "no call of the installation's step to aim at")
+                faults = sweep.faults_of(chosen[::max(1, len(chosen) // 8)]) + sweep.faults_of(
+                    chosen[1::max(1, len(chosen) // 4)], signals=True)
+                # The installation script's own calls and the build's.
+                for who in programs:
+                    theirs = [c for c in aimed if c.who == who]
+                    self.assertEqual(theirs != [], refusal is None, "calls of %s to aim at: %d" % (who, len(theirs)))
+                    faults += sweep.faults_of(theirs[::max(1, len(theirs) // 5)])
+                if refusal is None:
+                    faults += sweep.faults_of(sweep.sample([c for c in calls if c.step != install], 6))
+                broken = sweep.sweep(faults, tools, 4, report=lambda text: None)
+                broke = ["%s: %s" % (fault, "; ".join(rules)) for fault, rules in broken.values()]
+                self.assertEqual(broke, [], "\n".join(broke))
+
+
+    # Failures at sudo's start and at the terminal's open or close whose
+    # sentence ./run gets wrong: (who, kind, path, error).
+    OPEN = [
+        # "this ./run is not root and cannot run sudo (Too many open
+        # files)": neither the file (/dev/null, its terminal) nor the
+        # advice for a shortage of files.
+        (sweep.CHILDREN, "dup2", "/dev/null", "EMFILE"),
+        (sweep.CHILDREN, "dup2", None, "EMFILE"),
+        # "sudo needs a password that this ./run cannot ask without a
+        # terminal": the terminal is there, what failed at it not named.
+        ("run", "openat", "/dev/tty", "EACCES"),
+        ("run", "close", "/dev/tty", "EIO"),
+    ]
+
+    @unittest.expectedFailure
+    def test_sudos_start_or_its_terminal_failing_is_told_by_what_failed(self):
+        needs_root(self, "each run in a mount and network namespace of its own")
+        needs_another_uid(self, "./run as another uid")
+        with sweep.Tools(TEST_UID, "asked") as tools:
+            calls, _ = sweep.survey(tools)
+            faults = [sweep.Fault(next(c for c in calls if c.aimable and (c.who, c.kind, c.path) == (who, kind, path)
+                                       and c.step == sweep.build.Build.install.__qualname__), error=error)
+                      for who, kind, path, error in self.OPEN]
+            broken = sweep.sweep(faults, tools, 4, report=lambda text: None)
+        broke = ["%s: %s" % (fault, "; ".join(rules)) for fault, rules in broken.values()]
+        self.assertEqual(broke, [], "\n".join(broke))
+
 
 class Output:
     """./run's output as it comes, read line by line from a stream or a

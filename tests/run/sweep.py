@@ -36,7 +36,13 @@ made outside the run's folder and TMPDIR, nothing of a folder it did not
 make deleted.
 
   sweep.py [--signal] [--killed] [--every] [--imports] [--only KIND,...] [--sample K]
-           [--user NAME] [--args ARGS] [-j JOBS]
+           [--user NAME [--sudo asked|refused|wrong]] [--args ARGS] [-j JOBS]
+
+--user runs ./run as that user, typed on a terminal of its own: the
+package's installation goes through the sweep's sudo, which asks for the
+password there and is given it (asked), refuses the user (refused) or is
+given a wrong one three times (wrong); with the last two the run ends as
+the installation is refused.
 
 --every fails every call; else the first and last of each distinct call
 (its kind and arguments, numbers aside) in each step; the supervisor's
@@ -48,16 +54,20 @@ import argparse
 import collections
 import concurrent.futures
 import errno
+import fcntl
 import json
 import os
+import pty
 import pwd
 import re
+import select
 import shlex
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 import standin
@@ -110,9 +120,11 @@ ERRORS = {
     "close_range": ("EINVAL",),
 }
 # Calls on a pipe, which can give fewer errors: a signal's byte to the
-# wake-up pipe (it can only be full), the watcher's read of the run's pipe.
+# wake-up pipe (it can only be full), the watcher's read of the run's pipe,
+# any other read of a pipe (no disk behind it).
 PIPES = [("write", r'\d+<pipe:\[\d+\]>, "\\\d+", 1\)', ("EAGAIN",)), ("read", r'\d+<pipe:\[\d+\]>, ".*", 64\)',
-                                                                         ("EINTR",))]
+                                                                         ("EINTR",)),
+         ("read", r'\d+<pipe:\[\d+\]>, ', ("EINTR",))]
 STOP_SIGNALS = ("SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT")
 # The calls that wait: how many a step makes depends on the load, so a
 # call of no path after one in its step cannot be aimed at by its count.
@@ -137,11 +149,25 @@ STEPS = [place.Place.check_sockets, build.Build.check_deps, place.Place.claim, p
          supervisor.Run.stop]
 STEP_NAMES = [f.__qualname__ for f in STEPS]
 IMPORTS, CHILDREN, WATCHER = "(imports)", "(children)", "(watcher)"
+# The programs of the installation and the build ./run starts, each traced
+# from its start by a strace of its own (hook.py), by the file of its trace
+# and the step it runs in; a fault in one is aimed at the Nth of its kind
+# there (of its file), its children not traced.
+INSTALLER, BUILDER = "(installation)", "(build)"
+PROGRAMS = {"installer": (INSTALLER, build.Build.install.__qualname__),
+            "builder": (BUILDER, build.Build.make.__qualname__)}
 # The package the sweep's checkout lacks: no package source has it, so
 # only the sweep's apt-get can "install" it.
 PACKAGE = "phone-sweep-standin"
-# The lines ./run relays from the installation and the build.
-RELAYED = re.compile(r"Installing: %s|apt-get \(the sweep's\) .*|ninja: no work to do\.$" % PACKAGE)
+# The lines ./run relays from the installation and the build, and those
+# the sweep's sudo writes on the terminal or its stderr.
+RELAYED = re.compile(r"Installing: %s|apt-get \(the sweep's\) .*|ninja: no work to do\.$|\[sudo\] password for \S+: $|"
+                     r"Sorry, try again\.$|sudo: 3 incorrect password attempts$|Sorry, user \S+ may not run sudo on"
+                     r" this host\.$" % PACKAGE)
+# How the sweep's sudo meets a user (SWEEP_SUDO, and the password typed):
+# it asks and the right password is typed, it refuses the user, or a wrong
+# password is typed at each of its three tries.
+SUDO = {"asked": ("asks", "secret"), "refused": ("refused", ""), "wrong": ("asks", "not the password")}
 
 ROOT = "/tmp/sweep/root"
 TMPDIR = "/tmp/sweep/tmp"
@@ -170,10 +196,13 @@ def first_line():
 class Tools:
     """The sweep's checkout, ./run's stand-in and the traces, in a folder of
     its own in TMPDIR (each run sees it at the same path), readable by user
-    (a uid) when given."""
+    (a uid) when given; its ./run then runs as that user on a terminal of
+    its own, and sudo meets it as sudo says (a key of SUDO)."""
 
-    def __init__(self, user=None):
-        self.user = user
+    def __init__(self, user=None, sudo="asked"):
+        self.user, self.sudo = user, sudo
+        self.surveyed = None  # the output of the last run with no fault
+        self.ending = None  # its sentence where it failed (sudo refused it)
         self.progress = set()  # the lines of the runs with no fault (progress_of each)
         self.folder = tempfile.mkdtemp(prefix="run-sweep-")
         os.chmod(self.folder, 0o755)
@@ -287,9 +316,10 @@ class Call:
 
     def __init__(self, who, pid, kind, args, step):
         self.who, self.pid, self.kind, self.args, self.step = who, pid, kind, args, step
-        # (a process's files under /proc, a name with a pid or key in it:
-        # another in each run)
-        paths = [p for p in paths_in(args) if not p.startswith("/proc/") and not re.search(r"\d{5}|[0-9a-f]{8}", os.path.basename(p))]
+        # (a process's files under /proc, a terminal's, a name with a pid
+        # or key in it: another in each run)
+        paths = [p for p in paths_in(args) if not p.startswith(("/proc/", "/dev/pts/")) and
+                 not re.search(r"\d{5}|[0-9a-f]{8}", os.path.basename(p))]
         self.path = paths[0] if paths else None
         # (else a file of a name another in each run: as its shape)
         loose = paths_in(args)
@@ -327,9 +357,12 @@ def read_calls(trace, own=()):
         pid = int(name.split(".")[1]) if "." in name else 0
         # The supervisor's own calls from run's first line (it blocks the
         # stop signals), the watcher's from the read of its script (its
-        # imports, then its read of the run's pipe).
+        # imports, then its read of the run's pipe); a program's from its
+        # start.
         started = who == CHILDREN
         step = forked.get(pid, CHILDREN)
+        if name.split(".")[0] in PROGRAMS:
+            (who, step), started = PROGRAMS[name.split(".")[0]], True
         counts = collections.Counter()  # by kind, and by (kind, path)
         since = {}                       # a step's counts as strace attaches at its start
         waited = set()                   # the steps (and starts) a wait came in
@@ -393,13 +426,17 @@ def read_calls(trace, own=()):
                     call.aimable = (step == IMPORTS and call.path is not None) or (
                         step == WATCHER and call.n == 1 and (call.path is not None or kind not in early) and
                         kind not in ENDING)
+                elif who in (INSTALLER, BUILDER):
+                    # (its own start as it is: strace starts it; its waits
+                    # for its children: their signals' timing decides)
+                    call.aimable = settled and kind not in WAITS and not (kind == "execve" and call.n == 1)
                 if step == IMPORTS:
                     early.add(kind)
                 # (a signal's byte to the wake-up pipe comes when the signal
                 # does: no count aims at it)
                 call.aimable = call.aimable and not own_file and not (
                     kind == "write" and re.match(PIPES[0][1], args))
-                if who in ("run", WATCHER) and kind in WAITS:
+                if who in ("run", WATCHER, INSTALLER, BUILDER) and kind in WAITS:
                     waited.update((step, (step, call.start)))
                 if who == "run" and kind in ("clone", "clone3", "fork", "vfork"):
                     result = re.search(r"\) += (\d+)$", call.args)
@@ -461,13 +498,17 @@ class Fault:
     def env(self, trace):
         """The run's environment that sets strace on it: SWEEP_STRACE (the
         supervisor's from its start), SWEEP_AIM and SWEEP_ATTACH (as a
-        step begins), SWEEP_WATCHER."""
+        step begins), SWEEP_WATCHER, SWEEP_PROGRAMS."""
         if self.call is None:
             return {"SWEEP_STRACE": " ".join(["-f", "-b", "execve", "-qq", "-y", "-ff", "-o", trace + "/run"]),
-                    "SWEEP_WATCHER": " ".join(["-qq", "-y", "-o", trace + "/watcher"])}
+                    "SWEEP_WATCHER": " ".join(["-qq", "-y", "-o", trace + "/watcher"]),
+                    "SWEEP_PROGRAMS": json.dumps({p: ["-qq", "-y", "-o", trace + "/" + p] for p in PROGRAMS})}
         c = self.call
         if c.who == WATCHER:
             return {"SWEEP_WATCHER": " ".join(self.options(trace + "/watcher"))}
+        program = next((p for p, (who, _) in PROGRAMS.items() if who == c.who), None)
+        if program:
+            return {"SWEEP_PROGRAMS": json.dumps({program: self.options(trace + "/" + program)})}
         if c.step == IMPORTS:
             return {"SWEEP_STRACE": " ".join(self.options(trace + "/run"))}
         # (-ff: a file for each process, and its children followed)
@@ -547,16 +588,61 @@ def one(tools, n, fault, args=()):
     env[mark.split("=")[0]] = mark.split("=")[1]
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "RUN_BUILD", "RUN_ADDRESS", "RUN_ADDRESS_"):
         env.pop(name, None)
-    proc = subprocess.Popen([PRIVATE_TMP] + list(args), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT, start_new_session=True, cwd="/")
-    try:
-        out = proc.communicate(timeout=300)[0].decode(errors="replace")
-    except subprocess.TimeoutExpired:
-        os.killpg(proc.pid, signal.SIGKILL)
-        out = proc.communicate()[0].decode(errors="replace")
+    if tools.user is None:
+        proc = subprocess.Popen([PRIVATE_TMP] + list(args), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, start_new_session=True, cwd="/")
+        try:
+            out = proc.communicate(timeout=300)[0].decode(errors="replace")
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            out = None
+    else:
+        # A user's ./run typed on its terminal: sudo asks there.
+        try:
+            name = pwd.getpwuid(tools.user).pw_name
+        except KeyError:
+            name = "run-test"
+        env.update(USER=name, LOGNAME=name, SWEEP_SUDO=SUDO[tools.sudo][0], SWEEP_SUDO_TYPED=SUDO[tools.sudo][1],
+                   SWEEP_SUDO_STATE=home)
+        proc, out = on_terminal([PRIVATE_TMP] + list(args), env, 300)
+    if out is None:
         kill_marked(mark)
-        return out, ["it did not end within 300 s"], trace
-    return out, rules_broken(out, fault, kill_marked(mark), tools.progress), trace
+        return "", ["it did not end within 300 s"], trace
+    return out, rules_broken(out, fault, kill_marked(mark), tools.progress, tools.ending), trace
+
+
+def on_terminal(argv, env, seconds):
+    """argv in a session of its own whose controlling terminal is a pty of
+    its own: (the process, all it wrote there once it ended, None when
+    seconds passed first: it is killed then)."""
+    master, slave = pty.openpty()
+    attr = termios.tcgetattr(slave)
+    attr[1] &= ~termios.ONLCR  # (its lines as a pipe has them)
+    termios.tcsetattr(slave, termios.TCSANOW, attr)
+    proc = subprocess.Popen(argv, env=env, stdin=slave, stdout=slave, stderr=slave, start_new_session=True, cwd="/",
+                            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+    os.close(slave)
+    out, until = [], time.monotonic() + seconds
+    try:
+        while True:
+            left = until - time.monotonic()
+            if left <= 0:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+                return proc, None
+            if not select.select([master], [], [], left)[0]:
+                continue
+            try:
+                data = os.read(master, 65536)
+            except OSError:  # (EIO: no one holds the terminal any more)
+                break
+            if not data:
+                break
+            out.append(data)
+    finally:
+        os.close(master)
+    proc.wait()
+    return proc, b"".join(out).decode(errors="replace")
 
 
 def kill_marked(mark):
@@ -623,9 +709,10 @@ def progress_of(line):
     return re.sub(r"\d+", "#", line)
 
 
-def rules_broken(out, fault, left, progress=frozenset()):
+def rules_broken(out, fault, left, progress=frozenset(), ending=None):
     """The rules a run's output (out) broke; progress: the lines of a run
-    with no fault (progress_of each)."""
+    with no fault (progress_of each); ending: its sentence where it failed
+    (a fault that changed nothing ends the run with it)."""
     broke = []
     if left:
         broke.append("processes left: %s" % left)
@@ -636,10 +723,13 @@ def rules_broken(out, fault, left, progress=frozenset()):
         broke.append("a traceback")
     if status in (["0"], []):
         broke.append("status %s" % status)
+    program = fault.call is not None and fault.call.who in (INSTALLER, BUILDER)
     foreign = [line for line in said if line and not line.startswith(("run: ", "       ", STRACE + ": Requested path "))
                and not RELAYED.match(line)
                and not follow.is_warning(line.partition(": ")[2])]  # (a program's warning, behind its log's name)
-    if foreign:
+    # (a fault in the installation or the build: its own lines tell it,
+    # ./run shows them as they come)
+    if foreign and not program:
         broke.append("lines not its own: %s" % foreign)
     if lines_of(out, "queue"):
         broke.append("queues left: %s" % lines_of(out, "queue"))
@@ -677,7 +767,15 @@ def rules_broken(out, fault, left, progress=frozenset()):
     # (its lines of a run with no fault tell its progress, not a failure)
     told = [line for line in said if line.startswith("run: ") and not line.startswith((
         "run: stopp", "run: waiting for")) and progress_of(line) not in progress]
-    if fault.error and fault.error != "EINTR" and status == ["1"]:
+    if program and fault.call.who == BUILDER:
+        # The build's failure told by the build, with its status.
+        if told:
+            broke.append("a sentence for the build's own failure: %s" % told)
+    elif program and told and not (len(told) == 1 and told[0].startswith(
+            "run: the package installation failed (status %s" % status[0])):
+        broke.append("not the installation's one sentence: %s" % told)
+    elif fault.error and fault.error != "EINTR" and status == ["1"] and not program and not (
+            told == [] and ending in said):
         if len(told) != 1:
             broke.append("not one sentence: %s" % told)
         else:
@@ -709,10 +807,12 @@ def targets(calls, every, imports=False):
 
 def pick(calls, step, kind, last=False):
     """The first (or last) call of a kind in a step that can be aimed at
-    (step: its function, or IMPORTS, CHILDREN, WATCHER)."""
+    (step: its function, or IMPORTS, CHILDREN, WATCHER, INSTALLER, BUILDER;
+    a step's are ./run's)."""
     name = getattr(step, "__qualname__", step)
     found = [call for call in calls if call.kind == kind and call.aimable and (
-        call.step == name or (name == CHILDREN and call.who == CHILDREN))]
+        (call.step == name and call.who not in (INSTALLER, BUILDER)) or (name in (CHILDREN, INSTALLER, BUILDER) and
+                                                                        call.who == name))]
     if not found:
         raise RuntimeError("no %s call that can be aimed at in the step %s" % (kind, name))
     return found[-1 if last else 0]
@@ -736,8 +836,13 @@ def survey(tools, end="term", args=()):
     if broke:
         raise RuntimeError("the run without a fault broke a rule: %s\n%s" % (broke, out))
     tools.progress.update(progress_of(line) for line in out.splitlines())
+    tools.surveyed = out
+    if lines_of(out, "status") == ["1"]:
+        tools.ending = [line for line in out.splitlines() if line.startswith("run: ") and not line.startswith(
+            "run: stopp")][-1]
     calls, start_up, reached = read_calls(trace, own=(FILES + "/", tools.standin, STRACE))
-    if end == "term" and "--production" not in args:
+    # (a sudo that lets it install: ./run goes the whole way)
+    if end == "term" and "--production" not in args and (tools.user is None or tools.sudo == "asked"):
         unmet = [name for name in STEP_NAMES if name not in reached]
         if unmet:
             raise RuntimeError("the sweep saw no call of the steps %s: its marks or its trace are wrong\n%s"
@@ -805,6 +910,7 @@ def main():
     parser.add_argument("--imports", action="store_true")
     parser.add_argument("--sample", type=int)
     parser.add_argument("--user")
+    parser.add_argument("--sudo", choices=sorted(SUDO), default="asked")
     parser.add_argument("--args", default="")
     parser.add_argument("-j", type=int, default=4)
     args = parser.parse_args()
@@ -812,7 +918,7 @@ def main():
     user = pwd.getpwnam(args.user).pw_uid if args.user else None
     end = "kill" if args.killed else "term"
     run_args = args.args.split()
-    with Tools(user) as tools:
+    with Tools(user, args.sudo) as tools:
         calls, start_up = survey(tools, end, run_args)
         for line in figures(calls, start_up):
             print(line, flush=True)

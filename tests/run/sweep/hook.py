@@ -13,6 +13,9 @@ child sees them):
   SWEEP_AIM_START  else, in that step, the start of a child (its name
                  and which of that name, "NAME#K") strace attaches at
   SWEEP_WATCHER  the watcher's strace options
+  SWEEP_PROGRAMS the options of a strace of its own for the installation
+                 script and the build (JSON {"installer": [...], "builder":
+                 [...]}: the process ./run starts, not its children)
   SWEEP_END      "kill": the run is killed (SIGKILL) where it follows
                  its logs; "follow": stopped (SIGTERM) there; else stopped
                  once the phone has registered again after a reboot, or a
@@ -123,15 +126,30 @@ def own(do):
         mark(current[0])
 
 
-def watcher_traced(start, options):
-    """procs.start, with the watcher under a strace of its own."""
+def program_of(argv):
+    """Which of ./run's children a strace of its own may follow: "watcher",
+    "installer" (the installation script), "builder" (cmake), or None."""
+    if len(argv) > 2 and str(argv[2]).endswith("/watcher.py"):
+        return "watcher"
+    if str(argv[0]).endswith("/scripts/install-deps.sh"):
+        return "installer"
+    return "builder" if argv[0] == "cmake" else None
+
+
+def watcher_traced(start, options, programs=None):
+    """procs.start, with the watcher (options), the installation script
+    and the build (programs: their options) each under a strace of its
+    own."""
     from runphone import marked
+    programs = dict(programs or {}, watcher=options)
 
     def traced(argv, *args, **kw):
-        if options and len(argv) > 2 and argv[2].endswith("/watcher.py"):
-            env = dict(kw["env"])
-            mark_value = env.pop(marked.MARK_VAR)
-            argv = [STRACE, "-D", "-E", "%s=%s" % (marked.MARK_VAR, mark_value)] + options + ["--"] + argv
+        own = programs.get(program_of(argv))
+        if own:
+            env = dict(kw.get("env") or os.environ)
+            mark_value = env.pop(marked.MARK_VAR, None)
+            keep = ["-E", "%s=%s" % (marked.MARK_VAR, mark_value)] if mark_value is not None else []
+            argv = [STRACE, "-D"] + keep + own + ["--"] + list(argv)
             kw["env"] = env
         return start(argv, *args, **kw)
     return traced
@@ -143,6 +161,7 @@ def main(supervisor, run):
     aim = os.environ.pop("SWEEP_AIM", "")
     options = os.environ.pop("SWEEP_ATTACH", "").split()
     watcher = os.environ.pop("SWEEP_WATCHER", "").split()
+    traced = json.loads(os.environ.pop("SWEEP_PROGRAMS", "{}"))
     end = os.environ.pop("SWEEP_END", "")
     me = os.getpid()
     for name, module, qualified in steps:
@@ -152,7 +171,7 @@ def main(supervisor, run):
             setattr(holder, last, staticmethod(marked_step(name, f.__func__, aim, options)))
         else:
             setattr(holder, last, marked_step(name, f, aim, options))
-    procs.start = marked_start(watcher_traced(procs.start, watcher), aim, options)
+    procs.start = marked_start(watcher_traced(procs.start, watcher, traced), aim, options)
 
     # The end: where it follows the logs, or after the guide, a reboot
     # asked for as the phone's own reboot tool asks, and the phone back.
