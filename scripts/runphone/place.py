@@ -204,7 +204,7 @@ class Place:
             advice = "ask %s, whose it is, to stop it, or give this one another folder (%s)" % (
                 locks.user_name(uid), self.run_line(root="folder"))
         else:
-            advice = "stop that one first (Ctrl-C in its terminal, or kill %d)" % pid
+            advice = "stop that one first with Ctrl-C in its terminal"
             if not self.second:
                 other = "give this one another folder (%s)" % self.run_line(root="folder")
                 second = locks.held_record(os.path.join(self.first + "2", LOCK))
@@ -214,6 +214,7 @@ class Place:
                         other, self.run_line("--second-phone", root=root))
                 else:
                     advice += ", or " + other
+            advice += "; or stop that one from here: kill %d" % pid
         return "run: refused: %s is in use by %s (pid %d), which %s; this one deletes nothing and starts nothing: %s" % (
             self.folder, holder.get("what", "./run"), pid, doing, advice)
 

@@ -1550,7 +1550,7 @@ class Refusals(InTree):
 
     def test_a_second_run_in_its_folder_is_told_what_the_first_is_doing(self):
         # (what the first is doing, its refusal's words about it, the advice)
-        stop = "stop that one first (Ctrl-C in its terminal, or kill %d)"
+        stop = "stop that one first with Ctrl-C in its terminal, "
         cases = [("installing", "is installing packages for the phone there", stop),
                  ("building", "is building the phone's programs for it", stop),
                  ("starting", "is starting the phone there", stop),
@@ -1583,6 +1583,13 @@ class Refusals(InTree):
                                   " and starts nothing: %s" % (root, first.pid, words, advice.replace(
                                       "%d", str(first.pid))), said)
                     self.assertEqual(first.poll(), None, first.out.text())
+                    if advice == stop and not installing:
+                        # Its way out from here, pasted: the first one stops
+                        # (an installation would hold its stop).
+                        self.assertTrue(said.endswith("; or stop that one from here: kill %d\n" % first.pid), said)
+                        done = WholeRunCase.paste(said.rsplit(": ", 1)[1].strip())
+                        self.assertEqual(done.returncode, 0, done.stderr)
+                        self.assertEqual(first.wait(120), 143, first.out.text())
                 finally:
                     # The next case's ./run takes the same address.
                     if installing and os.path.exists(marker):
@@ -3293,7 +3300,7 @@ class OneFolder(WholeRunCase):
         # A second ./run there is refused with advice that works as printed.
         rc, said = self.finish(self.start(root, typed="tp/", cwd=base), 60)
         self.assertEqual(rc, 1, said)
-        advice = re.search(r", or start a second phone beside it \((RUN_ROOT=.* --second-phone)\)$", said, re.M)
+        advice = re.search(r", or start a second phone beside it \((RUN_ROOT=[^)]* --second-phone)\);", said)
         self.assertTrue(advice, said)
         second, out2 = self.start_whole(root, pasted=advice.group(1), address=own_loopback_address(1),
                                         guide=r"the phone's requests: .*\n")
