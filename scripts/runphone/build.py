@@ -4,6 +4,7 @@ import errno
 import os
 import shutil
 import stat
+import sys
 
 from . import errors, follow, locks, marked, procs, sudo, table, waiting
 from .errors import Failed, Refused
@@ -62,6 +63,47 @@ def runnable(path):
 SYSTEM_FOLDERS = ("/usr/local/sbin", "/usr/local/bin", "/usr/sbin", "/usr/bin", "/sbin", "/bin")
 
 
+# The folders execvp searches when PATH is unset (the C library's default).
+DEFAULT_PATH = os.confstr("CS_PATH") or "/bin:/usr/bin"
+# Whether ./run was given a PATH (search_path).
+path_given = True
+
+
+def search_path():
+    """PATH as execvp searches it: an unset or empty one is the system's
+    default path, for ./run and every program it starts."""
+    global path_given
+    path_given = bool(os.environ.get("PATH"))
+    if not path_given:
+        os.environ["PATH"] = DEFAULT_PATH
+
+
+def told_path():
+    """PATH as a sentence names it."""
+    return os.environ["PATH"] + ("" if path_given else ", the system's default: ./run was given no PATH")
+
+
+def with_folder(folder):
+    """The command that starts this ./run again with folder at the end of
+    its PATH (all as typed but PATH)."""
+    if path_given:
+        return again(PATH='"$PATH"%s%s' % (os.pathsep, quoted(folder)))
+    return again(PATH=quoted(os.environ["PATH"] + os.pathsep + folder))
+
+
+def again(**settings):
+    """This ./run's command as it pastes in any folder: its settings as
+    given (RUN_ROOT absolute) but those in settings (a value as it pastes,
+    None: unset), then its arguments."""
+    given = {name: os.environ.get(name) for name in ("RUN_ROOT", "RUN_BUILD", "RUN_ADDRESS")}
+    if given["RUN_ROOT"]:
+        given["RUN_ROOT"] = os.path.realpath(given["RUN_ROOT"])
+    words = ["%s=%s" % (name, quoted(value)) for name, value in given.items() if value and name not in settings]
+    words += ["%s=%s" % (name, value) for name, value in settings.items() if value]
+    run = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "run")
+    return " ".join(words + [quoted(run, *sys.argv[1:])])
+
+
 def installed_elsewhere(program):
     """The path of a program installed in a system folder that PATH lacks."""
     if os.path.isabs(program):
@@ -93,6 +135,35 @@ def mending(path, why, build, given):
     return ""
 
 
+def own_checkout(src):
+    """The command that clones the checkout src (another user's) into a
+    new folder in this user's home; None when src is no git checkout or
+    the home cannot take it."""
+    dot = os.path.join(src, ".git")
+    try:
+        if os.path.isdir(dot):
+            gitdir = dot
+        else:
+            with open(dot) as f:
+                text = f.read().strip()
+            if not text.startswith("gitdir:"):
+                return None
+            gitdir = os.path.join(src, text[len("gitdir:"):].strip())
+    except OSError:
+        return None
+    home = os.path.expanduser("~")
+    if not (os.path.isabs(home) and os.path.isdir(home) and os.access(home, os.W_OK | os.X_OK)):
+        return None
+    dest = os.path.join(home, os.path.basename(src))
+    for n in range(2, 100):
+        if not os.path.lexists(dest):
+            break
+        dest = os.path.join(home, "%s-%d" % (os.path.basename(src), n))
+    # (git serves another user's repository only to a clone that trusts it)
+    return quoted("git", "clone", "--no-local", "-u", quoted("git", "-c", "safe.directory=" + gitdir, "upload-pack"),
+                  src, dest)
+
+
 class Build:
     def __init__(self, src, build, children, say):
         self.src, self.build, self.children, self.say = src, build, children, say
@@ -122,6 +193,39 @@ class Build:
         if why:
             raise Refused("run: refused: %s %s: ./run installs the packages it names, so it starts nothing: %s"
                           % (path, why, restore))
+
+    def check_writable(self, production):
+        """A build folder (or the checkout it would be made in) this user
+        cannot write is refused before anything is built, naming its owner
+        and the ways out that work: the build as it is (RUN_BUILD) when its
+        programs are built, a checkout of this user's own."""
+        build = self.build
+        if os.path.isdir(build):
+            closed = [p for p in (build, os.path.join(build, ".ninja_log"), os.path.join(build, ".ninja_deps"))
+                      if os.path.lexists(p) and not errors.may(p, os.W_OK | (os.X_OK if p == build else 0))]
+            what = "that folder" if closed[:1] == [build] else "its file %s" % closed[0] if closed else ""
+        else:
+            folder = os.path.dirname(build)
+            while not os.path.isdir(folder):
+                folder = os.path.dirname(folder)
+            closed = [] if errors.may(folder, os.W_OK | os.X_OK) else [folder]
+            what = "the folder it is made in, %s," % folder
+        if not closed:
+            return
+        owner = locks.owner_name(closed[0])
+        built = os.path.isdir(build) and all(unusable(self.program(name)) is None for name in PROGRAMS
+                                              if production or not table.row(name).production)
+        ways = []
+        if built:
+            ways += ["run: run its programs as %s built them:" % owner, "       " + again(RUN_BUILD=quoted(build))]
+        clone = own_checkout(self.src)
+        if clone:
+            ways += ["run: %sbuild them in a checkout of your own:" % ("or " if ways else ""), "       " + clone]
+        if not ways:
+            ways = ["run: ask %s, whose it is, to build them there, then start ./run with RUN_BUILD set to it" % owner]
+        raise Refused("\n".join(["run: refused: ./run builds the phone's programs in %s, and %s is %s's with mode"
+                                  " %04o, which this user cannot write, so it builds nothing and starts nothing" % (
+                                      build, what, owner, stat.S_IMODE(os.stat(closed[0]).st_mode))] + ways))
 
     def program(self, name):
         return os.path.join(self.build, PROGRAMS[name])
@@ -164,12 +268,13 @@ class Build:
                     shutil.which(program) is not None:
                 continue
             elsewhere = installed_elsewhere(program)
-            if elsewhere is not None:
-                folder = os.path.dirname(elsewhere)
+            folder = elsewhere and os.path.dirname(elsewhere)
+            # (told only where its folder in PATH finds it)
+            if elsewhere is not None and shutil.which(program, path=os.environ["PATH"] + os.pathsep + folder):
                 raise (Refused if given else Failed)(
                     "run: %s%s, which the phone runs, is installed (%s) but not in PATH (%s), so it starts nothing:"
-                    " add its folder to PATH (export PATH=\"$PATH:%s\"), then start ./run again" % (
-                        "refused: " if given else "", program, elsewhere, os.environ.get("PATH", ""), folder))
+                    " start ./run with its folder in PATH: %s" % (
+                        "refused: " if given else "", program, elsewhere, told_path(), with_folder(folder)))
             where = "" if os.path.isabs(program) else " in PATH"
             install = quoted(*(["apt-get"] if os.geteuid() == 0 else ["sudo", "apt-get"]), "install", "-y", package)
             if given:

@@ -191,12 +191,12 @@ class Follower:
         """The sentence for a phone that has not registered within its bound."""
         pbx = self.programs.pbx or {}
         lo = "" if lease.loopback_up() else (
-            "; this host's loopback device lo is down here (no phone reaches its PBX so): bring it up (ip link"
-            " set lo up, as root in this network namespace), then start ./run again")
-        return ("run: the phone has not registered within %d s of its start with its PBX stand-in at 127.0.0.1:%s%s;"
-                " see why in %s and %s; the warnings and errors so far and new ones follow" % (
-                    REGISTER_BOUND, pbx.get("sip_port", "?"), lo, self.programs.log("phonecore"),
-                    os.path.join(self.folder, "pbx", "kamailio.log")))
+            "; this host's loopback device lo is down here, so no phone reaches its PBX: bring it up as root in this"
+            " network namespace, then start ./run again: ip link set lo up")
+        return ("run: the phone has not registered within %d s of its start with its PBX stand-in at 127.0.0.1:%s;"
+                " see why in %s and %s; the warnings and errors so far and new ones follow%s" % (
+                    REGISTER_BOUND, pbx.get("sip_port", "?"), self.programs.log("phonecore"),
+                    os.path.join(self.folder, "pbx", "kamailio.log"), lo))
 
     def registered(self):
         self.waiting = False

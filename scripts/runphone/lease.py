@@ -6,6 +6,7 @@ import os
 import socket
 import stat
 import struct
+import sys
 
 from . import errors, locks
 
@@ -54,6 +55,41 @@ def sip_port_free(address):
             s.close()
         except OSError:
             pass
+
+
+def port_holder(address, port):
+    """Who holds the UDP port on address (or on every address): (the
+    socket's uid, [(pid, program name)] of the processes with it that this
+    user may look at); None when no socket holds it."""
+    wanted = {socket.inet_aton(address), bytes(4)}
+    inodes = {}
+    for table in ("/proc/net/udp", "/proc/net/udp6"):
+        try:
+            with open(table) as f:
+                rows = [line.split() for line in f.read().splitlines()[1:]]
+        except OSError:
+            continue
+        for row in rows:
+            local, port_hex = row[1].split(":")
+            # (the kernel's words in this host's order)
+            raw = bytes.fromhex(local)
+            raw = b"".join(int.from_bytes(raw[i:i + 4], sys.byteorder).to_bytes(4, "big")
+                           for i in range(0, len(raw), 4))
+            if int(port_hex, 16) == port and (raw in wanted or raw == bytes(16) or (
+                    raw[:12] == bytes(10) + b"\xff\xff" and raw[12:] in wanted)):
+                inodes["socket:[%s]" % row[9]] = int(row[7])
+    if not inodes:
+        return None
+    uid, pids = next(iter(inodes.values())), []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        fds = "/proc/%s/fd" % pid
+        try:
+            if any(os.readlink(os.path.join(fds, fd)) in inodes for fd in os.listdir(fds)):
+                with open("/proc/%s/comm" % pid) as f:
+                    pids.append((int(pid), f.read().strip()))
+        except OSError:
+            continue  # (another user's, or ended meanwhile)
+    return uid, pids
 
 
 def address_lock_path(address, uid=None):

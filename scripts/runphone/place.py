@@ -70,6 +70,21 @@ def free_locks(error):
     return ": free some kB on the file system of %s" % lease.LOCKS if error.full else ""
 
 
+def port_holder_text(address):
+    """The program that holds the phone's SIP port on address, and the way
+    to stop it: its pid to this user's or root's eyes, else whose it is."""
+    holder = lease.port_holder(address, lease.SIP_PORT)
+    if holder is None:
+        return "another program (gone now)", "start this one again"
+    uid, pids = holder
+    whose = "this user" if uid == os.geteuid() else locks.user_name(uid)
+    if not pids:
+        return ("a program of %s, another user's, which this user may not stop" % whose,
+                "ask %s to stop it" % whose)
+    return ("%s, a program of %s" % (", ".join("%s (pid %d)" % (name, pid) for pid, name in pids), whose),
+            "stop it: " + quoted("kill", *(str(pid) for pid, _ in pids)))
+
+
 class Place:
     def __init__(self, src, command, second, say, wakeup):
         # The command as it pastes in any folder.
@@ -189,7 +204,7 @@ class Place:
             advice = "ask %s, whose it is, to stop it, or give this one another folder (%s)" % (
                 locks.user_name(uid), self.run_line(root="folder"))
         else:
-            advice = "stop that one first (Ctrl-C in its terminal, or kill %d)" % pid
+            advice = "stop that one first with Ctrl-C in its terminal"
             if not self.second:
                 other = "give this one another folder (%s)" % self.run_line(root="folder")
                 second = locks.held_record(os.path.join(self.first + "2", LOCK))
@@ -199,6 +214,7 @@ class Place:
                         other, self.run_line("--second-phone", root=root))
                 else:
                     advice += ", or " + other
+            advice += "; or stop that one from here: kill %d" % pid
         return "run: refused: %s is in use by %s (pid %d), which %s; this one deletes nothing and starts nothing: %s" % (
             self.folder, holder.get("what", "./run"), pid, doing, advice)
 
@@ -404,10 +420,10 @@ class Place:
             self.address_lock = None
             lock.remove()
             if given:
-                raise Refused("run: refused: the address %s (RUN_ADDRESS): its SIP port %d (UDP) is in use by another"
-                              " program; this one deletes nothing and starts nothing: stop that program (ss -ulpn"
-                              " shows it), leave RUN_ADDRESS unset (./run takes a free address) or give another"
-                              % (address, lease.SIP_PORT))
+                by, stop = port_holder_text(address)
+                raise Refused("run: refused: the address %s (RUN_ADDRESS): its SIP port %d (UDP) is in use by %s;"
+                              " this one deletes nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a"
+                              " free address) or give another, or %s" % (address, lease.SIP_PORT, by, stop))
             return False
         self.address = address
         self.lock.write(self.record())

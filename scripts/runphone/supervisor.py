@@ -40,7 +40,7 @@ import tempfile
 import traceback
 
 from . import follow, guide, locks, marked, procs, queuekey, waiting
-from .build import Build
+from .build import Build, search_path
 from .children import Children
 from .endings import NEEDED_MB
 from .errors import SHORT_OF, Called, Failed, Refused, Stop
@@ -106,6 +106,8 @@ class Run:
             raise Refused("run: --second-phone joins a running ./run with the same RUN_ROOT: none runs in %s; start"
                           " ./run first, or give this one the RUN_ROOT that ./run was started with" % place.first)
         place.claim()
+        if not given:
+            self.build.check_writable(self.production)
         place.lease_address()
         self.children.start_watcher(os.path.join(self.src, "scripts", "runphone", "watcher.py"),
                                     os.path.join(place.folder, LOCK), [place.lock.fd, place.address_lock.fd])
@@ -163,7 +165,8 @@ def failure(error, logs, when="", folder=None):
         return "run: %s%s: %s: %s" % (when, error.filename or call_of(error), error.strerror, SHORT_OF[error.errno])
     if isinstance(error, Called) and error.call == "bind":
         return ("run: %s%s: %s: ./run tried no other address, since this is no address in use: give RUN_ADDRESS a"
-                " loopback address this host has (ip -4 addr show lo lists them), or mend the loopback device" % (
+                " loopback address this host has, or mend the loopback device; the addresses it has: ip -4 addr show"
+                " lo" % (
                     when, error.told(), error.strerror))
     if isinstance(error, Called) and error.errno in (errno.EPERM, errno.EACCES):
         return ("run: %s%s: %s: this host refused it to ./run (a security policy of its own; dmesg or its audit log"
@@ -252,6 +255,7 @@ def main(argv):
         if arg not in ("--production", "--tls", "--second-phone"):
             sys.stderr.write("usage: ./run [--production] [--tls] | ./run --second-phone\n")
             return 2
+    search_path()
     # The stop signals wait (blocked since ./run's first byte) for these
     # handlers; each then acts inside the guard below.
     signal.signal(signal.SIGCHLD, lambda *_: None)

@@ -747,7 +747,8 @@ class Folders(RunCase):
              "RUN_ADDRESS=127.0.0.0 is the loopback range's network address"),
             ("an address another run holds", "a/b/root", "held", False, "(RUN_ADDRESS) is in use by"),
             ("an address whose SIP port another program holds", "root", "port held", False,
-             "(RUN_ADDRESS): its SIP port 5060 (UDP) is in use by another program;"),
+             "(RUN_ADDRESS): its SIP port 5060 (UDP) is in use by python3 (pid %d), a program of this user;"
+             % os.getpid()),
             ("a folder under /proc", "/proc/run-test/root", None, False, "cannot make the phone's folder"),
             ("a folder under a file", "file/root", None, False, "cannot make the phone's folder"),
             ("a read-only file system", "ro/root", None, False, "(Read-only file system)"),
@@ -815,10 +816,10 @@ class Folders(RunCase):
             ("a build another user cannot read", closed, TEST_UID, {},
              ["its program platform/dsp/dspimage cannot be run: this user cannot enter the folder %s of root with mode"
               " 0700" % closed]),
-            ("sox installed but not in PATH", None, None, {"PATH": empty},
+            ("sox installed but not in PATH", {"platform/board/simboard": "exit 3\n"}, None, {"PATH": empty},
              ["run: refused: sox, which the phone runs, is installed (%s) but not in PATH (%s), so it starts"
-              " nothing: add its folder to PATH (export PATH=\"$PATH:%s\"), then start ./run again" % (
-                  sox, empty, os.path.dirname(sox))]),
+              " nothing: start ./run with its folder in PATH: " % (sox, empty),
+              " PATH=\"$PATH\":%s %s\n" % (os.path.dirname(sox), os.path.abspath(RUN))]),
             ("a TMPDIR that does not exist", None, None, {"TMPDIR": os.path.join(base, "nosuch")},
              ["run: refused: %s (TMPDIR) does not exist: ./run keeps the GUI queue key's lock file there" %
               os.path.join(base, "nosuch"), "(or make it: mkdir -p %s)" % os.path.join(base, "nosuch")]),
@@ -840,12 +841,12 @@ class Folders(RunCase):
                 for word in words:
                     self.assertIn(word, out)
                 self.assertFalse(os.path.exists(root), out)
-                # The PATH it advises finds the program.
-                export = re.search(r"\((export PATH=[^)]*)\)", out)
-                if export:
-                    found = subprocess.run(["/bin/bash", "-c", export.group(1) + "; command -v sox"], capture_output=True,
-                                           text=True, env=dict(os.environ, PATH=env["PATH"]))
-                    self.assertEqual(found.stdout.strip(), sox, found.stderr)
+                # The command with the PATH it advises, pasted: its checks
+                # pass, its board starts (and ends at once).
+                if "PATH" in env:
+                    pasted = out.strip().rsplit(": ", 1)[1]
+                    rc, out = self.finish(self.start(root, pasted=pasted, build=None), 60)
+                    self.assertIn("run: simboard ended as it started (status 3", out)
 
     def test_a_program_added_as_a_row_is_checked_and_named(self):
         # One row more in the programs' table, its program not in the build:
@@ -1551,7 +1552,7 @@ class Refusals(InTree):
 
     def test_a_second_run_in_its_folder_is_told_what_the_first_is_doing(self):
         # (what the first is doing, its refusal's words about it, the advice)
-        stop = "stop that one first (Ctrl-C in its terminal, or kill %d)"
+        stop = "stop that one first with Ctrl-C in its terminal, "
         cases = [("installing", "is installing packages for the phone there", stop),
                  ("building", "is building the phone's programs for it", stop),
                  ("starting", "is starting the phone there", stop),
@@ -1584,6 +1585,13 @@ class Refusals(InTree):
                                   " and starts nothing: %s" % (root, first.pid, words, advice.replace(
                                       "%d", str(first.pid))), said)
                     self.assertEqual(first.poll(), None, first.out.text())
+                    if advice == stop and not installing:
+                        # Its way out from here, pasted: the first one stops
+                        # (an installation would hold its stop).
+                        self.assertTrue(said.endswith("; or stop that one from here: kill %d\n" % first.pid), said)
+                        done = WholeRunCase.paste(said.rsplit(": ", 1)[1].strip())
+                        self.assertEqual(done.returncode, 0, done.stderr)
+                        self.assertEqual(first.wait(120), 143, first.out.text())
                 finally:
                     # The next case's ./run takes the same address.
                     if installing and os.path.exists(marker):
@@ -3192,11 +3200,18 @@ class WholeRun(WholeRunCase):
         with open(os.path.join(root, "pbx", "pbx.json")) as f:
             port = json.load(f)["sip_port"]
         self.assertEqual(told.group(0), "run: the phone has not registered within 90 s of its start with its PBX"
-                         " stand-in at 127.0.0.1:%d; this host's loopback device lo is down here (no phone reaches its"
-                         " PBX so): bring it up (ip link set lo up, as root in this network namespace), then start"
-                         " ./run again; see why in %s and %s; the warnings and errors so far and new ones"
-                         " follow" % (port, os.path.join(root, "logs", "phonecore.log"),
-                                      os.path.join(root, "pbx", "kamailio.log")))
+                         " stand-in at 127.0.0.1:%d; see why in %s and %s; the warnings and errors so far and new ones"
+                         " follow; this host's loopback device lo is down here, so no phone reaches its PBX: bring it"
+                         " up as root in this network namespace, then start ./run again: ip link set lo up" % (
+                             port, os.path.join(root, "logs", "phonecore.log"),
+                             os.path.join(root, "pbx", "kamailio.log")))
+        # Its way out pasted in that network namespace (./run's own) brings lo up.
+        net = "--net=/proc/%d/ns/net" % run.pid
+        done = subprocess.run(["nsenter", net, "bash", "-c", told.group(0).rsplit(": ", 1)[1]], capture_output=True,
+                              text=True, env=dict(os.environ, PATH=USER_PATH))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        up = subprocess.run(["nsenter", net, "ip", "-o", "link", "show", "lo"], capture_output=True, text=True)
+        self.assertRegex(up.stdout, r"<[^>]*\bUP\b", up.stderr)
         self.assertNotIn("two_calls.sh", run.out.text())
         after = self.interrupt(run, root)
         self.assertEqual(run.out.text().count("run: the phone has not registered"), 1, after)
@@ -3386,7 +3401,7 @@ class OneFolder(WholeRunCase):
         # A second ./run there is refused with advice that works as printed.
         rc, said = self.finish(self.start(root, typed="tp/", cwd=base), 60)
         self.assertEqual(rc, 1, said)
-        advice = re.search(r", or start a second phone beside it \((RUN_ROOT=.* --second-phone)\)$", said, re.M)
+        advice = re.search(r", or start a second phone beside it \((RUN_ROOT=[^)]* --second-phone)\);", said)
         self.assertTrue(advice, said)
         second, out2 = self.start_whole(root, pasted=advice.group(1), address=own_loopback_address(1),
                                         guide=r"the phone's requests: .*\n")
@@ -3447,6 +3462,171 @@ class Addresses(WholeRunCase):
         self.assertEqual(rc, 1, said)
         self.assertIn("run: refused: the address %s (RUN_ADDRESS) is in use by ./run (pid %d) in %s;"
                       % (leased[0], runs[0][0].pid, roots[0]), said)
+
+
+class WaysOut(WholeRunCase):
+    """./run from any environment (no PATH at all) and in a checkout of
+    another user's, and the ways out its sentences print, each run as
+    printed: the command alone, after the sentence's last colon or on a
+    line of its own."""
+
+    def setUp(self):
+        super().setUp()
+        for uid in (TEST_UID, 0):
+            self.addCleanup(shutil.rmtree, os.path.dirname(lease.address_lock_path("-", uid)), True)
+
+    @staticmethod
+    def last_command(out):
+        """The command a one-line sentence ends with (after its last colon)."""
+        return out.strip().splitlines()[-1].rsplit(": ", 1)[1]
+
+    def wrapper(self, text):
+        """A shell script of text, for any user to run."""
+        folder = self.folder()
+        os.chmod(folder, 0o755)
+        path = os.path.join(folder, "run-wrapped")
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n" + text)
+        os.chmod(path, 0o755)
+        return path
+
+    def env_i(self, before=""):
+        """./run started as env -i starts it: nothing in its environment but
+        its own settings (before: a command that starts it)."""
+        return self.wrapper('exec %s /usr/bin/env -i RUN_ROOT="$RUN_ROOT" RUN_BUILD="$RUN_BUILD"'
+                            ' RUN_ADDRESS="$RUN_ADDRESS" %s\n' % (before, shlex.quote(RUN)))
+
+    def test_with_no_path_at_all_it_registers(self):
+        # As a user: the whole start, the phone registered.
+        home = self.user_folder()
+        root = os.path.join(home, "root")
+        run, _ = self.start_whole(root, script=self.env_i(), user=TEST_UID, cwd=home)
+        self.interrupt(run, root)
+        # As root, and with PATH empty: past every check, its programs
+        # started with the system's default path (its board ends at once).
+        build = self.build_with({"platform/board/simboard": 'echo "$PATH" >"$PHONE_ROOT/board-path"\nexit 3\n'})
+        for what, script, env in (("env -i", self.env_i(), {}), ("PATH empty", RUN, {"PATH": ""})):
+            with self.subTest(what):
+                root = os.path.join(self.folder(), "root")
+                rc, out = self.finish(self.start(root, script=script, build=build, env=env), 120)
+                self.assertIn("run: simboard ended as it started (status 3", out)
+                with open(os.path.join(root, "board-path")) as f:
+                    self.assertEqual(f.read().strip(), os.confstr("CS_PATH"))
+
+    def test_a_program_outside_the_default_path_is_told_with_the_path_that_finds_it(self):
+        # No PATH, sox only in /usr/local/bin (a mount namespace held by a
+        # process of its own, where /usr/bin/sox is no program).
+        needs_root(self, "a mount namespace of its own")
+        sox = shutil.which("sox", path=os.confstr("CS_PATH"))
+        copy = os.path.join(self.folder(), "sox")
+        shutil.copy(sox, copy)
+        holder = subprocess.Popen(["unshare", "-m", "--propagation", "private", "sh", "-c",
+                                   "mount --bind /dev/null %s && mount -t tmpfs tmpfs /usr/local/bin && cp %s"
+                                   " /usr/local/bin/sox && exec sleep 600" % (shlex.quote(sox), shlex.quote(copy))])
+        self.addCleanup(holder.wait)
+        self.addCleanup(holder.kill)
+        self.assertTrue(wait_for(lambda: os.path.exists("/proc/%d/root/usr/local/bin/sox" % holder.pid), 30))
+        inside = "nsenter -t %d -m --" % holder.pid
+        build = self.build_with({"platform/board/simboard": "exit 3\n"})
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.start(root, script=self.env_i(inside), build=build), 60)
+        self.assertEqual(rc, 1, out)
+        self.assertRegex(out, r"^run: refused: sox, which the phone runs, is installed \(/usr/local/bin/sox\) but not in"
+                              r" PATH \(%s, the system's default: ./run was given no PATH\), so it starts nothing:"
+                              r" start ./run with its folder in PATH: RUN_ROOT=[^\n]* PATH=%s:/usr/local/bin %s\n$" % (
+                                  re.escape(os.confstr("CS_PATH")), re.escape(os.confstr("CS_PATH")),
+                                  re.escape(os.path.abspath(RUN))))
+        # Pasted as printed in that namespace: its checks pass, its board starts.
+        pasted = self.wrapper('exec %s bash -c "$1"\n' % inside)
+        run = self.start(root, self.last_command(out), script=pasted, build=None, address=None, unset=["RUN_ROOT"])
+        rc, out = self.finish(run, 60)
+        self.assertIn("run: simboard ended as it started (status 3", out)
+
+    def test_a_checkout_of_another_user_is_refused_before_anything_is_built_with_ways_out_that_work(self):
+        # Root's checkout (a git one) with its programs built there, run by
+        # a user: refused before anything is built, with no stop lines.
+        needs_another_uid(self, "./run as another uid")
+        src = Failures.built_tree(self)
+        os.chmod(src, 0o755)
+        ignore = os.path.join(src, ".gitignore")
+        if os.path.lexists(ignore):
+            os.unlink(ignore)  # (a link to the checkout's)
+        with open(ignore, "w") as f:
+            f.write("/build/\n")
+        for args in (["init", "-q"], ["add", "-A"], ["-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "t"]):
+            subprocess.run(["git", "-C", src] + args, check=True, capture_output=True)
+        build = os.path.join(src, "build")
+        home = self.user_folder()
+        root = os.path.join(self.user_folder(), "root")
+        rc, out = self.finish(self.start(root, script=os.path.join(src, "run"), build=None, cwd=home, user=TEST_UID),
+                              60)
+        self.assertEqual(rc, 1, out)
+        self.assertTrue(out.startswith("run: refused: ./run builds the phone's programs in %s, and that folder is"
+                                       " root's with mode 0755, which this user cannot write, so it builds nothing and"
+                                       " starts nothing\n" % build), out)
+        self.assertNotIn("run: stopp", out)
+        self.assertFalse(traceback_in(out), out)
+        commands = [line[7:] for line in out.splitlines() if line.startswith("       ")]
+        self.assertEqual(len(commands), 2, out)
+        self.assertIn("RUN_BUILD=%s " % build, commands[0])
+        # Its programs as root built them: the phone starts.
+        run = self.start(root, pasted=commands[0], user=TEST_UID, build=None, cwd=home)
+        self.assertTrue(run.out.wait(r"^run: bootsplash started ", 120), run.out.text())
+        self.interrupt(run, root)
+        # A checkout of the user's own, in its home.
+        done = subprocess.run(["bash", "-c", commands[1]], cwd=home, capture_output=True, text=True,
+                              env=dict(os.environ, PATH=USER_PATH, HOME=home), preexec_fn=as_user(TEST_UID))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(os.stat(os.path.join(home, os.path.basename(src), "run")).st_uid, TEST_UID)
+
+    def test_the_holder_of_the_sip_port_is_named_and_stopped_as_printed(self):
+        # (what, the holder's uid, ./run's (None: root), the holder named)
+        cases = [("the user's own", TEST_UID, TEST_UID, True),
+                 ("root's, to a user", 0, TEST_UID, False),
+                 ("a user's, to root", TEST_UID, None, True)]
+        for what, owner, user, named in cases:
+            with self.subTest(what):
+                address = own_loopback_address(1)
+                holder = subprocess.Popen(["/usr/bin/python3", "-c", "import socket, sys; s = socket.socket(socket.AF_INET,"
+                                           " socket.SOCK_DGRAM); s.bind((sys.argv[1], 5060)); print(flush=True);"
+                                           " sys.stdin.read()", address], stdin=subprocess.PIPE,
+                                          stdout=subprocess.PIPE, preexec_fn=as_user(owner) if owner else None)
+                self.addCleanup(holder.communicate)
+                self.addCleanup(holder.kill)
+                holder.stdout.readline()
+                root = os.path.join(self.user_folder() if user else self.folder(), "root")
+                rc, out = self.finish(self.start(root, address=address, user=user), 60)
+                self.assertEqual(rc, 1, out)
+                self.assertNotIn("run: stopp", out)
+                if named:
+                    whose = "this user" if owner == (user or 0) else "uid %d" % owner
+                    self.assertIn("its SIP port 5060 (UDP) is in use by python3 (pid %d), a program of %s;" % (
+                        holder.pid, whose), out)
+                    done = subprocess.run(["bash", "-c", self.last_command(out)], capture_output=True, text=True,
+                                          env=dict(os.environ, PATH=USER_PATH),
+                                          preexec_fn=as_user(user) if user else None)
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    self.assertEqual(holder.wait(30), -signal.SIGTERM)
+                else:
+                    self.assertIn("its SIP port 5060 (UDP) is in use by a program of root, another user's, which this"
+                                  " user may not stop;", out)
+                    self.assertTrue(out.endswith(" or ask root to stop it\n"), out)
+                holder.kill()
+                holder.communicate()
+
+    def test_a_bind_that_fails_names_the_command_that_lists_the_addresses(self):
+        wrapper = self.wrapper("exec %s -qq -o /dev/null -e trace=bind -e inject=bind:error=EADDRNOTAVAIL %s\n" % (
+            sweep.STRACE, shlex.quote(RUN)))
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.start(root, script=wrapper, address=None), 60)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("run: bind of 127.0.0.1:5060 (to see whether the phone's SIP port is free there): Cannot assign"
+                      " requested address: ./run tried no other address", out)
+        line = [l for l in out.splitlines() if l.startswith("run: bind of ")][0]
+        done = subprocess.run(["bash", "-c", line.rsplit(": ", 1)[1]], capture_output=True, text=True,
+                              env=dict(os.environ, PATH=USER_PATH))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("inet 127.0.0.1/8", done.stdout)
 
 
 def main():
