@@ -107,12 +107,15 @@ protected:
     }
 
     // The media debug flags are off as ./run sets them: no media info line
-    // since the call rang.
+    // since the call rang but those of a port taken for the far end; and no
+    // error line (./run shows each on its console).
     void MediaFlagsOff()
     {
         const std::string log = Log();
         EXPECT_TRUE(Has(log, "MEDIA_LIB:- Debug: error: 0, info: 0")) << log;
-        EXPECT_FALSE(Has(log.substr(std::min(ringingAt_, log.size())), "MEDIA_INFO:")) << log;
+        const std::string call = log.substr(std::min(ringingAt_, log.size()));
+        EXPECT_EQ(Count(call, "MEDIA_INFO:"), Count(call, "MEDIA_INFO: sessionId[0]- RTP of the far end ")) << log;
+        EXPECT_EQ(Count(call, "_ERR: "), 0u) << log;
     }
 
     size_t ringingAt_ = 0;
@@ -149,7 +152,7 @@ TEST_P(AnotherPortTest, FarEndFromAnotherPortOfItsAddress)
 
     const std::string log = Log();
     if (!strangerBeside) {
-        EXPECT_EQ(Count(log, "MEDIA_ERR: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
+        EXPECT_EQ(Count(log, "MEDIA_INFO: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
                                  std::to_string(farPort) + ": its SDP's port " + std::to_string(sdpPort) +
                                  " sent nothing"),
                   1u)
@@ -159,7 +162,7 @@ TEST_P(AnotherPortTest, FarEndFromAnotherPortOfItsAddress)
     } else {
         EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with the stranger's tone";
         EXPECT_EQ(Count(log, "taken from port"), 0u) << log;
-        EXPECT_TRUE(Has(log, "MEDIA_ERR: sessionId[0]- RTP from ports ")) << log;
+        EXPECT_TRUE(Has(log, "MEDIA_WARN: sessionId[0]- RTP from ports ")) << log;
         EXPECT_TRUE(Has(log, "neither is taken")) << log;
     }
     EXPECT_TRUE(Has(log, "dropped: the far end is " + farIp + ":" + std::to_string(sdpPort) + " (")) << log;
@@ -260,7 +263,7 @@ TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
     const size_t heard = ToneBlocks(kFarHz);
     EXPECT_LE(heard, (played + concealed) / kBlock + 1) << "blocks of the flood heard after the connect; " << playout;
     const std::string log = Log();
-    EXPECT_TRUE(Has(log, "MEDIA_ERR: sessionId[0]- early RTP: " + std::to_string(played / kBlock) + " of the far end " +
+    EXPECT_TRUE(Has(log, "MEDIA_WARN: sessionId[0]- early RTP: " + std::to_string(played / kBlock) + " of the far end " +
                              farIp + ":" + std::to_string(sdpPort) + " played, "))
         << log;
     MediaFlagsOff();
