@@ -88,6 +88,7 @@ typedef struct {
     uint32_t older;  // its packets pushed out by its newer ones
     struct {
         uint32_t pass;
+        int64_t receivedNs;  // the kernel's receive time (0: not known)
         uint16_t len;
         uint8_t data[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
     } pkt[EARLY_RTP_MAX];
@@ -433,6 +434,34 @@ int Media_SetPortFarEnd(uint16_t rtpPort, uint16_t rtcpPort, const char *ip, uin
     return 1;
 }
 
+// One datagram into packetBuf, its kernel receive time into
+// packetReceivedNs (0: not known): its length (MSG_TRUNC: its whole length
+// even when cut), -1 for none.
+static ssize_t Receive(int fd, struct sockaddr_in *from)
+{
+    struct iovec iov = { packetBuf, sizeof(packetBuf) };
+    char control[CMSG_SPACE(sizeof(struct timespec))];
+    struct msghdr m;
+    memset(&m, 0, sizeof(m));
+    m.msg_name = from;
+    m.msg_namelen = sizeof(*from);
+    m.msg_iov = &iov;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof(control);
+    ssize_t len = recvmsg(fd, &m, MSG_DONTWAIT | MSG_TRUNC);
+    packetReceivedNs = 0;
+    if (len <= 0)
+        return len;
+    for (struct cmsghdr *c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            struct timespec ts;
+            memcpy(&ts, CMSG_DATA(c), sizeof(ts));
+            packetReceivedNs = (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+        }
+    return len;
+}
+
 // Keeps an RTP packet of a pair not yet taken, read into packetBuf; the
 // source's oldest goes when full.
 static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
@@ -448,6 +477,7 @@ static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
     memcpy(e->pkt[at].data, packetBuf, len);
     e->pkt[at].len = (uint16_t)len;
     e->pkt[at].pass = drainPass;
+    e->pkt[at].receivedNs = packetReceivedNs;
     e->heardPass = drainPass;
     e->count++;
 }
@@ -458,9 +488,8 @@ static int DrainSocket(int idx, int fd, int rtp)
 {
     for (int n = 0; n < DRAIN_READS_MAX; n++) {
         struct sockaddr_in from;
-        socklen_t fromLen = sizeof(from);
-        ssize_t len = recvfrom(fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT | MSG_TRUNC,
-                               (struct sockaddr *)&from, &fromLen);
+        memset(&from, 0, sizeof(from));
+        const ssize_t len = Receive(fd, &from);
         if (len < 0)
             return 1;
         if (!rtp)
@@ -510,26 +539,9 @@ static void LearnSource(MediaSessionInfo_t *s, struct sockaddr_in *dest, char *r
 // counted, never cut.
 static uint32_t ReadDatagram(int fd, const MediaSessionInfo_t *s, struct sockaddr_in *from, uint8_t sessionId)
 {
-    struct iovec iov = { packetBuf, sizeof(packetBuf) };
-    char control[CMSG_SPACE(sizeof(struct timespec))];
-    struct msghdr m;
-    memset(&m, 0, sizeof(m));
-    m.msg_name = from;
-    m.msg_namelen = sizeof(*from);
-    m.msg_iov = &iov;
-    m.msg_iovlen = 1;
-    m.msg_control = control;
-    m.msg_controllen = sizeof(control);
-    ssize_t len = recvmsg(fd, &m, MSG_DONTWAIT | MSG_TRUNC);
-    packetReceivedNs = 0;
+    const ssize_t len = Receive(fd, from);
     if (len <= 0)
         return 0;
-    for (struct cmsghdr *c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
-            struct timespec ts;
-            memcpy(&ts, CMSG_DATA(c), sizeof(ts));
-            packetReceivedNs = (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
-        }
     uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
     if ((size_t)len > limit) {
         oversizeDrops++;
@@ -891,6 +903,8 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
             if (!Admit(sessionId, &src->from, 1, data, len, src->pkt[src->first].pass, 1)) {
                 others++;
                 drops.stranger++;
+                if (s->chnlId < MEDIA_MAX_CHANNELS)
+                    RxTimesNoteDropped(s->chnlId, data, len, src->pkt[src->first].receivedNs, ntohs(src->from.sin_port));
                 continue;
             }
             if (!play) {
