@@ -343,7 +343,8 @@ TEST_P(FarEndMovesTest, TheFarEndIsHeardAgainAfterItsRtpMoves)
     for (double t = moved; t < moved + 2.5 && again == 0; t += 0.02)
         if (ToneBlocks(kMovedHz, t, t + 0.02) > 0)
             again = t - moved;
-    std::cout << "[ figure ] heard again " << (int)(again * 1000) << " ms after the move" << std::endl;
+    std::cout << "[ figure ] heard again " << (again > 0 ? std::to_string((int)(again * 1000)) + " ms" : "never")
+              << " after the move" << std::endl;
     const size_t heard = ToneBlocks(kMovedHz, moved + 1.2, moved + 2.4);
     EXPECT_GT(heard * 2, 60u) << heard << " of the 60 blocks from 1.2 s after the move hold the moved far end";
     MediaFlagsOff();
@@ -423,20 +424,21 @@ TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
 INSTANTIATE_TEST_SUITE_P(E2e, ReInviteMoveTest, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "OldPortSendsOn" : "StrangerDroppedBefore"); });
 
-// A stranger on the far end's address sends only before the answer; the far
-// end sends from another port than its SDP's (asymmetric RTP) from the
-// answer on: it is heard, the stranger never.
+// A stranger on the far end's address sends only before the call connects
+// (from the phone's 200 for 500 ms, its ACK 1.5 s after the 200); the far
+// end sends from another port than its SDP's (asymmetric RTP) from when the
+// stranger stopped: it is heard, the stranger never.
 TEST_F(RtpReceiveTest, AStrangerThatStoppedBeforeTheAnswerSilencesNoFarEnd)
 {
     const std::string farIp = "127.0.0.29";
     const uint16_t sdpPort = peers::FreeUdpTcpPort(), farPort = peers::FreeUdpTcpPort();
     uint16_t phonePort = 0;
-    pid_t sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    pid_t sipp = CallIn(farIp, sdpPort, 1500, &phonePort);
     ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
     Stranger early(farIp, ip_, phonePort, 1, 25);
     ASSERT_TRUE(early.bound());
     ASSERT_TRUE(WaitFor([&] { return early.done(); }));
-    EXPECT_EQ(Board("hook up"), "ok");
     Stranger far(farIp, ip_, phonePort, 1, 0, farPort, kFarHz);
     ASSERT_TRUE(far.bound()) << "the far end's port is taken";
     const double at = Connected(3);
@@ -452,8 +454,8 @@ TEST_F(RtpReceiveTest, AStrangerThatStoppedBeforeTheAnswerSilencesNoFarEnd)
 }
 
 // The phone's own call: eight strangers (four on the far end's address) send
-// while it rings, and the far end's first packets come before its 200 (40 ms
-// before sipp sends it). The far end's first packet is the first the DSP
+// while it rings, and the far end's first packets come before its 200 (100
+// ms before sipp sends it). The far end's first packet is the first the DSP
 // hears, and no stranger's sound is.
 TEST_F(RtpReceiveTest, EightStrangersBeforeTheFarEndsAnswerKeepItsFirstPacket)
 {
@@ -491,7 +493,10 @@ TEST_F(RtpReceiveTest, EightStrangersBeforeTheFarEndsAnswerKeepItsFirstPacket)
     EXPECT_EQ(strtoul(dspLog.c_str() + seqAt + key.size(), nullptr, 10), 0u)
         << "the far end's first packet is not the first heard\n" << dspLog;
     EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with a stranger's tone";
-    EXPECT_TRUE(Has(Log(), "- early RTP: ")) << "no early packet of the far end: it came after the 200\n" << Log();
+    const std::string log = Log();
+    const size_t early = log.find("- early RTP: ");
+    ASSERT_NE(early, std::string::npos) << "no early packet: the far end's came after its 200\n" << log;
+    std::cout << "[ figure ] " << log.substr(early + 2, log.find('\n', early) - early - 2) << std::endl;
     MediaFlagsOff();
 }
 

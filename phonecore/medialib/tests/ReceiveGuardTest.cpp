@@ -199,14 +199,14 @@ void ReInvite(uint8_t sid, MediaRtpInfo_t &request, uint16_t farPort, uint32_t m
 // A hold's re-INVITE (either side's) naming the same address and port
 // changes nothing of what the call knows of its far end: the port taken for
 // it stays taken, a stranger on its address stays a stranger, during the
-// hold and after the resume; a stranger that starts in the phone's own hold
-// is never heard either.
+// hold and after the resume; a stranger that starts in the hold, on the far
+// end's address or another, is never heard either.
 TEST_F(ReceiveGuardTest, AHoldKeepsWhatTheCallKnowsOfItsFarEnd)
 {
     for (uint32_t mode : {MEDIA_CONN_RECV_ONLY, MEDIA_CONN_SEND_ONLY, MEDIA_CONN_INACTIVE}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         connect(MEDIA_CONN_SEND_RECV);
-        Peer far, stranger, late;
+        Peer far, stranger, late, elsewhere("127.0.0.9");
         uint16_t seq = 1, strangerSeq = 500, lateSeq = 900;
         std::vector<Bytes> want;
         // The far end from another port (its SDP's port silent), a stranger
@@ -228,14 +228,16 @@ TEST_F(ReceiveGuardTest, AHoldKeepsWhatTheCallKnowsOfItsFarEnd)
                 want.push_back(RtpPkt(seq++));
             }
             stranger.sendTo(local, RtpPkt(strangerSeq++));
-            late.sendTo(local, RtpPkt(lateSeq++));
+            late.sendTo(local, RtpPkt(lateSeq));
+            elsewhere.sendTo(local, RtpPkt(lateSeq++));
             Media_Proc10msTask();
         }
         ReInvite(sid, request, rtp.port, MEDIA_CONN_SEND_RECV);
         for (int k = 0; k < 40; k++, seq++) {
             far.sendTo(local, RtpPkt(seq));
             stranger.sendTo(local, RtpPkt(strangerSeq++));
-            late.sendTo(local, RtpPkt(lateSeq++));
+            late.sendTo(local, RtpPkt(lateSeq));
+            elsewhere.sendTo(local, RtpPkt(lateSeq++));
             want.push_back(RtpPkt(seq));
             Media_Proc10msTask();
         }
