@@ -19,7 +19,8 @@
 typedef enum {
     MEDIA_LOG_INFO = 1,
     MEDIA_LOG_ERR = 2,
-    MEDIA_LOG_DSP = 3
+    MEDIA_LOG_DSP = 3,
+    MEDIA_LOG_WARN = 4  // drop lines only
 } MediaLogType_e;
 
 typedef enum {
@@ -131,9 +132,10 @@ extern const MediaToneSet_t cptToneTable[MEDIA_NUM_CPT_TYPES];
 
 // Logging: every line of the library passes here.
 void MediaDebugPrint(int type, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-// Lines that say a packet was dropped: written whatever the debug flags
-// say, through the drop line function when one is set.
-void MediaDropPrint(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+// Lines on what a call hears and drops, at a level (MEDIA_LOG_INFO: a port
+// taken for the far end; MEDIA_LOG_WARN: packets dropped): written whatever
+// the debug flags say, through the drop line function when one is set.
+void MediaDropPrint(int type, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 // Lines the library writes regardless of the debug flags.
 void MediaConsolePrint(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void MediaPostEvent(uint32_t event, uint8_t sessionId, uint8_t data);
@@ -193,9 +195,10 @@ void Port_Release(int idx);
 // Hands the RTP that came on a pair before the session took it to the DSP.
 void Port_PlayEarlyRtp(int idx, uint8_t sessionId);
 // A session's receive state starts anew: for a new call (its drop count
-// too), for a far end that moved (its count kept).
+// too), for a far end an SDP moved from `was` (its count and the strangers
+// kept, where it sent from until now one of them).
 void Port_NewCall(uint8_t sessionId);
-void Port_NewFarEnd(uint8_t sessionId);
+void Port_NewFarEnd(uint8_t sessionId, const struct sockaddr_in *was);
 void Poll_AddSession(uint8_t sessionId);
 void Poll_RemoveSession(uint8_t sessionId);
 void Port_CloseSessionSockets(uint8_t sessionId, const char *fnName);

@@ -67,14 +67,15 @@ void MediaDebugPrint(int type, const char *fmt, ...)
     MediaEmitLine(line);
 }
 
-void MediaDropPrint(const char *fmt, ...)
+void MediaDropPrint(int type, const char *fmt, ...)
 {
-    static const char prefix[] = "MEDIA_ERR: ";
+    const char *prefix = type == MEDIA_LOG_INFO ? "MEDIA_INFO: " : "MEDIA_WARN: ";
     char line[MEDIA_LOG_LINE_LEN];
-    memcpy(line, prefix, sizeof(prefix));
+    const size_t n = strlen(prefix);
+    memcpy(line, prefix, n + 1);
     va_list ap;
     va_start(ap, fmt);
-    vsnprintf(line + sizeof(prefix) - 1, sizeof(line) - sizeof(prefix) + 1, fmt, ap);
+    vsnprintf(line + n, sizeof(line) - n, fmt, ap);
     va_end(ap);
     if (dropLineFn)
         dropLineFn(line);

@@ -20,18 +20,34 @@
 // would only lengthen the delay the playout keeps).
 #define EARLY_RTP_MAX 10
 #define EARLY_RTP_MAX_TICKS 20
-// Sources whose early RTP is kept apart; a new one takes the place of the
-// one heard least recently. Once an SDP names the far end, the first place
-// is its own and the others are shared by the rest.
-#define EARLY_SOURCES 4
+// Sources whose early RTP is kept apart: the far end and 8 others, so that
+// up to 8 strangers push out none of the far end's packets before an SDP
+// names it (the phone's own call, until the far end's 200); a ninth other
+// takes the place of the one heard least recently. Once an SDP names the
+// far end, the first place is its own and the others are shared by the rest.
+#define EARLY_SOURCES 9
 #define EARLY_FAR_END 0
 // Reads at the connect to empty the socket's queue into the early keep.
 #define CONNECT_DRAIN_PASSES 8
-// A far end sending from its SDP's address but another port, while its
-// SDP's port sends nothing: that port is taken after this many packets in
-// sequence, over at least this many passes (10 ms each).
+// A far end sending from its SDP's address but another port, while the
+// source it is taken at (its SDP's port, or a port taken before) sends
+// nothing: that port is taken after this many packets in sequence, over at
+// least this many passes (10 ms each).
 #define LATCH_PACKETS 5
 #define LATCH_PASSES 10
+// The source the far end is taken at, silent this many passes: it moved,
+// and another port of its address may be taken. A port heard this many
+// passes ago at most is heard "now" when two other ports are weighed.
+#define MOVE_SILENCE_PASSES 50
+#define RECENT_PASSES 50
+// The far end sends while its source was heard this many passes ago at most:
+// another port of its address dropped then counts towards a stranger.
+#define FAR_SENDS_PASSES 3
+// A port of the far end's address dropped this many times while the far
+// end sent is a stranger: never taken in the call. Ports so judged (and the
+// ports an earlier SDP named) kept per call, the least dropped giving way.
+#define STRANGER_DROPS 5
+#define STRANGERS_KEPT 8
 // A call's drop line: its first dropped packet, then every 500th.
 #define DROP_LINE_EVERY 500
 // Reads of one socket in one pass at most: more than its queue holds, so
@@ -72,6 +88,7 @@ typedef struct {
     uint32_t older;  // its packets pushed out by its newer ones
     struct {
         uint32_t pass;
+        int64_t receivedNs;  // the kernel's receive time (0: not known)
         uint16_t len;
         uint8_t data[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
     } pkt[EARLY_RTP_MAX];
@@ -86,18 +103,45 @@ typedef struct {
 // Kinds of dropped packets, each with a line at its first.
 enum { DROP_STRANGER = 1, DROP_EARLY_OTHERS = 2, DROP_EARLY_THROWN = 4, DROP_EARLY_OLD = 8 };
 
+// A port of the far end's address and how often it was dropped while the
+// far end sent; STRANGER_DROPS and more: a stranger.
+typedef struct {
+    uint32_t addr;  // network order
+    uint16_t port;  // network order, 0: an empty place
+    uint8_t drops;
+} MediaRxStranger_t;
+
+// Another port of the far end's address heard, when it sent last.
+typedef struct {
+    uint16_t port;  // network order, 0: none
+    uint32_t heardPass;
+} MediaRxPort_t;
+
 // What a call's RTP receive knows of its far end, and its drop count.
 typedef struct {
     uint32_t dropped;
-    uint8_t kindsTold;      // DROP_ kinds whose first drop has its line
-    uint8_t sdpPortHeard;   // the SDP's port has sent: no other port is taken
-    uint8_t twoPorts;       // two other ports of the SDP's address sent: neither is taken
-    uint16_t latchedPort;   // another port of the SDP's address taken (network order), 0: none
-    uint16_t otherPort;     // the first other port of that address heard (network order), 0: none
-    uint16_t nextSeq;
+    uint8_t kindsTold;       // DROP_ kinds whose first drop has its line
+    uint8_t twoPortsTold;    // the "neither is taken" line is out
+    uint8_t farHeard;        // the far end's source has sent
+    uint32_t farHeardPass;   // when it sent last
+    uint16_t takenPort;      // another port of the SDP's address taken (network order), 0: the SDP's port
+    MediaRxPort_t other;     // the port on probation
+    MediaRxPort_t rival;     // a second port heard beside it
+    uint16_t nextSeq;        // the probation's run of packets in sequence
     uint8_t inSequence;
-    uint32_t since;         // pass of the first of the packets in sequence
+    uint32_t since;          // pass of the run's first packet
+    MediaRxStranger_t stranger[STRANGERS_KEPT];
 } MediaRxGuard_t;
+
+// What the guard makes of an RTP packet (FromFarEnd).
+typedef enum {
+    RX_FAR_END,    // the SDP's address and port, or the port taken
+    RX_TAKE,       // another port of that address whose probation this packet ends: taken
+    RX_PROBATION,  // another port of that address, the far end's source silent: not (yet) taken
+    RX_TWO_PORTS,  // the same, while a second other port sends too: neither is taken
+    RX_BESIDE,     // another port of that address while the far end sends (or a hold)
+    RX_STRANGER    // a stranger: another address, or a port judged a stranger
+} MediaRxVerdict_e;
 
 MediaPortInfo_t mediaPortInfo[MEDIA_MAX_PORTS];
 static MediaEarlyRtp_t earlyRtp[MEDIA_MAX_PORTS];
@@ -140,11 +184,22 @@ void Port_NewCall(uint8_t sessionId)
     memset(&rxGuard[sessionId], 0, sizeof(rxGuard[sessionId]));
 }
 
-void Port_NewFarEnd(uint8_t sessionId)
+static void MarkStranger(MediaRxGuard_t *g, uint32_t addr, uint16_t port, uint8_t drops);
+
+void Port_NewFarEnd(uint8_t sessionId, const struct sockaddr_in *was)
 {
-    uint32_t dropped = rxGuard[sessionId].dropped;
-    Port_NewCall(sessionId);
-    rxGuard[sessionId].dropped = dropped;
+    MediaRxGuard_t *g = &rxGuard[sessionId];
+    MediaRxGuard_t kept;
+    memset(&kept, 0, sizeof(kept));
+    kept.dropped = g->dropped;
+    memcpy(kept.stranger, g->stranger, sizeof(kept.stranger));
+    // Where the far end sent from until now is a stranger from now on.
+    if (was->sin_addr.s_addr != 0) {
+        MarkStranger(&kept, was->sin_addr.s_addr, was->sin_port, STRANGER_DROPS);
+        if (g->takenPort)
+            MarkStranger(&kept, was->sin_addr.s_addr, g->takenPort, STRANGER_DROPS);
+    }
+    *g = kept;
 }
 
 // Counts n dropped packets of a kind for a call; whether a line is due: the
@@ -379,6 +434,34 @@ int Media_SetPortFarEnd(uint16_t rtpPort, uint16_t rtcpPort, const char *ip, uin
     return 1;
 }
 
+// One datagram into packetBuf, its kernel receive time into
+// packetReceivedNs (0: not known): its length (MSG_TRUNC: its whole length
+// even when cut), -1 for none.
+static ssize_t Receive(int fd, struct sockaddr_in *from)
+{
+    struct iovec iov = { packetBuf, sizeof(packetBuf) };
+    char control[CMSG_SPACE(sizeof(struct timespec))];
+    struct msghdr m;
+    memset(&m, 0, sizeof(m));
+    m.msg_name = from;
+    m.msg_namelen = sizeof(*from);
+    m.msg_iov = &iov;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof(control);
+    ssize_t len = recvmsg(fd, &m, MSG_DONTWAIT | MSG_TRUNC);
+    packetReceivedNs = 0;
+    if (len <= 0)
+        return len;
+    for (struct cmsghdr *c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            struct timespec ts;
+            memcpy(&ts, CMSG_DATA(c), sizeof(ts));
+            packetReceivedNs = (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+        }
+    return len;
+}
+
 // Keeps an RTP packet of a pair not yet taken, read into packetBuf; the
 // source's oldest goes when full.
 static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
@@ -394,6 +477,7 @@ static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
     memcpy(e->pkt[at].data, packetBuf, len);
     e->pkt[at].len = (uint16_t)len;
     e->pkt[at].pass = drainPass;
+    e->pkt[at].receivedNs = packetReceivedNs;
     e->heardPass = drainPass;
     e->count++;
 }
@@ -404,9 +488,8 @@ static int DrainSocket(int idx, int fd, int rtp)
 {
     for (int n = 0; n < DRAIN_READS_MAX; n++) {
         struct sockaddr_in from;
-        socklen_t fromLen = sizeof(from);
-        ssize_t len = recvfrom(fd, packetBuf, sizeof(packetBuf), MSG_DONTWAIT | MSG_TRUNC,
-                               (struct sockaddr *)&from, &fromLen);
+        memset(&from, 0, sizeof(from));
+        const ssize_t len = Receive(fd, &from);
         if (len < 0)
             return 1;
         if (!rtp)
@@ -456,26 +539,9 @@ static void LearnSource(MediaSessionInfo_t *s, struct sockaddr_in *dest, char *r
 // counted, never cut.
 static uint32_t ReadDatagram(int fd, const MediaSessionInfo_t *s, struct sockaddr_in *from, uint8_t sessionId)
 {
-    struct iovec iov = { packetBuf, sizeof(packetBuf) };
-    char control[CMSG_SPACE(sizeof(struct timespec))];
-    struct msghdr m;
-    memset(&m, 0, sizeof(m));
-    m.msg_name = from;
-    m.msg_namelen = sizeof(*from);
-    m.msg_iov = &iov;
-    m.msg_iovlen = 1;
-    m.msg_control = control;
-    m.msg_controllen = sizeof(control);
-    ssize_t len = recvmsg(fd, &m, MSG_DONTWAIT | MSG_TRUNC);
-    packetReceivedNs = 0;
+    const ssize_t len = Receive(fd, from);
     if (len <= 0)
         return 0;
-    for (struct cmsghdr *c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
-            struct timespec ts;
-            memcpy(&ts, CMSG_DATA(c), sizeof(ts));
-            packetReceivedNs = (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
-        }
     uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
     if ((size_t)len > limit) {
         oversizeDrops++;
@@ -496,81 +562,221 @@ const MediaPortDrops_t *Port_Drops(void)
     return &drops;
 }
 
-// RTP from the SDP's address but another port while the SDP's port has
-// sent nothing. Taken once that port sent LATCH_PACKETS in sequence over
-// LATCH_PASSES after the connect (what came before is only noted), as long
-// as it is the only other port of that address heard: a second one may be a
-// stranger beside the far end, so neither is taken.
-static int OnProbation(uint8_t sessionId, const struct sockaddr_in *from, const uint8_t *pkt, uint32_t len,
-                       uint32_t pass, int early)
+static MediaRxStranger_t *FindStranger(MediaRxGuard_t *g, uint32_t addr, uint16_t port)
 {
-    MediaRxGuard_t *g = &rxGuard[sessionId];
-    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
-    if (g->otherPort == 0)
-        g->otherPort = from->sin_port;
-    if (g->otherPort != from->sin_port && !g->twoPorts) {
-        g->twoPorts = 1;
-        MediaDropPrint("sessionId[%d]- RTP from ports %u and %u of the far end %s, its SDP's port %u silent: "
-                       "neither is taken\n",
-                       sessionId, ntohs(g->otherPort), ntohs(from->sin_port), s->remoteRtpIp, s->remoteRtpPort);
-    }
-    if (g->twoPorts || early)
-        return 0;
-    uint16_t seq = len >= 12 ? (uint16_t)(pkt[2] << 8 | pkt[3]) : 0;
-    if (len >= 12 && g->inSequence > 0 && seq == g->nextSeq) {
-        g->inSequence++;
-    } else {
-        g->inSequence = len >= 12;
-        g->since = pass;
-    }
-    g->nextSeq = (uint16_t)(seq + 1);
-    if (g->inSequence < LATCH_PACKETS || pass - g->since < LATCH_PASSES)
-        return 0;
-    g->latchedPort = g->otherPort;
-    MediaDropPrint("sessionId[%d]- RTP of the far end %s taken from port %u: its SDP's port %u sent nothing\n",
-                   sessionId, s->remoteRtpIp, ntohs(g->latchedPort), s->remoteRtpPort);
-    return 1;
+    for (int i = 0; i < STRANGERS_KEPT; i++)
+        if (g->stranger[i].port == port && g->stranger[i].addr == addr)
+            return &g->stranger[i];
+    return NULL;
 }
 
-// Whether a packet came from the far end the session's SDP names: its
-// address and port, or for RTP another port of that address taken while
-// the SDP's port sends nothing; with the symmetric-RTP flag its address (the
-// port is learnt from the packets). pkt and len: the RTP packet, pass: when
-// it came, early: kept from before the connect.
-static int FromFarEnd(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt, uint32_t len,
-                      uint32_t pass, int early)
+static int IsStranger(const MediaRxGuard_t *g, const struct sockaddr_in *from)
+{
+    const MediaRxStranger_t *k = FindStranger((MediaRxGuard_t *)g, from->sin_addr.s_addr, from->sin_port);
+    return k != NULL && k->drops >= STRANGER_DROPS;
+}
+
+// Counts drops of a port beside the far end (its place made, the least
+// dropped one giving way), at least `drops`.
+static void MarkStranger(MediaRxGuard_t *g, uint32_t addr, uint16_t port, uint8_t drops)
+{
+    MediaRxStranger_t *k = FindStranger(g, addr, port);
+    if (!k) {
+        k = &g->stranger[0];
+        for (int i = 1; i < STRANGERS_KEPT; i++)
+            if (g->stranger[i].drops < k->drops)
+                k = &g->stranger[i];
+        k->addr = addr;
+        k->port = port;
+        k->drops = 0;
+    }
+    if (k->drops < drops)
+        k->drops = drops;
+}
+
+// Whether the call takes another port of its far end's address: only while
+// it may hear the far end (not in its own hold).
+static int Learns(const MediaSessionInfo_t *s)
+{
+    return s->connMode == MEDIA_CONN_SEND_RECV || s->connMode == MEDIA_CONN_RECV_ONLY;
+}
+
+// Whether a pass is less than `passes` after another (a later one counts as
+// after none: early packets are judged source by source).
+static int Within(uint32_t pass, uint32_t before, uint32_t passes)
+{
+    return (int32_t)(pass - before) < (int32_t)passes;
+}
+
+static int HeardSince(const MediaRxPort_t *p, uint32_t pass, uint32_t passes)
+{
+    return p->port != 0 && Within(pass, p->heardPass, passes);
+}
+
+// The run of packets in sequence of the port on probation with this packet.
+static uint8_t RunWith(const MediaRxGuard_t *g, const struct sockaddr_in *from, const uint8_t *pkt, uint32_t len,
+                       uint32_t pass, uint32_t *since)
+{
+    const uint16_t seq = len >= 12 ? (uint16_t)(pkt[2] << 8 | pkt[3]) : 0;
+    if (len >= 12 && from->sin_port == g->other.port && g->inSequence > 0 && seq == g->nextSeq) {
+        *since = g->since;
+        return (uint8_t)(g->inSequence < 255 ? g->inSequence + 1 : 255);
+    }
+    *since = pass;
+    return len >= 12;
+}
+
+// Whether a packet came from the far end the session's SDP names, and what
+// else it is; changes nothing (GuardNote does). The far end: the SDP's
+// address and port, or for RTP another port of that address taken after a
+// probation (LATCH_PACKETS in sequence over LATCH_PASSES, after the
+// connect) while the source the far end is taken at sends nothing (never
+// sent, or silent MOVE_SILENCE_PASSES: it moved), as long as no second
+// other port was heard in the last RECENT_PASSES; never a port judged a
+// stranger in the call, nor one an earlier SDP named. With the
+// symmetric-RTP flag its address (the port is learnt from the packets).
+// pass: when it came, early: kept from before the connect (only noted).
+static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt,
+                                   uint32_t len, uint32_t pass, int early)
 {
     const MediaSessionInfo_t *s = &sessionInfo[sessionId];
     const struct sockaddr_in *dest = rtp ? &s->rtpDest : &s->rtcpDest;
     if (s->learnRemoteAddr == 1)
-        return from->sin_addr.s_addr == (rtp ? s->remoteRtpAddr : s->remoteRtcpAddr);
-    if (!rtp)
-        return SameSource(from, dest);
-    MediaRxGuard_t *g = &rxGuard[sessionId];
-    if (SameSource(from, dest)) {
-        // The SDP's port sends: it alone is the far end from now on.
-        g->sdpPortHeard = 1;
-        g->latchedPort = 0;
-        return 1;
+        return from->sin_addr.s_addr == (rtp ? s->remoteRtpAddr : s->remoteRtcpAddr) ? RX_FAR_END : RX_STRANGER;
+    if (SameSource(from, dest))
+        return RX_FAR_END;
+    if (!rtp || from->sin_addr.s_addr != dest->sin_addr.s_addr)
+        return RX_STRANGER;
+    const MediaRxGuard_t *g = &rxGuard[sessionId];
+    if (g->takenPort && from->sin_port == g->takenPort)
+        return RX_FAR_END;
+    if (IsStranger(g, from))
+        return RX_STRANGER;
+    if (!Learns(s) || (g->farHeard && Within(pass, g->farHeardPass, FAR_SENDS_PASSES)))
+        return RX_BESIDE;
+    if (early || (g->farHeard && Within(pass, g->farHeardPass, MOVE_SILENCE_PASSES)))
+        return RX_PROBATION;
+    if ((from->sin_port != g->other.port && HeardSince(&g->other, pass, RECENT_PASSES)) ||
+        (from->sin_port != g->rival.port && HeardSince(&g->rival, pass, RECENT_PASSES)))
+        return RX_TWO_PORTS;
+    uint32_t since;
+    if (RunWith(g, from, pkt, len, pass, &since) < LATCH_PACKETS || pass - since < LATCH_PASSES)
+        return RX_PROBATION;
+    return RX_TAKE;
+}
+
+// Notes another port of the far end's address heard: the port on
+// probation, or one beside it. Ports not heard lately are forgotten (the one
+// beside moving up); a run in sequence counts only what came after the
+// connect.
+static void NotePort(MediaRxGuard_t *g, const struct sockaddr_in *from, const uint8_t *pkt, uint32_t len, uint32_t pass,
+                     int early)
+{
+    if (!HeardSince(&g->rival, pass, RECENT_PASSES))
+        memset(&g->rival, 0, sizeof(g->rival));
+    if (!HeardSince(&g->other, pass, RECENT_PASSES)) {
+        g->other = g->rival;
+        memset(&g->rival, 0, sizeof(g->rival));
+        g->inSequence = 0;
     }
-    if (from->sin_addr.s_addr != dest->sin_addr.s_addr || g->sdpPortHeard)
-        return 0;
-    if (g->latchedPort)
-        return from->sin_port == g->latchedPort;
-    return OnProbation(sessionId, from, pkt, len, pass, early);
+    MediaRxPort_t *p = from->sin_port == g->other.port ? &g->other : &g->rival;
+    if (from->sin_port != g->other.port && from->sin_port != g->rival.port) {
+        p = g->other.port ? &g->rival : &g->other;
+        p->port = from->sin_port;
+        p->heardPass = pass;
+    }
+    if (!Within(pass, p->heardPass, 1))
+        p->heardPass = pass;
+    if (p == &g->other && !early) {
+        g->inSequence = RunWith(g, from, pkt, len, pass, &g->since);
+        g->nextSeq = len >= 12 ? (uint16_t)((pkt[2] << 8 | pkt[3]) + 1) : 0;
+    }
+}
+
+// The one place the guard's state changes: what a packet judged `v` tells
+// of the far end.
+static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockaddr_in *from, const uint8_t *pkt,
+                      uint32_t len, uint32_t pass, int early)
+{
+    MediaRxGuard_t *g = &rxGuard[sessionId];
+    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    switch (v) {
+    case RX_FAR_END:
+        if (SameSource(from, &s->rtpDest))
+            g->takenPort = 0;  // the SDP's port sends: it alone is the far end
+        if (!g->farHeard || !Within(pass, g->farHeardPass, 1))
+            g->farHeardPass = pass;
+        g->farHeard = 1;
+        return;
+    case RX_TAKE:
+        if (g->farHeard)
+            MediaDropPrint(MEDIA_LOG_INFO,
+                           "sessionId[%d]- RTP of the far end %s taken from port %u: port %u, where it sent from, "
+                           "silent for %u ms (the far end moved)\n",
+                           sessionId, s->remoteRtpIp, ntohs(from->sin_port),
+                           g->takenPort ? ntohs(g->takenPort) : s->remoteRtpPort,
+                           (unsigned)(pass - g->farHeardPass) * 10);
+        else
+            MediaDropPrint(MEDIA_LOG_INFO,
+                           "sessionId[%d]- RTP of the far end %s taken from port %u: its SDP's port %u sent nothing\n",
+                           sessionId, s->remoteRtpIp, ntohs(from->sin_port), s->remoteRtpPort);
+        g->takenPort = from->sin_port;
+        g->farHeard = 1;
+        g->farHeardPass = pass;
+        memset(&g->other, 0, sizeof(g->other));
+        memset(&g->rival, 0, sizeof(g->rival));
+        g->inSequence = 0;
+        g->twoPortsTold = 0;
+        return;
+    case RX_BESIDE:
+        if (!early) {
+            MediaRxStranger_t *k = FindStranger(g, from->sin_addr.s_addr, from->sin_port);
+            MarkStranger(g, from->sin_addr.s_addr, from->sin_port, (uint8_t)(k ? k->drops + 1 : 1));
+        }
+        NotePort(g, from, pkt, len, pass, early);
+        return;
+    case RX_TWO_PORTS:
+    case RX_PROBATION:
+        NotePort(g, from, pkt, len, pass, early);
+        if (v == RX_TWO_PORTS && !g->twoPortsTold) {
+            g->twoPortsTold = 1;
+            MediaDropPrint(MEDIA_LOG_WARN,
+                           "sessionId[%d]- RTP from ports %u and %u of the far end %s, the port it is taken at "
+                           "(%u) silent: neither is taken\n",
+                           sessionId, ntohs(g->other.port), ntohs(g->rival.port), s->remoteRtpIp,
+                           g->takenPort ? ntohs(g->takenPort) : s->remoteRtpPort);
+        }
+        return;
+    case RX_STRANGER:
+        return;
+    }
+}
+
+// Judges a packet and notes it: whether it is the far end's.
+static int Admit(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt, uint32_t len,
+                 uint32_t pass, int early)
+{
+    const MediaRxVerdict_e v = FromFarEnd(sessionId, from, rtp, pkt, len, pass, early);
+    if (rtp)
+        GuardNote(sessionId, v, from, pkt, len, pass, early);
+    return v == RX_FAR_END || v == RX_TAKE;
 }
 
 // A packet not from the far end: dropped, counted, logged at the call's
-// first drop and then at every 500th.
-static void DropStranger(uint8_t sessionId, const struct sockaddr_in *from, int rtp)
+// first drop (and the first after an SDP moved the far end), then at every
+// 500th; an RTP packet is noted for the DSP as the phone's own drop.
+static void DropStranger(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt, uint32_t len)
 {
     drops.stranger++;
+    const uint8_t chnl = sessionInfo[sessionId].chnlId;
+    if (rtp && chnl < MEDIA_MAX_CHANNELS)
+        RxTimesNoteDropped(chnl, pkt, len, packetReceivedNs, ntohs(from->sin_port));
     if (!CountDrops(sessionId, 1, DROP_STRANGER))
         return;
     const MediaSessionInfo_t *s = &sessionInfo[sessionId];
     char ip[INET_ADDRSTRLEN] = "";
     inet_ntop(AF_INET, &from->sin_addr, ip, sizeof(ip));
-    MediaDropPrint("sessionId[%d]- %s from %s:%u dropped: the far end is %s:%u (%u dropped so far)\n", sessionId,
+    MediaDropPrint(MEDIA_LOG_WARN, "sessionId[%d]- %s from %s:%u dropped: the far end is %s:%u (%u dropped so far)\n", sessionId,
                    rtp ? "RTP" : "RTCP", ip, ntohs(from->sin_port), rtp ? s->remoteRtpIp : s->remoteRtcpIp,
                    rtp ? s->remoteRtpPort : s->remoteRtcpPort, (unsigned)rxGuard[sessionId].dropped);
 }
@@ -655,8 +861,8 @@ static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
             taken++;
             continue;
         }
-        if (!FromFarEnd(sessionId, &from, 1, packetBuf, len, drainPass, 0)) {
-            DropStranger(sessionId, &from, 1);
+        if (!Admit(sessionId, &from, 1, packetBuf, len, drainPass, 0)) {
+            DropStranger(sessionId, &from, 1, packetBuf, len);
             continue;
         }
         taken++;
@@ -694,9 +900,11 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
         for (; src->count > 0; src->count--, src->first = (uint8_t)((src->first + 1) % EARLY_RTP_MAX)) {
             const uint16_t len = src->pkt[src->first].len;
             const uint8_t *data = src->pkt[src->first].data;
-            if (!FromFarEnd(sessionId, &src->from, 1, data, len, src->pkt[src->first].pass, 1)) {
+            if (!Admit(sessionId, &src->from, 1, data, len, src->pkt[src->first].pass, 1)) {
                 others++;
                 drops.stranger++;
+                if (s->chnlId < MEDIA_MAX_CHANNELS)
+                    RxTimesNoteDropped(s->chnlId, data, len, src->pkt[src->first].receivedNs, ntohs(src->from.sin_port));
                 continue;
             }
             if (!play) {
@@ -717,16 +925,16 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
     // Always told when early packets were dropped before the connect.
     if (others || older) {
         CountDrops(sessionId, others + older, DROP_EARLY_OTHERS);
-        MediaDropPrint("sessionId[%d]- early RTP: %u of the far end %s:%u played, %u older of it dropped, %u of other "
+        MediaDropPrint(MEDIA_LOG_WARN, "sessionId[%d]- early RTP: %u of the far end %s:%u played, %u older of it dropped, %u of other "
                        "sources dropped\n",
                        sessionId, (unsigned)played, s->remoteRtpIp, s->remoteRtpPort, (unsigned)older,
                        (unsigned)others);
     }
     if (CountDrops(sessionId, thrown, DROP_EARLY_THROWN))
-        MediaDropPrint("sessionId[%d]- %u early RTP packets thrown away: no speech path (%u dropped so far)\n",
+        MediaDropPrint(MEDIA_LOG_WARN, "sessionId[%d]- %u early RTP packets thrown away: no speech path (%u dropped so far)\n",
                        sessionId, (unsigned)thrown, (unsigned)rxGuard[sessionId].dropped);
     if (CountDrops(sessionId, old, DROP_EARLY_OLD))
-        MediaDropPrint("sessionId[%d]- %u early RTP packets older than 200 ms dropped (%u dropped so far)\n",
+        MediaDropPrint(MEDIA_LOG_WARN, "sessionId[%d]- %u early RTP packets older than 200 ms dropped (%u dropped so far)\n",
                        sessionId, (unsigned)old, (unsigned)rxGuard[sessionId].dropped);
     memset(q, 0, sizeof(*q));
 }
@@ -738,8 +946,8 @@ static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)
     uint32_t len = ReadDatagram(e->fd, s, &from, sessionId);
     if (len == 0)
         return;
-    if (!FromFarEnd(sessionId, &from, 0, packetBuf, len, drainPass, 0)) {
-        DropStranger(sessionId, &from, 0);
+    if (!Admit(sessionId, &from, 0, packetBuf, len, drainPass, 0)) {
+        DropStranger(sessionId, &from, 0, packetBuf, len);
         return;
     }
     if (e->learn == 1)

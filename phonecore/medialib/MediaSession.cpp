@@ -434,7 +434,7 @@ static void Session_CopyRtpInfo(MediaSessionInfo_t *s, const MediaRtpInfo_t *r)
     const struct sockaddr_in was = s->rtpDest;
     s->remoteRtpAddr = SetDest(&s->rtpDest, s->remoteRtpIp, s->remoteRtpPort);
     if (was.sin_addr.s_addr != s->rtpDest.sin_addr.s_addr || was.sin_port != s->rtpDest.sin_port)
-        Port_NewFarEnd((uint8_t)(s - sessionInfo));
+        Port_NewFarEnd((uint8_t)(s - sessionInfo), &was);
     s->remoteRtcpAddr = SetDest(&s->rtcpDest, s->remoteRtcpIp, s->remoteRtcpPort);
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "phonesys/RxTimes.h"
+
 #include "Baresip.h"
 #include "PhoneFixture.h"
 #include "RtpStranger.h"
@@ -23,7 +25,7 @@ using tonetest::BlockDb;
 using tonetest::kBlock;
 using tonetest::kQuietDb;
 
-constexpr double kFarHz = 440;
+constexpr double kFarHz = 440, kMovedHz = 600;
 const uint32_t kFarSsrc = kStrangerSsrc ^ (uint32_t)kFarHz;
 
 // The debug settings ./run writes (scripts/runphone/programs.py), read from
@@ -107,12 +109,43 @@ protected:
     }
 
     // The media debug flags are off as ./run sets them: no media info line
-    // since the call rang.
+    // since the call rang but those of a port taken for the far end; and no
+    // media error line (./run shows each on its console).
     void MediaFlagsOff()
     {
         const std::string log = Log();
         EXPECT_TRUE(Has(log, "MEDIA_LIB:- Debug: error: 0, info: 0")) << log;
-        EXPECT_FALSE(Has(log.substr(std::min(ringingAt_, log.size())), "MEDIA_INFO:")) << log;
+        const std::string call = log.substr(std::min(ringingAt_, log.size()));
+        EXPECT_EQ(Count(call, "MEDIA_INFO:"), Count(call, "MEDIA_INFO: sessionId[0]- RTP of the far end ")) << log;
+        std::string errors;
+        for (size_t at = call.find("MEDIA_ERR: "); at != std::string::npos; at = call.find("MEDIA_ERR: ", at + 1)) {
+            const size_t from = call.rfind('\n', at) + 1;
+            errors += call.substr(from, call.find('\n', at) - from) + "\n";
+        }
+        EXPECT_EQ(errors, "") << "media error lines since the call rang";
+    }
+
+    // The earpiece's length once it has grown `seconds` past `from`.
+    double EarpieceAfter(double from, double seconds)
+    {
+        const std::string earpiece = Audio("earpiece.wav");
+        EXPECT_TRUE(WaitFor([&] { return Seconds(earpiece) > from + seconds; }, 30)) << earpiece;
+        return Seconds(earpiece);
+    }
+
+    // Packets the daemon noted for the DSP as dropped by its sender check,
+    // from a port.
+    size_t NotedDropped(uint16_t port)
+    {
+        std::ifstream in(root_.root() + RX_TIMES_PATH, std::ios::binary);
+        RxTimes ring{};
+        in.read(reinterpret_cast<char *>(&ring), sizeof ring);
+        if (!in || ring.magic != RX_TIMES_MAGIC)
+            return 0;
+        size_t n = 0;
+        for (const RxTime &t : ring.slot)
+            n += t.receivedNs != 0 && t.droppedPort == port;
+        return n;
     }
 
     size_t ringingAt_ = 0;
@@ -149,7 +182,7 @@ TEST_P(AnotherPortTest, FarEndFromAnotherPortOfItsAddress)
 
     const std::string log = Log();
     if (!strangerBeside) {
-        EXPECT_EQ(Count(log, "MEDIA_ERR: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
+        EXPECT_EQ(Count(log, "MEDIA_INFO: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
                                  std::to_string(farPort) + ": its SDP's port " + std::to_string(sdpPort) +
                                  " sent nothing"),
                   1u)
@@ -159,7 +192,7 @@ TEST_P(AnotherPortTest, FarEndFromAnotherPortOfItsAddress)
     } else {
         EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with the stranger's tone";
         EXPECT_EQ(Count(log, "taken from port"), 0u) << log;
-        EXPECT_TRUE(Has(log, "MEDIA_ERR: sessionId[0]- RTP from ports ")) << log;
+        EXPECT_TRUE(Has(log, "MEDIA_WARN: sessionId[0]- RTP from ports ")) << log;
         EXPECT_TRUE(Has(log, "neither is taken")) << log;
     }
     EXPECT_TRUE(Has(log, "dropped: the far end is " + farIp + ":" + std::to_string(sdpPort) + " (")) << log;
@@ -260,7 +293,7 @@ TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
     const size_t heard = ToneBlocks(kFarHz);
     EXPECT_LE(heard, (played + concealed) / kBlock + 1) << "blocks of the flood heard after the connect; " << playout;
     const std::string log = Log();
-    EXPECT_TRUE(Has(log, "MEDIA_ERR: sessionId[0]- early RTP: " + std::to_string(played / kBlock) + " of the far end " +
+    EXPECT_TRUE(Has(log, "MEDIA_WARN: sessionId[0]- early RTP: " + std::to_string(played / kBlock) + " of the far end " +
                              farIp + ":" + std::to_string(sdpPort) + " played, "))
         << log;
     MediaFlagsOff();
@@ -268,5 +301,203 @@ TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
 
 INSTANTIATE_TEST_SUITE_P(E2e, FloodTest, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "BesideBusyLoops" : "Quiet"); });
+
+// The far end's RTP moves mid-call to another port of its address (a NAT
+// that rebinds, a softphone that reopens its send socket), the port it sent
+// from silent from then on: it is heard again within about a second, with
+// the move's line; from its SDP's port, or from a port taken before.
+class FarEndMovesTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FarEndMovesTest, TheFarEndIsHeardAgainAfterItsRtpMoves)
+{
+    const bool fromTaken = GetParam();
+    const std::string farIp = "127.0.0.27";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), firstPort = fromTaken ? peers::FreeUdpTcpPort() : sdpPort,
+                   movedPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    auto first = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, firstPort, kFarHz);
+    ASSERT_TRUE(first->bound()) << "the far end's port is taken";
+    const double at = Connected(2);
+    first->stop();
+    const double moved = Seconds(Audio("earpiece.wav"));
+    Stranger after(farIp, ip_, phonePort, 1, 0, movedPort, kMovedHz);
+    ASSERT_TRUE(after.bound()) << "the far end's new port is taken";
+    EarpieceAfter(moved, 2.5);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    after.stop();
+
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "MEDIA_INFO: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
+                             std::to_string(movedPort) + ": port " + std::to_string(firstPort) +
+                             ", where it sent from, silent for "),
+              1u)
+        << log;
+    EXPECT_EQ(Count(log, "(the far end moved)"), 1u) << log;
+    EXPECT_GT(ToneBlocks(kFarHz, at + 1, moved) * 2, (size_t)((moved - at - 1) * 50)) << "the far end before it moved";
+    // How soon it was heard again: the first block with its new tone.
+    double again = 0;
+    for (double t = moved; t < moved + 2.5 && again == 0; t += 0.02)
+        if (ToneBlocks(kMovedHz, t, t + 0.02) > 0)
+            again = t - moved;
+    std::cout << "[ figure ] heard again " << (again > 0 ? std::to_string((int)(again * 1000)) + " ms" : "never")
+              << " after the move" << std::endl;
+    const size_t heard = ToneBlocks(kMovedHz, moved + 1.2, moved + 2.4);
+    EXPECT_GT(heard * 2, 60u) << heard << " of the 60 blocks from 1.2 s after the move hold the moved far end";
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, FarEndMovesTest, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "FromAPortTaken" : "FromItsSdpPort"); });
+
+// A re-INVITE moves the far end to another port of its address that stays
+// silent for a second: neither a stranger the call dropped before (its
+// drops noted for the DSP with its port) nor the old port sending on is
+// heard, ever; the new port is heard once it sends.
+class ReInviteMoveTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
+{
+    const bool oldSendsOn = GetParam();
+    const std::string farIp = "127.0.0.28";
+    const uint16_t oldPort = peers::FreeUdpTcpPort(), newPort = peers::FreeUdpTcpPort(),
+                   strangerPort = peers::FreeUdpTcpPort();
+    pid_t sipp = Sipp("pbx_call_in_moves_media.xml", Caller,
+                      { "-key", "old_ip", farIp, "-key", "old_port", std::to_string(oldPort), "-key", "new_ip", farIp,
+                        "-key", "new_port", std::to_string(newPort) });
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
+    ringingAt_ = Log().size();
+    const uint16_t phonePort = PhoneRtpPort(Log());
+    ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
+    EXPECT_EQ(Board("hook up"), "ok");
+    auto old = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, oldPort, kFarHz);
+    std::unique_ptr<Stranger> stranger;
+    if (!oldSendsOn)
+        stranger = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, strangerPort);
+    ASSERT_TRUE(old->bound() && (!stranger || stranger->bound())) << "the senders' own ports are taken";
+    const std::string earpiece = Audio("earpiece.wav");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    const double from = Seconds(earpiece);
+    // The move: the old port's first packet dropped after it, told naming
+    // the new far end.
+    const std::string movedLine = "RTP from " + farIp + ":" + std::to_string(oldPort) + " dropped: the far end is " +
+                                  farIp + ":" + std::to_string(newPort) + " (";
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), movedLine); })) << Log() << SippLog();
+    const double moved = Seconds(earpiece);
+    if (!oldSendsOn)
+        old->stop();
+    // The new port silent for a second, then the far end sends from it.
+    const double sends = EarpieceAfter(moved, 1.2);
+    Stranger after(farIp, ip_, phonePort, 1, 0, newPort, kMovedHz);
+    ASSERT_TRUE(after.bound()) << "the far end's new port is taken";
+    EarpieceAfter(sends, 1.5);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    after.stop();
+    old->stop();
+    if (stranger)
+        stranger->stop();
+
+    // What came before the move plays after it, the earpiece written a
+    // moment late: up to kLag.
+    constexpr double kLag = 0.5;
+    SCOPED_TRACE("old port " + std::to_string(oldPort) + ", new port " + std::to_string(newPort) + ", stranger's port " +
+                 std::to_string(strangerPort));
+    EXPECT_GT(ToneBlocks(kFarHz, from, moved - kLag), 25u) << "the far end before the move";
+    // Until the new port sends (after it a glitch of its tone may read as
+    // another's).
+    if (oldSendsOn)
+        EXPECT_EQ(ToneBlocks(kFarHz, moved + kLag, sends), 0u) << "blocks with the old port's tone after the move";
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks with the stranger's tone";
+    const size_t heard = ToneBlocks(kMovedHz, sends + 0.5, sends + 1.5);
+    EXPECT_GT(heard * 2, 50u) << heard << " of the 50 blocks from 0.5 s after the new port sends hold it";
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "taken from port"), 0u) << log;
+    if (stranger)
+        EXPECT_GT(NotedDropped(strangerPort), 0u) << "the stranger's drops not noted for the DSP";
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, ReInviteMoveTest, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "OldPortSendsOn" : "StrangerDroppedBefore"); });
+
+// A stranger on the far end's address sends only before the call connects
+// (from the phone's 200 for 500 ms, its ACK 1.5 s after the 200); the far
+// end sends from another port than its SDP's (asymmetric RTP) from when the
+// stranger stopped: it is heard, the stranger never.
+TEST_F(RtpReceiveTest, AStrangerThatStoppedBeforeTheAnswerSilencesNoFarEnd)
+{
+    const std::string farIp = "127.0.0.29";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), farPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 1500, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    Stranger early(farIp, ip_, phonePort, 1, 25);
+    ASSERT_TRUE(early.bound());
+    ASSERT_TRUE(WaitFor([&] { return early.done(); }));
+    Stranger far(farIp, ip_, phonePort, 1, 0, farPort, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's port is taken";
+    const double at = Connected(3);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    far.stop();
+
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with the stranger's tone";
+    const size_t heard = ToneBlocks(kFarHz, at + 1.5, at + 3);
+    EXPECT_GT(heard * 2, 75u) << heard << " of the 75 blocks from 1.5 s after the connect hold the far end";
+    EXPECT_EQ(Count(Log(), "taken from port " + std::to_string(farPort) + ": its SDP's port"), 1u) << Log();
+    MediaFlagsOff();
+}
+
+// The phone's own call: eight strangers (four on the far end's address) send
+// while it rings, and the far end's first packets come before its 200 (100
+// ms before sipp sends it). The far end's first packet is the first the DSP
+// hears, and no stranger's sound is.
+TEST_F(RtpReceiveTest, EightStrangersBeforeTheFarEndsAnswerKeepItsFirstPacket)
+{
+    const std::string farIp = "127.0.0.26", gate = root_.root() + "/far-end-gate";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort();
+    const uint16_t phonePort = PhoneRtpPort(Log());
+    ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
+    Stranger far(farIp, ip_, phonePort, 1, 0, sdpPort, kFarHz, gate);
+    ASSERT_TRUE(far.bound()) << "the far end's port is taken";
+    pid_t sipp = Sipp("pbx_call_out_media_at.xml", Callee,
+                      { "-key", "sdp_ip", farIp, "-key", "sdp_port", std::to_string(sdpPort), "-key", "gate", gate, "-d",
+                        "1000" });
+    ringingAt_ = Log().size();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "SIP/2.0 180 Ringing"); })) << SippLog() << Log();
+    std::vector<std::unique_ptr<Stranger>> strangers;
+    for (int i = 0; i < 8; i++) {
+        strangers.push_back(std::make_unique<Stranger>(i < 4 ? farIp : "127.0.0.4" + std::to_string(i), ip_, phonePort));
+        ASSERT_TRUE(strangers.back()->bound());
+    }
+    Connected(2);
+    const std::string dspLog = Board("dsp log");
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    far.stop();
+    strangers.clear();
+
+    const std::string key = "RTP packet ";
+    const size_t at = dspLog.find(" starts the stream (source ");
+    ASSERT_NE(at, std::string::npos) << dspLog;
+    const size_t seqAt = dspLog.rfind(key, at);
+    ASSERT_NE(seqAt, std::string::npos) << dspLog;
+    EXPECT_EQ(strtoul(dspLog.c_str() + at + 27, nullptr, 16), kFarSsrc) << "the DSP's first packet is not the far end's\n"
+                                                                       << dspLog;
+    EXPECT_EQ(strtoul(dspLog.c_str() + seqAt + key.size(), nullptr, 10), 0u)
+        << "the far end's first packet is not the first heard\n" << dspLog;
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with a stranger's tone";
+    const std::string log = Log();
+    const size_t early = log.find("- early RTP: ");
+    ASSERT_NE(early, std::string::npos) << "no early packet: the far end's came after its 200\n" << log;
+    std::cout << "[ figure ] " << log.substr(early + 2, log.find('\n', early) - early - 2) << std::endl;
+    MediaFlagsOff();
+}
 
 }  // namespace

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,12 +36,16 @@ inline const std::string kFarEndRtp = "rtp && !icmp && rtp.ssrc != 0x5a5a5a5a &&
 // A stranger beside the call: RTP from ip (port fromPort, 0: any) to the
 // phone's RTP port phonePort, a loud tone of hz under its own source, `burst`
 // packets every 20 ms until it has sent `count` (0: until it is stopped).
+// With a gate (a FIFO's path, made here) it starts once a writer opens it.
 class Stranger {
 public:
     Stranger(const std::string &ip, const std::string &phoneIp, uint16_t phonePort, size_t burst = 1, size_t count = 0,
-             uint16_t fromPort = 0, double hz = kStrangerHz)
-        : burst_(burst), count_(count), hz_(hz), ssrc_(hz == kStrangerHz ? kStrangerSsrc : kStrangerSsrc ^ (uint32_t)hz)
+             uint16_t fromPort = 0, double hz = kStrangerHz, const std::string &gate = "")
+        : burst_(burst), count_(count), hz_(hz), ssrc_(hz == kStrangerHz ? kStrangerSsrc : kStrangerSsrc ^ (uint32_t)hz),
+          gate_(gate)
     {
+        if (!gate_.empty())
+            mkfifo(gate_.c_str(), 0600);
         fd_ = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -55,6 +61,13 @@ public:
     void stop()
     {
         stop_ = true;
+        // Opens the gate for a sender still waiting at it (or about to).
+        while (!gate_.empty() && !opened_) {
+            const int w = open(gate_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                close(w);
+            std::this_thread::yield();
+        }
         if (thread_.joinable())
             thread_.join();
         if (fd_ >= 0)
@@ -64,10 +77,17 @@ public:
     bool bound() const { return bound_; }
     size_t sent() const { return sent_; }
     bool done() const { return done_; }
+    uint32_t ssrc() const { return ssrc_; }
 
 private:
     void run()
     {
+        if (!gate_.empty()) {
+            const int r = open(gate_.c_str(), O_RDONLY);
+            opened_ = true;
+            if (r >= 0)
+                close(r);
+        }
         for (uint32_t seq = 0; !stop_ && (count_ == 0 || seq < count_); seq++) {
             uint8_t p[12 + 160] = { 0x80, 0, (uint8_t)(seq >> 8), (uint8_t)seq };
             const uint32_t ts = seq * 160;
@@ -86,6 +106,8 @@ private:
     const size_t burst_, count_;
     const double hz_;
     const uint32_t ssrc_;
+    const std::string gate_;
+    std::atomic<bool> opened_{ false };
     std::atomic<bool> done_{ false };
     int fd_ = -1;
     bool bound_ = false;

@@ -37,6 +37,28 @@ size_t LinesWith(const std::vector<std::string> &lines, const std::string &text)
                                  [&](const std::string &l) { return l.find(text) != std::string::npos; });
 }
 
+// The sequence numbers of packets in runs ("1-20 71-120"), to compare what
+// was heard.
+std::string Seqs(const std::vector<Bytes> &pkts)
+{
+    std::string out;
+    int first = -2, last = -2;
+    auto flush = [&] {
+        if (first >= 0)
+            out += (out.empty() ? "" : " ") + std::to_string(first) + (last > first ? "-" + std::to_string(last) : "");
+    };
+    for (const Bytes &b : pkts) {
+        const int seq = b.size() >= 4 ? b[2] << 8 | b[3] : -1;
+        if (seq != last + 1) {
+            flush();
+            first = seq;
+        }
+        last = seq;
+    }
+    flush();
+    return out;
+}
+
 class ReceiveGuardTest : public PortTest {
 protected:
     void SetUp() override
@@ -165,37 +187,172 @@ TEST_F(ReceiveGuardTest, TheSdpPortSendingEndsTheTake)
     EXPECT_EQ(linesWith("taken from port"), 1u);
 }
 
-// A hold (either side's) changes nothing: a stranger on another port of the
-// far end's address, or on another address, sending in sequence while the
-// far end is silent, is not heard then nor after the resume.
-TEST_F(ReceiveGuardTest, AStrangerDuringAHoldIsNeverHeard)
+// A re-INVITE as the call control hands it on: the call's SDP with the far
+// end's port and the mode it names.
+void ReInvite(uint8_t sid, MediaRtpInfo_t &request, uint16_t farPort, uint32_t mode)
 {
-    for (const char *ip : {"127.0.0.1", "127.0.0.9"}) {
-        for (uint32_t mode : {MEDIA_CONN_RECV_ONLY, MEDIA_CONN_SEND_ONLY, MEDIA_CONN_INACTIVE}) {
-            SCOPED_TRACE(std::string(ip) + " in mode " + std::to_string(mode));
-            connect(MEDIA_CONN_SEND_RECV);
-            Peer stranger(ip);
-            uint16_t strangerSeq = 500;
-            for (uint16_t seq = 1; seq <= 5; seq++) {
-                rtp.sendTo(local, RtpPkt(seq));
-                Media_Proc10msTask();
-            }
-            ASSERT_EQ(Media_UpdateConnModeRtp(sid, mode), 1);
-            for (int k = 0; k < 40; k++) {
+    request.remoteRtpPort = farPort;
+    request.connMode = mode;
+    ASSERT_EQ(Media_UpdateRtp(sid, &request), 1);
+}
+
+// A hold's re-INVITE (either side's) naming the same address and port
+// changes nothing of what the call knows of its far end: the port taken for
+// it stays taken, a stranger on its address stays a stranger, during the
+// hold and after the resume; a stranger that starts in the hold, on the far
+// end's address or another, is never heard either.
+TEST_F(ReceiveGuardTest, AHoldKeepsWhatTheCallKnowsOfItsFarEnd)
+{
+    for (uint32_t mode : {MEDIA_CONN_RECV_ONLY, MEDIA_CONN_SEND_ONLY, MEDIA_CONN_INACTIVE}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        connect(MEDIA_CONN_SEND_RECV);
+        Peer far, stranger, late, elsewhere("127.0.0.9");
+        uint16_t seq = 1, strangerSeq = 500, lateSeq = 900;
+        std::vector<Bytes> want;
+        // The far end from another port (its SDP's port silent), a stranger
+        // beside it from its 30th packet.
+        for (int k = 0; k < 60; k++, seq++) {
+            far.sendTo(local, RtpPkt(seq));
+            if (k >= 30)
                 stranger.sendTo(local, RtpPkt(strangerSeq++));
-                Media_Proc10msTask();
-            }
-            ASSERT_EQ(Media_UpdateConnModeRtp(sid, MEDIA_CONN_SEND_RECV), 1);
-            for (uint16_t seq = 6; seq <= 20; seq++) {
-                stranger.sendTo(local, RtpPkt(strangerSeq++));
-                rtp.sendTo(local, RtpPkt(seq));
-                Media_Proc10msTask();
-            }
-            EXPECT_EQ(HeardRtp(dsp), RtpRun(1, 20));
-            EXPECT_EQ(linesWith("taken from port"), 0u);
-            TearDown();
-            SetUp();
+            if (seq >= 11)
+                want.push_back(RtpPkt(seq));
+            Media_Proc10msTask();
         }
+        ReInvite(sid, request, rtp.port, mode);
+        // The far end sends on while the phone is held (music), not while
+        // the phone holds it; the stranger and a late one send throughout.
+        for (int k = 0; k < 100; k++) {
+            if (mode == MEDIA_CONN_RECV_ONLY) {
+                far.sendTo(local, RtpPkt(seq));
+                want.push_back(RtpPkt(seq++));
+            }
+            stranger.sendTo(local, RtpPkt(strangerSeq++));
+            late.sendTo(local, RtpPkt(lateSeq));
+            elsewhere.sendTo(local, RtpPkt(lateSeq++));
+            Media_Proc10msTask();
+        }
+        ReInvite(sid, request, rtp.port, MEDIA_CONN_SEND_RECV);
+        for (int k = 0; k < 40; k++, seq++) {
+            far.sendTo(local, RtpPkt(seq));
+            stranger.sendTo(local, RtpPkt(strangerSeq++));
+            late.sendTo(local, RtpPkt(lateSeq));
+            elsewhere.sendTo(local, RtpPkt(lateSeq++));
+            want.push_back(RtpPkt(seq));
+            Media_Proc10msTask();
+        }
+        EXPECT_EQ(Seqs(HeardRtp(dsp)), Seqs(want));
+        EXPECT_EQ(linesWith("taken from port"), 1u);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A sender's run for the tables below: from `from` to `to` pass (to
+// excluded), seq numbers from `seq`.
+struct SendRun {
+    int peer;  // 0: the SDP's port; then the table's peers
+    int from, to;
+    uint16_t seq;
+};
+
+// What a table's senders made the DSP hear: the packets of each run from
+// its `heardFrom` pass on, in the order sent.
+struct Case {
+    const char *name;
+    int peers;           // other ports of the far end's address
+    std::vector<SendRun> runs;
+    std::vector<int> heardFrom;  // per run: the pass from which it is heard, -1: never
+    int moveAt;          // the pass at which a re-INVITE names peer 1 (-1: none)
+    const char *takeLine;  // the move's line, or nullptr
+};
+
+class FarEndTableTest : public ReceiveGuardTest {
+protected:
+    void play(const Case &c)
+    {
+        connect(MEDIA_CONN_SEND_RECV);
+        std::vector<std::unique_ptr<Peer>> peers;
+        for (int i = 0; i < c.peers; i++)
+            peers.push_back(std::make_unique<Peer>());
+        int last = 0;
+        for (const SendRun &r : c.runs)
+            last = std::max(last, r.to);
+        std::vector<Bytes> want;
+        for (int pass = 0; pass < last; pass++) {
+            if (pass == c.moveAt)
+                ReInvite(sid, request, peers[0]->port, MEDIA_CONN_SEND_RECV);
+            for (size_t i = 0; i < c.runs.size(); i++) {
+                const SendRun &r = c.runs[i];
+                if (pass < r.from || pass >= r.to)
+                    continue;
+                const Bytes b = RtpPkt((uint16_t)(r.seq + pass - r.from));
+                (r.peer == 0 ? rtp : *peers[(size_t)r.peer - 1]).sendTo(local, b);
+                if (c.heardFrom[i] >= 0 && pass >= c.heardFrom[i])
+                    want.push_back(b);
+            }
+            Media_Proc10msTask();
+        }
+        EXPECT_EQ(Seqs(HeardRtp(dsp)), Seqs(want));
+        if (c.takeLine) {
+            std::string line = c.takeLine;
+            for (size_t i = 0; i < peers.size(); i++) {
+                const std::string key = "<" + std::to_string(i + 1) + ">";
+                for (size_t at; (at = line.find(key)) != std::string::npos;)
+                    line.replace(at, key.size(), std::to_string(peers[i]->port));
+            }
+            for (size_t at; (at = line.find("<sdp>")) != std::string::npos;)
+                line.replace(at, 5, std::to_string(rtp.port));
+            EXPECT_EQ(linesWith(line), 1u) << line;
+        }
+    }
+};
+
+// The far end's RTP moving to another port of its address (a NAT that
+// rebinds, a softphone that reopens its socket), the port it was taken at
+// silent from then on: the new port is taken once the old one was silent
+// 500 ms and it sent in sequence, with a line saying the far end moved. A
+// port dropped as a stranger while the far end sent is never taken, nor are
+// two ports sending at once, nor a second port that stopped long before.
+TEST_F(FarEndTableTest, TheFarEndMovingToAnotherPortIsFollowed)
+{
+    const Case cases[] = {
+        {"from its SDP's port", 1, {{0, 0, 20, 1}, {1, 20, 120, 21}}, {0, 69}, -1,
+         "RTP of the far end 127.0.0.1 taken from port <1>: port <sdp>, where it sent from, silent for 500 ms (the far "
+         "end moved)"},
+        {"from a port taken before to a third", 2, {{1, 0, 40, 1}, {2, 40, 140, 41}}, {10, 89}, -1,
+         "RTP of the far end 127.0.0.1 taken from port <2>: port <1>, where it sent from, silent for 500 ms (the far "
+         "end moved)"},
+        {"a stranger dropped while the far end sent", 1, {{0, 0, 40, 1}, {1, 10, 140, 501}}, {0, -1}, -1, nullptr},
+        {"two ports at once", 2, {{0, 0, 20, 1}, {1, 20, 140, 21}, {2, 20, 140, 501}}, {0, -1, -1}, -1, nullptr},
+        {"beside a second port that stopped long before", 2, {{1, 0, 10, 901}, {0, 60, 80, 1}, {2, 80, 180, 21}},
+         {-1, 60, 129}, -1, "taken from port <2>: port <sdp>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        play(c);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A re-INVITE moving the far end to another port of its address: neither
+// its old port (sending on) nor a stranger the call dropped before is taken
+// while the new port is silent, however long; the new port is heard as soon
+// as it sends.
+TEST_F(FarEndTableTest, AReInviteMoveTakesNeitherTheOldPortNorAStranger)
+{
+    const Case cases[] = {
+        {"its old port sending on", 1, {{0, 0, 40, 1}, {0, 40, 250, 41}, {1, 150, 250, 301}}, {0, -1, 150}, 40, nullptr},
+        {"a stranger dropped before", 2, {{0, 0, 40, 1}, {2, 10, 250, 501}, {1, 150, 250, 301}}, {0, -1, 150}, 40,
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        play(c);
+        EXPECT_EQ(linesWith("taken from port"), 0u);
+        TearDown();
+        SetUp();
     }
 }
 
@@ -229,12 +386,15 @@ TEST_F(ReceiveGuardTest, StrangersBeforeTheConnectPushOutNoneOfTheFarEnds)
         int strangers;
         size_t farEndAt;  // its place among the senders of a pass
         int namedAfter;   // passes before the SDP names it
+        size_t before;    // others sending before it is named
     } rows[] = {
-        {"four others, the far end first", 4, 0, 0},
-        {"four others, the far end last", 4, 4, 0},
-        {"four others, the far end between", 4, 2, 0},
-        {"eight others", 8, 3, 0},
-        {"eight others, named after its first packets", 8, 8, 2},
+        {"four others, the far end first", 4, 0, 0, 0},
+        {"four others, the far end last", 4, 4, 0, 0},
+        {"four others, the far end between", 4, 2, 0, 0},
+        {"eight others", 8, 3, 0, 0},
+        {"eight others, named after its first packets", 8, 8, 2, 2},
+        // The phone's own call: the far end's 200 names it.
+        {"eight others all along, named after its first packets", 8, 4, 5, 8},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -247,8 +407,7 @@ TEST_F(ReceiveGuardTest, StrangersBeforeTheConnectPushOutNoneOfTheFarEnds)
             if (seq - 1 == row.namedAfter) {
                 ASSERT_EQ(Media_SetPortFarEnd(local, local + 1, "127.0.0.1", rtp.port), 1);
             }
-            // Before it is named, only two others send.
-            const size_t sending = seq - 1 < row.namedAfter ? 2 : others.size();
+            const size_t sending = seq - 1 < row.namedAfter ? row.before : others.size();
             std::vector<const Peer *> order;
             for (size_t i = 0; i < sending; i++)
                 order.push_back(others[i].get());
