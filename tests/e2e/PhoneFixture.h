@@ -24,7 +24,6 @@
 #include "LoopCapture.h"
 #include "kamailio/PbxTexts.h"
 #include "pbx/Pbx.h"
-#include "phonetest/Namespaces.h"
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Process.h"
 #include "simdsp/Firmware.h"
@@ -130,8 +129,8 @@ protected:
     {
         // On a loopback of its own, captured; where the host refuses the
         // namespace or lacks the capture, on the host's loopback uncaptured.
-        const phonetest::NamespaceResult ns = phonetest::EnterNamespaces(CLONE_NEWNET);
-        ASSERT_NE(ns.kind, phonetest::NamespaceResult::Failed) << "the test's namespaces could not be set up: " << ns.why;
+        captureLack_ = peers::CaptureWhereGiven();
+        ASSERT_FALSE(HasFailure());
         PrepareRoot();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(board_.start({}));
@@ -141,12 +140,11 @@ protected:
         pbx_ = std::make_unique<peers::Pbx>(root_.root(), o);
         ASSERT_TRUE(pbx_->ok());
         pbx_port_ = pbx_->sipPort();
-        loop_ = std::make_unique<peers::LoopCapture>(root_.root(), "host " + ip_, "lo.pcap");
-        ASSERT_EQ(loop_->error(), "");
-        captureLack_ = ns.kind == phonetest::NamespaceResult::Refused ? ns.why : loop_->lack();
-        if (!captureLack_.empty())
-            fprintf(stderr, "%s: the capture is not checked\n", captureLack_.c_str());
-        capture_ = loop_->pid();
+        if (captureLack_.empty()) {
+            loop_ = std::make_unique<peers::LoopCapture>(root_.root(), "host " + ip_, "lo.pcap");
+            ASSERT_TRUE(loop_->ok()) << loop_->lack() << loop_->error();
+            capture_ = loop_->pid();
+        }
         deskui_ = peers::Spawn({ DESKUI_PROGRAM }, root_.root(), "deskui");
         // phonecore reads the device settings deskui writes at its start.
         ASSERT_TRUE(WaitFor([&] {

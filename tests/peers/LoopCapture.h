@@ -130,6 +130,21 @@ private:
     pid_t pid_ = -1;
 };
 
+// For a test that captures where it can (a whole phone's): on a loopback
+// of its own where the host gives one. What the host refused or lacks for
+// the capture (said on stderr), empty when it has one; a set-up of ours
+// that failed is a failure of the test (the caller asserts !HasFailure()).
+inline std::string CaptureWhereGiven() {
+    const phonetest::NamespaceResult ns = phonetest::EnterNamespaces(CLONE_NEWNET);
+    if (ns.kind == phonetest::NamespaceResult::Failed) {
+        ADD_FAILURE() << "the test's namespaces could not be set up: " << ns.why;
+        return ns.why;
+    }
+    const std::string lack = ns.kind == phonetest::NamespaceResult::Refused ? ns.why : CaptureLack();
+    if (!lack.empty()) fprintf(stderr, "%s: the capture is not checked\n", lack.c_str());
+    return lack;
+}
+
 // A fixture whose cases capture: on a loopback of their own, entered
 // before the fixture's set-up binds a socket or starts a thread.
 template <class Fixture>

@@ -35,8 +35,10 @@ bool HostRefuses(int error) { return error == EPERM || error == EACCES || error 
 
 NamespaceResult Refused(const std::string &what, int error, int flags)
 {
-    return { NamespaceResult::Refused, "the host refuses " + what + " here (" + strerror(error) + "): the test needs " +
-                                           Named(flags) };
+    const std::string why = error == ENOSPC ? "its limit of namespaces is reached: /proc/sys/user/max_*_namespaces"
+                                            : strerror(error);
+    return { NamespaceResult::Refused,
+             "the host refuses " + what + " here (" + why + "): the test needs " + Named(flags) };
 }
 
 NamespaceResult Failed(const std::string &what, int error = 0)
