@@ -21,11 +21,11 @@ phone_add_test(NAME phonefsm_tests
   LIBS phonefsm coreuiqueue)
 target_include_directories(phonefsm_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} tests/fsm)
 
-# Capture on the host's loopback (skips where that is not permitted).
+# Capture on a loopback of the test's own (skips where the host lacks one).
 phone_add_test(NAME phonefsm_pcap_tests
   SOURCES tests/FakeLinks.cpp tests/fsm/FsmFakes.cpp tests/fsm/PcapTest.cpp
   LIBS phonefsm coreuiqueue)
-target_include_directories(phonefsm_pcap_tests PRIVATE tests/fsm)
+target_include_directories(phonefsm_pcap_tests PRIVATE tests/fsm ${CMAKE_SOURCE_DIR}/tests/peers)
 
 phone_add_fuzzer(NAME phonefsm_parse_fuzz SOURCES fuzz/PhoneFsmParseFuzz.cpp LIBS phonefsm_parse
   CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)

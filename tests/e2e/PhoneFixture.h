@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <pcap/pcap.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopCapture.h"
 #include "kamailio/PbxTexts.h"
 #include "pbx/Pbx.h"
 #include "phonetest/PhoneRoot.h"
@@ -127,6 +127,10 @@ protected:
 
     void SetUp() override
     {
+        // On a loopback of its own, captured; where the host refuses the
+        // namespace or lacks the capture, on the host's loopback uncaptured.
+        captureLack_ = peers::CaptureWhereGiven();
+        ASSERT_FALSE(HasFailure());
         PrepareRoot();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(board_.start({}));
@@ -136,10 +140,11 @@ protected:
         pbx_ = std::make_unique<peers::Pbx>(root_.root(), o);
         ASSERT_TRUE(pbx_->ok());
         pbx_port_ = pbx_->sipPort();
-        if (CaptureAllowed())
-            capture_ = peers::Spawn({ "/usr/bin/tcpdump", "-i", "lo", "-U", "-s", "0", "-w", root_.root() + "/lo.pcap",
-                                      "host", ip_ },
-                                    root_.root(), "tcpdump");
+        if (captureLack_.empty()) {
+            loop_ = std::make_unique<peers::LoopCapture>(root_.root(), "host " + ip_, "lo.pcap");
+            ASSERT_TRUE(loop_->ok()) << loop_->lack() << loop_->error();
+            capture_ = loop_->pid();
+        }
         deskui_ = peers::Spawn({ DESKUI_PROGRAM }, root_.root(), "deskui");
         // phonecore reads the device settings deskui writes at its start.
         ASSERT_TRUE(WaitFor([&] {
@@ -171,8 +176,7 @@ protected:
         pbx_.reset();
         board_.stop();
         if (capture_ > 0) {
-            Pause(300);
-            peers::Stop(capture_);
+            loop_->Stop();
             // No malformed packet anywhere on the phone's address.
             std::string bad = peers::RunCapture({ "/usr/bin/tshark", "-n", "-r", root_.root() + "/lo.pcap", "-d",
                                                   "udp.port==" + std::to_string(pbx_port_) + ",sip", "-Y",
@@ -238,18 +242,6 @@ protected:
         const std::string out = peers::RunCapture({ "/bin/cp", "-a", root, kept }, &status);
         fprintf(stderr, "the failed test's phone root is kept in %s%s\n", kept.c_str(),
                 status == 0 ? "" : (" (in part: " + out + ")").c_str());
-    }
-
-    static bool CaptureAllowed()
-    {
-        char err[PCAP_ERRBUF_SIZE];
-        pcap_t *p = pcap_open_live("lo", 100, 0, 10, err);
-        if (!p) {
-            fprintf(stderr, "no capture on lo here (%s): the capture is not checked\n", err);
-            return false;
-        }
-        pcap_close(p);
-        return true;
     }
 
     // A peer started in the phone's root (output in name.out), stopped at
@@ -444,7 +436,11 @@ protected:
     simhw::SimboardProcess board_;
     std::unique_ptr<peers::Pbx> pbx_;
     const std::string ip_ = peers::OwnLoopbackAddress();
+    // The capture on lo, its tcpdump's pid (-1 without one) and, without
+    // one, what the host refused or lacks.
+    std::unique_ptr<peers::LoopCapture> loop_;
     pid_t deskui_ = -1, phonecore_ = -1, capture_ = -1;
+    std::string captureLack_;
     std::vector<pid_t> started_;
     int pbx_port_ = 0;
 };

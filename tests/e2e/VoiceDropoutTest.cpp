@@ -464,7 +464,7 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
             EXPECT_EQ(holes, 0u) << "packets of the phone missing";
         }
     } else {
-        GTEST_SKIP() << "no capture on lo here: the earpiece's " << quiet
+        GTEST_SKIP() << captureLack_ << ": the earpiece's " << quiet
                      << " lost blocks cannot be told from packets late on the way, not judged";
     }
 }

@@ -4,7 +4,6 @@
 // reconfiguration command provisions it again while the GUI has the phone
 // capture its traffic.
 #include <gtest/gtest.h>
-#include <pcap/pcap.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopCapture.h"
 #include "pbx/Pbx.h"
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Process.h"
@@ -78,6 +78,10 @@ class PhoneE2eTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // On a loopback of its own, where the phone's capture takes only
+        // this test's traffic; where the host refuses one, on the host's.
+        captureLack_ = peers::CaptureWhereGiven();
+        ASSERT_FALSE(HasFailure());
         // Debug settings as the GUI writes them: local log, every category.
         std::string rec(23, '\0');
         rec[0] = 2;
@@ -125,17 +129,8 @@ protected:
         peers::RunCapture({ "/usr/bin/python3", Src("tests/peers/uiqueue_peer.py"), "--role", "gui", command });
     }
 
-    static bool CaptureAllowed()
-    {
-        char err[PCAP_ERRBUF_SIZE];
-        pcap_t *p = pcap_open_live("lo", 100, 0, 10, err);
-        if (!p) {
-            fprintf(stderr, "capture on lo not permitted here (%s): the capture is not checked\n", err);
-            return false;
-        }
-        pcap_close(p);
-        return true;
-    }
+    // Without a capture: what the host refused or lacks for it.
+    std::string captureLack_;
 
     std::string Log() const { return root_.readFile("/kolven/ramdisk/debugLogFile"); }
     std::string GuiOut() const { return root_.readFile("/gui.out"); }
@@ -190,7 +185,7 @@ TEST_F(PhoneE2eTest, ProvisionsRegistersAndProvisionsAgainOnReconfiguration)
 
     // The GUI starts a capture; reconfiguration 0 comes in the next 200 OK:
     // unregistered, provisioned again, registered again.
-    bool capture = CaptureAllowed();
+    const bool capture = captureLack_.empty();
     if (capture) {
         GuiSend("send 8 3 0 00000000");
         ASSERT_TRUE(WaitFor([&] { return Log().find("PcapInfo: Pcap Started") != std::string::npos; }));

@@ -289,28 +289,6 @@ void Process::stop()
     pid_ = -1;
 }
 
-Capture::Capture(const std::string &filter, const std::string &path) : path_(path)
-{
-    dumpcap_ = std::make_unique<Process>(std::vector<std::string>{ "dumpcap", "-q", "-i", "lo", "-f", filter, "-w", path });
-    // dumpcap writes its file header once it listens.
-    for (int i = 0; i < 300 && !ok_; i++) {
-        struct stat st;
-        ok_ = stat(path.c_str(), &st) == 0 && st.st_size > 0;
-        if (!ok_)
-            usleep(10000);
-    }
-    if (ok_)
-        usleep(200000);
-}
-
-void Capture::stop()
-{
-    if (!dumpcap_)
-        return;
-    usleep(100000);
-    dumpcap_.reset();
-}
-
 uint8_t Voice::call(uint16_t local, uint16_t remote, uint32_t coder, uint32_t dtmf, MediaRtpInfo_t *out)
 {
     EXPECT_EQ(Media_OpenLocalPort(local, (uint16_t)(local + 1)), 1);

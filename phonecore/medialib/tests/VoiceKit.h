@@ -67,20 +67,6 @@ private:
     int pid_ = -1;
 };
 
-// A capture on lo with dumpcap; ok() once it ran and wrote its file.
-class Capture {
-public:
-    Capture(const std::string &filter, const std::string &path);
-    ~Capture() { stop(); }
-    void stop();
-    bool ok() const { return ok_; }
-
-private:
-    std::unique_ptr<Process> dumpcap_;
-    std::string path_;
-    bool ok_ = false;
-};
-
 class Voice : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -4,34 +4,37 @@
 #include <set>
 #include <sstream>
 
+#include "LoopCapture.h"
 #include "VoiceKit.h"
 
 namespace voicetest {
 namespace {
 
+// Captured, on a loopback of its own.
+class VoicePeer : public peers::OnOwnLoopback<Voice> {};
+
 // A sine in the microphone goes to sipp's RTP echo and comes back to the
 // earpiece; the capture on lo shows a clean stream.
-TEST_F(Voice, RoundTripThroughSippEcho)
+TEST_F(VoicePeer, RoundTripThroughSippEcho)
 {
     Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
     Synth(audio("handset-mic.wav"), "synth 1 sin 700 vol 0.3");
     uint16_t local = FreePortPair(), echo = FreePortPair(), sip = FreePortPair();
     Process sipp({ "sipp", "-sn", "uas", "-i", "127.0.0.1", "-p", std::to_string(sip), "-mi", "127.0.0.1", "-mp",
                    std::to_string(echo), "-rtp_echo", "-nostdin", "-trace_err", "-error_file", root.root() + "/sipp.err" });
-    std::string pcap = root.root() + "/echo.pcapng";
-    Capture cap("udp port " + std::to_string(local), pcap);
+    peers::LoopCapture cap(root.root(), "udp port " + std::to_string(local), "echo.pcap");
+    const std::string &pcap = cap.file();
     call(local, echo, MEDIA_CODER_ALAW, MEDIA_DTMF_RFC2833);
     const std::string wav = audio("earpiece.wav");
     double start = Seconds(wav);
     run(2000, true);
-    cap.stop();
+    cap.Stop();
     sipp.stop();
     std::vector<double> peaks = Peaks(wav, start + 1.0, 0.9, 1);
     EXPECT_TRUE(HasPeak(peaks, 700)) << ::testing::PrintToString(peaks);
     EXPECT_GT(Rms(wav, start + 1.0, 0.9), 0.05);
 
-    if (!cap.ok())
-        GTEST_SKIP() << "no capture on lo here";
+    if (!cap.ok()) return cap.Require();
     std::string d = "-d udp.port==" + std::to_string(local) + ",rtp ";
     std::string streams = Shell("tshark -r " + pcap + " " + d + "-q -z rtp,streams", false);
     EXPECT_NE(streams.find("127.0.0.1"), std::string::npos) << streams;

@@ -13,19 +13,10 @@
 #include <fstream>
 
 #include "NwTestKit.h"
+#include "phonetest/Namespaces.h"
 
 namespace nwtest {
 namespace {
-
-// Enters a new network namespace; false when refused. (Not root, a user
-// namespace does not stand in: the phone's tools found no esw0 there.)
-bool EnterNetNamespace(std::string &why)
-{
-    if (unshare(CLONE_NEWNET) == 0)
-        return true;
-    why = std::string(strerror(errno)) + (geteuid() != 0 ? " (it needs root)" : "");
-    return false;
-}
 
 std::string Which(const std::vector<std::string> &paths)
 {
@@ -44,11 +35,10 @@ protected:
         ip = Which({ "/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip" });
         if (busybox.empty() || dnsmasq.empty() || ip.empty())
             GTEST_SKIP() << "needs busybox, dnsmasq and ip (deps.txt)";
-        std::string why;
-        if (!EnterNetNamespace(why))
-            GTEST_SKIP() << "network namespaces are refused here: " << why;
-        for (const char *cmd : { "link add v0 type veth peer name esw0", "link set lo up" })
-            ASSERT_EQ(system((ip + " " + cmd).c_str()), 0) << cmd;
+        phonetest::OwnNamespaces(CLONE_NEWNET);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(system((ip + " link add v0 type veth peer name esw0").c_str()), 0);
         MakeTools();
         StartDnsmasq();
         NwLibTest::SetUp();

@@ -27,10 +27,12 @@ std::vector<std::vector<std::string>> Rows(const std::string &text) {
     return rows;
 }
 
-class CallKamailioTest : public callpeer::CallPeerTest {
+// Captured, on a loopback of its own.
+class CallKamailioTest : public peers::OnOwnLoopback<callpeer::CallPeerTest> {
 protected:
     void SetUp() override {
-        CallPeerTest::SetUp();
+        OnOwnLoopback::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string dir = root.root() + "/kam";
         mkdir(dir.c_str(), 0755);
         Kamailio::Options o;
@@ -90,7 +92,7 @@ TEST_F(CallKamailioTest, PbxCallsThePhoneThroughTheProxy) {
     const SIPLib_CallMsg_t &rel = Expect(SIPLIB_CALLMSG_RELEASE);
     EXPECT_EQ(uint32_t(SIPLIB_REL_REMOTE_BYE), rel.payload.release.releaseReason);
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx") << kam_->Log();
-    if (!capture_->ok()) GTEST_SKIP() << "tcpdump cannot capture on lo here";
+    if (!capture_->ok()) return capture_->Require();
 
     auto rows = PhoneSent();
     ExpectAllToTheProxy(rows);
@@ -140,7 +142,7 @@ TEST_F(CallKamailioTest, PhoneCallsThePbxThroughTheProxy) {
     EXPECT_TRUE(RunUntil([this] { return Received("pbx", "ACK ") >= 1; })) << Out("pbx");
     SIPLib_ReleaseCall(0, 0);
     EXPECT_EQ(0, Exit(pbx)) << Out("pbx") << kam_->Log();
-    if (!capture_->ok()) GTEST_SKIP() << "tcpdump cannot capture on lo here";
+    if (!capture_->ok()) return capture_->Require();
 
     auto rows = PhoneSent();
     ExpectAllToTheProxy(rows);

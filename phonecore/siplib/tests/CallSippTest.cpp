@@ -188,7 +188,8 @@ struct Failure {
     uint16_t errorCode;
 };
 
-class CallSippFailureTest : public CallSippTest, public ::testing::WithParamInterface<Failure> {};
+// Captured, on a loopback of its own.
+class CallSippFailureTest : public peers::OnOwnLoopback<CallSippTest>, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(CallSippFailureTest, ReleasesWithTheStatus) {
     const Failure &f = GetParam();
@@ -218,8 +219,7 @@ TEST_P(CallSippFailureTest, ReleasesWithTheStatus) {
     ExpectNothingLeft();
 
     // Every request the phone sent, the ACK of the refusal too, has Max-Forwards.
-    if (!capture.ok())
-        GTEST_SKIP() << "no capture on lo here (tcpdump did not start): Max-Forwards not checked";
+    if (!capture.ok()) return capture.Require();
     const std::string sent = callpeer::Fields(capture.file(), "sip.Request-Line && udp.srcport == " + phonePort,
                                               {"sip.Method", "sip.Max-Forwards"});
     EXPECT_NE(std::string::npos, sent.find("INVITE|70\n")) << sent;

@@ -91,7 +91,10 @@ TEST_F(KeepAlivePeerTest, UdpKeepAliveReachesARegistrarOutsideTheSubnet) {
     close(fd);
 }
 
-TEST_F(KeepAlivePeerTest, TcpPingsGoOnTheRegistrationConnection) {
+// Captured, on a loopback of its own.
+class KeepAliveCaptureTest : public peers::OnOwnLoopback<KeepAlivePeerTest> {};
+
+TEST_F(KeepAliveCaptureTest, TcpPingsGoOnTheRegistrationConnection) {
     Kamailio::Options o;
     o.tcp = true;
     std::string dir = root.root() + "/kam";
@@ -99,7 +102,7 @@ TEST_F(KeepAlivePeerTest, TcpPingsGoOnTheRegistrationConnection) {
     Kamailio kam(dir, o);
     ASSERT_TRUE(kam.ok()) << kam.Log();
     peers::LoopCapture cap(root.root(), "tcp port " + std::to_string(kam.port()));
-    if (!cap.ok()) GTEST_SKIP() << "tcpdump cannot capture on lo here (it needs root)";
+    if (!cap.ok()) return cap.Require();
     SIPLib_SetOtherHeader(0, "X-Phone-MAC", "00-11-22-33-44-55");
     Stage(kam.port(), "secret", 1);
     ASSERT_TRUE(RunUntil(Active)) << kam.Log();

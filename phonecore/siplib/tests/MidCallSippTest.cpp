@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LoopCapture.h"
 #include "PbxPeerFixture.h"
 
 namespace {
@@ -38,35 +39,6 @@ std::string Shell(const std::string &cmd) {
     return out;
 }
 
-// tcpdump on lo into a file while it lives; empty file() when it cannot capture.
-class LoopCapture {
-public:
-    LoopCapture(const std::string &dir, const std::string &filter) : file_(dir + "/sip.pcap") {
-        pid_ = peers::Spawn({"/usr/bin/tcpdump", "-i", "lo", "--immediate-mode", "-U", "-s", "0", "-w", file_, filter},
-                            dir, "tcpdump");
-        std::string out = dir + "/tcpdump.out";
-        for (int i = 0; i < 300; i++) {
-            if (Shell("cat " + out + " 2>/dev/null").find("listening on") != std::string::npos) return;
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;
-            usleep(10000);
-        }
-        file_.clear();
-    }
-    ~LoopCapture() { Stop(); }
-    void Stop() {
-        if (pid_ <= 0) return;
-        usleep(200000);
-        kill(pid_, SIGINT);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    const std::string &file() const { return file_; }
-
-private:
-    std::string file_;
-    pid_t pid_ = -1;
-};
-
 // Packets of a capture matching each display filter, in one tshark pass.
 std::vector<int> Counts(const std::string &pcap, const std::vector<std::string> &filters) {
     std::string arg = "io,stat,0";
@@ -88,7 +60,8 @@ std::vector<int> Counts(const std::string &pcap, const std::vector<std::string> 
     return counts;
 }
 
-class MidCallSippTest : public PbxPeerTest, public ::testing::WithParamInterface<Row> {};
+// Each row captured, on a loopback of its own.
+class MidCallSippTest : public peers::OnOwnLoopback<PbxPeerTest>, public ::testing::WithParamInterface<Row> {};
 
 void PrintTo(const Row &r, std::ostream *os) { *os << r.name; }
 
@@ -210,7 +183,7 @@ const Row kRows[] = {
 TEST_P(MidCallSippTest, ScenarioRunsThrough) {
     const Row &r = GetParam();
     pbxPort_ = peers::FreeUdpTcpPort();
-    LoopCapture cap(root.root(), "udp port " + std::to_string(pbxPort_));
+    peers::LoopCapture cap(root.root(), "udp port " + std::to_string(pbxPort_));
     pid_t pbx = 0;
     if (r.pbxCalls) {
         Register(0);
@@ -224,7 +197,7 @@ TEST_P(MidCallSippTest, ScenarioRunsThrough) {
     static SIPLib_CallMsg_t m;
     EXPECT_EQ(0, SIPLib_PollCallMsg(&m)) << "event " << m.type << " after the scenario";
     cap.Stop();
-    if (cap.file().empty()) GTEST_SKIP() << "tcpdump cannot capture on lo here";
+    if (!cap.ok()) return cap.Require();
     std::vector<std::string> filters = {"_ws.malformed"};
     for (const auto &f : r.captured) filters.push_back(f.first);
     std::vector<int> counts = Counts(cap.file(), filters);

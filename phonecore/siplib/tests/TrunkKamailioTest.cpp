@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "LoopCapture.h"
 #include "TrunkPeerFixture.h"
 
 namespace {
@@ -143,25 +144,16 @@ TEST_F(TrunkKamailioTest, TcpWithFallbackEndsRegisteredOverUdpWithoutATcpListene
 using trunkpeer::Shell;
 
 // The REGISTERs of a registration, a refresh and the unregistration,
-// captured on loopback and dissected by tshark.
-TEST_F(TrunkKamailioTest, CapturedRegistersCarryTheirHeaders) {
+// captured on a loopback of their own and dissected by tshark.
+class TrunkKamailioCaptureTest : public peers::OnOwnLoopback<TrunkKamailioTest> {};
+
+TEST_F(TrunkKamailioCaptureTest, CapturedRegistersCarryTheirHeaders) {
     Kamailio::Options o;
     o.maxExpires = 120;
     auto kam = StartKamailio(o);
-    std::string pcap = root.root() + "/register.pcap";
-    pid_t dump = peers::Spawn({"/usr/bin/tcpdump", "-i", "lo", "--immediate-mode", "-U", "-s", "0", "-w", pcap,
-                               "udp port " + std::to_string(kam->port())},
-                              root.root(), "tcpdump");
-    bool listening = false;
-    for (int i = 0; i < 300 && !listening; i++) {
-        listening = root.readFile("/tcpdump.out").find("listening on") != std::string::npos;
-        if (waitpid(dump, nullptr, WNOHANG) == dump) break;
-        if (!listening) usleep(10000);
-    }
-    if (!listening) {
-        peers::Stop(dump);
-        GTEST_SKIP() << "tcpdump cannot capture on lo here";
-    }
+    peers::LoopCapture cap(root.root(), "udp port " + std::to_string(kam->port()), "register.pcap");
+    if (!cap.ok()) return cap.Require();
+    const std::string &pcap = cap.file();
     SIPLib_SetTrunkRinstanceFlag(0, 1);
     Stage(kam->port());
     ASSERT_TRUE(RunUntil(Active)) << kam->Log();
@@ -171,9 +163,7 @@ TEST_F(TrunkKamailioTest, CapturedRegistersCarryTheirHeaders) {
     SIPLib_SetTrunkEnableFlag(0, 0);
     SIPLib_ProcTrunkParaChange(0);
     ASSERT_TRUE(RunUntil([] { return trunkInfo[SIPLIB_DUMMY_SLOT].state == TRUNK_STATE_IDLE; }));
-    usleep(200000);
-    kill(dump, SIGINT);
-    waitpid(dump, nullptr, 0);
+    cap.Stop();
 
     std::string regs = Shell("/usr/bin/tshark -r " + pcap + peers::TsharkSipPorts() +
                              "-Y 'sip.Method == \"REGISTER\"' -T fields -E separator='|' -e sip.msg_hdr 2>/dev/null");

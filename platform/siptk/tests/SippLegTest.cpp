@@ -154,10 +154,12 @@ std::string First(const std::string &list) { return list.substr(0, list.find(','
 // the phone per call, its CSeq numbers rising, RFC 3261 branches, and every
 // RAck naming a reliable response that came before it.
 TEST(SippLegPcap, CallsDissectSoundly) {
+    phonetest::OwnNamespaces(CLONE_NEWNET);
+    if (IsSkipped() || HasFatalFailure()) return;
     LegPeer phone;
     ASSERT_TRUE(phone.ok);
     LoopCapture cap(phone.root.root(), "host 127.0.0.1 and port " + std::to_string(phone.udpPort));
-    if (!cap.ok()) GTEST_SKIP() << "tcpdump cannot capture on lo here";
+    if (!cap.ok()) return cap.Require();
     for (auto &c : kCalls) {
         int status = -1;
         RunCall(phone, c, STK_TRANSPORT_UDP, &status);

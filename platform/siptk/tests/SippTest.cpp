@@ -106,6 +106,8 @@ TEST(Sipp, MalformedRequestsGetTheirCodes) {
 // Every exchange above, captured on loopback: tshark finds SIP and nothing
 // malformed, and the phone's packets carry the type-of-service byte.
 TEST(Pcap, ExchangesDissectCleanly) {
+    phonetest::OwnNamespaces(CLONE_NEWNET);
+    if (IsSkipped() || HasFatalFailure()) return;
     Peer phone;
     ASSERT_TRUE(phone.ok);
     StkTransportMgr tm;
@@ -117,7 +119,7 @@ TEST(Pcap, ExchangesDissectCleanly) {
     std::string filter = "host 127.0.0.1 and (port " + std::to_string(phone.udpPort) + " or port " +
                          std::to_string(phone.tcpPort) + ")";
     LoopCapture cap(phone.root.root(), filter);
-    if (!cap.ok()) GTEST_SKIP() << "tcpdump cannot capture on lo here";
+    if (!cap.ok()) return cap.Require();
     const std::string &pcap = cap.file();
     PhoneToSipp(phone, STK_TRANSPORT_UDP);
     phone.events.clear();

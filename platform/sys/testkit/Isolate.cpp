@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "IpcWatch.h"
+#include "phonetest/UserNamespace.h"
 
 namespace {
 
@@ -227,16 +228,6 @@ void StartKeeper(const std::string &mark, int *keepFd)
 
 bool InTmp(const std::string &path) { return path.rfind("/tmp/", 0) == 0; }
 
-bool WriteFile(const char *path, const std::string &text)
-{
-    const int fd = open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = write(fd, text.data(), text.size()) == (ssize_t)text.size();
-    close(fd);
-    return written;
-}
-
 // Mount and IPC namespaces of the test's own, their mounts not shared
 // with the host; false where refused. Not root: inside a user namespace
 // where this process keeps its uid and gid (and loses its rights more
@@ -251,9 +242,7 @@ bool OwnNamespace()
         const gid_t gid = getegid();
         if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWIPC) != 0)
             return false;
-        WriteFile("/proc/self/setgroups", "deny");
-        if (!WriteFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1\n") ||
-            !WriteFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1\n"))
+        if (!phonetest::MapToItself(uid, gid))
             return false;
     }
     return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;

@@ -16,6 +16,7 @@
 
 #include "EnvPatch.h"
 #include "phonesys/Tool.h"
+#include "phonetest/Namespaces.h"
 #include "phonetest/PhoneRoot.h"
 #include "simboard/Process.h"
 
@@ -60,13 +61,10 @@ protected:
         ip = Ip();
         if (ip.empty())
             GTEST_SKIP() << "needs ip (iproute2)";
-        pid_t probe = fork();
-        if (probe == 0)
-            _exit(unshare(CLONE_NEWNET) == 0 ? 0 : 1);
-        int status = 0;
-        waitpid(probe, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            GTEST_SKIP() << "network namespaces are refused here";
+        // (each run makes one more of its own)
+        phonetest::OwnNamespaces(CLONE_NEWNET);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(board.start({ "--no-modules" }));
         root.writeFile("/kolven/config/ProductionTestReport/.keep", "");
         // An old environment in mtd3, so that any erase or write shows.

@@ -1,9 +1,9 @@
-// Packet capture on the host's loopback (the phone's interface on a PC):
-// a recorded SIP request read back by tcpdump, the byte limit, and the
-// starts that must fail cleanly. Skips where capture is not permitted.
+// Packet capture on loopback (the phone's interface on a PC), one of the
+// test's own: a recorded SIP request read back by tcpdump, the byte limit,
+// and the starts that must fail cleanly. Skips where the host lacks a
+// capture (peers::CaptureLack).
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <pcap/pcap.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "FsmFakes.h"
+#include "LoopCapture.h"
 #include "core/Pcap.h"
 #include "phonesys/Path.h"
 
@@ -22,12 +23,13 @@ class PcapTest : public FsmTest {
 protected:
     void SetUp() override
     {
+        phonetest::OwnNamespaces(CLONE_NEWNET);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         FsmTest::SetUp();
-        char err[PCAP_ERRBUF_SIZE];
-        pcap_t *p = pcap_open_live("lo", 100, 0, 10, err);
-        if (!p)
-            GTEST_SKIP() << "capture on lo not permitted here: " << err;
-        pcap_close(p);
+        const std::string lack = peers::CaptureLack();
+        if (!lack.empty())
+            GTEST_SKIP() << lack;
         sock_ = socket(AF_INET, SOCK_DGRAM, 0);
         ASSERT_GE(sock_, 0);
         to_.sin_family = AF_INET;

@@ -1,7 +1,7 @@
-// Tests on a full disk. The test runs itself again under "unshare -m": a
-// mount namespace of its own, so the host's mounts are never touched.
-// Inside, small tmpfs file systems are mounted over folders of the phone's
-// root and filled up.
+// Tests on a full disk. The test runs itself again in a mount namespace
+// of its own (phonetest/Namespaces.h: a user's in a nested user
+// namespace), so the host's mounts are never touched. Inside, small tmpfs
+// file systems are mounted over folders of the phone's root and filled up.
 //
 //   if (!phonetest::InMountNamespace()) {
 //       phonetest::RunTestInMountNamespace();   // skips where refused
@@ -11,8 +11,10 @@
 //   disk.Fill(); ... disk.Free(); ...
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +25,8 @@
 #include <sstream>
 #include <string>
 
+#include "phonetest/Namespaces.h"
+
 namespace phonetest {
 
 inline const char *MountNamespaceMark() { return "PHONE_TEST_MOUNT_NS"; }
@@ -30,34 +34,50 @@ inline const char *MountNamespaceMark() { return "PHONE_TEST_MOUNT_NS"; }
 inline bool InMountNamespace() { return getenv(MountNamespaceMark()) != nullptr; }
 
 // Runs the current test again in a new mount namespace and expects it to
-// pass there; skips the test where the host refuses the namespace.
+// pass there; skips the test where the host refuses the namespace (the
+// line says which), fails it where a set-up of ours failed.
 inline void RunTestInMountNamespace()
 {
     const ::testing::TestInfo *t = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string(t->test_suite_name()) + "." + t->name();
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    ASSERT_GT(n, 0);
-    exe[n] = 0;
+    const std::string filter = "--gtest_filter=" + std::string(t->test_suite_name()) + "." + t->name();
     char out[] = "/tmp/mountns-XXXXXX";
-    int fd = mkstemp(out);
-    ASSERT_GE(fd, 0);
+    const int fd = mkstemp(out);
+    ASSERT_GE(fd, 0) << strerror(errno);
+    // The child's answer when it has no namespace: what was refused, or
+    // what of ours failed, on its first line.
+    enum { kRefused = 120, kFailed = 121 };
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+        const NamespaceResult r = EnterNamespaces(CLONE_NEWNS);
+        if (r.kind != NamespaceResult::Entered) {
+            fprintf(stderr, "%s\n", r.why.c_str());
+            _exit(r.kind == NamespaceResult::Refused ? kRefused : kFailed);
+        }
+        setenv(MountNamespaceMark(), "1", 1);
+        execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), (char *)nullptr);
+        fprintf(stderr, "cannot run the test again: %s\n", strerror(errno));
+        _exit(kFailed);
+    }
     close(fd);
-    const std::string cmd = std::string(MountNamespaceMark()) + "=1 unshare -m --propagation private '" + exe +
-                            "' --gtest_filter='" + filter + "' > " + out + " 2>&1";
-    int status = system(cmd.c_str());
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     std::ifstream in(out);
     std::stringstream text;
     text << in.rdbuf();
     unlink(out);
     const std::string log = text.str();
-    if (log.find("[ RUN      ] " + filter) == std::string::npos) {
-        // (a skip only where the host refuses the namespace itself)
-        if (system("unshare -m true >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "the host refuses a mount namespace here (unshare -m; it needs root): " << log;
-        FAIL() << "the test did not run in its mount namespace: " << log;
-    }
-    if (log.find("[  SKIPPED ] " + filter) != std::string::npos)
+    ASSERT_GT(child, 0) << strerror(errno);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == kRefused)
+        GTEST_SKIP() << log;
+    ASSERT_NE(code, kFailed) << "the test's mount namespace could not be set up: " << log;
+    ASSERT_NE(log.find("[ RUN      ] " + filter.substr(filter.find('=') + 1)), std::string::npos)
+        << "the test did not run in its mount namespace: " << log;
+    if (log.find("[  SKIPPED ] " + filter.substr(filter.find('=') + 1)) != std::string::npos)
         GTEST_SKIP() << "skipped inside the mount namespace:\n" << log;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
 }
