@@ -220,10 +220,10 @@ class Children:
             except OSError:
                 pass
         for child in reversed(self.programs):
-            self.wakeup.end(child.proc, child.name, self.say, group=True)
+            self.end_whole(child.proc, child.name)
         splash()
         for proc in reversed(self.started):
-            self.wakeup.end(proc, os.path.basename(str(proc.args[0])), self.say, group=True)
+            self.end_whole(proc, os.path.basename(str(proc.args[0])))
         try:
             end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [], wake=self.wakeup.r,
                        hurried=lambda: self.stop_state.hurried, tell=self.tell_marked)
@@ -237,6 +237,15 @@ class Children:
             tidy(child)
         if busy is not None:
             self.wakeup.end(busy, os.path.basename(str(busy.args[0])), self.say, group=True)
+
+    def end_whole(self, proc, name):
+        """A child ended (waiting.Wakeup.end), then what is left of the
+        process group it leads: a helper of its own that outlived it."""
+        self.wakeup.end(proc, name, self.say)
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except OSError:
+            pass  # (none left, or it leads none)
 
     def tell_marked(self, pids):
         self.say("run: waiting for %d more process%s of this run to end (pid %s): killing %s" % (

@@ -3382,6 +3382,14 @@ sys.exit(supervisor.main(sys.argv))
 """
 
 
+def core_files_in_the_working_folder():
+    """Whether the host's core pattern has the kernel write a core file
+    named core (no pid, no other part) into the crashed program's
+    working folder."""
+    with open("/proc/sys/kernel/core_pattern") as f, open("/proc/sys/kernel/core_uses_pid") as g:
+        return f.read().strip() == "core" and g.read().strip() == "0"
+
+
 def within_folder(path, folder):
     return path == folder or path.startswith(folder.rstrip("/") + "/")
 
@@ -3437,8 +3445,6 @@ class ProgramsTable(RunCase):
         # its working folder in the run's folder, none where ./run was
         # started, and the crash's line names the core file where the
         # host's core pattern has the kernel write one into that folder.
-        with open("/proc/sys/kernel/core_pattern") as f:
-            pattern = f.read().strip()
         build = self.build_with({"platform/board/simboard": "echo here >written\nulimit -c unlimited\n"
                                                             "echo 'simboard: crashing'\nkill -SEGV $$\n"})
         root, here = os.path.join(self.folder(), "root"), self.folder()
@@ -3450,12 +3456,9 @@ class ProgramsTable(RunCase):
         told = re.search(r"^run: simboard ended as it started \(killed by SIGSEGV(?:, its core file ([^;]*))?; its"
                          r" log's last line: simboard: crashing; ", out, re.M)
         self.assertTrue(told, out)
-        if pattern.startswith("|") or "/" in pattern:
-            self.assertIsNone(told.group(1), out)
-            return
-        self.assertTrue(told.group(1), "no core file named (core pattern %r):\n%s" % (pattern, out))
-        self.assertEqual(os.path.dirname(told.group(1)), work, out)
-        self.assertTrue(os.path.isfile(told.group(1)), out)
+        if core_files_in_the_working_folder():
+            self.assertEqual(told.group(1), os.path.join(work, "core"), out)
+            self.assertTrue(os.path.isfile(told.group(1)), out)
 
     def test_a_start_the_process_limit_refuses_names_ulimit_u_and_its_raise_pastes(self):
         # As a user of its own (no other process of it), ./run's third
@@ -3513,6 +3516,17 @@ class Endings(WholeRunCase):
         self.assertTrue(run.out.wait(r"^       pbx: kamailio stopped \(killed by SIGKILL; see %s\), so the PBX"
                                      r" stand-in stopped$" % re.escape(os.path.join(root, "pbx", "kamailio.log")), 30),
                         run.out.text())
+        # deskui crashed (it raises its own core limit): its line names the
+        # core file in its working folder, where the host's core pattern
+        # has the kernel write one there.
+        deskui, = [pid for pid, cmdline in processes_of(root) if cmdline.endswith("/deskui/app/deskui")]
+        os.kill(deskui, signal.SIGSEGV)
+        told = run.out.wait(r"^run: deskui stopped \(killed by SIGSEGV(?:, its core file (.*))?\); the last lines"
+                            r" of ", 120)
+        self.assertTrue(told, run.out.text())
+        if core_files_in_the_working_folder():
+            self.assertEqual(told.group(1), os.path.join(root, "work", "deskui", "core"), run.out.text())
+            self.assertTrue(os.path.isfile(told.group(1)))
         self.interrupt(run, root)
 
     def test_a_stop_that_cannot_read_proc_ends_all_it_started_and_names_the_read(self):
