@@ -13,7 +13,7 @@ from . import errors, follow, procs, queuekey
 from .endings import full, last_line
 from .errors import Failed, write_file
 from .output import quoted
-from .table import MAC2, row, started, starting
+from .table import MAC2, started, starting
 # Seconds sox has for the tones once the phone's GUI is ready (the stop
 # ends one that hangs with the rest).
 TONES_WITHIN = 30
