@@ -229,6 +229,14 @@ class Programs:
         leaves = p.sockets + p.leaves
         if leaves:
             kw["leaves"] = lambda pid: [os.path.join(folder, path) for path in leaves]
+        if p.ready:
+            # The folder of what it is ready at, made before it starts: the
+            # wait for it watches that folder, however soon it starts.
+            made = os.path.dirname(os.path.join(folder, p.ready))
+            try:
+                os.makedirs(made, 0o700, exist_ok=True)
+            except OSError as e:
+                raise errors.named(e, made) from None
         if "keep" not in kw:
             kw["name"] = p.name
         return self.spawn(self.command(p), log=self.log(p.name), cwd=self.workdir(p.name),
