@@ -25,7 +25,7 @@ class Child:
         return self.proc.pid
 
     def how(self):
-        return how_ended(self.proc.returncode)
+        return how_ended(self.proc)
 
 
 class Children:
@@ -39,17 +39,19 @@ class Children:
         self.wakeup = wakeup
         self.stop_state = wakeup.stop  # where ./run is in its stop
         self.programs = []    # the phone's programs, in the order they started
+        self.started = []     # every marked child started with spawn, in its order (the stop ends each)
         self.logs = {}        # the log of every child started with one, by pid
         self.busy = None      # the build or a set-up step under way
         self.watcher = None
         self.watch_pipe = None
 
     def spawn(self, argv, log=None, append=False, name=None, keep=None, usr1_blocked=False, marked=True,
-              deathsig=signal.SIGTERM, env=None, apart=False, leaves=None, **kw):
+              deathsig=signal.SIGTERM, env=None, apart=False, leaves=None, what=None, **kw):
         """A program in a session of its own (apart: in a process group of
         its own in ./run's session, as sudo.apart() sets it up), its output
         to its log file, its input /dev/null; one of the programs when named,
-        else kept by its starter (keep(proc): the installer, the splash)."""
+        else kept by its starter (keep(proc): the installer, the splash);
+        what: how a failed start names it."""
         if log:
             out = open(log, "ab" if append else "wb")
         else:
@@ -59,6 +61,9 @@ class Children:
             env = {k: v for k, v in env.items() if k != MARK_VAR}
 
         def record(proc):
+            proc.workdir = kw.get("cwd")
+            if marked:
+                self.started.append(proc)
             if log:
                 self.logs[proc.pid] = log
             if name:
@@ -67,7 +72,7 @@ class Children:
                 keep(proc)
         try:
             proc = procs.start(argv, record, deathsig, {signal.SIGUSR1} if usr1_blocked else (),
-                               sudo.apart if apart else None, stdin=subprocess.DEVNULL, stdout=out,
+                               sudo.apart if apart else None, what, stdin=subprocess.DEVNULL, stdout=out,
                                stderr=subprocess.STDOUT, start_new_session=not apart, env=env, **kw)
         finally:
             if out != subprocess.DEVNULL:
@@ -176,9 +181,10 @@ class Children:
 
         def record(proc):
             self.watcher, self.watch_pipe = proc, w
-        procs.start(["/usr/bin/python3", "-S", script, str(r), lock_file], record, None, pass_fds=[r] + list(fds),
+        procs.start(["/usr/bin/python3", "-S", script, str(r), lock_file], record, None,
+                    what="the run's watcher (%s)" % os.path.basename(script), pass_fds=[r] + list(fds),
                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                    start_new_session=True, env=self.env)
+                    start_new_session=True, env=self.env, cwd=os.path.dirname(lock_file))
         waiting.let_go(r)  # (the watcher's end: its close loses nothing here)
 
     def program(self, name):
@@ -200,9 +206,12 @@ class Children:
     def stop(self, mark, splash):
         """The build or step under way ends with its whole session; the
         programs in reverse order (the daemon first, then the GUI side,
-        then the board), the boot splash, then whatever carries the mark.
-        Each within bounds (waiting.Wakeup.end): a second stop signal ends
-        what is left at once."""
+        then the board), the boot splash, every other child it started,
+        each with what is left of its process group, then whatever else
+        carries the mark. Each within bounds (waiting.Wakeup.end): a second
+        stop signal ends what is left at once. What it started itself it
+        ends without /proc: a failed read there is told, and the rest of
+        the stop goes on."""
         busy = self.busy
         if busy is not None and procs.ended(busy) is None:
             # cmake waits for its build on SIGTERM: its whole session goes.
@@ -211,16 +220,32 @@ class Children:
             except OSError:
                 pass
         for child in reversed(self.programs):
-            self.wakeup.end(child.proc, child.name, self.say)
+            self.end_whole(child.proc, child.name)
         splash()
-        end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [], wake=self.wakeup.r,
-                        hurried=lambda: self.stop_state.hurried, tell=self.tell_marked)
+        for proc in reversed(self.started):
+            self.end_whole(proc, os.path.basename(str(proc.args[0])))
+        try:
+            end_marked(mark, exclude=[self.watcher.pid] if self.watcher else [], wake=self.wakeup.r,
+                       hurried=lambda: self.stop_state.hurried, tell=self.tell_marked)
+        except OSError as e:
+            self.say("run: while it stopped, it could not read %s (%s) to find the processes its programs started"
+                     " that outlived them: each program it started itself has ended; dmesg tells more" % (
+                         e.filename or "/proc", e.strerror))
         # Once none of the run's processes (an X server's helper among them)
         # holds what they made.
         for child in self.programs:
             tidy(child)
         if busy is not None:
             self.wakeup.end(busy, os.path.basename(str(busy.args[0])), self.say, group=True)
+
+    def end_whole(self, proc, name):
+        """A child ended (waiting.Wakeup.end), then what is left of the
+        process group it leads: a helper of its own that outlived it."""
+        self.wakeup.end(proc, name, self.say)
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except OSError:
+            pass  # (none left, or it leads none)
 
     def tell_marked(self, pids):
         self.say("run: waiting for %d more process%s of this run to end (pid %s): killing %s" % (

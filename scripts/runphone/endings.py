@@ -1,6 +1,9 @@
-"""How a program ended, told: its exit status, whether its log may say why,
-its log's last line, and the free space its file system lacks."""
+"""How a program ended, told: its exit status or signal and the core file
+it left, whether its log may say why, its log's last line, and the free
+space its file system lacks."""
+import glob
 import os
+import re
 import signal
 
 # What a run needs free on its folder's file system (its logs grow as it runs).
@@ -39,14 +42,49 @@ OWN_SIGNALS = (signal.SIGABRT, signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, sig
                signal.SIGSYS)
 
 
-def how_ended(rc):
-    """A program's end by its exit status (Popen.returncode)."""
-    if rc < 0:
-        try:
-            return "killed by " + signal.Signals(-rc).name
-        except ValueError:
-            return "killed by signal %d" % -rc
-    return "status %d" % rc
+# The signals whose end writes a core file (when the program's limit allows).
+CORE_SIGNALS = OWN_SIGNALS + (signal.SIGQUIT, signal.SIGXCPU, signal.SIGXFSZ)
+
+
+def how_ended(proc):
+    """A program's end by its exit status (Popen.returncode), and the core
+    file it left."""
+    rc = proc.returncode
+    if rc >= 0:
+        return "status %d" % rc
+    try:
+        said = "killed by " + signal.Signals(-rc).name
+    except ValueError:
+        said = "killed by signal %d" % -rc
+    core = core_file(proc) if -rc in CORE_SIGNALS else None
+    return said + (", its core file %s" % core if core else "")
+
+
+def core_file(proc):
+    """The core file the host's core pattern had the ended program write
+    (into its working folder, Popen's workdir, when the pattern names no
+    folder): None when the pattern hands it to a program or none is there."""
+    folder = getattr(proc, "workdir", None)
+    try:
+        with open("/proc/sys/kernel/core_pattern") as f:
+            pattern = f.read().strip()
+        with open("/proc/sys/kernel/core_uses_pid") as f:
+            uses_pid = f.read().strip() == "1"
+    except OSError:
+        return None
+    if not pattern or pattern.startswith("|") or (folder is None and not pattern.startswith("/")):
+        return None
+    # %p is its pid; each other specifier may be anything.
+    parts = re.split(r"(%.)", pattern)
+    wild = "".join(glob.escape(part) if not part.startswith("%") or len(part) < 2 else
+                   str(proc.pid) if part == "%p" else "%" if part == "%%" else "*" for part in parts)
+    if uses_pid and "%p" not in pattern:
+        wild += ".%d" % proc.pid
+    found = glob.glob(os.path.join(glob.escape(folder or "/"), wild))
+    try:
+        return max(found, key=os.path.getmtime) if found else None
+    except OSError:
+        return None
 
 
 def log_tells(rc):
@@ -57,6 +95,5 @@ def log_tells(rc):
 
 def ended(name, proc, log):
     """The sentence for a program that ended as ./run waited for it to start."""
-    rc = proc.returncode
     return "run: %s ended as it started (%s; %s)" % (
-        name, how_ended(rc), last_line(log) if log_tells(rc) else "its log: %s" % log)
+        name, how_ended(proc), last_line(log) if log_tells(proc.returncode) else "its log: %s" % log)

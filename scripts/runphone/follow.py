@@ -127,12 +127,16 @@ class Follower:
 
     def open(self):
         self.warnings = Warnings(self.say, self.path)
-        for name in table.followed():
-            open(self.programs.log(name), "a").close()
-        self.logs = [Log(os.path.join(self.logs_dir, n)) for n in sorted(os.listdir(self.logs_dir))
-                     if n.endswith(".log")]
-        if not self.programs.place.second:
-            self.logs.append(Log(os.path.join(self.folder, "pbx", "kamailio.log")))
+        # The logs of the programs the table has followed (their own, and
+        # the others of theirs that this phone's folder holds) and the
+        # virtual display's.
+        second = self.programs.place.second
+        rows = [p for p in table.followed() if not p.production]
+        for p in rows:
+            open(self.programs.log(p.name), "a").close()
+        self.logs = [Log(path) for path in [self.programs.log(p.name) for p in rows] + [
+            os.path.join(self.folder, log) for p in rows if not (second and p.second is not None) for log in p.logs] +
+            [self.programs.log("xvfb")]]
         for folder in (self.logs_dir, os.path.join(self.folder, "pbx"), os.path.join(self.folder, ".standin")):
             self.loop.add(folder)
 
@@ -225,7 +229,7 @@ class Follower:
         self.streaming = False
         self.waiting = True
         self.late = time.monotonic() + REGISTER_BOUND
-        self.programs.start_built("phonecore", append=True)
+        self.programs.start_row(table.row("phonecore"), append=True)
 
     def report_stopped(self):
         """A program that stopped by itself, with its last lines; once."""

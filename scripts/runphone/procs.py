@@ -2,7 +2,9 @@
 them: the child set-up that ties a child to its parent's life, its start
 with the stop signals held back, and the exit status a stop signal gives."""
 import ctypes
+import errno
 import os
+import resource
 import signal
 import subprocess
 
@@ -17,14 +19,17 @@ def status(signum):
     return 128 + int(signum)
 
 
-def child_setup(deathsig=signal.SIGTERM, mask=()):
+def child_setup(deathsig=signal.SIGTERM, mask=(), cwd=None):
     """preexec_fn: the child's signal mask set to mask, and deathsig to it
     when this process dies (at once when it died meanwhile); None for no
-    deathsig."""
+    deathsig. cwd: its working folder (Popen's own would name that folder
+    for any failure of the child's set-up)."""
     parent = os.getpid()
     libc = ctypes.CDLL(None, use_errno=True) if deathsig else None
 
     def setup():
+        if cwd is not None:
+            os.chdir(cwd)
         # A stop signal that came since the fork (a Ctrl-C to the terminal's
         # group) acts as it would on the program: not through ./run's handler.
         for s in STOP_SIGNALS:
@@ -37,29 +42,63 @@ def child_setup(deathsig=signal.SIGTERM, mask=()):
     return setup
 
 
-def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, **kw):
+def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, what=None, **kw):
     """A child (subprocess.Popen) tied to this process's life (child_setup;
     setup wraps that), with the stop signals held back until record(proc)
-    has kept it: the stop knows it from the moment it exists."""
-    first = child_setup(deathsig, mask)
+    has kept it: the stop knows it from the moment it exists. what: how a
+    failure names the program (else by its file's name)."""
+    cwd = kw.pop("cwd", None)
+    first = child_setup(deathsig, mask, cwd)
     with blocked():
-        name = "the start of " + os.path.basename(str(argv[0]))
+        name = "the start of " + (what or os.path.basename(str(argv[0])))
         try:
-            with errors.doing(name, set_up(kw)):
+            with errors.doing(name, set_up(kw, cwd)):
                 proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
+        except OSError as e:
+            if e.errno == errno.EAGAIN:
+                e.advice = process_limit()
+            raise
         except subprocess.SubprocessError:
             # (its set-up in the child failed; the child tells no more)
             raise errors.Failed("run: %s (%s) failed in the child's set-up before its program ran (its process group"
                                 " and signals): this host refused a step of it (dmesg tells more): please report this"
-                                " line" % (name, set_up(kw))) from None
+                                " line" % (name, set_up(kw, cwd))) from None
         if record is not None:
             record(proc)
     return proc
 
 
-def set_up(kw):
+def process_limit():
+    """The way out when a fork failed (EAGAIN) since this user's processes
+    met their limit (ulimit -u; root has none), else None."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_NPROC)
+    uid = os.getuid()
+    if soft == resource.RLIM_INFINITY or uid == 0:
+        return None
+    # The limit counts each thread of each of the user's processes.
+    count = 0
+    try:
+        for name in os.listdir("/proc"):
+            try:
+                if name.isdigit() and os.stat("/proc/" + name).st_uid == uid:
+                    count += len(os.listdir("/proc/%s/task" % name))
+            except OSError:
+                continue
+    except OSError:
+        return None
+    if count < soft - 2:
+        return None
+    said = "this user's processes and threads (%d) met their limit (ulimit -u: %d): end some of them" % (count, soft)
+    if hard != resource.RLIM_INFINITY and hard <= soft:
+        return said + ", then start ./run again (its hard limit is %d too: only root raises it)" % hard
+    raised = soft * 2 if hard == resource.RLIM_INFINITY else min(soft * 2, hard)
+    return said + ", or raise the limit in the shell that starts ./run, then start ./run again: ulimit -u %d" % raised
+
+
+def set_up(kw, cwd=None):
     """A child's set-up as Popen's arguments (kw) give it: its input,
-    output and the descriptors it keeps, and its session."""
+    output and the descriptors it keeps, its session and its working
+    folder (cwd)."""
     def name(f):
         if f == subprocess.DEVNULL:
             return os.devnull
@@ -75,6 +114,8 @@ def set_up(kw):
         said.append("keeping %d descriptors open" % len(kw["pass_fds"]))
     if kw.get("start_new_session"):
         said.append("in a session of its own")
+    if cwd is not None:
+        said.append("working in " + cwd)
     return ", ".join(said)
 
 

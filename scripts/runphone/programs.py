@@ -1,7 +1,9 @@
-"""The phone's programs as ./run starts them in its folder: the simulated
-board, the PBX stand-in with its baresip peer, the boot splash and the
-run mode it picks (the factory station, or deskui and phonecore), and a
-virtual display when there is none."""
+"""The phone's programs as ./run starts them in its folder, each as its row
+in the programs' table says: the DSP image, the simulated board, the PBX
+stand-in with its baresip peer, the boot splash and the run mode it picks
+(the factory station, or deskui and phonecore), and a virtual display when
+there is none. Each works in a folder of its own there (work/NAME): a core
+file or a file it writes by a relative name lands in the run's folder."""
 import json
 import os
 import re
@@ -11,9 +13,7 @@ from . import errors, follow, procs, queuekey
 from .endings import full, last_line
 from .errors import Failed, write_file
 from .output import quoted
-from .table import row, started, starting
-
-MAC1, MAC2 = "02:00:00:00:00:01", "02:00:00:00:00:02"
+from .table import MAC2, started, starting
 # Seconds sox has for the tones once the phone's GUI is ready (the stop
 # ends one that hangs with the rest).
 TONES_WITHIN = 30
@@ -66,13 +66,14 @@ def unheard(path):
 
 
 class Programs:
-    def __init__(self, src, program, place, children, say, loop, tls=False, production=False):
+    def __init__(self, src, program, place, children, say, loop, options=(), production=False):
         self.src, self.place, self.children, self.say = src, place, children, say
+        self.options = options  # ./run's own options (the rows' options given on)
         self.program = program  # the path of the build's program of a name (Build.program)
         self.loop = loop      # the run's one wait: woken by a signal, a child's end or a log
         self.env = children.env  # the programs' environment (DISPLAY and XDG_RUNTIME_DIR added)
         self.splash = None    # the boot splash while it runs
-        self.tls, self.production = tls, production
+        self.production = production
         self.xvfb = False
         self.deskui = None
         self.pbx = None       # the PBX stand-in's pbx.json
@@ -87,11 +88,12 @@ class Programs:
         self.prepare()
         self.panel = "PHONE_ROOT=%s %s" % (quoted(self.place.folder), quoted(os.path.join(
             self.src, "platform", "board", "simboardctl")))
-        # The board and the PBX stand-in start side by side.
+        # The board and the PBX stand-in start side by side; the PBX
+        # stand-in is made ready while the boot splash waits.
         board = self.start_board()
-        pbx = self.start_pbx()
         for p, proc in board:
-            self.ready(p, proc)
+            if not p.later:
+                self.ready(p, proc)
         # The run-mode file as a phone leaves the factory with it: the bound
         # phone (1); ./run --production stores production (3).
         write_file(os.path.join(self.place.folder, "kolven", "config", "Firmware.cnfg"),
@@ -101,31 +103,46 @@ class Programs:
         # The tones made and the PBX stand-in and the display made ready
         # while the boot splash waits for a key (the display last: a PBX
         # stand-in that fails leaves no X socket folder in /tmp).
-        script = self.boot_splash(meanwhile=(self.make_tones, lambda: self.pbx_ready(pbx), self.ensure_display))
+        later = [lambda p=p, proc=proc: self.ready(p, proc) for p, proc in board if p.later]
+        script = self.boot_splash(meanwhile=[self.make_tones] + later + [self.pbx_peer, self.ensure_display])
         self.production_mode(script)
         self.start_phone()
 
     def log(self, name):
         return os.path.join(self.place.logs, name + ".log")
 
-    def start(self, name, argv, **kw):
-        return self.spawn(argv, log=self.log(name), name=name, **kw)
-
     def spawn(self, argv, **kw):
-        """A child in the programs' environment."""
+        """A child in the programs' environment, in its working folder."""
+        kw.setdefault("cwd", self.workdir(kw.get("name") or os.path.basename(argv[0])))
         return self.children.spawn(argv, env=kw.pop("env", self.env), **kw)
 
-    def step(self, argv, what):
-        self.children.step(argv, what, env=self.env)
+    def workdir(self, name):
+        """The working folder of a program of that name, in the run's folder."""
+        folder = os.path.join(self.place.folder, "work", name)
+        try:
+            os.makedirs(folder, exist_ok=True)
+        except OSError as e:
+            raise errors.named(e, folder) from None
+        return folder
+
+    def command(self, p, args=None, by_hand=False):
+        """How row p's program is run: its path and its arguments (args, else
+        the row's), filled in with the run's values (by hand: the pid it
+        watches the shell's own)."""
+        values = {"folder": self.place.folder, "address": self.place.address, "pid": os.getpid(),
+                  "first": self.place.first}
+        program = [self.program(p.name)] if p.built else ["/usr/bin/python3", os.path.join(self.src, p.source)]
+        filled = [a.format(**values) if not (by_hand and a == "{pid}") else "$$" for a in
+                  (p.args if args is None else args)]
+        return program + filled + [o for o in p.options if o in self.options]
 
     def prepare(self):
         root = self.place.folder
         for sub in ("kolven/config/BoundSipPhone", "kolven/vopp"):
             os.makedirs(os.path.join(root, sub), exist_ok=True)
         self.place.hold_queue_key()
-        # The voice DSP's firmware image, downloaded by phonecore's media start-up.
-        self.step([self.program("dspimage"),
-                   os.path.join(root, "kolven", "vopp", "494E003ce4.680.00")], "dspimage")
+        for p in starting("prepare"):
+            self.children.step(self.command(p), p.name, env=self.env, cwd=self.workdir(p.name))
         self.audio = os.path.join(root, ".standin", "audio")
         os.makedirs(self.audio, exist_ok=True)
         if not self.place.second:
@@ -175,10 +192,12 @@ class Programs:
                     path, rc, last_line(self.children.log_of(proc))))
         self.tones = []
 
-    def by_hand(self, program):
-        """The command that runs program as ./run runs it: its folder and tools."""
+    def by_hand(self, p):
+        """The command that runs row p's program as ./run runs it: its
+        folder, tools and arguments."""
         return "PHONE_ROOT=%s PHONE_TOOLS_DIR=%s %s" % (
-            quoted(self.place.folder), quoted(self.env["PHONE_TOOLS_DIR"]), quoted(program))
+            quoted(self.place.folder), quoted(self.env["PHONE_TOOLS_DIR"]),
+            " ".join(a if a == "$$" else quoted(a) for a in self.command(p, by_hand=True)))
 
     def start_board(self):
         """The board's step started, its readiness waited for later."""
@@ -191,22 +210,44 @@ class Programs:
         for p in starting(step):
             if p.tones:
                 self.tones_made()
-            proc = self.start_built(p.name, usr1_blocked=p.screenshot)
+            if self.place.second and p.second is not None:
+                self.join(p)
+                continue
+            proc = self.start_row(p)
             if p.screenshot:
                 self.deskui = proc
-            if ready:
+            if ready and not p.later:
                 self.ready(p, proc)
             started.append((p, proc))
         return started
 
-    def start_built(self, name, **kw):
-        """The build's program of that name, started with its log; as it
-        ends it removes its sockets and what else its row says."""
-        folder, p = self.place.folder, row(name)
+    def start_row(self, p, **kw):
+        """Row p's program started with its log, one of the phone's
+        programs unless kept by its starter (kw's keep); as it ends it
+        removes its sockets and what else its row says."""
+        folder = self.place.folder
         leaves = p.sockets + p.leaves
         if leaves:
             kw["leaves"] = lambda pid: [os.path.join(folder, path) for path in leaves]
-        return self.start(name, [self.program(name)], **kw)
+        if p.ready:
+            # The folder of what it is ready at, made before it starts: the
+            # wait for it watches that folder, however soon it starts.
+            made = os.path.dirname(os.path.join(folder, p.ready))
+            try:
+                os.makedirs(made, 0o700, exist_ok=True)
+            except OSError as e:
+                raise errors.named(e, made) from None
+        if "keep" not in kw:
+            kw["name"] = p.name
+        return self.spawn(self.command(p), log=self.log(p.name), cwd=self.workdir(p.name),
+                          usr1_blocked=p.screenshot, what=p.name, **kw)
+
+    def join(self, p):
+        """A second phone's row p run to its end (it joins the first phone's)."""
+        rc, out = self.children.capture(self.command(p, p.second), env=self.env, cwd=self.workdir(p.name))
+        write_file(self.log(p.name), out)
+        if rc != 0:
+            raise Failed(out.rstrip())
 
     def ready(self, p, proc):
         """The program of row p ready: its socket made, or the GUI's queue
@@ -219,40 +260,19 @@ class Programs:
             return
         sock = os.path.join(self.place.folder, p.ready)
         if not self.children.wait_for(lambda: os.path.exists(sock), p.within, [sock], proc, name):
-            raise Failed("run: %s runs but did not make its socket %s within %d s (%s): to see why, run it by"
+            raise Failed("run: %s runs but did not make its %s %s within %d s (%s): to see why, run it by"
                          " hand as ./run does, its output on the terminal (%s; Ctrl-C ends it)" % (
-                             name, sock, p.within, last_line(self.log(name)), self.by_hand(self.program(name))))
+                             name, "socket" if p.ready in p.sockets else "file", sock, p.within,
+                             last_line(self.log(name)), self.by_hand(p)))
 
-    def start_pbx(self):
-        pbx = os.path.join(self.src, "tests", "peers", "pbx", "pbx.py")
+    def pbx_peer(self):
+        """The PBX stand-in ready (the first phone's, for a second phone),
+        and baresip set up to call the phone from."""
         if self.place.second:
-            # Its lease setting and its own site (SIP user 203) at the running PBX.
-            rc, out = self.children.capture(["/usr/bin/python3", pbx, "--join", self.place.first, "--root",
-                                             self.place.folder, "--lease", self.place.address, "--mac", MAC2],
-                                            env=self.env)
-            write_file(self.log("pbx"), out)
-            if rc != 0:
-                raise Failed(out.rstrip())
             self.pbx = self.read_json(os.path.join(self.place.first, "pbx", "pbx.json"))
             self.site = self.read_json(os.path.join(self.place.first, "pbx", "sites.json"))[MAC2.replace(":", "")]
-            return None
-        # The local PBX: the lease setting (the address, this MAC, its web
-        # server) and its files under pbx/ (passwords only in 0600 files).
-        return self.start("pbx", ["/usr/bin/python3", pbx, "--root", self.place.folder, "--lease", self.place.address,
-                                  "--mac", MAC1, "--watch-pid", str(os.getpid())] + (["--tls"] if self.tls else []))
-
-    def pbx_ready(self, proc):
-        """The local PBX stand-in started (proc: its process, None for a
-        second phone's, which joined the first's at once), and baresip set
-        up to call the phone from."""
-        if proc is None:
             return
-        ready = os.path.join(self.place.folder, "pbx", "pbx.json")
-        if not self.children.wait_for(lambda: os.path.getsize(ready) > 0 if os.path.exists(ready) else False, 15,
-                                      [ready], proc, "the local PBX stand-in (pbx.py)"):
-            raise Failed("run: the local PBX stand-in (pbx.py) did not start within 15 s (%s)" % last_line(
-                self.log("pbx")))
-        self.pbx = self.read_json(ready)
+        self.pbx = self.read_json(os.path.join(self.place.folder, "pbx", "pbx.json"))
         self.site = {"root": self.pbx["www"], "record": self.pbx["record"]}
         # A plain SIP phone to call this one from: baresip as user 202, a
         # 440 Hz sine as its microphone (prepare), what it hears dumped to
@@ -290,16 +310,16 @@ class Programs:
             except OSError as e:
                 raise errors.named(e, tools) from None
         before = len(scripts())
-        splash = self.spawn([self.program("bootsplash")],
-                            log=self.log("bootsplash"), append=True, keep=self.keep_splash)
+        p, = starting("splash")
+        splash = self.start_row(p, append=True, keep=self.keep_splash)
         for wait in meanwhile:
             wait()
-        self.children.wait_for(lambda: len(scripts()) > before, 30, [tools], splash, "bootsplash")
+        self.children.wait_for(lambda: len(scripts()) > before, 30, [tools], splash, p.name)
         found = scripts()[before:]
         if not found:
             # (the tool seam's log of it cannot grow on a full disk)
             raise Failed("run: the boot splash started no start script within 30 s (see %s)%s" % (
-                self.log("bootsplash"), full(self.log("bootsplash"))))
+                self.log(p.name), full(self.log(p.name))))
         self.say("run: bootsplash started " + found[-1])
         return found[-1]
 
@@ -347,14 +367,15 @@ class Programs:
     def production_mode(self, script):
         """The factory test station instead of the phone. Its Exit reboots:
         the boot splash runs again and picks the stored mode."""
-        follows = [follow.Log(self.log("factorytest"), from_end=True), follow.Log(self.log("simboard"))]
+        station, = starting("station")
+        follows = [follow.Log(self.log(station.name), from_end=True), follow.Log(self.log("simboard"))]
         warnings = follow.Warnings(self.say, showing=True)
         while script.split(" ")[0] == "queltk420_prodction.sh":
             self.ensure_display()
-            station = self.start_station()
+            proc = self.start_station(station)
             self.say("run: factorytest in %s (logs in %s; screenshot: kill -USR1 %d writes %s); its and simboard's"
                      " warnings and errors follow; Ctrl-C stops" % (
-                         self.place.folder, self.place.logs, station.pid,
+                         self.place.folder, self.place.logs, proc.pid,
                          os.path.join(self.place.folder, "screenshots", "factorytest.png")),
                      "run: the front panel (hook up, key 5, tap 424 248, ...):", "       %s hook up" % self.panel)
             requested = os.path.join(self.place.folder, ".standin", "reboot-requested")
@@ -363,26 +384,25 @@ class Programs:
                 for log in follows:
                     for line in log.lines():
                         warnings.pick(log, line)
-                station_child = self.children.program("factorytest")
+                station_child = self.children.program(station.name)
                 if procs.ended(station_child.proc) is not None:
                     # A station that died is started again (the board would reboot).
                     if os.path.exists(requested):
                         break
                     self.say("run: factorytest ended (%s): starting it again" % station_child.how())
                     self.children.forget(station_child.proc)
-                    station = self.start_station()
-                    self.say("run: factorytest restarted (screenshot: kill -USR1 %d)" % station.pid)
+                    proc = self.start_station(station)
+                    self.say("run: factorytest restarted (screenshot: kill -USR1 %d)" % proc.pid)
                 self.loop.wait()
             os.unlink(requested)
             self.say("run: reboot requested: the boot splash picks the stored mode")
-            self.children.end("factorytest")
+            self.children.end(station.name)
             self.stop_splash()
             script = self.boot_splash()
 
-    def start_station(self):
+    def start_station(self, p):
         env = dict(self.env, QT_MESSAGE_PATTERN=QT_LEVELS + "%{if-category}%{category}: %{endif}%{message}")
-        return self.spawn([self.program("factorytest")],
-                          log=self.log("factorytest"), append=True, name="factorytest", usr1_blocked=True, env=env)
+        return self.start_row(p, append=True, env=env)
 
     def queue_ready(self, p, proc):
         """The GUI of row p ready: its files (p.queue) and the GUI's queue

@@ -76,7 +76,7 @@ class Run:
         self.loop = waiting.Loop(wakeup)
         self.production = "--production" in args[1:]
         self.programs = Programs(self.src, self.build.program, self.place, self.children, say, self.loop,
-                                 tls="--tls" in args[1:], production=self.production)
+                                 options=tuple(args[1:]), production=self.production)
 
     def say(self, *lines):
         self.out.say(*lines)
@@ -162,7 +162,8 @@ def failure(error, logs, when="", folder=None):
     (in the run's folder, folder, or elsewhere), told with the file and
     what to do, else an error nobody foresaw, its details in a file."""
     if isinstance(error, OSError) and error.errno in SHORT_OF:
-        return "run: %s%s: %s: %s" % (when, error.filename or call_of(error), error.strerror, SHORT_OF[error.errno])
+        return "run: %s%s: %s: %s" % (when, error.filename or call_of(error), error.strerror,
+                                      getattr(error, "advice", None) or SHORT_OF[error.errno])
     if isinstance(error, Called) and error.call == "bind":
         return ("run: %s%s: %s: ./run tried no other address, since this is no address in use: give RUN_ADDRESS a"
                 " loopback address this host has, or mend the loopback device; the addresses it has: ip -4 addr show"

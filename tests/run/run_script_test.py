@@ -3002,10 +3002,11 @@ class WholeRun(WholeRunCase):
     """What a whole ./run shows, and how it stops."""
 
     def followed_logs(self, root):
-        """The logs ./run follows: its programs' and kamailio's."""
+        """The logs ./run follows: its programs' (not those of the tones'
+        sox, made before the phone starts) and kamailio's."""
         logs = os.path.join(root, "logs")
-        return sorted(os.path.join(logs, n) for n in os.listdir(logs) if n.endswith(".log")) + [
-            os.path.join(root, "pbx", "kamailio.log")]
+        return sorted(os.path.join(logs, n) for n in os.listdir(logs) if n.endswith(".log") and
+                      not n.startswith("sox-")) + [os.path.join(root, "pbx", "kamailio.log")]
 
     @staticmethod
     def log_line(path, line):
@@ -3627,6 +3628,208 @@ class WaysOut(WholeRunCase):
                               env=dict(os.environ, PATH=USER_PATH))
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertIn("inet 127.0.0.1/8", done.stdout)
+
+
+# A program that tells how it was started (its working folder and its
+# arguments, in PHONE_ROOT/started-NAME) and ends with status 3.
+TELLS_ITS_START = """#!/usr/bin/python3
+import json, os, sys
+with open(os.path.join(os.environ["PHONE_ROOT"], "started-" + os.path.basename(sys.argv[0])), "w") as f:
+    json.dump([os.getcwd()] + sys.argv[1:], f)
+sys.exit(3)
+"""
+
+# ./run whose stop finds /proc unreadable: its listing fails (EIO) from
+# the stop's first step on.
+PROC_FAILS_IN_THE_STOP = """import errno
+from runphone import supervisor
+listdir, stop = os.listdir, supervisor.Run.stop
+stopping = []
+
+
+def failing(path=".", *rest):
+    if stopping and os.path.normpath(os.fsdecode(path)) == "/proc":
+        raise OSError(errno.EIO, os.strerror(errno.EIO), path)
+    return listdir(path, *rest)
+
+
+def stop_failing(self, *rest, **kw):
+    stopping.append(1)
+    return stop(self, *rest, **kw)
+
+
+os.listdir, supervisor.Run.stop = failing, stop_failing
+sys.exit(supervisor.main(sys.argv))
+"""
+
+
+def core_files_in_the_working_folder():
+    """Whether the host's core pattern has the kernel write a core file
+    named core (no pid, no other part) into the crashed program's
+    working folder."""
+    with open("/proc/sys/kernel/core_pattern") as f, open("/proc/sys/kernel/core_uses_pid") as g:
+        return f.read().strip() == "core" and g.read().strip() == "0"
+
+
+def within_folder(path, folder):
+    return path == folder or path.startswith(folder.rstrip("/") + "/")
+
+
+class ProgramsTable(RunCase):
+    """The programs' table drives every program ./run starts, each in its
+    own working folder in the run's folder."""
+
+    def test_a_row_changed_changes_the_start_of_its_program(self):
+        # Each row's program a stand-in that tells how it was started and
+        # ends, one argument added to the row's: ./run starts it in its
+        # step, with the row's arguments, in work/NAME, and tells its end.
+        # (row, ./run's options, what ./run says, the arguments given,
+        # {pid}: ./run's)
+        from runphone import table
+        cases = [("dspimage", (), r"^run: dspimage failed \(status 3; it printed nothing\)$",
+                  ["{root}/kolven/vopp/494E003ce4.680.00", "--changed"]),
+                 ("pbx", ("--tls",), r"^run: pbx ended as it started \(status 3; ",
+                  ["--root", "{root}", "--lease", "{address}", "--mac", table.MAC1, "--watch-pid", "{pid}", "--changed",
+                   "--tls"]),
+                 ("bootsplash", (), r"^run: bootsplash ended as it started \(status 3; ", ["--changed"]),
+                 ("factorytest", ("--production",), r"^run: factorytest ended \(status 3\): starting it again$",
+                  ["--changed"])]
+        address = own_loopback_address()
+        for name, options, said, args in cases:
+            with self.subTest(name):
+                program = os.path.join(self.folder(), name)
+                with open(program, "w") as f:
+                    f.write(TELLS_ITS_START)
+                os.chmod(program, 0o755)
+                field = "built" if table.row(name).built else "source"
+                body = ("from runphone import table\n"
+                        "table.TABLE[:] = [p._replace(%s=%r, args=p.args + ('--changed',)) if p.name == %r else p"
+                        " for p in table.TABLE]\n" % (
+                            field, program, name) + STARTED)
+                script = standin.write(os.path.join(self.folder(), "run"), SRC, body)
+                root = os.path.join(self.folder(), "root")
+                run = self.start(root, *options, script=script, address=address)
+                wait_for(lambda: re.search(said, run.out.text(), re.M) or run.poll() is not None, 120)
+                if run.poll() is None:
+                    run.terminate()
+                rc, out = self.finish(run, 120)
+                self.assertRegex(out, re.compile(said, re.M))
+                self.assertFalse(traceback_in(out), out)
+                with open(os.path.join(root, "started-" + name)) as f:
+                    started = json.load(f)
+                self.assertEqual(started, [os.path.join(root, "work", name)] + [
+                    a.format(root=root, address=address, pid=run.pid) for a in args], out)
+
+    def test_a_program_works_in_the_runs_folder_and_its_crash_names_its_core_file(self):
+        # A board that writes a file by a relative name, raises its core
+        # limit (as phonecore and deskui do) and crashes: both files land in
+        # its working folder in the run's folder, none where ./run was
+        # started, and the crash's line names the core file where the
+        # host's core pattern has the kernel write one into that folder.
+        build = self.build_with({"platform/board/simboard": "echo here >written\nulimit -c unlimited\n"
+                                                            "echo 'simboard: crashing'\nkill -SEGV $$\n"})
+        root, here = os.path.join(self.folder(), "root"), self.folder()
+        rc, out = self.finish(self.start(root, build=build, cwd=here), 120)
+        self.assertEqual(rc, 1, out)
+        work = os.path.join(root, "work", "simboard")
+        self.assertTrue(os.path.exists(os.path.join(work, "written")), out)
+        self.assertEqual(os.listdir(here), [], out)
+        told = re.search(r"^run: simboard ended as it started \(killed by SIGSEGV(?:, its core file ([^;]*))?; its"
+                         r" log's last line: simboard: crashing; ", out, re.M)
+        self.assertTrue(told, out)
+        if core_files_in_the_working_folder():
+            self.assertEqual(told.group(1), os.path.join(work, "core"), out)
+            self.assertTrue(os.path.isfile(told.group(1)), out)
+
+    def test_a_start_the_process_limit_refuses_names_ulimit_u_and_its_raise_pastes(self):
+        # As a user of its own (no other process of it), ./run's third
+        # process at once is refused by the limit (soft 3, hard 6): the
+        # sentence names the program, the limit and the command that raises
+        # it, which works as printed in a shell under that limit.
+        wrapper = os.path.join(self.user_folder(), "run-limited")
+        with open(wrapper, "w") as f:
+            f.write("#!/bin/sh\nexec prlimit --nproc=3:6 %s\n" % shlex.quote(RUN))
+        os.chmod(wrapper, 0o755)
+        root = os.path.join(self.user_folder(), "root")
+        rc, out = self.finish(self.start(root, script=wrapper, user=TEST_UID), 120)
+        self.assertEqual(rc, 1, out)
+        told = re.search(r"^run: the start of (\S+) \([^\n]*\): Resource temporarily unavailable: this user's"
+                         r" processes and threads \(3\) met their limit \(ulimit -u: 3\): end some of them, or raise"
+                         r" the limit in the shell that starts ./run, then start ./run again: (ulimit -u 6)$", out, re.M)
+        self.assertTrue(told, out)
+        self.assertIn(told.group(1), [p.name for p in __import__("runphone.table").table.TABLE])
+        done = subprocess.run(["prlimit", "--nproc=3:6", "bash", "-c", told.group(2) + " && ulimit -u"],
+                              capture_output=True, text=True, preexec_fn=as_user(TEST_UID))
+        self.assertEqual((done.returncode, done.stdout), (0, "6\n"), done.stderr)
+        self.assertEqual(processes_of(root), [])
+
+
+class Endings(WholeRunCase):
+    """Every ending told by its cause, and a stop that ends all it started."""
+
+    def started(self, root, **kw):
+        run = self.start(root, **kw)
+        self.assertTrue(run.out.wait(r"^run: simboard, deskui, phonecore and the PBX stand-in started", 240),
+                        run.out.text())
+        return run
+
+    def test_every_process_works_in_the_runs_folder_and_a_killed_kamailio_is_told_killed(self):
+        root = os.path.join(self.folder(), "root")
+        run = self.started(root)
+        # (./run itself stays where it was started: it writes nothing there)
+        found = [(pid, cmdline) for pid, cmdline in processes_of(root) if pid != run.pid]
+        self.assertTrue(found)
+        outside = []
+        for pid, cmdline in found:
+            try:
+                cwd = os.readlink("/proc/%d/cwd" % pid)
+            except OSError:
+                continue  # (ended meanwhile)
+            if not within_folder(cwd, root):
+                outside.append("%d %s: %s" % (pid, cmdline, cwd))
+        self.assertEqual(outside, [], run.out.text())
+        # The PBX stand-in's kamailio killed: the stand-in tells how it
+        # ended, and ./run shows it.
+        with open(os.path.join(root, "pbx", "kamailio.pid")) as f:
+            os.kill(int(f.read()), signal.SIGKILL)
+        self.assertTrue(run.out.wait(r"^run: pbx stopped \(status 1\); the last lines of %s:$" % re.escape(
+            os.path.join(root, "logs", "pbx.log")), 60), run.out.text())
+        self.assertTrue(run.out.wait(r"^       pbx: kamailio stopped \(killed by SIGKILL; see %s\), so the PBX"
+                                     r" stand-in stopped$" % re.escape(os.path.join(root, "pbx", "kamailio.log")), 30),
+                        run.out.text())
+        # deskui crashed (it raises its own core limit): its line names the
+        # core file in its working folder, where the host's core pattern
+        # has the kernel write one there.
+        deskui, = [pid for pid, cmdline in processes_of(root) if cmdline.endswith("/deskui/app/deskui")]
+        os.kill(deskui, signal.SIGSEGV)
+        told = run.out.wait(r"^run: deskui stopped \(killed by SIGSEGV(?:, its core file (.*))?\); the last lines"
+                            r" of ", 120)
+        self.assertTrue(told, run.out.text())
+        if core_files_in_the_working_folder():
+            self.assertEqual(told.group(1), os.path.join(root, "work", "deskui", "core"), run.out.text())
+            self.assertTrue(os.path.isfile(told.group(1)))
+        self.interrupt(run, root)
+
+    def test_a_stop_that_cannot_read_proc_ends_all_it_started_and_names_the_read(self):
+        # The board leaves a process of its own in its group that outlives
+        # a SIGTERM (as a helper may); /proc unreadable from the stop on.
+        build = self.build_with({"platform/board/simboard": "(trap '' TERM; exec sleep 600) &\nexec %s\n" % (
+            shlex.quote(os.path.join(BUILD, "platform", "board", "simboard")))})
+        root = os.path.join(self.folder(), "root")
+        run = self.started(root, build=build, script=standin.write(os.path.join(self.folder(), "run"), SRC,
+                                                                   PROC_FAILS_IN_THE_STOP))
+        self.assertTrue([cmdline for _, cmdline in processes_of(root) if cmdline == "sleep 600"], run.out.text())
+        os.killpg(run.pid, signal.SIGINT)
+        rc, out = self.finish(run, 120)
+        left = processes_of(root)
+        self.assertEqual(left, [], out)
+        self.assertEqual(rc, 130, out)
+        self.assertIn("\nrun: while it stopped, it could not read /proc (Input/output error) to find the processes its"
+                      " programs started that outlived them: each program it started itself has ended; dmesg tells"
+                      " more\n", out)
+        self.assertNotIn("RUN_ROOT", out[out.index("run: stopping"):])
+        self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ")
+        self.assertFalse(traceback_in(out), out)
 
 
 def main():

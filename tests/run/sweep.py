@@ -85,7 +85,7 @@ STANDINS = os.path.join(FILES, "bin")
 sys.dont_write_bytecode = True  # (nothing written into the checkout)
 sys.path.insert(0, os.path.join(SRC, "scripts"))
 sys.path.insert(0, FILES)
-from runphone import build, children, follow, place, programs, supervisor  # noqa: E402
+from runphone import build, children, follow, marked, place, programs, supervisor  # noqa: E402
 import hook  # noqa: E402
 
 # The errors each kind of call can give, in turn by N; a kind not here
@@ -144,7 +144,7 @@ LOOPED = WAITS | {"read", "write", "close", "openat", "newfstatat", "fstat", "st
 STEPS = [place.Place.check_sockets, build.Build.check_deps, place.Place.claim, place.Place.lease_address,
          children.Children.start_watcher, place.Place.make_folder, build.Build.install, build.Build.make,
          build.Build.check_programs, programs.Programs.prepare, programs.Programs.start_board,
-         programs.Programs.start_pbx, programs.Programs.boot_splash, programs.Programs.ensure_display,
+         programs.Programs.boot_splash, programs.Programs.ensure_display,
          programs.Programs.start_phone, follow.Follower.open, follow.Follower.registered, follow.Follower.reboot,
          supervisor.Run.stop]
 STEP_NAMES = [f.__qualname__ for f in STEPS]
@@ -261,14 +261,13 @@ class Tools:
 def processes_of(mark):
     """The processes whose environment holds mark: (pid, name)."""
     found = []
-    for name in os.listdir("/proc"):
-        try:
-            with open("/proc/%s/environ" % name, "rb") as f:
-                if mark in f.read().split(b"\0"):
-                    with open("/proc/%s/comm" % name) as f:
-                        found.append((int(name), f.read().strip()))
-        except (OSError, ValueError):
-            continue
+    for pid, entries in marked.environments():
+        if mark in entries:
+            try:
+                with open("/proc/%d/comm" % pid) as f:
+                    found.append((pid, f.read().strip()))
+            except OSError:
+                continue
     return found
 
 
@@ -663,26 +662,18 @@ def kill_marked(mark):
     return left
 
 
-# What each shortage's advice speaks of: ./run's table row for an error
-# must be that error's own.
-SHORTAGE = {errno.EIO: "disk", errno.EMFILE: "./run has too many files open", errno.ENFILE: "the system has too many"
-            " files", errno.ENOMEM: "memory", errno.EAGAIN: "processes", errno.ENOLCK: "file locks",
-            errno.ENOBUFS: "network buffers"}
-
-
 def names_what_failed(sentence, fault):
     """Why a sentence does not tell the fault's failure (None: it does):
     the failed call's object (a call on no file: the call, by its name or
     as a child's start), and the advice ./run gives for its error (its
-    SHORT_OF row, which speaks of that error's shortage)."""
+    SHORT_OF row, which its own test holds to that error's shortage)."""
     number = getattr(errno, fault.error)
     missing = []
     # (its code unread, run's own lines tell it: the supervisor's advice is
     # not loaded)
     if fault.call.step != IMPORTS and number in supervisor.SHORT_OF:
-        advice = supervisor.SHORT_OF[number]
-        if advice not in sentence or SHORTAGE[number] not in advice:
-            missing.append("the advice for %s (%s)" % (fault.error, SHORTAGE[number]))
+        if supervisor.SHORT_OF[number] not in sentence:
+            missing.append("the advice for %s (%s)" % (fault.error, supervisor.SHORT_OF[number]))
     what = fault.call.object()
     if fault.call.kind == "execve":
         what = os.path.basename(what or "")

@@ -21,6 +21,8 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import runphone.marked  # noqa: E402
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # Each starts simboard, phonecore, deskui and the PBX stand-in; one calls
@@ -36,16 +38,14 @@ MADE = re.compile(r"^(phoneroot|phone-run-locks|run-|mountns-|\.X\d|\.X11-unix)"
 
 def marked(mark):
     """The processes (pid: command line) whose environment holds mark."""
+    entry = mark.encode()
     found = {}
-    for name in os.listdir("/proc"):
-        if not name.isdigit() or int(name) == os.getpid():
+    for pid, entries in runphone.marked.environments():
+        if entry not in entries:
             continue
         try:
-            with open("/proc/%s/environ" % name, "rb") as f:
-                if mark.encode() not in f.read().split(b"\0"):
-                    continue
-            with open("/proc/%s/cmdline" % name, "rb") as f:
-                found[int(name)] = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                found[pid] = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
         except OSError:
             pass
     return found

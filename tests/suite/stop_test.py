@@ -21,6 +21,8 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import runphone.marked  # noqa: E402
 
 SRC = os.environ.get("PHONE_SOURCE_DIR", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
@@ -62,19 +64,17 @@ NOTICE = re.compile(r"line \d+:|\b(Killed|Terminated|Hangup|Stopped|Interrupt)\b
 
 def marked(mark):
     """The live processes (pid: command line) whose environment holds mark."""
+    entry = mark.encode()
     found = {}
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
+    for pid, entries in runphone.marked.environments():
+        if entry not in entries:
             continue
         try:
-            with open("/proc/%s/stat" % name) as f:
+            with open("/proc/%d/stat" % pid) as f:
                 if f.read().rsplit(")", 1)[1].split()[0] in "ZX":
                     continue
-            with open("/proc/%s/environ" % name, "rb") as f:
-                if mark.encode() not in f.read().split(b"\0"):
-                    continue
-            with open("/proc/%s/cmdline" % name, "rb") as f:
-                found[int(name)] = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                found[pid] = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
         except (OSError, IndexError):
             pass
     return found

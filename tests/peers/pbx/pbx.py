@@ -64,7 +64,7 @@ from xml.sax.saxutils import escape
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import procs, waiting  # noqa: E402
+from runphone import endings, procs, waiting  # noqa: E402
 KEY_SETTING = "kolven/config/autocnfg.key"
 LEASE_SETTING = ".standin/dhcp-lease"
 PREFIX_LEN = 9
@@ -426,8 +426,10 @@ class Pbx:
         # The program keeps its own copy of the log file; it gets SIGTERM
         # when this process dies, however it dies.
         with open(os.path.join(self.dir, name + ".log"), "w") as out:
-            return procs.start(args, self.procs.append, stdout=subprocess.PIPE if name == "http" else out,
+            proc = procs.start(args, self.procs.append, stdout=subprocess.PIPE if name == "http" else out,
                                stderr=out, stdin=subprocess.DEVNULL, start_new_session=True)
+        proc.name = name
+        return proc
 
     def stop(self):
         for p in reversed(self.procs):
@@ -538,7 +540,8 @@ class Pbx:
 
     def wait(self, stopping):
         """Until a server ends, --watch-pid ends or a stop signal comes:
-        asleep meanwhile (pidfds and the signals' wakeup descriptor)."""
+        asleep meanwhile (pidfds and the signals' wakeup descriptor). The
+        server that ended by itself, if one did."""
         wakeup = waiting.Wakeup()
         fds = []
         try:
@@ -549,11 +552,12 @@ class Pbx:
                 return
             while not stopping:
                 if wakeup.wait(fds):
-                    return
+                    break
         finally:
             for fd in fds:
                 os.close(fd)
             wakeup.close()
+        return next((p for p in self.procs if not stopping and procs.ended(p) is not None), None)
 
 
 def main():
@@ -579,9 +583,13 @@ def main():
     pbx = Pbx(opts)
     try:
         pbx.run()
-        pbx.wait(stopping)
+        ended = pbx.wait(stopping)
     finally:
         pbx.stop()
+    if ended is not None:
+        # How its server ended, as its last line: the stand-in ends with it.
+        raise SystemExit("pbx: %s stopped (%s; see %s), so the PBX stand-in stopped" % (
+            ended.name, endings.how_ended(ended), os.path.join(pbx.dir, ended.name + ".log")))
 
 
 if __name__ == "__main__":

@@ -204,8 +204,8 @@ def main(supervisor, run):
     follow.Follower.report_stopped = stopped
     station = programs.Programs.start_station
 
-    def started(self):
-        proc = station(self)
+    def started(self, *row):
+        proc = station(self, *row)
         own(lambda: os.kill(me, ending))
         return proc
     programs.Programs.start_station = started
