@@ -625,6 +625,7 @@ void Media::command(const Command &cmd)
         Channel &c = chan(cmd.channel);
         c.rtp = false;
         c.playout.reset();
+        c.behind = false;
         c.gap = Channel::Gap();
         c.rx = Channel::Reception();
         c.lsr = 0;
