@@ -34,7 +34,7 @@ constexpr int kPacket = 160;        // 20 ms of PCMU
 constexpr int kMarkerEvery = 25;    // packets: a marker every 500 ms
 constexpr int kMarkerLevel = 16000;  // a marker's sine peak; the rest silence
 constexpr int kMarkerHeard = 12000;  // a sample this loud is a marker's
-constexpr long kBound = 40 * 8;     // samples: the delay back within 40 ms
+constexpr long kBound = 40 * 8;      // samples: the delay back within 40 ms
 
 double WallNow()
 {
@@ -311,9 +311,9 @@ Phase Median(const std::vector<Heard> &heard, double from, double to)
 
 // A late burst on the wire (200 ms of packets held, then sent at once),
 // then a 150 ms stall of the daemon (SIGSTOP, SIGCONT by its pid): from
-// 2.5 s after each the markers' delay (their median) is back within 40 ms
-// of its value in the 2 s before, and the DSP log says the playout ran
-// behind and caught up.
+// 2.5 s after each the markers' delay (their median) is back to at most
+// 40 ms above its value in the 2 s before (below it is no added delay),
+// and the DSP log says the playout ran behind and caught up.
 TEST_F(PlayoutE2eTest, ALateBurstAndAStallLeaveNoLastingDelay)
 {
     ASSERT_NO_FATAL_FAILURE(Answered("127.0.0.26"));
@@ -333,14 +333,20 @@ TEST_F(PlayoutE2eTest, ALateBurstAndAStallLeaveNoLastingDelay)
     ASSERT_FALSE(HasFailure()) << dspLog;
     const Phase before = Median(heard, burstAt - 2, burstAt), afterBurst = Median(heard, burstAt + 2.5, stallAt),
                 afterStall = Median(heard, stallAt + 2.5, endAt);
+    std::string each = "markers (s after the burst: delay in the earpiece, mouth-to-ear, ms):";
+    for (const Heard &h : heard)
+        each += " " + std::to_string(h.sent - burstAt).substr(0, 5) + ": " + std::to_string(h.delay() / 8) + ", " +
+                std::to_string((int)h.mouthToEarMs()) + ";";
     ASSERT_GE(before.markers, 3u);
     ASSERT_GE(afterBurst.markers, 3u);
     ASSERT_GE(afterStall.markers, 3u);
-    EXPECT_LE(std::abs(afterBurst.delay - before.delay), kBound)
+    EXPECT_LE(afterBurst.delay - before.delay, kBound)
         << "after the burst " << afterBurst.delay / 8 << " ms against " << before.delay / 8 << " ms before\n"
+        << each << "\n"
         << dspLog;
-    EXPECT_LE(std::abs(afterStall.delay - before.delay), kBound)
+    EXPECT_LE(afterStall.delay - before.delay, kBound)
         << "after the stall " << afterStall.delay / 8 << " ms against " << before.delay / 8 << " ms before\n"
+        << each << "\n"
         << dspLog;
     EXPECT_GE(Count(dspLog, "the playout runs "), 2u) << dspLog;
     EXPECT_GE(Count(dspLog, "the playout caught up: "), 2u) << dspLog;
