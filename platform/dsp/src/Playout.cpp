@@ -18,7 +18,7 @@ constexpr uint32_t kConcealMax = 400;     // ... fading out over this many
 // stretch of kCutMin..kCutMax samples, placed where the kMatch samples
 // after it best match those at its start, crossfaded over kFade, at most
 // one every kCutEvery frames; a frame below kQuiet everywhere is a pause.
-constexpr uint32_t kSlack = 160;
+constexpr uint32_t kSlack = 80;
 constexpr uint32_t kCutMin = 40, kCutMax = 120, kMatch = 40, kFade = 16, kCutEvery = 4;
 constexpr int kQuiet = 64;
 
