@@ -682,10 +682,11 @@ std::string Server::command(const std::string &line)
         }
         int ch = first.empty() || !isdigit((unsigned char)first[0]) ? -1 : atoi(first.c_str());
         if (ch >= 0 && name == "playout") {
-            // dsp <channel> playout: the received voice's counters, samples.
+            // dsp <channel> playout: the received voice's counters, samples
+            // (cut: worked off while the playout ran behind).
             const simdsp::Playout::Stats s = hw.dsp().media().channel(ch).playout;
             out << "ok played " << s.played << " concealed " << s.concealed << " late " << s.late << " duplicate "
-                << s.duplicate << " restarts " << s.restarts;
+                << s.duplicate << " restarts " << s.restarts << " cut " << s.cut;
             return out.str();
         }
         if (ch >= 0 && name == "path") {

@@ -146,13 +146,20 @@ struct Media::Channel {
     // not run, how far after its place a packet came at most, and as it
     // began: the packets the far end numbered and those that came, samples
     // dropped late, the last packet that came (its source and number).
+    // The far end's packets' transit (arrival less timestamp, samples):
+    // of the last before the stretch and of the latest in it.
     struct Gap {
         bool heard = false;  // the stream was heard
         uint64_t samples = 0, lateUs = 0, boardStallUs = 0, lateBySamples = 0;
         uint64_t numbered = 0, came = 0, late = 0;
         uint32_t ssrc = 0;
         uint16_t seq = 0;
+        int32_t transitBefore = 0, transitLast = 0;
     } gap;
+    // The playout runs behind (logged): since the frame, its samples cut
+    // and streams started before it.
+    bool behind = false;
+    uint64_t behindFrame = 0, cutBefore = 0, restartsBefore = 0;
     // RTP packets that came while the channel's RTP was not set up.
     uint32_t beforeSetUp = 0;
     // The stream received, for the report block of the sender reports.
@@ -293,13 +300,50 @@ KernelTimes KernelTimesOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uin
     return k;
 }
 
+// The packets of one source numbered from..to that the daemon's sender
+// check dropped, by the port they came from (the first few ports).
+struct Drops {
+    uint64_t packets = 0;
+    std::vector<std::pair<uint16_t, uint64_t>> ports;
+    std::string portList() const
+    {
+        std::string s;
+        for (const auto &[port, n] : ports)
+            s += (s.empty() ? "" : ", ") + std::to_string(port) + " (" + std::to_string(n) + ")";
+        return s;
+    }
+};
+
+Drops DropsOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to)
+{
+    Drops d;
+    if (!ring)
+        return d;
+    const uint16_t span = (uint16_t)(to - from);
+    for (uint32_t i = 0; i < RX_TIMES_SLOTS; i++) {
+        const RxTime &t = ring->slot[i];
+        if (__atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE) <= 0 || !t.droppedPort || t.ssrc != ssrc ||
+            (uint16_t)(t.seq - from) > span || t.seq == from)
+            continue;
+        d.packets++;
+        auto it = std::find_if(d.ports.begin(), d.ports.end(), [&](const auto &p) { return p.first == t.droppedPort; });
+        if (it != d.ports.end())
+            it->second++;
+        else if (d.ports.size() < 4)
+            d.ports.push_back({ t.droppedPort, 1 });
+    }
+    return d;
+}
+
 }  // namespace
 
 // Logs a stretch of voice not heard once voice comes again, and why: a
 // stall of the board (its loop did not run), the phone's own stall (a late
 // tick; the far end's packets waiting in the host after the kernel received
-// them), the far end's packets lost or reaching the host late, or nothing
-// sent by the far end (a hold, a pause). Where a packet waited is told by
+// them), the far end's packets dropped by the daemon's sender check (from
+// a port the call does not take), lost or reaching the host late, or
+// nothing sent by the far end (a hold, a pause, its timestamps then
+// jumping). Where a packet waited, and which the daemon dropped, is told by
 // the kernel's receive times the daemon noted beside its hand-on.
 void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
 {
@@ -317,6 +361,7 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
             g.late = s.late;
             g.ssrc = r.ssrc;
             g.seq = r.maxSeq;
+            g.transitBefore = g.transitLast = r.transit;
         }
         g.samples += fw::kFrameSamples - heardNow;
         g.lateUs = std::max(g.lateUs, tickLateUs_);
@@ -341,7 +386,14 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
     auto stall = [&](uint64_t us) { return g.lateBySamples && us >= 2 * fw::kFrameUs && Ms(us) * 2 >= gapMs; };
     const KernelTimes k = rxTimes_ && g.ssrc == r.ssrc ? KernelTimesOf(rxTimes_(), r.ssrc, g.seq, r.maxSeq)
                                                        : KernelTimes();
-    const bool lateSome = lost || late || g.lateBySamples;
+    const Drops drops = rxTimes_ && g.ssrc == r.ssrc && lost ? DropsOf(rxTimes_(), r.ssrc, g.seq, r.maxSeq) : Drops();
+    // The far end paused (a hold, a mute) and its timestamps then jumped:
+    // its packets after the pause come on its pace, each as late as the
+    // first, none missing; a late burst's last one is on time.
+    const int64_t moved = g.ssrc == r.ssrc ? (int64_t)(int32_t)(g.transitLast - g.transitBefore) : 0;
+    const bool paused = !lost && !late && g.lateBySamples && moved >= 2 * fw::kFrameSamples &&
+                        (uint64_t)moved * 2 >= g.lateBySamples;
+    const bool lateSome = (lost || late || g.lateBySamples) && !paused;
     if (stall(g.boardStallUs))
         note("channel %d: %llu ms without voice: the board's own stall: simboard did not run for %llu ms (%llu "
              "packets came meanwhile, the first %llu ms after its place; %llu lost; restarts %llu)",
@@ -357,10 +409,22 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
              "lost; ticks up to %llu ms late; restarts %llu)",
              ch, gapMs, Ms(k.waitedUs), Ms(k.lateOnTheWayUs), came, lateBy, (unsigned long long)lost, Ms(g.lateUs),
              (unsigned long long)s.restarts);
+    else if (drops.packets && drops.packets * 2 >= lost)
+        note("channel %d: %llu ms without voice: the phone dropped the far end's packets: %llu of them dropped by the "
+             "daemon's sender check, from port %s, not the one the call takes; %llu lost on the way (kernel receive "
+             "times; restarts %llu; ticks up to %llu ms late)",
+             ch, gapMs, (unsigned long long)drops.packets, drops.portList().c_str(),
+             (unsigned long long)(lost - std::min<uint64_t>(lost, drops.packets)), (unsigned long long)s.restarts,
+             Ms(g.lateUs));
     else if (!lateSome)
-        note("channel %d: %llu ms without voice: nothing came from the far end (a hold, or its packets paused), "
+        note("channel %d: %llu ms without voice: nothing came from the far end (a hold, or its packets paused)%s, "
              "none lost, none late (restarts %llu; ticks up to %llu ms late)",
-             ch, gapMs, (unsigned long long)s.restarts, Ms(g.lateUs));
+             ch, gapMs,
+             paused ? (": its timestamps then ran " + std::to_string(SampleMs((uint64_t)moved)) +
+                       " ms short of the time it paused")
+                          .c_str()
+                    : "",
+             (unsigned long long)s.restarts, Ms(g.lateUs));
     else if (k.packets)
         note("channel %d: %llu ms of received voice not heard: %llu packets lost on the way, %s: they reached the "
              "host up to %llu ms after their place and waited in it at most %llu ms (kernel receive times); %llu came "
@@ -378,6 +442,28 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
              SampleMs(late), (unsigned long long)s.restarts, Ms(g.lateUs));
     g = Channel::Gap();
     g.heard = true;
+}
+
+// Logs when the playout ran behind its depth (what waited beyond it for a
+// window of frames: a late burst, a stall) and when it caught up.
+void Media::trackBehind(int ch, Channel &c, uint64_t cutBefore)
+{
+    const Playout &p = c.playout;
+    if (!c.behind && p.behind()) {
+        c.behind = true;
+        c.behindFrame = frames_;
+        c.cutBefore = cutBefore;
+        c.restartsBefore = p.stats().restarts;
+        note("channel %d: the playout runs %llu ms behind: for %llu ms at least %llu ms of voice waited, against its "
+             "depth of %d ms (a late burst, or a hold-up); working it off",
+             ch, SampleMs(p.behindBy()), Ms(Playout::kWindowFrames * fw::kFrameUs),
+             SampleMs(p.behindBy()) + fw::kPlayoutDepthMs, fw::kPlayoutDepthMs);
+    } else if (c.behind && !p.behind()) {
+        c.behind = false;
+        note("channel %d: the playout caught up: %llu ms worked off in %llu ms%s", ch,
+             SampleMs(p.stats().cut - c.cutBefore), Ms((frames_ + 1 - c.behindFrame) * fw::kFrameUs),
+             p.stats().restarts != c.restartsBefore ? " (the stream started over)" : "");
+    }
 }
 
 std::vector<Packet> Media::takeOutput()
@@ -539,6 +625,7 @@ void Media::command(const Command &cmd)
         Channel &c = chan(cmd.channel);
         c.rtp = false;
         c.playout.reset();
+        c.behind = false;
         c.gap = Channel::Gap();
         c.rx = Channel::Reception();
         c.lsr = 0;
@@ -691,6 +778,8 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
     }
     r.transit = transit;
     r.haveTransit = true;
+    if (c.gap.samples)
+        c.gap.transitLast = transit;
     int coder = pt == 0 ? fw::kCoderUlaw : pt == 8 ? fw::kCoderAlaw : c.rxCoder;
     std::vector<int16_t> pcm;
     pcm.reserve(end - at);
@@ -845,8 +934,12 @@ void Media::frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, in
         std::copy(mic->begin(), mic->end(), micIn);
     if (c.rtp) {
         const uint64_t playedBefore = c.playout.stats().played;
-        c.playout.take(fromNet, N);
+        const uint64_t cutBefore = c.playout.stats().cut;
+        // This frame's lateness (a late tick runs the frames it missed).
+        const uint64_t overdueUs = nowUs_ > nextFrameUs_ ? nowUs_ - nextFrameUs_ : 0;
+        c.playout.take(fromNet, N, (uint32_t)std::min<uint64_t>(UINT32_MAX, overdueUs * kSampleRate / 1000000));
         trackGap(ch, c, c.playout.stats().played - playedBefore);
+        trackBehind(ch, c, cutBefore);
     }
     const Step *step = c.signal.current();
     bool digitOn = step && step->on && step->digit >= 0;

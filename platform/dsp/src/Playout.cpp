@@ -1,6 +1,8 @@
 #include "simdsp/Playout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace simdsp {
@@ -11,6 +13,14 @@ constexpr uint32_t kCapacity = 4096;      // samples placed ahead at most
 constexpr int64_t kJump = 8000;           // a timestamp this far off starts over
 constexpr uint32_t kPeriod = 80;          // concealment repeats this many samples
 constexpr uint32_t kConcealMax = 400;     // ... fading out over this many
+// Catching up: the least backlog over a window beyond the depth by more
+// than the slack is worked off; a cut of voice is one
+// stretch of kCutMin..kCutMax samples, placed where the kMatch samples
+// after it best match those at its start, crossfaded over kFade, at most
+// one every kCutEvery frames; a frame below kQuiet everywhere is a pause.
+constexpr uint32_t kSlack = 80;
+constexpr uint32_t kCutMin = 40, kCutMax = 120, kMatch = 40, kFade = 16, kCutEvery = 4;
+constexpr int kQuiet = 64;
 
 }  // namespace
 
@@ -26,6 +36,8 @@ void Playout::reset()
     waiting_ = 0;
     heard_ = 0;
     missing_ = 0;
+    low_ = UINT32_MAX;
+    seen_ = toCut_ = 0;
 }
 
 // A stream (re)starts: its first packet is heard at the start of the first
@@ -41,6 +53,9 @@ void Playout::restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why
     lead = (lead + frame_ - 1) / frame_ * frame_;
     lead_ = (uint32_t)lead;
     playTs_ = ts - lead_;
+    endTs_ = playTs_;
+    low_ = UINT32_MAX;
+    seen_ = toCut_ = 0;
     stats_.restarts++;
 }
 
@@ -76,11 +91,104 @@ void Playout::put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, 
         data_[at] = samples[i];
         have_[at] = 1;
         waiting_++;
+        if ((int32_t)(playTs_ + (uint32_t)o + 1 - endTs_) > 0)
+            endTs_ = playTs_ + (uint32_t)o + 1;
     }
 }
 
-void Playout::take(int16_t *out, size_t n)
+bool Playout::present(uint32_t from, uint32_t n) const
 {
+    for (uint32_t i = 0; i < n; i++)
+        if (!have_[(from + i) & mask_])
+            return false;
+    return true;
+}
+
+// Drops the next n samples unplayed.
+void Playout::skip(uint32_t n)
+{
+    for (uint32_t i = 0; i < n; i++) {
+        uint32_t at = playTs_ & mask_;
+        if (have_[at]) {
+            have_[at] = 0;
+            waiting_--;
+        }
+        playTs_++;
+    }
+    stats_.cut += n;
+    toCut_ -= std::min(toCut_, n);
+}
+
+// Once a window: behind when the least backlog in it was beyond the depth.
+void Playout::watchBacklog(size_t n, uint32_t overdue)
+{
+    low_ = std::min(low_, backlog() - std::min(backlog(), overdue));
+    seen_ += (uint32_t)n;
+    if (seen_ < kWindowFrames * (uint32_t)frame_)
+        return;
+    if (!toCut_ && low_ > (uint32_t)depth_ + kSlack) {
+        toCut_ = behindBy_ = low_ - (uint32_t)depth_;
+        sinceCut_ = kCutEvery;
+    }
+    low_ = UINT32_MAX;
+    seen_ = 0;
+}
+
+void Playout::workOff()
+{
+    sinceCut_++;
+    // A missing stretch, then a quiet frame: nothing heard is lost.
+    uint32_t hole = 0;
+    while (hole < toCut_ && hole < backlog() && !have_[(playTs_ + hole) & mask_])
+        hole++;
+    if (hole)
+        skip(hole);
+    const uint32_t f = (uint32_t)frame_;
+    if (toCut_ && present(playTs_, f)) {
+        bool quiet = true;
+        for (uint32_t i = 0; i < f && quiet; i++)
+            quiet = std::abs(data_[(playTs_ + i) & mask_]) < kQuiet;
+        if (quiet) {
+            skip(std::min(f, toCut_));
+            return;
+        }
+    }
+    if (!toCut_ || sinceCut_ < kCutEvery || !present(playTs_, kCutMax + kMatch))
+        return;
+    // The cut's length whose following samples best match those at its start.
+    auto x = [this](uint32_t i) { return (double)data_[(playTs_ + i) & mask_]; };
+    uint32_t best = kCutMin;
+    double bestScore = -2;
+    const uint32_t longest = std::max(kCutMin, std::min(kCutMax, toCut_ + kCutMin / 2));
+    for (uint32_t len = kCutMin; len <= longest; len++) {
+        double ab = 0, aa = 0, bb = 0;
+        for (uint32_t i = 0; i < kMatch; i++) {
+            ab += x(i) * x(len + i);
+            aa += x(i) * x(i);
+            bb += x(len + i) * x(len + i);
+        }
+        const double score = aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+        if (score > bestScore) {
+            bestScore = score;
+            best = len;
+        }
+    }
+    // What follows the cut fades in from what it replaces.
+    for (uint32_t i = 0; i < kFade; i++) {
+        const double w = (double)i / kFade;
+        data_[(playTs_ + best + i) & mask_] = (int16_t)std::lround(x(i) * (1 - w) + x(best + i) * w);
+    }
+    skip(best);
+    sinceCut_ = 0;
+}
+
+void Playout::take(int16_t *out, size_t n, uint32_t overdue)
+{
+    if (started_) {
+        watchBacklog(n, overdue);
+        if (toCut_)
+            workOff();
+    }
     for (size_t i = 0; i < n; i++) {
         if (!started_) {
             out[i] = 0;

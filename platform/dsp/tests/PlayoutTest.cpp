@@ -259,9 +259,11 @@ struct EarpieceChannel {
     }
     // The daemon's note of a packet: the kernel received it at receivedMs
     // (board clock), it waited waitedMs in the host.
-    void received(const std::vector<uint8_t> &p, uint64_t receivedMs, uint64_t waitedMs)
+    // droppedPort: the daemon's sender check dropped it, from that port.
+    void received(const std::vector<uint8_t> &p, uint64_t receivedMs, uint64_t waitedMs, uint16_t droppedPort = 0)
     {
         RxTime &t = times->slot[times->next++ % RX_TIMES_SLOTS];
+        t.droppedPort = droppedPort;
         t.ssrc = (uint32_t)p[8] << 24 | (uint32_t)p[9] << 16 | (uint32_t)p[10] << 8 | p[11];
         t.seq = (uint16_t)(p[2] << 8 | p[3]);
         t.timestamp = (uint32_t)p[4] << 24 | (uint32_t)p[5] << 16 | (uint32_t)p[6] << 8 | p[7];
@@ -274,12 +276,12 @@ struct EarpieceChannel {
     }
     // Packet seq of the far end's 440 Hz tone at ts; its samples as the
     // earpiece is to play them (A-law never decodes to 0).
-    std::vector<uint8_t> tone(uint16_t seq, uint32_t ts, std::vector<int16_t> *decoded = nullptr)
+    std::vector<uint8_t> tone(uint16_t seq, uint32_t ts, std::vector<int16_t> *decoded = nullptr, double level = 8000)
     {
         std::vector<uint8_t> p = { 0x80, 8, (uint8_t)(seq >> 8), (uint8_t)seq, (uint8_t)(ts >> 24), (uint8_t)(ts >> 16),
                                    (uint8_t)(ts >> 8), (uint8_t)ts, 0, 0, 0x12, 0x34 };
         for (int i = 0; i < kPacket; i++) {
-            const uint8_t a = simdsp::AlawEncode((int16_t)std::lround(8000 * std::sin(2 * M_PI * 440 * (ts + i) / 8000.0)));
+            const uint8_t a = simdsp::AlawEncode((int16_t)std::lround(level * std::sin(2 * M_PI * 440 * (ts + i) / 8000.0)));
             p.push_back(a);
             if (decoded)
                 decoded->push_back(simdsp::AlawDecode(a));
@@ -355,6 +357,99 @@ TEST(Playout, TheChannelPlaysAStreamWholeFromItsFirstPacket)
     EXPECT_NE(ch.log().find("RTP packet 0 starts the stream"), std::string::npos) << ch.log();
 }
 
+// A late burst (200 ms of the far end's packets held on the way, then come
+// together) or a stall of the phone (150 ms: received on time, waited in the
+// host) leaves the playout behind by its length; that is worked off within
+// two seconds, the delay from a packet's timestamp to its sound back within
+// 40 ms of before, and the log says by how much it ran behind and when it
+// caught up. From silence the quiet frames go; from a tone, cuts of it that
+// leave no frame quiet.
+struct CatchUpCase {
+    const char *name;
+    uint32_t heldMs;
+    bool inTheHost;
+    double level;  // of the stream between its markers
+};
+
+void PrintTo(const CatchUpCase &c, std::ostream *os) { *os << c.name; }
+
+class PlayoutCatchUp : public ::testing::TestWithParam<CatchUpCase> {};
+
+TEST_P(PlayoutCatchUp, TheDelayComesBackToTheDepth)
+{
+    const CatchUpCase &c = GetParam();
+    EarpieceChannel ch;
+    constexpr int kEvery = 25;  // a loud marker packet every 500 ms
+    const int before = 150, after = 200;
+    auto packet = [&](int k) {
+        return ch.tone((uint16_t)k, (uint32_t)k * kPacket, nullptr, k % kEvery ? c.level : 16000);
+    };
+    for (int k = 0; k < before; k++)
+        ch.send(packet(k), 20);
+    const int held = (int)c.heldMs / 20;
+    const uint64_t heldFrom = ch.now / 1000;
+    for (uint32_t ms = 0; ms < c.heldMs; ms += 10)
+        ch.step(10);
+    for (int k = before; k < before + held; k++) {
+        const uint64_t sentMs = heldFrom + (uint64_t)(k - before) * 20;
+        ch.received(packet(k), c.inTheHost ? sentMs : ch.now / 1000, c.inTheHost ? ch.now / 1000 - sentMs : 0);
+        ch.media.network(0, 1, packet(k), ch.now);
+    }
+    const uint64_t resumedMs = ch.now / 1000;
+    for (int k = before + held; k < before + held + after; k++)
+        ch.send(packet(k), 20);
+    ch.step(200);
+
+    // Each marker's delay: its first loud sample's place in the earpiece
+    // less its timestamp, in samples.
+    const std::vector<int16_t> heard = ch.earpiece();
+    std::vector<long> delay;
+    for (size_t i = 0; i < heard.size(); i++)
+        if (std::abs(heard[i]) > 12000) {
+            delay.push_back((long)i - (long)(delay.size() * kEvery * kPacket));
+            i += kEvery * kPacket / 2;
+        }
+    ASSERT_EQ(delay.size(), (size_t)(before + held + after + kEvery - 1) / kEvery) << "markers heard";
+    const long was = delay[before / kEvery - 1];
+    // From 2 s after the stream resumed on.
+    const size_t settled = (size_t)(before + held + 100) / kEvery + 1;
+    for (size_t m = settled; m < delay.size(); m++)
+        EXPECT_LE(std::abs(delay[m] - was), 40 * 8) << "marker " << m << ": delay " << delay[m] * 1000 / 8000
+                                                     << " ms, before " << was * 1000 / 8000 << " ms\n"
+                                                     << ch.log();
+    const std::string log = ch.log();
+    const std::string key = "the playout runs ";
+    const size_t at = log.find(key);
+    ASSERT_NE(at, std::string::npos) << log;
+    const long behind = atol(log.c_str() + at + key.size());
+    EXPECT_GE(behind + 20, (long)c.heldMs) << log;
+    EXPECT_LE(behind, (long)c.heldMs + 20) << log;
+    unsigned workedOff = 0, inMs = 0;
+    const size_t caught = log.find("the playout caught up: ");
+    ASSERT_NE(caught, std::string::npos) << log;
+    ASSERT_EQ(sscanf(log.c_str() + caught, "the playout caught up: %u ms worked off in %u ms", &workedOff, &inMs), 2);
+    EXPECT_GE((long)workedOff, behind) << log;
+    EXPECT_LE(inMs, 2000u) << log;
+    EXPECT_EQ(ch.media.channel(0).playout.cut / 8, workedOff);
+    if (c.level > 0) {
+        // From 100 ms after the stream resumed: every frame holds the tone.
+        const size_t from = heard.size() - (size_t)(ch.now / 1000 - resumedMs - 100) * 8;
+        for (size_t f = from; f + kFrame <= heard.size() - 200 * 8; f += kFrame) {
+            int loudest = 0;
+            for (int i = 0; i < kFrame; i++)
+                loudest = std::max(loudest, std::abs((int)heard[f + i]));
+            ASSERT_GT(loudest, (int)c.level / 2) << "a quiet frame " << (heard.size() - f) / 8 << " ms before the end";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dsp, PlayoutCatchUp,
+                         ::testing::Values(CatchUpCase{ "LateBurstInSilence", 200, false, 0 },
+                                           CatchUpCase{ "LateBurstInATone", 200, false, 4000 },
+                                           CatchUpCase{ "StallInSilence", 150, true, 0 },
+                                           CatchUpCase{ "StallInATone", 150, true, 4000 }),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // Voice not heard in a stream is logged with its true cause: a far end
 // that sent nothing for a while (its numbers go on: a hold) is no loss;
 // packets numbered but never come are lost on the way; packets sent on
@@ -363,7 +458,11 @@ TEST(Playout, TheChannelPlaysAStreamWholeFromItsFirstPacket)
 // DSP's tick came late, or the board's loop did not run), on the way when
 // the kernel received them late. Without the kernel's times no place is
 // named.
-enum class Gap { Held, Lost, HeldInTheHost, HeldOnTheWay, LateTick, BoardHeld, NoKernelTimes };
+// Packets the daemon's sender check dropped (the far end sending from a
+// port the call did not take) are the phone's drop, named with the port;
+// a pause after which the far end's timestamps jumped (stood still, or
+// went back: a hold, a mute) is its pause, not a late arrival.
+enum class Gap { Held, Lost, HeldInTheHost, HeldOnTheWay, LateTick, BoardHeld, NoKernelTimes, Dropped };
 
 struct SilenceCase {
     const char *name;
@@ -371,6 +470,7 @@ struct SilenceCase {
     uint16_t skipSeq;   // numbers the far end used meanwhile, not sent (Held, Lost)
     uint32_t skipMs;    // time that passed for it
     const char *logged, *notLogged;
+    uint32_t tsLagMs = 0;  // how far its timestamps fell behind the time passed (Held)
 };
 
 void PrintTo(const SilenceCase &c, std::ostream *os) { *os << c.name; }
@@ -387,9 +487,16 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
     for (int k = 0; k < 20; k++, seq++, ts += kPacket)
         ch.send(ch.tone(seq, ts), 20);
     if (c.gap == Gap::Held || c.gap == Gap::Lost) {
-        ch.step(c.skipMs);
+        for (uint32_t ms = 0; ms < c.skipMs; ms += 10)
+            ch.step(10);
         seq = (uint16_t)(seq + c.skipSeq);
-        ts += c.skipMs * 8;
+        ts += (c.skipMs - c.tsLagMs) * 8;
+    } else if (c.gap == Gap::Dropped) {
+        // Sent on time from another port: noted, never handed on.
+        for (uint32_t ms = 0; ms < c.skipMs; ms += 20, seq++, ts += kPacket) {
+            ch.received(ch.tone(seq, ts), ch.now / 1000, 0, 40000);
+            ch.step(20);
+        }
     } else {
         // The far end sends on time; its packets come to the DSP together at
         // the end, received by the kernel on time (held in the host) or
@@ -438,7 +545,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    "phone's own" },
                       SilenceCase{ "NoKernelTimes", Gap::NoKernelTimes, 0, 140,
                                    "the rest late (no kernel receive times: where they were held is not known)",
-                                   "stall" }),
+                                   "own stall" },
+                      SilenceCase{ "DroppedByThePhone", Gap::Dropped, 0, 2000,
+                                   "the phone dropped the far end's packets: 100 of them dropped by the daemon's "
+                                   "sender check, from port 40000 (100), not the one the call takes; 0 lost on the way",
+                                   "packets lost on the way" },
+                      SilenceCase{ "HeldTimestampsStill", Gap::Held, 0, 3000,
+                                   "without voice: nothing came from the far end (a hold, or its packets paused): its "
+                                   "timestamps then ran 3000 ms short",
+                                   "not heard", 3000 },
+                      SilenceCase{ "HeldTimestampsBack", Gap::Held, 0, 500,
+                                   "without voice: nothing came from the far end (a hold, or its packets paused): its "
+                                   "timestamps then ran 1500 ms short",
+                                   "not heard", 1500 }),
     [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace

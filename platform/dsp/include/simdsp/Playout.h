@@ -4,6 +4,9 @@
 // after its place was played is dropped. A stream is placed so that its
 // first packet is heard a whole depth after it arrived, on a frame's start:
 // a later packet up to the depth later than the first one's pace is heard.
+// What waits beyond the depth for a while (a late burst, a stall) is worked
+// off: a missing or quiet frame is skipped whole, else one stretch about a
+// frame long is cut every few frames where the voice after it matches it.
 //
 //   simdsp::Playout jb(480, 80);              // depth, frame in samples
 //   jb.put(ssrc, ts, samples, 160, ahead);     // each packet as it arrives
@@ -19,11 +22,15 @@ namespace simdsp {
 class Playout {
 public:
     Playout(int depthSamples, int frameSamples);
+    // Frames over which the least wait is watched.
+    static constexpr uint32_t kWindowFrames = 20;
 
     // ahead: samples from the packet's arrival to the start of the next
     // frame taken (negative when that frame is overdue).
     void put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, int32_t ahead = 0);
-    void take(int16_t *out, size_t n);
+    // overdue: samples after its time the frame is taken (a late tick runs
+    // the frames it missed): the wait watched is less by them.
+    void take(int16_t *out, size_t n, uint32_t overdue = 0);
     void reset();
 
     struct Stats {
@@ -32,6 +39,7 @@ public:
         uint64_t late = 0;       // samples dropped: their place was played
         uint64_t duplicate = 0;  // samples dropped: their place was filled
         uint64_t restarts = 0;   // streams started (first, new source, jump)
+        uint64_t cut = 0;        // samples worked off while behind
     };
     const Stats &stats() const { return stats_; }
     // Samples waiting from the play position on.
@@ -40,6 +48,12 @@ public:
     // waited from the start of the next frame taken.
     const char *restartReason() const { return why_; }
     uint32_t lead() const { return lead_; }
+    // Behind: the least wait over the last window of frames was beyond the
+    // depth; what is still to be worked off, and the excess then found.
+    bool behind() const { return toCut_ > 0; }
+    uint32_t behindBy() const { return behindBy_; }
+    // Samples from the play position to the end of the newest one placed.
+    uint32_t backlog() const { return started_ && (int32_t)(endTs_ - playTs_) > 0 ? endTs_ - playTs_ : 0; }
     // Samples from the play position to a packet's place in the stream
     // playing: below 0 when its place was played already; 0 for another.
     int64_t placeOf(uint32_t ssrc, uint32_t ts) const
@@ -49,6 +63,10 @@ public:
 
 private:
     void restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why);
+    void watchBacklog(size_t n, uint32_t overdue);
+    void workOff();
+    bool present(uint32_t from, uint32_t n) const;
+    void skip(uint32_t n);
 
     int depth_;
     int frame_;
@@ -66,6 +84,11 @@ private:
     Stats stats_;
     const char *why_ = "";
     uint32_t lead_ = 0;
+    uint32_t endTs_ = 0;        // end of the newest sample placed
+    uint32_t low_ = UINT32_MAX; // least backlog in this window
+    uint32_t seen_ = 0;         // samples taken in this window
+    uint32_t toCut_ = 0, behindBy_ = 0;
+    uint32_t sinceCut_ = 0;     // frames since the last voiced cut
 };
 
 }  // namespace simdsp
