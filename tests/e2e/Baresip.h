@@ -132,12 +132,15 @@ public:
         return answer.find("\"ok\":true") != std::string::npos;
     }
     // Its call hung up (ringing out, or talking): hangup, sent again while
-    // baresip does not say it ended a call.
+    // baresip does not say it ended a call. Counted from before the first:
+    // on a busy host the line of one sent before may come late, and a
+    // hangup sent after it is refused (no call left).
     bool hangUp()
     {
+        const size_t ended = Count(out(), "terminate call");
         for (int tries = 0; tries < 5; tries++) {
-            const size_t ended = Count(out(), "terminate call");
-            if (command("hangup") && WaitFor([&] { return Count(out(), "terminate call") > ended; }, 5))
+            command("hangup");
+            if (WaitFor([&] { return Count(out(), "terminate call") > ended; }, 10))
                 return true;
         }
         return false;
