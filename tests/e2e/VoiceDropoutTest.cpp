@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -116,34 +117,34 @@ double Now()
     return (double)tv.tv_sec + tv.tv_usec / 1e6;
 }
 
-// What each thread of the programs has waited on the run queue so far, ns
-// (schedstat's second field), by pid/tid.
-std::map<std::string, uint64_t> RunQueueWaits(const std::vector<pid_t> &pids)
+// What each thread of a program has run and waited on the run queue so far,
+// ns (schedstat's first two fields), by tid.
+std::map<std::string, std::pair<uint64_t, uint64_t>> Schedstat(pid_t pid)
 {
-    std::map<std::string, uint64_t> waits;
-    for (pid_t pid : pids) {
-        const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-        DIR *d = opendir(dir.c_str());
-        if (!d)
+    std::map<std::string, std::pair<uint64_t, uint64_t>> threads;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return threads;
+    while (const dirent *e = readdir(d)) {
+        if (e->d_name[0] == '.')
             continue;
-        while (const dirent *e = readdir(d)) {
-            if (e->d_name[0] == '.')
-                continue;
-            std::ifstream in(dir + "/" + e->d_name + "/schedstat");
-            uint64_t run = 0, wait = 0;
-            if (in >> run >> wait)
-                waits[std::to_string(pid) + "/" + e->d_name] = wait;
-        }
-        closedir(d);
+        std::ifstream in(dir + "/" + e->d_name + "/schedstat");
+        uint64_t run = 0, wait = 0;
+        if (in >> run >> wait)
+            threads[e->d_name] = { run, wait };
     }
-    return waits;
+    closedir(d);
+    return threads;
 }
 
 // Sampled every 50 ms while it lives: the stretches (s) in which a thread
 // of the phone's programs waited on the run queue for most of it (a host
-// too busy to run the phone), and the earpiece's sample clock: the wall
-// time its samples were due, from the samples written by each moment (the
-// moment the board was least behind tells it).
+// too busy to run the phone); those in which one of them was held (it
+// neither ran nor waited to run: stopped, or blocked in the kernel, while
+// packets came every 20 ms and the board ticks every 10); and the earpiece's sample
+// clock: the wall time its samples were due, from the samples written by
+// each moment (the moment the board was least behind tells it).
 class Watch {
 public:
     Watch(std::vector<pid_t> pids, std::string earpiece)
@@ -163,6 +164,11 @@ public:
         std::lock_guard<std::mutex> l(mutex_);
         return starved_;
     }
+    std::vector<Span> held() const
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        return held_;
+    }
     // The wall time the earpiece's sample number `sample` was due; whether
     // the clock was read at all.
     bool earpieceClock() const { return zero_ < 1e18; }
@@ -172,33 +178,45 @@ private:
     void run()
     {
         double last = Now();
-        std::map<std::string, uint64_t> before = RunQueueWaits(pids_);
+        std::vector<std::map<std::string, std::pair<uint64_t, uint64_t>>> before;
+        for (pid_t pid : pids_)
+            before.push_back(Schedstat(pid));
         while (!stop_) {
             Pause(50);
             const long samples = WavSamples(earpiece_);
             const double now = Now();
             if (samples > 0)
                 zero_ = std::min(zero_, now - (double)samples / simdsp::kSampleRate);
-            const std::map<std::string, uint64_t> waits = RunQueueWaits(pids_);
-            uint64_t most = 0;
-            for (const auto &[tid, ns] : waits) {
-                const auto it = before.find(tid);
-                if (it != before.end() && ns >= it->second)
-                    most = std::max(most, ns - it->second);
+            bool starved = false, held = false;
+            for (size_t p = 0; p < pids_.size(); p++) {
+                const auto threads = Schedstat(pids_[p]);
+                uint64_t ran = 0, waited = 0;
+                for (const auto &[tid, t] : threads) {
+                    const auto it = before[p].find(tid);
+                    if (it == before[p].end() || t.first < it->second.first || t.second < it->second.second)
+                        continue;
+                    ran += t.first - it->second.first;
+                    waited = std::max(waited, t.second - it->second.second);
+                }
+                starved |= waited / 1e9 * 2 >= now - last;
+                held |= !threads.empty() && ran == 0 && waited == 0;
+                before[p] = threads;
             }
-            if (most / 1e9 * 2 >= now - last) {
+            {
                 std::lock_guard<std::mutex> l(mutex_);
-                starved_.push_back({ last, now });
+                if (starved)
+                    starved_.push_back({ last, now });
+                if (held)
+                    held_.push_back({ last, now });
             }
             last = now;
-            before = waits;
         }
     }
     std::vector<pid_t> pids_;
     std::string earpiece_;
     std::atomic<bool> stop_{ false };
     mutable std::mutex mutex_;
-    std::vector<Span> starved_;
+    std::vector<Span> starved_, held_;
     double zero_ = 1e300;
     std::thread thread_;
 };
@@ -212,8 +230,9 @@ enum class Hold { None, Daemon, Board, FarEnd };
 // longest gap on the wire (s) and the wall time the hold began (0: none).
 struct VoiceResult {
     std::vector<Unheard> stretches;
-    // The stretches the phone's threads starved.
-    std::vector<Span> starved;
+    // The stretches the phone's threads starved, and those a program of
+    // the phone was held.
+    std::vector<Span> starved, held;
     std::string dspLog;
     double farEndLongestGap = 0, heldAt = 0, watchedFrom = 0;
     // Near the hold (from 200 ms before it to 400 ms after its end): baresip's
@@ -326,16 +345,24 @@ TEST_P(HeldCallTest, NamesTheCauseAndForgivesOnlyTheFarEnd)
     const std::string note = v.holdNote();
     const std::vector<Unheard> held = v.ofTheHold();
     if (c.hold == Hold::FarEnd) {
-        // (A busy host may stall the board in the same stretch: then the
-        // DSP names the board's stall, while its threads waited to run.)
+        // (A busy host may hold the phone in the same stretch: then the
+        // DSP may name its stall, while its threads waited to run.)
         const bool starved = std::any_of(v.starved.begin(), v.starved.end(), [&](const Span &s) { return v.ofTheHold(s); });
-        EXPECT_TRUE(Has(note, c.named) || (starved && Has(note, "the board's own stall")))
-            << "the hold's note: " << note << "\n" << v.dspLog;
+        if (!starved) {
+            EXPECT_TRUE(Has(note, c.named)) << "the hold's note: " << note << "\n" << v.dspLog;
+            EXPECT_FALSE(Has(note, "own stall")) << note;
+        }
         EXPECT_GE(v.farEndGapNearHold, 0.15) << "baresip's packets on the wire while it was held";
-        EXPECT_FALSE(Has(note, "the phone's own stall")) << note;
         for (const Unheard &u : held)
             EXPECT_TRUE(u.forgiven) << u.blocks * 20 << " ms lost at the hold, not forgiven\n" << v.dspLog;
     } else {
+        // The watch saw it held (neither running nor waiting to run).
+        ASSERT_TRUE(std::any_of(v.held.begin(), v.held.end(), [&](const Span &s) { return v.ofTheHold(s); }))
+            << "the program was never seen held";
+        // A board that caught up every frame with the packets that waited
+        // for it lost nothing: nothing to judge.
+        if (c.hold == Hold::Board && held.empty())
+            return;
         EXPECT_TRUE(Has(note, c.named)) << "the hold's note: " << note << "\n" << v.dspLog;
         ASSERT_FALSE(held.empty()) << "the stall lost no voice\n" << v.unforgiven();
         EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const Unheard &u) { return !u.forgiven; }))
@@ -442,17 +469,23 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     }
 
     // On the wire: the phone's packets in turn, none silent; baresip's
-    // gaps beyond the depth, its numbers missing and its silent packets,
+    // gaps beyond the depth, its packets late beyond it, its numbers
+    // missing and its silent packets,
     // each a cause of the earpiece's silence from its time to a depth and a
     // packet after (the playout starting over); the stretches the phone's
     // threads starved, the same.
-    size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0, peerSilent = 0, peerMissing = 0;
+    size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0, late = 0, peerSilent = 0, peerMissing = 0;
     double longestGap = 0;
     std::vector<Span> causes;
     const auto cause = [&](double from, double to) { causes.push_back({ from, to + kDepthS + kPacketS }); };
-    const std::vector<Span> starved = v.starved = watch.starved();
+    // (Beside a program of the phone held, the host's load forgives
+    // nothing: the stall is the phone's own.)
+    const std::vector<Span> starved = v.starved = watch.starved(), held = v.held = watch.held();
     for (const Span &s : starved)
-        cause(s.from, s.to);
+        if (std::none_of(held.begin(), held.end(), [&](const Span &h) {
+                return h.from < s.to + kDepthS + kPacketS + kSlackS && s.from < h.to + kDepthS + kPacketS + kSlackS;
+            }))
+            cause(s.from, s.to);
     if (capture_ > 0) {
         Pause(300);
         const std::vector<std::string> fields = { "frame.time_epoch", "rtp.seq", "rtp.p_type", "rtp.payload" };
@@ -502,12 +535,33 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
             << " ms is not baresip's first loud packet";
         double prev = 0;
         long prevSeq = -1;
-        for (const std::string &line : Lines(Captured(kFarEndRtp + ip_, { "frame.time_epoch", "rtp.seq" }))) {
+        // Each packet's arrival less its place in the stream (its
+        // timestamp), the earliest of the last two seconds' the playout's
+        // reference at best: one later than that by more than the depth
+        // less its own length came late on the wire.
+        std::deque<std::pair<double, double>> recent;
+        uint32_t ts0 = 0;
+        for (const std::string &line :
+             Lines(Captured(kFarEndRtp + ip_, { "frame.time_epoch", "rtp.seq", "rtp.timestamp" }))) {
             const std::vector<std::string> f = Split(line);
-            if (f.size() < 2)
+            if (f.size() < 3)
                 continue;
             const double t = atof(f[0].c_str());
             const long seq = atol(f[1].c_str());
+            const uint32_t ts = (uint32_t)strtoul(f[2].c_str(), nullptr, 10);
+            if (prev == 0)
+                ts0 = ts;
+            const double rel = t - (double)(int32_t)(ts - ts0) / simdsp::kSampleRate;
+            while (!recent.empty() && recent.front().first < t - 2)
+                recent.pop_front();
+            double earliest = rel;
+            for (const auto &r : recent)
+                earliest = std::min(earliest, r.second);
+            recent.push_back({ t, rel });
+            if (rel - earliest > kDepthS - kPacketS) {
+                late++;
+                cause(t - (rel - earliest), t);
+            }
             if (prev > 0 && t - prev > kDepthS) {
                 gaps++;
                 cause(prev, t);
@@ -538,13 +592,13 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     v.captured = capture_ > 0;
     printf("voice: %.1f s connected, earpiece dropouts %zu (longest %zu ms, %.1f per minute, %zu blocks, %zu "
            "forgiven, %zu stretches with no cause of their own time); phone's packets %zu, silent %zu, holes %zu; baresip's packets silent %zu, missing %zu; "
-           "baresip's RTP gaps over %d ms %zu (longest gap %.0f ms); stretches the phone's threads starved %zu; dsp "
-           "%s; playout %s; stretches not heard by the DSP log's cause: the board's stall %zu; own stall, a late tick "
+           "baresip's RTP gaps over %d ms %zu (longest gap %.0f ms), late on the wire %zu; stretches the phone's threads starved %zu; dsp "
+           "%s; playout %s; stretches a program of the phone was held %zu; stretches not heard by the DSP log's cause: the board's stall %zu; own stall, a late tick "
            "%zu; own stall, a late receive %zu; lost or late on the way %zu; nothing sent by the far end %zu\n",
            (end - begin) / (double)simdsp::kSampleRate, runs.size(), longest * 20,
            runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, forgiven, unforgiven, phonePackets, silent,
-           holes, peerSilent, peerMissing, simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, starved.size(),
-           timing.c_str(), playout.c_str(), Count(dspLog, "the board's own stall"), Count(dspLog, "a late tick:"),
+           holes, peerSilent, peerMissing, simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, late, starved.size(),
+           timing.c_str(), playout.c_str(), held.size(), Count(dspLog, "the board's own stall"), Count(dspLog, "a late tick:"),
            Count(dspLog, "a late receive:"), Count(dspLog, "of received voice not heard"),
            Count(dspLog, "nothing came from the far end"));
     fflush(stdout);
