@@ -347,9 +347,12 @@ class Programs:
             shown = os.path.join(self.place.logs, "xvfb.display")
             fd = os.open(shown, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
             try:
-                proc = self.spawn(["Xvfb", ":%d" % n, "-nolisten", "tcp", "-displayfd", str(fd),
-                                   "-screen", "0", "800x480x24"], log=self.log("xvfb"), append=True,
-                                  name="xvfb", pass_fds=[fd], leaves=lambda pid, n=n: x_display_files(n, pid))
+                # Its socket in /tmp alone, none in the abstract namespace
+                # that every program of the network namespace shares.
+                proc = self.spawn(["Xvfb", ":%d" % n, "-nolisten", "tcp", "-nolisten", "local",
+                                   "-displayfd", str(fd), "-screen", "0", "800x480x24"], log=self.log("xvfb"),
+                                  append=True, name="xvfb", pass_fds=[fd],
+                                  leaves=lambda pid, n=n: x_display_files(n, pid))
             finally:
                 os.close(fd)
             # Another X server may take it meanwhile: then the next one.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <glob.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -21,6 +22,19 @@ namespace e2e {
 inline double Seconds(const std::string &wav)
 {
     return atof(peers::RunCapture({ "/usr/bin/soxi", "-D", wav }).c_str());
+}
+
+// Samples a WAV file written as it grows holds, from its header (kept
+// valid after every write, 16-bit mono); -1 when it cannot be read.
+inline long WavSamples(const std::string &path)
+{
+    uint8_t h[44];
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool read = fd >= 0 && pread(fd, h, sizeof h, 0) == (ssize_t)sizeof h && !memcmp(h + 36, "data", 4);
+    if (fd >= 0)
+        close(fd);
+    return read ? (long)((uint32_t)h[40] | (uint32_t)h[41] << 8 | (uint32_t)h[42] << 16 | (uint32_t)h[43] << 24) / 2
+                : -1;
 }
 
 // The strongest frequency of a stretch of a WAV (first channel).
@@ -118,12 +132,15 @@ public:
         return answer.find("\"ok\":true") != std::string::npos;
     }
     // Its call hung up (ringing out, or talking): hangup, sent again while
-    // baresip does not say it ended a call.
+    // baresip does not say it ended a call. Counted from before the first:
+    // on a busy host the line of one sent before may come late, and a
+    // hangup sent after it is refused (no call left).
     bool hangUp()
     {
+        const size_t ended = Count(out(), "terminate call");
         for (int tries = 0; tries < 5; tries++) {
-            const size_t ended = Count(out(), "terminate call");
-            if (command("hangup") && WaitFor([&] { return Count(out(), "terminate call") > ended; }, 5))
+            command("hangup");
+            if (WaitFor([&] { return Count(out(), "terminate call") > ended; }, 10))
                 return true;
         }
         return false;

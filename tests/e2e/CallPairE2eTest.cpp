@@ -22,6 +22,24 @@ using tonetest::BlockDb;
 using tonetest::kBlock;
 using tonetest::kQuietDb;
 
+// Bytes the UDP socket bound to ip:port holds unread, by the kernel's table:
+// a sender that never reads keeps what came to it.
+size_t UdpUnread(const std::string &ip, uint16_t port)
+{
+    char local[32];
+    snprintf(local, sizeof local, "%08X:%04X", (unsigned)inet_addr(ip.c_str()), port);
+    std::ifstream f("/proc/net/udp");
+    std::string line, slot, addr, remote, state, queues;
+    std::getline(f, line);
+    while (std::getline(f, line)) {
+        std::istringstream in(line);
+        in >> slot >> addr >> remote >> state >> queues;
+        if (addr == local && queues.find(':') != std::string::npos)
+            return std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16);
+    }
+    return 0;
+}
+
 class CallPairTest : public PhoneCallTest {
 protected:
     // phonecore's open descriptors.
@@ -152,7 +170,9 @@ TEST_F(CallPairTest, ACallFailingBeforeItsAckClosesItsPair)
 
 // The far end moves by a re-INVITE (another address and port) while its old
 // address keeps sending: from the move on the earpiece holds the new
-// sender's tone at once, and none of the old's.
+// sender's tone at once, and none of the old's. The move is placed in the
+// earpiece by events (the log's lines, the earpiece's samples then), not by
+// a lag allowed for reading it.
 TEST_F(CallPairTest, AReInviteMovesTheFarEndAtOnce)
 {
     constexpr double kOldHz = 1000, kNewHz = 600;
@@ -171,9 +191,23 @@ TEST_F(CallPairTest, AReInviteMovesTheFarEndAtOnce)
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     const double from = Seconds(earpiece);
-    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "SIPLIB_CALLMSG_REINVITE_RECEIVED"); })) << Log() << SippLog();
-    const double moved = Seconds(earpiece);
-    ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > moved + 1.5; }, 20)) << earpiece;
+    // The move between two events, each the earpiece's samples then: the
+    // last look at the log before the re-INVITE reached it (nothing of the
+    // new sender may be heard before), and the first look after the phone
+    // sent to the new far end (its next packet is heard a depth later).
+    long unmoved = WavSamples(earpiece);
+    ASSERT_TRUE(WaitFor([&] {
+        const long now = WavSamples(earpiece);
+        if (Has(Log(), "SIPLIB_CALLMSG_REINVITE_RECEIVED"))
+            return true;
+        unmoved = now;
+        return false;
+    })) << Log() << SippLog();
+    ASSERT_TRUE(WaitFor([&] { return UdpUnread(newIp, newPort) > 0; })) << "the phone sent nothing to the new far end";
+    const long moved = WavSamples(earpiece);
+    ASSERT_GT(unmoved, 0) << earpiece;
+    ASSERT_TRUE(WaitFor([&] { return WavSamples(earpiece) > moved + (long)(1.5 * simdsp::kSampleRate); }, 20))
+        << earpiece;
     EXPECT_EQ(Board("hook down"), "ok");
     EXPECT_TRUE(SippPassed(sipp)) << SippLog();
     before.stop();
@@ -181,29 +215,27 @@ TEST_F(CallPairTest, AReInviteMovesTheFarEndAtOnce)
 
     std::vector<int16_t> all;
     ASSERT_TRUE(simdsp::ReadWav(earpiece, all));
-    const auto blockAt = [](double s) { return (size_t)(s * simdsp::kSampleRate) / kBlock * kBlock; };
+    const auto blockAt = [](long sample) { return (size_t)sample / kBlock * kBlock; };
     const auto holds = [&](size_t b, double hz) {
         return BlockDb(&all[b], kBlock) >= kQuietDb && ToneShareDb(&all[b], kBlock, hz) > -20;
     };
-    // The move is read from the log a moment late: up to kLag.
-    constexpr double kLag = 0.2;
     size_t oldBefore = 0, newBefore = 0;
-    for (size_t b = blockAt(from); b < blockAt(moved - kLag); b += kBlock) {
+    for (size_t b = blockAt((long)(from * simdsp::kSampleRate)); b + kBlock <= (size_t)unmoved; b += kBlock) {
         oldBefore += holds(b, kOldHz);
         newBefore += holds(b, kNewHz);
     }
     EXPECT_GT(oldBefore, 25u) << "the old address heard before the move";
     EXPECT_EQ(newBefore, 0u) << "blocks with the new sender's tone before the move";
-    // From the move: the playout depth and the lag at most before the new
-    // tone, then it is what the earpiece holds and none of the old.
-    const size_t settle = blockAt(moved + simdsp::firmware::kPlayoutDepthMs / 1000.0 + kLag),
-                 end = std::min(all.size(), blockAt(moved + 1.5));
+    // From the move: the new sender's next packet a depth later at most,
+    // then it is what the earpiece holds and none of the old.
+    const size_t settle = blockAt(moved + (long)((simdsp::firmware::kPlayoutDepthMs + 2 * 20) * simdsp::kSampleRate / 1000)),
+                 end = std::min(all.size(), blockAt(moved + (long)(1.5 * simdsp::kSampleRate)));
     ASSERT_LT(settle, end);
-    size_t firstNew = blockAt(moved);
+    size_t firstNew = blockAt(unmoved);
     while (firstNew + kBlock <= end && !holds(firstNew, kNewHz))
         firstNew += kBlock;
-    EXPECT_LE(firstNew, settle) << "the new sender first heard " << (firstNew - blockAt(moved)) * 1000 / simdsp::kSampleRate
-                                << " ms after the move";
+    EXPECT_LE(firstNew, settle) << "the new sender first heard " << ((long)firstNew - moved) * 1000 / simdsp::kSampleRate
+                                << " ms after the phone took it";
     // A busy machine's late packets leave blocks concealed, not the old's.
     size_t blocks = 0, oldAfter = 0, newAfter = 0;
     for (size_t b = settle; b + kBlock <= end; b += kBlock, blocks++) {

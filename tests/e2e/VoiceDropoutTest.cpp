@@ -4,18 +4,22 @@
 // lose no block. The call is whole from its first packet: the DSP hears
 // baresip's first packet first, and the earpiece's first sound is baresip's
 // first loud packet, sample for sample (no ring ahead of it). A block the
-// earpiece lost is forgiven only for a cause outside the phone: baresip's
-// packets late or lost on the wire (the capture in its direction: a gap
-// beyond the playout depth, numbers missing), baresip's own packets
-// holding silence, or a host too busy to run the phone (its threads
-// waiting on the run queue for most of a stretch, from their schedstat).
-// A stall of the phone's own (its daemon or its board held) is never
-// forgiven, and the DSP log names it, as the kernel's receive times say.
+// earpiece lost is forgiven only for a cause outside the phone in its own
+// time: baresip's packets late or lost on the wire (the capture in its
+// direction: a gap beyond the playout depth, numbers missing), baresip's
+// own packets holding silence, or a host too busy to run the phone (its
+// threads waiting on the run queue for most of a stretch, from their
+// schedstat); each stretch not heard is placed in wall time by the
+// earpiece's sample clock and is forgiven only where such causes cover the
+// whole of it. A stall of the phone's own (its daemon or its board held) is
+// never forgiven, and the DSP log names it, as the kernel's receive times
+// say.
 // The call lasts VOICE_CALL_SECONDS (20 s unless the benchmark asks for
 // longer); the figures go to stdout as one "voice:" line.
 #include "Baresip.h"
 #include "PhoneFixture.h"
 #include "RtpStranger.h"
+#include "Stretches.h"
 
 #include "simdsp/Audio.h"
 #include "simdsp/Firmware.h"
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -40,28 +45,34 @@ using tonetest::BlockDb;
 using tonetest::kBlock;
 using tonetest::kQuietDb;
 constexpr double kDepthS = simdsp::firmware::kPlayoutDepthMs / 1000.0;
+// A packet's length, s.
+constexpr double kPacketS = 0.02;
+// How far a stretch's ends may lie from its cause's: a block's length and
+// the earpiece clock's error (a frame, the wait for a sample of it).
+constexpr double kSlackS = 0.06;
 
-// Runs of quiet 20 ms blocks from the call's first loud block on, in
-// blocks. The earpiece is read from before the answer: a sound ahead of
-// the call (the ring's last frame) followed by silence counts as a hole.
-std::vector<size_t> Dropouts(const std::vector<int16_t> &s)
+// Runs of quiet 20 ms blocks from the call's first loud block on: each
+// run's first block and its length, in blocks. The earpiece is read from
+// before the answer: a sound ahead of the call (the ring's last frame)
+// followed by silence counts as a hole.
+std::vector<std::pair<size_t, size_t>> Dropouts(const std::vector<int16_t> &s)
 {
     std::vector<bool> loud;
     for (size_t b = 0; (b + 1) * kBlock <= s.size(); b++)
         loud.push_back(BlockDb(&s[b * kBlock], kBlock) >= kQuietDb);
     const size_t start = (size_t)(std::find(loud.begin(), loud.end(), true) - loud.begin());
-    std::vector<size_t> runs;
+    std::vector<std::pair<size_t, size_t>> runs;
     size_t run = 0;
     for (size_t b = start; b < loud.size(); b++) {
         if (!loud[b]) {
             run++;
         } else if (run) {
-            runs.push_back(run);
+            runs.push_back({ b - run, run });
             run = 0;
         }
     }
     if (run)
-        runs.push_back(run);
+        runs.push_back({ loud.size() - run, run });
     return runs;
 }
 
@@ -106,36 +117,41 @@ double Now()
     return (double)tv.tv_sec + tv.tv_usec / 1e6;
 }
 
-// What each thread of the programs has waited on the run queue so far, ns
-// (schedstat's second field), by pid/tid.
-std::map<std::string, uint64_t> RunQueueWaits(const std::vector<pid_t> &pids)
+// What each thread of a program has run and waited on the run queue so far,
+// ns (schedstat's first two fields), by tid.
+std::map<std::string, std::pair<uint64_t, uint64_t>> Schedstat(pid_t pid)
 {
-    std::map<std::string, uint64_t> waits;
-    for (pid_t pid : pids) {
-        const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-        DIR *d = opendir(dir.c_str());
-        if (!d)
+    std::map<std::string, std::pair<uint64_t, uint64_t>> threads;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return threads;
+    while (const dirent *e = readdir(d)) {
+        if (e->d_name[0] == '.')
             continue;
-        while (const dirent *e = readdir(d)) {
-            if (e->d_name[0] == '.')
-                continue;
-            std::ifstream in(dir + "/" + e->d_name + "/schedstat");
-            uint64_t run = 0, wait = 0;
-            if (in >> run >> wait)
-                waits[std::to_string(pid) + "/" + e->d_name] = wait;
-        }
-        closedir(d);
+        std::ifstream in(dir + "/" + e->d_name + "/schedstat");
+        uint64_t run = 0, wait = 0;
+        if (in >> run >> wait)
+            threads[e->d_name] = { run, wait };
     }
-    return waits;
+    closedir(d);
+    return threads;
 }
 
-// The stretches (s) in which a thread of the phone's programs waited on the
-// run queue for most of it: a host too busy to run the phone, sampled
-// every 100 ms while it lives.
-class Starvation {
+// Sampled every 50 ms while it lives: the stretches (s) in which a thread
+// of the phone's programs waited on the run queue for most of it (a host
+// too busy to run the phone); those in which one of them was held (it
+// neither ran nor waited to run: stopped, or blocked in the kernel, while
+// packets came every 20 ms and the board ticks every 10); and the earpiece's sample
+// clock: the wall time its samples were due, from the samples written by
+// each moment (the moment the board was least behind tells it).
+class Watch {
 public:
-    explicit Starvation(std::vector<pid_t> pids) : pids_(std::move(pids)), thread_([this] { run(); }) {}
-    ~Starvation() { stop(); }
+    Watch(std::vector<pid_t> pids, std::string earpiece)
+        : pids_(std::move(pids)), earpiece_(std::move(earpiece)), thread_([this] { run(); })
+    {
+    }
+    ~Watch() { stop(); }
     void stop()
     {
         stop_ = true;
@@ -143,39 +159,65 @@ public:
             thread_.join();
     }
     // Each stretch's start and end, wall time.
-    std::vector<std::pair<double, double>> starved() const
+    std::vector<Span> starved() const
     {
         std::lock_guard<std::mutex> l(mutex_);
         return starved_;
     }
+    std::vector<Span> held() const
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        return held_;
+    }
+    // The wall time the earpiece's sample number `sample` was due; whether
+    // the clock was read at all.
+    bool earpieceClock() const { return zero_ < 1e18; }
+    double due(size_t sample) const { return zero_ + (double)sample / simdsp::kSampleRate; }
 
 private:
     void run()
     {
         double last = Now();
-        std::map<std::string, uint64_t> before = RunQueueWaits(pids_);
+        std::vector<std::map<std::string, std::pair<uint64_t, uint64_t>>> before;
+        for (pid_t pid : pids_)
+            before.push_back(Schedstat(pid));
         while (!stop_) {
-            Pause(100);
+            Pause(50);
+            const long samples = WavSamples(earpiece_);
             const double now = Now();
-            const std::map<std::string, uint64_t> waits = RunQueueWaits(pids_);
-            uint64_t most = 0;
-            for (const auto &[tid, ns] : waits) {
-                const auto it = before.find(tid);
-                if (it != before.end() && ns >= it->second)
-                    most = std::max(most, ns - it->second);
+            if (samples > 0)
+                zero_ = std::min(zero_, now - (double)samples / simdsp::kSampleRate);
+            bool starved = false, held = false;
+            for (size_t p = 0; p < pids_.size(); p++) {
+                const auto threads = Schedstat(pids_[p]);
+                uint64_t ran = 0, waited = 0;
+                for (const auto &[tid, t] : threads) {
+                    const auto it = before[p].find(tid);
+                    if (it == before[p].end() || t.first < it->second.first || t.second < it->second.second)
+                        continue;
+                    ran += t.first - it->second.first;
+                    waited = std::max(waited, t.second - it->second.second);
+                }
+                starved |= waited / 1e9 * 2 >= now - last;
+                held |= !threads.empty() && ran == 0 && waited == 0;
+                before[p] = threads;
             }
-            if (most / 1e9 * 2 >= now - last) {
+            {
                 std::lock_guard<std::mutex> l(mutex_);
-                starved_.push_back({ last, now });
+                if (starved)
+                    starved_.push_back({ last, now });
+                if (held)
+                    held_.push_back({ last, now });
             }
             last = now;
-            before = waits;
         }
     }
     std::vector<pid_t> pids_;
+    std::string earpiece_;
     std::atomic<bool> stop_{ false };
     mutable std::mutex mutex_;
-    std::vector<std::pair<double, double>> starved_;
+    std::vector<Span> starved_, held_;
+    double zero_ = 1e300;
     std::thread thread_;
 };
 
@@ -183,19 +225,82 @@ private:
 // board (simboard), or the far end (baresip).
 enum class Hold { None, Daemon, Board, FarEnd };
 
-// What a call's earpiece lost and what of it a cause outside the phone
-// forgives, in 20 ms blocks; the DSP log; baresip's longest gap on the wire
-// (s) and the wall time the hold began (0: none).
+// What a call's earpiece did not hear, stretch by stretch, each forgiven or
+// not by a cause outside the phone in its own time; the DSP log; baresip's
+// longest gap on the wire (s) and the wall time the hold began (0: none).
 struct VoiceResult {
-    size_t quiet = 0;
-    double forgiven = 0;
+    std::vector<Unheard> stretches;
+    // The stretches the phone's threads starved, and those a program of
+    // the phone was held.
+    std::vector<Span> starved, held;
     std::string dspLog;
-    double farEndLongestGap = 0, heldAt = 0;
+    double farEndLongestGap = 0, heldAt = 0, watchedFrom = 0;
     // Near the hold (from 200 ms before it to 400 ms after its end): baresip's
-    // longest gap on the wire (s) and the blocks forgiven.
-    double farEndGapNearHold = 0, forgivenNearHold = 0;
+    // longest gap on the wire (s).
+    double farEndGapNearHold = 0;
+    // The DSP log's lines from the hold on.
+    std::vector<std::string> dspSinceHold;
     bool captured = false;
+    // The stretches not forgiven, told one a line.
+    std::string unforgiven() const
+    {
+        std::string told;
+        for (const Unheard &u : stretches)
+            if (!u.forgiven)
+                told += "  " + std::to_string(u.blocks * 20) + " ms, " + std::to_string(u.at.from - watchedFrom) +
+                        " s into the call" + (heldAt > 0 ? " (the hold " + std::to_string(heldAt - watchedFrom) + " s)" : "") +
+                        "\n";
+        return told;
+    }
+    // Whether a stretch is of the hold's time: from its start to its end
+    // and a depth after.
+    bool ofTheHold(const Span &s) const { return s.to > heldAt && s.from < heldAt + 0.2 + kDepthS + kSlackS; }
+    std::vector<Unheard> ofTheHold() const
+    {
+        std::vector<Unheard> of;
+        for (const Unheard &u : stretches)
+            if (ofTheHold(u.at))
+                of.push_back(u);
+        return of;
+    }
+    // The DSP's note of the first stretch without voice that ended after the
+    // hold began: the hold's own.
+    std::string holdNote() const
+    {
+        for (const std::string &line : dspSinceHold)
+            if (Has(line, "without voice") || Has(line, "voice not heard"))
+                return line;
+        return "";
+    }
 };
+
+// The lines of a DSP log ("dsp log": "ok" and its lines, " | " between).
+std::vector<std::string> DspLines(const std::string &log)
+{
+    std::vector<std::string> lines;
+    const std::string body = log.rfind("ok", 0) == 0 ? log.substr(2) : log;
+    for (size_t at = 0; at < body.size();) {
+        size_t end = body.find(" | ", at);
+        if (end == std::string::npos)
+            end = body.size();
+        const size_t from = body[at] == ' ' ? at + 1 : at;
+        if (end > from)
+            lines.push_back(body.substr(from, end - from));
+        at = end + 3;
+    }
+    return lines;
+}
+
+// The lines of a DSP log `after` written since it was `before` (it keeps its
+// last lines only: the longest end of before that starts after).
+std::vector<std::string> DspSince(const std::string &before, const std::string &after)
+{
+    const std::vector<std::string> b = DspLines(before), a = DspLines(after);
+    for (size_t k = std::min(a.size(), b.size()); k > 0; k--)
+        if (std::equal(a.begin(), a.begin() + (long)k, b.end() - (long)k))
+            return std::vector<std::string>(a.begin() + (long)k, a.end());
+    return a;
+}
 
 class VoiceCallTest : public PhoneCallTest {
 protected:
@@ -212,15 +317,16 @@ TEST_F(VoiceCallTest, ToneCallLosesNoBlockEitherWay)
     VoiceResult v;
     ToneCall(v, env && atof(env) > 0 ? atof(env) : 20);
     if (v.captured) {
-        EXPECT_LE((double)v.quiet, v.forgiven) << "blocks of the earpiece lost: " << v.quiet << "\n" << v.dspLog;
+        EXPECT_EQ(v.unforgiven(), "") << "stretches of the earpiece lost with no cause of their own time\n" << v.dspLog;
     }
 }
 
 // A moment's stall: of the far end, forgiven and named on the way (or
 // nothing sent); of the phone's daemon or board, never forgiven and named
-// as the phone's own or the board's. Each is checked against the kernel's
-// times: the capture shows baresip's packets reaching the host on time
-// while the phone was held, and a gap of them while baresip was.
+// as the phone's own or the board's. Each row judges the hold's stretch
+// alone (a busy host may stall the board elsewhere in the call): the
+// kernel's times show a gap of baresip's packets while baresip was held,
+// and none covering the stretch the phone lost while it was.
 struct HoldCase {
     const char *name;
     Hold hold;
@@ -236,24 +342,40 @@ TEST_P(HeldCallTest, NamesTheCauseAndForgivesOnlyTheFarEnd)
     ToneCall(v, 6, nullptr, c.hold);
     if (!v.captured || HasFatalFailure())
         return;  // skipped by ToneCall (no capture here) or failed
-    // baresip held sends on with its timestamps short of the time held: the
-    // far end's pause.
-    EXPECT_TRUE(Has(v.dspLog, c.named) || (c.hold == Hold::FarEnd && Has(v.dspLog, "nothing came from the far end")))
-        << v.dspLog;
+    const std::string note = v.holdNote();
+    const std::vector<Unheard> held = v.ofTheHold();
     if (c.hold == Hold::FarEnd) {
+        // (A busy host may hold the phone in the same stretch: then the
+        // DSP may name its stall, while its threads waited to run.)
+        const bool starved = std::any_of(v.starved.begin(), v.starved.end(), [&](const Span &s) { return v.ofTheHold(s); });
+        if (!starved) {
+            // baresip held sends on with its timestamps short of the time
+            // held: the far end's pause.
+            EXPECT_TRUE(Has(note, c.named) || Has(note, "nothing came from the far end"))
+                << "the hold's note: " << note << "\n" << v.dspLog;
+            EXPECT_FALSE(Has(note, "own stall")) << note;
+        }
         EXPECT_GE(v.farEndGapNearHold, 0.15) << "baresip's packets on the wire while it was held";
-        EXPECT_FALSE(Has(v.dspLog, "own stall")) << v.dspLog;
-        EXPECT_LE((double)v.quiet, v.forgiven) << "blocks of the earpiece lost: " << v.quiet << "\n" << v.dspLog;
+        for (const Unheard &u : held)
+            EXPECT_TRUE(u.forgiven) << u.blocks * 20 << " ms lost at the hold, not forgiven\n" << v.dspLog;
     } else {
-        EXPECT_LE(v.farEndGapNearHold, kDepthS) << "baresip's packets on the wire while the phone was held";
-        EXPECT_GT(v.quiet, 0u) << "the stall lost no voice";
-        EXPECT_EQ(v.forgivenNearHold, 0) << "a stall of the phone's own forgiven\n" << v.dspLog;
+        // The watch saw it held (neither running nor waiting to run).
+        ASSERT_TRUE(std::any_of(v.held.begin(), v.held.end(), [&](const Span &s) { return v.ofTheHold(s); }))
+            << "the program was never seen held";
+        // A board that caught up every frame with the packets that waited
+        // for it lost nothing: nothing to judge.
+        if (c.hold == Hold::Board && held.empty())
+            return;
+        EXPECT_TRUE(Has(note, c.named)) << "the hold's note: " << note << "\n" << v.dspLog;
+        ASSERT_FALSE(held.empty()) << "the stall lost no voice\n" << v.unforgiven();
+        EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const Unheard &u) { return !u.forgiven; }))
+            << "a stall of the phone's own forgiven\n" << v.dspLog;
         // The wait the DSP log names: the packets held in the host while the
         // daemon or the board did not run.
         const std::string key = c.hold == Hold::Daemon ? "waited up to " : "simboard did not run for ";
-        const size_t at = v.dspLog.find(key);
-        ASSERT_NE(at, std::string::npos) << v.dspLog;
-        EXPECT_GE(atol(v.dspLog.c_str() + at + key.size()), 150) << v.dspLog;
+        const size_t at = note.find(key);
+        ASSERT_NE(at, std::string::npos) << note;
+        EXPECT_GE(atol(note.c_str() + at + key.size()), 150) << note;
     }
 }
 
@@ -274,7 +396,7 @@ TEST_P(StrangerCallTest, IsNeverHeard)
     VoiceResult v;
     ToneCall(v, 8, GetParam());
     if (v.captured) {
-        EXPECT_LE((double)v.quiet, v.forgiven) << "blocks of the earpiece lost: " << v.quiet << "\n" << v.dspLog;
+        EXPECT_EQ(v.unforgiven(), "") << "stretches of the earpiece lost with no cause of their own time\n" << v.dspLog;
     }
 }
 
@@ -303,11 +425,14 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     ASSERT_TRUE(WaitFor([&] { return Has(startLog = Board("dsp log"), "starts the stream"); })) << startLog;
     const size_t at = startLog.find("RTP packet ");
     const long heardFirst = at == std::string::npos ? -1 : atol(startLog.c_str() + at + 11);
-    Starvation starvation({ phonecore_, board_.pid() });
+    v.watchedFrom = Now();
+    Watch watch({ phonecore_, board_.pid() }, earpiece);
+    std::string beforeHold;
     if (hold != Hold::None) {
         const pid_t held = hold == Hold::Daemon ? phonecore_ : hold == Hold::Board ? board_.pid() : peer.pid();
         ASSERT_GT(held, 0);
         Pause(2000);
+        beforeHold = Board("dsp log");
         v.heldAt = Now();
         ASSERT_EQ(kill(held, SIGSTOP), 0);
         Pause(200);
@@ -315,7 +440,7 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     }
     ASSERT_TRUE(WaitFor([&] { return Seconds(earpiece) > from + seconds; }, (int)seconds + 30)) << earpiece;
     const double to = Seconds(earpiece);
-    starvation.stop();
+    watch.stop();
     // The figures of the call's own channel, the one playing to the
     // earpiece, while the call still holds.
     std::string playout, told;
@@ -335,27 +460,35 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     ASSERT_TRUE(simdsp::ReadWav(earpiece, all));
     const size_t begin = (size_t)(from * simdsp::kSampleRate), end = std::min(all.size(), (size_t)(to * simdsp::kSampleRate));
     ASSERT_LT(begin, end);
-    const std::vector<size_t> runs = Dropouts(std::vector<int16_t>(all.begin() + (long)begin, all.begin() + (long)end));
+    const std::vector<std::pair<size_t, size_t>> runs =
+        Dropouts(std::vector<int16_t>(all.begin() + (long)begin, all.begin() + (long)end));
+    ASSERT_TRUE(watch.earpieceClock()) << "the earpiece's header was never read: " << earpiece;
     size_t quiet = 0, longest = 0;
-    for (size_t r : runs) {
-        quiet += r;
-        longest = std::max(longest, r);
+    for (const auto &[first, blocks] : runs) {
+        quiet += blocks;
+        longest = std::max(longest, blocks);
+        const size_t at = begin + first * kBlock;
+        v.stretches.push_back({ { watch.due(at), watch.due(at + blocks * kBlock) }, blocks });
     }
 
     // On the wire: the phone's packets in turn, none silent; baresip's
-    // gaps beyond the depth and its numbers missing, each forgiving what it
-    // could cost; the stretches the phone's threads starved, the same.
-    size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0, peerSilent = 0, peerMissing = 0;
-    double longestGap = 0, forgiven = 0;
-    // What is forgiven for a stretch ending at t; near the hold too.
-    auto forgive = [&](double blocks, double t) {
-        forgiven += blocks;
-        if (v.heldAt > 0 && t > v.heldAt - 0.2 && t < v.heldAt + 0.6)
-            v.forgivenNearHold += blocks;
-    };
-    const std::vector<std::pair<double, double>> starved = starvation.starved();
-    for (const auto &[a, b] : starved)
-        forgive(std::ceil((b - a) / 0.02) + kDepthS / 0.02 + 1, b);
+    // gaps beyond the depth, its packets late beyond it, its numbers
+    // missing and its silent packets,
+    // each a cause of the earpiece's silence from its time to a depth and a
+    // packet after (the playout starting over); the stretches the phone's
+    // threads starved, the same.
+    size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0, late = 0, peerSilent = 0, peerMissing = 0;
+    double longestGap = 0;
+    std::vector<Span> causes;
+    const auto cause = [&](double from, double to) { causes.push_back({ from, to + kDepthS + kPacketS }); };
+    // (Beside a program of the phone held, the host's load forgives
+    // nothing: the stall is the phone's own.)
+    const std::vector<Span> starved = v.starved = watch.starved(), held = v.held = watch.held();
+    for (const Span &s : starved)
+        if (std::none_of(held.begin(), held.end(), [&](const Span &h) {
+                return h.from < s.to + kDepthS + kPacketS + kSlackS && s.from < h.to + kDepthS + kPacketS + kSlackS;
+            }))
+            cause(s.from, s.to);
     if (capture_ > 0) {
         Pause(300);
         const std::vector<std::string> fields = { "frame.time_epoch", "rtp.seq", "rtp.p_type", "rtp.payload" };
@@ -378,15 +511,21 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
         // is its first loud packet, sample for sample.
         long sentFirst = -1;
         std::vector<int16_t> firstLoud;
-        for (const std::string &line : Lines(Captured(kFarEndRtp + ip_, { "rtp.seq", "rtp.p_type", "rtp.payload" }))) {
+        for (const std::string &line :
+             Lines(Captured(kFarEndRtp + ip_, { "frame.time_epoch", "rtp.seq", "rtp.p_type", "rtp.payload" }))) {
             std::vector<std::string> f = Split(line);
-            std::vector<int16_t> pcm = f.size() < 3 ? std::vector<int16_t>() : Payload(f[2], atoi(f[1].c_str()));
-            if (!f.empty() && sentFirst < 0)
-                sentFirst = atol(f[0].c_str());
-            if (pcm.empty() || BlockDb(pcm.data(), pcm.size()) < kQuietDb)
+            std::vector<int16_t> pcm = f.size() < 4 ? std::vector<int16_t>() : Payload(f[3], atoi(f[2].c_str()));
+            if (f.size() > 1 && sentFirst < 0)
+                sentFirst = atol(f[1].c_str());
+            if (pcm.empty() || BlockDb(pcm.data(), pcm.size()) < kQuietDb) {
                 peerSilent++;
-            else if (firstLoud.empty())
+                // A slow baresip sends silence where its tone file was not
+                // read in time: the earpiece plays it as it came.
+                if (!f.empty())
+                    cause(atof(f[0].c_str()), atof(f[0].c_str()));
+            } else if (firstLoud.empty()) {
                 firstLoud = pcm;
+            }
         }
         EXPECT_EQ(heardFirst, sentFirst) << "the DSP's first packet is not baresip's first\n" << startLog;
         const size_t ear = FirstSound(all, begin), own = FirstSound(firstLoud);
@@ -397,22 +536,38 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
                   std::vector<int16_t>(firstLoud.begin() + (long)own, firstLoud.end()))
             << "the earpiece's first sound at " << (ear - begin) * 1000 / simdsp::kSampleRate
             << " ms is not baresip's first loud packet";
-        // A slow baresip sends silence where its tone file was not read
-        // in time: the earpiece plays it as it came.
-        forgiven += (double)peerSilent;
         double prev = 0;
         long prevSeq = -1;
-        for (const std::string &line : Lines(Captured(kFarEndRtp + ip_, { "frame.time_epoch", "rtp.seq" }))) {
+        // Each packet's arrival less its place in the stream (its
+        // timestamp), the earliest of the last two seconds' the playout's
+        // reference at best: one later than that by more than the depth
+        // less its own length came late on the wire.
+        std::deque<std::pair<double, double>> recent;
+        uint32_t ts0 = 0;
+        for (const std::string &line :
+             Lines(Captured(kFarEndRtp + ip_, { "frame.time_epoch", "rtp.seq", "rtp.timestamp" }))) {
             const std::vector<std::string> f = Split(line);
-            if (f.size() < 2)
+            if (f.size() < 3)
                 continue;
             const double t = atof(f[0].c_str());
             const long seq = atol(f[1].c_str());
+            const uint32_t ts = (uint32_t)strtoul(f[2].c_str(), nullptr, 10);
+            if (prev == 0)
+                ts0 = ts;
+            const double rel = t - (double)(int32_t)(ts - ts0) / simdsp::kSampleRate;
+            while (!recent.empty() && recent.front().first < t - 2)
+                recent.pop_front();
+            double earliest = rel;
+            for (const auto &r : recent)
+                earliest = std::min(earliest, r.second);
+            recent.push_back({ t, rel });
+            if (rel - earliest > kDepthS - kPacketS) {
+                late++;
+                cause(t - (rel - earliest), t);
+            }
             if (prev > 0 && t - prev > kDepthS) {
                 gaps++;
-                // The gap, and the depth once more while the playout
-                // starts over.
-                forgive(std::ceil((t - prev) / 0.02) + kDepthS / 0.02 + 1, t);
+                cause(prev, t);
             }
             if (prev > 0)
                 longestGap = std::max(longestGap, t - prev);
@@ -421,26 +576,32 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
             const long missing = prevSeq < 0 ? 0 : ((seq - prevSeq - 1) & 0xFFFF);
             if (missing > 0 && missing < 1000) {
                 peerMissing += (size_t)missing;
-                forgive((double)missing + kDepthS / 0.02 + 1, t);
+                cause(prev, t);
             }
             prev = t;
             prevSeq = seq;
         }
     }
-    v.quiet = quiet;
-    v.forgiven = forgiven;
+    Judge(v.stretches, causes, kSlackS);
+    size_t forgiven = 0, unforgiven = 0;
+    for (const Unheard &u : v.stretches) {
+        forgiven += u.forgiven ? u.blocks : 0;
+        unforgiven += !u.forgiven;
+    }
     v.dspLog = dspLog;
+    if (v.heldAt > 0)
+        v.dspSinceHold = DspSince(beforeHold, dspLog);
     v.farEndLongestGap = longestGap;
     v.captured = capture_ > 0;
-    printf("voice: %.1f s connected, earpiece dropouts %zu (longest %zu ms, %.1f per minute, %zu blocks, %.0f "
-           "forgiven); phone's packets %zu, silent %zu, holes %zu; baresip's packets silent %zu, missing %zu; "
-           "baresip's RTP gaps over %d ms %zu (longest gap %.0f ms); stretches the phone's threads starved %zu; dsp "
-           "%s; playout %s; stretches not heard by the DSP log's cause: the board's stall %zu; own stall, a late tick "
+    printf("voice: %.1f s connected, earpiece dropouts %zu (longest %zu ms, %.1f per minute, %zu blocks, %zu "
+           "forgiven, %zu stretches with no cause of their own time); phone's packets %zu, silent %zu, holes %zu; baresip's packets silent %zu, missing %zu; "
+           "baresip's RTP gaps over %d ms %zu (longest gap %.0f ms), late on the wire %zu; stretches the phone's threads starved %zu; dsp "
+           "%s; playout %s; stretches a program of the phone was held %zu; stretches not heard by the DSP log's cause: the board's stall %zu; own stall, a late tick "
            "%zu; own stall, a late receive %zu; lost or late on the way %zu; nothing sent by the far end %zu\n",
            (end - begin) / (double)simdsp::kSampleRate, runs.size(), longest * 20,
-           runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, forgiven, phonePackets, silent,
-           holes, peerSilent, peerMissing, simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, starved.size(),
-           timing.c_str(), playout.c_str(), Count(dspLog, "the board's own stall"), Count(dspLog, "a late tick:"),
+           runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, forgiven, unforgiven, phonePackets, silent,
+           holes, peerSilent, peerMissing, simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, late, starved.size(),
+           timing.c_str(), playout.c_str(), held.size(), Count(dspLog, "the board's own stall"), Count(dspLog, "a late tick:"),
            Count(dspLog, "a late receive:"), Count(dspLog, "of received voice not heard"),
            Count(dspLog, "nothing came from the far end"));
     fflush(stdout);

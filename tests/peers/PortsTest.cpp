@@ -130,7 +130,8 @@ TEST(TestPorts, ARunOfPortsIsFreeAndReservedWhole) {
 
 // A SIP request between a pickable port that tshark gives to another
 // protocol and a plain one, in both directions, reads as SIP with the
-// pickers' decoding options.
+// pickers' decoding options. (The cases in one capture, one frame each, read
+// by one tshark: its start is the slow part on a busy host.)
 struct Claimed {
     const char *transport;  // text2pcap's option: -u or -T
     unsigned port;
@@ -151,19 +152,30 @@ TEST(TestPorts, SipOnAPortTsharkGivesAnotherProtocolReadsAsSip) {
     }
     hex << "\n";
     hex.close();
+    std::vector<std::string> cases;
+    std::string pcaps;
     for (const Claimed &c : claimed) {
         for (const std::string &ends : {std::to_string(c.port) + ",25000", "25000," + std::to_string(c.port)}) {
-            SCOPED_TRACE(std::string(c.transport) + " " + ends);
-            const std::string pcap = root.path("/sip.pcap");
-            ASSERT_EQ(0, system(("text2pcap -q -4 127.0.0.1,127.0.0.1 " + std::string(c.transport) + " " + ends + " " +
+            cases.push_back(std::string(c.transport) + " " + ends);
+            const std::string pcap = root.path("/sip" + std::to_string(cases.size()) + ".pcap");
+            ASSERT_EQ(0, system(("text2pcap -q -4 127.0.0.1,127.0.0.1 " + cases.back() + " " +
                                  root.path("/invite.txt") + " " + pcap + " >/dev/null 2>&1")
-                                    .c_str()));
-            EXPECT_EQ("INVITE|70\n", peers::RunCapture({"/bin/sh", "-c",
-                                                          "/usr/bin/tshark -r " + pcap + peers::TsharkSipPorts() +
-                                                              "-Y sip.Request-Line -T fields -E separator='|' "
-                                                              "-e sip.Method -e sip.Max-Forwards 2>/dev/null"}));
+                                    .c_str()))
+                << cases.back();
+            pcaps += " " + pcap;
         }
     }
+    const std::string all = root.path("/sip.pcap");
+    ASSERT_EQ(0, system(("mergecap -a -w " + all + pcaps + " >/dev/null 2>&1").c_str()));
+    // One line a frame, in the cases' order.
+    std::istringstream read(peers::RunCapture({"/bin/sh", "-c",
+                                               "/usr/bin/tshark -r " + all + peers::TsharkSipPorts() +
+                                                   "-T fields -E separator='|' -e sip.Method "
+                                                   "-e sip.Max-Forwards 2>/dev/null"}));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(read, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ("INVITE|70", lines[i]) << cases[i];
 }
 
 // The wait for a UDP peer reads the kernel's tables and binds nothing: a

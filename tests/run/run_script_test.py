@@ -3169,6 +3169,10 @@ class WholeRun(WholeRunCase):
                 if display is not None:
                     self.assertEqual(shown, display, "the display the stop before used was not free")
                 display = shown
+                # Its X server's socket is in its /tmp alone: none in the
+                # abstract namespace, which other tests' X servers share.
+                with open("/proc/net/unix") as f:
+                    self.assertNotIn("@/tmp/.X11-unix/X%d\n" % display, f.read())
                 if when is None:
                     self.interrupt(run, root)
                     break
