@@ -2753,7 +2753,9 @@ class SweepAsUser(RunCase):
                     self.assertEqual([line for line in out if line in (refusal, self.REFUSED)], [refusal, self.REFUSED],
                                      tools.surveyed)
                 aimed = sweep.targets(calls, False)
-                chosen = [c for c in aimed if c.step == install and c.who not in programs]
+                # (FIRST's calls are aimed at below)
+                chosen = [c for c in aimed if c.step == install and c.who not in programs and
+                          (c.who, c.kind, c.path) not in [f[:3] for f in self.FIRST]]
                 self.assertNotEqual(chosen, [], "no call of the installation's step to aim at")
                 faults = sweep.faults_of(chosen[::max(1, len(chosen) // 8)]) + sweep.faults_of(
                     chosen[1::max(1, len(chosen) // 4)], signals=True)
