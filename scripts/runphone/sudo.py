@@ -4,12 +4,13 @@ there stops ./run with nothing installed); the installation then runs
 apart with sudo -n, in a process group of its own in ./run's session:
 sudo trusts that terminal's session, while no terminal signal or kill of
 ./run's group reaches it."""
+import errno
 import os
 import signal
 import subprocess
 
 from . import procs
-from .errors import Failed
+from .errors import Called, Failed, named, short_of
 from .output import quoted
 
 # What the installation ignores: a closed terminal, and the terminal's
@@ -17,12 +18,24 @@ from .output import quoted
 IGNORED = (signal.SIGHUP, signal.SIGTTOU, signal.SIGTTIN)
 
 
+TERMINAL = "/dev/tty"
+
+
 def has_terminal():
+    """Whether ./run has a terminal to ask on; a terminal it has but cannot
+    open or close raises, naming it."""
     try:
-        os.close(os.open("/dev/tty", os.O_RDWR | os.O_NOCTTY | os.O_CLOEXEC))
-        return True
-    except OSError:
-        return False
+        fd = os.open(TERMINAL, os.O_RDWR | os.O_NOCTTY | os.O_CLOEXEC)
+    except OSError as e:
+        # (no controlling terminal; no such device in this container)
+        if e.errno in (errno.ENXIO, errno.ENOENT):
+            return False
+        raise
+    try:
+        os.close(fd)
+    except OSError as e:
+        raise named(e, TERMINAL) from None
+    return True
 
 
 def by_hand(installer, missing=None):
@@ -71,20 +84,32 @@ def authenticate(wakeup, missing, installer, say):
     """Makes sure sudo -n may run the installation: asks for the password on
     the terminal when sudo needs one, or raises Failed with the command to
     run by hand."""
+    packages = " ".join(missing)
     try:
         if sudo(wakeup, ["-n", "true"], True, say) == 0:
             return
     except OSError as e:
-        raise Failed("run: packages are missing (%s) and this ./run is not root and cannot run sudo (%s): %s" % (
-            " ".join(missing), e.strerror, for_admin(missing)))
-    if not has_terminal():
+        raise Failed("run: packages are missing (%s) and this ./run is not root and cannot run sudo: %s: %s%s" % (
+            packages, what_failed(e), e.strerror, short_of(e) or ": " + for_admin(missing))) from None
+    try:
+        asks = has_terminal()
+    except OSError as e:
+        raise Failed("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask on its"
+                     " terminal: %s: %s%s" % (packages, what_failed(e), e.strerror, short_of(e) or ": " + by_hand(
+                         installer))) from None
+    if not asks:
         raise Failed("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask without a"
-                     " terminal: %s" % (" ".join(missing), by_hand(installer)))
-    say("run: packages are missing (%s); sudo asks for your password to install them" % " ".join(missing))
+                     " terminal: %s" % (packages, by_hand(installer)))
+    say("run: packages are missing (%s); sudo asks for your password to install them" % packages)
     rc = sudo(wakeup, ["-v"], False, say)
     if rc != 0:
         raise Failed("run: sudo did not let this ./run install the missing packages (%s; status %d), nothing was"
-                     " installed: %s" % (" ".join(missing), rc, for_admin(missing)))
+                     " installed: %s" % (packages, rc, for_admin(missing)))
+
+
+def what_failed(error):
+    """The file an error names, else the call it came from (errors.doing)."""
+    return error.filename or (error.told() if isinstance(error, Called) else "the start of sudo")
 
 
 def apart(setup):

@@ -2728,6 +2728,11 @@ class SweepAsUser(RunCase):
     # user install, the run goes the whole way).
     SUDO = [("asked", None), ("refused", "Sorry, user run-test may not run sudo on this host."),
             ("wrong", "sudo: 3 incorrect password attempts")]
+    # Failures at sudo's start (its /dev/null, the rest of its set-up) and
+    # at the terminal's open or close, before sudo tells its verdict: each
+    # told by what failed. (who, kind, path, error)
+    FIRST = [(sweep.CHILDREN, "dup2", "/dev/null", "EMFILE"), (sweep.CHILDREN, "dup2", None, "EMFILE"),
+             ("run", "openat", "/dev/tty", "EACCES"), ("run", "close", "/dev/tty", "EIO")]
     REFUSED = ("run: sudo did not let this ./run install the missing packages (phone-sweep-standin; status 1), nothing"
                " was installed: ask an administrator to install them (apt-get install -y phone-sweep-standin), then"
                " start ./run again")
@@ -2756,11 +2761,14 @@ class SweepAsUser(RunCase):
                     self.assertEqual([line for line in out if line in (refusal, self.REFUSED)], [refusal, self.REFUSED],
                                      tools.surveyed)
                 aimed = sweep.targets(calls, False)
+                # (FIRST's calls are aimed at below)
                 chosen = [c for c in aimed if c.step == install and c.who not in programs and
-                          (c.who, c.kind, c.path) not in [o[:3] for o in self.OPEN]]
+                          (c.who, c.kind, c.path) not in [f[:3] for f in self.FIRST]]
                 self.assertNotEqual(chosen, [], "no call of the installation's step to aim at")
                 faults = sweep.faults_of(chosen[::max(1, len(chosen) // 8)]) + sweep.faults_of(
                     chosen[1::max(1, len(chosen) // 4)], signals=True)
+                faults += [sweep.Fault(next(c for c in calls if c.aimable and c.step == install and (
+                    c.who, c.kind, c.path) == (who, kind, path)), error=error) for who, kind, path, error in self.FIRST]
                 # The installation script's own calls and the build's.
                 for who in programs:
                     theirs = [c for c in aimed if c.who == who]
@@ -2771,34 +2779,6 @@ class SweepAsUser(RunCase):
                 broken = sweep.sweep(faults, tools, 4, report=lambda text: None)
                 broke = ["%s: %s" % (fault, "; ".join(rules)) for fault, rules in broken.values()]
                 self.assertEqual(broke, [], "\n".join(broke))
-
-
-    # Failures at sudo's start and at the terminal's open or close whose
-    # sentence ./run gets wrong: (who, kind, path, error).
-    OPEN = [
-        # "this ./run is not root and cannot run sudo (Too many open
-        # files)": neither the file (/dev/null, its terminal) nor the
-        # advice for a shortage of files.
-        (sweep.CHILDREN, "dup2", "/dev/null", "EMFILE"),
-        (sweep.CHILDREN, "dup2", None, "EMFILE"),
-        # "sudo needs a password that this ./run cannot ask without a
-        # terminal": the terminal is there, what failed at it not named.
-        ("run", "openat", "/dev/tty", "EACCES"),
-        ("run", "close", "/dev/tty", "EIO"),
-    ]
-
-    @unittest.expectedFailure
-    def test_sudos_start_or_its_terminal_failing_is_told_by_what_failed(self):
-        needs_root(self, "each run in a mount and network namespace of its own")
-        needs_another_uid(self, "./run as another uid")
-        with sweep.Tools(TEST_UID, "asked") as tools:
-            calls, _ = sweep.survey(tools)
-            faults = [sweep.Fault(next(c for c in calls if c.aimable and (c.who, c.kind, c.path) == (who, kind, path)
-                                       and c.step == sweep.build.Build.install.__qualname__), error=error)
-                      for who, kind, path, error in self.OPEN]
-            broken = sweep.sweep(faults, tools, 4, report=lambda text: None)
-        broke = ["%s: %s" % (fault, "; ".join(rules)) for fault, rules in broken.values()]
-        self.assertEqual(broke, [], "\n".join(broke))
 
 
 class Output:
