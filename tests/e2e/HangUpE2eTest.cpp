@@ -128,8 +128,9 @@ TEST_F(HangUpTest, FarEndReleasesFirstThenTheNextPressStartsACall)
         // has nothing to play yet).
         const std::string sink = Audio(Sink(row.device));
         const off_t before = Size(sink);
-        if (!ringing)
+        if (!ringing) {
             ASSERT_TRUE(WaitFor([&] { return Size(sink) > before + 8000; }, 10)) << "the call plays on " << sink;
+        }
         EXPECT_TRUE(Has(DspPaths(), std::string("open out ") + PathName(row.device))) << DspPaths();
         if (row.stage == Stage::Held) {
             ASSERT_TRUE(peer.command("hold"));

@@ -80,12 +80,14 @@ TEST_F(PhoneCallTest, BaresipCallsThePhoneHandsetAnswersBothHearEachOtherAndHook
                     kill(pid, SIGCONT);
             }
         } stopped{ capture_ > 0 ? peer.pid() : -1 };
-        if (stopped.pid > 0)
+        if (stopped.pid > 0) {
             ASSERT_EQ(kill(stopped.pid, SIGSTOP), 0);
+        }
         EXPECT_EQ(Board("hook up"), "ok");
-        if (stopped.pid > 0)
+        if (stopped.pid > 0) {
             ASSERT_TRUE(WaitFor([&] { return packets(Captured(answers, { "frame.number" })) >= 3; }))
                 << Captured(answers, { "frame.number" });
+        }
     }
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_TRUE(WaitFor([&] { return Has(peer.out(), "Call established"); })) << peer.out();

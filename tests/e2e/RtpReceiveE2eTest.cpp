@@ -409,15 +409,17 @@ TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
     EXPECT_GT(ToneBlocks(kFarHz, from, moved - kLag), 25u) << "the far end before the move";
     // Until the new port sends (after it a glitch of its tone may read as
     // another's).
-    if (oldSendsOn)
+    if (oldSendsOn) {
         EXPECT_EQ(ToneBlocks(kFarHz, moved + kLag, sends), 0u) << "blocks with the old port's tone after the move";
+    }
     EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks with the stranger's tone";
     const size_t heard = ToneBlocks(kMovedHz, sends + 0.5, sends + 1.5);
     EXPECT_GT(heard * 2, 50u) << heard << " of the 50 blocks from 0.5 s after the new port sends hold it";
     const std::string log = Log();
     EXPECT_EQ(Count(log, "taken from port"), 0u) << log;
-    if (stranger)
+    if (stranger) {
         EXPECT_GT(NotedDropped(strangerPort), 0u) << "the stranger's drops not noted for the DSP";
+    }
     MediaFlagsOff();
 }
 

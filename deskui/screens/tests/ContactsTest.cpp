@@ -163,8 +163,9 @@ TEST_F(ContactsTest, LayoutFollowsTheRowCount)
         open();
         Contacts *w = contacts();
         EXPECT_EQ(w->list()->isVisible(), c.rows > 0) << c.rows;
-        if (c.rows > 0)
+        if (c.rows > 0) {
             EXPECT_EQ(w->list()->geometry(), QRect(0, 46, 480, c.height)) << c.rows;
+        }
         EXPECT_EQ(w->scroller()->scrollLock, c.locked) << c.rows;
         EXPECT_EQ(w->scrollColumn()->isVisible(), c.column) << c.rows;
         EXPECT_EQ(w->columnBar()->isVisible(), c.bar) << c.rows;
@@ -253,8 +254,9 @@ TEST_F(ContactsTest, TapCallsAndDriftOrHoldDoesNot)
         finger->press(rowAt(0, c.moveDy == 26 ? 20 : 0));
         if (c.moveDy != 0)
             finger->move(rowAt(0, c.moveDy == 26 ? 46 : c.moveDy));
-        if (c.hold)
+        if (c.hold) {
             ASSERT_TRUE(FireTimer(contacts(), "pressAndHoldTimer"));
+        }
         finger->release();
         EXPECT_EQ(sent(), c.calls ? Frames{StationCall("Ann", "201")} : Frames{}) << c.what;
         EXPECT_EQ(callScreenInFront(), c.calls) << c.what;

@@ -331,7 +331,7 @@ TEST_F(PickUp, MessageWaitListFollowsTheDaemonsTable)
     const auto stage = [&](int n) {
         std::vector<MessageWaitCnfg_t> table(MESSAGE_WAIT_CNFG_MAX, MessageWaitCnfg_t{});
         for (int i = 0; i < n; ++i)
-            std::snprintf(table[size_t(i)].number, sizeof table[size_t(i)].number, "30%d", i);
+            std::snprintf(table[size_t(i)].number, sizeof table[size_t(i)].number, "30%d", i % 100);
         ASSERT_EQ(ValidateWriteMessageWaitCnfg(table.data(), 1), 1);
         daemon->send(kConfig, IE_CNFG_MESSAGE_WAIT, SUB_IE_CNFG_UPDATE_FILE);
         ASSERT_TRUE(daemon->pollUntil([&] { return screen->list()->model()->rowCount() == n; }));

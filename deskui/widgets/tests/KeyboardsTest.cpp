@@ -409,10 +409,12 @@ TEST_F(KeyboardTest, KeypadEchoHideAndBackspace)
     const auto keys = pad->findChildren<QwertyButton *>();
     for (QwertyButton *k : keys) {
         const QString l = k->label()->getText();
-        if (l == "*" || l == "#" || l == "+")
+        if (l == "*" || l == "#" || l == "+") {
             EXPECT_FLOAT_EQ(k->getOpacity(), 0.15f) << l.toStdString();
-        if (l == ".")
+        }
+        if (l == ".") {
             EXPECT_FLOAT_EQ(k->getOpacity(), 1.0f);
+        }
     }
     tapPad(" ");  // the backspace key's cell
     EXPECT_EQ(pad->getFieldValueText(), "1");

@@ -132,8 +132,9 @@ TEST(NwCnfg, WiFiKeyStoredEncodedInAnOwnerOnlyFile)
         SetText(w.wifiNw.password, key.c_str());
         ASSERT_EQ(WriteWiFiPortCnfgFile(&w), 1);
         const std::string file = root.readFile(kWifiFile);
-        if (!key.empty())
+        if (!key.empty()) {
             EXPECT_EQ(file.find(key.substr(0, 9)), std::string::npos) << file;
+        }
         struct stat st {};
         ASSERT_EQ(stat(root.path(kWifiFile).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);

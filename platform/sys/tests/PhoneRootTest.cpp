@@ -145,8 +145,9 @@ TEST(TempPhoneRoot, ScriptsTakeTheSameKeyLocks)
     umask(umaskWas);
     const key_t held = QueueKey(root);
     for (const auto &entry : fs::directory_iterator(tmp.dir()))
-        if (entry.path().filename().string().rfind("phoneroot.key-", 0) == 0)
+        if (entry.path().filename().string().rfind("phoneroot.key-", 0) == 0) {
             EXPECT_EQ(entry.status().permissions(), fs::perms(0644)) << entry.path();
+        }
     const std::string script = "umask 077; /usr/bin/python3 -S -B '" + std::string(getenv("PHONE_SOURCE_DIR")) +
                                "/scripts/runphone/with_queue_key.py' \"$PHONE_ROOT\" sh -c '[ \"$(stat -c %a "
                                "\"$PHONE_QUEUE_KEY_LOCK\")\" = 644 ] && rm \"$PHONE_QUEUE_KEY_LOCK\"'";
