@@ -223,6 +223,46 @@ def needs_another_uid(case, what):
               " phonetest-isolate (%s)" % (closed, what))
 
 
+# The kernel's answers by which the host refuses a namespace (a sysctl, a
+# limit of namespaces, a security module); any other is the test's own fault.
+REFUSALS = [os.strerror(e) for e in (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS)]
+
+
+def needs_namespaces(case, flags, what):
+    """The command prefix under which the case makes its namespaces (flags:
+    unshare's for them) and does there what it does as root: none for root;
+    for a user, root of a user namespace of its own mapped to the user.
+    Tried first: skips the case where the host refuses that, naming what was
+    refused and the error; any other failure fails it. No flags: the case
+    needs the test itself in mount and IPC namespaces of its own (root's
+    unshare, a user's phonetest-isolate)."""
+    if (flags and os.geteuid() == 0) or (not flags and (
+            in_own_namespace() or os.environ.get("PHONE_TEST_OWN_NAMESPACE") == "1")):
+        return []
+    prefix = ["unshare"] if os.geteuid() == 0 else ["unshare", "--map-root-user"]
+    tried = prefix + (flags or ["--mount", "--ipc"]) + ["true"]
+    done = subprocess.run(tried, capture_output=True, text=True)
+    if done.returncode and any(refusal in done.stderr for refusal in REFUSALS):
+        case.skipTest("the host refuses %s here (%s: %s)" % (what, shlex.join(tried), done.stderr.strip()))
+    if done.returncode:
+        case.fail("%s failed (%s): %s" % (shlex.join(tried), what, done.stderr.strip()))
+    if not flags:
+        case.fail("the test runs in the host's namespaces though the host gives it %s: run it under"
+                  " phonetest-isolate" % what)
+    return prefix
+
+
+def under(prefix, script, folder):
+    """script, run under prefix (a script in folder) where prefix is not empty."""
+    if not prefix:
+        return script
+    path = os.path.join(folder, "under-" + os.path.basename(script))
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\nexec %s %s \"$@\"\n" % (shlex.join(prefix), shlex.quote(script)))
+    os.chmod(path, 0o755)
+    return path
+
+
 def chown_tree(folder, uid):
     os.chown(folder, uid, uid)
     for top, dirs, files in os.walk(folder):
@@ -512,8 +552,8 @@ class RunCase(unittest.TestCase):
         env: variables set for it."""
         if user is not None:
             needs_another_uid(self, "./run as another uid")
-        if own_pids:
-            needs_root(self, "a pid namespace of its own")
+        userns = needs_namespaces(self, ["--pid", "--fork", "--mount-proc"], "a pid namespace of its own") if \
+            own_pids else []
         extra = env or {}
         env = dict(os.environ, RUN_ROOT=typed or root)
         if user is not None:
@@ -545,7 +585,7 @@ class RunCase(unittest.TestCase):
         if own_pids:
             # pid 1 of a pid namespace of its own (its own /proc), where each
             # process it starts takes the next pid.
-            argv = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + argv
+            argv = userns + ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + argv
         if terminal:
             run = self.on_terminal(argv, env, cwd or self.folder(), terminal, user)
         else:
@@ -775,14 +815,15 @@ class Folders(RunCase):
                     self.addCleanup(holder.close)
                 if below.startswith("ro/"):
                     # ro/ read-only for this ./run alone: a mount namespace of its own.
-                    needs_root(self, "a mount namespace of its own")
+                    userns = needs_namespaces(self, ["--mount"], "a mount namespace of its own")
                     os.mkdir(os.path.join(base, "ro"))
                     before = tree(base)
                     script = os.path.join(self.folder(), "run-ro")
                     with open(script, "w") as f:
-                        f.write("#!/bin/sh\nexec unshare -m --propagation private sh -c 'mount -t tmpfs -o ro tmpfs"
-                                " \"$0\" && exec \"$1\"' %s %s\n" % (shlex.quote(os.path.join(base, "ro")),
-                                                                    shlex.quote(RUN)))
+                        f.write("#!/bin/sh\nexec %s unshare -m --propagation private sh -c 'mount -t tmpfs -o ro"
+                                " tmpfs \"$0\" && exec \"$1\"' %s %s\n" % (shlex.join(userns),
+                                                                          shlex.quote(os.path.join(base, "ro")),
+                                                                          shlex.quote(RUN)))
                     os.chmod(script, 0o755)
                     kw = dict(script=script)
                 if no_deps:
@@ -1700,10 +1741,10 @@ class Failures(RunCase):
     def private_tmp(self, root, setup="", size=None, script=RUN, user=None, **kw):
         """./run (script) in a private /tmp: its output (with its status and
         the listings) once it ended."""
-        needs_root(self, "a mount namespace of its own")
+        userns = needs_namespaces(self, ["--mount", "--ipc"], "a mount namespace of its own")
         if user is not None:
             needs_another_uid(self, "./run as another uid")
-        wrapper = PRIVATE_TMP
+        wrapper = under(userns, PRIVATE_TMP, self.folder())
         env = dict(kw.pop("env", {}), SETUP=setup, SIZE=size or "", RUN_SCRIPT=script,
                    RUN_AS="" if user is None else str(user))
         run = self.start(root, script=wrapper, env=env, **kw)
@@ -1998,7 +2039,7 @@ class Failures(RunCase):
         # call failing (strace's fault injection) on its first try, or on
         # each: a retry that holds tells nothing; what stays is named with
         # its cause in the run's sentence, and the rest is ended all the same.
-        needs_root(self, "a message queue of its own")
+        needs_namespaces(self, [], "a message queue of its own")
         # (kind, error, the calls of the clean-up that fail, what stays, the
         # sentence's words)
         cases = [("getdents64", "EIO", "1", None, None),
@@ -2701,8 +2742,10 @@ class Sweep(RunCase):
     KNOWN_KILLED = [("getdents64", False, "EIO"), ("msgctl", False, "EPERM")]
 
     def test_a_failure_or_a_signal_at_calls_of_each_step_keeps_the_rules(self):
-        needs_root(self, "each run in a mount and network namespace of its own")
-        with sweep.Tools() as tools:
+        userns = needs_namespaces(self, ["--mount", "--ipc", "--net"],
+                                  "each run in a mount and network namespace of its own")
+        with mock.patch.object(sweep, "PRIVATE_TMP", under(userns, PRIVATE_TMP, self.folder())), \
+                sweep.Tools() as tools:
             calls, _ = sweep.survey(tools)
             faults = sweep.faults_of(sweep.sample(calls, 24)) + sweep.faults_of(sweep.sample(calls, 12), signals=True)
             for step, kind, last, error in self.KNOWN:
@@ -3125,10 +3168,13 @@ class WholeRun(WholeRunCase):
         with open("/proc/%d/task/%d/children" % (run.pid, run.pid)) as f:
             inside = f.read().split()[0]
 
+        # (a user's: in its user namespace too, where the user's uid is root)
+        enter = ["nsenter", "--target", inside, "--pid"] + (["--user", "--preserve-credentials"] if os.readlink(
+            "/proc/%s/ns/user" % inside) != os.readlink("/proc/self/ns/user") else [])
+
         def next_pid():
             # A shell started there says its own pid.
-            done = subprocess.run(["nsenter", "--target", inside, "--pid", "sh", "-c", "echo $$"],
-                                  capture_output=True, text=True, check=True)
+            done = subprocess.run(enter + ["sh", "-c", "echo $$"], capture_output=True, text=True, check=True)
             return int(done.stdout)
         before = next_pid()
         time.sleep(10)  # idle, as a person leaves it
@@ -3172,11 +3218,11 @@ class WholeRun(WholeRunCase):
         # The loopback device down (a network namespace of its own): the
         # programs start, the phone never reaches its PBX. Its wait on a
         # stepped clock.
-        needs_root(self, "a network namespace of its own")
+        userns = needs_namespaces(self, ["--net"], "a network namespace of its own")
         stepped = standin.write(os.path.join(self.folder(), "run"), SRC, STEPPED_FOLLOW)
         wrapper = os.path.join(self.folder(), "run-lo-down")
         with open(wrapper, "w") as f:
-            f.write("#!/bin/sh\nexec unshare --net %s\n" % shlex.quote(stepped))
+            f.write("#!/bin/sh\nexec %s unshare --net %s\n" % (shlex.join(userns), shlex.quote(stepped)))
         os.chmod(wrapper, 0o755)
         root = os.path.join(self.folder(), "root")
         run = self.start(root, script=wrapper)
@@ -3191,11 +3237,13 @@ class WholeRun(WholeRunCase):
                              port, os.path.join(root, "logs", "phonecore.log"),
                              os.path.join(root, "pbx", "kamailio.log")))
         # Its way out pasted in that network namespace (./run's own) brings lo up.
-        net = "--net=/proc/%d/ns/net" % run.pid
-        done = subprocess.run(["nsenter", net, "bash", "-c", told.group(0).rsplit(": ", 1)[1]], capture_output=True,
-                              text=True, env=dict(os.environ, PATH=USER_PATH))
+        # (a user: root of ./run's user namespace, the user's own uid there)
+        net = ["nsenter", "--net=/proc/%d/ns/net" % run.pid] + (
+            ["--user=/proc/%d/ns/user" % run.pid, "--preserve-credentials"] if userns else [])
+        done = subprocess.run(net + ["bash", "-c", told.group(0).rsplit(": ", 1)[1]], capture_output=True, text=True,
+                              env=dict(os.environ, PATH=USER_PATH))
         self.assertEqual(done.returncode, 0, done.stderr)
-        up = subprocess.run(["nsenter", net, "ip", "-o", "link", "show", "lo"], capture_output=True, text=True)
+        up = subprocess.run(net + ["ip", "-o", "link", "show", "lo"], capture_output=True, text=True)
         self.assertRegex(up.stdout, r"<[^>]*\bUP\b", up.stderr)
         self.assertNotIn("two_calls.sh", run.out.text())
         after = self.interrupt(run, root)
@@ -3501,17 +3549,17 @@ class WaysOut(WholeRunCase):
     def test_a_program_outside_the_default_path_is_told_with_the_path_that_finds_it(self):
         # No PATH, sox only in /usr/local/bin (a mount namespace held by a
         # process of its own, where /usr/bin/sox is no program).
-        needs_root(self, "a mount namespace of its own")
+        userns = needs_namespaces(self, ["--mount"], "a mount namespace of its own")
         sox = shutil.which("sox", path=os.confstr("CS_PATH"))
         copy = os.path.join(self.folder(), "sox")
         shutil.copy(sox, copy)
-        holder = subprocess.Popen(["unshare", "-m", "--propagation", "private", "sh", "-c",
+        holder = subprocess.Popen(userns + ["unshare", "-m", "--propagation", "private", "sh", "-c",
                                    "mount --bind /dev/null %s && mount -t tmpfs tmpfs /usr/local/bin && cp %s"
                                    " /usr/local/bin/sox && exec sleep 600" % (shlex.quote(sox), shlex.quote(copy))])
         self.addCleanup(holder.wait)
         self.addCleanup(holder.kill)
         self.assertTrue(wait_for(lambda: os.path.exists("/proc/%d/root/usr/local/bin/sox" % holder.pid), 30))
-        inside = "nsenter -t %d -m --" % holder.pid
+        inside = "nsenter -t %d %s-m --" % (holder.pid, "-U --preserve-credentials " if userns else "")
         build = self.build_with({"platform/board/simboard": "exit 3\n"})
         root = os.path.join(self.folder(), "root")
         rc, out = self.finish(self.start(root, script=self.env_i(inside), build=build), 60)
