@@ -390,7 +390,7 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
     // The far end paused (a hold, a mute) and its timestamps then jumped:
     // its packets after the pause come on its pace, each as late as the
     // first, none missing; a late burst's last one is on time.
-    const int64_t moved = g.ssrc == r.ssrc ? (int64_t)(int32_t)(g.transitLast - g.transitBefore) : 0;
+    const int64_t moved = g.ssrc == r.ssrc ? (int64_t)(int32_t)((uint32_t)g.transitLast - (uint32_t)g.transitBefore) : 0;
     const bool paused = !lost && !late && g.lateBySamples && moved >= 2 * fw::kFrameSamples &&
                         (uint64_t)moved * 2 >= g.lateBySamples;
     const bool lateSome = (lost || late || g.lateBySamples) && !paused;
