@@ -17,16 +17,7 @@ build=${1:-$src/build}
 runs=${2:-2}
 cmake --build "$build" --target playout_e2e_tests >/dev/null || exit 1
 test=$build/tests/e2e/playout_e2e_tests
-busy=""
-
-stop_busy() {
-    for pid in $busy; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    busy=""
-}
-trap 'stop_busy; exit 130' INT TERM
+. "$src/bench/busy.sh"
 
 measure() {
     echo "== $1"
@@ -46,9 +37,6 @@ measure() {
 }
 
 measure "quiet"
-for i in 1 2 3 4 5 6 7 8; do
-    sh -c 'while :; do :; done' &
-    busy="$busy $!"
-done
+start_busy 8
 measure "beside 8 busy loops"
 stop_busy

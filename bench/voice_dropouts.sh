@@ -15,16 +15,7 @@ build=${1:-$src/build}
 seconds=${2:-60}
 cmake --build "$build" --target voice_dropout_e2e_tests >/dev/null || exit 1
 test=$build/tests/e2e/voice_dropout_e2e_tests
-busy=""
-
-stop_busy() {
-    for pid in $busy; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    busy=""
-}
-trap 'stop_busy; exit 130' INT TERM
+. "$src/bench/busy.sh"
 
 call() {
     echo "== $1 (load $(cut -d' ' -f1-3 /proc/loadavg))"
@@ -40,9 +31,6 @@ call() {
 }
 
 call "quiet"
-for i in 1 2 3 4 5 6 7 8; do
-    sh -c 'while :; do :; done' &
-    busy="$busy $!"
-done
+start_busy 8
 call "beside 8 busy loops"
 stop_busy
