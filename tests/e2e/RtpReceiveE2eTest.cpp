@@ -293,9 +293,15 @@ TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
     const size_t heard = ToneBlocks(kFarHz);
     EXPECT_LE(heard, (played + concealed) / kBlock + 1) << "blocks of the flood heard after the connect; " << playout;
     const std::string log = Log();
-    EXPECT_TRUE(Has(log, "MEDIA_WARN: sessionId[0]- early RTP: " + std::to_string(played / kBlock) + " of the far end " +
-                             farIp + ":" + std::to_string(sdpPort) + " played, "))
-        << log;
+    // The line tells what the daemon handed on; the DSP may have worked
+    // some of that burst off since (its cut), never played more.
+    const std::string early = "MEDIA_WARN: sessionId[0]- early RTP: ";
+    const size_t at = log.find(early);
+    ASSERT_NE(at, std::string::npos) << log;
+    const unsigned handed = (unsigned)strtoul(log.c_str() + at + early.size(), nullptr, 10);
+    EXPECT_TRUE(Has(log.substr(at), " of the far end " + farIp + ":" + std::to_string(sdpPort) + " played, ")) << log;
+    EXPECT_LE(handed, 10u) << log;
+    EXPECT_GE(handed, played / kBlock) << playout << "\n" << log;
     MediaFlagsOff();
 }
 
@@ -381,10 +387,9 @@ TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
     const std::string earpiece = Audio("earpiece.wav");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     const double from = Seconds(earpiece);
-    // The move: the old port's first packet dropped after it, told naming
-    // the new far end.
-    const std::string movedLine = "RTP from " + farIp + ":" + std::to_string(oldPort) + " dropped: the far end is " +
-                                  farIp + ":" + std::to_string(newPort) + " (";
+    // The move: the first packet dropped after it (the old port's or the
+    // stranger's, whichever came first), told naming the new far end.
+    const std::string movedLine = " dropped: the far end is " + farIp + ":" + std::to_string(newPort) + " (";
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), movedLine); })) << Log() << SippLog();
     const double moved = Seconds(earpiece);
     if (!oldSendsOn)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -88,6 +89,9 @@ private:
             if (r >= 0)
                 close(r);
         }
+        // Paced by its clock, as a far end is: a late wake-up sends what is
+        // due at once instead of slowing the stream.
+        auto due = std::chrono::steady_clock::now();
         for (uint32_t seq = 0; !stop_ && (count_ == 0 || seq < count_); seq++) {
             uint8_t p[12 + 160] = { 0x80, 0, (uint8_t)(seq >> 8), (uint8_t)seq };
             const uint32_t ts = seq * 160;
@@ -98,8 +102,10 @@ private:
                 p[12 + i] = simdsp::UlawEncode((int16_t)std::lround(12000 * std::sin(2 * M_PI * hz_ * (ts + i) / 8000.0)));
             if (sendto(fd_, p, sizeof p, 0, reinterpret_cast<const sockaddr *>(&to_), sizeof to_) > 0)
                 sent_++;
-            if ((seq + 1) % burst_ == 0)
-                Pause(20);
+            if ((seq + 1) % burst_ == 0) {
+                due += std::chrono::milliseconds(20);
+                std::this_thread::sleep_until(due);
+            }
         }
         done_ = true;
     }

@@ -206,7 +206,7 @@ class Tools:
         self.progress = set()  # the lines of the runs with no fault (progress_of each)
         self.folder = tempfile.mkdtemp(prefix="run-sweep-")
         os.chmod(self.folder, 0o755)
-        self.checkout = self.make_checkout()
+        self.checkout = self.make_checkout(user)
         env, python = first_line()
         self.standin = standin.write(os.path.join(self.folder, "run-standin"), self.checkout, "\n".join((
             standin.SUPERVISOR, "sys.path.insert(0, %r)" % FILES, "import hook",
@@ -220,10 +220,11 @@ class Tools:
         if user is not None:
             os.chown(self.traces, user, -1)
 
-    def make_checkout(self):
+    def make_checkout(self, user):
         """The source tree as it is, but deps.txt, which names a package no
         source has, and a build folder of the build's files whose
-        build.ninja the sweep's cmake finds up to date."""
+        build.ninja the sweep's cmake finds up to date; for a user, the build
+        folder and its logs are the user's, as in a checkout of one's own."""
         checkout = os.path.join(self.folder, "checkout")
         os.makedirs(os.path.join(checkout, "scripts"))
         for name in os.listdir(SRC):
@@ -236,9 +237,17 @@ class Tools:
         built = os.path.join(checkout, "build")
         os.mkdir(built)
         for name in os.listdir(BUILD):
-            if name != "build.ninja":
+            if name in (".ninja_log", ".ninja_deps"):
+                # The build's own logs, which ./run must be able to write.
+                shutil.copy(os.path.join(BUILD, name), os.path.join(built, name))
+            elif name != "build.ninja":
                 os.symlink(os.path.join(BUILD, name), os.path.join(built, name))
         open(os.path.join(built, "build.ninja"), "w").close()
+        if user is not None:
+            for name in os.listdir(built):
+                if not os.path.islink(os.path.join(built, name)):
+                    os.chown(os.path.join(built, name), user, -1)
+            os.chown(built, user, -1)
         return checkout
 
     def write(self, name, text):
