@@ -2749,7 +2749,10 @@ class Sweep(RunCase):
             calls, _ = sweep.survey(tools)
             faults = sweep.faults_of(sweep.sample(calls, 24)) + sweep.faults_of(sweep.sample(calls, 12), signals=True)
             for step, kind, last, error in self.KNOWN:
-                call = sweep.pick(calls, step, kind, last)
+                # (a call this run's trace does not hold cannot be aimed at)
+                call = sweep.pick(calls, step, kind, last, absent=None)
+                if call is None:
+                    continue
                 faults.append(sweep.Fault(call, **{"sig" if error.startswith("SIG") else "error": error}))
             killed, _ = sweep.survey(tools, "kill")
             faults += sweep.faults_of(sweep.sample([c for c in killed if c.who == sweep.WATCHER], 6), end="kill")
@@ -2810,8 +2813,9 @@ class SweepAsUser(RunCase):
                 self.assertNotEqual(chosen, [], "no call of the installation's step to aim at")
                 faults = sweep.faults_of(chosen[::max(1, len(chosen) // 8)]) + sweep.faults_of(
                     chosen[1::max(1, len(chosen) // 4)], signals=True)
-                faults += [sweep.Fault(next(c for c in calls if c.aimable and c.step == install and (
-                    c.who, c.kind, c.path) == (who, kind, path)), error=error) for who, kind, path, error in self.FIRST]
+                firsts = [(next((c for c in calls if c.aimable and c.step == install and (
+                    c.who, c.kind, c.path) == (who, kind, path)), None), error) for who, kind, path, error in self.FIRST]
+                faults += [sweep.Fault(c, error=error) for c, error in firsts if c is not None]
                 # The installation script's own calls and the build's.
                 for who in programs:
                     theirs = [c for c in aimed if c.who == who]

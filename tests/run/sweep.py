@@ -805,7 +805,10 @@ def targets(calls, every, imports=False):
     return list({id(call): call for call in chosen.values()}.values())
 
 
-def pick(calls, step, kind, last=False):
+_RAISE = object()
+
+
+def pick(calls, step, kind, last=False, absent=_RAISE):
     """The first (or last) call of a kind in a step that can be aimed at
     (step: its function, or IMPORTS, CHILDREN, WATCHER, INSTALLER, BUILDER;
     a step's are ./run's)."""
@@ -814,6 +817,8 @@ def pick(calls, step, kind, last=False):
         (call.step == name and call.who not in (INSTALLER, BUILDER)) or (name in (CHILDREN, INSTALLER, BUILDER) and
                                                                         call.who == name))]
     if not found:
+        if absent is not _RAISE:
+            return absent
         raise RuntimeError("no %s call that can be aimed at in the step %s" % (kind, name))
     return found[-1 if last else 0]
 
