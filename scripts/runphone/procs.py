@@ -51,9 +51,17 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, what=
     first = child_setup(deathsig, mask, cwd)
     with blocked():
         name = "the start of " + (what or os.path.basename(str(argv[0])))
+        # Made apart from its start, so that a child whose start failed
+        # after the fork (a close's error) is known by its pid all the same.
+        proc = subprocess.Popen.__new__(subprocess.Popen)
         try:
-            with errors.doing(name, set_up(kw, cwd)):
-                proc = subprocess.Popen(argv, preexec_fn=setup(first) if setup else first, **kw)
+            try:
+                with errors.doing(name, set_up(kw, cwd)):
+                    proc.__init__(argv, preexec_fn=setup(first) if setup else first, **kw)
+            finally:
+                # (one whose exec failed was reaped by the start: not kept)
+                if record is not None and getattr(proc, "pid", None) is not None and proc.returncode is None:
+                    record(proc)
         except OSError as e:
             if e.errno == errno.EAGAIN:
                 e.advice = process_limit()
@@ -63,8 +71,6 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, what=
             raise errors.Failed("run: %s (%s) failed in the child's set-up before its program ran (its process group"
                                 " and signals): this host refused a step of it (dmesg tells more): please report this"
                                 " line" % (name, set_up(kw, cwd))) from None
-        if record is not None:
-            record(proc)
     return proc
 
 

@@ -58,12 +58,15 @@ def sudo(wakeup, args, quiet, say):
     shown once it ended, none when a stop signal ended it (a Ctrl-C at its
     prompt makes it say a password is required). Ended with ./run's stop,
     within its bounds."""
-    proc = None
+    started = []
     said = []
     try:
-        proc = procs.start(["sudo"] + args, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL if quiet else None,
-                           stderr=subprocess.DEVNULL if quiet else subprocess.PIPE)
+        # (kept as it starts: a stop signal taken as the start returns
+        # still finds it to end)
+        procs.start(["sudo"] + args, started.append, stdin=subprocess.DEVNULL,
+                    stdout=subprocess.DEVNULL if quiet else None,
+                    stderr=subprocess.DEVNULL if quiet else subprocess.PIPE)
+        proc = started[0]
         if not quiet:
             try:
                 wakeup.read_through(proc.stderr.fileno(), said.append)
@@ -71,8 +74,8 @@ def sudo(wakeup, args, quiet, say):
                 proc.stderr.close()
         rc = wakeup.wait_proc(proc)
     except BaseException:
-        if proc is not None:
-            wakeup.end(proc, "sudo", say)
+        if started:
+            wakeup.end(started[0], "sudo", say)
         raise
     lines = b"".join(said).decode(errors="replace").splitlines()
     if lines:

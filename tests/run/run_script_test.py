@@ -2816,6 +2816,10 @@ class SweepAsUser(RunCase):
                 firsts = [(next((c for c in calls if c.aimable and c.step == install and (
                     c.who, c.kind, c.path) == (who, kind, path)), None), error) for who, kind, path, error in self.FIRST]
                 faults += [sweep.Fault(c, error=error) for c, error in firsts if c is not None]
+                # A stop signal as each of sudo's starts makes its pipes: the
+                # sudo it started is ended with ./run, its lines before the stop's.
+                faults += [sweep.Fault(c, sig="SIGINT") for c in calls if c.aimable and c.step == install and
+                           c.who == "run" and c.kind == "pipe2"]
                 # The installation script's own calls and the build's.
                 for who in programs:
                     theirs = [c for c in aimed if c.who == who]
