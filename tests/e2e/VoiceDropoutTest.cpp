@@ -34,6 +34,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -117,11 +118,18 @@ double Now()
     return (double)tv.tv_sec + tv.tv_usec / 1e6;
 }
 
-// What each thread of a program has run and waited on the run queue so far,
-// ns (schedstat's first two fields), by tid.
-std::map<std::string, std::pair<uint64_t, uint64_t>> Schedstat(pid_t pid)
+// What a thread has run and waited on the run queue so far, ns
+// (schedstat's first two fields; a wait is counted once it has run), and
+// whether it is runnable now.
+struct ThreadTimes {
+    uint64_t ran = 0, waited = 0;
+    bool runnable = false;
+};
+
+// Each thread of a program's, by tid.
+std::map<std::string, ThreadTimes> Schedstat(pid_t pid)
 {
-    std::map<std::string, std::pair<uint64_t, uint64_t>> threads;
+    std::map<std::string, ThreadTimes> threads;
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
     DIR *d = opendir(dir.c_str());
     if (!d)
@@ -129,10 +137,15 @@ std::map<std::string, std::pair<uint64_t, uint64_t>> Schedstat(pid_t pid)
     while (const dirent *e = readdir(d)) {
         if (e->d_name[0] == '.')
             continue;
-        std::ifstream in(dir + "/" + e->d_name + "/schedstat");
-        uint64_t run = 0, wait = 0;
-        if (in >> run >> wait)
-            threads[e->d_name] = { run, wait };
+        std::ifstream in(dir + "/" + e->d_name + "/schedstat"), stat(dir + "/" + e->d_name + "/stat");
+        ThreadTimes t;
+        if (!(in >> t.ran >> t.waited))
+            continue;
+        // The state follows the name's closing parenthesis.
+        const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t paren = line.rfind(')');
+        t.runnable = paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'R';
+        threads[e->d_name] = t;
     }
     closedir(d);
     return threads;
@@ -141,10 +154,11 @@ std::map<std::string, std::pair<uint64_t, uint64_t>> Schedstat(pid_t pid)
 // Sampled every 50 ms while it lives: the stretches (s) in which a thread
 // of the phone's programs waited on the run queue for most of it (a host
 // too busy to run the phone); those in which one of them was held (it
-// neither ran nor waited to run: stopped, or blocked in the kernel, while
-// packets came every 20 ms and the board ticks every 10); and the earpiece's sample
-// clock: the wall time its samples were due, from the samples written by
-// each moment (the moment the board was least behind tells it).
+// neither ran nor waited to run, nor was runnable: stopped, or blocked in
+// the kernel, while packets came every 20 ms and the board ticks every
+// 10); and the earpiece's sample clock: the wall time its samples were
+// due, from the samples written by each moment (the moment the board was
+// least behind tells it).
 class Watch {
 public:
     Watch(std::vector<pid_t> pids, std::string earpiece)
@@ -178,34 +192,46 @@ private:
     void run()
     {
         double last = Now();
-        std::vector<std::map<std::string, std::pair<uint64_t, uint64_t>>> before;
+        std::vector<std::map<std::string, ThreadTimes>> before;
         for (pid_t pid : pids_)
             before.push_back(Schedstat(pid));
-        while (!stop_) {
+        // (A sample after the stop too: a thread's wait shows once it has
+        // run, maybe after the call's last stretch.)
+        for (bool stopping = false; !stopping;) {
+            stopping = stop_;
             Pause(50);
             const long samples = WavSamples(earpiece_);
             const double now = Now();
             if (samples > 0)
                 zero_ = std::min(zero_, now - (double)samples / simdsp::kSampleRate);
             bool starved = false, held = false;
+            double longestWait = 0;
             for (size_t p = 0; p < pids_.size(); p++) {
                 const auto threads = Schedstat(pids_[p]);
                 uint64_t ran = 0, waited = 0;
+                bool runnable = false;
                 for (const auto &[tid, t] : threads) {
+                    runnable |= t.runnable;
                     const auto it = before[p].find(tid);
-                    if (it == before[p].end() || t.first < it->second.first || t.second < it->second.second)
+                    if (it == before[p].end() || t.ran < it->second.ran || t.waited < it->second.waited)
                         continue;
-                    ran += t.first - it->second.first;
-                    waited = std::max(waited, t.second - it->second.second);
+                    ran += t.ran - it->second.ran;
+                    waited = std::max(waited, t.waited - it->second.waited);
                 }
-                starved |= waited / 1e9 * 2 >= now - last;
-                held |= !threads.empty() && ran == 0 && waited == 0;
+                // (A wait of a playout's depth starves it whatever the
+                // stretch the watch itself was late to sample.)
+                starved |= waited / 1e9 * 2 >= now - last || waited / 1e9 >= kDepthS;
+                longestWait = std::max(longestWait, waited / 1e9);
+                // (A thread waiting to run all along shows neither yet.)
+                held |= !threads.empty() && ran == 0 && waited == 0 && !runnable;
                 before[p] = threads;
             }
             {
                 std::lock_guard<std::mutex> l(mutex_);
+                // (A wait shows once the thread ran: it may have begun
+                // before the last sample.)
                 if (starved)
-                    starved_.push_back({ last, now });
+                    starved_.push_back({ std::min(last, now - longestWait), now });
                 if (held)
                     held_.push_back({ last, now });
             }
@@ -366,17 +392,16 @@ TEST_P(HeldCallTest, NamesTheCauseAndForgivesOnlyTheFarEnd)
         // for it lost nothing: nothing to judge.
         if (c.hold == Hold::Board && held.empty())
             return;
-        // A board held holds the daemon's hand-on to it too: the DSP may
-        // see the packets wait in the host first; either is the phone's own.
-        const char *daemonNamed = "the phone's own stall, a late receive: the far end's packets waited";
-        const bool asDaemon = c.hold == Hold::Board && !Has(note, c.named) && Has(note, daemonNamed);
-        EXPECT_TRUE(Has(note, c.named) || asDaemon) << "the hold's note: " << note << "\n" << v.dspLog;
+        // (A board held holds the daemon's hand-on to it too: the packets
+        // wait in the host; the board's stall is named first, wherever in
+        // its round it was held.)
+        EXPECT_TRUE(Has(note, c.named)) << "the hold's note: " << note << "\n" << v.dspLog;
         ASSERT_FALSE(held.empty()) << "the stall lost no voice\n" << v.unforgiven();
         EXPECT_TRUE(std::any_of(held.begin(), held.end(), [](const Unheard &u) { return !u.forgiven; }))
             << "a stall of the phone's own forgiven\n" << v.dspLog;
         // The wait the DSP log names: the packets held in the host while the
         // daemon or the board did not run.
-        const std::string key = c.hold == Hold::Daemon || asDaemon ? "waited up to " : "simboard did not run for ";
+        const std::string key = c.hold == Hold::Daemon ? "waited up to " : "simboard did not run for ";
         const size_t at = note.find(key);
         ASSERT_NE(at, std::string::npos) << note;
         EXPECT_GE(atol(note.c_str() + at + key.size()), 150) << note;
@@ -467,12 +492,28 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     const std::vector<std::pair<size_t, size_t>> runs =
         Dropouts(std::vector<int16_t>(all.begin() + (long)begin, all.begin() + (long)end));
     ASSERT_TRUE(watch.earpieceClock()) << "the earpiece's header was never read: " << earpiece;
-    size_t quiet = 0, longest = 0;
+    // The stretches the DSP played no voice of the far end's: concealed (the
+    // earpiece may sound through a short one) or silent, each with its cause
+    // as the DSP names it; a quiet run in one the DSP names the phone's own
+    // is the phone's own.
+    std::vector<Named> named;
+    for (const Named &n : NamedStretches(DspLines(dspLog), "earpiece.wav", simdsp::kSampleRate))
+        if (n.from >= begin && n.from < end)
+            named.push_back(n);
+    size_t quiet = 0, longest = 0, own = 0;
     for (const auto &[first, blocks] : runs) {
         quiet += blocks;
         longest = std::max(longest, blocks);
-        const size_t at = begin + first * kBlock;
-        v.stretches.push_back({ { watch.due(at), watch.due(at + blocks * kBlock) }, blocks });
+        const size_t at = begin + first * kBlock, to = at + blocks * kBlock;
+        const bool ofOwn = std::any_of(named.begin(), named.end(), [&](const Named &n) {
+            return n.own && n.from < to + kBlock && at < n.from + n.samples + kBlock;
+        });
+        v.stretches.push_back({ { watch.due(at), watch.due(to) }, blocks, ofOwn });
+    }
+    for (const Named &n : named) {
+        own += n.own;
+        v.stretches.push_back(
+            { { watch.due(n.from), watch.due(n.from + n.samples) }, (n.samples + kBlock - 1) / kBlock, n.own });
     }
 
     // On the wire: the phone's packets in turn, none silent; baresip's
@@ -483,8 +524,8 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     // threads starved, the same.
     size_t phonePackets = 0, silent = 0, holes = 0, gaps = 0, late = 0, peerSilent = 0, peerMissing = 0;
     double longestGap = 0;
-    std::vector<Span> causes;
-    const auto cause = [&](double from, double to) { causes.push_back({ from, to + kDepthS + kPacketS }); };
+    std::vector<Span> wire, busy;
+    const auto cause = [&](double from, double to) { wire.push_back({ from, to + kDepthS + kPacketS }); };
     // (Beside a program of the phone held, the host's load forgives
     // nothing: the stall is the phone's own.)
     const std::vector<Span> starved = v.starved = watch.starved(), held = v.held = watch.held();
@@ -492,7 +533,7 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
         if (std::none_of(held.begin(), held.end(), [&](const Span &h) {
                 return h.from < s.to + kDepthS + kPacketS + kSlackS && s.from < h.to + kDepthS + kPacketS + kSlackS;
             }))
-            cause(s.from, s.to);
+            busy.push_back({ s.from, s.to + kDepthS + kPacketS });
     if (capture_ > 0) {
         Pause(300);
         const std::vector<std::string> fields = { "frame.time_epoch", "rtp.seq", "rtp.p_type", "rtp.payload" };
@@ -586,7 +627,7 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
             prevSeq = seq;
         }
     }
-    Judge(v.stretches, causes, kSlackS);
+    Judge(v.stretches, wire, busy, kSlackS);
     size_t forgiven = 0, unforgiven = 0;
     for (const Unheard &u : v.stretches) {
         forgiven += u.forgiven ? u.blocks : 0;
@@ -598,12 +639,12 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     v.farEndLongestGap = longestGap;
     v.captured = capture_ > 0;
     printf("voice: %.1f s connected, earpiece dropouts %zu (longest %zu ms, %.1f per minute, %zu blocks, %zu "
-           "forgiven, %zu stretches with no cause of their own time); phone's packets %zu, silent %zu, holes %zu; baresip's packets silent %zu, missing %zu; "
+           "forgiven, %zu stretches with no cause of their own time); stretches the DSP played no voice of the far end's %zu (the phone's own %zu); phone's packets %zu, silent %zu, holes %zu; baresip's packets silent %zu, missing %zu; "
            "baresip's RTP gaps over %d ms %zu (longest gap %.0f ms), late on the wire %zu; stretches the phone's threads starved %zu; dsp "
            "%s; playout %s; stretches a program of the phone was held %zu; stretches not heard by the DSP log's cause: the board's stall %zu; own stall, a late tick "
            "%zu; own stall, a late receive %zu; lost or late on the way %zu; nothing sent by the far end %zu\n",
            (end - begin) / (double)simdsp::kSampleRate, runs.size(), longest * 20,
-           runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, forgiven, unforgiven, phonePackets, silent,
+           runs.size() * 60.0 / ((end - begin) / (double)simdsp::kSampleRate), quiet, forgiven, unforgiven, named.size(), own, phonePackets, silent,
            holes, peerSilent, peerMissing, simdsp::firmware::kPlayoutDepthMs, gaps, longestGap * 1000, late, starved.size(),
            timing.c_str(), playout.c_str(), held.size(), Count(dspLog, "the board's own stall"), Count(dspLog, "a late tick:"),
            Count(dspLog, "a late receive:"), Count(dspLog, "of received voice not heard"),

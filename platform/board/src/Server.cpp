@@ -777,11 +777,14 @@ void Server::run(volatile sig_atomic_t *stopFlag)
         // set, so that a wake-up costs the same however many clients.
         struct timespec wait {};
         struct timespec *timeout = nullptr;
+        // The board's next due event: woken later than it, the board did
+        // not run meanwhile, whether it was held in its wait or before it
+        // (its last round, from the clock it read on waking on).
         uint64_t wakeAt = UINT64_MAX;
         if (!stepped_) {
             uint64_t next = nextWakeUs();
             uint64_t wall = WallUs() - startWallUs_;
-            wakeAt = std::max(next, wall);
+            wakeAt = next;
             if (next != UINT64_MAX) {
                 uint64_t us = next > wall ? next - wall : 0;
                 wait.tv_sec = (time_t)(us / 1000000);
@@ -793,7 +796,6 @@ void Server::run(volatile sig_atomic_t *stopFlag)
         int n = WaitSet(epollFd_, events, 32, timeout);
         if (n < 0 && errno != EINTR)
             break;
-        // Woken after its time: the board itself did not run meanwhile.
         const uint64_t woke = WallUs() - startWallUs_;
         board_.hw().dsp().media().boardStall(wakeAt != UINT64_MAX && woke > wakeAt ? woke - wakeAt : 0);
         advanceRealTime();

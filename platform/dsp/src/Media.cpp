@@ -152,6 +152,9 @@ struct Media::Channel {
         bool heard = false;  // the stream was heard
         uint64_t samples = 0, lateUs = 0, boardStallUs = 0, lateBySamples = 0;
         uint64_t numbered = 0, came = 0, late = 0;
+        // Where it began in the channel's sink (the sample), if it has one.
+        std::string sink;
+        uint64_t sinkAt = 0;
         uint32_t ssrc = 0;
         uint16_t seq = 0;
         int32_t transitBefore = 0, transitLast = 0;
@@ -250,7 +253,7 @@ void Media::emit(const Packet &p) { out_.push_back(p); }
 
 void Media::note(const char *fmt, ...)
 {
-    char line[400];
+    char line[640];
     va_list ap;
     va_start(ap, fmt);
     vsnprintf(line, sizeof line, fmt, ap);
@@ -362,6 +365,12 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
             g.ssrc = r.ssrc;
             g.seq = r.maxSeq;
             g.transitBefore = g.transitLast = r.transit;
+            if (paths_ && c.out != SpeechPath::None) {
+                const WavWriter *w = paths_->out[(int)c.out].get();
+                g.sink = sinkPath(c.out);
+                g.sink = g.sink.substr(g.sink.rfind('/') + 1);
+                g.sinkAt = (w ? w->samples() : 0) + heardNow;
+            }
         }
         g.samples += fw::kFrameSamples - heardNow;
         g.lateUs = std::max(g.lateUs, tickLateUs_);
@@ -394,51 +403,57 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
     const bool paused = !lost && !late && g.lateBySamples && moved >= 2 * fw::kFrameSamples &&
                         (uint64_t)moved * 2 >= g.lateBySamples;
     const bool lateSome = (lost || late || g.lateBySamples) && !paused;
+    // "channel N" and where the stretch lies in what the channel played.
+    char chan[128];
+    if (g.sink.empty())
+        snprintf(chan, sizeof chan, "%d", ch);
+    else
+        snprintf(chan, sizeof chan, "%d (%s from sample %llu)", ch, g.sink.c_str(), (unsigned long long)g.sinkAt);
     if (stall(g.boardStallUs))
-        note("channel %d: %llu ms without voice: the board's own stall: simboard did not run for %llu ms (%llu "
+        note("channel %s: %llu ms without voice: the board's own stall: simboard did not run for %llu ms (%llu "
              "packets came meanwhile, the first %llu ms after its place; %llu lost; restarts %llu)",
-             ch, gapMs, Ms(g.boardStallUs), came, lateBy, (unsigned long long)lost, (unsigned long long)s.restarts);
+             chan, gapMs, Ms(g.boardStallUs), came, lateBy, (unsigned long long)lost, (unsigned long long)s.restarts);
     else if (stall(g.lateUs))
-        note("channel %d: %llu ms without voice: the phone's own stall, a late tick: the DSP's ticks came up to %llu "
+        note("channel %s: %llu ms without voice: the phone's own stall, a late tick: the DSP's ticks came up to %llu "
              "ms late (%llu packets came meanwhile, the first %llu ms after its place; %llu lost; restarts %llu)",
-             ch, gapMs, Ms(g.lateUs), came, lateBy, (unsigned long long)lost, (unsigned long long)s.restarts);
+             chan, gapMs, Ms(g.lateUs), came, lateBy, (unsigned long long)lost, (unsigned long long)s.restarts);
     else if (k.packets && stall(k.waitedUs) && k.waitedUs >= k.lateOnTheWayUs)
-        note("channel %d: %llu ms without voice: the phone's own stall, a late receive: the far end's packets waited "
+        note("channel %s: %llu ms without voice: the phone's own stall, a late receive: the far end's packets waited "
              "up to %llu ms in the host after the kernel received them, and reached it at most %llu ms after their "
              "place (kernel receive times; %llu came at its end, the first %llu ms after its place at the DSP; %llu "
              "lost; ticks up to %llu ms late; restarts %llu)",
-             ch, gapMs, Ms(k.waitedUs), Ms(k.lateOnTheWayUs), came, lateBy, (unsigned long long)lost, Ms(g.lateUs),
+             chan, gapMs, Ms(k.waitedUs), Ms(k.lateOnTheWayUs), came, lateBy, (unsigned long long)lost, Ms(g.lateUs),
              (unsigned long long)s.restarts);
     else if (drops.packets && drops.packets * 2 >= lost)
-        note("channel %d: %llu ms without voice: the phone dropped the far end's packets: %llu of them dropped by the "
+        note("channel %s: %llu ms without voice: the phone dropped the far end's packets: %llu of them dropped by the "
              "daemon's sender check, from port %s, not the one the call takes; %llu lost on the way (kernel receive "
              "times; restarts %llu; ticks up to %llu ms late)",
-             ch, gapMs, (unsigned long long)drops.packets, drops.portList().c_str(),
+             chan, gapMs, (unsigned long long)drops.packets, drops.portList().c_str(),
              (unsigned long long)(lost - std::min<uint64_t>(lost, drops.packets)), (unsigned long long)s.restarts,
              Ms(g.lateUs));
     else if (!lateSome)
-        note("channel %d: %llu ms without voice: nothing came from the far end (a hold, or its packets paused)%s, "
+        note("channel %s: %llu ms without voice: nothing came from the far end (a hold, or its packets paused)%s, "
              "none lost, none late (restarts %llu; ticks up to %llu ms late)",
-             ch, gapMs,
+             chan, gapMs,
              paused ? (": its timestamps then ran " + std::to_string(SampleMs((uint64_t)moved)) +
                        " ms short of the time it paused")
                           .c_str()
                     : "",
              (unsigned long long)s.restarts, Ms(g.lateUs));
     else if (k.packets)
-        note("channel %d: %llu ms of received voice not heard: %llu packets lost on the way, %s: they reached the "
+        note("channel %s: %llu ms of received voice not heard: %llu packets lost on the way, %s: they reached the "
              "host up to %llu ms after their place and waited in it at most %llu ms (kernel receive times); %llu came "
              "meanwhile, the first %llu ms after its place at the DSP, %llu ms of voice dropped late (so far samples "
              "played %llu, concealed %llu, late %llu; restarts %llu; ticks up to %llu ms late)",
-             ch, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late on the way" : "none late",
+             chan, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late on the way" : "none late",
              Ms(k.lateOnTheWayUs), Ms(k.waitedUs), came, lateBy, SampleMs(late), (unsigned long long)s.played,
              (unsigned long long)s.concealed, (unsigned long long)s.late, (unsigned long long)s.restarts,
              Ms(g.lateUs));
     else
-        note("channel %d: %llu ms of received voice not heard: %llu packets lost, %s (no kernel receive times: "
+        note("channel %s: %llu ms of received voice not heard: %llu packets lost, %s (no kernel receive times: "
              "where they were held is not known): %llu came meanwhile, the first %llu ms after its place, %llu ms of "
              "voice dropped late (restarts %llu; ticks up to %llu ms late)",
-             ch, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late" : "none late", came, lateBy,
+             chan, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late" : "none late", came, lateBy,
              SampleMs(late), (unsigned long long)s.restarts, Ms(g.lateUs));
     g = Channel::Gap();
     g.heard = true;

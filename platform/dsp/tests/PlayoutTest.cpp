@@ -519,8 +519,24 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
     }
     for (int k = 0; k < 20; k++, seq++, ts += kPacket)
         ch.send(ch.tone(seq, ts), 20);
-    EXPECT_NE(ch.log().find(c.logged), std::string::npos) << ch.log();
-    EXPECT_EQ(ch.log().find(c.notLogged), std::string::npos) << ch.log();
+    const std::string log = ch.log();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(log.find(c.notLogged), std::string::npos) << log;
+    // The line places the stretch in the earpiece: the frame before it
+    // holds the tone (A-law never decodes to 0); past the concealment's
+    // fade the earpiece is silent to its end.
+    const std::string key = "channel 0 (earpiece.wav from sample ";
+    const size_t at = log.find(key);
+    ASSERT_NE(at, std::string::npos) << log;
+    size_t from = 0, ms = 0;
+    ASSERT_EQ(sscanf(log.c_str() + at + key.size(), "%zu): %zu ms", &from, &ms), 2) << log;
+    const std::vector<int16_t> ear = ch.earpiece();
+    ASSERT_GE(from, (size_t)kFrame);
+    ASSERT_LE(from + ms * 8, ear.size()) << log;
+    for (size_t i = from - kFrame; i < from; i++)
+        ASSERT_NE(ear[i], 0) << "sample " << i << " before the stretch at " << from;
+    for (size_t i = from + 400; i < from + ms * 8; i++)
+        ASSERT_EQ(ear[i], 0) << "sample " << i << " of the stretch at " << from << ", " << ms << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(
