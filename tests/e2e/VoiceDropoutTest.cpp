@@ -27,6 +27,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 
 #include <algorithm>
@@ -247,6 +248,50 @@ private:
     std::thread thread_;
 };
 
+// A program's state letter (/proc/PID/stat: R, S, T...).
+char StateOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
+}
+
+// Whether a stopped program was stopped in its wait for events (epoll), by
+// the system call it is in (/proc/PID/syscall: its number, or -1 out of
+// one).
+bool StoppedInItsWait(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long nr = -1;
+    if (!(in >> nr))
+        return false;
+#ifdef SYS_epoll_wait
+    if (nr == SYS_epoll_wait)
+        return true;
+#endif
+    return nr == SYS_epoll_pwait || nr == SYS_epoll_pwait2;
+}
+
+// Stops a program in its round, out of its wait for events, where a stall
+// is the hardest to see (stopped in its wait, it only wakes late): stopped
+// in its wait, it goes on and is stopped again a moment later; after a
+// second of tries it stays stopped wherever it is.
+void StopInItsRound(pid_t pid)
+{
+    unsigned seed = (unsigned)pid;
+    for (const double until = Now() + 1;;) {
+        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        for (const double by = Now() + 1; StateOf(pid) != 'T' && Now() < by;)
+            ;
+        if (!StoppedInItsWait(pid) || Now() >= until)
+            return;
+        ASSERT_EQ(kill(pid, SIGCONT), 0);
+        // (Into its round: its waits last up to a 10 ms jiffy.)
+        std::this_thread::sleep_for(std::chrono::microseconds(rand_r(&seed) % 10000));
+    }
+}
+
 // Who is held for a moment in the call: nobody, the phone's daemon, its
 // board (simboard), or the far end (baresip).
 enum class Hold { None, Daemon, Board, FarEnd };
@@ -462,8 +507,11 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
         ASSERT_GT(held, 0);
         Pause(2000);
         beforeHold = Board("dsp log");
+        if (hold == Hold::Board)
+            StopInItsRound(held);
+        else
+            ASSERT_EQ(kill(held, SIGSTOP), 0);
         v.heldAt = Now();
-        ASSERT_EQ(kill(held, SIGSTOP), 0);
         Pause(200);
         ASSERT_EQ(kill(held, SIGCONT), 0);
     }
