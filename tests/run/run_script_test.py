@@ -3625,13 +3625,20 @@ class WaysOut(WholeRunCase):
         cases = [("the user's own", TEST_UID, TEST_UID, True),
                  ("root's, to a user", 0, TEST_UID, False),
                  ("a user's, to root", TEST_UID, None, True)]
+        me = os.geteuid()
         for what, owner, user, named in cases:
             with self.subTest(what):
+                if me:
+                    # A user is the user of the first row; the rows of
+                    # root or another uid need root's rights.
+                    if owner == 0 or user is None:
+                        needs_root(self, "a SIP port held by root or another uid")
+                    owner, user = me, None
                 address = own_loopback_address(1)
                 holder = subprocess.Popen(["/usr/bin/python3", "-c", "import socket, sys; s = socket.socket(socket.AF_INET,"
                                            " socket.SOCK_DGRAM); s.bind((sys.argv[1], 5060)); print(flush=True);"
                                            " sys.stdin.read()", address], stdin=subprocess.PIPE,
-                                          stdout=subprocess.PIPE, preexec_fn=as_user(owner) if owner else None)
+                                          stdout=subprocess.PIPE, preexec_fn=as_user(owner) if owner != me else None)
                 self.addCleanup(holder.communicate)
                 self.addCleanup(holder.kill)
                 holder.stdout.readline()
@@ -3640,7 +3647,7 @@ class WaysOut(WholeRunCase):
                 self.assertEqual(rc, 1, out)
                 self.assertNotIn("run: stopp", out)
                 if named:
-                    whose = "this user" if owner == (user or 0) else "uid %d" % owner
+                    whose = "this user" if owner == (me if user is None else user) else "uid %d" % owner
                     self.assertIn("its SIP port 5060 (UDP) is in use by python3 (pid %d), a program of %s;" % (
                         holder.pid, whose), out)
                     done = subprocess.run(["bash", "-c", self.last_command(out)], capture_output=True, text=True,
