@@ -2789,7 +2789,8 @@ class SweepAsUser(RunCase):
         # it; or sudo refuses the user; or a wrong password is typed at each
         # of its tries. Then calls of the installation's step fail, or meet
         # a stop signal, and a sample of the rest fail.
-        needs_root(self, "each run in a mount and network namespace of its own")
+        # (root's rights for the other uid; root makes each run's mount
+        # and network namespace as it is)
         needs_another_uid(self, "./run as another uid")
         install = sweep.build.Build.install.__qualname__
         programs = (sweep.INSTALLER, sweep.BUILDER)
