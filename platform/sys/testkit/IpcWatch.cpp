@@ -180,6 +180,24 @@ void Serve(int listener)
     close(listener);
 }
 
+// One byte and room for a descriptor: how the listener passes over the
+// channel from the test to the wrapper.
+struct FdMessage {
+    char byte = 0;
+    iovec part { &byte, 1 };
+    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] {};
+    msghdr message {};
+    FdMessage()
+    {
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = space;
+        message.msg_controllen = sizeof space;
+    }
+    FdMessage(const FdMessage &) = delete;
+    FdMessage &operator=(const FdMessage &) = delete;
+};
+
 }  // namespace
 
 bool Prepare()
@@ -210,20 +228,13 @@ void InChild()
         close(channel[1]);
         return;
     }
-    char byte = 0;
-    iovec part { &byte, 1 };
-    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] {};
-    msghdr message {};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = space;
-    message.msg_controllen = sizeof space;
-    cmsghdr *rights = CMSG_FIRSTHDR(&message);
+    FdMessage m;
+    cmsghdr *rights = CMSG_FIRSTHDR(&m.message);
     rights->cmsg_level = SOL_SOCKET;
     rights->cmsg_type = SCM_RIGHTS;
     rights->cmsg_len = CMSG_LEN(sizeof(int));
     memcpy(CMSG_DATA(rights), &listener, sizeof listener);
-    sendmsg(channel[1], &message, 0);
+    sendmsg(channel[1], &m.message, 0);
     close(listener);
     close(channel[1]);
 }
@@ -231,19 +242,12 @@ void InChild()
 void Start()
 {
     close(channel[1]);
-    char byte;
-    iovec part { &byte, 1 };
-    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] {};
-    msghdr message {};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = space;
-    message.msg_controllen = sizeof space;
+    FdMessage m;
     ssize_t n;
-    while ((n = recvmsg(channel[0], &message, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+    while ((n = recvmsg(channel[0], &m.message, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
     }
     close(channel[0]);
-    const cmsghdr *rights = n > 0 ? CMSG_FIRSTHDR(&message) : nullptr;
+    const cmsghdr *rights = n > 0 ? CMSG_FIRSTHDR(&m.message) : nullptr;
     if (!rights || rights->cmsg_type != SCM_RIGHTS)
         return;
     int listener;
