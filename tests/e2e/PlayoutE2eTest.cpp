@@ -365,8 +365,8 @@ TEST_F(PlayoutE2eTest, ALateBurstAndAStallLeaveNoLastingDelay)
 
 // The far end sends from another port of its address for 2 s, its numbers
 // going on: the stretch not heard is the phone's own drop (its sender
-// check, the port named), not packets lost on the way. Skipped while the
-// daemon notes no drop of its sender check beside the receive times.
+// check, the port named), not packets lost on the way; the daemon notes
+// each drop beside the receive times.
 TEST_F(PlayoutE2eTest, TheFarEndOnAnotherPortIsThePhonesDrop)
 {
     ASSERT_NO_FATAL_FAILURE(Answered("127.0.0.27"));
@@ -376,8 +376,7 @@ TEST_F(PlayoutE2eTest, TheFarEndOnAnotherPortIsThePhonesDrop)
     far_->otherPort(false);
     For(2000);
     const std::string dspLog = HungUp();
-    if (!DropsNoted())
-        GTEST_SKIP() << "the daemon notes no drop of its sender check beside the receive times\n" << dspLog;
+    ASSERT_TRUE(DropsNoted()) << "the daemon noted no drop of its sender check beside the receive times\n" << dspLog;
     EXPECT_TRUE(Has(dspLog, "the phone dropped the far end's packets: ")) << dspLog;
     EXPECT_TRUE(Has(dspLog, "from port " + std::to_string(otherPort_) + " (")) << dspLog;
     EXPECT_FALSE(Has(dspLog, "packets lost on the way")) << dspLog;
