@@ -131,6 +131,14 @@ public:
             << events << "< " << (answer.empty() ? "(no answer)" : answer) << "\n";
         return answer.find("\"ok\":true") != std::string::npos;
     }
+    // The call ringing at baresip answered, and up at both ends: baresip
+    // says so once the phone's ACK reached it. A hangup before that (a
+    // busy host) rejects the call instead of ending it.
+    bool accept()
+    {
+        const size_t up = Count(out(), "Call established");
+        return command("accept") && WaitFor([&] { return Count(out(), "Call established") > up; });
+    }
     // Its call hung up (ringing out, or talking): hangup, sent again while
     // baresip does not say it ended a call. Counted from before the first:
     // on a busy host the line of one sent before may come late, and a

@@ -103,7 +103,7 @@ TEST_F(CallPairTest, AFloodBeforeTheAnswerIsNeverHeard)
     const double cpuFlood = CpuSeconds() - cpuBefore;
     const std::string speaker = Audio("speaker.wav");
     const double from = Seconds(speaker);
-    ASSERT_TRUE(peer.command("accept")) << peer.out();
+    ASSERT_TRUE(peer.accept()) << peer.out();
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_TRUE(WaitFor([&] { return Seconds(speaker) > from + 4; }, 20)) << speaker;
     const std::string dspLog = Board("dsp log");

@@ -43,7 +43,7 @@ TEST_F(PbxStandIn, PhoneDialsBaresipFromTheKeypadAndBaresipHangsUp)
     ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "Incoming call"); })) << peer->out() << pbx_->KamailioLog();
     Keys("02");
     ASSERT_TRUE(CallState("1", "STATE_FAR_RINGING")) << GuiLog() << Log();
-    ASSERT_TRUE(peer->command("accept"));
+    ASSERT_TRUE(peer->accept());
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_TRUE(CallState("1", "STATE_CONNECTED")) << GuiLog();
     // The digit acknowledged with the connected state.

@@ -53,7 +53,7 @@ protected:
         Keys("2");
         ASSERT_TRUE(WaitFor([&] { return Count(peer.out(), "Incoming call") >= count; }))
             << peer.out() << pbx_->KamailioLog();
-        ASSERT_TRUE(peer.command("accept"));
+        ASSERT_TRUE(peer.accept());
         ASSERT_TRUE(CallState(id, "STATE_CONNECTED")) << GuiLog() << pbx_->KamailioLog();
     }
     // Calls baresip ended: by the far end's BYE ("terminated"), or at once

@@ -36,7 +36,7 @@ TEST_F(RebootCall, FirstKeypadCallAfterEachRebootRingsTheCallee)
         Keys("202");
         ASSERT_TRUE(WaitFor([&] { return Rung(*peer) >= round; })) << Log() << GuiLog() << pbx_->KamailioLog();
         ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_OG_PROCEEDING]"); })) << Log();
-        ASSERT_TRUE(peer->command("accept"));
+        ASSERT_TRUE(peer->accept());
         ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
         ASSERT_TRUE(peer->hangUp());
         // (The log is this round's daemon's; the GUI's holds every round.)
@@ -64,7 +64,7 @@ TEST_F(RebootCall, KeypadCallAfterAHandsetCallAndAReboot)
     Pause(1000);
     Keys("202");
     ASSERT_TRUE(WaitFor([&] { return Rung(*peer) >= 1; })) << Log() << GuiLog() << pbx_->KamailioLog();
-    ASSERT_TRUE(peer->command("accept"));
+    ASSERT_TRUE(peer->accept());
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     // Typed with the handset down, the call is hands-free: the speaker key
     // ends it.
@@ -85,7 +85,7 @@ TEST_F(RebootCall, AfterARebootALiftedHandsetCountsDown)
     Pause(1000);
     Keys("202");
     ASSERT_TRUE(WaitFor([&] { return Rung(*peer) >= 1; })) << Log() << GuiLog();
-    ASSERT_TRUE(peer->command("accept"));
+    ASSERT_TRUE(peer->accept());
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     ASSERT_EQ(Board("key 0x113"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_IDLE]"); })) << Log();
