@@ -124,6 +124,8 @@ class PhoneCallTest : public ::testing::Test {
 protected:
     // What the root holds before the programs start.
     virtual void PrepareRoot() { PreparePhoneRoot(root_); }
+    // How the PBX stand-in starts.
+    virtual void PbxOptions(peers::Pbx::Options &) {}
 
     void SetUp() override
     {
@@ -137,6 +139,7 @@ protected:
 
         peers::Pbx::Options o;
         o.ip = ip_;
+        PbxOptions(o);
         pbx_ = std::make_unique<peers::Pbx>(root_.root(), o);
         ASSERT_TRUE(pbx_->ok());
         pbx_port_ = pbx_->sipPort();

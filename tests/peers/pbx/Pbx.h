@@ -35,6 +35,10 @@ public:
         std::string mac = "02:00:00:00:00:01";
         unsigned maxExpires = 3600;
         bool tls = false;  // the phone registers over TLS (pbx.py --tls)
+        // The alarms' clock: the minute written in this file (SetClock),
+        // else the host's; how long an alarm call rings and lasts answered.
+        std::string clock;
+        int alarmRing = 60, alarmTalk = 10;
     };
 
     Pbx(const std::string &root, const Options &o) : dir_(root + "/pbx")
@@ -46,6 +50,11 @@ public:
                                           std::to_string(getpid()) };
         if (o.tls)
             args.push_back("--tls");
+        if (!o.clock.empty())
+            args.insert(args.end(), { "--clock", o.clock });
+        args.insert(args.end(), { "--alarm-ring", std::to_string(o.alarmRing), "--alarm-talk",
+                                  std::to_string(o.alarmTalk) });
+        clock_ = o.clock;
         pid_ = Spawn(args, root, "pbx");
         // A generous bound: with TLS it makes keys first, slow on a loaded host.
         for (int i = 0; i < 3000 && pid_ > 0; i++) {
@@ -139,6 +148,27 @@ public:
         return bodies;
     }
 
+    // The alarms' clock set to a minute ("YYYY-MM-DD HH:MM"), the file put
+    // in place whole; true once the stand-in has looked at that minute.
+    // calls: how many alarm and reminder calls it brought.
+    bool SetClock(const std::string &minute, int *calls = nullptr, int seconds = 10) const
+    {
+        std::ofstream(clock_ + ".tmp") << minute << "\n";
+        rename((clock_ + ".tmp").c_str(), clock_.c_str());
+        for (int i = 0; i < seconds * 50; i++) {
+            const std::string seen = Read(dir_ + "/clock.seen");
+            if (seen.rfind(minute + " ", 0) == 0) {
+                if (calls)
+                    *calls = std::stoi(seen.substr(minute.size() + 1));
+                return true;
+            }
+            usleep(20000);
+        }
+        return false;
+    }
+    // The alarm and reminder calls placed so far, one JSON line each.
+    std::string AlarmCalls() const { return Read(dir_ + "/alarms.jsonl"); }
+
     static std::string Read(const std::string &path)
     {
         std::ifstream f(path);
@@ -173,7 +203,7 @@ private:
         return std::regex_search(json, m, re) ? std::stoi(m[1]) : 0;
     }
 
-    std::string dir_, ctl_;
+    std::string dir_, ctl_, clock_;
     pid_t pid_ = -1;
     int httpPort_ = 0, sipPort_ = 0, tlsPort_ = 0;
 };

@@ -20,7 +20,11 @@ timer running, each typed digit sent at once and its buttons), and their
 texts about the call are acted on (a request a proxy cannot carry out is
 refused with a notification text). INVITEs from the phone go to a sipp PBX
 scenario instead while one is named (kamcmd pv.shvSet pbx_uas str
-sip:127.0.0.1:PORT; int 0 unsets it). Passwords
+sip:127.0.0.1:PORT; int 0 unsets it). At the minute of each alarm and
+reminder a phone's site keeps, the PBX calls that phone: an "Alarm call"
+or "Reminder call" that rings even with the ringer muted (alarms.py;
+--clock FILE sets that minute, --alarm-ring and --alarm-talk how long such
+a call rings and lasts). Passwords
 live only in 0600 files under PHONE_ROOT/pbx; none is put on a command line
 or printed.
 
@@ -284,14 +288,17 @@ def make_site(www, values, password):
 
 # Fields of the PBX call text: kamailio expressions.
 CALL_TEXT_FIELDS = {"PBX_CALL_ID": "$var(id)", "CALLER_NUMBER": "$fU", "CALLER_NAME": "$var(name)"}
+# Those of an alarm's or reminder's call: its call type and name, named to
+# kamailio by the call's Call-ID (alarms.py).
+ALARM_TEXT_FIELDS = {"PBX_CALL_ID": "$var(id)", "ALARM_CALL_TYPE": "$sht(pbx=>alarm::$ci)",
+                     "ALARM_CALL_NAME": "$sht(pbx=>alarm_name::$ci)"}
 
 
-def call_text_route():
-    """route[PBX_CALL_TEXT]: $var(text) = templates/CallText.txt with the
-    call id and the caller's number and name from the From header, and the
-    stand-in's texts by name."""
+def text_expression(name, fields):
+    """A kamailio expression of the template's text: its fields as the
+    kamailio expressions of fields, the stand-in's texts by name."""
     texts = pbx_texts()
-    with open(os.path.join(HERE, "templates", "CallText.txt")) as f:
+    with open(os.path.join(HERE, "templates", name)) as f:
         template = f.read()
     def literal(text):
         return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
@@ -300,19 +307,29 @@ def call_text_route():
     for m in string.Template.pattern.finditer(template):
         if m.start() > pos:
             parts.append(literal(template[pos:m.start()]))
-        name = m.group("braced") or m.group("named")
-        if name in CALL_TEXT_FIELDS:
-            parts.append(CALL_TEXT_FIELDS[name])
-        elif name in texts:
-            parts.append(literal(texts[name]))
+        field = m.group("braced") or m.group("named")
+        if field in fields:
+            parts.append(fields[field])
+        elif field in texts:
+            parts.append(literal(texts[field]))
         else:
-            raise SystemExit("pbx: CallText.txt: unknown field %s" % m.group(0))
+            raise SystemExit("pbx: %s: unknown field %s" % (name, m.group(0)))
         pos = m.end()
     if template[pos:]:
         parts.append(literal(template[pos:]))
+    return '"" + ' + " + ".join(parts)
+
+
+def call_text_route():
+    """route[PBX_CALL_TEXT]: $var(text) = templates/CallText.txt with the
+    call id and the caller's number and name from the From header, and the
+    stand-in's texts by name; route[PBX_ALARM_TEXT] the same of
+    templates/AlarmCallText.txt for an alarm's or reminder's call."""
     return ["route[PBX_CALL_TEXT] {", '    $var(name) = "";',
             "    if ($fn != $null) {", "        $var(name) = $(fn{s.unquote});", "    }",
-            '    $var(text) = "" + ' + " + ".join(parts) + ";", "}"]
+            "    $var(text) = %s;" % text_expression("CallText.txt", CALL_TEXT_FIELDS), "}", "",
+            "route[PBX_ALARM_TEXT] {",
+            "    $var(text) = %s;" % text_expression("AlarmCallText.txt", ALARM_TEXT_FIELDS), "}"]
 
 
 def dial_plan_routes(names):
@@ -421,6 +438,7 @@ class Pbx:
         os.chmod(self.dir, 0o700)
         self.opts = opts
         self.procs = []
+        self.alarms = None
 
     def start(self, args, name):
         # The program keeps its own copy of the log file; it gets SIGTERM
@@ -432,6 +450,8 @@ class Pbx:
         return proc
 
     def stop(self):
+        if self.alarms is not None:
+            self.alarms.stop()
         for p in reversed(self.procs):
             if p.poll() is None:
                 try:
@@ -501,7 +521,25 @@ class Pbx:
         with open(tmp, "w") as f:
             json.dump(info, f, indent=1)
         os.replace(tmp, os.path.join(self.dir, "pbx.json"))
+        self.start_alarms(www, sip_port, ctl)
         print("PBX READY http=%d sip=%d" % (http_port, sip_port), flush=True)
+
+    def start_alarms(self, www, sip_port, ctl):
+        """The PBX's alarm and reminder calls to the phones of its sites:
+        this phone's (www) and the second phone's that joined."""
+        def sites():
+            found = [(PHONE_USER, www)]
+            try:
+                with open(os.path.join(self.dir, "sites.json")) as f:
+                    found += [(SECOND_USER, site["root"]) for site in json.load(f).values()]
+            except (OSError, ValueError, KeyError, TypeError, AttributeError):
+                pass
+            return found
+        alarms = module("tests", "peers", "pbx", "alarms.py")
+        self.alarms = alarms.Alarms(self.dir, sites, sip_port, ctl, pbx_texts(), procs.start, reserve_port,
+                                    module("tests", "peers", "prov_answers.py").Site, clock=self.opts.clock,
+                                    ring=self.opts.alarm_ring, talk=self.opts.alarm_talk)
+        self.alarms.start()
 
     def start_kamailio(self, cfg, ctl, tls_cfg, tries=5):
         """kamailio on ports free a moment ago: (sip_port, tls_port). A port
@@ -569,6 +607,12 @@ def main():
     p.add_argument("--max-expires", type=int, default=3600, help="longest registration kamailio grants")
     p.add_argument("--watch-pid", type=int, help="stop when this process is gone")
     p.add_argument("--tls", action="store_true", help="the phone registers over TLS (a CA made here)")
+    p.add_argument("--clock", metavar="FILE", help="the minute of the alarms and reminders is the one written in FILE "
+                   "(YYYY-MM-DD HH:MM), each new value a minute come; else the host's clock in UTC")
+    p.add_argument("--alarm-ring", type=float, default=60, metavar="S",
+                   help="seconds an alarm or reminder call rings before the PBX gives up")
+    p.add_argument("--alarm-talk", type=float, default=10, metavar="S",
+                   help="seconds an answered alarm or reminder call lasts before the PBX hangs up")
     p.add_argument("--join", metavar="FIRST_ROOT",
                    help="a second phone (--root, --lease, --mac) joins the PBX running for FIRST_ROOT, and this exits")
     opts = p.parse_args()
