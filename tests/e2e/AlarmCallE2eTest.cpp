@@ -12,7 +12,7 @@ namespace {
 
 const char kCfg[] = "/kolven/config/BoundSipPhone/";
 // How long the stand-in lets an alarm call ring, and lasts it answered.
-const int kRingSeconds = 8, kTalkSeconds = 3;
+const int kRingSeconds = 15, kTalkSeconds = 3;
 
 // A minute of the stand-in's clock, "YYYY-MM-DD HH:MM" (UTC), moved by
 // minutes.
