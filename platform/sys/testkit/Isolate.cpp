@@ -404,6 +404,22 @@ bool Writable(const std::string &path)
     return false;
 }
 
+// The build's ctest folder (Testing: the log of the whole run that ctest
+// writes as it runs) read-only to the test where ctest made one: a ctest
+// a test runs in the build folder fails there instead of writing its own
+// log over the run's.
+bool CtestLogHeld()
+{
+    const std::string testing = PHONE_TEST_BINARY_DIR "/Testing";
+    struct stat st {};
+    if (stat(testing.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return true;
+    if (mount(testing.c_str(), testing.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0 && Remount(testing, true))
+        return true;
+    fprintf(stderr, "phonetest-isolate: cannot make %s read-only for the test: %s\n", testing.c_str(), strerror(errno));
+    return false;
+}
+
 // A fresh tmpfs at path, for this namespace alone.
 bool FreshTmpfs(const char *path)
 {
@@ -612,7 +628,8 @@ int main(int argc, char **argv)
     if (ownNamespace) {
         if (geteuid() == 0)
             setUp = OpenWayTo(PHONE_TEST_SOURCE_DIR) && OpenWayTo(PHONE_TEST_BINARY_DIR);
-        setUp = setUp && ReadOnlyHost() && Writable(PHONE_TEST_BINARY_DIR) && (ccache.empty() || Writable(ccache));
+        setUp = setUp && ReadOnlyHost() && Writable(PHONE_TEST_BINARY_DIR) && CtestLogHeld() &&
+                (ccache.empty() || Writable(ccache));
         if (setUp && BuildInTmp()) {
             setUp = Writable("/tmp");
         } else if (setUp) {
