@@ -16,6 +16,7 @@ import shlex
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -431,26 +432,110 @@ def in_own_namespace():
     return os.environ.get(OWN_NAMESPACE) == str(os.getpid())
 
 
+LIBC = ctypes.CDLL(None, use_errno=True)
+CLONE_NEWNS, CLONE_NEWIPC, CLONE_NEWUSER, CLONE_NEWNET = 0x20000, 0x8000000, 0x10000000, 0x40000000
+MS_NOSUID, MS_NODEV, MS_REC, MS_PRIVATE, MNT_DETACH = 2, 4, 0x4000, 1 << 18, 2
+CAP_NET_ADMIN, CAP_SYS_ADMIN = 12, 21
+
+
+class CapData(ctypes.Structure):
+    _fields_ = [("effective", ctypes.c_uint32), ("permitted", ctypes.c_uint32), ("inheritable", ctypes.c_uint32)]
+
+
+class CapHeader(ctypes.Structure):
+    _fields_ = [("version", ctypes.c_uint32), ("pid", ctypes.c_int)]
+
+
+def with_rights(caps, call, *args):
+    """call(*args) with the capabilities caps effective (a user's: those it
+    holds in its user namespace, effective for such calls alone, so that
+    the cases and the programs they start have a user's rights); raises
+    OSError where call returns non-zero."""
+    header, data = CapHeader(0x20080522, 0), (CapData * 2)()
+    if LIBC.capget(ctypes.byref(header), data) != 0:
+        raise OSError(ctypes.get_errno(), "capget")
+    def effective(on):
+        for cap in caps:
+            d = data[cap // 32]
+            d.effective = d.effective | (1 << cap % 32) if on else d.effective & ~(1 << cap % 32)
+        if LIBC.capset(ctypes.byref(header), data) != 0:
+            raise OSError(ctypes.get_errno(), "capset")
+    if os.geteuid() != 0:
+        effective(True)
+    try:
+        if call(*args) != 0:
+            err = ctypes.get_errno()
+            raise OSError(err, "%s%r: %s" % (getattr(call, "__name__", call), args, os.strerror(err)))
+    finally:
+        if os.geteuid() != 0:
+            effective(False)
+
+
+def loopback_up():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        flags = struct.unpack_from("H", fcntl.ioctl(s, 0x8913, struct.pack("16sH22x", b"lo", 0)), 16)[0]
+        def up():
+            fcntl.ioctl(s, 0x8914, struct.pack("16sH22x", b"lo", flags | 1))  # SIOCSIFFLAGS, IFF_UP
+            return 0
+        with_rights([CAP_NET_ADMIN], up)
+
+
+def as_user_in_own_namespace():
+    """A user's way to the same namespaces: a user namespace of this
+    process's own (no program started: it keeps its rights there), its uid
+    and gid mapped to themselves; the rights there held but not effective.
+    False, said why, where the host refuses it; any other error raises."""
+    uid, gid = os.geteuid(), os.getegid()
+    if threading.active_count() != 1:
+        raise RuntimeError("the run tests run threads before their namespaces: a user namespace takes one")
+    if LIBC.unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWIPC | CLONE_NEWNET) != 0:
+        err = ctypes.get_errno()
+        if err in (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS):
+            print("run tests: no /tmp of their own here: the host refuses a user namespace to a user (unshare:"
+                  " %s): the cases use the host's" % os.strerror(err), file=sys.stderr)
+            return False
+        raise OSError(err, "unshare of the run tests' user, mount, IPC and network namespaces: %s" % os.strerror(err))
+    for name, text in (("setgroups", "deny"), ("uid_map", "%d %d 1\n" % (uid, uid)),
+                       ("gid_map", "%d %d 1\n" % (gid, gid))):
+        with open("/proc/self/" + name, "w") as f:
+            f.write(text)
+    header, data = CapHeader(0x20080522, 0), (CapData * 2)()
+    if LIBC.capget(ctypes.byref(header), data) != 0 or not any(d.permitted for d in data):
+        raise OSError(ctypes.get_errno(), "the run tests hold no rights in their own user namespace")
+    for d in data:
+        d.effective = 0
+    if LIBC.capset(ctypes.byref(header), data) != 0:
+        raise OSError(ctypes.get_errno(), "capset")
+    with_rights([CAP_SYS_ADMIN], LIBC.mount, None, b"/", None, MS_REC | MS_PRIVATE, None)
+    return True
+
+
 def enter_own_namespace():
-    """Runs this test anew (the same process) in namespaces of its own;
-    returns there, or where they are refused (not root, no unshare)."""
+    """Runs this test in namespaces of its own: root's anew (the same
+    process) under unshare, a user's in a user namespace this process
+    makes; returns there, or where they are refused (no unshare for root,
+    the host's refusal of a user namespace to a user)."""
     if in_own_namespace():
-        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        loopback_up()
         return
-    if os.geteuid() == 0 and shutil.which("unshare") and subprocess.run(
-            UNSHARE + ["true"], stderr=subprocess.DEVNULL).returncode == 0:
+    if os.geteuid() != 0:
+        if as_user_in_own_namespace():
+            os.environ.update({OWN_NAMESPACE: str(os.getpid()), "TMPDIR": "/tmp"})
+            loopback_up()
+        return
+    if shutil.which("unshare") and subprocess.run(UNSHARE + ["true"], stderr=subprocess.DEVNULL).returncode == 0:
         os.environ.update({OWN_NAMESPACE: str(os.getpid()), "TMPDIR": "/tmp"})
         os.execvp("unshare", UNSHARE + [sys.executable] + sys.argv)
-    print("run tests: no /tmp of their own here (it needs root and unshare): the cases use the host's",
-          file=sys.stderr)
+    print("run tests: no /tmp of their own here (root's unshare --mount --ipc --net refused): the cases use the"
+          " host's", file=sys.stderr)
 
 
 def own_tmp(case):
     """A fresh /tmp for the case, unmounted after everything else it did."""
     if not in_own_namespace():
         return
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "tmpfs", "/tmp"], check=True)
-    case.addCleanup(subprocess.run, ["umount", "--lazy", "/tmp"], check=True)
+    with_rights([CAP_SYS_ADMIN], LIBC.mount, b"tmpfs", b"/tmp", b"tmpfs", MS_NOSUID | MS_NODEV, b"mode=1777")
+    case.addCleanup(with_rights, [CAP_SYS_ADMIN], LIBC.umount2, b"/tmp", MNT_DETACH)
 
 
 class RunCase(unittest.TestCase):
