@@ -435,7 +435,72 @@ def in_own_namespace():
 LIBC = ctypes.CDLL(None, use_errno=True)
 CLONE_NEWNS, CLONE_NEWIPC, CLONE_NEWUSER, CLONE_NEWNET = 0x20000, 0x8000000, 0x10000000, 0x40000000
 MS_NOSUID, MS_NODEV, MS_REC, MS_PRIVATE, MNT_DETACH = 2, 4, 0x4000, 1 << 18, 2
-CAP_NET_ADMIN, CAP_SYS_ADMIN = 12, 21
+PR_SET_PDEATHSIG = 1
+
+
+def checked(result, what):
+    if result != 0:
+        err = ctypes.get_errno()
+        raise OSError(err, "%s: %s" % (what, os.strerror(err)))
+
+
+def loopback_up():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        ifreq = fcntl.ioctl(s, 0x8913, struct.pack("16sH22x", b"lo", 0))  # SIOCGIFFLAGS
+        flags = struct.unpack_from("H", ifreq, 16)[0]
+        fcntl.ioctl(s, 0x8914, struct.pack("16sH22x", b"lo", flags | 1))  # SIOCSIFFLAGS, IFF_UP
+
+
+# What the run tests do with the rights of their namespaces.
+CALLS = {
+    "private mounts": lambda: checked(LIBC.mount(None, b"/", None, MS_REC | MS_PRIVATE, None),
+                                      "the run tests' mounts made private"),
+    "loopback up": loopback_up,
+    "fresh /tmp": lambda: checked(LIBC.mount(b"tmpfs", b"/tmp", b"tmpfs", MS_NOSUID | MS_NODEV, b"mode=1777"),
+                                  "a fresh /tmp mounted"),
+    "/tmp away": lambda: checked(LIBC.umount2(b"/tmp", MNT_DETACH), "the case's /tmp unmounted"),
+}
+
+# A user's: the rights of its user namespace are held by a keeper, a child
+# of this process that makes these calls for it, so that this process and
+# the programs it starts have a user's rights alone (a process that holds
+# more is closed to the user's others: its /proc/PID/fd, as ./run reads
+# a port's holder). Its two pipes: (requests, answers).
+KEEPER = None
+
+
+def with_rights(call):
+    if KEEPER is None:
+        CALLS[call]()
+        return
+    requests, answers = KEEPER
+    os.write(requests, call.encode() + b"\n")
+    answer = os.read(answers, 4096).decode()
+    if answer != "ok":
+        raise OSError(answer or "the run tests' keeper of their rights ended")
+
+
+def start_keeper():
+    """The keeper (its rights those of this process, which drops them)."""
+    requests, asked = os.pipe()
+    told, answers = os.pipe()
+    if os.fork() == 0:
+        try:
+            os.close(asked)
+            os.close(told)
+            LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+            with os.fdopen(requests) as calls:
+                for call in calls:
+                    try:
+                        CALLS[call.strip()]()
+                        os.write(answers, b"ok")
+                    except OSError as e:
+                        os.write(answers, str(e).encode() or b"failed")
+        finally:
+            os._exit(0)
+    os.close(requests)
+    os.close(answers)
+    return asked, told
 
 
 class CapData(ctypes.Structure):
@@ -446,45 +511,12 @@ class CapHeader(ctypes.Structure):
     _fields_ = [("version", ctypes.c_uint32), ("pid", ctypes.c_int)]
 
 
-def with_rights(caps, call, *args):
-    """call(*args) with the capabilities caps effective (a user's: those it
-    holds in its user namespace, effective for such calls alone, so that
-    the cases and the programs they start have a user's rights); raises
-    OSError where call returns non-zero."""
-    header, data = CapHeader(0x20080522, 0), (CapData * 2)()
-    if LIBC.capget(ctypes.byref(header), data) != 0:
-        raise OSError(ctypes.get_errno(), "capget")
-    def effective(on):
-        for cap in caps:
-            d = data[cap // 32]
-            d.effective = d.effective | (1 << cap % 32) if on else d.effective & ~(1 << cap % 32)
-        if LIBC.capset(ctypes.byref(header), data) != 0:
-            raise OSError(ctypes.get_errno(), "capset")
-    if os.geteuid() != 0:
-        effective(True)
-    try:
-        if call(*args) != 0:
-            err = ctypes.get_errno()
-            raise OSError(err, "%s%r: %s" % (getattr(call, "__name__", call), args, os.strerror(err)))
-    finally:
-        if os.geteuid() != 0:
-            effective(False)
-
-
-def loopback_up():
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
-        flags = struct.unpack_from("H", fcntl.ioctl(s, 0x8913, struct.pack("16sH22x", b"lo", 0)), 16)[0]
-        def up():
-            fcntl.ioctl(s, 0x8914, struct.pack("16sH22x", b"lo", flags | 1))  # SIOCSIFFLAGS, IFF_UP
-            return 0
-        with_rights([CAP_NET_ADMIN], up)
-
-
 def as_user_in_own_namespace():
     """A user's way to the same namespaces: a user namespace of this
-    process's own (no program started: it keeps its rights there), its uid
-    and gid mapped to themselves; the rights there held but not effective.
-    False, said why, where the host refuses it; any other error raises."""
+    process's own, its uid and gid mapped to themselves, whose rights a
+    keeper holds (this process drops them). False, said why, where the
+    host refuses it; any other error raises."""
+    global KEEPER
     uid, gid = os.geteuid(), os.getegid()
     if threading.active_count() != 1:
         raise RuntimeError("the run tests run threads before their namespaces: a user namespace takes one")
@@ -499,14 +531,10 @@ def as_user_in_own_namespace():
                        ("gid_map", "%d %d 1\n" % (gid, gid))):
         with open("/proc/self/" + name, "w") as f:
             f.write(text)
-    header, data = CapHeader(0x20080522, 0), (CapData * 2)()
-    if LIBC.capget(ctypes.byref(header), data) != 0 or not any(d.permitted for d in data):
-        raise OSError(ctypes.get_errno(), "the run tests hold no rights in their own user namespace")
-    for d in data:
-        d.effective = 0
-    if LIBC.capset(ctypes.byref(header), data) != 0:
-        raise OSError(ctypes.get_errno(), "capset")
-    with_rights([CAP_SYS_ADMIN], LIBC.mount, None, b"/", None, MS_REC | MS_PRIVATE, None)
+    with_rights("private mounts")
+    KEEPER = start_keeper()
+    header, none = CapHeader(0x20080522, 0), (CapData * 2)()
+    checked(LIBC.capset(ctypes.byref(header), none), "the run tests' rights dropped")
     return True
 
 
@@ -516,12 +544,12 @@ def enter_own_namespace():
     makes; returns there, or where they are refused (no unshare for root,
     the host's refusal of a user namespace to a user)."""
     if in_own_namespace():
-        loopback_up()
+        with_rights("loopback up")
         return
     if os.geteuid() != 0:
         if as_user_in_own_namespace():
             os.environ.update({OWN_NAMESPACE: str(os.getpid()), "TMPDIR": "/tmp"})
-            loopback_up()
+            with_rights("loopback up")
         return
     if shutil.which("unshare") and subprocess.run(UNSHARE + ["true"], stderr=subprocess.DEVNULL).returncode == 0:
         os.environ.update({OWN_NAMESPACE: str(os.getpid()), "TMPDIR": "/tmp"})
@@ -534,8 +562,8 @@ def own_tmp(case):
     """A fresh /tmp for the case, unmounted after everything else it did."""
     if not in_own_namespace():
         return
-    with_rights([CAP_SYS_ADMIN], LIBC.mount, b"tmpfs", b"/tmp", b"tmpfs", MS_NOSUID | MS_NODEV, b"mode=1777")
-    case.addCleanup(with_rights, [CAP_SYS_ADMIN], LIBC.umount2, b"/tmp", MNT_DETACH)
+    with_rights("fresh /tmp")
+    case.addCleanup(with_rights, "/tmp away")
 
 
 class RunCase(unittest.TestCase):
