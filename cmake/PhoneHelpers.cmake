@@ -89,7 +89,7 @@ function(phone_add_test)
       "    add_test(\"as_user/\${t}\" ${PHONE_TEST_ISOLATE} $<TARGET_FILE:${T_NAME}> \"--gtest_filter=\${t}\")\n"
       "    set_tests_properties(\"as_user/\${t}\" PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}"
       " LABELS \"${T_LABELS}\" TIMEOUT ${T_TIMEOUT} ${lock} FIXTURES_REQUIRED ${PHONE_TEST_FIXTURE}"
-      " ENVIRONMENT PHONE_TEST_AS_USER=1 SKIP_RETURN_CODE ${PHONE_TEST_SKIPPED} FAIL_REGULAR_EXPRESSION \"  SKIPPED \")\n"
+      " ENVIRONMENT \"PHONE_TEST_AS_USER=1;PHONE_TEST_MAPPED_USER=1\" SKIP_RETURN_CODE ${PHONE_TEST_SKIPPED} FAIL_REGULAR_EXPRESSION \"  SKIPPED \")\n"
       "  endif()\nendforeach()\n")
   endif()
   # CASE_TIMEOUT <case> <s> ...: a case's own time-out, so that one which

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,21 @@ Entered InChild(int flags, Prepare prepare)
                  "" };
     return { { (phonetest::NamespaceResult::Kind)std::stoi(text.substr(0, a)), text.substr(a + 1, b - a - 1) },
              text.substr(b + 1) };
+}
+
+// The entry's user: the wrapper's mapped one (PHONE_TEST_MAPPED_USER, set
+// by the as_user/ entries alone) runs with no rights at all, as a user.
+TEST(EntryUser, IsTheOneTheEntryNames)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line, effective;
+    while (std::getline(status, line))
+        if (line.rfind("CapEff:", 0) == 0)
+            effective = line.substr(line.find_first_not_of(" \t", 7));
+    if (getenv("PHONE_TEST_MAPPED_USER")) {
+        EXPECT_NE(geteuid(), 0u) << "an as_user/ entry runs as root";
+        EXPECT_EQ(effective, "0000000000000000") << "an as_user/ entry holds rights";
+    }
 }
 
 struct Asked {
