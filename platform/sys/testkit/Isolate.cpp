@@ -576,11 +576,15 @@ bool BecomeMappedUser(bool *refused)
         errno = EINVAL;
         return failed("the test's uid the mapped one");
     }
-    // What a user is given here (a namespace nested in this one, as the
-    // test asks for its own), tried: a refusal the host gives a user.
+    // What a user is given here (a user namespace nested in this one, its
+    // maps, and mount and network namespaces in it, as the test asks for
+    // its own), tried: a refusal the host gives a user.
     const pid_t probe = fork();
     if (probe == 0)
-        _exit(unshare(CLONE_NEWUSER) == 0 ? 0 : errno);
+        _exit(unshare(CLONE_NEWUSER) == 0 && phonetest::MapToItself(kMappedUid, kMappedUid) &&
+                      unshare(CLONE_NEWNS | CLONE_NEWNET) == 0
+                  ? 0
+                  : errno);
     int status = 0;
     while (probe > 0 && waitpid(probe, &status, 0) < 0 && errno == EINTR) {
     }
