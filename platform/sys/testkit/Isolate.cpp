@@ -542,8 +542,8 @@ bool LeftInShm()
 // a user namespace the wrapper makes for it, mapped to root outside (it
 // owns the build, as a user owns a user's) with no rights at all, so that
 // the way a user's run takes through namespaces is walked in root's run
-// too. The host refusing a user namespace to a user here is the one
-// status 77 of such a run.
+// too. Its status 77 (skipped) is for a user's run and for the host's
+// refusal of a user namespace to a user alone.
 const char kAsUserVar[] = "PHONE_TEST_AS_USER";
 const uid_t kMappedUid = 1000;
 const int kSkipped = 77;
@@ -562,9 +562,10 @@ bool BecomeMappedUser(bool *refused)
     };
     if (unshare(CLONE_NEWUSER) != 0)
         return failed("a user namespace to root, to run the test as a mapped user");
+    const std::string inside = std::to_string(kMappedUid) + " ";
     phonetest::WriteProcFile("/proc/self/setgroups", "deny");
-    if (!phonetest::WriteProcFile("/proc/self/uid_map", std::to_string(kMappedUid) + " " + std::to_string(uid) + " 1\n") ||
-        !phonetest::WriteProcFile("/proc/self/gid_map", std::to_string(kMappedUid) + " " + std::to_string(gid) + " 1\n"))
+    if (!phonetest::WriteProcFile("/proc/self/uid_map", inside + std::to_string(uid) + " 1\n") ||
+        !phonetest::WriteProcFile("/proc/self/gid_map", inside + std::to_string(gid) + " 1\n"))
         return failed("the mapped user's uid and gid maps");
     // (its rights in the namespace it owns dropped: the test starts as a
     // user with none, as a user's test does)
@@ -731,15 +732,13 @@ int main(int argc, char **argv)
     }
     if (ipcWatched && test > 0)
         ipcwatch::Start();
-    bool asUserRefused = false;
     if (asUser) {
         close(asUserFds[1]);
         char answer = 0;
         while (read(asUserFds[0], &answer, 1) < 0 && errno == EINTR) {
         }
         close(asUserFds[0]);
-        asUserRefused = answer == 'r';
-        if (asUserRefused)
+        if (answer == 'r')
             fprintf(stderr, "phonetest-isolate: skipped: the host refuses a user namespace to a user here: the case"
                             " does not run as a mapped user\n");
     }
