@@ -3,7 +3,8 @@
 include(GoogleTest)
 
 # phone_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|integration|gui [threads]]
-#                [ENV VAR=value ...] [TIMEOUT s] [LOCK resource] [CASE_TIMEOUT Suite.Case s ...])
+#                [ENV VAR=value ...] [TIMEOUT s] [LOCK resource] [CASE_TIMEOUT Suite.Case s ...]
+#                [AS_USER gtest-filter])
 # Builds a GoogleTest binary and registers its cases with ctest. Every test
 # gets a fresh PHONE_ROOT from the fixture helpers, never the real /kolven:
 # with PHONE_ROOT_REQUIRED set, a system path reached without one aborts.
@@ -28,7 +29,7 @@ set(PHONE_TEST_SKIPPED 77)
 set(PHONE_TEST_FIXTURE checkout_byte_code)
 
 function(phone_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK" "SOURCES;LIBS;LABELS;ENV;CASE_TIMEOUT" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK;AS_USER" "SOURCES;LIBS;LABELS;ENV;CASE_TIMEOUT" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -76,6 +77,21 @@ function(phone_add_test)
   if(moreLabels)
     string(APPEND after "foreach(t IN LISTS ${T_NAME}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\")\nendforeach()\n")
   endif()
+  # AS_USER: the cases (a regular expression of their names) that take a
+  # user's way through namespaces (phonetest/Namespaces.h), once more as
+  # "as_user/..." entries. In root's run phonetest-isolate runs them as a
+  # mapped user of a user namespace it makes, where a skip of theirs fails:
+  # the wrapper tried that the host gives a user its namespaces (a refusal
+  # is its own status 77, its line "phonetest-isolate: skipped: ..."). In a
+  # user's run they skip so: its own entries are the user's way.
+  if(T_AS_USER)
+    string(APPEND after "foreach(t IN LISTS ${T_NAME}_TESTS)\n  if(t MATCHES [=[${T_AS_USER}]=])\n"
+      "    add_test(\"as_user/\${t}\" ${PHONE_TEST_ISOLATE} $<TARGET_FILE:${T_NAME}> \"--gtest_filter=\${t}\")\n"
+      "    set_tests_properties(\"as_user/\${t}\" PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}"
+      " LABELS \"${T_LABELS}\" TIMEOUT ${T_TIMEOUT} ${lock} FIXTURES_REQUIRED ${PHONE_TEST_FIXTURE}"
+      " ENVIRONMENT \"PHONE_TEST_AS_USER=1;PHONE_TEST_MAPPED_USER=1\" SKIP_RETURN_CODE ${PHONE_TEST_SKIPPED} FAIL_REGULAR_EXPRESSION \"  SKIPPED \")\n"
+      "  endif()\nendforeach()\n")
+  endif()
   # CASE_TIMEOUT <case> <s> ...: a case's own time-out, so that one which
   # hangs fails alone and soon (set once the binary listed its cases).
   while(T_CASE_TIMEOUT)
@@ -84,7 +100,7 @@ function(phone_add_test)
   endwhile()
   if(after)
     set(afterFile ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases.cmake)
-    file(WRITE ${afterFile} "${after}")
+    file(GENERATE OUTPUT ${afterFile} CONTENT "${after}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${afterFile})
   endif()
 endfunction()

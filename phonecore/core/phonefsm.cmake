@@ -24,7 +24,8 @@ target_include_directories(phonefsm_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} te
 # Capture on a loopback of the test's own (skips where the host lacks one).
 phone_add_test(NAME phonefsm_pcap_tests
   SOURCES tests/FakeLinks.cpp tests/fsm/FsmFakes.cpp tests/fsm/PcapTest.cpp
-  LIBS phonefsm coreuiqueue)
+  LIBS phonefsm coreuiqueue
+  AS_USER "^PcapTest[.]")
 target_include_directories(phonefsm_pcap_tests PRIVATE tests/fsm ${CMAKE_SOURCE_DIR}/tests/peers)
 
 phone_add_fuzzer(NAME phonefsm_parse_fuzz SOURCES fuzz/PhoneFsmParseFuzz.cpp LIBS phonefsm_parse

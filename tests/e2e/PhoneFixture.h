@@ -148,6 +148,7 @@ protected:
             ASSERT_TRUE(loop_->ok()) << loop_->lack() << loop_->error();
             capture_ = loop_->pid();
         }
+        ASSERT_EQ(CaptureMissing(), "");
         deskui_ = peers::Spawn({ DESKUI_PROGRAM }, root_.root(), "deskui");
         // phonecore reads the device settings deskui writes at its start.
         ASSERT_TRUE(WaitFor([&] {
@@ -161,6 +162,10 @@ protected:
 
     void TearDown() override
     {
+        // (also where the set-up's start of the capture was not reached)
+        if (phonecore_ > 0) {
+            EXPECT_EQ(CaptureMissing(), "");
+        }
         // The peers a test started, also when it failed before it ended them.
         for (auto it = started_.rbegin(); it != started_.rend(); ++it)
             peers::Stop(*it);
@@ -433,6 +438,30 @@ protected:
         return true;
     }
     std::string Audio(const std::string &name) const { return root_.path("/.standin/audio/" + name); }
+
+    // Where the host gives a capture (no lack of it was found), the one of
+    // ours that is missing: not started, or ended since; empty where it
+    // runs, or where the host lacks it.
+    std::string CaptureMissing() const
+    {
+        if (!captureLack_.empty())
+            return "";
+        if (!loop_ || capture_ <= 0)
+            return "the phone's loopback is not captured though the host gives a capture: ours did not start";
+        if (kill(capture_, 0) != 0)
+            return "the phone's loopback capture (tcpdump " + std::to_string(capture_) + ") ended: " +
+                   std::string(strerror(errno));
+        return "";
+    }
+    // What the host refused or lacks that the phone's loopback is not
+    // captured, for a case's skip line; without such a lack the case fails
+    // (a capture of ours that is missing), and the line says so.
+    std::string UncapturedWhy()
+    {
+        if (captureLack_.empty())
+            ADD_FAILURE() << "no lack of the host's found, yet the phone's loopback is not captured";
+        return captureLack_.empty() ? "no lack of the host's (a capture of ours missing)" : captureLack_;
+    }
     std::string SipUri() const { return "sip:201@127.0.0.1:" + std::to_string(pbx_->sipPort()); }
 
     phonetest::TempPhoneRoot root_;

@@ -721,7 +721,7 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
             EXPECT_EQ(holes, 0u) << "packets of the phone missing";
         }
     } else {
-        GTEST_SKIP() << captureLack_ << ": the earpiece's " << quiet
+        GTEST_SKIP() << UncapturedWhy() << ": the earpiece's " << quiet
                      << " lost blocks cannot be told from packets late on the way, not judged";
     }
 }

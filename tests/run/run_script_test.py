@@ -16,6 +16,7 @@ import shlex
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -431,26 +432,138 @@ def in_own_namespace():
     return os.environ.get(OWN_NAMESPACE) == str(os.getpid())
 
 
-def enter_own_namespace():
-    """Runs this test anew (the same process) in namespaces of its own;
-    returns there, or where they are refused (not root, no unshare)."""
-    if in_own_namespace():
-        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+LIBC = ctypes.CDLL(None, use_errno=True)
+CLONE_NEWNS, CLONE_NEWIPC, CLONE_NEWUSER, CLONE_NEWNET = 0x20000, 0x8000000, 0x10000000, 0x40000000
+MS_NOSUID, MS_NODEV, MS_REC, MS_PRIVATE, MNT_DETACH = 2, 4, 0x4000, 1 << 18, 2
+PR_SET_PDEATHSIG = 1
+
+
+def checked(result, what):
+    if result != 0:
+        err = ctypes.get_errno()
+        raise OSError(err, "%s: %s" % (what, os.strerror(err)))
+
+
+def loopback_up():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        ifreq = fcntl.ioctl(s, 0x8913, struct.pack("16sH22x", b"lo", 0))  # SIOCGIFFLAGS
+        flags = struct.unpack_from("H", ifreq, 16)[0]
+        fcntl.ioctl(s, 0x8914, struct.pack("16sH22x", b"lo", flags | 1))  # SIOCSIFFLAGS, IFF_UP
+
+
+# What the run tests do with the rights of their namespaces.
+CALLS = {
+    "private mounts": lambda: checked(LIBC.mount(None, b"/", None, MS_REC | MS_PRIVATE, None),
+                                      "the run tests' mounts made private"),
+    "loopback up": loopback_up,
+    "fresh /tmp": lambda: checked(LIBC.mount(b"tmpfs", b"/tmp", b"tmpfs", MS_NOSUID | MS_NODEV, b"mode=1777"),
+                                  "a fresh /tmp mounted"),
+    "/tmp away": lambda: checked(LIBC.umount2(b"/tmp", MNT_DETACH), "the case's /tmp unmounted"),
+}
+
+# A user's: the rights of its user namespace are held by a keeper, a child
+# of this process that makes these calls for it, so that this process and
+# the programs it starts have a user's rights alone (a process that holds
+# more is closed to the user's others: its /proc/PID/fd, as ./run reads
+# a port's holder). Its two pipes: (requests, answers).
+KEEPER = None
+
+
+def with_rights(call):
+    if KEEPER is None:
+        CALLS[call]()
         return
-    if os.geteuid() == 0 and shutil.which("unshare") and subprocess.run(
-            UNSHARE + ["true"], stderr=subprocess.DEVNULL).returncode == 0:
+    requests, answers = KEEPER
+    os.write(requests, call.encode() + b"\n")
+    answer = os.read(answers, 4096).decode()
+    if answer != "ok":
+        raise OSError(answer or "the run tests' keeper of their rights ended")
+
+
+def start_keeper():
+    """The keeper (its rights those of this process, which drops them)."""
+    requests, asked = os.pipe()
+    told, answers = os.pipe()
+    if os.fork() == 0:
+        try:
+            os.close(asked)
+            os.close(told)
+            LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+            with os.fdopen(requests) as calls:
+                for call in calls:
+                    try:
+                        CALLS[call.strip()]()
+                        os.write(answers, b"ok")
+                    except OSError as e:
+                        os.write(answers, str(e).encode() or b"failed")
+        finally:
+            os._exit(0)
+    os.close(requests)
+    os.close(answers)
+    return asked, told
+
+
+class CapData(ctypes.Structure):
+    _fields_ = [("effective", ctypes.c_uint32), ("permitted", ctypes.c_uint32), ("inheritable", ctypes.c_uint32)]
+
+
+class CapHeader(ctypes.Structure):
+    _fields_ = [("version", ctypes.c_uint32), ("pid", ctypes.c_int)]
+
+
+def as_user_in_own_namespace():
+    """A user's way to the same namespaces: a user namespace of this
+    process's own, its uid and gid mapped to themselves, whose rights a
+    keeper holds (this process drops them). False, said why, where the
+    host refuses it; any other error raises."""
+    global KEEPER
+    uid, gid = os.geteuid(), os.getegid()
+    if threading.active_count() != 1:
+        raise RuntimeError("the run tests run threads before their namespaces: a user namespace takes one")
+    if LIBC.unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWIPC | CLONE_NEWNET) != 0:
+        err = ctypes.get_errno()
+        if err in (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS):
+            print("run tests: no /tmp of their own here: the host refuses a user namespace to a user (unshare:"
+                  " %s): the cases use the host's" % os.strerror(err), file=sys.stderr)
+            return False
+        raise OSError(err, "unshare of the run tests' user, mount, IPC and network namespaces: %s" % os.strerror(err))
+    for name, text in (("setgroups", "deny"), ("uid_map", "%d %d 1\n" % (uid, uid)),
+                       ("gid_map", "%d %d 1\n" % (gid, gid))):
+        with open("/proc/self/" + name, "w") as f:
+            f.write(text)
+    with_rights("private mounts")
+    KEEPER = start_keeper()
+    header, none = CapHeader(0x20080522, 0), (CapData * 2)()
+    checked(LIBC.capset(ctypes.byref(header), none), "the run tests' rights dropped")
+    return True
+
+
+def enter_own_namespace():
+    """Runs this test in namespaces of its own: root's anew (the same
+    process) under unshare, a user's in a user namespace this process
+    makes; returns there, or where they are refused (no unshare for root,
+    the host's refusal of a user namespace to a user)."""
+    if in_own_namespace():
+        with_rights("loopback up")
+        return
+    if os.geteuid() != 0:
+        if as_user_in_own_namespace():
+            os.environ.update({OWN_NAMESPACE: str(os.getpid()), "TMPDIR": "/tmp"})
+            with_rights("loopback up")
+        return
+    if shutil.which("unshare") and subprocess.run(UNSHARE + ["true"], stderr=subprocess.DEVNULL).returncode == 0:
         os.environ.update({OWN_NAMESPACE: str(os.getpid()), "TMPDIR": "/tmp"})
         os.execvp("unshare", UNSHARE + [sys.executable] + sys.argv)
-    print("run tests: no /tmp of their own here (it needs root and unshare): the cases use the host's",
-          file=sys.stderr)
+    print("run tests: no /tmp of their own here (root's unshare --mount --ipc --net refused): the cases use the"
+          " host's", file=sys.stderr)
 
 
 def own_tmp(case):
     """A fresh /tmp for the case, unmounted after everything else it did."""
     if not in_own_namespace():
         return
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=1777,nosuid,nodev", "tmpfs", "/tmp"], check=True)
-    case.addCleanup(subprocess.run, ["umount", "--lazy", "/tmp"], check=True)
+    with_rights("fresh /tmp")
+    case.addCleanup(with_rights, "/tmp away")
 
 
 class RunCase(unittest.TestCase):

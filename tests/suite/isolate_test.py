@@ -75,7 +75,13 @@ class Wrapper(unittest.TestCase):
         return wrapper
 
     def test_ctest_knows_no_test_that_runs_without_the_wrapper(self):
-        listed = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1"], capture_output=True,
+        # (listed from a folder of its own that holds the build's tests:
+        # ctest writes its log where it runs, and the build's own is the
+        # whole run's, still being written)
+        folder = self.folder()
+        with open(os.path.join(folder, "CTestTestfile.cmake"), "w") as f:
+            f.write("subdirs(%s)\n" % json.dumps(os.path.realpath(BUILD)))
+        listed = subprocess.run(["ctest", "--test-dir", folder, "--show-only=json-v1"], capture_output=True,
                                 text=True, check=True)
         # (a test binary not built yet stands as NAME_NOT_BUILT, no command: ctest fails it by itself)
         tests = [t for t in json.loads(listed.stdout)["tests"]
@@ -161,9 +167,14 @@ def namespace_refused():
     if not shutil.which("unshare"):
         return "no unshare here"
     flags = ["-m"] if os.geteuid() == 0 else ["-c", "-m"]
-    if subprocess.run(["unshare"] + flags + ["true"], capture_output=True).returncode:
-        return "the host refuses a %s namespace (unshare %s)" % (
-            "mount" if os.geteuid() == 0 else "user", " ".join(flags))
+    done = subprocess.run(["unshare"] + flags + ["true"], capture_output=True, text=True)
+    # (only the kernel's refusals are the host's: any other error is a failure)
+    refusals = [os.strerror(e) for e in (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS)]
+    if done.returncode and any(refusal in done.stderr for refusal in refusals):
+        return "the host refuses a %s namespace (unshare %s: %s)" % (
+            "mount" if os.geteuid() == 0 else "user", " ".join(flags), done.stderr.strip())
+    if done.returncode:
+        raise AssertionError("unshare %s failed: %s" % (" ".join(flags), done.stderr.strip()))
     return None
 
 

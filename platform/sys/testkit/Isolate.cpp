@@ -13,6 +13,7 @@
 // docs/test-isolation.md tells the whole of it.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -403,6 +404,22 @@ bool Writable(const std::string &path)
     return false;
 }
 
+// The build's ctest folder (Testing: the log of the whole run that ctest
+// writes as it runs) read-only to the test where ctest made one: a ctest
+// a test runs in the build folder fails there instead of writing its own
+// log over the run's.
+bool CtestLogHeld()
+{
+    const std::string testing = PHONE_TEST_BINARY_DIR "/Testing";
+    struct stat st {};
+    if (stat(testing.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return true;
+    if (mount(testing.c_str(), testing.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0 && Remount(testing, true))
+        return true;
+    fprintf(stderr, "phonetest-isolate: cannot make %s read-only for the test: %s\n", testing.c_str(), strerror(errno));
+    return false;
+}
+
 // A fresh tmpfs at path, for this namespace alone.
 bool FreshTmpfs(const char *path)
 {
@@ -521,6 +538,63 @@ bool LeftInShm()
     return left;
 }
 
+// PHONE_TEST_AS_USER=1 (root's run alone): the test runs as kMappedUid in
+// a user namespace the wrapper makes for it, mapped to root outside (it
+// owns the build, as a user owns a user's) with no rights at all, so that
+// the way a user's run takes through namespaces is walked in root's run
+// too. Its status 77 (skipped) is for a user's run and for the host's
+// refusal of a user namespace to a user alone.
+const char kAsUserVar[] = "PHONE_TEST_AS_USER";
+const uid_t kMappedUid = 1000;
+const int kSkipped = 77;
+
+// In a user namespace that is the test's, as kMappedUid there; false, said
+// on stderr, where that fails (*refused where the host refuses it).
+bool BecomeMappedUser(bool *refused)
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    auto failed = [&](const char *what) {
+        *refused = errno == EPERM || errno == EACCES || errno == ENOSPC || errno == EUSERS;
+        fprintf(stderr, "phonetest-isolate: %s %s: %s\n", *refused ? "the host refuses" : "cannot make", what,
+                strerror(errno));
+        return false;
+    };
+    if (unshare(CLONE_NEWUSER) != 0)
+        return failed("a user namespace to root, to run the test as a mapped user");
+    const std::string inside = std::to_string(kMappedUid) + " ";
+    phonetest::WriteProcFile("/proc/self/setgroups", "deny");
+    if (!phonetest::WriteProcFile("/proc/self/uid_map", inside + std::to_string(uid) + " 1\n") ||
+        !phonetest::WriteProcFile("/proc/self/gid_map", inside + std::to_string(gid) + " 1\n"))
+        return failed("the mapped user's uid and gid maps");
+    // (its rights in the namespace it owns dropped: the test starts as a
+    // user with none, as a user's test does)
+    __user_cap_header_struct header{ _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct none[2] {};
+    if (syscall(SYS_capset, &header, none) != 0)
+        return failed("the mapped user's rights dropped");
+    if (geteuid() != kMappedUid) {
+        errno = EINVAL;
+        return failed("the test's uid the mapped one");
+    }
+    // What a user is given here (a user namespace nested in this one, its
+    // maps, and mount and network namespaces in it, as the test asks for
+    // its own), tried: a refusal the host gives a user.
+    const pid_t probe = fork();
+    if (probe == 0)
+        _exit(unshare(CLONE_NEWUSER) == 0 && phonetest::MapToItself(kMappedUid, kMappedUid) &&
+                      unshare(CLONE_NEWNS | CLONE_NEWNET) == 0
+                  ? 0
+                  : errno);
+    int status = 0;
+    while (probe > 0 && waitpid(probe, &status, 0) < 0 && errno == EINTR) {
+    }
+    errno = probe < 0 ? errno : WIFEXITED(status) ? WEXITSTATUS(status) : EINTR;
+    if (probe < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return failed("a user namespace to a user (as the mapped user)");
+    return true;
+}
+
 void MakeRuntimeDir(const std::string &dir)
 {
     mkdir(dir.c_str(), 0700);
@@ -535,6 +609,13 @@ int main(int argc, char **argv)
     if (argc < 2) {
         fprintf(stderr, "usage: phonetest-isolate PROGRAM [ARG...]\n");
         return 2;
+    }
+    const bool asUser = getenv(kAsUserVar) && !strcmp(getenv(kAsUserVar), "1");
+    unsetenv(kAsUserVar);
+    if (asUser && geteuid() != 0) {
+        fprintf(stderr, "phonetest-isolate: skipped: this run is a user's, not root's (the run as a mapped user is"
+                        " root's; a user's own run of the case takes a user's way)\n");
+        return kSkipped;
     }
     const std::string mark = std::string(kMarkVar) + "=" + std::to_string(getpid()) + "-" +
                              std::to_string(StartTime(getpid()));
@@ -552,7 +633,8 @@ int main(int argc, char **argv)
     if (ownNamespace) {
         if (geteuid() == 0)
             setUp = OpenWayTo(PHONE_TEST_SOURCE_DIR) && OpenWayTo(PHONE_TEST_BINARY_DIR);
-        setUp = setUp && ReadOnlyHost() && Writable(PHONE_TEST_BINARY_DIR) && (ccache.empty() || Writable(ccache));
+        setUp = setUp && ReadOnlyHost() && Writable(PHONE_TEST_BINARY_DIR) && CtestLogHeld() &&
+                (ccache.empty() || Writable(ccache));
         if (setUp && BuildInTmp()) {
             setUp = Writable("/tmp");
         } else if (setUp) {
@@ -620,9 +702,28 @@ int main(int argc, char **argv)
     sigset_t old;
     sigprocmask(SIG_BLOCK, &waited, &old);
 
+    // (the mapped user's namespace made before the test starts, its
+    // refusal told by a pipe: the test's pid stays the one waited for)
+    int asUserFds[2] = { -1, -1 };
+    if (asUser && pipe2(asUserFds, O_CLOEXEC) != 0) {
+        fprintf(stderr, "phonetest-isolate: cannot make a pipe: %s\n", strerror(errno));
+        if (keepFd >= 0)
+            close(keepFd);
+        return 1;
+    }
     const pid_t test = fork();
     if (test == 0) {
         sigprocmask(SIG_SETMASK, &old, nullptr);
+        if (asUser) {
+            close(asUserFds[0]);
+            bool refused = false;
+            if (!BecomeMappedUser(&refused)) {
+                const char answer = refused ? 'r' : 'f';
+                (void)!write(asUserFds[1], &answer, 1);
+                _exit(refused ? kSkipped : 1);
+            }
+            close(asUserFds[1]);
+        }
         if (ipcWatched)
             ipcwatch::InChild();
         execvp(argv[1], argv + 1);
@@ -631,6 +732,16 @@ int main(int argc, char **argv)
     }
     if (ipcWatched && test > 0)
         ipcwatch::Start();
+    if (asUser) {
+        close(asUserFds[1]);
+        char answer = 0;
+        while (read(asUserFds[0], &answer, 1) < 0 && errno == EINTR) {
+        }
+        close(asUserFds[0]);
+        if (answer == 'r')
+            fprintf(stderr, "phonetest-isolate: skipped: the host refuses a user namespace to a user here: the case"
+                            " does not run as a mapped user\n");
+    }
     int status = 127 << 8;
     int stopped = 0;
     if (test < 0)
