@@ -421,12 +421,16 @@ INSTANTIATE_TEST_SUITE_P(E2e, FarEndMovesTest, ::testing::Bool(),
 // A re-INVITE moves the far end to another port of its address that stays
 // silent for a second: neither a stranger the call dropped before (its
 // drops noted for the DSP with its port) nor the old port sending on is
-// heard, ever; the new port is heard once it sends.
-class ReInviteMoveTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+// heard, ever, nor the port the far end was taken at before the move (its
+// SDP's port silent) sending its stream on; the new port is heard once it
+// sends.
+enum class Before { StrangerDroppedBefore, OldPortSendsOn, TakenPortSendsOn };
+
+class ReInviteMoveTest : public RtpReceiveTest, public ::testing::WithParamInterface<Before> {};
 
 TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
 {
-    const bool oldSendsOn = GetParam();
+    const bool oldSendsOn = GetParam() != Before::StrangerDroppedBefore, taken = GetParam() == Before::TakenPortSendsOn;
     const std::string farIp = "127.0.0.28";
     const uint16_t oldPort = peers::FreeUdpTcpPort(), newPort = peers::FreeUdpTcpPort(),
                    strangerPort = peers::FreeUdpTcpPort();
@@ -438,7 +442,8 @@ TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
     const uint16_t phonePort = PhoneRtpPort(Log());
     ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
     EXPECT_EQ(Board("hook up"), "ok");
-    auto old = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, oldPort, kFarHz);
+    const uint16_t sentFrom = taken ? peers::FreeUdpTcpPort() : oldPort;
+    auto old = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, sentFrom, kFarHz);
     std::unique_ptr<Stranger> stranger;
     if (!oldSendsOn)
         stranger = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, strangerPort);
@@ -480,15 +485,26 @@ TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
     const size_t heard = ToneBlocks(kMovedHz, sends + 0.5, sends + 1.5);
     EXPECT_GT(heard * 2, 50u) << heard << " of the 50 blocks from 0.5 s after the new port sends hold it";
     const std::string log = Log();
-    EXPECT_EQ(Count(log, "taken from port"), 0u) << log;
+    EXPECT_EQ(Count(log, "taken from port"), taken ? 1u : 0u) << log;
+    if (taken) {
+        EXPECT_EQ(Count(log, "taken from port " + std::to_string(sentFrom) + ": its SDP's port " + std::to_string(oldPort) +
+                                 " sent nothing"),
+                  1u)
+            << log;
+    }
     if (stranger) {
         EXPECT_GT(NotedDropped(strangerPort), 0u) << "the stranger's drops not noted for the DSP";
     }
     MediaFlagsOff();
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, ReInviteMoveTest, ::testing::Bool(),
-                         [](const auto &i) { return std::string(i.param ? "OldPortSendsOn" : "StrangerDroppedBefore"); });
+INSTANTIATE_TEST_SUITE_P(E2e, ReInviteMoveTest,
+                         ::testing::Values(Before::StrangerDroppedBefore, Before::OldPortSendsOn, Before::TakenPortSendsOn),
+                         [](const auto &i) {
+                             return std::string(i.param == Before::StrangerDroppedBefore ? "StrangerDroppedBefore"
+                                                : i.param == Before::OldPortSendsOn  ? "OldPortSendsOn"
+                                                                                     : "TakenPortSendsOn");
+                         });
 
 // A stranger on the far end's address sends only before the call connects
 // (from the phone's 200 for 500 ms, its ACK 1.5 s after the 200); the far
