@@ -4,6 +4,9 @@
 // before the answer, a flood of the far end before the ACK; and the lines in
 // phonecore's log that say what was dropped.
 #include <signal.h>
+#include <string.h>
+
+#include <srtp2/srtp.h>
 
 #include <time.h>
 
@@ -857,5 +860,111 @@ TEST_F(RtpReceiveTest, ANewStreamOnTheSdpPortIsHeard)
     EXPECT_GT(NotedDropped(strangerPort), 0u) << "the stranger's drops not noted for the DSP";
     MediaFlagsOff();
 }
+
+
+// The phone's calls take SRTP only (its SIP record as the stand-in serves
+// it); the caller offers the far end's sending key.
+class SrtpReceiveTest : public RtpReceiveTest {
+protected:
+    void SetUp() override
+    {
+        setenv("PBX_SRTP", "1", 1);
+        RtpReceiveTest::SetUp();
+        unsetenv("PBX_SRTP");
+    }
+};
+
+// The far end's master key and salt, and as its SDP names it.
+const uint8_t kFarKey[30] = { 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                              16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30 };
+const char *const kFarKeyInline = "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0e";
+
+// The far end's side of SRTP: what it sends, protected with its key.
+class FarSrtp {
+public:
+    FarSrtp()
+    {
+        srtp_init();
+        srtp_policy_t p;
+        memset(&p, 0, sizeof p);
+        srtp_crypto_policy_set_rtp_default(&p.rtp);
+        srtp_crypto_policy_set_rtcp_default(&p.rtcp);
+        p.ssrc.type = ssrc_any_outbound;
+        p.key = const_cast<uint8_t *>(kFarKey);
+        ok_ = srtp_create(&ctx_, &p) == srtp_err_status_ok;
+    }
+    ~FarSrtp()
+    {
+        if (ok_)
+            srtp_dealloc(ctx_);
+    }
+    bool ok() const { return ok_; }
+    FarStream::Protect protect()
+    {
+        return [this](std::vector<uint8_t> &pkt) {
+            int len = (int)pkt.size();
+            pkt.resize(pkt.size() + SRTP_MAX_TRAILER_LEN);
+            if (srtp_protect(ctx_, pkt.data(), &len) == srtp_err_status_ok)
+                pkt.resize((size_t)len);
+        };
+    }
+
+private:
+    srtp_t ctx_ = nullptr;
+    bool ok_ = false;
+};
+
+// With SRTP a packet that authenticates with the call's key is the far
+// end's from any port of its SDP's address: the far end moving to another
+// port, with its stream going on or with a new one, is heard at once, the
+// move's line saying so; a stranger on the address (its packets not
+// authenticated) is never heard, and leaves no error line.
+class SrtpMoveTest : public SrtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SrtpMoveTest, TheFarEndIsWhatAuthenticates)
+{
+    const bool newStream = GetParam();
+    const std::string farIp = "127.0.0.36";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), movedPort = peers::FreeUdpTcpPort();
+    FarSrtp srtp;
+    ASSERT_TRUE(srtp.ok());
+    pid_t sipp = Sipp("pbx_call_in_srtp_media_at.xml", Caller,
+                      { "-key", "sdp_ip", farIp, "-key", "sdp_port", std::to_string(sdpPort), "-key", "key", kFarKeyInline,
+                        "-d", "0" });
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog() << Log();
+    const uint16_t phonePort = PhoneRtpPort(Log());
+    ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
+    ringingAt_ = Log().size();
+    EXPECT_EQ(Board("hook up"), "ok");
+    FarStream far(farIp, ip_, phonePort, { sdpPort, movedPort }, kFarSsrc, kFarHz, srtp.protect());
+    ASSERT_TRUE(far.bound()) << "the far end's ports are taken";
+    Connected(1);
+    ASSERT_TRUE(Has(SippLog(), "a=crypto:")) << "the phone's answer has no SRTP\n" << SippLog();
+    Stranger stranger(farIp, ip_, phonePort);
+    ASSERT_TRUE(stranger.bound());
+    Pause(1000);
+    far.moveTo(1, kMovedHz, newStream ? 0x7e57ab1e : 0);
+    const double moved = Seconds(Audio("earpiece.wav"));
+    EarpieceAfter(moved, 2.5);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    const uint16_t strangerPort = stranger.port();
+    stranger.stop();
+
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with the stranger's tone";
+    const size_t heard = ToneBlocks(kMovedHz, moved + 0.5, moved + 2.4);
+    EXPECT_GT(heard * 2, 95u) << heard << " of the 95 blocks from 0.5 s after the move hold the far end";
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "MEDIA_INFO: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
+                             std::to_string(movedPort) + ": its packets authenticate with the call's key; port " +
+                             std::to_string(sdpPort) + " sent last "),
+              1u)
+        << log;
+    EXPECT_GT(NotedDropped(strangerPort), 0u) << "the stranger's drops not noted for the DSP";
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, SrtpMoveTest, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "WithANewStream" : "ItsStreamGoingOn"); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -141,9 +142,11 @@ private:
 // going on after. Each move's first packet is kept (its sequence number).
 class FarStream {
 public:
+    // What makes a packet protected (SRTP), in sending order; none: plain RTP.
+    using Protect = std::function<void(std::vector<uint8_t> &)>;
     FarStream(const std::string &ip, const std::string &phoneIp, uint16_t phonePort, std::vector<uint16_t> ports,
-              uint32_t ssrc, double hz)
-        : ssrc_(ssrc), hz_(hz)
+              uint32_t ssrc, double hz, Protect protect = {})
+        : ssrc_(ssrc), hz_(hz), protect_(std::move(protect))
     {
         bound_ = true;
         for (uint16_t port : ports) {
@@ -169,11 +172,12 @@ public:
             close(fd);
     }
     bool bound() const { return bound_; }
-    // From the next packet on it sends from ports[to] with a tone of hz.
-    void moveTo(size_t to, double hz)
+    // From the next packet on it sends from ports[to] with a tone of hz
+    // (and with ssrc, when not 0: a new stream).
+    void moveTo(size_t to, double hz, uint32_t ssrc = 0)
     {
         std::lock_guard<std::mutex> l(m_);
-        moves_.push_back({ seq_ + 1, to, hz });
+        moves_.push_back({ seq_ + 1, to, hz, ssrc });
     }
     // Its packets of the next ms kept back and sent at once then; with
     // moveTo >= 0 the later half of them from ports[moveTo], tone hz.
@@ -200,13 +204,13 @@ public:
                 out.push_back((uint16_t)mv.seq);
         return out;
     }
-    uint32_t ssrc() const { return ssrc_; }
 
 private:
     struct Move {
         uint32_t seq;  // its first packet
         size_t to;
         double hz;
+        uint32_t ssrc = 0;
     };
     void run()
     {
@@ -228,6 +232,8 @@ private:
                 if (mv.seq == seq) {
                     from_ = mv.to;
                     hz_ = mv.hz;
+                    if (mv.ssrc)
+                        ssrc_ = mv.ssrc;
                 }
             std::vector<uint8_t> p(12 + 160);
             p[0] = 0x80;
@@ -236,6 +242,8 @@ private:
             p[8] = (uint8_t)(ssrc_ >> 24), p[9] = (uint8_t)(ssrc_ >> 16), p[10] = (uint8_t)(ssrc_ >> 8), p[11] = (uint8_t)ssrc_;
             for (int i = 0; i < 160; i++)
                 p[12 + i] = simdsp::UlawEncode((int16_t)std::lround(12000 * std::sin(2 * M_PI * hz_ * (ts + i) / 8000.0)));
+            if (protect_)
+                protect_(p);
             held.push_back(p);
             heldFrom.push_back(from_);
             const bool hold = now < holdUntil_;
@@ -249,8 +257,9 @@ private:
             heldFrom.clear();
         }
     }
-    const uint32_t ssrc_;
+    uint32_t ssrc_;
     double hz_;
+    const Protect protect_;
     std::vector<int> fds_;
     bool bound_ = false;
     sockaddr_in to_{};
