@@ -48,6 +48,11 @@
 // at then: never heard again in the call. The oldest gives way to a newer
 // one (only the far end's own stream could then be heard from it).
 #define OLD_PORTS_KEPT 4
+// A call's move lines: its first MOVE_LINES_FIRST moves, then every
+// MOVE_LINE_EVERY th (a stream sent from two ports at once moves at each
+// packet).
+#define MOVE_LINES_FIRST 20
+#define MOVE_LINE_EVERY 100
 // A call's drop line: its first dropped packet, then every 500th.
 #define DROP_LINE_EVERY 500
 // Reads of one socket in one pass at most: more than its queue holds, so
@@ -122,6 +127,7 @@ typedef struct {
     uint32_t dropped;
     uint8_t kindsTold;       // DROP_ kinds whose first drop has its line
     uint8_t twoPortsTold;    // the "neither is taken" line is out
+    uint32_t moves;          // the far end's moves from port to port
     uint32_t farHeardPass;   // when the far end sent last
     uint16_t takenPort;      // the port of the SDP's address it sends from (network order), 0: the SDP's port
     MediaRxStream_t stream;  // known from its first packet on
@@ -210,6 +216,7 @@ void Port_NewFarEnd(uint8_t sessionId, const struct sockaddr_in *was)
     memset(&kept, 0, sizeof(kept));
     kept.dropped = g->dropped;
     kept.stream = g->stream;
+    kept.moves = g->moves;
     kept.farHeardPass = g->farHeardPass;
     memcpy(kept.old, g->old, sizeof(kept.old));
     kept.oldNext = g->oldNext;
@@ -754,7 +761,8 @@ static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockad
                            "sessionId[%d]- RTP of the far end %s taken from port %u: its packets authenticate with "
                            "the call's key, its SDP's port %u sent nothing\n",
                            sessionId, s->remoteRtpIp, ntohs(from->sin_port), s->remoteRtpPort);
-        else if (port != g->takenPort && (v == RX_MOVED || (v == RX_FAR_END && sdpPort && g->stream.known))) {
+        else if (port != g->takenPort && (v == RX_MOVED || (v == RX_FAR_END && sdpPort && g->stream.known)) &&
+                 (++g->moves <= MOVE_LINES_FIRST || g->moves % MOVE_LINE_EVERY == 0)) {
             char how[96];
             if (authentic)
                 snprintf(how, sizeof(how), "its packets authenticate with the call's key");

@@ -338,7 +338,7 @@ protected:
 TEST_F(FarEndTableTest, TheFarEndIsItsStream)
 {
     const uint32_t S = kStrangerSsrc;
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"moving from its SDP's port", 1, {{0, 0, 20, 1}, {1, 20, 120, 21}}, {0, 20}, -1,
          "RTP of the far end 127.0.0.1 taken from port <1>: its stream (source 0x01020304) goes on, sequence 21 after "
          "20; port <sdp> sent last 10 ms before (the far end moved)", 1},
@@ -370,6 +370,15 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
         {"beside a second port that stopped long before", 2, {{1, 0, 10, 901, S}, {0, 60, 80, 1}, {2, 80, 180, 21}},
          {-1, 60, 80}, -1, "taken from port <2>: its stream", 1},
     };
+    // Its stream from two ports by turns, packet by packet: 119 moves, the
+    // first 20 told and the 100th.
+    Case turns = {"its stream from two ports by turns: its first 20 moves told, then every 100th", 1, {}, {}, -1, nullptr,
+                  21};
+    for (int k = 0; k < 120; k++) {
+        turns.runs.push_back({k % 2, k, k + 1, (uint16_t)(1 + k)});
+        turns.heardFrom.push_back(k);
+    }
+    cases.push_back(turns);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         play(c);
