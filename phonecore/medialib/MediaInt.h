@@ -195,8 +195,9 @@ void Port_Release(int idx);
 // Hands the RTP that came on a pair before the session took it to the DSP.
 void Port_PlayEarlyRtp(int idx, uint8_t sessionId);
 // A session's receive state starts anew: for a new call (its drop count
-// too), for a far end an SDP moved from `was` (its count and the strangers
-// kept, where it sent from until now one of them).
+// too), for a far end an SDP moved from `was` (its count, the far end's
+// stream and the ports earlier SDPs named kept, `was` and the port the far
+// end was taken at among them).
 void Port_NewCall(uint8_t sessionId);
 void Port_NewFarEnd(uint8_t sessionId, const struct sockaddr_in *was);
 void Poll_AddSession(uint8_t sessionId);
@@ -226,6 +227,9 @@ int Srtp_ProtectRtp(uint8_t chnl, uint8_t *pkt, uint32_t *len);
 int Srtp_ProtectRtcp(uint8_t chnl, uint8_t *pkt, uint32_t *len);
 int Srtp_UnProtectRtp(uint8_t chnl, uint8_t *pkt, uint32_t *len);
 int Srtp_UnProtectRtcp(uint8_t chnl, uint8_t *pkt, uint32_t *len);
+// Unprotects an RTP packet in place when it authenticates with the
+// channel's receive key, saying nothing when it does not.
+int Srtp_Authentic(uint8_t chnl, uint8_t *pkt, uint32_t *len);
 // Name of a libsrtp status code ("Undefined error" for unknown codes).
 const char *Srtp_ErrorName(int code);
 // Contexts that exist now, all channels together.

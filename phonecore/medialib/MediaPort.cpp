@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -29,25 +30,29 @@
 #define EARLY_FAR_END 0
 // Reads at the connect to empty the socket's queue into the early keep.
 #define CONNECT_DRAIN_PASSES 8
-// A far end sending from its SDP's address but another port, while the
-// source it is taken at (its SDP's port, or a port taken before) sends
-// nothing: that port is taken after this many packets in sequence, over at
-// least this many passes (10 ms each).
+// A far end sending from its SDP's address but another port before its
+// first packet came (asymmetric RTP): that port is taken after this many
+// packets of one source in sequence over at least this many passes (10 ms
+// each), unless a second other port of the address sent in the last
+// RECENT_PASSES.
 #define LATCH_PACKETS 5
 #define LATCH_PASSES 10
-// The source the far end is taken at, silent this many passes: it moved,
-// and another port of its address may be taken. A port heard this many
-// passes ago at most is heard "now" when two other ports are weighed.
-#define MOVE_SILENCE_PASSES 50
 #define RECENT_PASSES 50
-// The far end sends while its source was heard this many passes ago at most:
-// another port of its address dropped then counts towards a stranger.
-#define FAR_SENDS_PASSES 3
-// A port of the far end's address dropped this many times while the far
-// end sent is a stranger: never taken in the call. Ports so judged (and the
-// ports an earlier SDP named) kept per call, the least dropped giving way.
-#define STRANGER_DROPS 5
-#define STRANGERS_KEPT 8
+// The far end's stream (RFC 3550): a packet of its source whose sequence
+// number is at most SEQ_AHEAD past the highest heard, or SEQ_BEHIND short
+// of it, goes on with the stream, whatever port of the SDP's address sent
+// it and however bunched it came (a NAT that rebinds, a burst, a hold).
+#define SEQ_AHEAD 3000
+#define SEQ_BEHIND 100
+// Ports earlier SDPs of the call named, and the ports the far end was taken
+// at then: never heard again in the call. The oldest gives way to a newer
+// one (only the far end's own stream could then be heard from it).
+#define OLD_PORTS_KEPT 4
+// A call's move lines: its first MOVE_LINES_FIRST moves, then every
+// MOVE_LINE_EVERY th (a stream sent from two ports at once moves at each
+// packet).
+#define MOVE_LINES_FIRST 20
+#define MOVE_LINE_EVERY 100
 // A call's drop line: its first dropped packet, then every 500th.
 #define DROP_LINE_EVERY 500
 // Reads of one socket in one pass at most: more than its queue holds, so
@@ -103,44 +108,52 @@ typedef struct {
 // Kinds of dropped packets, each with a line at its first.
 enum { DROP_STRANGER = 1, DROP_EARLY_OTHERS = 2, DROP_EARLY_THROWN = 4, DROP_EARLY_OLD = 8 };
 
-// A port of the far end's address and how often it was dropped while the
-// far end sent; STRANGER_DROPS and more: a stranger.
-typedef struct {
-    uint32_t addr;  // network order
-    uint16_t port;  // network order, 0: an empty place
-    uint8_t drops;
-} MediaRxStranger_t;
-
 // Another port of the far end's address heard, when it sent last.
 typedef struct {
     uint16_t port;  // network order, 0: none
     uint32_t heardPass;
 } MediaRxPort_t;
 
+// The far end's stream as the call knows it: its source and the highest
+// sequence number heard of it.
+typedef struct {
+    uint8_t known;
+    uint32_t ssrc;
+    uint16_t maxSeq;
+} MediaRxStream_t;
+
 // What a call's RTP receive knows of its far end, and its drop count.
 typedef struct {
     uint32_t dropped;
     uint8_t kindsTold;       // DROP_ kinds whose first drop has its line
     uint8_t twoPortsTold;    // the "neither is taken" line is out
-    uint8_t farHeard;        // the far end's source has sent
-    uint32_t farHeardPass;   // when it sent last
-    uint16_t takenPort;      // another port of the SDP's address taken (network order), 0: the SDP's port
-    MediaRxPort_t other;     // the port on probation
+    uint32_t moves;          // the far end's moves from port to port
+    uint32_t farHeardPass;   // when the far end sent last
+    uint16_t takenPort;      // the port of the SDP's address it sends from (network order), 0: the SDP's port
+    MediaRxStream_t stream;  // known from its first packet on
+    MediaRxPort_t other;     // the port on probation (before the first packet)
     MediaRxPort_t rival;     // a second port heard beside it
+    uint32_t otherSsrc;      // the source of the probation's run
     uint16_t nextSeq;        // the probation's run of packets in sequence
     uint8_t inSequence;
     uint32_t since;          // pass of the run's first packet
-    MediaRxStranger_t stranger[STRANGERS_KEPT];
+    struct {
+        uint32_t addr;  // network order
+        uint16_t port;  // network order, 0: an empty place
+    } old[OLD_PORTS_KEPT];   // ports of earlier SDPs (and taken then)
+    uint8_t oldNext;
 } MediaRxGuard_t;
 
-// What the guard makes of an RTP packet (FromFarEnd).
+// What the guard makes of a packet (FromFarEnd).
 typedef enum {
-    RX_FAR_END,    // the SDP's address and port, or the port taken
-    RX_TAKE,       // another port of that address whose probation this packet ends: taken
-    RX_PROBATION,  // another port of that address, the far end's source silent: not (yet) taken
-    RX_TWO_PORTS,  // the same, while a second other port sends too: neither is taken
-    RX_BESIDE,     // another port of that address while the far end sends (or a hold)
-    RX_STRANGER    // a stranger: another address, or a port judged a stranger
+    RX_FAR_END,       // the SDP's address and port, or the far end's stream from the port it sends from
+    RX_NEW_STREAM,    // the SDP's port with a source not the far end's known one: its stream starts anew
+    RX_MOVED,         // the far end's stream going on from another port of the SDP's address: taken at once
+    RX_IF_AUTHENTIC,  // another port of that address in a call with SRTP: the far end's if it authenticates
+    RX_TAKE,          // before the far end's first packet, another port of that address whose probation this ends
+    RX_PROBATION,     // the same, not (yet) taken
+    RX_TWO_PORTS,     // the same, while a second other port sends too: neither is taken
+    RX_STRANGER       // another address, a port an earlier SDP named, or another stream than the far end's
 } MediaRxVerdict_e;
 
 MediaPortInfo_t mediaPortInfo[MEDIA_MAX_PORTS];
@@ -184,21 +197,39 @@ void Port_NewCall(uint8_t sessionId)
     memset(&rxGuard[sessionId], 0, sizeof(rxGuard[sessionId]));
 }
 
-static void MarkStranger(MediaRxGuard_t *g, uint32_t addr, uint16_t port, uint8_t drops);
+// Where an earlier SDP had the far end: never heard again in the call.
+static void KeepOldPort(MediaRxGuard_t *g, uint32_t addr, uint16_t port)
+{
+    for (int i = 0; i < OLD_PORTS_KEPT; i++)
+        if (g->old[i].port == port && g->old[i].addr == addr)
+            return;
+    g->old[g->oldNext].addr = addr;
+    g->old[g->oldNext].port = port;
+    g->oldNext = (uint8_t)((g->oldNext + 1) % OLD_PORTS_KEPT);
+}
 
 void Port_NewFarEnd(uint8_t sessionId, const struct sockaddr_in *was)
 {
     MediaRxGuard_t *g = &rxGuard[sessionId];
+    const struct sockaddr_in *now = &sessionInfo[sessionId].rtpDest;
     MediaRxGuard_t kept;
     memset(&kept, 0, sizeof(kept));
     kept.dropped = g->dropped;
-    memcpy(kept.stranger, g->stranger, sizeof(kept.stranger));
-    // Where the far end sent from until now is a stranger from now on.
+    kept.stream = g->stream;
+    kept.moves = g->moves;
+    kept.farHeardPass = g->farHeardPass;
+    memcpy(kept.old, g->old, sizeof(kept.old));
+    kept.oldNext = g->oldNext;
+    // Where the far end sent from until now is heard no more.
     if (was->sin_addr.s_addr != 0) {
-        MarkStranger(&kept, was->sin_addr.s_addr, was->sin_port, STRANGER_DROPS);
+        KeepOldPort(&kept, was->sin_addr.s_addr, was->sin_port);
         if (g->takenPort)
-            MarkStranger(&kept, was->sin_addr.s_addr, g->takenPort, STRANGER_DROPS);
+            KeepOldPort(&kept, was->sin_addr.s_addr, g->takenPort);
     }
+    // The port it names now is its own again.
+    for (int i = 0; i < OLD_PORTS_KEPT; i++)
+        if (kept.old[i].addr == now->sin_addr.s_addr && kept.old[i].port == now->sin_port)
+            kept.old[i].port = 0;
     *g = kept;
 }
 
@@ -562,40 +593,36 @@ const MediaPortDrops_t *Port_Drops(void)
     return &drops;
 }
 
-static MediaRxStranger_t *FindStranger(MediaRxGuard_t *g, uint32_t addr, uint16_t port)
+static uint32_t Ssrc(const uint8_t *pkt)
 {
-    for (int i = 0; i < STRANGERS_KEPT; i++)
-        if (g->stranger[i].port == port && g->stranger[i].addr == addr)
-            return &g->stranger[i];
-    return NULL;
+    return (uint32_t)pkt[8] << 24 | (uint32_t)pkt[9] << 16 | (uint32_t)pkt[10] << 8 | pkt[11];
 }
 
-static int IsStranger(const MediaRxGuard_t *g, const struct sockaddr_in *from)
+static uint16_t Seq(const uint8_t *pkt)
 {
-    const MediaRxStranger_t *k = FindStranger((MediaRxGuard_t *)g, from->sin_addr.s_addr, from->sin_port);
-    return k != NULL && k->drops >= STRANGER_DROPS;
+    return (uint16_t)(pkt[2] << 8 | pkt[3]);
 }
 
-// Counts drops of a port beside the far end (its place made, the least
-// dropped one giving way), at least `drops`.
-static void MarkStranger(MediaRxGuard_t *g, uint32_t addr, uint16_t port, uint8_t drops)
+// Whether an RTP packet goes on with the far end's known stream: its source,
+// its sequence number within the window of the highest heard.
+static int GoesOn(const MediaRxStream_t *st, const uint8_t *pkt, uint32_t len)
 {
-    MediaRxStranger_t *k = FindStranger(g, addr, port);
-    if (!k) {
-        k = &g->stranger[0];
-        for (int i = 1; i < STRANGERS_KEPT; i++)
-            if (g->stranger[i].drops < k->drops)
-                k = &g->stranger[i];
-        k->addr = addr;
-        k->port = port;
-        k->drops = 0;
-    }
-    if (k->drops < drops)
-        k->drops = drops;
+    if (!st->known || len < 12 || Ssrc(pkt) != st->ssrc)
+        return 0;
+    const int16_t d = (int16_t)(uint16_t)(Seq(pkt) - st->maxSeq);
+    return d <= SEQ_AHEAD && d >= -SEQ_BEHIND;
 }
 
-// Whether the call takes another port of its far end's address: only while
-// it may hear the far end (not in its own hold).
+static int IsOldPort(const MediaRxGuard_t *g, const struct sockaddr_in *from)
+{
+    for (int i = 0; i < OLD_PORTS_KEPT; i++)
+        if (g->old[i].port != 0 && g->old[i].port == from->sin_port && g->old[i].addr == from->sin_addr.s_addr)
+            return 1;
+    return 0;
+}
+
+// Whether the call takes another port of its far end's address on
+// probation: only while it may hear the far end (not in its own hold).
 static int Learns(const MediaSessionInfo_t *s)
 {
     return s->connMode == MEDIA_CONN_SEND_RECV || s->connMode == MEDIA_CONN_RECV_ONLY;
@@ -613,12 +640,13 @@ static int HeardSince(const MediaRxPort_t *p, uint32_t pass, uint32_t passes)
     return p->port != 0 && Within(pass, p->heardPass, passes);
 }
 
-// The run of packets in sequence of the port on probation with this packet.
+// The run of packets of one source in sequence of the port on probation
+// with this packet.
 static uint8_t RunWith(const MediaRxGuard_t *g, const struct sockaddr_in *from, const uint8_t *pkt, uint32_t len,
                        uint32_t pass, uint32_t *since)
 {
-    const uint16_t seq = len >= 12 ? (uint16_t)(pkt[2] << 8 | pkt[3]) : 0;
-    if (len >= 12 && from->sin_port == g->other.port && g->inSequence > 0 && seq == g->nextSeq) {
+    if (len >= 12 && from->sin_port == g->other.port && g->inSequence > 0 && Seq(pkt) == g->nextSeq &&
+        Ssrc(pkt) == g->otherSsrc) {
         *since = g->since;
         return (uint8_t)(g->inSequence < 255 ? g->inSequence + 1 : 255);
     }
@@ -626,35 +654,40 @@ static uint8_t RunWith(const MediaRxGuard_t *g, const struct sockaddr_in *from, 
     return len >= 12;
 }
 
-// Whether a packet came from the far end the session's SDP names, and what
-// else it is; changes nothing (GuardNote does). The far end: the SDP's
-// address and port, or for RTP another port of that address taken after a
-// probation (LATCH_PACKETS in sequence over LATCH_PASSES, after the
-// connect) while the source the far end is taken at sends nothing (never
-// sent, or silent MOVE_SILENCE_PASSES: it moved), as long as no second
-// other port was heard in the last RECENT_PASSES; never a port judged a
-// stranger in the call, nor one an earlier SDP named. With the
+// What a packet is to the call; changes nothing (GuardNote does). The far
+// end is a stream (RFC 3550): from the SDP's address and port, any packet
+// (one of another source: the far end started its stream anew); from
+// another port of that address, a packet of the far end's known source
+// whose sequence goes on with it (the far end moved: taken at once), or
+// with SRTP one that authenticates with the call's key. A stream not the
+// far end's is never heard from another port once the far end's first
+// packet came; before it, another port is taken after a probation
+// (LATCH_PACKETS of one source in sequence over LATCH_PASSES, after the
+// connect) as long as no second other port was heard in the last
+// RECENT_PASSES. A port an earlier SDP named is never heard. With the
 // symmetric-RTP flag its address (the port is learnt from the packets).
-// pass: when it came, early: kept from before the connect (only noted).
+// pass: when it came; early: kept from before the connect (only noted).
 static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt,
                                    uint32_t len, uint32_t pass, int early)
 {
     const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    const MediaRxGuard_t *g = &rxGuard[sessionId];
     const struct sockaddr_in *dest = rtp ? &s->rtpDest : &s->rtcpDest;
     if (s->learnRemoteAddr == 1)
         return from->sin_addr.s_addr == (rtp ? s->remoteRtpAddr : s->remoteRtcpAddr) ? RX_FAR_END : RX_STRANGER;
     if (SameSource(from, dest))
-        return RX_FAR_END;
-    if (!rtp || from->sin_addr.s_addr != dest->sin_addr.s_addr)
+        return rtp && g->stream.known && len >= 12 && Ssrc(pkt) != g->stream.ssrc ? RX_NEW_STREAM : RX_FAR_END;
+    if (!rtp || from->sin_addr.s_addr != dest->sin_addr.s_addr || len < 12 || pkt[0] >> 6 != 2)
         return RX_STRANGER;
-    const MediaRxGuard_t *g = &rxGuard[sessionId];
-    if (g->takenPort && from->sin_port == g->takenPort)
-        return RX_FAR_END;
-    if (IsStranger(g, from))
+    if (IsOldPort(g, from))
         return RX_STRANGER;
-    if (!Learns(s) || (g->farHeard && Within(pass, g->farHeardPass, FAR_SENDS_PASSES)))
-        return RX_BESIDE;
-    if (early || (g->farHeard && Within(pass, g->farHeardPass, MOVE_SILENCE_PASSES)))
+    if (MediaHostSrtp(s))
+        return RX_IF_AUTHENTIC;
+    if (g->stream.known)
+        return !GoesOn(&g->stream, pkt, len) ? RX_STRANGER : from->sin_port == g->takenPort ? RX_FAR_END : RX_MOVED;
+    if (!Learns(s))
+        return RX_STRANGER;
+    if (early)
         return RX_PROBATION;
     if ((from->sin_port != g->other.port && HeardSince(&g->other, pass, RECENT_PASSES)) ||
         (from->sin_port != g->rival.port && HeardSince(&g->rival, pass, RECENT_PASSES)))
@@ -665,10 +698,10 @@ static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *
     return RX_TAKE;
 }
 
-// Notes another port of the far end's address heard: the port on
-// probation, or one beside it. Ports not heard lately are forgotten (the one
-// beside moving up); a run in sequence counts only what came after the
-// connect.
+// Notes another port of the far end's address heard before its first
+// packet: the port on probation, or one beside it. Ports not heard lately
+// are forgotten (the one beside moving up); a run in sequence counts only
+// what came after the connect.
 static void NotePort(MediaRxGuard_t *g, const struct sockaddr_in *from, const uint8_t *pkt, uint32_t len, uint32_t pass,
                      int early)
 {
@@ -689,82 +722,114 @@ static void NotePort(MediaRxGuard_t *g, const struct sockaddr_in *from, const ui
         p->heardPass = pass;
     if (p == &g->other && !early) {
         g->inSequence = RunWith(g, from, pkt, len, pass, &g->since);
-        g->nextSeq = len >= 12 ? (uint16_t)((pkt[2] << 8 | pkt[3]) + 1) : 0;
+        g->nextSeq = len >= 12 ? (uint16_t)(Seq(pkt) + 1) : 0;
+        g->otherSsrc = len >= 12 ? Ssrc(pkt) : 0;
     }
 }
 
+// The port the call takes the far end at now (host order).
+static uint16_t TakenAt(const MediaRxGuard_t *g, const MediaSessionInfo_t *s)
+{
+    return g->takenPort ? ntohs(g->takenPort) : s->remoteRtpPort;
+}
+
 // The one place the guard's state changes: what a packet judged `v` tells
-// of the far end.
+// of the far end (RX_IF_AUTHENTIC resolved: RX_MOVED when it authenticated,
+// else RX_STRANGER; `authentic` says which kind of move it was).
 static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockaddr_in *from, const uint8_t *pkt,
-                      uint32_t len, uint32_t pass, int early)
+                      uint32_t len, uint32_t pass, int early, int authentic)
 {
     MediaRxGuard_t *g = &rxGuard[sessionId];
     const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    const int sdpPort = SameSource(from, &s->rtpDest);
     switch (v) {
     case RX_FAR_END:
-        if (SameSource(from, &s->rtpDest))
-            g->takenPort = 0;  // the SDP's port sends: it alone is the far end
-        if (!g->farHeard || !Within(pass, g->farHeardPass, 1))
-            g->farHeardPass = pass;
-        g->farHeard = 1;
-        return;
-    case RX_TAKE:
-        if (g->farHeard)
-            MediaDropPrint(MEDIA_LOG_INFO,
-                           "sessionId[%d]- RTP of the far end %s taken from port %u: port %u, where it sent from, "
-                           "silent for %u ms (the far end moved)\n",
-                           sessionId, s->remoteRtpIp, ntohs(from->sin_port),
-                           g->takenPort ? ntohs(g->takenPort) : s->remoteRtpPort,
-                           (unsigned)(pass - g->farHeardPass) * 10);
-        else
+    case RX_NEW_STREAM:
+    case RX_MOVED:
+    case RX_TAKE: {
+        const uint16_t port = sdpPort ? 0 : from->sin_port;
+        if (v == RX_TAKE)
             MediaDropPrint(MEDIA_LOG_INFO,
                            "sessionId[%d]- RTP of the far end %s taken from port %u: its SDP's port %u sent nothing\n",
                            sessionId, s->remoteRtpIp, ntohs(from->sin_port), s->remoteRtpPort);
-        g->takenPort = from->sin_port;
-        g->farHeard = 1;
+        else if (v == RX_NEW_STREAM)
+            MediaDropPrint(MEDIA_LOG_INFO,
+                           "sessionId[%d]- RTP of the far end %s:%u: a new stream (source 0x%08x, before 0x%08x)\n",
+                           sessionId, s->remoteRtpIp, s->remoteRtpPort, (unsigned)Ssrc(pkt), (unsigned)g->stream.ssrc);
+        if (v == RX_MOVED && !g->stream.known)
+            MediaDropPrint(MEDIA_LOG_INFO,
+                           "sessionId[%d]- RTP of the far end %s taken from port %u: its packets authenticate with "
+                           "the call's key, its SDP's port %u sent nothing\n",
+                           sessionId, s->remoteRtpIp, ntohs(from->sin_port), s->remoteRtpPort);
+        else if (port != g->takenPort && (v == RX_MOVED || (v == RX_FAR_END && sdpPort && g->stream.known)) &&
+                 (++g->moves <= MOVE_LINES_FIRST || g->moves % MOVE_LINE_EVERY == 0)) {
+            char how[96];
+            if (authentic)
+                snprintf(how, sizeof(how), "its packets authenticate with the call's key");
+            else
+                snprintf(how, sizeof(how), "its stream (source 0x%08x) goes on, sequence %u after %u", (unsigned)Ssrc(pkt),
+                         (unsigned)Seq(pkt), (unsigned)g->stream.maxSeq);
+            MediaDropPrint(MEDIA_LOG_INFO,
+                           "sessionId[%d]- RTP of the far end %s taken from port %u: %s; port %u sent last %u ms "
+                           "before (the far end moved)\n",
+                           sessionId, s->remoteRtpIp, ntohs(from->sin_port), how, TakenAt(g, s),
+                           (unsigned)(pass - g->farHeardPass) * 10);
+        }
+        if (len >= 12) {
+            const int16_t d = (int16_t)(uint16_t)(Seq(pkt) - g->stream.maxSeq);
+            if (!g->stream.known || Ssrc(pkt) != g->stream.ssrc || d > 0 || !GoesOn(&g->stream, pkt, len))
+                g->stream.maxSeq = Seq(pkt);
+            g->stream.ssrc = Ssrc(pkt);
+            g->stream.known = 1;
+        }
+        g->takenPort = port;
         g->farHeardPass = pass;
         memset(&g->other, 0, sizeof(g->other));
         memset(&g->rival, 0, sizeof(g->rival));
         g->inSequence = 0;
-        g->twoPortsTold = 0;
         return;
-    case RX_BESIDE:
-        if (!early) {
-            MediaRxStranger_t *k = FindStranger(g, from->sin_addr.s_addr, from->sin_port);
-            MarkStranger(g, from->sin_addr.s_addr, from->sin_port, (uint8_t)(k ? k->drops + 1 : 1));
-        }
-        NotePort(g, from, pkt, len, pass, early);
-        return;
+    }
     case RX_TWO_PORTS:
     case RX_PROBATION:
         NotePort(g, from, pkt, len, pass, early);
         if (v == RX_TWO_PORTS && !g->twoPortsTold) {
             g->twoPortsTold = 1;
             MediaDropPrint(MEDIA_LOG_WARN,
-                           "sessionId[%d]- RTP from ports %u and %u of the far end %s, the port it is taken at "
-                           "(%u) silent: neither is taken\n",
-                           sessionId, ntohs(g->other.port), ntohs(g->rival.port), s->remoteRtpIp,
-                           g->takenPort ? ntohs(g->takenPort) : s->remoteRtpPort);
+                           "sessionId[%d]- RTP from ports %u and %u of the far end %s, its SDP's port %u silent: "
+                           "neither is taken\n",
+                           sessionId, ntohs(g->other.port), ntohs(g->rival.port), s->remoteRtpIp, s->remoteRtpPort);
         }
         return;
+    case RX_IF_AUTHENTIC:
     case RX_STRANGER:
         return;
     }
 }
 
-// Judges a packet and notes it: whether it is the far end's.
-static int Admit(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt, uint32_t len,
-                 uint32_t pass, int early)
+// Judges a packet and notes it: whether it is the far end's. A packet that
+// had to authenticate is unprotected in place when it did (*unprotected).
+static int Admit(uint8_t sessionId, const struct sockaddr_in *from, int rtp, uint8_t *pkt, uint32_t *len,
+                 uint32_t pass, int early, int *unprotected)
 {
-    const MediaRxVerdict_e v = FromFarEnd(sessionId, from, rtp, pkt, len, pass, early);
+    MediaRxVerdict_e v = FromFarEnd(sessionId, from, rtp, pkt, *len, pass, early);
+    int authentic = 0;
+    *unprotected = 0;
+    if (v == RX_IF_AUTHENTIC) {
+        const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+        // Read before the packet is unprotected (its header stays as it is).
+        authentic = s->chnlId < MEDIA_MAX_CHANNELS && Srtp_Authentic(s->chnlId, pkt, len);
+        *unprotected = authentic;
+        v = !authentic ? RX_STRANGER : from->sin_port == rxGuard[sessionId].takenPort ? RX_FAR_END : RX_MOVED;
+    }
     if (rtp)
-        GuardNote(sessionId, v, from, pkt, len, pass, early);
-    return v == RX_FAR_END || v == RX_TAKE;
+        GuardNote(sessionId, v, from, pkt, *len, pass, early, authentic);
+    return v == RX_FAR_END || v == RX_NEW_STREAM || v == RX_MOVED || v == RX_TAKE;
 }
 
 // A packet not from the far end: dropped, counted, logged at the call's
 // first drop (and the first after an SDP moved the far end), then at every
-// 500th; an RTP packet is noted for the DSP as the phone's own drop.
+// 500th, naming the port the call takes the far end at; an RTP packet is
+// noted for the DSP as the phone's own drop.
 static void DropStranger(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt, uint32_t len)
 {
     drops.stranger++;
@@ -778,7 +843,7 @@ static void DropStranger(uint8_t sessionId, const struct sockaddr_in *from, int 
     inet_ntop(AF_INET, &from->sin_addr, ip, sizeof(ip));
     MediaDropPrint(MEDIA_LOG_WARN, "sessionId[%d]- %s from %s:%u dropped: the far end is %s:%u (%u dropped so far)\n", sessionId,
                    rtp ? "RTP" : "RTCP", ip, ntohs(from->sin_port), rtp ? s->remoteRtpIp : s->remoteRtcpIp,
-                   rtp ? s->remoteRtpPort : s->remoteRtcpPort, (unsigned)rxGuard[sessionId].dropped);
+                   rtp ? TakenAt(&rxGuard[sessionId], s) : s->remoteRtcpPort, (unsigned)rxGuard[sessionId].dropped);
 }
 
 // After unprotecting, the packet must fit the DSP.
@@ -793,7 +858,8 @@ static int FitsDsp(uint32_t len, uint8_t sessionId)
 }
 
 // One RTP packet of the session, in packetBuf, from its source.
-static void TakeRtp(MediaPollEntry_t *e, uint8_t sessionId, const struct sockaddr_in *from, uint32_t len)
+static void TakeRtp(MediaPollEntry_t *e, uint8_t sessionId, const struct sockaddr_in *from, uint32_t len,
+                    int unprotected)
 {
     MediaSessionInfo_t *s = &sessionInfo[sessionId];
     if (e->learn == 1 && ++e->learnCount >= LEARN_EVERY) {
@@ -823,7 +889,7 @@ static void TakeRtp(MediaPollEntry_t *e, uint8_t sessionId, const struct sockadd
         return;
     }
     uint32_t pktLen = len;
-    if (MediaHostSrtp(s) && !Srtp_UnProtectRtp(s->chnlId, packetBuf, &pktLen)) {
+    if (MediaHostSrtp(s) && !unprotected && !Srtp_UnProtectRtp(s->chnlId, packetBuf, &pktLen)) {
         MediaDebugPrint(MEDIA_LOG_ERR, "Fail to UnProtect RTP Channel[%d]  \n", s->chnlId);
         return;
     }
@@ -861,13 +927,14 @@ static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
             taken++;
             continue;
         }
-        if (!Admit(sessionId, &from, 1, packetBuf, len, drainPass, 0)) {
+        int unprotected;
+        if (!Admit(sessionId, &from, 1, packetBuf, &len, drainPass, 0, &unprotected)) {
             DropStranger(sessionId, &from, 1, packetBuf, len);
             continue;
         }
         taken++;
         const int late = WaitedLong();
-        TakeRtp(e, sessionId, &from, len);
+        TakeRtp(e, sessionId, &from, len, unprotected);
         if (taken == reads && late)
             reads++;
     }
@@ -898,9 +965,10 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
         if (src->count > 0)
             *(SameSource(&src->from, &s->rtpDest) ? &older : &others) += src->older;
         for (; src->count > 0; src->count--, src->first = (uint8_t)((src->first + 1) % EARLY_RTP_MAX)) {
-            const uint16_t len = src->pkt[src->first].len;
-            const uint8_t *data = src->pkt[src->first].data;
-            if (!Admit(sessionId, &src->from, 1, data, len, src->pkt[src->first].pass, 1)) {
+            uint32_t len = src->pkt[src->first].len;
+            uint8_t *data = src->pkt[src->first].data;
+            int unprotected;
+            if (!Admit(sessionId, &src->from, 1, data, &len, src->pkt[src->first].pass, 1, &unprotected)) {
                 others++;
                 drops.stranger++;
                 if (s->chnlId < MEDIA_MAX_CHANNELS)
@@ -916,7 +984,7 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
             } else {
                 memcpy(packetBuf, data, len);
                 packetReceivedNs = 0;
-                TakeRtp(e, sessionId, &src->from, len);
+                TakeRtp(e, sessionId, &src->from, len, unprotected);
                 played++;
             }
         }
@@ -946,7 +1014,8 @@ static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)
     uint32_t len = ReadDatagram(e->fd, s, &from, sessionId);
     if (len == 0)
         return;
-    if (!Admit(sessionId, &from, 0, packetBuf, len, drainPass, 0)) {
+    int unprotected;
+    if (!Admit(sessionId, &from, 0, packetBuf, &len, drainPass, 0, &unprotected)) {
         DropStranger(sessionId, &from, 0, packetBuf, len);
         return;
     }

@@ -85,6 +85,11 @@ int Srtp_UnProtectRtp(uint8_t chnl, uint8_t *, uint32_t *)
     return SrtpNoContext(chnl, "Rx Session NULL in Srtp_UnProtectRtpPacketFn");
 }
 
+int Srtp_Authentic(uint8_t, uint8_t *, uint32_t *)
+{
+    return 0;
+}
+
 int Srtp_UnProtectRtcp(uint8_t chnl, uint8_t *, uint32_t *)
 {
     return SrtpNoContext(chnl, "Rx Session NULL in Srtp_UnProtectRtcpPacketFn");
@@ -229,11 +234,19 @@ static int Apply(uint8_t chnl, int tx, SrtpOp_t op, uint8_t *pkt, uint32_t *len,
     int n = (int)*len;
     srtp_err_status_t st = op((srtp_t)ctx, pkt, &n);
     if (st != srtp_err_status_ok) {
-        MediaDebugPrint(MEDIA_LOG_ERR, failed, chnl, Srtp_ErrorName(st));
+        if (failed)
+            MediaDebugPrint(MEDIA_LOG_ERR, failed, chnl, Srtp_ErrorName(st));
         return 0;
     }
     *len = (uint32_t)n;
     return 1;
+}
+
+int Srtp_Authentic(uint8_t chnl, uint8_t *pkt, uint32_t *len)
+{
+    if (chnl >= MEDIA_MAX_CHANNELS || !mediaChnlInfo[chnl].rxSrtp)
+        return 0;
+    return Apply(chnl, 0, srtp_unprotect, pkt, len, nullptr, nullptr);
 }
 
 int Srtp_ProtectRtp(uint8_t chnl, uint8_t *pkt, uint32_t *len)

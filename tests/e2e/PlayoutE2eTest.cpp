@@ -207,13 +207,20 @@ struct Heard {
 class PlayoutE2eTest : public PhoneCallTest {
 protected:
     // A call in through kamailio whose SDP names farIp:sdpPort; the phone
-    // answers, the far end sends from the answer on.
-    void Answered(const std::string &farIp)
+    // answers, the far end sends from the answer on. With otherNamed the
+    // first SDP names the other port, a re-INVITE 2 s after the ACK the
+    // SDP's port.
+    void Answered(const std::string &farIp, bool otherNamed = false)
     {
         sdpPort_ = peers::FreeUdpTcpPort();
         otherPort_ = peers::FreeUdpTcpPort();
-        sipp_ = Sipp("pbx_call_in_media_at.xml", Caller,
-                     { "-key", "sdp_ip", farIp, "-key", "sdp_port", std::to_string(sdpPort_), "-d", "0" });
+        if (otherNamed)
+            sipp_ = Sipp("pbx_call_in_moves_media.xml", Caller,
+                         { "-key", "old_ip", farIp, "-key", "old_port", std::to_string(otherPort_), "-key", "new_ip",
+                           farIp, "-key", "new_port", std::to_string(sdpPort_) });
+        else
+            sipp_ = Sipp("pbx_call_in_media_at.xml", Caller,
+                         { "-key", "sdp_ip", farIp, "-key", "sdp_port", std::to_string(sdpPort_), "-d", "0" });
         ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
         const uint16_t phonePort = PhoneRtpPort(Log());
         ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
@@ -363,13 +370,14 @@ TEST_F(PlayoutE2eTest, ALateBurstAndAStallLeaveNoLastingDelay)
     }
 }
 
-// The far end sends from another port of its address for 2 s, its numbers
-// going on: the stretch not heard is the phone's own drop (its sender
-// check, the port named), not packets lost on the way; the daemon notes
-// each drop beside the receive times.
+// The far end sends for 2 s from the port an earlier SDP named (a
+// re-INVITE moved it), its numbers going on: the stretch not heard is the
+// phone's own drop (its sender check, the port named), not packets lost on
+// the way; the daemon notes each drop beside the receive times.
 TEST_F(PlayoutE2eTest, TheFarEndOnAnotherPortIsThePhonesDrop)
 {
-    ASSERT_NO_FATAL_FAILURE(Answered("127.0.0.27"));
+    ASSERT_NO_FATAL_FAILURE(Answered("127.0.0.27", true));
+    ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "CSeq: 2 ACK"); })) << SippLog();
     For(2000);
     far_->otherPort(true);
     For(2000);

@@ -4,9 +4,15 @@
 // before the answer, a flood of the far end before the ACK; and the lines in
 // phonecore's log that say what was dropped.
 #include <signal.h>
+#include <string.h>
+
+#include <srtp2/srtp.h>
+
+#include <time.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "phonesys/RxTimes.h"
 
@@ -150,6 +156,62 @@ protected:
 
     size_t ringingAt_ = 0;
 };
+
+// The far end's stream as the daemon noted it for the DSP, by sequence
+// number: each packet's last slot in the ring.
+struct NotedPacket {
+    int64_t receivedNs = 0;
+    uint32_t waitUs = 0;
+    uint16_t droppedPort = 0;  // 0: handed on to the DSP
+};
+
+std::map<uint16_t, NotedPacket> NotedOf(const std::string &root, uint32_t ssrc)
+{
+    std::map<uint16_t, NotedPacket> out;
+    std::ifstream in(root + RX_TIMES_PATH, std::ios::binary);
+    auto ring = std::make_unique<RxTimes>();
+    in.read(reinterpret_cast<char *>(ring.get()), sizeof *ring);
+    if (!in || ring->magic != RX_TIMES_MAGIC)
+        return out;
+    const uint64_t from = ring->next > RX_TIMES_SLOTS ? ring->next - RX_TIMES_SLOTS : 0;
+    for (uint64_t i = from; i < ring->next; i++) {
+        const RxTime &t = ring->slot[i % RX_TIMES_SLOTS];
+        if (t.receivedNs != 0 && t.ssrc == ssrc)
+            out[t.seq] = { t.receivedNs, t.waitUs, t.droppedPort };
+    }
+    return out;
+}
+
+int64_t RealtimeNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+// None of the far end's packets dropped by the sender check from half a
+// second before its first move on, and the first packet of each move handed
+// on to the DSP within 100 ms of when it could be read (its receive, or the
+// end of a stall of the daemon).
+void EveryMoveHeard(const std::map<uint16_t, NotedPacket> &noted, const std::vector<uint16_t> &moves, int64_t stallEndNs = 0)
+{
+    ASSERT_FALSE(noted.empty()) << "the daemon noted none of the far end's packets";
+    ASSERT_FALSE(moves.empty()) << "the far end never moved";
+    std::string dropped;
+    for (const auto &[seq, n] : noted)
+        if (n.droppedPort != 0 && seq + 25 >= moves.front())
+            dropped += " " + std::to_string(seq) + "@" + std::to_string(n.droppedPort);
+    EXPECT_EQ(dropped, "") << "the far end's packets the sender check dropped";
+    for (uint16_t seq : moves) {
+        const auto it = noted.find(seq);
+        ASSERT_NE(it, noted.end()) << "the move's first packet " << seq << " not noted";
+        EXPECT_EQ(it->second.droppedPort, 0) << "the move's first packet " << seq << " dropped";
+        const int64_t handedOn = it->second.receivedNs + (int64_t)it->second.waitUs * 1000;
+        const int64_t readable = std::max(it->second.receivedNs, stallEndNs);
+        EXPECT_LE(handedOn - readable, 100 * 1000000LL)
+            << "the move's first packet " << seq << " handed on " << (handedOn - readable) / 1000000 << " ms after it could be read";
+    }
+}
 
 // A far end whose SDP's port sends nothing and whose RTP comes from another
 // port of its address is heard after a short probation, the take in the log
@@ -309,9 +371,9 @@ INSTANTIATE_TEST_SUITE_P(E2e, FloodTest, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "BesideBusyLoops" : "Quiet"); });
 
 // The far end's RTP moves mid-call to another port of its address (a NAT
-// that rebinds, a softphone that reopens its send socket), the port it sent
-// from silent from then on: it is heard again within about a second, with
-// the move's line; from its SDP's port, or from a port taken before.
+// that rebinds, a softphone that reopens its send socket), its stream going
+// on, the port it sent from silent from then on: it is heard again at once,
+// with the move's line; from its SDP's port, or from a port taken before.
 class FarEndMovesTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FarEndMovesTest, TheFarEndIsHeardAgainAfterItsRtpMoves)
@@ -324,24 +386,24 @@ TEST_P(FarEndMovesTest, TheFarEndIsHeardAgainAfterItsRtpMoves)
     pid_t sipp = CallIn(farIp, sdpPort, 0, &phonePort);
     ASSERT_NE(phonePort, 0);
     EXPECT_EQ(Board("hook up"), "ok");
-    auto first = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, firstPort, kFarHz);
-    ASSERT_TRUE(first->bound()) << "the far end's port is taken";
+    FarStream far(farIp, ip_, phonePort, { firstPort, movedPort }, kFarSsrc, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's ports are taken";
     const double at = Connected(2);
-    first->stop();
     const double moved = Seconds(Audio("earpiece.wav"));
-    Stranger after(farIp, ip_, phonePort, 1, 0, movedPort, kMovedHz);
-    ASSERT_TRUE(after.bound()) << "the far end's new port is taken";
+    far.moveTo(1, kMovedHz);
     EarpieceAfter(moved, 2.5);
     EXPECT_EQ(Board("hook down"), "ok");
     EXPECT_TRUE(SippPassed(sipp)) << SippLog();
-    after.stop();
 
     const std::string log = Log();
-    EXPECT_EQ(Count(log, "MEDIA_INFO: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
-                             std::to_string(movedPort) + ": port " + std::to_string(firstPort) +
-                             ", where it sent from, silent for "),
-              1u)
+    const std::string line = "MEDIA_INFO: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
+                             std::to_string(movedPort) + ": its stream (source 0x";
+    EXPECT_EQ(Count(log, line), 1u) << log;
+    const size_t lineAt = log.find(line);
+    EXPECT_TRUE(lineAt != std::string::npos &&
+                Has(log.substr(lineAt, log.find('\n', lineAt) - lineAt), "; port " + std::to_string(firstPort) + " sent last "))
         << log;
+    EveryMoveHeard(NotedOf(root_.root(), kFarSsrc), far.movedAt());
     EXPECT_EQ(Count(log, "(the far end moved)"), 1u) << log;
     EXPECT_GT(ToneBlocks(kFarHz, at + 1, moved) * 2, (size_t)((moved - at - 1) * 50)) << "the far end before it moved";
     // How soon it was heard again: the first block with its new tone.
@@ -351,8 +413,8 @@ TEST_P(FarEndMovesTest, TheFarEndIsHeardAgainAfterItsRtpMoves)
             again = t - moved;
     std::cout << "[ figure ] heard again " << (again > 0 ? std::to_string((int)(again * 1000)) + " ms" : "never")
               << " after the move" << std::endl;
-    const size_t heard = ToneBlocks(kMovedHz, moved + 1.2, moved + 2.4);
-    EXPECT_GT(heard * 2, 60u) << heard << " of the 60 blocks from 1.2 s after the move hold the moved far end";
+    const size_t heard = ToneBlocks(kMovedHz, moved + 0.5, moved + 2.4);
+    EXPECT_GT(heard * 2, 95u) << heard << " of the 95 blocks from 0.5 s after the move hold the moved far end";
     MediaFlagsOff();
 }
 
@@ -362,12 +424,16 @@ INSTANTIATE_TEST_SUITE_P(E2e, FarEndMovesTest, ::testing::Bool(),
 // A re-INVITE moves the far end to another port of its address that stays
 // silent for a second: neither a stranger the call dropped before (its
 // drops noted for the DSP with its port) nor the old port sending on is
-// heard, ever; the new port is heard once it sends.
-class ReInviteMoveTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+// heard, ever, nor the port the far end was taken at before the move (its
+// SDP's port silent) sending its stream on; the new port is heard once it
+// sends.
+enum class Before { StrangerDroppedBefore, OldPortSendsOn, TakenPortSendsOn };
+
+class ReInviteMoveTest : public RtpReceiveTest, public ::testing::WithParamInterface<Before> {};
 
 TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
 {
-    const bool oldSendsOn = GetParam();
+    const bool oldSendsOn = GetParam() != Before::StrangerDroppedBefore, taken = GetParam() == Before::TakenPortSendsOn;
     const std::string farIp = "127.0.0.28";
     const uint16_t oldPort = peers::FreeUdpTcpPort(), newPort = peers::FreeUdpTcpPort(),
                    strangerPort = peers::FreeUdpTcpPort();
@@ -379,7 +445,8 @@ TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
     const uint16_t phonePort = PhoneRtpPort(Log());
     ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
     EXPECT_EQ(Board("hook up"), "ok");
-    auto old = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, oldPort, kFarHz);
+    const uint16_t sentFrom = taken ? peers::FreeUdpTcpPort() : oldPort;
+    auto old = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, sentFrom, kFarHz);
     std::unique_ptr<Stranger> stranger;
     if (!oldSendsOn)
         stranger = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, strangerPort);
@@ -421,15 +488,26 @@ TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
     const size_t heard = ToneBlocks(kMovedHz, sends + 0.5, sends + 1.5);
     EXPECT_GT(heard * 2, 50u) << heard << " of the 50 blocks from 0.5 s after the new port sends hold it";
     const std::string log = Log();
-    EXPECT_EQ(Count(log, "taken from port"), 0u) << log;
+    EXPECT_EQ(Count(log, "taken from port"), taken ? 1u : 0u) << log;
+    if (taken) {
+        EXPECT_EQ(Count(log, "taken from port " + std::to_string(sentFrom) + ": its SDP's port " + std::to_string(oldPort) +
+                                 " sent nothing"),
+                  1u)
+            << log;
+    }
     if (stranger) {
         EXPECT_GT(NotedDropped(strangerPort), 0u) << "the stranger's drops not noted for the DSP";
     }
     MediaFlagsOff();
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, ReInviteMoveTest, ::testing::Bool(),
-                         [](const auto &i) { return std::string(i.param ? "OldPortSendsOn" : "StrangerDroppedBefore"); });
+INSTANTIATE_TEST_SUITE_P(E2e, ReInviteMoveTest,
+                         ::testing::Values(Before::StrangerDroppedBefore, Before::OldPortSendsOn, Before::TakenPortSendsOn),
+                         [](const auto &i) {
+                             return std::string(i.param == Before::StrangerDroppedBefore ? "StrangerDroppedBefore"
+                                                : i.param == Before::OldPortSendsOn  ? "OldPortSendsOn"
+                                                                                     : "TakenPortSendsOn");
+                         });
 
 // A stranger on the far end's address sends only before the call connects
 // (from the phone's 200 for 500 ms, its ACK 1.5 s after the 200); the far
@@ -454,6 +532,8 @@ TEST_F(RtpReceiveTest, AStrangerThatStoppedBeforeTheAnswerSilencesNoFarEnd)
     far.stop();
 
     EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with the stranger's tone";
+    // It sent only into the early keep: its drops there noted for the DSP.
+    EXPECT_GT(NotedDropped(early.port()), 0u) << "the early keep's drops of the stranger not noted for the DSP";
     const size_t heard = ToneBlocks(kFarHz, at + 1.5, at + 3);
     EXPECT_GT(heard * 2, 75u) << heard << " of the 75 blocks from 1.5 s after the connect hold the far end";
     EXPECT_EQ(Count(Log(), "taken from port " + std::to_string(farPort) + ": its SDP's port"), 1u) << Log();
@@ -506,5 +586,385 @@ TEST_F(RtpReceiveTest, EightStrangersBeforeTheFarEndsAnswerKeepItsFirstPacket)
     std::cout << "[ figure ] " << log.substr(early + 2, log.find('\n', early) - early - 2) << std::endl;
     MediaFlagsOff();
 }
+
+
+// The far end moves to another port of its address inside a 200 ms late
+// burst (the burst's later half from the new port), or while phonecore is
+// stopped for 150 ms (the old port's last packets and the new port's first
+// wait together): its stream goes on, so it is heard again at once, the
+// move's line once.
+class MoveInABunchTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MoveInABunchTest, TheFarEndIsHeardAgainAtOnce)
+{
+    const bool stall = GetParam();
+    const std::string farIp = "127.0.0.31";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), movedPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    FarStream far(farIp, ip_, phonePort, { sdpPort, movedPort }, kFarSsrc, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's ports are taken";
+    Connected(2);
+    const double moved = Seconds(Audio("earpiece.wav"));
+    int64_t stallEnd = 0;
+    if (stall) {
+        ASSERT_EQ(kill(phonecore_, SIGSTOP), 0);
+        Pause(100);
+        far.moveTo(1, kMovedHz);
+        Pause(50);
+        stallEnd = RealtimeNs();
+        ASSERT_EQ(kill(phonecore_, SIGCONT), 0);
+    } else {
+        far.burst(200, 1, kMovedHz);
+    }
+    EarpieceAfter(moved, 2.5);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    const std::vector<uint16_t> moves = far.movedAt();
+    ASSERT_EQ(moves.size(), 1u);
+
+    EveryMoveHeard(NotedOf(root_.root(), kFarSsrc), moves, stallEnd);
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "MEDIA_INFO: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
+                             std::to_string(movedPort) + ": its stream (source 0x"),
+              1u)
+        << log;
+    EXPECT_EQ(Count(log, "(the far end moved)"), 1u) << log;
+    const size_t heard = ToneBlocks(kMovedHz, moved + 0.5, moved + 2.4);
+    EXPECT_GT(heard * 2, 95u) << heard << " of the 95 blocks from 0.5 s after the move hold the moved far end";
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, MoveInABunchTest, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "InAStallOfPhonecore" : "InALateBurst"); });
+
+// A NAT that alternates the far end's RTP between two ports of its address
+// every 2 s: every move is heard at once, none of its packets dropped.
+TEST_F(RtpReceiveTest, ANatAlternatingTwoPortsIsHeardThroughEveryMove)
+{
+    constexpr int kMoves = 12;
+    const std::string farIp = "127.0.0.32";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), otherPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    FarStream far(farIp, ip_, phonePort, { sdpPort, otherPort }, kFarSsrc, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's ports are taken";
+    const double at = Connected(1);
+    double t = Seconds(Audio("earpiece.wav"));
+    for (int i = 0; i < kMoves; i++) {
+        far.moveTo((size_t)(1 - i % 2), kFarHz);
+        t = EarpieceAfter(t, 2);
+    }
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    const std::vector<uint16_t> moves = far.movedAt();
+    ASSERT_EQ(moves.size(), (size_t)kMoves);
+
+    EveryMoveHeard(NotedOf(root_.root(), kFarSsrc), moves);
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "(the far end moved)"), (size_t)kMoves) << log;
+    const size_t heard = ToneBlocks(kFarHz, at + 1, t - 0.5), of = (size_t)((t - 1.5 - at) * 50);
+    EXPECT_GT(heard * 10, of * 9) << heard << " of the " << of << " blocks of the call hold the far end";
+    MediaFlagsOff();
+}
+
+// A stranger on the far end's address (another port, its own stream) that
+// starts while the far end is silent: the far end's hold (sendonly, or
+// inactive) by re-INVITEs naming the same address and port, or its pause of
+// 0.6 or 2 s; the stranger sends on after the far end sends again. It is
+// never heard, its drops noted for the DSP; the far end is heard after.
+struct SilenceCase {
+    const char *name;
+    const char *mode;  // the hold's, or nullptr: a pause of pauseMs
+    int pauseMs;
+};
+
+class StrangerInASilenceTest : public RtpReceiveTest, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(StrangerInASilenceTest, IsNeverHeard)
+{
+    const SilenceCase &c = GetParam();
+    const std::string farIp = "127.0.0.33";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = 0;
+    if (c.mode) {
+        sipp = Sipp("pbx_call_in_holds_media.xml", Caller,
+                    { "-key", "sdp_ip", farIp, "-key", "sdp_port", std::to_string(sdpPort), "-key", "mode", c.mode });
+        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
+        phonePort = PhoneRtpPort(Log());
+        ringingAt_ = Log().size();
+    } else {
+        sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    }
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    FarStream far(farIp, ip_, phonePort, { sdpPort }, kFarSsrc, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's port is taken";
+    Connected(1);
+    std::unique_ptr<Stranger> stranger;
+    if (c.mode) {
+        // Silent from its hold until a second after the resume.
+        ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "CSeq: 2 ACK"); })) << SippLog();
+        far.pause(60000);
+        stranger = std::make_unique<Stranger>(farIp, ip_, phonePort);
+        ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "CSeq: 3 ACK"); })) << SippLog();
+        Pause(1000);
+        far.pause(0);
+    } else {
+        far.pause(c.pauseMs);
+        Pause(100);
+        stranger = std::make_unique<Stranger>(farIp, ip_, phonePort);
+        Pause(c.pauseMs - 100);
+    }
+    ASSERT_TRUE(stranger->bound());
+    const double back = Seconds(Audio("earpiece.wav"));
+    EarpieceAfter(back, 2);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    const uint16_t strangerPort = stranger->port();
+    stranger->stop();
+
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with the stranger's tone";
+    EXPECT_GT(NotedDropped(strangerPort), 0u) << "the stranger's drops not noted for the DSP";
+    const size_t heard = ToneBlocks(kFarHz, back + 0.5, back + 2);
+    EXPECT_GT(heard * 2, 75u) << heard << " of the 75 blocks from 0.5 s after the far end sent again hold it";
+    EXPECT_EQ(Count(Log(), "taken from port"), 0u) << Log();
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, StrangerInASilenceTest,
+                         ::testing::Values(SilenceCase{ "SendonlyHold", "sendonly", 0 },
+                                           SilenceCase{ "InactiveHold", "inactive", 0 },
+                                           SilenceCase{ "PauseOf600Ms", nullptr, 600 },
+                                           SilenceCase{ "PauseOf2S", nullptr, 2000 }),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// Eight or sixteen strangers on the far end's address (each its own
+// stream) send from the connect on; the far end moves, by a re-INVITE to
+// another port of its address silent for a second, or by its RTP moving to
+// another port (a NAT): no stranger is ever heard, the far end is heard
+// after its move.
+struct CrowdCase {
+    const char *name;
+    int strangers;
+    bool reInvite;
+};
+
+class CrowdedMoveTest : public RtpReceiveTest, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(CrowdedMoveTest, OnlyTheFarEndIsHeard)
+{
+    const CrowdCase &c = GetParam();
+    const std::string farIp = "127.0.0.34";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), newPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = 0;
+    if (c.reInvite) {
+        sipp = Sipp("pbx_call_in_moves_media.xml", Caller,
+                    { "-key", "old_ip", farIp, "-key", "old_port", std::to_string(sdpPort), "-key", "new_ip", farIp,
+                      "-key", "new_port", std::to_string(newPort) });
+        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
+        phonePort = PhoneRtpPort(Log());
+        ringingAt_ = Log().size();
+    } else {
+        sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    }
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    FarStream far(farIp, ip_, phonePort, { sdpPort, newPort }, kFarSsrc, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's ports are taken";
+    Connected(0.5);
+    std::vector<std::unique_ptr<Stranger>> strangers;
+    for (int i = 0; i < c.strangers; i++) {
+        strangers.push_back(std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, 0, kStrangerHz + 1 + i));
+        ASSERT_TRUE(strangers.back()->bound());
+    }
+    if (c.reInvite) {
+        // The re-INVITE 2 s after the ACK; the new port silent a second.
+        ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "CSeq: 2 ACK"); })) << SippLog();
+        far.pause(1000);
+        Pause(1000);
+    } else {
+        Pause(1500);
+    }
+    far.moveTo(1, kMovedHz);
+    const double moved = Seconds(Audio("earpiece.wav"));
+    EarpieceAfter(moved, 2.5);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    std::vector<uint16_t> strangerPorts;
+    for (auto &s : strangers) {
+        strangerPorts.push_back(s->port());
+        s->stop();
+    }
+
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with a stranger's tone";
+    const size_t heard = ToneBlocks(kMovedHz, moved + 0.5, moved + 2.4);
+    EXPECT_GT(heard * 2, 95u) << heard << " of the 95 blocks from 0.5 s after the move hold the far end";
+    if (!c.reInvite)
+        EveryMoveHeard(NotedOf(root_.root(), kFarSsrc), far.movedAt());
+    size_t noted = 0;
+    for (uint16_t port : strangerPorts)
+        noted += NotedDropped(port) > 0;
+    EXPECT_EQ(noted, strangerPorts.size()) << "strangers whose drops were noted for the DSP";
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, CrowdedMoveTest,
+                         ::testing::Values(CrowdCase{ "EightAndAReInvite", 8, true },
+                                           CrowdCase{ "SixteenAndAReInvite", 16, true },
+                                           CrowdCase{ "EightAndAPortMove", 8, false },
+                                           CrowdCase{ "SixteenAndAPortMove", 16, false }),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// The far end starts its stream anew (another source) on its SDP's port,
+// a stranger on another port of its address sending throughout: the new
+// stream is heard, its line once, the stranger never.
+TEST_F(RtpReceiveTest, ANewStreamOnTheSdpPortIsHeard)
+{
+    const std::string farIp = "127.0.0.35";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    auto first = std::make_unique<FarStream>(farIp, ip_, phonePort, std::vector<uint16_t>{ sdpPort }, kFarSsrc, kFarHz);
+    ASSERT_TRUE(first->bound()) << "the far end's port is taken";
+    Connected(1);
+    Stranger stranger(farIp, ip_, phonePort);
+    ASSERT_TRUE(stranger.bound());
+    Pause(1000);
+    first.reset();
+    const uint32_t renewed = 0x7e57ab1e;
+    FarStream again(farIp, ip_, phonePort, { sdpPort }, renewed, kMovedHz);
+    ASSERT_TRUE(again.bound()) << "the far end's port is taken";
+    const double anew = Seconds(Audio("earpiece.wav"));
+    EarpieceAfter(anew, 2.5);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    const uint16_t strangerPort = stranger.port();
+    stranger.stop();
+
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with the stranger's tone";
+    const size_t heard = ToneBlocks(kMovedHz, anew + 0.5, anew + 2.4);
+    EXPECT_GT(heard * 2, 95u) << heard << " of the 95 blocks from 0.5 s after the new stream hold it";
+    char line[160];
+    snprintf(line, sizeof line, "MEDIA_INFO: sessionId[0]- RTP of the far end %s:%u: a new stream (source 0x%08x, before 0x%08x)",
+             farIp.c_str(), sdpPort, renewed, kFarSsrc);
+    EXPECT_EQ(Count(Log(), line), 1u) << Log();
+    EXPECT_GT(NotedDropped(strangerPort), 0u) << "the stranger's drops not noted for the DSP";
+    MediaFlagsOff();
+}
+
+
+// The phone's calls take SRTP only (its SIP record as the stand-in serves
+// it); the caller offers the far end's sending key.
+class SrtpReceiveTest : public RtpReceiveTest {
+protected:
+    void SetUp() override
+    {
+        setenv("PBX_SRTP", "1", 1);
+        RtpReceiveTest::SetUp();
+        unsetenv("PBX_SRTP");
+    }
+};
+
+// The far end's master key and salt, and as its SDP names it.
+const uint8_t kFarKey[30] = { 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                              16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30 };
+const char *const kFarKeyInline = "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0e";
+
+// The far end's side of SRTP: what it sends, protected with its key.
+class FarSrtp {
+public:
+    FarSrtp()
+    {
+        srtp_init();
+        srtp_policy_t p;
+        memset(&p, 0, sizeof p);
+        srtp_crypto_policy_set_rtp_default(&p.rtp);
+        srtp_crypto_policy_set_rtcp_default(&p.rtcp);
+        p.ssrc.type = ssrc_any_outbound;
+        p.key = const_cast<uint8_t *>(kFarKey);
+        ok_ = srtp_create(&ctx_, &p) == srtp_err_status_ok;
+    }
+    ~FarSrtp()
+    {
+        if (ok_)
+            srtp_dealloc(ctx_);
+    }
+    bool ok() const { return ok_; }
+    FarStream::Protect protect()
+    {
+        return [this](std::vector<uint8_t> &pkt) {
+            int len = (int)pkt.size();
+            pkt.resize(pkt.size() + SRTP_MAX_TRAILER_LEN);
+            if (srtp_protect(ctx_, pkt.data(), &len) == srtp_err_status_ok)
+                pkt.resize((size_t)len);
+        };
+    }
+
+private:
+    srtp_t ctx_ = nullptr;
+    bool ok_ = false;
+};
+
+// With SRTP a packet that authenticates with the call's key is the far
+// end's from any port of its SDP's address: the far end moving to another
+// port, with its stream going on or with a new one, is heard at once, the
+// move's line saying so; a stranger on the address (its packets not
+// authenticated) is never heard, and leaves no error line.
+class SrtpMoveTest : public SrtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SrtpMoveTest, TheFarEndIsWhatAuthenticates)
+{
+    const bool newStream = GetParam();
+    const std::string farIp = "127.0.0.36";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), movedPort = peers::FreeUdpTcpPort();
+    FarSrtp srtp;
+    ASSERT_TRUE(srtp.ok());
+    pid_t sipp = Sipp("pbx_call_in_srtp_media_at.xml", Caller,
+                      { "-key", "sdp_ip", farIp, "-key", "sdp_port", std::to_string(sdpPort), "-key", "key", kFarKeyInline,
+                        "-d", "0" });
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog() << Log();
+    const uint16_t phonePort = PhoneRtpPort(Log());
+    ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
+    ringingAt_ = Log().size();
+    EXPECT_EQ(Board("hook up"), "ok");
+    FarStream far(farIp, ip_, phonePort, { sdpPort, movedPort }, kFarSsrc, kFarHz, srtp.protect());
+    ASSERT_TRUE(far.bound()) << "the far end's ports are taken";
+    Connected(1);
+    ASSERT_TRUE(Has(SippLog(), "a=crypto:")) << "the phone's answer has no SRTP\n" << SippLog();
+    Stranger stranger(farIp, ip_, phonePort);
+    ASSERT_TRUE(stranger.bound());
+    Pause(1000);
+    far.moveTo(1, kMovedHz, newStream ? 0x7e57ab1e : 0);
+    const double moved = Seconds(Audio("earpiece.wav"));
+    EarpieceAfter(moved, 2.5);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    const uint16_t strangerPort = stranger.port();
+    stranger.stop();
+
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with the stranger's tone";
+    const size_t heard = ToneBlocks(kMovedHz, moved + 0.5, moved + 2.4);
+    EXPECT_GT(heard * 2, 95u) << heard << " of the 95 blocks from 0.5 s after the move hold the far end";
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "MEDIA_INFO: sessionId[0]- RTP of the far end " + farIp + " taken from port " +
+                             std::to_string(movedPort) + ": its packets authenticate with the call's key; port " +
+                             std::to_string(sdpPort) + " sent last "),
+              1u)
+        << log;
+    EXPECT_GT(NotedDropped(strangerPort), 0u) << "the stranger's drops not noted for the DSP";
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, SrtpMoveTest, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "WithANewStream" : "ItsStreamGoingOn"); });
 
 }  // namespace

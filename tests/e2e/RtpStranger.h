@@ -13,7 +13,10 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "PhoneFixture.h"
 #include "simdsp/Audio.h"
@@ -76,6 +79,13 @@ public:
         fd_ = -1;
     }
     bool bound() const { return bound_; }
+    // The port it sends from.
+    uint16_t port() const
+    {
+        sockaddr_in a{};
+        socklen_t l = sizeof a;
+        return fd_ >= 0 && getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &l) == 0 ? ntohs(a.sin_port) : 0;
+    }
     size_t sent() const { return sent_; }
     bool done() const { return done_; }
     uint32_t ssrc() const { return ssrc_; }
@@ -120,6 +130,145 @@ private:
     sockaddr_in to_{};
     std::atomic<bool> stop_{ false };
     std::atomic<size_t> sent_{ 0 };
+    std::thread thread_;
+};
+
+// The far end's stream: RTP of a tone under one source, its sequence
+// numbers and timestamps running on, paced by its clock, from one of its
+// ports of farIp. A move sends its next packets from another port (a NAT
+// that rebinds); a burst keeps its packets back for a while and sends them
+// at once (late on the way), a move inside it sending the burst's later
+// half from the new port; a pause sends nothing for a while, its numbers
+// going on after. Each move's first packet is kept (its sequence number).
+class FarStream {
+public:
+    // What makes a packet protected (SRTP), in sending order; none: plain RTP.
+    using Protect = std::function<void(std::vector<uint8_t> &)>;
+    FarStream(const std::string &ip, const std::string &phoneIp, uint16_t phonePort, std::vector<uint16_t> ports,
+              uint32_t ssrc, double hz, Protect protect = {})
+        : ssrc_(ssrc), hz_(hz), protect_(std::move(protect))
+    {
+        bound_ = true;
+        for (uint16_t port : ports) {
+            const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(port);
+            inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
+            bound_ = bound_ && bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+            fds_.push_back(fd);
+        }
+        to_.sin_family = AF_INET;
+        to_.sin_port = htons(phonePort);
+        inet_pton(AF_INET, phoneIp.c_str(), &to_.sin_addr);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~FarStream()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        for (int fd : fds_)
+            close(fd);
+    }
+    bool bound() const { return bound_; }
+    // From the next packet on it sends from ports[to] with a tone of hz
+    // (and with ssrc, when not 0: a new stream).
+    void moveTo(size_t to, double hz, uint32_t ssrc = 0)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        moves_.push_back({ seq_ + 1, to, hz, ssrc });
+    }
+    // Its packets of the next ms kept back and sent at once then; with
+    // moveTo >= 0 the later half of them from ports[moveTo], tone hz.
+    void burst(int ms, int moveTo = -1, double hz = 0)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        holdUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        if (moveTo >= 0)
+            moves_.push_back({ seq_ + 1 + (uint32_t)ms / 40, (size_t)moveTo, hz });
+    }
+    // Nothing sent for ms; its numbers go on after.
+    void pause(int ms)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        pauseUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    }
+    // The sequence numbers of each move's first packet, sent so far.
+    std::vector<uint16_t> movedAt() const
+    {
+        std::lock_guard<std::mutex> l(m_);
+        std::vector<uint16_t> out;
+        for (const Move &mv : moves_)
+            if (mv.seq <= seq_)
+                out.push_back((uint16_t)mv.seq);
+        return out;
+    }
+
+private:
+    struct Move {
+        uint32_t seq;  // its first packet
+        size_t to;
+        double hz;
+        uint32_t ssrc = 0;
+    };
+    void run()
+    {
+        auto due = std::chrono::steady_clock::now();
+        std::vector<std::vector<uint8_t>> held;
+        std::vector<size_t> heldFrom;
+        uint32_t ts = 0;
+        for (uint32_t seq = 0; !stop_; seq++, ts += 160) {
+            due += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(due);
+            std::unique_lock<std::mutex> l(m_);
+            const auto now = std::chrono::steady_clock::now();
+            if (now < pauseUntil_) {
+                seq--;
+                continue;
+            }
+            seq_ = seq;
+            for (const Move &mv : moves_)
+                if (mv.seq == seq) {
+                    from_ = mv.to;
+                    hz_ = mv.hz;
+                    if (mv.ssrc)
+                        ssrc_ = mv.ssrc;
+                }
+            std::vector<uint8_t> p(12 + 160);
+            p[0] = 0x80;
+            p[2] = (uint8_t)(seq >> 8), p[3] = (uint8_t)seq;
+            p[4] = (uint8_t)(ts >> 24), p[5] = (uint8_t)(ts >> 16), p[6] = (uint8_t)(ts >> 8), p[7] = (uint8_t)ts;
+            p[8] = (uint8_t)(ssrc_ >> 24), p[9] = (uint8_t)(ssrc_ >> 16), p[10] = (uint8_t)(ssrc_ >> 8), p[11] = (uint8_t)ssrc_;
+            for (int i = 0; i < 160; i++)
+                p[12 + i] = simdsp::UlawEncode((int16_t)std::lround(12000 * std::sin(2 * M_PI * hz_ * (ts + i) / 8000.0)));
+            if (protect_)
+                protect_(p);
+            held.push_back(p);
+            heldFrom.push_back(from_);
+            const bool hold = now < holdUntil_;
+            l.unlock();
+            if (hold)
+                continue;
+            for (size_t i = 0; i < held.size(); i++)
+                sendto(fds_[heldFrom[i]], held[i].data(), held[i].size(), 0, reinterpret_cast<const sockaddr *>(&to_),
+                       sizeof to_);
+            held.clear();
+            heldFrom.clear();
+        }
+    }
+    uint32_t ssrc_;
+    double hz_;
+    const Protect protect_;
+    std::vector<int> fds_;
+    bool bound_ = false;
+    sockaddr_in to_{};
+    mutable std::mutex m_;
+    std::vector<Move> moves_;
+    uint32_t seq_ = 0;
+    size_t from_ = 0;
+    std::chrono::steady_clock::time_point holdUntil_{}, pauseUntil_{};
+    std::atomic<bool> stop_{ false };
     std::thread thread_;
 };
 

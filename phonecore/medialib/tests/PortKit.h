@@ -43,9 +43,13 @@ struct Peer {
     }
 };
 
-inline Bytes RtpPkt(uint16_t seq)
+// The far end's source, and a stranger's (each stream has its own).
+constexpr uint32_t kFarSsrc = 0x01020304, kStrangerSsrc = 0x5a5a0001;
+
+inline Bytes RtpPkt(uint16_t seq, uint32_t ssrc = kFarSsrc)
 {
-    return Bytes({0x80, 8, (uint8_t)(seq >> 8), (uint8_t)seq, 0, 0, 0, 0, 1, 2, 3, 4});
+    return Bytes({0x80, 8, (uint8_t)(seq >> 8), (uint8_t)seq, 0, 0, 0, 0, (uint8_t)(ssrc >> 24), (uint8_t)(ssrc >> 16),
+                  (uint8_t)(ssrc >> 8), (uint8_t)ssrc});
 }
 
 // The RTP packets the DSP was given, in order.

@@ -171,7 +171,7 @@ TEST_F(PortTest, RtpBeforeTheSessionTakesThePairIsPlayedFromTheFirstPacket)
     for (uint16_t seq = 1; seq <= 5; seq++) {
         rtp.sendTo(local, RtpPkt(seq));
         if (seq == 2)
-            stranger.sendTo(local, RtpPkt(99));
+            stranger.sendTo(local, RtpPkt(99, kStrangerSsrc));
         Media_Proc10msTask();
         Media_Proc10msTask();
     }
@@ -208,14 +208,14 @@ TEST_F(PortTest, OnlyTheFarEndIsHeardBeforeAndDuringTheCall)
         for (uint16_t seq = 1; seq <= 8; seq++) {
             rtp.sendTo(local, RtpPkt(seq));
             for (int k = 0; k < 3; k++)
-                stranger.sendTo(local, RtpPkt((uint16_t)(900 + seq)));
+                stranger.sendTo(local, RtpPkt((uint16_t)(900 + seq), kStrangerSsrc));
             stranger.sendTo(local + 1, Bytes({0x81, 200, 0, 1}));
             Media_Proc10msTask();
         }
         takeEarly();
         for (uint16_t seq = 9; seq <= 16; seq++) {
             for (int k = 0; k < 3; k++)
-                stranger.sendTo(local, RtpPkt((uint16_t)(900 + seq)));
+                stranger.sendTo(local, RtpPkt((uint16_t)(900 + seq), kStrangerSsrc));
             stranger.sendTo(local + 1, Bytes({0x81, 200, 0, 1}));
             rtp.sendTo(local, RtpPkt(seq));
             Media_Proc10msTask();
@@ -242,7 +242,7 @@ TEST_F(PortTest, BeforeTheConnectOnlyTheFarEndsNewest200MsArePlayed)
     for (uint16_t seq = 1; seq <= 30; seq++) {
         rtp.sendTo(local, RtpPkt(seq));
         for (int k = 0; k < 2; k++)
-            stranger.sendTo(local, RtpPkt((uint16_t)(900 + k)));
+            stranger.sendTo(local, RtpPkt((uint16_t)(900 + k), kStrangerSsrc));
     }
     Media_Proc10msTask();
     takeEarly();

@@ -76,13 +76,15 @@ struct Sender {
     uint16_t first;
     bool skip = false;
     int every = 1;
-    Bytes next(int k) const { return RtpPkt((uint16_t)(first + (skip ? 2 * k : k))); }
+    uint32_t ssrc = kFarSsrc;
+    Bytes next(int k) const { return RtpPkt((uint16_t)(first + (skip ? 2 * k : k)), ssrc); }
 };
 
-// While its SDP's port sends nothing, the far end's packets from one other
-// port of its address are heard after 5 in sequence over 100 ms, the take
-// logged once; never while the SDP's port sends, never from another
-// address, never two ports of that address at once, never out of sequence.
+// Before the far end's first packet (an asymmetric far end), its packets
+// from one other port of its address are heard after 5 in sequence over 100
+// ms, the take logged once; another stream from another port never once the
+// SDP's port sends, never from another address, never two ports of that
+// address at once, never out of sequence.
 TEST_F(ReceiveGuardTest, AnotherPortOfTheFarEndsAddressIsTakenOnlyWhileItsSdpPortIsSilent)
 {
     struct {
@@ -106,8 +108,8 @@ TEST_F(ReceiveGuardTest, AnotherPortOfTheFarEndsAddressIsTakenOnlyWhileItsSdpPor
         Peer moved(row.ip), second;
         std::vector<Sender> senders;
         if (row.secondPortEvery)
-            senders.push_back({&second, 501, false, row.secondPortEvery});
-        senders.push_back({&moved, 1, row.outOfSequence});
+            senders.push_back({&second, 501, false, row.secondPortEvery, kStrangerSsrc});
+        senders.push_back({&moved, 1, row.outOfSequence, 1, row.sdpPortSends ? kStrangerSsrc : kFarSsrc});
         if (row.sdpPortSends)
             senders.push_back({&rtp, 101});
         for (int k = 0; k < 60; k++) {
@@ -147,14 +149,15 @@ TEST_F(ReceiveGuardTest, APortHeardBeforeTheConnectIsOnlyNoted)
         openEarly();
         Peer moved, stranger;
         for (uint16_t seq = 1; seq <= 10; seq++) {
-            (row.strangerEarly ? stranger : moved).sendTo(local, RtpPkt((uint16_t)(row.strangerEarly ? 500 + seq : seq)));
+            (row.strangerEarly ? stranger : moved)
+                .sendTo(local, row.strangerEarly ? RtpPkt((uint16_t)(500 + seq), kStrangerSsrc) : RtpPkt(seq));
             Media_Proc10msTask();
         }
         takeEarly();
         for (uint16_t seq = 11; seq <= 40; seq++) {
             moved.sendTo(local, RtpPkt(seq));
             if (row.strangerEarly)
-                stranger.sendTo(local, RtpPkt((uint16_t)(500 + seq)));
+                stranger.sendTo(local, RtpPkt((uint16_t)(500 + seq), kStrangerSsrc));
             Media_Proc10msTask();
         }
         EXPECT_EQ(HeardRtp(dsp), row.heard);
@@ -165,26 +168,31 @@ TEST_F(ReceiveGuardTest, APortHeardBeforeTheConnectIsOnlyNoted)
     }
 }
 
-// Once the SDP's port sends, it alone is the far end: the port taken before
-// is dropped, and no other port is taken again.
-TEST_F(ReceiveGuardTest, TheSdpPortSendingEndsTheTake)
+// A new stream from the SDP's port is the far end starting anew: the stream
+// taken before from another port is dropped from then on.
+TEST_F(ReceiveGuardTest, ANewStreamFromTheSdpPortEndsTheTake)
 {
     connect(MEDIA_CONN_SEND_RECV);
     Peer moved;
+    const uint32_t renewed = 0x0a0b0c0d;
     for (uint16_t seq = 1; seq <= 15; seq++) {
         moved.sendTo(local, RtpPkt(seq));
         Media_Proc10msTask();
     }
     for (uint16_t seq = 16; seq <= 40; seq++) {
         if (seq > 20)
-            rtp.sendTo(local, RtpPkt((uint16_t)(100 + seq)));
+            rtp.sendTo(local, RtpPkt((uint16_t)(100 + seq), renewed));
         moved.sendTo(local, RtpPkt(seq));
         Media_Proc10msTask();
     }
-    std::vector<Bytes> want = RtpRun(11, 20), sdp = RtpRun(121, 140);
-    want.insert(want.end(), sdp.begin(), sdp.end());
+    std::vector<Bytes> want = RtpRun(11, 20);
+    for (uint16_t seq = 121; seq <= 140; seq++)
+        want.push_back(RtpPkt(seq, renewed));
     EXPECT_EQ(HeardRtp(dsp), want);
     EXPECT_EQ(linesWith("taken from port"), 1u);
+    EXPECT_EQ(linesWith("RTP of the far end 127.0.0.1:" + std::to_string(rtp.port) +
+                        ": a new stream (source 0x0a0b0c0d, before 0x01020304)"),
+              1u);
 }
 
 // A re-INVITE as the call control hands it on: the call's SDP with the far
@@ -198,9 +206,9 @@ void ReInvite(uint8_t sid, MediaRtpInfo_t &request, uint16_t farPort, uint32_t m
 
 // A hold's re-INVITE (either side's) naming the same address and port
 // changes nothing of what the call knows of its far end: the port taken for
-// it stays taken, a stranger on its address stays a stranger, during the
-// hold and after the resume; a stranger that starts in the hold, on the far
-// end's address or another, is never heard either.
+// it stays taken, its stream stays known, so a stranger on its address (its
+// own stream) is heard neither during the hold nor after the resume, one
+// that starts in the hold, on the far end's address or another, neither.
 TEST_F(ReceiveGuardTest, AHoldKeepsWhatTheCallKnowsOfItsFarEnd)
 {
     for (uint32_t mode : {MEDIA_CONN_RECV_ONLY, MEDIA_CONN_SEND_ONLY, MEDIA_CONN_INACTIVE}) {
@@ -214,7 +222,7 @@ TEST_F(ReceiveGuardTest, AHoldKeepsWhatTheCallKnowsOfItsFarEnd)
         for (int k = 0; k < 60; k++, seq++) {
             far.sendTo(local, RtpPkt(seq));
             if (k >= 30)
-                stranger.sendTo(local, RtpPkt(strangerSeq++));
+                stranger.sendTo(local, RtpPkt(strangerSeq++, kStrangerSsrc));
             if (seq >= 11)
                 want.push_back(RtpPkt(seq));
             Media_Proc10msTask();
@@ -227,17 +235,17 @@ TEST_F(ReceiveGuardTest, AHoldKeepsWhatTheCallKnowsOfItsFarEnd)
                 far.sendTo(local, RtpPkt(seq));
                 want.push_back(RtpPkt(seq++));
             }
-            stranger.sendTo(local, RtpPkt(strangerSeq++));
-            late.sendTo(local, RtpPkt(lateSeq));
-            elsewhere.sendTo(local, RtpPkt(lateSeq++));
+            stranger.sendTo(local, RtpPkt(strangerSeq++, kStrangerSsrc));
+            late.sendTo(local, RtpPkt(lateSeq, kStrangerSsrc + 1));
+            elsewhere.sendTo(local, RtpPkt(lateSeq++, kStrangerSsrc + 2));
             Media_Proc10msTask();
         }
         ReInvite(sid, request, rtp.port, MEDIA_CONN_SEND_RECV);
         for (int k = 0; k < 40; k++, seq++) {
             far.sendTo(local, RtpPkt(seq));
-            stranger.sendTo(local, RtpPkt(strangerSeq++));
-            late.sendTo(local, RtpPkt(lateSeq));
-            elsewhere.sendTo(local, RtpPkt(lateSeq++));
+            stranger.sendTo(local, RtpPkt(strangerSeq++, kStrangerSsrc));
+            late.sendTo(local, RtpPkt(lateSeq, kStrangerSsrc + 1));
+            elsewhere.sendTo(local, RtpPkt(lateSeq++, kStrangerSsrc + 2));
             want.push_back(RtpPkt(seq));
             Media_Proc10msTask();
         }
@@ -249,12 +257,17 @@ TEST_F(ReceiveGuardTest, AHoldKeepsWhatTheCallKnowsOfItsFarEnd)
 }
 
 // A sender's run for the tables below: from `from` to `to` pass (to
-// excluded), seq numbers from `seq`.
+// excluded), seq numbers from `seq`, `perPass` packets each pass (a burst),
+// of a source.
 struct SendRun {
     int peer;  // 0: the SDP's port; then the table's peers
     int from, to;
     uint16_t seq;
+    uint32_t ssrc = kFarSsrc;
+    int perPass = 1;
 };
+
+constexpr uint32_t kRenewed = 0x0a0b0c0d;
 
 // What a table's senders made the DSP hear: the packets of each run from
 // its `heardFrom` pass on, in the order sent.
@@ -264,7 +277,8 @@ struct Case {
     std::vector<SendRun> runs;
     std::vector<int> heardFrom;  // per run: the pass from which it is heard, -1: never
     int moveAt;          // the pass at which a re-INVITE names peer 1 (-1: none)
-    const char *takeLine;  // the move's line, or nullptr
+    const char *takeLine;  // a line the case logs once, or nullptr
+    size_t moves;        // lines saying the far end moved
 };
 
 class FarEndTableTest : public ReceiveGuardTest {
@@ -286,14 +300,20 @@ protected:
                 const SendRun &r = c.runs[i];
                 if (pass < r.from || pass >= r.to)
                     continue;
-                const Bytes b = RtpPkt((uint16_t)(r.seq + pass - r.from));
-                (r.peer == 0 ? rtp : *peers[(size_t)r.peer - 1]).sendTo(local, b);
-                if (c.heardFrom[i] >= 0 && pass >= c.heardFrom[i])
-                    want.push_back(b);
+                for (int k = 0; k < r.perPass; k++) {
+                    const Bytes b = RtpPkt((uint16_t)(r.seq + (pass - r.from) * r.perPass + k), r.ssrc);
+                    (r.peer == 0 ? rtp : *peers[(size_t)r.peer - 1]).sendTo(local, b);
+                    if (c.heardFrom[i] >= 0 && pass >= c.heardFrom[i])
+                        want.push_back(b);
+                }
             }
             Media_Proc10msTask();
         }
+        // What a burst left in the socket.
+        for (int pass = 0; pass < 20; pass++)
+            Media_Proc10msTask();
         EXPECT_EQ(Seqs(HeardRtp(dsp)), Seqs(want));
+        EXPECT_EQ(linesWith("(the far end moved)"), c.moves);
         if (c.takeLine) {
             std::string line = c.takeLine;
             for (size_t i = 0; i < peers.size(); i++) {
@@ -308,26 +328,57 @@ protected:
     }
 };
 
-// The far end's RTP moving to another port of its address (a NAT that
-// rebinds, a softphone that reopens its socket), the port it was taken at
-// silent from then on: the new port is taken once the old one was silent
-// 500 ms and it sent in sequence, with a line saying the far end moved. A
-// port dropped as a stranger while the far end sent is never taken, nor are
-// two ports sending at once, nor a second port that stopped long before.
-TEST_F(FarEndTableTest, TheFarEndMovingToAnotherPortIsFollowed)
+// The far end is a stream: its packets from another port of its SDP's
+// address, its source going on in sequence, are taken at once (a NAT that
+// rebinds, inside a burst, back and forth), with a line saying it moved;
+// another stream from another port is never heard once the far end's first
+// packet came, whatever its silence; a new stream is taken from the SDP's
+// port alone; before the first packet another port is taken after its
+// probation, never two at once.
+TEST_F(FarEndTableTest, TheFarEndIsItsStream)
 {
-    const Case cases[] = {
-        {"from its SDP's port", 1, {{0, 0, 20, 1}, {1, 20, 120, 21}}, {0, 69}, -1,
-         "RTP of the far end 127.0.0.1 taken from port <1>: port <sdp>, where it sent from, silent for 500 ms (the far "
-         "end moved)"},
-        {"from a port taken before to a third", 2, {{1, 0, 40, 1}, {2, 40, 140, 41}}, {10, 89}, -1,
-         "RTP of the far end 127.0.0.1 taken from port <2>: port <1>, where it sent from, silent for 500 ms (the far "
-         "end moved)"},
-        {"a stranger dropped while the far end sent", 1, {{0, 0, 40, 1}, {1, 10, 140, 501}}, {0, -1}, -1, nullptr},
-        {"two ports at once", 2, {{0, 0, 20, 1}, {1, 20, 140, 21}, {2, 20, 140, 501}}, {0, -1, -1}, -1, nullptr},
-        {"beside a second port that stopped long before", 2, {{1, 0, 10, 901}, {0, 60, 80, 1}, {2, 80, 180, 21}},
-         {-1, 60, 129}, -1, "taken from port <2>: port <sdp>"},
+    const uint32_t S = kStrangerSsrc;
+    std::vector<Case> cases = {
+        {"moving from its SDP's port", 1, {{0, 0, 20, 1}, {1, 20, 120, 21}}, {0, 20}, -1,
+         "RTP of the far end 127.0.0.1 taken from port <1>: its stream (source 0x01020304) goes on, sequence 21 after "
+         "20; port <sdp> sent last 10 ms before (the far end moved)", 1},
+        {"from a port taken before to a third", 2, {{1, 0, 40, 1}, {2, 40, 140, 41}}, {10, 40}, -1,
+         "taken from port <2>: its stream (source 0x01020304) goes on, sequence 41 after 40; port <1> sent last 10 ms",
+         1},
+        {"inside a burst: the old port's last and the new port's first in one pass", 1,
+         {{0, 0, 20, 1}, {0, 30, 31, 21, kFarSsrc, 10}, {1, 30, 31, 31, kFarSsrc, 10}, {1, 31, 100, 41}}, {0, 30, 30, 31},
+         -1, "sequence 31 after 30; port <sdp> sent last ", 1},
+        {"a NAT alternating two ports", 1,
+         {{0, 0, 20, 1}, {1, 20, 40, 21}, {0, 40, 60, 41}, {1, 60, 80, 61}, {0, 80, 100, 81}, {1, 100, 120, 101}},
+         {0, 20, 40, 60, 80, 100}, -1, nullptr, 5},
+        {"a stranger dropped while the far end sent", 1, {{0, 0, 40, 1}, {1, 10, 140, 501, S}}, {0, -1}, -1, nullptr, 0},
+        {"a stranger's drop line after the far end moved, naming where it is taken", 2,
+         {{0, 0, 20, 1}, {1, 20, 100, 21}, {2, 40, 100, 501, S}}, {0, 20, -1}, -1,
+         "RTP from 127.0.0.1:<2> dropped: the far end is 127.0.0.1:<1> (1 dropped so far)", 1},
+        {"a stranger starting in the far end's pause", 1, {{0, 0, 20, 1}, {1, 30, 200, 501, S}, {0, 170, 200, 21}},
+         {0, -1, 170}, -1, nullptr, 0},
+        {"a stranger with the far end's sequence numbers", 1, {{0, 0, 20, 1}, {1, 20, 120, 21, S}}, {0, -1}, -1, nullptr,
+         0},
+        {"the far end's source out of its sequence", 1, {{0, 0, 20, 1}, {1, 20, 120, 4021}}, {0, -1}, -1, nullptr, 0},
+        {"a new stream from its SDP's port", 0, {{0, 0, 20, 1}, {0, 20, 60, 7001, kRenewed}}, {0, 20}, -1,
+         "RTP of the far end 127.0.0.1:<sdp>: a new stream (source 0x0a0b0c0d, before 0x01020304)", 0},
+        {"a new stream from another port", 1, {{0, 0, 20, 1}, {1, 20, 120, 1, kRenewed}}, {0, -1}, -1, nullptr, 0},
+        {"before its first packet, from another port", 1, {{1, 0, 60, 1}}, {10}, -1,
+         "taken from port <1>: its SDP's port <sdp> sent nothing", 0},
+        {"before its first packet, two ports at once", 2, {{1, 0, 140, 21}, {2, 0, 140, 501, S}}, {-1, -1}, -1,
+         "neither is taken", 0},
+        {"beside a second port that stopped long before", 2, {{1, 0, 10, 901, S}, {0, 60, 80, 1}, {2, 80, 180, 21}},
+         {-1, 60, 80}, -1, "taken from port <2>: its stream", 1},
     };
+    // Its stream from two ports by turns, packet by packet: 119 moves, the
+    // first 20 told and the 100th.
+    Case turns = {"its stream from two ports by turns: its first 20 moves told, then every 100th", 1, {}, {}, -1, nullptr,
+                  21};
+    for (int k = 0; k < 120; k++) {
+        turns.runs.push_back({k % 2, k, k + 1, (uint16_t)(1 + k)});
+        turns.heardFrom.push_back(k);
+    }
+    cases.push_back(turns);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         play(c);
@@ -336,21 +387,36 @@ TEST_F(FarEndTableTest, TheFarEndMovingToAnotherPortIsFollowed)
     }
 }
 
-// A re-INVITE moving the far end to another port of its address: neither
-// its old port (sending on) nor a stranger the call dropped before is taken
-// while the new port is silent, however long; the new port is heard as soon
-// as it sends.
-TEST_F(FarEndTableTest, AReInviteMoveTakesNeitherTheOldPortNorAStranger)
+// A re-INVITE moving the far end: its old port (sending on), a port it was
+// taken at before, a stranger on the address (eight, sixteen), none is
+// heard while the new port is silent, however long; the new port is heard
+// as soon as it sends, a new stream or the far end's own; the far end's
+// stream going on from another port of the address is heard at once.
+TEST_F(FarEndTableTest, AReInviteMoveHearsTheFarEndAlone)
 {
-    const Case cases[] = {
-        {"its old port sending on", 1, {{0, 0, 40, 1}, {0, 40, 250, 41}, {1, 150, 250, 301}}, {0, -1, 150}, 40, nullptr},
-        {"a stranger dropped before", 2, {{0, 0, 40, 1}, {2, 10, 250, 501}, {1, 150, 250, 301}}, {0, -1, 150}, 40,
-         nullptr},
+    const uint32_t S = kStrangerSsrc;
+    std::vector<Case> cases = {
+        {"its old port sending on", 1, {{0, 0, 40, 1}, {0, 40, 250, 41}, {1, 150, 250, 301, kRenewed}}, {0, -1, 150}, 40,
+         nullptr, 0},
+        {"a port taken before sending on", 2, {{2, 0, 40, 1}, {2, 40, 250, 41}, {1, 150, 250, 301, kRenewed}},
+         {10, -1, 150}, 40, nullptr, 0},
+        {"a stranger dropped before", 2, {{0, 0, 40, 1}, {2, 10, 250, 501, S}, {1, 150, 250, 301, kRenewed}},
+         {0, -1, 150}, 40, nullptr, 0},
+        {"its stream going on from another port", 2, {{0, 0, 40, 1}, {2, 60, 250, 41}}, {0, 60}, 40,
+         "taken from port <2>: its stream (source 0x01020304) goes on, sequence 41 after 40", 1},
     };
+    for (int strangers : {8, 16}) {
+        Case c = {strangers == 8 ? "eight strangers" : "sixteen strangers", 1 + strangers,
+                  {{0, 0, 40, 1}, {1, 150, 250, 41}}, {0, 150}, 40, nullptr, 0};
+        for (int i = 0; i < strangers; i++) {
+            c.runs.push_back({2 + i, 5 + i, 250, (uint16_t)(41 + 100 * i), S + (uint32_t)i});
+            c.heardFrom.push_back(-1);
+        }
+        cases.push_back(c);
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         play(c);
-        EXPECT_EQ(linesWith("taken from port"), 0u);
         TearDown();
         SetUp();
     }
@@ -364,7 +430,7 @@ TEST_F(ReceiveGuardTest, TheSymmetricFlagHearsNoOtherAddress)
     connect(MEDIA_CONN_SEND_RECV, 1);
     Peer stranger("127.0.0.9");
     for (uint16_t seq = 1; seq <= 30; seq++) {
-        stranger.sendTo(local, RtpPkt((uint16_t)(900 + seq)));
+        stranger.sendTo(local, RtpPkt((uint16_t)(900 + seq), kStrangerSsrc));
         rtp.sendTo(local, RtpPkt(seq));
         Media_Proc10msTask();
     }
@@ -414,7 +480,7 @@ TEST_F(ReceiveGuardTest, StrangersBeforeTheConnectPushOutNoneOfTheFarEnds)
             order.insert(order.begin() + (long)std::min(row.farEndAt, sending), &rtp);
             othersSent += sending;
             for (const Peer *p : order)
-                p->sendTo(local, RtpPkt(p == &rtp ? seq : (uint16_t)(900 + seq)));
+                p->sendTo(local, p == &rtp ? RtpPkt(seq) : RtpPkt((uint16_t)(900 + seq), kStrangerSsrc));
             Media_Proc10msTask();
         }
         takeEarly();
@@ -475,7 +541,7 @@ TEST_F(ReceiveGuardTest, EachCallTellsItsOwnDrops)
         Peer stranger("127.0.0.9");
         const int sent = call == 0 ? 1000 : 1;
         for (int k = 0; k < sent; k++) {
-            stranger.sendTo(local, RtpPkt((uint16_t)k));
+            stranger.sendTo(local, RtpPkt((uint16_t)k, kStrangerSsrc));
             if (k % 100 == 99 || k == sent - 1)
                 Media_Proc10msTask();
         }

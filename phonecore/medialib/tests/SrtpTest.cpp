@@ -2,6 +2,8 @@
 // and the port audit: datagram sizes, key lifetime, status report.
 #include <string.h>
 
+#include <algorithm>
+
 #include <srtp2/srtp.h>
 
 #include "../MediaInt.h"
@@ -62,9 +64,9 @@ private:
     Bytes key_;
 };
 
-Bytes Voice(uint16_t seq)
+Bytes Voice(uint16_t seq, uint32_t ssrc = kFarSsrc)
 {
-    Bytes p = RtpPkt(seq);
+    Bytes p = RtpPkt(seq, ssrc);
     p.resize(12 + 160, 0xD5);
     return p;
 }
@@ -123,6 +125,43 @@ TEST_F(SrtpTest, OutgoingPacketsGrowByTheTagAndDecryptAtTheFarEnd)
         TearDown();
         SetUp();
     }
+}
+
+// With SRTP a packet that authenticates with the call's key is the far
+// end's from any port of its SDP's address, whatever its source and
+// sequence: taken at once, the move told; a stranger's (another key) never,
+// with no error line; a replay of the far end's own from another port
+// neither.
+TEST_F(SrtpTest, APacketThatAuthenticatesIsTheFarEndsFromAnyPortOfItsAddress)
+{
+    connect(MEDIA_CONN_SEND_RECV);
+    FarEnd far(rxKey, true, auth), forger(Key(50), true, auth);
+    Peer moved, stranger;
+    std::vector<Bytes> want, sent;
+    for (uint16_t seq = 1; seq <= 60; seq++) {
+        // Its SDP's port, then another port with a new source, back.
+        const Peer &from = seq <= 10 || seq > 40 ? rtp : moved;
+        const Bytes plain = Voice(seq, seq > 20 && seq <= 40 ? 0x0a0b0c0d : kFarSsrc);
+        sent.push_back(far.protect(plain));
+        from.sendTo(local, sent.back());
+        want.push_back(plain);
+        stranger.sendTo(local, forger.protect(Voice((uint16_t)(seq + 1), kStrangerSsrc)));
+        if (seq == 30)
+            stranger.sendTo(local, sent[25]);
+        Media_Proc10msTask();
+    }
+    for (int k = 0; k < 5; k++)
+        Media_Proc10msTask();
+    EXPECT_EQ(toDsp(), want);
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [&](const std::string &l) {
+                                return l.find("taken from port " + std::to_string(moved.port) +
+                                              ": its packets authenticate with the call's key; port " +
+                                              std::to_string(rtp.port) + " sent last ") != std::string::npos;
+                            }),
+              1);
+    EXPECT_FALSE(logged("Failed to Srtp_UnProtectRtpPacket")) << "an error line for a stranger's packet";
+    EXPECT_TRUE(logged("RTP from 127.0.0.1:" + std::to_string(stranger.port) + " dropped"));
 }
 
 TEST_F(SrtpTest, ReplayIsRefusedAlsoAfterARefreshWithTheSameKeys)

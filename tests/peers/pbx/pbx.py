@@ -379,6 +379,8 @@ def phone_site(pbx_dir, www, user, sip_password, sip_port, tls, rtp_port, prov_p
         "SIP_PASSWORD": escape(sip_password), "SIP_ADDR": "127.0.0.1",
         "SIP_PORT": str(sip_port), "SIP_TRANSPORT": "2" if tls else "0",
         "RTP_PORT": str(rtp_port), "PEER_NAME": "Softphone " + PEER_USER, "PEER_USER": PEER_USER,
+        # PBX_SRTP=1 in the environment: the phone's calls take SRTP only.
+        "SRTP_ENABLE": "1" if os.environ.get("PBX_SRTP") == "1" else "0",
         "COS": "".join('<ID id="%d">%d</ID>' % (i, f) for i, f in enumerate(COS)),
         "KEYMAP": "".join('<ID id="%d">%d</ID>' % (k, KEYMAP.get(k, NO_FEATURE)) for k in range(KEYS)),
     }
