@@ -307,8 +307,9 @@ struct VoiceResult {
     std::string dspLog;
     double farEndLongestGap = 0, heldAt = 0, watchedFrom = 0;
     // Near the hold (from 200 ms before it to 400 ms after its end): baresip's
-    // longest gap on the wire (s).
-    double farEndGapNearHold = 0;
+    // longest gap on the wire (s); the same near the far end's hold ahead
+    // of it, and when that began (0: none).
+    double farEndGapNearHold = 0, farEndFirstAt = 0, farEndGapNearFirst = 0;
     // The DSP log's lines from the hold on.
     std::vector<std::string> dspSinceHold;
     bool captured = false;
@@ -325,15 +326,17 @@ struct VoiceResult {
     }
     // Whether a stretch is of the hold's time: from its start to its end
     // and a depth after.
-    bool ofTheHold(const Span &s) const { return s.to > heldAt && s.from < heldAt + 0.2 + kDepthS + kSlackS; }
-    std::vector<Unheard> ofTheHold() const
+    bool ofTheHold(const Span &s, double at) const { return s.to > at && s.from < at + 0.2 + kDepthS + kSlackS; }
+    bool ofTheHold(const Span &s) const { return ofTheHold(s, heldAt); }
+    std::vector<Unheard> ofTheHold(double at) const
     {
         std::vector<Unheard> of;
         for (const Unheard &u : stretches)
-            if (ofTheHold(u.at))
+            if (ofTheHold(u.at, at))
                 of.push_back(u);
         return of;
     }
+    std::vector<Unheard> ofTheHold() const { return ofTheHold(heldAt); }
     // The DSP's note of the first stretch without voice that ended after the
     // hold began: the hold's own.
     std::string holdNote() const
@@ -378,8 +381,11 @@ protected:
     // baresip calls the phone, which answers; the call carries a steady tone
     // both ways for seconds. With a stranger (its address), a stranger sends
     // beside it from before the answer to the end. With a hold, the one
-    // named is stopped for 200 ms two seconds into the call.
-    void ToneCall(VoiceResult &v, double seconds, const char *stranger = nullptr, Hold hold = Hold::None);
+    // named is stopped for 200 ms two seconds into the call; farEndFirst,
+    // baresip is stopped so two seconds into the call and the one named
+    // three seconds after.
+    void ToneCall(VoiceResult &v, double seconds, const char *stranger = nullptr, Hold hold = Hold::None,
+                  bool farEndFirst = false);
 };
 
 TEST_F(VoiceCallTest, ToneCallLosesNoBlockEitherWay)
@@ -398,10 +404,15 @@ TEST_F(VoiceCallTest, ToneCallLosesNoBlockEitherWay)
 // alone (a busy host may stall the board elsewhere in the call): the
 // kernel's times show a gap of baresip's packets while baresip was held,
 // and none covering the stretch the phone lost while it was.
+// A row with the far end held first: its stretch is forgiven by its own
+// causes (baresip's gap, and its packets late on the wire for two seconds
+// after), and those forgive nothing of the phone's own stall later in the
+// call.
 struct HoldCase {
     const char *name;
     Hold hold;
     const char *named;  // in the DSP log
+    bool farEndFirst = false;
 };
 
 class HeldCallTest : public VoiceCallTest, public ::testing::WithParamInterface<HoldCase> {};
@@ -410,9 +421,14 @@ TEST_P(HeldCallTest, NamesTheCauseAndForgivesOnlyTheFarEnd)
 {
     const HoldCase &c = GetParam();
     VoiceResult v;
-    ToneCall(v, 6, nullptr, c.hold);
+    ToneCall(v, c.farEndFirst ? 9 : 6, nullptr, c.hold, c.farEndFirst);
     if (!v.captured || HasFatalFailure())
         return;  // skipped by ToneCall (no capture here) or failed
+    if (c.farEndFirst) {
+        EXPECT_GE(v.farEndGapNearFirst, 0.15) << "baresip's packets on the wire while it was held first";
+        for (const Unheard &u : v.ofTheHold(v.farEndFirstAt))
+            EXPECT_TRUE(u.forgiven) << u.blocks * 20 << " ms lost at the far end's hold, not forgiven\n" << v.dspLog;
+    }
     const std::string note = v.holdNote();
     const std::vector<Unheard> held = v.ofTheHold();
     if (c.hold == Hold::FarEnd) {
@@ -457,7 +473,9 @@ INSTANTIATE_TEST_SUITE_P(
     E2e, HeldCallTest,
     ::testing::Values(HoldCase{ "FarEnd", Hold::FarEnd, " not heard" },
                       HoldCase{ "Daemon", Hold::Daemon, "the phone's own stall, a late receive: the far end's packets waited" },
-                      HoldCase{ "Board", Hold::Board, "the board's own stall: simboard did not run for" }),
+                      HoldCase{ "Board", Hold::Board, "the board's own stall: simboard did not run for" },
+                      HoldCase{ "DaemonAfterTheFarEnd", Hold::Daemon,
+                                "the phone's own stall, a late receive: the far end's packets waited", true }),
     [](const auto &i) { return std::string(i.param.name); });
 
 // Whoever else sends to the phone's RTP port is not heard, and the call's
@@ -477,7 +495,7 @@ TEST_P(StrangerCallTest, IsNeverHeard)
 INSTANTIATE_TEST_SUITE_P(E2e, StrangerCallTest, ::testing::Values("127.0.0.9", "127.0.0.1"),
                          [](const auto &i) { return std::string(i.param[8] == '9' ? "AnotherAddress" : "FarEndsAddress"); });
 
-void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strangerIp, Hold hold)
+void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strangerIp, Hold hold, bool farEndFirst)
 {
     // baresip's tone outlasts the call, its set-up and the reading after.
     Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), SipUri(),
@@ -506,6 +524,13 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
         const pid_t held = hold == Hold::Daemon ? phonecore_ : hold == Hold::Board ? board_.pid() : peer.pid();
         ASSERT_GT(held, 0);
         Pause(2000);
+        if (farEndFirst) {
+            ASSERT_EQ(kill(peer.pid(), SIGSTOP), 0);
+            v.farEndFirstAt = Now();
+            Pause(200);
+            ASSERT_EQ(kill(peer.pid(), SIGCONT), 0);
+            Pause(3000);
+        }
         beforeHold = Board("dsp log");
         if (hold == Hold::Board)
             StopInItsRound(held);
@@ -666,6 +691,8 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
                 longestGap = std::max(longestGap, t - prev);
             if (prev > 0 && v.heldAt > 0 && t > v.heldAt - 0.2 && t < v.heldAt + 0.6)
                 v.farEndGapNearHold = std::max(v.farEndGapNearHold, t - prev);
+            if (prev > 0 && v.farEndFirstAt > 0 && t > v.farEndFirstAt - 0.2 && t < v.farEndFirstAt + 0.6)
+                v.farEndGapNearFirst = std::max(v.farEndGapNearFirst, t - prev);
             const long missing = prevSeq < 0 ? 0 : ((seq - prevSeq - 1) & 0xFFFF);
             if (missing > 0 && missing < 1000) {
                 peerMissing += (size_t)missing;
