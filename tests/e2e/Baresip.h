@@ -54,18 +54,36 @@ inline double Dominant(const std::string &wav, double start, double length)
 
 // baresip as user 202, dialling dial when it is not empty. Its microphone
 // is a 440 Hz sine of toneSeconds: baresip hangs up when the file ends, so
-// a call that is to last longer asks for a longer one.
+// a call that is to last longer asks for a longer one. With lateAckMs, it
+// is a far end that takes the ACKs sent to it late: it is reached through
+// a relay of its own (kamailio, tests/peers/kamailio/late_ack.cfg) that
+// holds each ACK to it that long.
 class Baresip {
 public:
     static constexpr int kToneSeconds = 60;
     Baresip(const std::string &dir, const peers::Pbx &pbx, const std::string &password, const std::string &dial,
-            int toneSeconds = kToneSeconds)
+            int toneSeconds = kToneSeconds, int lateAckMs = 0)
         : dir_(dir)
     {
         peers::RunCapture({ "/bin/mkdir", "-p", dir });
         Sine(dir + "/tone440.wav", 440, toneSeconds);
+        std::string outbound;
+        if (lateAckMs > 0) {
+            sip_ = peers::FreeUdpTcpPort();
+            const uint16_t relay = peers::FreeUdpTcpPort();
+            const char *src = getenv("PHONE_SOURCE_DIR");
+            relay_ = peers::Spawn({ "/usr/sbin/kamailio", "-f",
+                                    std::string(src ? src : ".") + "/tests/peers/kamailio/late_ack.cfg", "-DD", "-E",
+                                    "-m", "16", "-M", "4", "-P", dir + "/relay.pid", "-Y", dir, "-w", dir, "-A",
+                                    "SIP_PORT=" + std::to_string(relay), "-A", "PBX_PORT=" + std::to_string(pbx.sipPort()),
+                                    "-A", "UA_PORT=" + std::to_string(sip_), "-A",
+                                    "ACK_DELAY_MS=" + std::to_string(lateAckMs) },
+                                  dir, "relay");
+            EXPECT_TRUE(peers::WaitListening(relay, false, relay_)) << peers::Pbx::Read(dir + "/relay.out");
+            outbound = ";outbound=\"sip:127.0.0.1:" + std::to_string(relay) + "\"";
+        }
         std::ofstream(dir + "/accounts") << "\"Softphone 202\" <sip:202@127.0.0.1:" << pbx.sipPort()
-                                         << ";transport=udp>;auth_pass=" << password << ";regint=600\n";
+                                         << ";transport=udp>;auth_pass=" << password << outbound << ";regint=600\n";
         chmod((dir + "/accounts").c_str(), 0600);
         // Its control port was free a moment ago: taken in between, it
         // starts again on another.
@@ -79,7 +97,11 @@ public:
             stop();
         }
     }
-    ~Baresip() { stop(); }
+    ~Baresip()
+    {
+        stop();
+        peers::Stop(relay_);
+    }
     void stop()
     {
         peers::Stop(pid_);
@@ -167,7 +189,7 @@ public:
 private:
     void start(const std::string &dial)
     {
-        std::ofstream(dir_ + "/config") << "poll_method\t\tpoll\nsip_listen\t\t127.0.0.1:0\n"
+        std::ofstream(dir_ + "/config") << "poll_method\t\tpoll\nsip_listen\t\t127.0.0.1:" << sip_ << "\n"
                                         << "net_interface\t\t127.0.0.1\n"
                                         << "audio_source\t\taufile," << dir_ << "/tone440.wav\n"
                                         << "audio_player\t\taubridge,nil\naudio_alert\t\taubridge,nil\n"
@@ -202,7 +224,9 @@ private:
 
     std::string dir_;
     uint16_t ctrl_ = peers::FreeUdpTcpPort();
-    pid_t pid_ = -1;
+    // Its SIP port (0: the kernel's pick), and its relay's pid.
+    uint16_t sip_ = 0;
+    pid_t pid_ = -1, relay_ = -1;
 };
 
 }  // namespace e2e

@@ -26,10 +26,15 @@ protected:
 };
 
 // Two reboots in a row, each followed by 202 typed as soon as the phone has
-// registered: each first call rings baresip, which answers and hangs up.
+// registered: each first call rings baresip, which answers and hangs up
+// once the call is up at both ends. baresip takes the phone's ACK a second
+// and a half late (a far end behind a slow proxy): its hangup sent before
+// that would reject the call rather than end it, and the phone's would stay.
 TEST_F(RebootCall, FirstKeypadCallAfterEachRebootRingsTheCallee)
 {
-    auto peer = StartBaresip();
+    auto peer = std::make_unique<Baresip>(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), "",
+                                          Baresip::kToneSeconds, 1500);
+    ASSERT_TRUE(WaitFor([&] { return Has(peer->out(), "200 OK"); })) << peer->out();
     for (size_t round = 1; round <= 2; round++) {
         SCOPED_TRACE("reboot " + std::to_string(round));
         ASSERT_TRUE(Reboot()) << Startup();

@@ -26,9 +26,12 @@
 #include "ToneBlocks.h"
 
 #include <dirent.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/resource.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -295,6 +298,93 @@ void StopInItsRound(pid_t pid)
 // Who is held for a moment in the call: nobody, the phone's daemon, its
 // board (simboard), or the far end (baresip).
 enum class Hold { None, Daemon, Board, FarEnd };
+// What comes ahead of the hold: nothing, the far end held, or the host too
+// busy to run the daemon.
+enum class First { Nothing, FarEnd, Crowd };
+
+// How long the daemon is crowded, s.
+constexpr double kCrowdS = 1.5;
+
+// The host too busy to run a program for `seconds`: its threads kept on one
+// CPU, run only when it has nothing else to run (SCHED_IDLE), beside a
+// loop of ours that takes that CPU 30 ms of every 50: they wait to run
+// but are never held up longer than a playout's depth. Then as they were.
+void Crowd(pid_t pid, double seconds)
+{
+    cpu_set_t allowed, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int cpu = CPU_SETSIZE - 1;
+    while (cpu > 0 && !CPU_ISSET(cpu, &allowed))
+        cpu--;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    struct Kept {
+        pid_t tid;
+        cpu_set_t cpus;
+        int policy;
+        sched_param param;
+    };
+    std::vector<Kept> kept;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR *d = opendir(dir.c_str());
+    ASSERT_TRUE(d) << dir;
+    while (const dirent *e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        Kept k{};
+        k.tid = (pid_t)atoi(e->d_name);
+        if (sched_getaffinity(k.tid, sizeof k.cpus, &k.cpus) != 0 || (k.policy = sched_getscheduler(k.tid)) < 0 ||
+            sched_getparam(k.tid, &k.param) != 0)
+            continue;
+        const sched_param idle{};
+        EXPECT_EQ(sched_setaffinity(k.tid, sizeof one, &one), 0) << strerror(errno);
+        EXPECT_EQ(sched_setscheduler(k.tid, SCHED_IDLE, &idle), 0) << strerror(errno);
+        kept.push_back(k);
+    }
+    closedir(d);
+    EXPECT_FALSE(kept.empty()) << "no thread of " << pid;
+    const pid_t loop = fork();
+    if (loop == 0) {
+        sched_setaffinity(0, sizeof one, &one);
+        for (const double until = Now() + seconds; Now() < until;) {
+            for (const double busy = Now() + 0.03; Now() < busy;)
+                ;
+            usleep(20000);
+        }
+        _exit(0);
+    }
+    ASSERT_GT(loop, 0);
+    waitpid(loop, nullptr, 0);
+    for (const Kept &k : kept) {
+        EXPECT_EQ(sched_setscheduler(k.tid, k.policy, &k.param), 0) << strerror(errno);
+        EXPECT_EQ(sched_setaffinity(k.tid, sizeof k.cpus, &k.cpus), 0) << strerror(errno);
+    }
+}
+
+// What the host lacks to crowd a program and give it back its class after,
+// found by trying in a child; empty when it has it. (A user whose
+// RLIMIT_NICE is 0 may leave the normal class but not come back to it.)
+std::string CrowdLack()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const sched_param none{};
+        if (sched_setscheduler(0, SCHED_IDLE, &none) != 0)
+            _exit(100 + errno);
+        _exit(sched_setscheduler(0, SCHED_OTHER, &none) == 0 ? 0 : errno);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return std::string("the try of the scheduling classes could not run: ") + strerror(errno);
+    const int code = WEXITSTATUS(status);
+    if (code == 0)
+        return "";
+    rlimit nice{};
+    getrlimit(RLIMIT_NICE, &nice);
+    return std::string("the host lets this process ") + (code > 100 ? "not leave its scheduling class (" : "leave its scheduling class but not come back to it (") +
+           strerror(code > 100 ? code - 100 : code) + ", RLIMIT_NICE " + std::to_string(nice.rlim_cur) +
+           "): a daemon crowded could not be given back its class";
+}
 
 // What a call's earpiece did not hear, stretch by stretch, each forgiven or
 // not by a cause outside the phone in its own time; the DSP log; baresip's
@@ -307,8 +397,9 @@ struct VoiceResult {
     std::string dspLog;
     double farEndLongestGap = 0, heldAt = 0, watchedFrom = 0;
     // Near the hold (from 200 ms before it to 400 ms after its end): baresip's
-    // longest gap on the wire (s).
-    double farEndGapNearHold = 0;
+    // longest gap on the wire (s); the same near the far end's hold ahead
+    // of it, and when that began (0: none).
+    double farEndGapNearHold = 0, firstAt = 0, farEndGapNearFirst = 0;
     // The DSP log's lines from the hold on.
     std::vector<std::string> dspSinceHold;
     bool captured = false;
@@ -325,15 +416,17 @@ struct VoiceResult {
     }
     // Whether a stretch is of the hold's time: from its start to its end
     // and a depth after.
-    bool ofTheHold(const Span &s) const { return s.to > heldAt && s.from < heldAt + 0.2 + kDepthS + kSlackS; }
-    std::vector<Unheard> ofTheHold() const
+    bool ofTheHold(const Span &s, double at) const { return s.to > at && s.from < at + 0.2 + kDepthS + kSlackS; }
+    bool ofTheHold(const Span &s) const { return ofTheHold(s, heldAt); }
+    std::vector<Unheard> ofTheHold(double at) const
     {
         std::vector<Unheard> of;
         for (const Unheard &u : stretches)
-            if (ofTheHold(u.at))
+            if (ofTheHold(u.at, at))
                 of.push_back(u);
         return of;
     }
+    std::vector<Unheard> ofTheHold() const { return ofTheHold(heldAt); }
     // The DSP's note of the first stretch without voice that ended after the
     // hold began: the hold's own.
     std::string holdNote() const
@@ -378,8 +471,12 @@ protected:
     // baresip calls the phone, which answers; the call carries a steady tone
     // both ways for seconds. With a stranger (its address), a stranger sends
     // beside it from before the answer to the end. With a hold, the one
-    // named is stopped for 200 ms two seconds into the call.
-    void ToneCall(VoiceResult &v, double seconds, const char *stranger = nullptr, Hold hold = Hold::None);
+    // named is stopped for 200 ms two seconds into the call; with a cause
+    // first, that comes two seconds into the call (baresip stopped for 200
+    // ms, or the daemon crowded for kCrowdS), and the hold three seconds
+    // after.
+    void ToneCall(VoiceResult &v, double seconds, const char *stranger = nullptr, Hold hold = Hold::None,
+                  First first = First::Nothing);
 };
 
 TEST_F(VoiceCallTest, ToneCallLosesNoBlockEitherWay)
@@ -398,10 +495,16 @@ TEST_F(VoiceCallTest, ToneCallLosesNoBlockEitherWay)
 // alone (a busy host may stall the board elsewhere in the call): the
 // kernel's times show a gap of baresip's packets while baresip was held,
 // and none covering the stretch the phone lost while it was.
+// A row with a cause outside the phone first, three seconds ahead of the
+// hold: the far end held, or the host too busy to run the daemon. Its
+// stretch is forgiven by its own causes (baresip's gap and its packets late
+// on the wire after it; the daemon's threads waiting to run), and those
+// forgive nothing of the phone's own stall later in the call.
 struct HoldCase {
     const char *name;
     Hold hold;
     const char *named;  // in the DSP log
+    First first = First::Nothing;
 };
 
 class HeldCallTest : public VoiceCallTest, public ::testing::WithParamInterface<HoldCase> {};
@@ -410,9 +513,30 @@ TEST_P(HeldCallTest, NamesTheCauseAndForgivesOnlyTheFarEnd)
 {
     const HoldCase &c = GetParam();
     VoiceResult v;
-    ToneCall(v, 6, nullptr, c.hold);
+    if (c.first == First::Crowd) {
+        if (const std::string lack = CrowdLack(); !lack.empty())
+            GTEST_SKIP() << lack;
+    }
+    ToneCall(v, c.first == First::Nothing ? 6 : 9, nullptr, c.hold, c.first);
     if (!v.captured || HasFatalFailure())
         return;  // skipped by ToneCall (no capture here) or failed
+    if (c.first == First::FarEnd) {
+        EXPECT_GE(v.farEndGapNearFirst, 0.15) << "baresip's packets on the wire while it was held first";
+        for (const Unheard &u : v.ofTheHold(v.firstAt))
+            EXPECT_TRUE(u.forgiven) << u.blocks * 20 << " ms lost at the far end's hold, not forgiven\n" << v.dspLog;
+    }
+    if (c.first == First::Crowd) {
+        // The watch saw the daemon's threads wait to run meanwhile.
+        ASSERT_TRUE(std::any_of(v.starved.begin(), v.starved.end(), [&](const Span &s) {
+            return s.to > v.firstAt && s.from < v.firstAt + kCrowdS;
+        })) << "the crowded daemon was never seen waiting to run";
+        for (const Unheard &u : v.stretches) {
+            if (u.at.to > v.firstAt && u.at.from < v.firstAt + kCrowdS) {
+                EXPECT_TRUE(u.forgiven) << u.blocks * 20 << " ms lost while the host was too busy, not forgiven\n"
+                                        << v.dspLog;
+            }
+        }
+    }
     const std::string note = v.holdNote();
     const std::vector<Unheard> held = v.ofTheHold();
     if (c.hold == Hold::FarEnd) {
@@ -457,7 +581,11 @@ INSTANTIATE_TEST_SUITE_P(
     E2e, HeldCallTest,
     ::testing::Values(HoldCase{ "FarEnd", Hold::FarEnd, " not heard" },
                       HoldCase{ "Daemon", Hold::Daemon, "the phone's own stall, a late receive: the far end's packets waited" },
-                      HoldCase{ "Board", Hold::Board, "the board's own stall: simboard did not run for" }),
+                      HoldCase{ "Board", Hold::Board, "the board's own stall: simboard did not run for" },
+                      HoldCase{ "DaemonAfterTheFarEnd", Hold::Daemon,
+                                "the phone's own stall, a late receive: the far end's packets waited", First::FarEnd },
+                      HoldCase{ "DaemonAfterABusyHost", Hold::Daemon,
+                                "the phone's own stall, a late receive: the far end's packets waited", First::Crowd }),
     [](const auto &i) { return std::string(i.param.name); });
 
 // Whoever else sends to the phone's RTP port is not heard, and the call's
@@ -477,7 +605,7 @@ TEST_P(StrangerCallTest, IsNeverHeard)
 INSTANTIATE_TEST_SUITE_P(E2e, StrangerCallTest, ::testing::Values("127.0.0.9", "127.0.0.1"),
                          [](const auto &i) { return std::string(i.param[8] == '9' ? "AnotherAddress" : "FarEndsAddress"); });
 
-void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strangerIp, Hold hold)
+void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strangerIp, Hold hold, First first)
 {
     // baresip's tone outlasts the call, its set-up and the reading after.
     Baresip peer(root_.root() + "/baresip", *pbx_, PbxPassword(root_.root(), "peer"), SipUri(),
@@ -506,6 +634,18 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
         const pid_t held = hold == Hold::Daemon ? phonecore_ : hold == Hold::Board ? board_.pid() : peer.pid();
         ASSERT_GT(held, 0);
         Pause(2000);
+        if (first == First::FarEnd) {
+            ASSERT_EQ(kill(peer.pid(), SIGSTOP), 0);
+            v.firstAt = Now();
+            Pause(200);
+            ASSERT_EQ(kill(peer.pid(), SIGCONT), 0);
+            Pause(3000);
+        }
+        if (first == First::Crowd) {
+            v.firstAt = Now();
+            Crowd(phonecore_, kCrowdS);
+            Pause(3000);
+        }
         beforeHold = Board("dsp log");
         if (hold == Hold::Board)
             StopInItsRound(held);
@@ -666,6 +806,8 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
                 longestGap = std::max(longestGap, t - prev);
             if (prev > 0 && v.heldAt > 0 && t > v.heldAt - 0.2 && t < v.heldAt + 0.6)
                 v.farEndGapNearHold = std::max(v.farEndGapNearHold, t - prev);
+            if (prev > 0 && first == First::FarEnd && t > v.firstAt - 0.2 && t < v.firstAt + 0.6)
+                v.farEndGapNearFirst = std::max(v.farEndGapNearFirst, t - prev);
             const long missing = prevSeq < 0 ? 0 : ((seq - prevSeq - 1) & 0xFFFF);
             if (missing > 0 && missing < 1000) {
                 peerMissing += (size_t)missing;

@@ -46,7 +46,11 @@ public:
     LoopCapture(const std::string &dir, const std::string &filter, const std::string &name = "sip.pcap")
         : file_(dir + "/" + name), out_(file_ + ".tcpdump.out"), lack_(CaptureLack()) {
         if (!lack_.empty()) return;
-        pid_ = peers::Spawn({"/usr/bin/tcpdump", "-i", "lo", "--immediate-mode", "-U", "-s", "0", "-w", file_, filter},
+        // Immediate mode on lo gives each packet a slot of lo's MTU (64 KiB):
+        // the default 2 MiB ring holds 16 packets, lost as soon as a busy
+        // host keeps tcpdump from running a moment. 32 MiB hold 256.
+        pid_ = peers::Spawn({"/usr/bin/tcpdump", "-i", "lo", "--immediate-mode", "-U", "-B", "32768", "-s", "0", "-w",
+                             file_, filter},
                             dir, name + ".tcpdump");
         if (pid_ <= 0) {
             error_ = std::string("tcpdump could not be started: ") + strerror(errno);

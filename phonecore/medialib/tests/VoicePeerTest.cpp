@@ -1,5 +1,6 @@
 // The voice path against real peers: sipp's RTP echo.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <set>
 #include <sstream>
@@ -27,7 +28,15 @@ TEST_F(VoicePeer, RoundTripThroughSippEcho)
     call(local, echo, MEDIA_CODER_ALAW, MEDIA_DTMF_RFC2833);
     const std::string wav = audio("earpiece.wav");
     double start = Seconds(wav);
-    run(2000, true);
+    // tcpdump held for a part of the stream, as a busy host may hold it:
+    // the kernel keeps what came meanwhile for it (about 120 packets both
+    // ways).
+    run(700, true);
+    const bool held = cap.pid() > 0 && kill(cap.pid(), SIGSTOP) == 0;
+    run(600, true);
+    if (held)
+        kill(cap.pid(), SIGCONT);
+    run(700, true);
     cap.Stop();
     sipp.stop();
     std::vector<double> peaks = Peaks(wav, start + 1.0, 0.9, 1);
@@ -38,7 +47,10 @@ TEST_F(VoicePeer, RoundTripThroughSippEcho)
     std::string d = "-d udp.port==" + std::to_string(local) + ",rtp ";
     std::string streams = Shell("tshark -r " + pcap + " " + d + "-q -z rtp,streams", false);
     EXPECT_NE(streams.find("127.0.0.1"), std::string::npos) << streams;
-    EXPECT_EQ(streams.find(" X"), std::string::npos) << streams;
+    // (tcpdump's last lines count what the kernel dropped of the capture.)
+    const std::string said = Shell("tail -3 " + pcap + ".tcpdump.out", false);
+    EXPECT_EQ(streams.find(" X"), std::string::npos) << streams << said;
+    EXPECT_NE(said.find("\n0 packets dropped by kernel"), std::string::npos) << said;
     EXPECT_EQ(Shell("tshark -r " + pcap + " " + d + "-Y _ws.malformed", false), "") << "no malformed packet";
     std::istringstream sent(Shell("tshark -r " + pcap + " " + d + "-Y 'rtp && udp.srcport==" + std::to_string(local) +
                                   "' -T fields -e rtp.seq -e rtp.timestamp -e rtp.ssrc", false));
