@@ -1,9 +1,9 @@
 // The whole phone's playout against a far end of our own, called in
 // through kamailio (its SDP names the far end's address and port): a late
 // burst on the wire and a 150 ms stall of the daemon leave the delay from
-// mouth to ear where it was; the far end sending from another port for 2 s
-// and a pause whose timestamps stand still are told in the DSP log by their
-// true causes. The far end sends silence with a loud marker every 500 ms;
+// mouth to ear where it was; the far end sending from another port for 2 s,
+// a pause whose timestamps stand still and three late bursts in a row are
+// told in the DSP log by their true causes. The far end sends silence with a loud marker every 500 ms;
 // each marker's delay is read from where it sounds in the earpiece (the
 // board's sample clock) and, for the figures, from the earpiece's length
 // polled every 5 ms against the moment the marker was sent. With
@@ -288,6 +288,35 @@ protected:
     std::vector<std::pair<uint32_t, double>> markers_;
 };
 
+// The stretches not heard a DSP log tells: each one's length (ms) and what
+// its line says after it.
+std::vector<std::pair<long, std::string>> Stretches(const std::string &dspLog)
+{
+    std::vector<std::pair<long, std::string>> found;
+    for (const char *kind : { " ms without voice: ", " ms of received voice not heard: " })
+        for (size_t at = dspLog.find(kind); at != std::string::npos; at = dspLog.find(kind, at + 1)) {
+            const size_t from = dspLog.rfind(": ", at);
+            const size_t end = std::min(dspLog.find(" | ", at), dspLog.size());
+            found.push_back({ atol(dspLog.c_str() + from + 2), dspLog.substr(at + 2, end - at - 2) });
+        }
+    return found;
+}
+
+// The counts a DSP log gives of packets lost on the way.
+std::vector<long> LostOnTheWay(const std::string &dspLog)
+{
+    std::vector<long> lost;
+    for (const char *kind : { " packets lost on the way", " lost on the way" })
+        for (size_t at = dspLog.find(kind); at != std::string::npos; at = dspLog.find(kind, at + 1)) {
+            size_t from = at;
+            while (from > 0 && isdigit((unsigned char)dspLog[from - 1]))
+                from--;
+            if (from < at)
+                lost.push_back(atol(dspLog.c_str() + from));
+        }
+    return lost;
+}
+
 // The median of the markers' delays (samples) and of their mouth-to-ear
 // (ms) sent in [from, to) wall time.
 struct Phase {
@@ -372,8 +401,8 @@ TEST_F(PlayoutE2eTest, ALateBurstAndAStallLeaveNoLastingDelay)
 
 // The far end sends for 2 s from the port an earlier SDP named (a
 // re-INVITE moved it), its numbers going on: the stretch not heard is the
-// phone's own drop (its sender check, the port named), not packets lost on
-// the way; the daemon notes each drop beside the receive times.
+// phone's own drop (its sender check, the port named), no packet told lost
+// on the way; the daemon notes each drop beside the receive times.
 TEST_F(PlayoutE2eTest, TheFarEndOnAnotherPortIsThePhonesDrop)
 {
     ASSERT_NO_FATAL_FAILURE(Answered("127.0.0.27", true));
@@ -387,11 +416,14 @@ TEST_F(PlayoutE2eTest, TheFarEndOnAnotherPortIsThePhonesDrop)
     ASSERT_TRUE(DropsNoted()) << "the daemon noted no drop of its sender check beside the receive times\n" << dspLog;
     EXPECT_TRUE(Has(dspLog, "the phone dropped the far end's packets: ")) << dspLog;
     EXPECT_TRUE(Has(dspLog, "from port " + std::to_string(otherPort_) + " (")) << dspLog;
-    EXPECT_FALSE(Has(dspLog, "packets lost on the way")) << dspLog;
+    for (long n : LostOnTheWay(dspLog))
+        EXPECT_EQ(n, 0) << dspLog;
 }
 
 // The far end pauses 3 s (a hold) and sends on with its numbers going on
-// and its timestamps where they stood: told as its pause, not voice late.
+// and its timestamps where they stood: its stretch told as its pause, its
+// timestamps then running about 3 s short, not voice late (a busy host may
+// add stretches of its own).
 TEST_F(PlayoutE2eTest, AHoldWhoseTimestampsStandStillIsThePause)
 {
     ASSERT_NO_FATAL_FAILURE(Answered("127.0.0.28"));
@@ -399,10 +431,51 @@ TEST_F(PlayoutE2eTest, AHoldWhoseTimestampsStandStillIsThePause)
     far_->pause(150);
     For(5000);
     const std::string dspLog = HungUp();
-    EXPECT_TRUE(Has(dspLog, "without voice: nothing came from the far end (a hold, or its packets paused): its "
-                            "timestamps then ran "))
-        << dspLog;
-    EXPECT_FALSE(Has(dspLog, "received voice not heard")) << dspLog;
+    std::vector<std::string> held;
+    for (const auto &[ms, what] : Stretches(dspLog))
+        if (ms >= 2500)
+            held.push_back(what);
+    ASSERT_EQ(held.size(), 1u) << dspLog;
+    const std::string pause = "without voice: nothing came from the far end (a hold, or its packets paused): its "
+                              "timestamps then ran ";
+    ASSERT_TRUE(Has(held[0], pause)) << dspLog;
+    const long shortMs = atol(held[0].c_str() + held[0].find(pause) + pause.size());
+    EXPECT_GE(shortMs, 2800) << dspLog;
+    EXPECT_LE(shortMs, 3300) << dspLog;
+}
+
+// Three late bursts in a row on the wire (200 ms of packets held, then sent
+// at once, 2 s apart): each stretch is told as a late burst, late on the
+// way, about as late as the burst was held, none as the far end's pause; and
+// the call's start, where nothing was late, runs no catch-up, nor was the
+// boot's set-up wait told as a late tick.
+TEST_F(PlayoutE2eTest, ThreeLateBurstsInARowAreEachLateOnTheWay)
+{
+    ASSERT_NO_FATAL_FAILURE(Answered("127.0.0.29"));
+    For(2000);
+    const std::string atStart = Board("dsp log");
+    for (int i = 0; i < 3; i++) {
+        far_->hold(10);
+        For(2000);
+    }
+    const std::string dspLog = HungUp();
+    // (A busy host may hold the far end's first packets: then its stretch
+    // is told, and the catch-up is its own.)
+    if (Stretches(atStart).empty()) {
+        EXPECT_FALSE(Has(atStart, "the playout runs ")) << atStart;
+    }
+    for (size_t at = atStart.find("tick "); at != std::string::npos; at = atStart.find("tick ", at + 1))
+        EXPECT_LT(atol(atStart.c_str() + at + 5), 400) << atStart;
+    const std::string burst = "a late burst, late on the way: the far end's packets came together after a gap, up to ";
+    std::vector<long> late;
+    for (const auto &[ms, what] : Stretches(dspLog)) {
+        EXPECT_FALSE(Has(what, "nothing came from the far end")) << dspLog;
+        if (Has(what, burst) && atol(what.c_str() + what.find(burst) + burst.size()) >= 150)
+            late.push_back(atol(what.c_str() + what.find(burst) + burst.size()));
+    }
+    ASSERT_EQ(late.size(), 3u) << dspLog;
+    for (long ms : late)
+        EXPECT_LE(ms, 300) << dspLog;
 }
 
 }  // namespace

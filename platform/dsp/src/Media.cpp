@@ -69,6 +69,17 @@ SpeechPath PathOf(const Command &c, const char *handset, const char *speaker, co
     return SpeechPath::None;
 }
 
+// A packet of the far end as it came: its number and timestamp, when it
+// came (microseconds, on the clock of whoever noted it) and how long it
+// waited in the host before its hand-on, where that is known.
+struct Arrival {
+    bool known = false;
+    uint16_t seq = 0;
+    uint32_t ts = 0;
+    int64_t atUs = 0;
+    uint32_t waitUs = 0;
+};
+
 }  // namespace
 
 // A running in-band signal: a list of steps, played once or in a loop.
@@ -145,9 +156,9 @@ struct Media::Channel {
     // how late the ticks came meanwhile and how long the board's loop did
     // not run, how far after its place a packet came at most, and as it
     // began: the packets the far end numbered and those that came, samples
-    // dropped late, the last packet that came (its source and number).
-    // The far end's packets' transit (arrival less timestamp, samples):
-    // of the last before the stretch and of the latest in it.
+    // dropped late, the last packet that came (its source, number,
+    // timestamp, when it came to the DSP and the samples it held); and the
+    // far end's packets that came to the DSP while it lasted.
     struct Gap {
         bool heard = false;  // the stream was heard
         uint64_t samples = 0, lateUs = 0, boardStallUs = 0, lateBySamples = 0;
@@ -157,12 +168,24 @@ struct Media::Channel {
         uint64_t sinkAt = 0;
         uint32_t ssrc = 0;
         uint16_t seq = 0;
-        int32_t transitBefore = 0, transitLast = 0;
-    } gap;
+        Arrival before;
+        uint32_t pace = 0;
+        std::vector<Arrival> since;
+        // Once voice came again: the packets lost and samples dropped late
+        // in it, the packets that came, the last one's number and the
+        // playout's counters then; it is judged once the packets after it
+        // come on their pace again (a window of frames at most).
+        bool ended = false;
+        uint64_t lost = 0, lateSamples = 0, cameCount = 0, judgeAt = 0;
+        uint16_t endSeq = 0;
+        Playout::Stats stats;
+    } gap, ended;
     // The playout runs behind (logged): since the frame, its samples cut
     // and streams started before it.
     bool behind = false;
     uint64_t behindFrame = 0, cutBefore = 0, restartsBefore = 0;
+    // Samples the playout brought its starts sooner by, as logged.
+    uint64_t soonerNoted = 0;
     // RTP packets that came while the channel's RTP was not set up.
     uint32_t beforeSetUp = 0;
     // The stream received, for the report block of the sender reports.
@@ -175,6 +198,9 @@ struct Media::Channel {
         uint32_t jitter16 = 0;  // interarrival jitter x16, timestamp units
         bool haveTransit = false;
         int32_t transit = 0;
+        // The voice packet numbered maxSeq: when it came and its samples.
+        Arrival last;
+        uint32_t lastSamples = 0;
     } rx;
     // The last sender report of the far end: its NTP middle bits, when.
     uint32_t lsrSsrc = 0, lsr = 0;
@@ -266,47 +292,17 @@ void Media::note(const char *fmt, ...)
 
 namespace {
 
-// What the kernel's receive times say of the packets of one source
-// numbered from..to: how late after its place the latest reached the host
-// (against the earliest of them, the one before the stretch among them) and
-// how long one waited in the host at most before its hand-on.
-struct KernelTimes {
-    size_t packets = 0;
-    uint64_t lateOnTheWayUs = 0, waitedUs = 0;
-};
+constexpr size_t kStretchPackets = 512;  // packets of a stretch kept at most
 
-KernelTimes KernelTimesOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to)
-{
-    KernelTimes k;
-    if (!ring)
-        return k;
-    const uint16_t span = (uint16_t)(to - from);
-    bool have = false;
-    uint32_t ts0 = 0;
-    int64_t earliest = 0, latest = 0;
-    for (uint32_t i = 0; i < RX_TIMES_SLOTS; i++) {
-        const RxTime &t = ring->slot[i];
-        const int64_t at = __atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE);
-        if (at <= 0 || t.droppedPort || t.ssrc != ssrc || (uint16_t)(t.seq - from) > span)
-            continue;
-        if (!have)
-            ts0 = t.timestamp;
-        // Its receive time less its place in the stream, microseconds.
-        const int64_t rel = at / 1000 - (int64_t)(int32_t)(t.timestamp - ts0) * 1000000 / kSampleRate;
-        earliest = have ? std::min(earliest, rel) : rel;
-        latest = have ? std::max(latest, rel) : rel;
-        have = true;
-        k.packets++;
-        k.waitedUs = std::max<uint64_t>(k.waitedUs, t.waitUs);
-    }
-    k.lateOnTheWayUs = (uint64_t)(latest - earliest);
-    return k;
-}
-
-// The packets of one source numbered from..to that the daemon's sender
-// check dropped, by the port they came from (the first few ports).
-struct Drops {
-    uint64_t packets = 0;
+// What the daemon noted of the packets of one source numbered from..to (the
+// last heard before a stretch, then those since): those handed on to the
+// DSP with their kernel receive times, and those up to `end` (the stretch's
+// last) its sender check dropped, counted by the port they came from (the
+// first few ports).
+struct Noted {
+    Arrival before;               // the one numbered from, if noted
+    std::vector<Arrival> since;   // in their numbers' order
+    uint64_t dropped = 0;
     std::vector<std::pair<uint16_t, uint64_t>> ports;
     std::string portList() const
     {
@@ -317,25 +313,111 @@ struct Drops {
     }
 };
 
-Drops DropsOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to)
+// Packets in their numbers' order on from `from`, each once (as it first
+// came).
+std::vector<Arrival> InOrder(std::vector<Arrival> v, uint16_t from)
 {
-    Drops d;
+    std::sort(v.begin(), v.end(), [from](const Arrival &a, const Arrival &b) {
+        const uint16_t x = (uint16_t)(a.seq - from), y = (uint16_t)(b.seq - from);
+        return x != y ? x < y : a.atUs < b.atUs;
+    });
+    v.erase(std::unique(v.begin(), v.end(), [](const Arrival &a, const Arrival &b) { return a.seq == b.seq; }), v.end());
+    return v;
+}
+
+Noted NotedOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to, uint16_t end)
+{
+    Noted n;
     if (!ring)
-        return d;
-    const uint16_t span = (uint16_t)(to - from);
+        return n;
+    const uint16_t span = (uint16_t)(to - from), stretch = (uint16_t)(end - from);
     for (uint32_t i = 0; i < RX_TIMES_SLOTS; i++) {
         const RxTime &t = ring->slot[i];
-        if (__atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE) <= 0 || !t.droppedPort || t.ssrc != ssrc ||
-            (uint16_t)(t.seq - from) > span || t.seq == from)
+        const int64_t at = __atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE);
+        if (at <= 0 || t.ssrc != ssrc || (uint16_t)(t.seq - from) > span)
             continue;
-        d.packets++;
-        auto it = std::find_if(d.ports.begin(), d.ports.end(), [&](const auto &p) { return p.first == t.droppedPort; });
-        if (it != d.ports.end())
-            it->second++;
-        else if (d.ports.size() < 4)
-            d.ports.push_back({ t.droppedPort, 1 });
+        if (t.droppedPort) {
+            if (t.seq == from || (uint16_t)(t.seq - from) > stretch)
+                continue;
+            n.dropped++;
+            auto it = std::find_if(n.ports.begin(), n.ports.end(),
+                                   [&](const auto &p) { return p.first == t.droppedPort; });
+            if (it != n.ports.end())
+                it->second++;
+            else if (n.ports.size() < 4)
+                n.ports.push_back({ t.droppedPort, 1 });
+            continue;
+        }
+        Arrival a{ true, t.seq, t.timestamp, at / 1000, t.waitUs };
+        // A packet noted twice counts as it first came.
+        if (t.seq == from) {
+            if (!n.before.known || a.atUs < n.before.atUs)
+                n.before = a;
+        } else if (n.since.size() < kStretchPackets) {
+            n.since.push_back(a);
+        }
     }
-    return d;
+    n.since = InOrder(std::move(n.since), from);
+    return n;
+}
+
+// How the far end's packets of a stretch came, against the last one before
+// it: each one's lateness is how long after its place it came, its place
+// the time its timestamp runs on from that one's arrival (without that one,
+// against the least late of them). A late burst: the timestamps run on at
+// the far end's pace and the packets came together after the gap, each less
+// late than the one before, the lateness falling by half at least. A pause:
+// the timestamps jumped (ran on with the time, or went back), or stood still
+// and the packets came on their pace after it, each about as late as the
+// first.
+struct HowTheyCame {
+    size_t packets = 0;                    // of the stretch and after it
+    uint64_t lateUs = 0, leastLateUs = 0;  // the most and the least late of them
+    uint64_t waitedUs = 0;                 // the stretch's in the host at most
+    bool continuous = true;                // the first ran on at the pace
+    bool together = false;
+    bool burst() const { return packets && continuous && together && lateUs >= 2 * firmware::kFrameUs; }
+    bool paused() const
+    {
+        return packets && (!continuous || (packets >= 2 && !together && leastLateUs >= 2 * firmware::kFrameUs));
+    }
+};
+
+HowTheyCame Judge(const Arrival &before, const std::vector<Arrival> &since, uint32_t pace, uint16_t end)
+{
+    HowTheyCame h;
+    h.packets = since.size();
+    if (since.empty())
+        return h;
+    const Arrival &ref = before.known ? before : since.front();
+    std::vector<int64_t> late;
+    for (const Arrival &a : since) {
+        late.push_back(a.atUs - ref.atUs - (int64_t)(int32_t)(a.ts - ref.ts) * 1000000 / kSampleRate);
+        if ((int16_t)(uint16_t)(end - a.seq) >= 0)
+            h.waitedUs = std::max<uint64_t>(h.waitedUs, a.waitUs);
+    }
+    const int64_t least = *std::min_element(late.begin(), late.end());
+    if (!before.known)
+        for (int64_t &l : late)
+            l -= least;
+    h.lateUs = (uint64_t)std::max<int64_t>(0, *std::max_element(late.begin(), late.end()));
+    h.leastLateUs = (uint64_t)std::max<int64_t>(0, *std::min_element(late.begin(), late.end()));
+    // The first after the gap against the one before: its timestamp ran on
+    // by its numbers at the far end's pace (the pace not known: taken so).
+    const Arrival &first = since.front();
+    if (before.known && pace)
+        h.continuous = (uint32_t)(first.ts - before.ts) == (uint32_t)((uint16_t)(first.seq - before.seq) * pace);
+    // The most the lateness fell from a packet to one after it.
+    int64_t peak = INT64_MIN, fell = 0, fellFrom = 0;
+    for (int64_t l : late) {
+        peak = std::max(peak, l);
+        if (peak - l > fell) {
+            fell = peak - l;
+            fellFrom = peak;
+        }
+    }
+    h.together = fell * 2 >= fellFrom && fell >= 2 * (int64_t)firmware::kFrameUs;
+    return h;
 }
 
 }  // namespace
@@ -344,27 +426,36 @@ Drops DropsOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to)
 // stall of the board (its loop did not run), the phone's own stall (a late
 // tick; the far end's packets waiting in the host after the kernel received
 // them), the far end's packets dropped by the daemon's sender check (from
-// a port the call does not take), lost or reaching the host late, or
-// nothing sent by the far end (a hold, a pause, its timestamps then
-// jumping). Where a packet waited, and which the daemon dropped, is told by
-// the kernel's receive times the daemon noted beside its hand-on.
+// a port the call does not take), nothing sent by the far end (a hold, a
+// pause: its timestamps then jumped, or stood still and its packets came on
+// their pace), a late burst (its packets together after the gap, each less
+// late), or packets lost or late on the way. Where a packet waited, which
+// the daemon dropped and how all of the stretch's packets came is told by
+// the kernel's receive times the daemon noted beside its hand-on (without
+// them, by when they came to the DSP).
 void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
 {
     const Playout::Stats &s = c.playout.stats();
     const Channel::Reception &r = c.rx;
     const uint64_t numbered = (uint64_t)r.cycles + r.maxSeq - r.baseSeq + 1;
     Channel::Gap &g = c.gap;
+    if (c.ended.ended && frames_ >= c.ended.judgeAt)
+        noteGap(ch, c);
     if (heardNow < (uint64_t)fw::kFrameSamples) {
         if (!g.heard && !heardNow)
             return;  // the stream has not begun
         g.heard = true;
         if (!g.samples) {
+            if (c.ended.ended)
+                noteGap(ch, c);
             g.numbered = numbered;
             g.came = r.count;
             g.late = s.late;
             g.ssrc = r.ssrc;
             g.seq = r.maxSeq;
-            g.transitBefore = g.transitLast = r.transit;
+            g.before = r.last.seq == r.maxSeq ? r.last : Arrival();
+            g.pace = r.lastSamples;
+            g.since.clear();
             if (paths_ && c.out != SpeechPath::None) {
                 const WavWriter *w = paths_->out[(int)c.out].get();
                 g.sink = sinkPath(c.out);
@@ -382,26 +473,44 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
         return;
     // Packets counted since the gap began; a jump of the numbers starts
     // the count over, then nothing is known lost.
-    const uint64_t lost = numbered >= g.numbered && r.count >= g.came && numbered - g.numbered > r.count - g.came
-                              ? (numbered - g.numbered) - (r.count - g.came)
-                              : 0;
-    const uint64_t late = s.late - g.late;
+    g.lost = numbered >= g.numbered && r.count >= g.came && numbered - g.numbered > r.count - g.came
+                 ? (numbered - g.numbered) - (r.count - g.came)
+                 : 0;
+    g.lateSamples = s.late - g.late;
+    g.cameCount = r.count >= g.came ? r.count - g.came : 0;
+    g.endSeq = r.maxSeq;
+    g.stats = s;
+    g.ended = true;
+    g.judgeAt = frames_ + Playout::kWindowFrames;
+    c.ended = std::move(g);
+    g = Channel::Gap();
+    g.heard = true;
+}
+
+// The cause of a stretch that ended, once the packets after it came too.
+void Media::noteGap(int ch, Channel &c)
+{
+    const Channel::Gap &g = c.ended;
+    const Channel::Reception &r = c.rx;
+    const Playout::Stats &s = g.stats;
+    const uint64_t lost = g.lost, late = g.lateSamples;
     const unsigned long long gapMs = SampleMs(g.samples);
     // Packets that came while it lasted; the first of them after its place
     // by lateBy: sent on time, held before the DSP.
-    const unsigned long long came = r.count >= g.came ? r.count - g.came : 0, lateBy = SampleMs(g.lateBySamples);
+    const unsigned long long came = g.cameCount, lateBy = SampleMs(g.lateBySamples);
     // A stall is the cause when it lasted half the stretch at least (and
     // two frames) and the far end's packets came after their place.
     auto stall = [&](uint64_t us) { return g.lateBySamples && us >= 2 * fw::kFrameUs && Ms(us) * 2 >= gapMs; };
-    const KernelTimes k = rxTimes_ && g.ssrc == r.ssrc ? KernelTimesOf(rxTimes_(), r.ssrc, g.seq, r.maxSeq)
-                                                       : KernelTimes();
-    const Drops drops = rxTimes_ && g.ssrc == r.ssrc && lost ? DropsOf(rxTimes_(), r.ssrc, g.seq, r.maxSeq) : Drops();
-    // The far end paused (a hold, a mute) and its timestamps then jumped:
-    // its packets after the pause come on its pace, each as late as the
-    // first, none missing; a late burst's last one is on time.
-    const int64_t moved = g.ssrc == r.ssrc ? (int64_t)(int32_t)((uint32_t)g.transitLast - (uint32_t)g.transitBefore) : 0;
-    const bool paused = !lost && !late && g.lateBySamples && moved >= 2 * fw::kFrameSamples &&
-                        (uint64_t)moved * 2 >= g.lateBySamples;
+    // The far end's packets of the stretch and those after it as the kernel
+    // received them (the daemon's notes), else as they came to the DSP.
+    const bool same = g.ssrc == r.ssrc;
+    const Noted n = rxTimes_ && same ? NotedOf(rxTimes_(), r.ssrc, g.seq, r.maxSeq, g.endSeq) : Noted();
+    const bool kernel = !n.since.empty();
+    const HowTheyCame how = !same   ? HowTheyCame()
+                            : kernel ? Judge(n.before, n.since, g.pace, g.endSeq)
+                                     : Judge(g.before, InOrder(g.since, g.seq), g.pace, g.endSeq);
+    const uint64_t dropped = lost ? n.dropped : 0;
+    const bool paused = !lost && !late && how.paused();
     const bool lateSome = (lost || late || g.lateBySamples) && !paused;
     // "channel N" and where the stretch lies in what the channel played.
     char chan[128];
@@ -417,36 +526,51 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
         note("channel %s: %llu ms without voice: the phone's own stall, a late tick: the DSP's ticks came up to %llu "
              "ms late (%llu packets came meanwhile, the first %llu ms after its place; %llu lost; restarts %llu)",
              chan, gapMs, Ms(g.lateUs), came, lateBy, (unsigned long long)lost, (unsigned long long)s.restarts);
-    else if (k.packets && stall(k.waitedUs) && k.waitedUs >= k.lateOnTheWayUs)
+    else if (kernel && stall(how.waitedUs) && how.waitedUs >= how.lateUs)
         note("channel %s: %llu ms without voice: the phone's own stall, a late receive: the far end's packets waited "
              "up to %llu ms in the host after the kernel received them, and reached it at most %llu ms after their "
              "place (kernel receive times; %llu came at its end, the first %llu ms after its place at the DSP; %llu "
              "lost; ticks up to %llu ms late; restarts %llu)",
-             chan, gapMs, Ms(k.waitedUs), Ms(k.lateOnTheWayUs), came, lateBy, (unsigned long long)lost, Ms(g.lateUs),
+             chan, gapMs, Ms(how.waitedUs), Ms(how.lateUs), came, lateBy, (unsigned long long)lost, Ms(g.lateUs),
              (unsigned long long)s.restarts);
-    else if (drops.packets && drops.packets * 2 >= lost)
+    else if (dropped && dropped * 2 >= lost)
         note("channel %s: %llu ms without voice: the phone dropped the far end's packets: %llu of them dropped by the "
              "daemon's sender check, from port %s, not the one the call takes; %llu lost on the way (kernel receive "
              "times; restarts %llu; ticks up to %llu ms late)",
-             chan, gapMs, (unsigned long long)drops.packets, drops.portList().c_str(),
-             (unsigned long long)(lost - std::min<uint64_t>(lost, drops.packets)), (unsigned long long)s.restarts,
+             chan, gapMs, (unsigned long long)dropped, n.portList().c_str(),
+             (unsigned long long)(lost - std::min<uint64_t>(lost, dropped)), (unsigned long long)s.restarts,
              Ms(g.lateUs));
     else if (!lateSome)
         note("channel %s: %llu ms without voice: nothing came from the far end (a hold, or its packets paused)%s, "
              "none lost, none late (restarts %llu; ticks up to %llu ms late)",
              chan, gapMs,
-             paused ? (": its timestamps then ran " + std::to_string(SampleMs((uint64_t)moved)) +
-                       " ms short of the time it paused")
-                          .c_str()
-                    : "",
+             paused && how.leastLateUs >= 2 * fw::kFrameUs
+                 ? (": its timestamps then ran " + std::to_string(Ms(how.leastLateUs)) +
+                    " ms short of the time it paused")
+                       .c_str()
+                 : "",
              (unsigned long long)s.restarts, Ms(g.lateUs));
-    else if (k.packets)
+    else if (how.burst() && kernel)
+        note("channel %s: %llu ms of received voice not heard: a late burst, late on the way: the far end's packets "
+             "came together after a gap, up to %llu ms after their place, each less late (kernel receive times: %llu "
+             "came meanwhile, waiting in the host at most %llu ms); %llu lost on the way; %llu ms of voice dropped "
+             "late (restarts %llu; ticks up to %llu ms late)",
+             chan, gapMs, Ms(how.lateUs), came, Ms(how.waitedUs), (unsigned long long)lost, SampleMs(late),
+             (unsigned long long)s.restarts, Ms(g.lateUs));
+    else if (how.burst())
+        note("channel %s: %llu ms of received voice not heard: a late burst: the far end's packets came together "
+             "after a gap, up to %llu ms after their place, each less late (no kernel receive times: where they were "
+             "held is not known; %llu came meanwhile); %llu lost; %llu ms of voice dropped late (restarts %llu; ticks "
+             "up to %llu ms late)",
+             chan, gapMs, Ms(how.lateUs), came, (unsigned long long)lost, SampleMs(late),
+             (unsigned long long)s.restarts, Ms(g.lateUs));
+    else if (kernel)
         note("channel %s: %llu ms of received voice not heard: %llu packets lost on the way, %s: they reached the "
              "host up to %llu ms after their place and waited in it at most %llu ms (kernel receive times); %llu came "
              "meanwhile, the first %llu ms after its place at the DSP, %llu ms of voice dropped late (so far samples "
              "played %llu, concealed %llu, late %llu; restarts %llu; ticks up to %llu ms late)",
              chan, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late on the way" : "none late",
-             Ms(k.lateOnTheWayUs), Ms(k.waitedUs), came, lateBy, SampleMs(late), (unsigned long long)s.played,
+             Ms(how.lateUs), Ms(how.waitedUs), came, lateBy, SampleMs(late), (unsigned long long)s.played,
              (unsigned long long)s.concealed, (unsigned long long)s.late, (unsigned long long)s.restarts,
              Ms(g.lateUs));
     else
@@ -455,8 +579,7 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
              "voice dropped late (restarts %llu; ticks up to %llu ms late)",
              chan, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late" : "none late", came, lateBy,
              SampleMs(late), (unsigned long long)s.restarts, Ms(g.lateUs));
-    g = Channel::Gap();
-    g.heard = true;
+    c.ended = Channel::Gap();
 }
 
 // Logs when the playout ran behind its depth (what waited beyond it for a
@@ -627,6 +750,9 @@ void Media::command(const Command &cmd)
         uint64_t relay = cmd.field("param06");
         c.dtmfMode = relay == 2 ? 0 : relay == 1 ? 1 : 2;
     } else if (n == "CloseChannelConfiguration") {
+        auto it = channels_.find(cmd.channel);
+        if (it != channels_.end() && it->second->ended.ended)
+            noteGap(cmd.channel, *it->second);
         channels_.erase(cmd.channel);
     } else if (n == "CodecConfiguration") {
         Channel &c = chan(cmd.channel);
@@ -638,6 +764,9 @@ void Media::command(const Command &cmd)
         activate(chan(cmd.channel), cmd, n[0] == 'U');
     } else if (n == "CloseRegularRtpChannelConfiguration") {
         Channel &c = chan(cmd.channel);
+        if (c.ended.ended)
+            noteGap(cmd.channel, c);
+        c.ended = Channel::Gap();
         c.rtp = false;
         c.playout.reset();
         c.behind = false;
@@ -793,8 +922,25 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
     }
     r.transit = transit;
     r.haveTransit = true;
-    if (c.gap.samples)
-        c.gap.transitLast = transit;
+    // The stream's last packet and those of a stretch not heard, as they
+    // came to the DSP.
+    const Arrival came{ true, seq, ts, (int64_t)nowUs, 0 };
+    if (seq == r.maxSeq) {
+        r.last = came;
+        r.lastSamples = (uint32_t)(end - at);
+    }
+    for (Channel::Gap *g : { &c.gap, &c.ended })
+        if ((g->samples || g->ended) && g->ssrc == ssrc && g->since.size() < kStretchPackets)
+            g->since.push_back(came);
+    // After a stretch, once a packet came no sooner on its pace than the one
+    // before it (a late burst's packets come each sooner) it is judged.
+    const std::vector<Arrival> &after = c.ended.since;
+    if (c.ended.ended && after.size() >= 2 && after.back().seq == seq) {
+        const Arrival &a = after[after.size() - 2];
+        const int64_t sooner = a.atUs - (int64_t)nowUs + (int64_t)(int32_t)(ts - a.ts) * 1000000 / kSampleRate;
+        if (sooner < (int64_t)fw::kFrameUs / 2)
+            c.ended.judgeAt = std::min(c.ended.judgeAt, frames_);
+    }
     int coder = pt == 0 ? fw::kCoderUlaw : pt == 8 ? fw::kCoderAlaw : c.rxCoder;
     std::vector<int16_t> pcm;
     pcm.reserve(end - at);
@@ -954,6 +1100,12 @@ void Media::frameChannel(int ch, Channel &c, const std::vector<int16_t> *mic, in
         const uint64_t overdueUs = nowUs_ > nextFrameUs_ ? nowUs_ - nextFrameUs_ : 0;
         c.playout.take(fromNet, N, (uint32_t)std::min<uint64_t>(UINT32_MAX, overdueUs * kSampleRate / 1000000));
         trackGap(ch, c, c.playout.stats().played - playedBefore);
+        if (c.playout.stats().sooner != c.soonerNoted && c.playout.stats().played > playedBefore) {
+            note("channel %d: the stream starts %llu ms sooner than a depth after its first packet came: packets after "
+                 "it came sooner on their pace (its first ones came late)",
+                 ch, SampleMs(c.playout.stats().sooner - c.soonerNoted));
+            c.soonerNoted = c.playout.stats().sooner;
+        }
         trackBehind(ch, c, cutBefore);
     }
     const Step *step = c.signal.current();
@@ -1081,6 +1233,19 @@ void Media::run(uint64_t nowUs)
     // and the earpiece keep their sample clocks.
     uint64_t late = nowUs - nextFrameUs_;
     uint64_t due = late / fw::kFrameUs + 1;
+    // With no channel open and no sink still written nothing waits on the
+    // frames: a late tick (a boot's set-up wait, the board idle) passes
+    // them unplayed, not late.
+    const bool idle =
+        std::none_of(channels_.begin(), channels_.end(), [](const auto &kv) { return kv.second->open; }) &&
+        (!paths_ || std::all_of(std::begin(paths_->tail), std::end(paths_->tail), [](uint64_t t) { return t == 0; }));
+    if (idle) {
+        tickLateUs_ = 0;
+        timing_.ticks++;
+        frames_ += due;
+        nextFrameUs_ += due * fw::kFrameUs;
+        return;
+    }
     tickLateUs_ = late;
     timing_.ticks++;
     timing_.sumLateUs += late;

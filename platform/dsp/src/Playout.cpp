@@ -37,7 +37,9 @@ void Playout::reset()
     heard_ = 0;
     missing_ = 0;
     low_ = UINT32_MAX;
+    lowWait_ = INT64_MAX;
     seen_ = toCut_ = 0;
+    leading_ = false;
 }
 
 // A stream (re)starts: its first packet is heard at the start of the first
@@ -55,8 +57,28 @@ void Playout::restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why
     playTs_ = ts - lead_;
     endTs_ = playTs_;
     low_ = UINT32_MAX;
+    lowWait_ = INT64_MAX;
     seen_ = toCut_ = 0;
+    leading_ = true;
+    firstTs_ = ts;
     stats_.restarts++;
+}
+
+// Before a stream is first heard, a packet that would wait a frame or more
+// beyond the depth after it came (its first ones came late: held on the way
+// or in the host) brings the start sooner by whole frames, never past the
+// earliest sample placed: nothing of it is cut, and nothing waits beyond the
+// depth for its start.
+void Playout::placeSooner(uint32_t ts, int32_t ahead)
+{
+    const int64_t wait = (int64_t)ahead + (int32_t)(ts - playTs_);
+    const int64_t beyond = wait - depth_, left = (int32_t)(firstTs_ - playTs_);
+    const int64_t sooner = std::min(beyond, left) / frame_ * frame_;
+    if (sooner <= 0)
+        return;
+    playTs_ += (uint32_t)sooner;
+    lead_ -= std::min(lead_, (uint32_t)sooner);
+    stats_.sooner += (uint64_t)sooner;
 }
 
 void Playout::put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, int32_t ahead)
@@ -76,7 +98,14 @@ void Playout::put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, 
         else if (behind)
             restart(ssrc, ts, ahead, "it came after its place was played");
     }
+    if (leading_) {
+        if ((int32_t)(ts - firstTs_) < 0)
+            firstTs_ = ts;
+        placeSooner(ts, ahead);
+    }
     int64_t off = (int32_t)(ts - playTs_);
+    // How long it waits from its arrival to its first sample played.
+    lowWait_ = std::min<int64_t>(lowWait_, std::max<int64_t>(0, off + ahead));
     for (size_t i = 0; i < n; i++) {
         int64_t o = off + (int64_t)i;
         if (o < 0) {
@@ -119,18 +148,23 @@ void Playout::skip(uint32_t n)
     toCut_ -= std::min(toCut_, n);
 }
 
-// Once a window: behind when the least backlog in it was beyond the depth.
+// Once a window: behind when the least backlog in it was beyond the depth,
+// and so was the least wait of the packets that came in it (a frame taken
+// late counts a packet that came after its time as waiting, a packet's
+// wait from its arrival does not).
 void Playout::watchBacklog(size_t n, uint32_t overdue)
 {
     low_ = std::min(low_, backlog() - std::min(backlog(), overdue));
     seen_ += (uint32_t)n;
     if (seen_ < kWindowFrames * (uint32_t)frame_)
         return;
-    if (!toCut_ && low_ > (uint32_t)depth_ + kSlack) {
-        toCut_ = behindBy_ = low_ - (uint32_t)depth_;
+    const uint32_t low = (uint32_t)std::min<int64_t>(low_, lowWait_);
+    if (!toCut_ && low > (uint32_t)depth_ + kSlack) {
+        toCut_ = behindBy_ = low - (uint32_t)depth_;
         sinceCut_ = kCutEvery;
     }
     low_ = UINT32_MAX;
+    lowWait_ = INT64_MAX;
     seen_ = 0;
 }
 
@@ -201,6 +235,7 @@ void Playout::take(int16_t *out, size_t n, uint32_t overdue)
             waiting_--;
             history_[heard_ % kPeriod] = out[i];
             heard_++;
+            leading_ = false;
             missing_ = 0;
             stats_.played++;
         } else if (heard_ >= kPeriod && missing_ < kConcealMax) {

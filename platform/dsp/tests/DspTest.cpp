@@ -7,6 +7,7 @@
 #include "phonetest/PhoneRoot.h"
 #include "simdsp/Dsp.h"
 #include "simdsp/Firmware.h"
+#include "ToneBlocks.h"
 
 namespace {
 
@@ -145,6 +146,37 @@ TEST_F(SimDsp, CoreStartsOnlyWhenBothResetsAreReleased)
         EXPECT_EQ(d.state(), c.state) << c.what;
         EXPECT_EQ(d.byte(map::kBootStatus + 1), c.bootStatus) << c.what;
     }
+}
+
+// The driver's set-up waits half a second after the firmware starts, its
+// kernel clock moving on without the DSP serviced: with no channel open
+// nothing waited on the frames, so the tick after is not late, after each
+// boot. With a channel open, the same wait is a late tick, logged.
+TEST_F(SimDsp, NoTickIsLateWhileNoChannelIsOpen)
+{
+    auto late = [this] {
+        std::string lines;
+        for (const std::string &l : dsp.media().log())
+            if (l.find(" ms late") != std::string::npos)
+                lines += l + "\n";
+        return lines;
+    };
+    for (int boots = 1; boots <= 2; boots++) {
+        SCOPED_TRACE("boot " + std::to_string(boots));
+        if (boots > 1)
+            dsp.regWrite(0xA8611600, 0);
+        ASSERT_NO_FATAL_FAILURE(boot());
+        step(10);
+        nowUs += 500000;
+        step(10);
+        EXPECT_EQ(late(), "");
+        EXPECT_EQ(dsp.media().timing().maxLateUs, 0u);
+    }
+    dsp.media().command(tonetest::Cmd("OpenChannelConfiguration", { { "param06", 1 } }));
+    step(10);
+    nowUs += 500000;
+    step(10);
+    EXPECT_NE(late().find("tick 500 ms late"), std::string::npos) << late();
 }
 
 TEST_F(SimDsp, ControlRegisterLaysOutTransmitSlots)

@@ -200,6 +200,93 @@ TEST(Playout, StartsOverWhenTheStreamLeavesItsPlace)
     EXPECT_EQ(jb.stats().late, 0u);
 }
 
+// What a late burst leaves waiting is worked off by cuts that are not heard:
+// in a tone that matches itself a period on, a hum that never matches
+// within a cut's length (each cut crossfaded into what follows), and quiet
+// voice (cut like voice, never dropped whole as a pause); no step between
+// two samples beyond the signal's own by more than a quarter of its level (a
+// click), at most one cut's longest in any four frames (the voice sped up by
+// a third at most), every frame holding the signal.
+struct CutCase {
+    const char *name;
+    double hz, level;
+};
+
+void PrintTo(const CutCase &c, std::ostream *os) { *os << c.name; }
+
+class PlayoutCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(PlayoutCut, IsNotHeard)
+{
+    const CutCase &c = GetParam();
+    simdsp::Playout jb(kDepth, kFrame);
+    auto packet = [&](int k) {
+        std::vector<int16_t> s(kPacket);
+        for (int i = 0; i < kPacket; i++)
+            s[i] = (int16_t)std::lround(c.level * std::sin(2 * M_PI * c.hz * (k * kPacket + i) / 8000.0));
+        return s;
+    };
+    double ownStep = 0;
+    for (int k = 0; k < 2; k++) {
+        const std::vector<int16_t> s = packet(k);
+        for (int i = 1; i < kPacket; i++)
+            ownStep = std::max(ownStep, (double)std::abs(s[i] - s[i - 1]));
+    }
+    const int before = 150, held = 10, after = 150;
+    std::vector<int16_t> out;
+    std::vector<uint64_t> cutAt;  // the samples cut by each frame
+    auto frame = [&] {
+        out.resize(out.size() + kFrame);
+        jb.take(&out[out.size() - kFrame], kFrame);
+        cutAt.push_back(jb.stats().cut);
+    };
+    auto put = [&](int k) {
+        const std::vector<int16_t> s = packet(k);
+        jb.put(1, (uint32_t)(k * kPacket), s.data(), s.size());
+    };
+    for (int k = 0; k < before; k++) {
+        put(k);
+        frame();
+        frame();
+    }
+    for (int f = 0; f < 2 * held; f++)
+        frame();
+    const size_t resumed = out.size();
+    for (int k = before; k < before + held; k++)
+        put(k);
+    for (int k = before + held; k < before + held + after; k++) {
+        put(k);
+        frame();
+        frame();
+    }
+    ASSERT_GE(jb.stats().cut, 100u * 8) << "worked off";
+    // From 100 ms after the burst to the last packet's coming.
+    const size_t from = resumed + 100 * 8;
+    int largest = 0;
+    size_t at = 0;
+    for (size_t i = from + 1; i < out.size(); i++)
+        if (std::abs(out[i] - out[i - 1]) > largest) {
+            largest = std::abs(out[i] - out[i - 1]);
+            at = i;
+        }
+    EXPECT_LE(largest, ownStep + c.level / 4) << "a click " << (at - resumed) / 8 << " ms after the burst";
+    for (size_t f = 4; f < cutAt.size(); f++)
+        ASSERT_LE(cutAt[f] - cutAt[f - 4], 120u) << "cut in the four frames to " << (f * kFrame - resumed) / 8
+                                                 << " ms after the burst";
+    for (size_t f = from; f + kFrame <= out.size(); f += kFrame) {
+        int loudest = 0;
+        for (int i = 0; i < kFrame; i++)
+            loudest = std::max(loudest, std::abs((int)out[f + i]));
+        ASSERT_GT(loudest, c.level / 2) << "a frame without the signal " << (f - resumed) / 8 << " ms after the burst";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dsp, PlayoutCut,
+                         ::testing::Values(CutCase{ "ToneThatMatches", 440, 4000 },
+                                           CutCase{ "HumThatNeverMatches", 40, 8000 },
+                                           CutCase{ "QuietVoice", 440, 300 }),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // Through the channel: RTP out of order reaches the earpiece in order.
 TEST(Playout, TheChannelPlaysReorderedRtpInOrder)
 {
@@ -357,10 +444,84 @@ TEST(Playout, TheChannelPlaysAStreamWholeFromItsFirstPacket)
     EXPECT_NE(ch.log().find("RTP packet 0 starts the stream"), std::string::npos) << ch.log();
 }
 
+// A call's first packets held on their way (or in the phone, as it sets up
+// the call) and the next ones on time: the stream is placed by the packet
+// that came soonest on its pace, before any of it is heard. And the DSP
+// serviced a little after each frame is due, draining its ring before it
+// runs the frames (as on a board that wakes on its jiffies), the first
+// packet drained after its frame ran, the rest before theirs: the frames
+// taken late do not count packets that came after their time as waiting.
+// Nothing waits beyond the depth, so nothing is worked off (no "runs
+// behind", no cut), the stream is whole from its first packet, and a packet
+// on time is heard a depth after it came.
+struct StartCase {
+    const char *name;
+    std::vector<int> firstMs;  // when the first packets came (the rest: 20 ms each)
+    uint64_t serviceLagUs;     // the DSP serviced this long after each frame is due
+};
+
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.name; }
+
+class StreamStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StreamStart, NothingWaitsBeyondTheDepth)
+{
+    const StartCase &c = GetParam();
+    EarpieceChannel ch;
+    // The channel's first run started the frame clock: frames are due from
+    // a frame after it.
+    const uint64_t firstFrameUs = ch.now + fw::kFrameUs;
+    const uint64_t t0 = firstFrameUs + (c.serviceLagUs ? c.serviceLagUs : 3000);
+    const int packets = 60;
+    std::vector<uint64_t> cameUs;
+    for (int k = 0; k < packets; k++)
+        cameUs.push_back(t0 + 1000 * (uint64_t)(k < (int)c.firstMs.size() ? c.firstMs[k] : 20 * k));
+    std::vector<int16_t> sent;
+    const uint64_t endUs = cameUs.back() + 200000;
+    uint64_t service = firstFrameUs + c.serviceLagUs;
+    for (size_t k = 0; ch.now < endUs;) {
+        // Each service drains what came by then, then runs the frames due.
+        ch.now = std::min(k < cameUs.size() ? cameUs[k] : UINT64_MAX, service);
+        for (; k < cameUs.size() && cameUs[k] == ch.now; k++) {
+            const std::vector<uint8_t> p = ch.tone((uint16_t)k, 5000 + (uint32_t)k * kPacket, &sent);
+            ch.received(p, ch.now / 1000, 0);
+            ch.media.network(0, 1, p, ch.now);
+        }
+        ch.media.run(ch.now);
+        if (ch.now == service)
+            service += fw::kFrameUs;
+    }
+    const std::string log = ch.log();
+    EXPECT_EQ(log.find("the playout runs"), std::string::npos) << log;
+    EXPECT_EQ(ch.media.channel(0).playout.cut, 0u) << log;
+    const std::vector<int16_t> heard = ch.earpiece();
+    const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; });
+    ASSERT_GE(heard.end() - first, (long)sent.size()) << "the stream's end heard";
+    size_t wrong = 0;
+    for (size_t i = 0; i < sent.size(); i++)
+        wrong += first[(long)i] != sent[i];
+    EXPECT_EQ(wrong, 0u) << "samples not at their place\n" << log;
+    // The earpiece's sample i sounds i samples after the first frame's time.
+    const uint64_t lastHeardUs =
+        firstFrameUs + (uint64_t)(first - heard.begin() + (packets - 1) * kPacket) * 1000000 / simdsp::kSampleRate;
+    const long waitedMs = (long)(lastHeardUs - cameUs.back()) / 1000;
+    EXPECT_GE(waitedMs, fw::kPlayoutDepthMs) << log;
+    EXPECT_LT(waitedMs, fw::kPlayoutDepthMs + 10) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dsp, StreamStart,
+                         ::testing::Values(StartCase{ "OnTime", {}, 0 },
+                                           StartCase{ "FirstHeld18ms", { 18 }, 0 },
+                                           StartCase{ "FirstTwoHeld", { 40, 40 }, 0 },
+                                           StartCase{ "FirstThreeTogether", { 40, 40, 40 }, 0 },
+                                           StartCase{ "ServicedAfterTheFramesAreDue", { 1 }, 3760 }),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // A late burst (200 ms of the far end's packets held on the way, then come
 // together) or a stall of the phone (150 ms: received on time, waited in the
-// host) leaves the playout behind by its length; that is worked off within
-// two seconds, the delay from a packet's timestamp to its sound back within
+// host) leaves the playout behind by its length less the depth (the first
+// of them heard at once, the rest waiting); that is worked off within two
+// seconds, the delay from a packet's timestamp to its sound back within
 // 40 ms of before, and the log says by how much it ran behind and when it
 // caught up. From silence the quiet frames go; from a tone, cuts of it that
 // leave no frame quiet.
@@ -422,8 +583,8 @@ TEST_P(PlayoutCatchUp, TheDelayComesBackToTheDepth)
     const size_t at = log.find(key);
     ASSERT_NE(at, std::string::npos) << log;
     const long behind = atol(log.c_str() + at + key.size());
-    EXPECT_GE(behind + 20, (long)c.heldMs) << log;
-    EXPECT_LE(behind, (long)c.heldMs + 20) << log;
+    EXPECT_GE(behind + fw::kPlayoutDepthMs + 20, (long)c.heldMs) << log;
+    EXPECT_LE(behind + fw::kPlayoutDepthMs, (long)c.heldMs + 20) << log;
     unsigned workedOff = 0, inMs = 0;
     const size_t caught = log.find("the playout caught up: ");
     ASSERT_NE(caught, std::string::npos) << log;
@@ -462,7 +623,12 @@ INSTANTIATE_TEST_SUITE_P(Dsp, PlayoutCatchUp,
 // port the call did not take) are the phone's drop, named with the port;
 // a pause after which the far end's timestamps jumped (stood still, or
 // went back: a hold, a mute) is its pause, not a late arrival.
-enum class Gap { Held, Lost, HeldInTheHost, HeldOnTheWay, LateTick, BoardHeld, NoKernelTimes, Dropped };
+// A late burst is told as late on the way from the kernel's receive times
+// of all its packets: handed on to the DSP one a frame (the stretch heard
+// again before its last one came), or drained by the far end 4 ms apart.
+enum class Gap {
+    Held, Lost, HeldInTheHost, HeldOnTheWay, LateTick, BoardHeld, NoKernelTimes, Dropped, HandedOnSlowly, Drained
+};
 
 struct SilenceCase {
     const char *name;
@@ -496,6 +662,16 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
         for (uint32_t ms = 0; ms < c.skipMs; ms += 20, seq++, ts += kPacket) {
             ch.received(ch.tone(seq, ts), ch.now / 1000, 0, 40000);
             ch.step(20);
+        }
+    } else if (c.gap == Gap::HandedOnSlowly || c.gap == Gap::Drained) {
+        for (uint32_t ms = 0; ms < c.skipMs; ms += 10)
+            ch.step(10);
+        const uint64_t came = ch.now / 1000;
+        for (uint32_t k = 0; k < c.skipMs / 20; k++, seq++, ts += kPacket) {
+            const bool slowly = c.gap == Gap::HandedOnSlowly;
+            ch.received(ch.tone(seq, ts), slowly ? came : ch.now / 1000, slowly ? ch.now / 1000 - came : 0);
+            ch.media.network(0, 1, ch.tone(seq, ts), ch.now);
+            ch.step(slowly ? 10 : 4);
         }
     } else {
         // The far end sends on time; its packets come to the DSP together at
@@ -550,8 +726,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "their place",
                                    "on the way" },
                       SilenceCase{ "HeldOnTheWay", Gap::HeldOnTheWay, 0, 140,
-                                   "0 packets lost on the way, the rest late on the way: they reached the host up to "
-                                   "140 ms after their place and waited in it at most 0 ms",
+                                   "of received voice not heard: a late burst, late on the way: the far end's packets "
+                                   "came together after a gap, up to 140 ms after their place, each less late (kernel "
+                                   "receive times: 8 came meanwhile, waiting in the host at most 0 ms)",
                                    "own stall" },
                       SilenceCase{ "LateTick", Gap::LateTick, 0, 140,
                                    "the phone's own stall, a late tick: the DSP's ticks came up to 130 ms late",
@@ -560,7 +737,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "without voice: the board's own stall: simboard did not run for 140 ms",
                                    "phone's own" },
                       SilenceCase{ "NoKernelTimes", Gap::NoKernelTimes, 0, 140,
-                                   "the rest late (no kernel receive times: where they were held is not known)",
+                                   "of received voice not heard: a late burst: the far end's packets came together "
+                                   "after a gap, up to 140 ms after their place, each less late (no kernel receive "
+                                   "times: where they were held is not known",
                                    "own stall" },
                       SilenceCase{ "DroppedByThePhone", Gap::Dropped, 0, 2000,
                                    "the phone dropped the far end's packets: 100 of them dropped by the daemon's "
@@ -573,7 +752,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SilenceCase{ "HeldTimestampsBack", Gap::Held, 0, 500,
                                    "without voice: nothing came from the far end (a hold, or its packets paused): its "
                                    "timestamps then ran 1500 ms short",
-                                   "not heard", 1500 }),
+                                   "not heard", 1500 },
+                      SilenceCase{ "HandedOnSlowly", Gap::HandedOnSlowly, 0, 200,
+                                   "of received voice not heard: a late burst, late on the way: the far end's packets "
+                                   "came together after a gap, up to 200 ms after their place, each less late (kernel "
+                                   "receive times: 4 came meanwhile, waiting in the host at most 30 ms)",
+                                   "nothing came" },
+                      SilenceCase{ "Drained", Gap::Drained, 0, 200,
+                                   "of received voice not heard: a late burst, late on the way: the far end's packets "
+                                   "came together after a gap, up to 200 ms after their place, each less late",
+                                   "nothing came" }),
     [](const auto &i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -110,6 +110,7 @@ private:
     void note(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
     // heardNow: samples of this frame the stream filled.
     void trackGap(int ch, Channel &c, uint64_t heardNow);
+    void noteGap(int ch, Channel &c);
     void trackBehind(int ch, Channel &c, uint64_t cutBefore);
     Timing timing_;
     uint64_t tickLateUs_ = 0;

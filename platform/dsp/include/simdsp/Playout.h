@@ -2,8 +2,10 @@
 // are placed by RTP timestamp and played out at a fixed depth, a missing
 // stretch is concealed from the audio before it, and a packet that comes
 // after its place was played is dropped. A stream is placed so that its
-// first packet is heard a whole depth after it arrived, on a frame's start:
-// a later packet up to the depth later than the first one's pace is heard.
+// first packet is heard a whole depth after it arrived, on a frame's start
+// (sooner when a packet after it comes sooner on its pace, before the first
+// is heard): a later packet up to the depth later than the first one's pace
+// is heard.
 // What waits beyond the depth for a while (a late burst, a stall) is worked
 // off: a missing or quiet frame is skipped whole, else one stretch about a
 // frame long is cut every few frames where the voice after it matches it.
@@ -40,6 +42,7 @@ public:
         uint64_t duplicate = 0;  // samples dropped: their place was filled
         uint64_t restarts = 0;   // streams started (first, new source, jump)
         uint64_t cut = 0;        // samples worked off while behind
+        uint64_t sooner = 0;     // samples a start was brought sooner by
     };
     const Stats &stats() const { return stats_; }
     // Samples waiting from the play position on.
@@ -63,6 +66,7 @@ public:
 
 private:
     void restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why);
+    void placeSooner(uint32_t ts, int32_t ahead);
     void watchBacklog(size_t n, uint32_t overdue);
     void workOff();
     bool present(uint32_t from, uint32_t n) const;
@@ -86,9 +90,13 @@ private:
     uint32_t lead_ = 0;
     uint32_t endTs_ = 0;        // end of the newest sample placed
     uint32_t low_ = UINT32_MAX; // least backlog in this window
+    int64_t lowWait_ = INT64_MAX; // least wait of a packet that came in it
     uint32_t seen_ = 0;         // samples taken in this window
     uint32_t toCut_ = 0, behindBy_ = 0;
     uint32_t sinceCut_ = 0;     // frames since the last voiced cut
+    // Not yet heard since it started; the earliest timestamp placed then.
+    bool leading_ = false;
+    uint32_t firstTs_ = 0;
 };
 
 }  // namespace simdsp
