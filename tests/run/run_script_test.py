@@ -3816,8 +3816,9 @@ class ProgramsTable(RunCase):
         # stand-in tool's further on), ./run says once which and names the
         # limit and the command that raises it, which works as printed in a
         # shell under that limit; no log holds a traceback.
-        # (soft, hard, the program whose start the sentence names: None, any)
-        for soft, hard, named in [(3, 6, "table"), (10, 20, None), (15, 30, None), (20, 40, None)]:
+        # (soft, hard, the program whose start the sentence names: None, any;
+        # at 25 the stand-in tools' forks are refused as the phone starts)
+        for soft, hard, named in [(3, 6, "table"), (10, 20, None), (15, 30, None), (20, 40, None), (25, 50, None)]:
             with self.subTest(ulimit=soft):
                 wrapper = os.path.join(self.user_folder(), "run-limited")
                 with open(wrapper, "w") as f:
@@ -3842,11 +3843,15 @@ class ProgramsTable(RunCase):
                     self.assertTrue(start, out)
                     self.assertIn(start.group(1), [p.name for p in __import__("runphone.table").table.TABLE])
                 self.assertFalse(traceback_in(out), out)
+                # (a stand-in tool's "Cannot fork" in a log: its own last
+                # line names the limit there too)
                 for top, _, files in os.walk(root):
                     for name in files:
                         if name.endswith((".log", ".txt", ".out")):
                             text = text_of(os.path.join(top, name))
                             self.assertFalse(traceback_in(text), "%s:\n%s" % (os.path.join(top, name), text))
+                            if re.search(r"/platform/tools/\S+: \d+: Cannot fork", text):
+                                self.assertIn(procs.LIMIT_MET, text, os.path.join(top, name))
                 done = subprocess.run(["prlimit", "--nproc=%d:%d" % (soft, hard), "bash", "-c",
                                        told[0][1] + " && ulimit -u"],
                                       capture_output=True, text=True, preexec_fn=as_user(TEST_UID))
