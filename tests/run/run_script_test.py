@@ -2962,9 +2962,10 @@ class WholeRunCase(RunCase):
         programs), which a case may write: where a printed command's Python
         would leave its byte code."""
         copy = os.path.join(self.folder("run-checkout-"), "checkout")
+        top_level = os.path.realpath(SRC)
         shutil.copytree(SRC, copy, symlinks=True, ignore=lambda top, names: [
-            n for n in names if n in (".git", "__pycache__") or n.startswith(("build", "run-root"))
-            or os.path.exists(os.path.join(top, n, "CMakeCache.txt"))])
+            n for n in names if n in (".git", "__pycache__") or os.path.exists(os.path.join(top, n, "CMakeCache.txt"))
+            or os.path.realpath(top) == top_level and n.startswith(("build", "run-root"))])
         return copy
 
     def background(self, line, sig):
