@@ -3859,6 +3859,28 @@ class ProgramsTable(RunCase):
                 self.assertEqual((done.returncode, done.stdout), (0, "%d\n" % hard), done.stderr)
                 self.assertEqual(processes_of(root), [])
 
+    def test_a_build_step_the_process_limit_refuses_names_ulimit_u(self):
+        # A build of twenty steps side by side as a user of its own under a
+        # process limit (8, 16): ninja's start of a step is refused, and
+        # ./run names the limit and its raise after the build's lines.
+        src = self.standin_tree("exit 1\n", ["dpkg"], owner=TEST_UID)
+        with open(os.path.join(src, "CMakeLists.txt"), "w") as f:
+            f.write("cmake_minimum_required(VERSION 3.16)\nproject(wide NONE)\nforeach(i RANGE 1 20)\n"
+                    "  add_custom_target(step${i} ALL COMMAND sleep 2)\nendforeach()\n")
+        wrapper = os.path.join(self.user_folder(), "run-limited")
+        with open(wrapper, "w") as f:
+            f.write("#!/bin/sh\nexec prlimit --nproc=8:16 %s\n" % shlex.quote(os.path.join(src, "run")))
+        os.chmod(wrapper, 0o755)
+        root = os.path.join(self.user_folder(), "root")
+        rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src, user=TEST_UID), 120)
+        self.assertNotEqual(rc, 0, out)
+        self.assertRegex(out, re.compile(
+            r"^run: the build could not start a process \(its lines above\): this user's processes and threads"
+            r"(?: \(\d+\))? met their limit \(ulimit -u: 8\): end some of them, or raise the limit in the shell that"
+            r" starts ./run, then start ./run again: ulimit -u 16$", re.M))
+        self.assertEqual(out.count("met their limit"), 1, out)
+        self.assertFalse(traceback_in(out), out)
+
 
 class Endings(WholeRunCase):
     """Every ending told by its cause, and a stop that ends all it started."""
