@@ -3818,8 +3818,10 @@ class ProgramsTable(RunCase):
         # limit and the command that raises it, which works as printed in a
         # shell under that limit; no log holds a traceback.
         # (soft, hard, the program whose start the sentence names: None, any;
-        # at 25 the stand-in tools' forks are refused as the phone starts)
-        for soft, hard, named in [(3, 6, "table"), (10, 20, None), (15, 30, None), (20, 40, None), (25, 50, None)]:
+        # at 23 and 25 the GUI's and the stand-in tools' forks are refused
+        # as the phone starts)
+        for soft, hard, named in [(3, 6, "table"), (10, 20, None), (15, 30, None), (20, 40, None), (23, 46, None),
+                                  (25, 50, None)]:
             with self.subTest(ulimit=soft):
                 wrapper = os.path.join(self.user_folder(), "run-limited")
                 with open(wrapper, "w") as f:
