@@ -3,7 +3,7 @@
 # (/mnt/firmupgrade.sh): runs the unpacked script with /bin/sh in its folder
 # under PHONE_ROOT, with a cleared environment whose PATH holds only the
 # stand-in tools, and returns the script's exit status.
-. "$(dirname "$0")/standin-lib.sh"
+. "${0%/*}/standin-lib.sh"
 standin_record "$@"
 tools=$(cd "$(dirname "$0")" && pwd)
 dir="$PHONE_ROOT/mnt"

@@ -2,7 +2,7 @@
 # Stand-in site survey: writes the scripted networks to
 # /kolven/ramdisk/scanResult in the adapter's fixed columns (two heading
 # lines, a closing empty line).
-. "$(dirname "$0")/standin-lib.sh"
+. "${0%/*}/standin-lib.sh"
 standin_record "$@"
 . "$(dirname "$0")/standin-wifi.sh"
 out="$wifi_ramdisk/scanResult"

@@ -1,5 +1,5 @@
 #!/bin/sh
 # Stand-in start script of a run mode: records the call and returns.
-. "$(dirname "$0")/standin-lib.sh"
+. "${0%/*}/standin-lib.sh"
 standin_record "$@"
 exit 0

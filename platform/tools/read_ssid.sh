@@ -1,6 +1,6 @@
 #!/bin/sh
 # Stand-in: writes the associated network's name to /kolven/ramdisk/ssidName.
-. "$(dirname "$0")/standin-lib.sh"
+. "${0%/*}/standin-lib.sh"
 standin_record "$@"
 . "$(dirname "$0")/standin-wifi.sh"
 ssid=""

@@ -2,7 +2,7 @@
 # Stand-in: writes the associated network's signal (from the scripted
 # table) to /kolven/ramdisk/signalstrengthResult; nothing when not
 # associated.
-. "$(dirname "$0")/standin-lib.sh"
+. "${0%/*}/standin-lib.sh"
 standin_record "$@"
 . "$(dirname "$0")/standin-wifi.sh"
 rm -f "$wifi_ramdisk/signalstrengthResult"

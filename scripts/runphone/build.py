@@ -386,4 +386,6 @@ class Build:
                 raise Failed(status=rc)
         rc = self.children.relayed(["cmake", "--build", self.build])
         if rc != 0:
-            raise Failed(status=rc)
+            limit = procs.process_limit(refused=True) if self.children.refused else None
+            raise Failed("run: the build could not start a process (its lines above): " + limit if limit else "",
+                         status=rc)

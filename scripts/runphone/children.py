@@ -123,16 +123,23 @@ class Children:
 
     def relayed(self, argv, stream="stdout"):
         """A command whose output ./run shows line by line as it comes (the
-        build): it ends with its pipe when ./run is gone. Its exit status."""
+        build): it ends with its pipe when ./run is gone. Its exit status;
+        self.refused: whether its output told of a start the system refused."""
         rest = [b""]
+        self.refused = False
+
+        def say(line):
+            text = line.decode(errors="replace")
+            self.refused = self.refused or procs.REFUSED_FORK.search(text) is not None
+            self.say(text)
 
         def lines(data):
             *whole, rest[0] = (rest[0] + data).split(b"\n")
             for line in whole:
-                self.say(line.decode(errors="replace"))
+                say(line)
         rc = self.run_busy(argv, lines, stream)
         if rest[0]:
-            self.say(rest[0].decode(errors="replace"))
+            say(rest[0])
         return rc
 
     def read_file(self, path):

@@ -6,6 +6,8 @@ import os
 import re
 import signal
 
+from . import procs
+
 # What a run needs free on its folder's file system (its logs grow as it runs).
 NEEDED_MB = 50
 
@@ -94,6 +96,12 @@ def log_tells(rc):
 
 
 def ended(name, proc, log):
-    """The sentence for a program that ended as ./run waited for it to start."""
-    return "run: %s ended as it started (%s; %s)" % (
-        name, how_ended(proc), last_line(log) if log_tells(proc.returncode) else "its log: %s" % log)
+    """The sentence for a program that ended as ./run waited for it to start.
+    A last line that names the process limit comes last, its way out at the
+    end."""
+    told = last_line(log) if log_tells(proc.returncode) else "its log: %s" % log
+    limit = told.startswith("its log's last line: ") and procs.LIMIT_MET in told
+    if limit:
+        line, _, rest = told[len("its log's last line: "):].rpartition("; see ")
+        return "run: %s ended as it started (%s; see %s), its log's last line: %s" % (name, how_ended(proc), rest, line)
+    return "run: %s ended as it started (%s; %s)" % (name, how_ended(proc), told)

@@ -1,6 +1,7 @@
 """The programs' logs followed in-process: each new whole line as it comes,
 woken by inotify (a 1 s poll without it), the filter that picks their
 warnings and errors, and the loop that follows them while the phone runs."""
+import errno
 import os
 import re
 import signal
@@ -24,6 +25,16 @@ GUI_READY = "Power on completed changed true"
 
 def is_warning(line):
     return WARNING.match(line) is not None
+
+
+def refused_fork(name, line):
+    """./run's sentence for a log's line that tells of a start refused:
+    the line, and the process limit's way out when the line does not name
+    it itself."""
+    if procs.LIMIT_MET in line:
+        return "run: %s: %s" % (name, line)
+    limit = procs.process_limit(refused=True)
+    return "run: %s: %s: %s" % (name, line.strip(), limit or errors.SHORT_OF[errno.EAGAIN])
 
 
 def log_name(path):
@@ -116,6 +127,7 @@ class Follower:
         self.daemon_up = self.gui_up = False  # since the phone's current start
         self.late = time.monotonic() + REGISTER_BOUND
         self.shot = time.monotonic() + 5
+        self.refused = False     # a start refused was told (once)
 
     @property
     def streaming(self):
@@ -150,6 +162,9 @@ class Follower:
                     self.daemon_up = True
                 if log.name == "deskui" and GUI_READY in line:
                     self.gui_up = True
+                if not self.refused and procs.REFUSED_FORK.search(line):
+                    self.refused = True
+                    self.say(refused_fork(log.name, line))
                 self.warnings.pick(log, line)
         return self.daemon_up and self.gui_up
 

@@ -4,6 +4,7 @@ with the stop signals held back, and the exit status a stop signal gives."""
 import ctypes
 import errno
 import os
+import re
 import resource
 import signal
 import subprocess
@@ -74,15 +75,49 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, what=
     return proc
 
 
-def process_limit():
+# What a sentence naming the process limit holds (./run's, the PBX
+# stand-in's, the stand-in tools'): ./run tells it once.
+LIMIT_MET = "met their limit (ulimit -u: "
+# A start a program's output says the system refused: a line naming the
+# process limit, a shell's "Cannot fork", a program's EAGAIN.
+REFUSED_FORK = re.compile(r"%s|Cannot fork|(fork|spawn|[Tt]hread).*%s" % (re.escape(LIMIT_MET),
+                                                                       re.escape(os.strerror(errno.EAGAIN))))
+
+
+def with_limit(text):
+    """A failure's sentence that tells of a start refused (a program's
+    line in it), the process limit's way out put behind it when the limit
+    is what refused it and the sentence does not name it yet."""
+    if not text or LIMIT_MET in text or not REFUSED_FORK.search(text):
+        return text
+    limit = process_limit(refused=True)
+    return text + ": " + limit if limit else text
+
+
+def process_limit(refused=False):
     """The way out when a fork failed (EAGAIN) since this user's processes
-    met their limit (ulimit -u; root has none), else None."""
+    met their limit (ulimit -u; root has none), else None. refused: a fork
+    was seen refused (its program ended since: the count may be lower)."""
     soft, hard = resource.getrlimit(resource.RLIMIT_NPROC)
-    uid = os.getuid()
-    if soft == resource.RLIM_INFINITY or uid == 0:
+    if soft == resource.RLIM_INFINITY or os.getuid() == 0:
         return None
-    # The limit counts each thread of each of the user's processes.
-    count = 0
+    count = user_tasks()
+    if count is None:
+        return None
+    if count < soft - 2 and not refused:
+        return None
+    said = "this user's processes and threads%s %s%d): end some of them" % (
+        " (%d)" % count if count >= soft - 2 else "", LIMIT_MET, soft)
+    if hard != resource.RLIM_INFINITY and hard <= soft:
+        return said + ", then start ./run again (its hard limit is %d too: only root raises it)" % hard
+    raised = soft * 2 if hard == resource.RLIM_INFINITY else min(soft * 2, hard)
+    return said + ", or raise the limit in the shell that starts ./run, then start ./run again: ulimit -u %d" % raised
+
+
+def user_tasks():
+    """What the process limit counts: each thread of each of this user's
+    processes (None: /proc unreadable)."""
+    uid, count = os.getuid(), 0
     try:
         for name in os.listdir("/proc"):
             try:
@@ -92,13 +127,7 @@ def process_limit():
                 continue
     except OSError:
         return None
-    if count < soft - 2:
-        return None
-    said = "this user's processes and threads (%d) met their limit (ulimit -u: %d): end some of them" % (count, soft)
-    if hard != resource.RLIM_INFINITY and hard <= soft:
-        return said + ", then start ./run again (its hard limit is %d too: only root raises it)" % hard
-    raised = soft * 2 if hard == resource.RLIM_INFINITY else min(soft * 2, hard)
-    return said + ", or raise the limit in the shell that starts ./run, then start ./run again: ulimit -u %d" % raised
+    return count
 
 
 def set_up(kw, cwd=None):

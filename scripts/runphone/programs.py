@@ -345,6 +345,7 @@ class Programs:
                     or re.search(r"@/tmp/\.X11-unix/X%d$" % n, sockets, re.M):
                 continue
             shown = os.path.join(self.place.logs, "xvfb.display")
+            start = os.path.getsize(self.log("xvfb")) if os.path.exists(self.log("xvfb")) else 0
             fd = os.open(shown, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
             try:
                 # Its socket in /tmp alone, none in the abstract namespace
@@ -365,7 +366,22 @@ class Programs:
             lacks = full(shown)
             if lacks:
                 raise Failed("run: Xvfb could not write its display number to %s%s" % (shown, lacks))
+            refused = self.xvfb_refused(start)
+            if refused:
+                raise Failed("run: Xvfb could not start its keymap compiler (see %s): %s" % (self.log("xvfb"), refused))
         raise Failed("run: no free display for Xvfb (see %s)" % self.log("xvfb"))
+
+    def xvfb_refused(self, start):
+        """The process limit's way out when the Xvfb that just ended could
+        not start its keymap compiler for it (its log from start on)."""
+        try:
+            with open(self.log("xvfb"), errors="replace") as f:
+                f.seek(start)
+                said = f.read()
+        except OSError:
+            return None
+        forked = procs.REFUSED_FORK.search(said) is not None
+        return procs.process_limit(refused=forked) if forked or "Failed to compile keymap" in said else None
 
     def production_mode(self, script):
         """The factory test station instead of the phone. Its Exit reboots:

@@ -276,7 +276,7 @@ def main(argv):
         except Failed as e:
             stop.begin()
             if e.text:
-                out.say(e.text)
+                out.say(procs.with_limit(e.text))
             status = e.status
         except Refused as e:
             stop.begin()

@@ -32,7 +32,7 @@ BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
 RUN = os.path.join(SRC, "run")
 MARK = ".made-by-run"
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import follow, lease, locks, marked, queuekey, stopstate, waiting  # noqa: E402
+from runphone import follow, lease, locks, marked, procs, queuekey, stopstate, waiting  # noqa: E402
 from runphone import build as runbuild  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import standin  # noqa: E402
@@ -368,6 +368,11 @@ state=not-installed
 [ ! -e "$STANDIN/installed" ] || state=installed
 for p in "$@"; do case "$p" in -*) ;; *) printf '%s\\t%s\\n' "$p" "$state" ;; esac; done
 """
+
+
+def users_shell(**env):
+    """The environment of a person's shell: Python writes its byte code."""
+    return {k: v for k, v in dict(os.environ, **env).items() if k != "PYTHONDONTWRITEBYTECODE"}
 
 
 def pycaches(folder):
@@ -3065,11 +3070,23 @@ class WholeRunCase(RunCase):
         self.assertNotEqual(queue_of(root)[0], key)
         return key
 
+    def checkout_copy(self):
+        """A copy of the checkout but its build (./run of it runs BUILD's
+        programs), which a case may write: where a printed command's Python
+        would leave its byte code."""
+        copy = os.path.join(self.folder("run-checkout-"), "checkout")
+        top_level = os.path.realpath(SRC)
+        shutil.copytree(SRC, copy, symlinks=True, ignore=lambda top, names: [
+            n for n in names if n in (".git", "__pycache__") or os.path.exists(os.path.join(top, n, "CMakeCache.txt"))
+            or os.path.realpath(top) == top_level and n.startswith(("build", "run-root"))])
+        return copy
+
     def background(self, line, sig):
         """A pasted line running in another folder, ended with sig when the
         case ends."""
         proc = subprocess.Popen(["bash", "-c", line], cwd=self.folder(), stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, start_new_session=True)
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, start_new_session=True,
+                                env=users_shell())
 
         def stop():
             if proc.poll() is None:
@@ -3089,7 +3106,7 @@ class WholeRunCase(RunCase):
         """A printed line run as printed in another folder, with the PATH of
         an ordinary user (no /usr/sbin in it)."""
         return subprocess.run(["bash", "-c", line], cwd=tempfile.gettempdir(), capture_output=True, text=True,
-                              env=dict(os.environ, PATH=USER_PATH), **kw)
+                              env=users_shell(PATH=USER_PATH), **kw)
 
     @staticmethod
     def rung(root):
@@ -3476,7 +3493,9 @@ class OneFolder(WholeRunCase):
         base = self.folder("run test ")
         typed = "two phones/p 1"
         root = os.path.join(base, typed)
-        run, out = self.start_whole(root, cwd=base, typed=typed)
+        # (./run of a checkout the case can write: its commands' byte code lands there)
+        copy = self.checkout_copy()
+        run, out = self.start_whole(root, cwd=base, typed=typed, script=os.path.join(copy, "run"))
         text = out.text()
         commands = [line[7:] for line in text.splitlines() if line.startswith("       ")]
 
@@ -3547,6 +3566,8 @@ class OneFolder(WholeRunCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(out.wait(r"^run: reboot requested: restarting phonecore", 30, since), out.text()[since:])
         self.assertTrue(out.wait(r"^run: the phone has registered again", self.REGISTERED, since), out.text()[since:])
+        # The commands pasted wrote nothing into the checkout.
+        self.assertEqual(pycaches(copy), [])
 
     def test_a_second_phone_as_the_refusal_advises_lies_beside_the_first_and_each_folder_runs_once(self):
         # RUN_ROOT with a trailing slash, as a shell's completion writes it.
@@ -3903,26 +3924,77 @@ class ProgramsTable(RunCase):
             self.assertTrue(os.path.isfile(told.group(1)), out)
 
     def test_a_start_the_process_limit_refuses_names_ulimit_u_and_its_raise_pastes(self):
-        # As a user of its own (no other process of it), ./run's third
-        # process at once is refused by the limit (soft 3, hard 6): the
-        # sentence names the program, the limit and the command that raises
-        # it, which works as printed in a shell under that limit.
+        # As a user of its own (no other process of it), under a process
+        # limit (soft, hard): wherever a start is refused (./run's own third
+        # process at 3; the PBX stand-in's, kamailio's, the GUI's, Xvfb's, a
+        # stand-in tool's further on), ./run says once which and names the
+        # limit and the command that raises it, which works as printed in a
+        # shell under that limit; no log holds a traceback.
+        # (soft, hard, the program whose start the sentence names: None, any;
+        # at 23 and 25 the GUI's and the stand-in tools' forks are refused
+        # as the phone starts)
+        for soft, hard, named in [(3, 6, "table"), (10, 20, None), (15, 30, None), (20, 40, None), (23, 46, None),
+                                  (25, 50, None)]:
+            with self.subTest(ulimit=soft):
+                wrapper = os.path.join(self.user_folder(), "run-limited")
+                with open(wrapper, "w") as f:
+                    f.write("#!/bin/sh\nexec prlimit --nproc=%d:%d %s\n" % (soft, hard, shlex.quote(RUN)))
+                os.chmod(wrapper, 0o755)
+                root = os.path.join(self.user_folder(), "root")
+                run = self.start(root, script=wrapper, user=TEST_UID)
+                wait_for(lambda: procs.LIMIT_MET in run.out.text() or run.poll() is not None, 240)
+                if run.poll() is None:
+                    os.killpg(run.pid, signal.SIGINT)
+                rc, out = self.finish(run, 120)
+                # (a start refused once the programs run leaves ./run running: stopped here)
+                self.assertIn(rc, (1, 130), out)
+                way_out = (r"this user's processes and threads(?: \(\d+\))? met their limit \(ulimit -u: %d\): end some"
+                           r" of them, or raise the limit in the shell that starts ./run, then start ./run again:"
+                           r" (ulimit -u %d)$" % (soft, hard))
+                told = re.findall(r"^run: (.*)" + way_out, out, re.M)
+                self.assertEqual(len(told), 1, out)
+                self.assertEqual(out.count("met their limit"), 1, out)
+                if named:
+                    start = re.match(r"the start of (\S+) \(", told[0][0])
+                    self.assertTrue(start, out)
+                    self.assertIn(start.group(1), [p.name for p in __import__("runphone.table").table.TABLE])
+                self.assertFalse(traceback_in(out), out)
+                # (a stand-in tool's "Cannot fork" in a log: its own last
+                # line names the limit there too)
+                for top, _, files in os.walk(root):
+                    for name in files:
+                        if name.endswith((".log", ".txt", ".out")):
+                            text = text_of(os.path.join(top, name))
+                            self.assertFalse(traceback_in(text), "%s:\n%s" % (os.path.join(top, name), text))
+                            if re.search(r"/platform/tools/\S+: \d+: Cannot fork", text):
+                                self.assertIn(procs.LIMIT_MET, text, os.path.join(top, name))
+                done = subprocess.run(["prlimit", "--nproc=%d:%d" % (soft, hard), "bash", "-c",
+                                       told[0][1] + " && ulimit -u"],
+                                      capture_output=True, text=True, preexec_fn=as_user(TEST_UID))
+                self.assertEqual((done.returncode, done.stdout), (0, "%d\n" % hard), done.stderr)
+                self.assertEqual(processes_of(root), [])
+
+    def test_a_build_step_the_process_limit_refuses_names_ulimit_u(self):
+        # A build of twenty steps side by side as a user of its own under a
+        # process limit (8, 16): ninja's start of a step is refused, and
+        # ./run names the limit and its raise after the build's lines.
+        src = self.standin_tree("exit 1\n", ["dpkg"], owner=TEST_UID)
+        with open(os.path.join(src, "CMakeLists.txt"), "w") as f:
+            f.write("cmake_minimum_required(VERSION 3.16)\nproject(wide NONE)\nforeach(i RANGE 1 20)\n"
+                    "  add_custom_target(step${i} ALL COMMAND sleep 2)\nendforeach()\n")
         wrapper = os.path.join(self.user_folder(), "run-limited")
         with open(wrapper, "w") as f:
-            f.write("#!/bin/sh\nexec prlimit --nproc=3:6 %s\n" % shlex.quote(RUN))
+            f.write("#!/bin/sh\nexec prlimit --nproc=8:16 %s\n" % shlex.quote(os.path.join(src, "run")))
         os.chmod(wrapper, 0o755)
         root = os.path.join(self.user_folder(), "root")
-        rc, out = self.finish(self.start(root, script=wrapper, user=TEST_UID), 120)
-        self.assertEqual(rc, 1, out)
-        told = re.search(r"^run: the start of (\S+) \([^\n]*\): Resource temporarily unavailable: this user's"
-                         r" processes and threads \(3\) met their limit \(ulimit -u: 3\): end some of them, or raise"
-                         r" the limit in the shell that starts ./run, then start ./run again: (ulimit -u 6)$", out, re.M)
-        self.assertTrue(told, out)
-        self.assertIn(told.group(1), [p.name for p in __import__("runphone.table").table.TABLE])
-        done = subprocess.run(["prlimit", "--nproc=3:6", "bash", "-c", told.group(2) + " && ulimit -u"],
-                              capture_output=True, text=True, preexec_fn=as_user(TEST_UID))
-        self.assertEqual((done.returncode, done.stdout), (0, "6\n"), done.stderr)
-        self.assertEqual(processes_of(root), [])
+        rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src, user=TEST_UID), 120)
+        self.assertNotEqual(rc, 0, out)
+        self.assertRegex(out, re.compile(
+            r"^run: the build could not start a process \(its lines above\): this user's processes and threads"
+            r"(?: \(\d+\))? met their limit \(ulimit -u: 8\): end some of them, or raise the limit in the shell that"
+            r" starts ./run, then start ./run again: ulimit -u 16$", re.M))
+        self.assertEqual(out.count("met their limit"), 1, out)
+        self.assertFalse(traceback_in(out), out)
 
 
 class Endings(WholeRunCase):

@@ -51,11 +51,14 @@ each request as its feature expects). SIGTERM
 or SIGINT (or the end of --watch-pid) stops both servers.
 """
 import argparse
+import errno
 import functools
 import importlib.util
 import json
 import os
 import random
+import re
+import resource
 import secrets
 import signal
 import socket
@@ -68,11 +71,13 @@ from xml.sax.saxutils import escape
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import endings, procs, waiting  # noqa: E402
+from runphone import endings, errors, procs, waiting  # noqa: E402
 KEY_SETTING = "kolven/config/autocnfg.key"
 LEASE_SETTING = ".standin/dhcp-lease"
 PREFIX_LEN = 9
 DEFAULT_MAC = "02:00:00:00:00:01"
+# Seconds kamailio's control socket has to answer one kamcmd as it starts.
+KAMCMD_BOUND = 5
 PHONE_USER = "201"
 PEER_USER = "202"
 SECOND_USER = "203"
@@ -566,15 +571,36 @@ class Pbx:
             with open(os.path.join(self.dir, "kamailio.log")) as f:
                 if "bind" not in f.read():
                     break
-        raise SystemExit("pbx: kamailio did not start (%s/kamailio.log)" % self.dir)
+        limit = procs.process_limit(refused=self.kamailio_refused())
+        raise SystemExit("pbx: kamailio did not start (%s/kamailio.log)%s" % (self.dir, ": " + limit if limit else ""))
+
+    def kamailio_refused(self):
+        """Whether the process limit left kamailio fewer processes than it
+        says it starts (or its log tells of a fork refused)."""
+        try:
+            with open(os.path.join(self.dir, "kamailio.log"), errors="replace") as f:
+                text = f.read()
+        except OSError:
+            return False
+        needs = re.search(r"processes \(at least\): (\d+)", text)
+        soft = resource.getrlimit(resource.RLIMIT_NPROC)[0]
+        tasks = procs.user_tasks()
+        return procs.REFUSED_FORK.search(text) is not None or bool(
+            needs and soft != resource.RLIM_INFINITY and tasks is not None and tasks + int(needs.group(1)) >= soft)
 
     def wait_kamailio(self, proc, ctl):
         for _ in range(300):
             if proc.poll() is not None:
                 return False
-            if subprocess.run(["/usr/sbin/kamcmd", "-s", ctl, "core.version"], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL).returncode == 0:
-                return True
+            try:
+                with errors.doing("the start of kamcmd", "asking kamailio whether it is up"):
+                    if subprocess.run(["/usr/sbin/kamcmd", "-s", ctl, "core.version"], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL, timeout=KAMCMD_BOUND).returncode == 0:
+                        return True
+            except subprocess.TimeoutExpired:
+                # Its control socket made, but no process of it serves it
+                # (one it could not start).
+                return False
             time.sleep(0.02)
         return False
 
@@ -630,6 +656,14 @@ def main():
     try:
         pbx.run()
         ended = pbx.wait(stopping)
+    except OSError as e:
+        # A shortage of the system (a fork the process limit refused): one
+        # sentence with its way out, as ./run tells it.
+        if e.errno not in errors.SHORT_OF:
+            raise
+        raise SystemExit("pbx: %s: %s: %s" % (
+            getattr(e, "call", None) or e.filename or "a system call", e.strerror,
+            e.errno == errno.EAGAIN and procs.process_limit() or errors.SHORT_OF[e.errno])) from None
     finally:
         pbx.stop()
     if ended is not None:

@@ -3,4 +3,5 @@
 # two_calls.py beside this file.
 #
 #   tests/peers/pbx/two_calls.sh [PHONE_ROOT]
-exec /usr/bin/python3 "$(dirname "$0")/two_calls.py" "$@"
+# (-B: no byte code written into the checkout)
+exec /usr/bin/python3 -B "$(dirname "$0")/two_calls.py" "$@"
