@@ -3942,7 +3942,9 @@ class ProgramsTable(RunCase):
                 os.chmod(wrapper, 0o755)
                 root = os.path.join(self.user_folder(), "root")
                 run = self.start(root, script=wrapper, user=TEST_UID)
-                wait_for(lambda: procs.LIMIT_MET in run.out.text() or run.poll() is not None, 240)
+                started = "warning and error lines while the phone started"
+                wait_for(lambda: procs.LIMIT_MET in run.out.text() or started in run.out.text()
+                         or run.poll() is not None, 240)
                 if run.poll() is None:
                     os.killpg(run.pid, signal.SIGINT)
                 rc, out = self.finish(run, 120)
@@ -3952,8 +3954,11 @@ class ProgramsTable(RunCase):
                            r" of them, or raise the limit in the shell that starts ./run, then start ./run again:"
                            r" (ulimit -u %d)$" % (soft, hard))
                 told = re.findall(r"^run: (.*)" + way_out, out, re.M)
-                self.assertEqual(len(told), 1, out)
-                self.assertEqual(out.count("met their limit"), 1, out)
+                # (near the phone's own count, a host whose programs run fewer
+                # threads starts it whole: then nothing may be told)
+                whole = soft >= 23 and started in out and procs.LIMIT_MET not in out
+                self.assertEqual(len(told), 0 if whole else 1, out)
+                self.assertEqual(out.count("met their limit"), 0 if whole else 1, out)
                 if named:
                     start = re.match(r"the start of (\S+) \(", told[0][0])
                     self.assertTrue(start, out)
@@ -3968,6 +3973,9 @@ class ProgramsTable(RunCase):
                             self.assertFalse(traceback_in(text), "%s:\n%s" % (os.path.join(top, name), text))
                             if re.search(r"/platform/tools/\S+: \d+: Cannot fork", text):
                                 self.assertIn(procs.LIMIT_MET, text, os.path.join(top, name))
+                if whole:
+                    self.assertEqual(processes_of(root), [])
+                    continue
                 done = subprocess.run(["prlimit", "--nproc=%d:%d" % (soft, hard), "bash", "-c",
                                        told[0][1] + " && ulimit -u"],
                                       capture_output=True, text=True, preexec_fn=as_user(TEST_UID))
