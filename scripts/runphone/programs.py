@@ -71,7 +71,9 @@ class Programs:
         self.options = options  # ./run's own options (the rows' options given on)
         self.program = program  # the path of the build's program of a name (Build.program)
         self.loop = loop      # the run's one wait: woken by a signal, a child's end or a log
-        self.env = children.env  # the programs' environment (DISPLAY and XDG_RUNTIME_DIR added)
+        # The programs' environment: the children's, with the display and
+        # Qt's folders added here.
+        self.env = dict(children.env)
         self.splash = None    # the boot splash while it runs
         self.production = production
         self.xvfb = False
