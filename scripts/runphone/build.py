@@ -8,7 +8,7 @@ import sys
 
 from . import errors, follow, locks, marked, procs, sudo, table, waiting
 from .errors import Failed, Refused
-from .output import quoted
+from .output import again, quoted
 
 # The build's programs the phone runs, in the build folder (factorytest:
 # ./run --production).
@@ -89,19 +89,6 @@ def with_folder(folder):
     if path_given:
         return again(PATH='"$PATH"%s%s' % (os.pathsep, quoted(folder)))
     return again(PATH=quoted(os.environ["PATH"] + os.pathsep + folder))
-
-
-def again(**settings):
-    """This ./run's command as it pastes in any folder: its settings as
-    given (RUN_ROOT absolute) but those in settings (a value as it pastes,
-    None: unset), then its arguments."""
-    given = {name: os.environ.get(name) for name in ("RUN_ROOT", "RUN_BUILD", "RUN_ADDRESS")}
-    if given["RUN_ROOT"]:
-        given["RUN_ROOT"] = os.path.realpath(given["RUN_ROOT"])
-    words = ["%s=%s" % (name, quoted(value)) for name, value in given.items() if value and name not in settings]
-    words += ["%s=%s" % (name, value) for name, value in settings.items() if value]
-    run = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "run")
-    return " ".join(words + [quoted(run, *sys.argv[1:])])
 
 
 def installed_elsewhere(program):

@@ -12,7 +12,7 @@ import time
 from . import errors, lease, locks, marked, procs, queuekey, table, waiting
 from .endings import NEEDED_MB
 from .errors import Failed, Refused
-from .output import quoted
+from .output import again, quoted
 from .retry import retried
 
 MARK = ".made-by-run"
@@ -87,8 +87,7 @@ def port_holder_text(address):
 
 class Place:
     def __init__(self, src, command, second, say, wakeup):
-        # The command as it pastes in any folder.
-        self.src, self.command, self.second, self.say = src, os.path.join(src, "run"), second, say
+        self.src, self.second, self.say = src, second, say
         self.wakeup = wakeup  # the run's one wait
         self.what = "./run --second-phone" if second else "./run"
         self.pid = os.getpid()
@@ -176,10 +175,10 @@ class Place:
         raise Refused("run: refused: %s %s exists and %s; ./run makes its folder anew, which would delete what is in"
                       " it, so it starts nothing: %s" % (what, folder, why, advice))
 
-    def run_line(self, *args, root=None):
-        """A ./run command as it pastes: with RUN_ROOT when one was given."""
-        line = quoted(self.command, *args)
-        return ("RUN_ROOT=%s " % quoted(root) + line) if root else line
+    @staticmethod
+    def run_line(*args, root=None):
+        """A ./run command as it pastes: with RUN_ROOT when one is given."""
+        return again(list(args), RUN_ROOT=root and quoted(root), RUN_BUILD=None, RUN_ADDRESS=None)
 
     @staticmethod
     def runs(holder):
