@@ -157,6 +157,16 @@ class Build:
         self.install_log = None
         self.installer = None  # the package installation under way
 
+    def check(self, production, display, given):
+        """What the phone's programs need, refused before anything is made
+        or started: with RUN_BUILD (given) its programs and the host's;
+        else deps.txt and a build folder this user can write."""
+        if given:
+            self.check_programs(production, display, given)
+        else:
+            self.check_deps()
+            self.check_writable(production)
+
     def check_deps(self):
         """deps.txt, the packages the phone needs, is a file there to read."""
         path = os.path.join(self.src, "deps.txt")

@@ -142,6 +142,19 @@ class Place:
                 if not best_effort:
                     raise
 
+    def check(self):
+        """What this run is given (RUN_ADDRESS, RUN_ROOT, TMPDIR) and the
+        host's lock folder, refused before anything is made or started."""
+        self.check_address()
+        self.check_sockets()
+        self.check_root()
+        self.check_locks()
+
+    def take(self):
+        """The folder and a loopback address held for this run."""
+        self.claim()
+        self.lease_address()
+
     # -- the folder ------------------------------------------------------
 
     def check_root(self):

@@ -92,23 +92,20 @@ class Run:
 
     def main(self):
         place = self.place
-        place.check_address()
-        place.check_sockets()
         given = bool(os.environ.get("RUN_BUILD"))
         display = bool(os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"))
+        # A build folder this user cannot write is refused first (no way out
+        # of a folder's refusal helps then); a given build's programs once
+        # the settings and the host's lock folder passed.
         if not given:
-            self.build.check_deps()
-        place.check_root()
-        place.check_locks()
+            self.build.check(self.production, display, given)
+        place.check()
         if given:
-            self.build.check_programs(self.production, display, given)
+            self.build.check(self.production, display, given)
         if place.second and not self.joins():
             raise Refused("run: --second-phone joins a running ./run with the same RUN_ROOT: none runs in %s; start"
                           " ./run first, or give this one the RUN_ROOT that ./run was started with" % place.first)
-        place.claim()
-        if not given:
-            self.build.check_writable(self.production)
-        place.lease_address()
+        place.take()
         self.children.start_watcher(os.path.join(self.src, "scripts", "runphone", "watcher.py"),
                                     os.path.join(place.folder, LOCK), [place.lock.fd, place.address_lock.fd])
         place.make_folder()

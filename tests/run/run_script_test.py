@@ -3611,6 +3611,16 @@ class WaysOut(WholeRunCase):
         commands = [line[7:] for line in out.splitlines() if line.startswith("       ")]
         self.assertEqual(len(commands), 2, out)
         self.assertIn("RUN_BUILD=%s " % build, commands[0])
+        # After root's own ./run in its checkout (its folder there, root's):
+        # the build folder's refusal first, the same; no way out that
+        # removes root's files.
+        write_files(os.path.join(src, "run-root"), [MARK, "logs/run.out", "pbx/kamailio.cfg"])
+        self.addCleanup(shutil.rmtree, os.path.join(src, "run-root"), True)
+        rc, again = self.finish(self.start(os.path.join(src, "run-root"), script=os.path.join(src, "run"), build=None,
+                                           cwd=home, user=TEST_UID, unset=["RUN_ROOT"]), 60)
+        self.assertEqual(rc, 1, again)
+        self.assertEqual(again.replace("RUN_ROOT=%s " % root, ""), out.replace("RUN_ROOT=%s " % root, ""))
+        self.assertNotIn("sudo", again)
         # Its programs as root built them: the phone starts.
         run = self.start(root, pasted=commands[0], user=TEST_UID, build=None, cwd=home)
         self.assertTrue(run.out.wait(r"^run: bootsplash started ", 120), run.out.text())
