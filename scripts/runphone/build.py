@@ -170,7 +170,7 @@ class Build:
     def check_deps(self):
         """deps.txt, the packages the phone needs, is a file there to read."""
         path = os.path.join(self.src, "deps.txt")
-        restore = "restore it (%s), or give RUN_BUILD a built folder to run as it is" % quoted(
+        restore = "give RUN_BUILD a built folder to run as it is, or restore it: " + quoted(
             "git", "-C", self.src, "checkout", "--", "deps.txt")
         why = None
         try:
@@ -276,9 +276,9 @@ class Build:
             install = quoted(*(["apt-get"] if os.geteuid() == 0 else ["sudo", "apt-get"]), "install", "-y", package)
             if given:
                 raise Refused("run: refused: %s, which the phone runs, is not installed (no %s%s), and ./run with"
-                              " RUN_BUILD installs nothing, so it starts nothing: install it (%s), or leave RUN_BUILD"
-                              " unset (./run installs what deps.txt names)" % (package, program, where, install))
-            raise Failed("run: %s, which the phone runs, is still not installed (no %s%s): install it (%s)"
+                              " RUN_BUILD installs nothing, so it starts nothing: leave RUN_BUILD unset (./run installs"
+                              " what deps.txt names), or install it: %s" % (package, program, where, install))
+            raise Failed("run: %s, which the phone runs, is still not installed (no %s%s): install it: %s"
                          % (package, program, where, install))
 
     def missing_packages(self):
@@ -328,8 +328,8 @@ class Build:
                              " source of this host has: correct %s or add the package source that has %s, then start"
                              " ./run again" % (rc, " and ".join(unknown), os.path.join(self.src, "deps.txt"),
                                                "it" if len(unknown) == 1 else "them"), rc)
-            raise Failed("run: the package installation failed (status %d; see %s): %s" % (
-                rc, log, sudo.by_hand(script, missing)), rc)
+            raise Failed(sudo.by_hand("run: the package installation failed (status %d; see %s)" % (rc, log), script,
+                                      missing), rc)
 
     def keep_installer(self, proc):
         self.installer = proc

@@ -35,6 +35,20 @@ def again(args=None, **settings):
     return " ".join(words + [quoted(RUN, *(sys.argv[1:] if args is None else args))])
 
 
+def ways(sentence, *ways):
+    """A sentence with its ways out ((words, command or None)), each
+    command alone as it pastes: one way's after the sentence's last colon;
+    several, each on a line of its own below the words that name it."""
+    if len(ways) == 1 and ways[0][1] is not None:
+        return "%s: %s: %s" % (sentence, *ways[0])
+    lines = []
+    for n, (words, command) in enumerate(ways):
+        lines.append(("%s: %s" % (sentence, words) if n == 0 else "run: or " + words) + (":" if command else ""))
+        if command:
+            lines.append("       " + command)
+    return "\n".join(lines)
+
+
 class Output:
     """./run's lines: its standard output while that takes them, then the
     terminal (/dev/tty), then run.out in the log folder. A pipe's reader

@@ -369,6 +369,18 @@ for p in "$@"; do case "$p" in -*) ;; *) printf '%s\\t%s\\n' "$p" "$state" ;; es
 """
 
 
+def pasted_commands(out):
+    """The commands ./run's lines give to paste: each line of its own (its
+    indented lines), else what a sentence has after its last colon."""
+    commands = [line[7:] for line in out.splitlines() if line.startswith("       ")]
+    return commands or [line.rsplit(": ", 1)[1] for line in out.splitlines()[-1:] if ": " in line]
+
+
+def parses(command):
+    """Whether a command parses as bash reads it (bash -n)."""
+    return subprocess.run(["bash", "-n", "-c", command], capture_output=True).returncode == 0
+
+
 def pycaches(folder):
     return [top for top, dirs, files in os.walk(folder) if os.path.basename(top) == "__pycache__"]
 
@@ -861,11 +873,13 @@ class Folders(RunCase):
              ["run: refused: sox, which the phone runs, is installed (%s) but not in PATH (%s), so it starts"
               " nothing: start ./run with its folder in PATH: " % (sox, empty),
               " PATH=\"$PATH\":%s %s\n" % (os.path.dirname(sox), os.path.abspath(RUN))]),
-            ("a TMPDIR that does not exist", None, None, {"TMPDIR": os.path.join(base, "nosuch")},
+            ("a TMPDIR that does not exist", {"platform/board/simboard": "exit 3\n"}, None,
+             {"TMPDIR": os.path.join(base, "nosuch")},
              ["run: refused: %s (TMPDIR) does not exist: ./run keeps the GUI queue key's lock file there" %
-              os.path.join(base, "nosuch"), "(or make it: mkdir -p %s)" % os.path.join(base, "nosuch")]),
-            ("a TMPDIR that is a file", None, None, {"TMPDIR": os.path.join(base, "file")},
-             ["(TMPDIR) is not a folder: ./run keeps"]),
+              os.path.join(base, "nosuch"), ", or unset it, or make it: mkdir -p -- %s\n" % os.path.join(base, "nosuch")]),
+            ("a TMPDIR that is a file", {"platform/board/simboard": "exit 3\n"}, None,
+             {"TMPDIR": os.path.join(base, "file")},
+             ["(TMPDIR) is not a folder: ./run keeps", ", or start ./run without it: env -u TMPDIR RUN_ROOT="]),
         ]
         write_files(base, ["file"])
         for n, (what, build, user, env, words) in enumerate(cases):
@@ -882,11 +896,18 @@ class Folders(RunCase):
                 for word in words:
                     self.assertIn(word, out)
                 self.assertFalse(os.path.exists(root), out)
-                # The command with the PATH it advises, pasted: its checks
-                # pass, its board starts (and ends at once).
-                if "PATH" in env:
-                    pasted = out.strip().rsplit(": ", 1)[1]
-                    rc, out = self.finish(self.start(root, pasted=pasted, build=None), 60)
+                # The command it advises (the PATH, TMPDIR unset), pasted:
+                # its checks pass, its board starts (and ends at once); the
+                # folder it makes, then the same ./run.
+                pasted = out.strip().rsplit(": ", 1)[1]
+                if pasted.startswith("mkdir "):
+                    done = subprocess.run(["bash", "-c", pasted], capture_output=True, text=True)
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    self.assertTrue(os.path.isdir(env["TMPDIR"]), pasted)
+                    rc, out = self.finish(self.start(root, build=build, env=env), 60)
+                    self.assertIn("run: simboard ended as it started (status 3", out)
+                elif "PATH" in env or "TMPDIR" in env:
+                    rc, out = self.finish(self.start(root, pasted=pasted, build=None, env=env), 60)
                     self.assertIn("run: simboard ended as it started (status 3", out)
 
     def test_a_program_added_as_a_row_is_checked_and_named(self):
@@ -1303,8 +1324,8 @@ class Users(RunCase):
                                  1 if stop_at == "installing" else 0, out)
                 if terminal is None:
                     self.assertIn("run: packages are missing (run-test-absent-package) and sudo needs a password"
-                                  " that this ./run cannot ask without a terminal: install them on a terminal with %s,"
-                                  " then start ./run again\n" % os.path.join(src, "scripts", "install-deps.sh"), out)
+                                  " that this ./run cannot ask without a terminal: install them on a terminal, then"
+                                  " start ./run again: %s\n" % os.path.join(src, "scripts", "install-deps.sh"), out)
                     self.assertFalse(os.path.exists(os.path.join(state, "apt.calls")), out)
                 else:
                     self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ", out)
@@ -1323,7 +1344,7 @@ class Users(RunCase):
                     # What to ask an administrator for, not the installer that fails the same way.
                     self.assertIn("run: sudo did not let this ./run install the missing packages"
                                   " (run-test-absent-package; status 1), nothing was installed: ask an administrator to"
-                                  " install them (apt-get install -y run-test-absent-package), then start ./run again\n",
+                                  " install them, then start ./run again: apt-get install -y run-test-absent-package\n",
                                   out)
                 self.assertEqual(processes_of(root), [])
 
@@ -1355,6 +1376,12 @@ class Users(RunCase):
             chown_tree(root, TEST_UID)
             for path in ("pbx", "pbx/hosts", "pbx/kamailio.cfg"):
                 os.chown(os.path.join(root, path), 0, 0)
+            return {}
+
+        def own_closed(root):
+            write_files(root, [MARK, "pbx/hosts"])
+            chown_tree(root, TEST_UID)
+            os.chmod(os.path.join(root, "pbx"), 0o555)
             return {}
 
         def roots_lock(root):
@@ -1391,7 +1418,11 @@ class Users(RunCase):
         cases = [
             ("root's files in the user's folder", roots_files,
              ["run: refused: the phone's folder %s holds files of root that this ./run cannot delete: %s/pbx;",
-              "sudo rm -rf -- %s/pbx"]),
+              " starts nothing: ask root, whose they are, to remove them, or give this one another folder: RUN_ROOT=%s-2 "]),
+            ("the user's own closed folder in its folder", own_closed,
+             ["run: refused: the phone's folder %s holds files of uid %d that this ./run cannot delete: %%s/pbx;"
+              % ("%s", TEST_UID), " starts nothing: remove them:\n       chmod -R u+w -- %s/pbx && rm -rf -- %s/pbx\n"
+              "run: or give this one another folder:\n       RUN_ROOT=%s-2 "]),
             ("root's lock file in the user's folder", roots_lock,
              ["run: refused: the phone's folder %s holds files of root that this ./run cannot delete: %s/.run.lock;"]),
             ("a folder of root's", roots_folder,
@@ -1401,7 +1432,7 @@ class Users(RunCase):
                                                             " 0700 that this user cannot write in"]),
             ("a folder root's ./run holds", roots_run,
              ["run: refused: %s is in use by ./run (pid ", "), which runs the phone there; this one deletes nothing and"
-              " starts nothing: ask root, whose it is, to stop it, or give this one another folder (RUN_ROOT=folder "]),
+              " starts nothing: ask root, whose it is, to stop it, or give this one another folder: RUN_ROOT=%s-2 "]),
             ("a RUN_ADDRESS another user's ./run holds", address,
              ["run: refused: the address %s (RUN_ADDRESS) is in use by ./run (pid %d) in /elsewhere/run-root;"
               % (given, os.getpid())]),
@@ -1418,9 +1449,20 @@ class Users(RunCase):
                 self.assertEqual(rc, 1, out)
                 for word in words:
                     self.assertIn(word.replace("%s", root) if "%s" in word else word, out)
-                # Only advice that works for this user.
+                # Only advice that works for this user, each command as it
+                # pastes (no one else's files removed); the user's own
+                # folder removed as printed, then taken.
                 self.assertNotIn("--second-phone", out)
                 self.assertNotIn("kill ", out)
+                self.assertNotIn("sudo", out)
+                commands = pasted_commands(out)
+                self.assertEqual([c for c in commands if not parses(c)], [], out)
+                if setup == own_closed:
+                    done = subprocess.run(["bash", "-c", commands[0]], capture_output=True, text=True,
+                                          preexec_fn=as_user(TEST_UID))
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    self.assertFalse(os.path.exists(os.path.join(root, "pbx")), out)
+                    before = None
                 self.assertNotIn("run: stopping", out)
                 self.assertFalse(traceback_in(out), out)
                 if before is not None:
@@ -1593,11 +1635,12 @@ class Refusals(InTree):
 
     def test_a_second_run_in_its_folder_is_told_what_the_first_is_doing(self):
         # (what the first is doing, its refusal's words about it, the advice)
-        stop = "stop that one first with Ctrl-C in its terminal, "
+        stop = "stop that one with Ctrl-C in its terminal, or from here:\n       kill %d\nrun: or give this one another" \
+               " folder:\n       RUN_ROOT=%s-2 "
         cases = [("installing", "is installing packages for the phone there", stop),
                  ("building", "is building the phone's programs for it", stop),
                  ("starting", "is starting the phone there", stop),
-                 ("stopping", "is stopping the phone there", "it ends within seconds: start this one again then")]
+                 ("stopping", "is stopping the phone there", "it ends within seconds: start this one again then: ")]
         for doing, words, advice in cases:
             with self.subTest(doing):
                 # Each stand-in step writes its pid and waits.
@@ -1624,13 +1667,14 @@ class Refusals(InTree):
                     self.assertEqual(rc, 1, said)
                     self.assertIn("run: refused: %s is in use by ./run (pid %d), which %s; this one deletes nothing"
                                   " and starts nothing: %s" % (root, first.pid, words, advice.replace(
-                                      "%d", str(first.pid))), said)
+                                      "%d", str(first.pid)).replace("%s", root)), said)
                     self.assertEqual(first.poll(), None, first.out.text())
+                    commands = pasted_commands(said)
+                    self.assertEqual([c for c in commands if not parses(c)], [], said)
                     if advice == stop and not installing:
                         # Its way out from here, pasted: the first one stops
                         # (an installation would hold its stop).
-                        self.assertTrue(said.endswith("; or stop that one from here: kill %d\n" % first.pid), said)
-                        done = WholeRunCase.paste(said.rsplit(": ", 1)[1].strip())
+                        done = WholeRunCase.paste(commands[0])
                         self.assertEqual(done.returncode, 0, done.stderr)
                         self.assertEqual(first.wait(120), 143, first.out.text())
                 finally:
@@ -1970,7 +2014,8 @@ class Failures(RunCase):
             ("bind", "EADDRNOTAVAIL", "run: bind of 127.0.0.1:5060 (to see whether the phone's SIP port is free there):"
                                       " Cannot assign requested address: ./run tried no other address"),
             ("socket", "EMFILE", "run: socket (to see whether the phone's SIP port is free on 127.0.0.1): Too many"
-                                 " open files: ./run has too many files open: raise its limit (ulimit -n 1024)"),
+                                 " open files: ./run has too many files open: raise its limit in the shell that starts"
+                                 " ./run, then start ./run again: ulimit -n 1024"),
         ]
         for call, error, told in cases:
             with self.subTest(call=call):
@@ -2562,7 +2607,8 @@ class Advice(RunCase):
             (errno.ENOSPC, "is full: ./run needs"),
             (errno.EDQUOT, "is full: ./run needs"),
             (errno.ENOMEM, "the system is short of memory: end some programs"),
-            (errno.EMFILE, "./run has too many files open: raise its limit (ulimit -n 1024)"),
+            (errno.EMFILE, "./run has too many files open: raise its limit in the shell that starts ./run, then start"
+                           " ./run again: ulimit -n 1024"),
             (errno.ENFILE, "the system has too many files open: end some programs"),
             (errno.EACCES, "this user cannot write in its folder"),
             (errno.EAGAIN, "the system is short of processes or memory"),
@@ -2597,7 +2643,8 @@ class Advice(RunCase):
                             mock.patch.object(runbuild, "installed_elsewhere", lambda p: None):
                         with self.assertRaises(raised) as told:
                             runbuild.Build.check_host(False, given)
-                    self.assertIn("apt-get install -y %s)" % package, str(told.exception))
+                    self.assertTrue(str(told.exception).endswith(" install it: apt-get install -y %s" % package),
+                                    str(told.exception))
                     self.assertIn("(no %s" % program, str(told.exception))
 
     def test_the_hosts_lock_folder_is_put_right_or_named_with_its_mending(self):
@@ -2674,7 +2721,7 @@ class Advice(RunCase):
         rc, out = self.finish(self.start(os.path.join(self.user_folder(), "root"), script=os.path.join(src, "run"),
                                          build=None, cwd=src, user=TEST_UID), 60)
         self.assertEqual(rc, 1, out)
-        line = re.search(r"restore it \((.*)\), or give RUN_BUILD", out)
+        line = re.search(r"^run: refused: .*, or restore it: (git .*)$", out, re.M)
         self.assertTrue(line, out)
         done = subprocess.run(["bash", "-c", line.group(1)], cwd=self.user_folder(), capture_output=True, text=True,
                               env=dict(os.environ, PATH=USER_PATH, HOME=src), preexec_fn=as_user(TEST_UID))
@@ -2780,8 +2827,8 @@ class SweepAsUser(RunCase):
     FIRST = [(sweep.CHILDREN, "dup2", "/dev/null", "EMFILE"), (sweep.CHILDREN, "dup2", None, "EMFILE"),
              ("run", "openat", "/dev/tty", "EACCES"), ("run", "close", "/dev/tty", "EIO")]
     REFUSED = ("run: sudo did not let this ./run install the missing packages (phone-sweep-standin; status 1), nothing"
-               " was installed: ask an administrator to install them (apt-get install -y phone-sweep-standin), then"
-               " start ./run again")
+               " was installed: ask an administrator to install them, then start ./run again: apt-get install -y"
+               " phone-sweep-standin")
 
     def test_a_user_whom_sudo_asks_refuses_or_turns_down_keeps_the_rules_with_its_calls_failing(self):
         # README's path as a user who typed ./run on a terminal: sudo asks
@@ -3443,7 +3490,8 @@ class OneFolder(WholeRunCase):
         # A second ./run there is refused with advice that works as printed.
         rc, said = self.finish(self.start(root, typed="tp/", cwd=base), 60)
         self.assertEqual(rc, 1, said)
-        advice = re.search(r", or start a second phone beside it \((RUN_ROOT=[^)]* --second-phone)\);", said)
+        advice = re.search(r"^run: or start a second phone beside it:\n       (RUN_ROOT=\S+ .* --second-phone)$", said,
+                           re.M)
         self.assertTrue(advice, said)
         second, out2 = self.start_whole(root, pasted=advice.group(1), address=own_loopback_address(1),
                                         guide=r"the phone's requests: .*\n")
