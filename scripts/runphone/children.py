@@ -44,6 +44,7 @@ class Children:
         self.busy = None      # the build or a set-up step under way
         self.watcher = None
         self.watch_pipe = None
+        self.begun = False    # whether it started a child other than the watcher
 
     def spawn(self, argv, log=None, append=False, name=None, keep=None, usr1_blocked=False, marked=True,
               deathsig=signal.SIGTERM, env=None, apart=False, leaves=None, what=None, **kw):
@@ -61,6 +62,7 @@ class Children:
             env = {k: v for k, v in env.items() if k != MARK_VAR}
 
         def record(proc):
+            self.begun = True
             proc.workdir = kw.get("cwd")
             if marked:
                 self.started.append(proc)
@@ -88,6 +90,7 @@ class Children:
         env = kw.pop("env", None) or self.env
 
         def record(proc):
+            self.begun = True
             self.busy = proc
         return procs.start(argv, record, stdin=subprocess.DEVNULL, start_new_session=True, env=env, **kw)
 

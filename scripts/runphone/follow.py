@@ -7,6 +7,7 @@ import signal
 import time
 
 from . import endings, errors, lease, procs, table
+from .output import again
 
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
@@ -24,6 +25,12 @@ GUI_READY = "Power on completed changed true"
 
 def is_warning(line):
     return WARNING.match(line) is not None
+
+
+def lost(name):
+    """The row of a program of that name whose end takes part of the
+    phone, else None."""
+    return next((p for p in table.TABLE if p.name == name and p.lost), None)
 
 
 def log_name(path):
@@ -213,9 +220,16 @@ class Follower:
                          " %s; new ones follow here" % (len(self.warnings.lines) - self.before, self.path))
         if not self.guided:
             self.guided = True
-            # Made whole before any of it is printed: a signal meanwhile
-            # stops ./run with none of it printed.
-            self.say(self.guide())
+            dead = [child.name for child in self.stopped()]
+            if dead:
+                # Its commands would reach a phone without them.
+                self.say("run: the phone has registered, but %s stopped (see above), so no guide: its commands need"
+                         " the whole phone: stop ./run with Ctrl-C and start it again: %s" % (
+                             " and ".join(dead), again()))
+            else:
+                # Made whole before any of it is printed: a signal meanwhile
+                # stops ./run with none of it printed.
+                self.say(self.guide())
         self.streaming = True
 
     def reboot(self):
@@ -231,21 +245,33 @@ class Follower:
         self.late = time.monotonic() + REGISTER_BOUND
         self.programs.start_row(table.row("phonecore"), append=True)
 
+    def stopped(self):
+        """The phone's programs that stopped by themselves, whose end takes
+        part of the phone (their row's lost)."""
+        return [child for child in self.programs.children.programs if procs.ended(child.proc) is not None and
+                lost(child.name)]
+
     def report_stopped(self):
-        """A program that stopped by itself, with its last lines; once."""
+        """A program that stopped by itself, with its last lines, then what
+        no longer works and the way out; once."""
         for child in self.programs.children.programs:
             if child.reported or procs.ended(child.proc) is None:
                 continue
             child.reported = True
             if not endings.log_tells(child.proc.returncode):
                 self.say("run: %s stopped (%s; its log: %s)" % (child.name, child.how(), child.log))
-                continue
-            lines = []
-            try:
-                with open(child.log, errors="replace") as f:
-                    lines = f.read().splitlines()[-15:]
-            except (OSError, TypeError):
-                pass
-            self.say("run: %s stopped (%s); the last lines of %s:" % (child.name, child.how(), child.log),
-                     *["       " + line for line in lines])
+            else:
+                lines = []
+                try:
+                    with open(child.log, errors="replace") as f:
+                        lines = f.read().splitlines()[-15:]
+                except (OSError, TypeError):
+                    pass
+                self.say("run: %s stopped (%s); the last lines of %s:" % (child.name, child.how(), child.log),
+                         *["       " + line for line in lines])
+            row = lost(child.name)
+            if row:
+                logs = [child.log] + [os.path.join(self.folder, log) for log in row.logs]
+                self.say("run: so %s; the rest runs on (its logs: %s): to have it back, stop ./run with Ctrl-C and"
+                         " start it again: %s" % (row.lost, " and ".join(str(log) for log in logs), again()))
 

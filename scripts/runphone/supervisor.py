@@ -121,14 +121,15 @@ class Run:
         place.state("running")
         follower.run()
 
-    def stop(self, told_before=False):
+    def stop(self, told_before=False, lines=True):
         """Whole, whatever comes meanwhile: the installation first, then the
         programs in reverse order, then whatever carries this run's mark.
-        Each step within bounds, and each goes on when one fails."""
+        Each step within bounds, and each goes on when one fails. lines:
+        between the stop's lines."""
         self.stop_state.begin()  # no signal cuts the stop short
         place = self.place
         told = told_before
-        with stop_lines(self.out, place.logs):
+        with stop_lines(self.out, place.logs) if lines else contextlib.nullcontext():
             for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
                          lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
                          place.unmake_unfilled, self.children.end_watcher):
@@ -289,12 +290,16 @@ def main(argv):
     except Stop as e:
         # A signal while the failure was told: the stop goes on.
         status = e.status
+    signalled = status in [procs.status(s) for s in procs.STOP_SIGNALS]
     if run is not None and run.place.claimed:
-        run.stop(told_before=status not in [0] + [procs.status(s) for s in procs.STOP_SIGNALS])
+        # A failure before anything started (its folder made anew, a child
+        # but its watcher) is told as a refusal is: no stop lines.
+        run.stop(told_before=status != 0 and not signalled,
+                 lines=signalled or run.place.logs is not None or run.children.begun)
         return status
     if run is not None:
         run.place.unmake()  # stopped as it took its folder
-    if status in (procs.status(s) for s in procs.STOP_SIGNALS):
+    if signalled:
         with stop_lines(out):
             pass
     return status

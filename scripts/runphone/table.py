@@ -32,6 +32,7 @@ class Program(NamedTuple):
     screenshot: bool = False  # SIGUSR1 (the screenshot) held back until its handler is in place
     leaves: tuple = ()      # other files it removes as it ends
     logs: tuple = ()        # other logs of its own in the phone's folder, followed with it
+    lost: str = None        # what no longer works once it stopped (the rest runs on)
 
     @property
     def production(self):
@@ -49,12 +50,16 @@ TABLE = [
             starts="prepare"),
     Program("simboard", "platform/board/simboard", said="simboard",
             sockets=("tmp/simboard/devio.sock", "tmp/simboard/control.sock"), ready="tmp/simboard/devio.sock",
-            within=10, leaves=("tmp/simboard/simboard.pid",), starts="board"),
+            within=10, leaves=("tmp/simboard/simboard.pid",), starts="board",
+            lost="the phone has no board: the front panel's commands (simboardctl) and its reboot reach nothing, and"
+                 " its handset, keys, screen and sound are gone"),
     Program("bootsplash", "tools/bootsplash/bootsplash", starts="splash"),
     # phonecore attaches to the GUI's queue at its start, else tries again
     # seconds later: it starts once deskui has made it.
-    Program("deskui", "deskui/app/deskui", said="deskui", queue=KEPT, within=10, starts="phone", screenshot=True),
-    Program("phonecore", "phonecore/core/phonecore", said="phonecore", starts="phone"),
+    Program("deskui", "deskui/app/deskui", said="deskui", queue=KEPT, within=10, starts="phone", screenshot=True,
+            lost="the phone has no screen: its screenshots and the taps on it reach nothing"),
+    Program("phonecore", "phonecore/core/phonecore", said="phonecore", starts="phone",
+            lost="the phone has no daemon: it neither registers nor calls, and its keys do nothing"),
     # The local PBX: the lease setting (the address, this MAC, its web
     # server) and its files under pbx/ (passwords only in 0600 files).
     Program("pbx", source="tests/peers/pbx/pbx.py", args=("--root", "{folder}", "--lease", "{address}", "--mac", MAC1,
@@ -62,7 +67,8 @@ TABLE = [
             options=("--tls",), second=("--join", "{first}", "--root", "{folder}", "--lease", "{address}", "--mac",
                                          MAC2),
             said="the PBX stand-in", sockets=("pbx/kamailio.ctl",), ready="pbx/pbx.json",
-            within=15, starts="board", later=True, logs=("pbx/kamailio.log",)),
+            within=15, starts="board", later=True, logs=("pbx/kamailio.log",),
+            lost="the phone has no PBX: it cannot register, call or be called, nor fetch its provisioning"),
     Program("factorytest", "factorytest/factorytest", starts="station", screenshot=True),
 ]
 

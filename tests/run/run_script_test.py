@@ -1266,7 +1266,11 @@ class Stops(InTree):
                     self.assertIn("RuntimeError: a fault at", f.read())
                 self.assertNotIn("Traceback", out)
                 self.assertEqual(rc, 1, out)
-                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped(; logs in .*)?\n$")
+                if in_logs:
+                    self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped(; logs in .*)?\n$")
+                else:
+                    # (before anything started: no stop lines)
+                    self.assertNotIn("run: stopp", out)
                 self.assertTrue(wait_for(lambda: not processes_of(root), 10), processes_of(root))
 
 
@@ -1841,9 +1845,12 @@ class Failures(RunCase):
                 x11 = "mkdir -m 1777 /tmp/.X11-unix; "
                 rc, out = self.private_tmp(root, x11 + (standins or "") + fill, size,
                                            path=["/tmp/bin"] if standins else [])
-                self.assert_one_sentence(out, words)
-                self.assertEqual(lines_of(out, "status"), ["1"], out)
                 before, after = set(lines_of(out, "before")), set(lines_of(out, "after"))
+                # Stop lines once it made its folder anew: not where it
+                # could not make its folder.
+                self.assert_one_sentence(out, words, stopped=root + "/logs" in after)
+                self.assertEqual(root + "/logs" in after, not filled, out)
+                self.assertEqual(lines_of(out, "status"), ["1"], out)
                 # Its folder, when it made it anew, holds its logs; else
                 # nothing of it is left. The host's lock folder stays.
                 made = [p for p in after - before if not p.startswith("/tmp/phone-run-locks")]
@@ -2027,7 +2034,8 @@ class Failures(RunCase):
                 root = os.path.join(self.folder(), "root")
                 rc, out = self.finish(self.start(root, script=wrapper, address=None), 60)
                 self.assertEqual(rc, 1, out)
-                self.assert_one_sentence(out, [told])
+                # (before anything started: no stop lines)
+                self.assert_one_sentence(out, [told], stopped=False)
                 self.assertEqual(os.listdir(os.path.dirname(lease.address_lock_path("-"))), [], out)
 
     def built_tree(self):
@@ -3903,6 +3911,14 @@ class Endings(WholeRunCase):
         self.assertTrue(run.out.wait(r"^       pbx: kamailio stopped \(killed by SIGKILL; see %s\), so the PBX"
                                      r" stand-in stopped$" % re.escape(os.path.join(root, "pbx", "kamailio.log")), 30),
                         run.out.text())
+        # What no longer works, its logs and the way out.
+        way = run.out.wait(r"^run: so the phone has no PBX: it cannot register, call or be called, nor fetch its"
+                           r" provisioning; the rest runs on \(its logs: %s and %s\): to have it back, stop ./run"
+                           r" with Ctrl-C and start it again: (.*)$" % (
+                               re.escape(os.path.join(root, "logs", "pbx.log")),
+                               re.escape(os.path.join(root, "pbx", "kamailio.log"))), 30)
+        self.assertTrue(way, run.out.text())
+        again = way.group(1)
         # deskui crashed (it raises its own core limit): its line names the
         # core file in its working folder, where the host's core pattern
         # has the kernel write one there.
@@ -3914,6 +3930,26 @@ class Endings(WholeRunCase):
         if core_files_in_the_working_folder():
             self.assertEqual(told.group(1), os.path.join(root, "work", "deskui", "core"), run.out.text())
             self.assertTrue(os.path.isfile(told.group(1)))
+        self.interrupt(run, root)
+        # Started again as printed: the whole phone starts.
+        run = self.start(root, pasted=again)
+        self.assertTrue(run.out.wait(r"^run: simboard, deskui, phonecore and the PBX stand-in started", 240),
+                        run.out.text())
+        self.interrupt(run, root)
+
+    def test_a_board_that_died_before_the_phone_registered_gives_no_guide_but_the_way_out(self):
+        root = os.path.join(self.folder(), "root")
+        run = self.started(root)
+        with open(os.path.join(root, "tmp", "simboard", "simboard.pid")) as f:
+            os.kill(int(f.read()), signal.SIGKILL)
+        way = run.out.wait(r"^run: so the phone has no board: .*: to have it back, stop ./run with Ctrl-C and start it"
+                           r" again: (.*)$", 60)
+        self.assertTrue(way, run.out.text())
+        self.assertTrue(parses(way.group(1)), way.group(1))
+        self.assertTrue(run.out.wait(r"^run: the phone has registered, but simboard stopped \(see above\), so no"
+                                     r" guide: its commands need the whole phone: stop ./run with Ctrl-C and start it"
+                                     r" again: %s$" % re.escape(way.group(1)), 120), run.out.text())
+        self.assertNotIn("run: the front panel", run.out.text())
         self.interrupt(run, root)
 
     def test_a_stop_that_cannot_read_proc_ends_all_it_started_and_names_the_read(self):
