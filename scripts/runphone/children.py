@@ -54,7 +54,10 @@ class Children:
         else kept by its starter (keep(proc): the installer, the splash);
         what: how a failed start names it."""
         if log:
-            out = open(log, "ab" if append else "wb")
+            # Written at its end whatever its offset: a log cut short
+            # (follow.cap) goes on from its start.
+            out = open(log, "ab", opener=lambda path, flags: os.open(path, flags | (0 if append else os.O_TRUNC),
+                                                                     0o644))
         else:
             out = subprocess.DEVNULL
         env = env or self.env

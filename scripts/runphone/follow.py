@@ -3,6 +3,7 @@ woken by inotify (a 1 s poll without it), the filter that picks their
 warnings and errors, and the loop that follows them while the phone runs."""
 import os
 import re
+import shutil
 import signal
 import time
 
@@ -14,6 +15,11 @@ from .output import again
 # Fatal:, kamailio's ERROR:, WARNING:, CRITICAL:, ALERT:, BUG:.
 WARNING = re.compile(r"[A-Z]+_ERR: |(Warning|Critical|Fatal):| *[0-9]+\([0-9]+\) (ALERT|BUG|CRITICAL|ERROR|WARNING): ")
 
+
+# The bytes a followed log holds at most before its lines move to
+# NAME.1 (the one before replaced): a long run keeps at most twice this of
+# each log.
+LOG_CAP = 4 << 20
 
 REGISTERED = "PhState changed Registering to Running"
 # Seconds from the phone's start to its registration at most, before
@@ -72,6 +78,26 @@ class Log:
         *whole, self.rest = data.split(b"\n")
         return [line.decode(errors="replace") for line in whole]
 
+    def cap(self):
+        """Once it holds LOG_CAP bytes (all read): its lines moved to
+        NAME.1 and the file cut short, its writer going on at its start
+        (each program's log is written at its end, O_APPEND)."""
+        if self.pos < LOG_CAP:
+            return
+        cap(self.path)
+        self.pos, self.rest = 0, b""
+
+
+def cap(path):
+    """A log's lines moved to path.1 (replaced), the log cut short."""
+    kept = path + ".1"
+    try:
+        shutil.copyfile(path, kept + ".new")
+        os.replace(kept + ".new", kept)
+        os.truncate(path, 0)
+    except OSError as e:
+        raise errors.named(e, getattr(e, "filename", None) or path) from None
+
 
 class Warnings:
     """The warnings and errors picked from the programs' new lines, each
@@ -99,6 +125,19 @@ class Warnings:
                     raise errors.named(e, self.path) from None
             if self.showing:
                 self.say(text)
+
+    def cap(self):
+        """warnings.txt bounded as the programs' logs are (LOG_CAP)."""
+        if self.file is None:
+            return
+        with procs.blocked():
+            try:
+                if self.file.tell() >= LOG_CAP:
+                    self.file.flush()
+                    cap(self.path)
+                    self.file.seek(0)
+            except OSError as e:
+                raise errors.named(e, self.path) from None
 
 
 class Follower:
@@ -158,6 +197,9 @@ class Follower:
                 if log.name == "deskui" and GUI_READY in line:
                     self.gui_up = True
                 self.warnings.pick(log, line)
+            if os.path.dirname(log.path) == self.logs_dir:
+                log.cap()  # (what ./run opened for it: written at its end)
+        self.warnings.cap()
         return self.daemon_up and self.gui_up
 
     def run(self):

@@ -3952,6 +3952,28 @@ class Endings(WholeRunCase):
         self.assertNotIn("run: the front panel", run.out.text())
         self.interrupt(run, root)
 
+    def test_the_programs_logs_are_capped_and_the_last_kept(self):
+        # A board that writes a line of 1 kB every 10 ms beside itself;
+        # ./run's cap 64 kB: its log and the one before stay within the cap
+        # and what one turn of the follower adds, no other is kept.
+        build = self.build_with({"platform/board/simboard": "(while :; do printf 'board: %%01000d\\n' 0; sleep 0.01;"
+                                                            " done) &\nexec %s\n" % shlex.quote(
+                                                                os.path.join(BUILD, "platform", "board", "simboard"))})
+        script = standin.write(os.path.join(self.folder(), "run"), SRC,
+                               "from runphone import follow\nfollow.LOG_CAP = 65536\n" + STARTED)
+        root = os.path.join(self.folder(), "root")
+        run = self.started(root, build=build, script=script)
+        log = os.path.join(root, "logs", "simboard.log")
+        self.assertTrue(wait_for(lambda: os.path.exists(log + ".1") or run.poll() is not None, 120), run.out.text())
+        for path in (log, log + ".1"):
+            self.assertLess(os.path.getsize(path), 65536 + 32768, path)
+        self.assertEqual(sorted(n for n in os.listdir(os.path.dirname(log)) if n.startswith("simboard.")),
+                         ["simboard.log", "simboard.log.1"])
+        # Cut short, the log goes on from its start (no hole before it).
+        with open(log, "rb") as f:
+            self.assertNotIn(b"\0", f.read())
+        self.interrupt(run, root)
+
     def test_a_stop_that_cannot_read_proc_ends_all_it_started_and_names_the_read(self):
         # The board leaves a process of its own in its group that outlives
         # a SIGTERM (as a helper may); /proc unreadable from the stop on.
