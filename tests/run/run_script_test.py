@@ -3756,19 +3756,24 @@ sys.exit(3)
 # ./run whose stop finds /proc unreadable: its listing fails (EIO) from
 # the stop's first step on.
 PROC_FAILS_IN_THE_STOP = """import errno
-from runphone import supervisor
+from runphone import procs, supervisor
 listdir, stop = os.listdir, supervisor.Run.stop
 stopping = []
 
 
 def failing(path=".", *rest):
     if stopping and os.path.normpath(os.fsdecode(path)) == "/proc":
+        if len(stopping) == 1:
+            # Its own programs end before it looks for the rest in /proc.
+            stopping.append(1)
+            sys.stderr.write("test: /proc read in the stop while these ran: %s\\n" % " ".join(
+                child.name for child in stopping[0].children.programs if procs.ended(child.proc) is None))
         raise OSError(errno.EIO, os.strerror(errno.EIO), path)
     return listdir(path, *rest)
 
 
 def stop_failing(self, *rest, **kw):
-    stopping.append(1)
+    stopping.append(self)
     return stop(self, *rest, **kw)
 
 
@@ -3854,6 +3859,38 @@ class ProgramsTable(RunCase):
         if core_files_in_the_working_folder():
             self.assertEqual(told.group(1), os.path.join(work, "core"), out)
             self.assertTrue(os.path.isfile(told.group(1)), out)
+
+    def test_the_core_file_is_named_as_the_core_pattern_and_core_uses_pid_name_it(self):
+        # The kernel's settings set through ./run's seam; a board that
+        # leaves the file the kernel would (no core of its own: its limit
+        # 0) and crashes. (core_pattern, core_uses_pid, the file, the one
+        # named: None for none)
+        cases = [("core", "1", "core.$$", "core.{pid}"),
+                 ("core", "0", "core", "core"),
+                 ("core.%p", "1", "core.$$", "core.{pid}"),
+                 ("%e-%p.core", "0", "sh-$$.core", "sh-{pid}.core"),
+                 ("|/bin/false %p", "1", "core.$$", None)]
+        for pattern, uses_pid, leaves, named in cases:
+            with self.subTest(pattern=pattern, uses_pid=uses_pid):
+                settings = self.folder()
+                for name, value in (("pattern", pattern), ("uses_pid", uses_pid)):
+                    with open(os.path.join(settings, name), "w") as f:
+                        f.write(value + "\n")
+                body = ("from runphone import endings\nendings.CORE_PATTERN, endings.CORE_USES_PID = %r, %r\n" % (
+                    os.path.join(settings, "pattern"), os.path.join(settings, "uses_pid")) + STARTED)
+                script = standin.write(os.path.join(self.folder(), "run"), SRC, body)
+                build = self.build_with({"platform/board/simboard": 'ulimit -c 0\necho $$ >"$PHONE_ROOT/board.pid"\n'
+                                                                    ': >"%s"\nkill -SEGV $$\n' % leaves})
+                root = os.path.join(self.folder(), "root")
+                rc, out = self.finish(self.start(root, build=build, script=script), 120)
+                self.assertEqual(rc, 1, out)
+                with open(os.path.join(root, "board.pid")) as f:
+                    pid = int(f.read())
+                told = re.search(r"^run: simboard ended as it started \(killed by SIGSEGV(?:, its core file ([^;]*))?;",
+                                 out, re.M)
+                self.assertTrue(told, out)
+                self.assertEqual(told.group(1), named and os.path.join(root, "work", "simboard", named.format(pid=pid)),
+                                 out)
 
     def test_a_start_the_process_limit_refuses_names_ulimit_u_and_its_raise_pastes(self):
         # As a user of its own (no other process of it), ./run's third
@@ -3992,6 +4029,7 @@ class Endings(WholeRunCase):
                       " programs started that outlived them: each program it started itself has ended; dmesg tells"
                       " more\n", out)
         self.assertNotIn("RUN_ROOT", out[out.index("run: stopping"):])
+        self.assertIn("\ntest: /proc read in the stop while these ran: \n", out)
         self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ")
         self.assertFalse(traceback_in(out), out)
 
