@@ -3975,14 +3975,20 @@ class Endings(WholeRunCase):
         self.interrupt(run, root)
 
     def test_a_board_that_died_before_the_phone_registered_gives_no_guide_but_the_way_out(self):
+        # The GUI's readiness held back past the daemon's registration: the
+        # board killed then, before ./run takes the phone for up.
+        build, release = self.gui_held_build()
         root = os.path.join(self.folder(), "root")
-        run = self.started(root)
+        run = self.started(root, build=build)
+        self.assertTrue(wait_for(lambda: follow.REGISTERED in text_of(os.path.join(root, "logs", "phonecore.log")),
+                                 self.REGISTERED), run.out.text())
         with open(os.path.join(root, "tmp", "simboard", "simboard.pid")) as f:
             os.kill(int(f.read()), signal.SIGKILL)
         way = run.out.wait(r"^run: so the phone has no board: .*: to have it back, stop ./run with Ctrl-C and start it"
                            r" again: (.*)$", 60)
         self.assertTrue(way, run.out.text())
         self.assertTrue(parses(way.group(1)), way.group(1))
+        os.write(release, b"x")
         self.assertTrue(run.out.wait(r"^run: the phone has registered, but simboard stopped \(see above\), so no"
                                      r" guide: its commands need the whole phone: stop ./run with Ctrl-C and start it"
                                      r" again: %s$" % re.escape(way.group(1)), 120), run.out.text())
@@ -4002,6 +4008,11 @@ class Endings(WholeRunCase):
         run = self.started(root, build=build, script=script)
         log = os.path.join(root, "logs", "simboard.log")
         self.assertTrue(wait_for(lambda: os.path.exists(log + ".1") or run.poll() is not None, 120), run.out.text())
+        # (what came before the follower, during the start, is the first
+        # cut's: the second's is within the cap)
+        first = os.stat(log + ".1").st_ino
+        self.assertTrue(wait_for(lambda: os.stat(log + ".1").st_ino != first or run.poll() is not None, 120),
+                        run.out.text())
         for path in (log, log + ".1"):
             self.assertLess(os.path.getsize(path), 65536 + 32768, path)
         self.assertEqual(sorted(n for n in os.listdir(os.path.dirname(log)) if n.startswith("simboard.")),
