@@ -7,6 +7,7 @@ import stat
 import sys
 
 from . import errors, follow, locks, marked, procs, sudo, table, waiting
+from .endings import how_ended
 from .errors import Failed, Refused
 from .output import again, quoted
 
@@ -322,14 +323,17 @@ class Build:
         rc = installer.returncode
         self.installer = None
         if rc != 0:
+            # ./run ends with the status a shell gives the installation.
+            status = procs.status(-rc) if rc < 0 else rc
+            said = "status %d" % status + (", %s" % how_ended(installer) if rc < 0 else "")
             unknown = self.unknown_packages(missing)
             if unknown:
-                raise Failed("run: the package installation failed (status %d): deps.txt names %s, which no package"
-                             " source of this host has: correct %s or add the package source that has %s, then start"
-                             " ./run again" % (rc, " and ".join(unknown), os.path.join(self.src, "deps.txt"),
-                                               "it" if len(unknown) == 1 else "them"), rc)
-            raise Failed(sudo.by_hand("run: the package installation failed (status %d; see %s)" % (rc, log), script,
-                                      missing), rc)
+                raise Failed("run: the package installation failed (%s): deps.txt names %s, which no package source"
+                             " of this host has: correct %s or add the package source that has %s, then start ./run"
+                             " again" % (said, " and ".join(unknown), os.path.join(self.src, "deps.txt"),
+                                         "it" if len(unknown) == 1 else "them"), status)
+            raise Failed(sudo.by_hand("run: the package installation failed (%s; see %s)" % (said, log), script,
+                                      missing), status)
 
     def keep_installer(self, proc):
         self.installer = proc
