@@ -2631,6 +2631,11 @@ class Advice(RunCase):
                 self.assertTrue(said.startswith("run: %s: %s: " % (path, os.strerror(code))), said)
                 self.assertIn(words, said)
                 self.assertEqual([w for c, w in cases if w != words and w in said], [], said)
+                if code == errno.EMFILE:
+                    # Its way out pasted as printed, in a shell under a lower soft limit.
+                    done = subprocess.run(["bash", "-c", "ulimit -Sn 256 && %s && ulimit -n" % said.rsplit(": ", 1)[1]],
+                                          capture_output=True, text=True)
+                    self.assertEqual((done.returncode, done.stdout), (0, "1024\n"), done.stderr)
         # An error that names no file names the call and what it was for.
         said = supervisor.failure(errors_module().Called(OSError(errno.EMFILE, os.strerror(errno.EMFILE)), "socket",
                                                          None, "to see whether the port is free"), None)
