@@ -4,7 +4,6 @@ import errno
 import os
 import shutil
 import stat
-import sys
 
 from . import errors, follow, locks, marked, procs, sudo, table, waiting
 from .endings import how_ended

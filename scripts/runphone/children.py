@@ -15,7 +15,7 @@ from .errors import Failed
 
 class Child:
     def __init__(self, name, proc, log=None, leaves=None):
-        self.name, self.proc, self.log, self.reported = name, proc, log, False
+        self.name, self.proc, self.log = name, proc, log
         # What the program removes as it ends (leaves(pid): the paths),
         # removed for it when it could not (killed)
         self.leaves = leaves

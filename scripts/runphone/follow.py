@@ -158,6 +158,7 @@ class Follower:
         self.logs = []
         self.before = 0          # its lines before the phone's current start
         self.guided = False
+        self.reported = set()    # the pids of the programs whose end it told
         self.waiting = True
         self.daemon_up = self.gui_up = False  # since the phone's current start
         self.late = time.monotonic() + REGISTER_BOUND
@@ -297,9 +298,9 @@ class Follower:
         """A program that stopped by itself, with its last lines, then what
         no longer works and the way out; once."""
         for child in self.programs.children.programs:
-            if child.reported or procs.ended(child.proc) is None:
+            if child.pid in self.reported or procs.ended(child.proc) is None:
                 continue
-            child.reported = True
+            self.reported.add(child.pid)
             if not endings.log_tells(child.proc.returncode):
                 self.say("run: %s stopped (%s; its log: %s)" % (child.name, child.how(), child.log))
             else:

@@ -119,6 +119,10 @@ class Output:
         except OSError:
             pass  # (the lines go all the same)
 
+    def fall_back(self, path):
+        """Its lines go to path (run.out) once they can go nowhere else."""
+        self.fallback = path
+
     def next_fds(self):
         """The places not tried yet: the terminal at once, run.out once the
         log folder is made."""

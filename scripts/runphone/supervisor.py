@@ -109,7 +109,7 @@ class Run:
         self.children.start_watcher(os.path.join(self.src, "scripts", "runphone", "watcher.py"),
                                     os.path.join(place.folder, LOCK), [place.lock.fd, place.address_lock.fd])
         place.make_folder()
-        self.out.fallback = os.path.join(place.logs, "run.out")
+        self.out.fall_back(os.path.join(place.logs, "run.out"))
         if not given:
             self.build.install(place.logs, place.state)
             self.build.make(place.state)

@@ -1326,6 +1326,10 @@ class Users(RunCase):
                 self.assertFalse(traceback_in(out), out)
                 self.assertEqual(out.count("run: the package installation ends first"),
                                  1 if stop_at == "installing" else 0, out)
+                if status == 1:
+                    # Its way out alone after the last colon, as bash reads it.
+                    ways = [line.rsplit(": ", 1)[1] for line in out.splitlines() if "start ./run again: " in line]
+                    self.assertTrue(ways and all(parses(way) for way in ways), out)
                 if terminal is None:
                     self.assertIn("run: packages are missing (run-test-absent-package) and sudo needs a password"
                                   " that this ./run cannot ask without a terminal: install them on a terminal, then"
