@@ -1409,9 +1409,10 @@ class Users(RunCase):
             # Its lock held by a process of root's, its record naming it.
             write_files(root, [MARK, ".run.lock"])
             lock = os.path.join(root, ".run.lock")
-            holder = subprocess.Popen(["flock", lock, "sleep", "600"])
+            # (its group ended whole: flock's sleep too)
+            holder = subprocess.Popen(["flock", lock, "sleep", "600"], start_new_session=True)
             self.addCleanup(holder.wait)
-            self.addCleanup(holder.kill)
+            self.addCleanup(os.killpg, holder.pid, signal.SIGKILL)
             self.assertTrue(wait_for(lambda: locks.held_record(lock) is not None, 10))
             with open(lock, "w") as f:
                 json.dump({"pid": holder.pid, "start": locks.start_time(holder.pid), "what": "./run", "mark": "m",
