@@ -4,11 +4,11 @@ import errno
 import os
 import shutil
 import stat
-import sys
 
 from . import errors, follow, locks, marked, procs, sudo, table, waiting
+from .endings import how_ended
 from .errors import Failed, Refused
-from .output import quoted
+from .output import again, quoted
 
 # The build's programs the phone runs, in the build folder (factorytest:
 # ./run --production).
@@ -91,19 +91,6 @@ def with_folder(folder):
     return again(PATH=quoted(os.environ["PATH"] + os.pathsep + folder))
 
 
-def again(**settings):
-    """This ./run's command as it pastes in any folder: its settings as
-    given (RUN_ROOT absolute) but those in settings (a value as it pastes,
-    None: unset), then its arguments."""
-    given = {name: os.environ.get(name) for name in ("RUN_ROOT", "RUN_BUILD", "RUN_ADDRESS")}
-    if given["RUN_ROOT"]:
-        given["RUN_ROOT"] = os.path.realpath(given["RUN_ROOT"])
-    words = ["%s=%s" % (name, quoted(value)) for name, value in given.items() if value and name not in settings]
-    words += ["%s=%s" % (name, value) for name, value in settings.items() if value]
-    run = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "run")
-    return " ".join(words + [quoted(run, *sys.argv[1:])])
-
-
 def installed_elsewhere(program):
     """The path of a program installed in a system folder that PATH lacks."""
     if os.path.isabs(program):
@@ -170,10 +157,20 @@ class Build:
         self.install_log = None
         self.installer = None  # the package installation under way
 
+    def check(self, production, display, given):
+        """What the phone's programs need, refused before anything is made
+        or started: with RUN_BUILD (given) its programs and the host's;
+        else deps.txt and a build folder this user can write."""
+        if given:
+            self.check_programs(production, display, given)
+        else:
+            self.check_deps()
+            self.check_writable(production)
+
     def check_deps(self):
         """deps.txt, the packages the phone needs, is a file there to read."""
         path = os.path.join(self.src, "deps.txt")
-        restore = "restore it (%s), or give RUN_BUILD a built folder to run as it is" % quoted(
+        restore = "give RUN_BUILD a built folder to run as it is, or restore it: " + quoted(
             "git", "-C", self.src, "checkout", "--", "deps.txt")
         why = None
         try:
@@ -279,9 +276,9 @@ class Build:
             install = quoted(*(["apt-get"] if os.geteuid() == 0 else ["sudo", "apt-get"]), "install", "-y", package)
             if given:
                 raise Refused("run: refused: %s, which the phone runs, is not installed (no %s%s), and ./run with"
-                              " RUN_BUILD installs nothing, so it starts nothing: install it (%s), or leave RUN_BUILD"
-                              " unset (./run installs what deps.txt names)" % (package, program, where, install))
-            raise Failed("run: %s, which the phone runs, is still not installed (no %s%s): install it (%s)"
+                              " RUN_BUILD installs nothing, so it starts nothing: leave RUN_BUILD unset (./run installs"
+                              " what deps.txt names), or install it: %s" % (package, program, where, install))
+            raise Failed("run: %s, which the phone runs, is still not installed (no %s%s): install it: %s"
                          % (package, program, where, install))
 
     def missing_packages(self):
@@ -325,14 +322,17 @@ class Build:
         rc = installer.returncode
         self.installer = None
         if rc != 0:
+            # ./run ends with the status a shell gives the installation.
+            status = procs.status(-rc) if rc < 0 else rc
+            said = "status %d" % status + (", %s" % how_ended(installer) if rc < 0 else "")
             unknown = self.unknown_packages(missing)
             if unknown:
-                raise Failed("run: the package installation failed (status %d): deps.txt names %s, which no package"
-                             " source of this host has: correct %s or add the package source that has %s, then start"
-                             " ./run again" % (rc, " and ".join(unknown), os.path.join(self.src, "deps.txt"),
-                                               "it" if len(unknown) == 1 else "them"), rc)
-            raise Failed("run: the package installation failed (status %d; see %s): %s" % (
-                rc, log, sudo.by_hand(script, missing)), rc)
+                raise Failed("run: the package installation failed (%s): deps.txt names %s, which no package source"
+                             " of this host has: correct %s or add the package source that has %s, then start ./run"
+                             " again" % (said, " and ".join(unknown), os.path.join(self.src, "deps.txt"),
+                                         "it" if len(unknown) == 1 else "them"), status)
+            raise Failed(sudo.by_hand("run: the package installation failed (%s; see %s)" % (said, log), script,
+                                      missing), status)
 
     def keep_installer(self, proc):
         self.installer = proc

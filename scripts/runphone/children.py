@@ -15,7 +15,7 @@ from .errors import Failed
 
 class Child:
     def __init__(self, name, proc, log=None, leaves=None):
-        self.name, self.proc, self.log, self.reported = name, proc, log, False
+        self.name, self.proc, self.log = name, proc, log
         # What the program removes as it ends (leaves(pid): the paths),
         # removed for it when it could not (killed)
         self.leaves = leaves
@@ -44,6 +44,7 @@ class Children:
         self.busy = None      # the build or a set-up step under way
         self.watcher = None
         self.watch_pipe = None
+        self.begun = False    # whether it started a child other than the watcher
 
     def spawn(self, argv, log=None, append=False, name=None, keep=None, usr1_blocked=False, marked=True,
               deathsig=signal.SIGTERM, env=None, apart=False, leaves=None, what=None, **kw):
@@ -53,7 +54,10 @@ class Children:
         else kept by its starter (keep(proc): the installer, the splash);
         what: how a failed start names it."""
         if log:
-            out = open(log, "ab" if append else "wb")
+            # Written at its end whatever its offset: a log cut short
+            # (follow.cap) goes on from its start.
+            out = open(log, "ab", opener=lambda path, flags: os.open(path, flags | (0 if append else os.O_TRUNC),
+                                                                     0o644))
         else:
             out = subprocess.DEVNULL
         env = env or self.env
@@ -61,6 +65,7 @@ class Children:
             env = {k: v for k, v in env.items() if k != MARK_VAR}
 
         def record(proc):
+            self.begun = True
             proc.workdir = kw.get("cwd")
             if marked:
                 self.started.append(proc)
@@ -88,6 +93,7 @@ class Children:
         env = kw.pop("env", None) or self.env
 
         def record(proc):
+            self.begun = True
             self.busy = proc
         return procs.start(argv, record, stdin=subprocess.DEVNULL, start_new_session=True, env=env, **kw)
 

@@ -62,18 +62,33 @@ def how_ended(proc):
     return said + (", its core file %s" % core if core else "")
 
 
+# The kernel's settings that name a core file.
+CORE_PATTERN = "/proc/sys/kernel/core_pattern"
+CORE_USES_PID = "/proc/sys/kernel/core_uses_pid"
+
+
+def core_settings():
+    """The host's core pattern, and whether the kernel adds .PID to a name
+    it has no %p in (CORE_PATTERN, CORE_USES_PID); None when unreadable."""
+    try:
+        with open(CORE_PATTERN) as f:
+            pattern = f.read().strip()
+        with open(CORE_USES_PID) as f:
+            uses_pid = f.read().strip() == "1"
+    except OSError:
+        return None
+    return pattern, uses_pid
+
+
 def core_file(proc):
     """The core file the host's core pattern had the ended program write
     (into its working folder, Popen's workdir, when the pattern names no
     folder): None when the pattern hands it to a program or none is there."""
     folder = getattr(proc, "workdir", None)
-    try:
-        with open("/proc/sys/kernel/core_pattern") as f:
-            pattern = f.read().strip()
-        with open("/proc/sys/kernel/core_uses_pid") as f:
-            uses_pid = f.read().strip() == "1"
-    except OSError:
+    settings = core_settings()
+    if settings is None:
         return None
+    pattern, uses_pid = settings
     if not pattern or pattern.startswith("|") or (folder is None and not pattern.startswith("/")):
         return None
     # %p is its pid; each other specifier may be anything.

@@ -4,16 +4,23 @@ warnings and errors, and the loop that follows them while the phone runs."""
 import errno
 import os
 import re
+import shutil
 import signal
 import time
 
 from . import endings, errors, lease, procs, table
+from .output import again
 
 # A line's level decides, never a word elsewhere in it: the daemon's
 # *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
 # Fatal:, kamailio's ERROR:, WARNING:, CRITICAL:, ALERT:, BUG:.
 WARNING = re.compile(r"[A-Z]+_ERR: |(Warning|Critical|Fatal):| *[0-9]+\([0-9]+\) (ALERT|BUG|CRITICAL|ERROR|WARNING): ")
 
+
+# The bytes a followed log holds at most before its lines move to
+# NAME.1 (the one before replaced): a long run keeps at most twice this of
+# each log.
+LOG_CAP = 4 << 20
 
 REGISTERED = "PhState changed Registering to Running"
 # Seconds from the phone's start to its registration at most, before
@@ -35,6 +42,12 @@ def refused_fork(name, line):
         return "run: %s: %s" % (name, line)
     limit = procs.process_limit(refused=True)
     return "run: %s: %s: %s" % (name, line.strip(), limit or errors.SHORT_OF[errno.EAGAIN])
+
+
+def lost(name):
+    """The row of a program of that name whose end takes part of the
+    phone, else None."""
+    return next((p for p in table.TABLE if p.name == name and p.lost), None)
 
 
 def log_name(path):
@@ -76,6 +89,26 @@ class Log:
         *whole, self.rest = data.split(b"\n")
         return [line.decode(errors="replace") for line in whole]
 
+    def cap(self):
+        """Once it holds LOG_CAP bytes (all read): its lines moved to
+        NAME.1 and the file cut short, its writer going on at its start
+        (each program's log is written at its end, O_APPEND)."""
+        if self.pos < LOG_CAP:
+            return
+        cap(self.path)
+        self.pos, self.rest = 0, b""
+
+
+def cap(path):
+    """A log's lines moved to path.1 (replaced), the log cut short."""
+    kept = path + ".1"
+    try:
+        shutil.copyfile(path, kept + ".new")
+        os.replace(kept + ".new", kept)
+        os.truncate(path, 0)
+    except OSError as e:
+        raise errors.named(e, getattr(e, "filename", None) or path) from None
+
 
 class Warnings:
     """The warnings and errors picked from the programs' new lines, each
@@ -104,6 +137,19 @@ class Warnings:
             if self.showing:
                 self.say(text)
 
+    def cap(self):
+        """warnings.txt bounded as the programs' logs are (LOG_CAP)."""
+        if self.file is None:
+            return
+        with procs.blocked():
+            try:
+                if self.file.tell() >= LOG_CAP:
+                    self.file.flush()
+                    cap(self.path)
+                    self.file.seek(0)
+            except OSError as e:
+                raise errors.named(e, self.path) from None
+
 
 class Follower:
     """The programs' warnings and errors (not their debug and trace lines),
@@ -123,6 +169,7 @@ class Follower:
         self.logs = []
         self.before = 0          # its lines before the phone's current start
         self.guided = False
+        self.reported = set()    # the pids of the programs whose end it told
         self.waiting = True
         self.daemon_up = self.gui_up = False  # since the phone's current start
         self.late = time.monotonic() + REGISTER_BOUND
@@ -166,6 +213,9 @@ class Follower:
                     self.refused = True
                     self.say(refused_fork(log.name, line))
                 self.warnings.pick(log, line)
+            if os.path.dirname(log.path) == self.logs_dir:
+                log.cap()  # (what ./run opened for it: written at its end)
+        self.warnings.cap()
         return self.daemon_up and self.gui_up
 
     def run(self):
@@ -228,9 +278,16 @@ class Follower:
                          " %s; new ones follow here" % (len(self.warnings.lines) - self.before, self.path))
         if not self.guided:
             self.guided = True
-            # Made whole before any of it is printed: a signal meanwhile
-            # stops ./run with none of it printed.
-            self.say(self.guide())
+            dead = [child.name for child in self.stopped()]
+            if dead:
+                # Its commands would reach a phone without them.
+                self.say("run: the phone has registered, but %s stopped (see above), so no guide: its commands need"
+                         " the whole phone: stop ./run with Ctrl-C and start it again: %s" % (
+                             " and ".join(dead), again()))
+            else:
+                # Made whole before any of it is printed: a signal meanwhile
+                # stops ./run with none of it printed.
+                self.say(self.guide())
         self.streaming = True
 
     def reboot(self):
@@ -246,21 +303,33 @@ class Follower:
         self.late = time.monotonic() + REGISTER_BOUND
         self.programs.start_row(table.row("phonecore"), append=True)
 
+    def stopped(self):
+        """The phone's programs that stopped by themselves, whose end takes
+        part of the phone (their row's lost)."""
+        return [child for child in self.programs.children.programs if procs.ended(child.proc) is not None and
+                lost(child.name)]
+
     def report_stopped(self):
-        """A program that stopped by itself, with its last lines; once."""
+        """A program that stopped by itself, with its last lines, then what
+        no longer works and the way out; once."""
         for child in self.programs.children.programs:
-            if child.reported or procs.ended(child.proc) is None:
+            if child.pid in self.reported or procs.ended(child.proc) is None:
                 continue
-            child.reported = True
+            self.reported.add(child.pid)
             if not endings.log_tells(child.proc.returncode):
                 self.say("run: %s stopped (%s; its log: %s)" % (child.name, child.how(), child.log))
-                continue
-            lines = []
-            try:
-                with open(child.log, errors="replace") as f:
-                    lines = f.read().splitlines()[-15:]
-            except (OSError, TypeError):
-                pass
-            self.say("run: %s stopped (%s); the last lines of %s:" % (child.name, child.how(), child.log),
-                     *["       " + line for line in lines])
+            else:
+                lines = []
+                try:
+                    with open(child.log, errors="replace") as f:
+                        lines = f.read().splitlines()[-15:]
+                except (OSError, TypeError):
+                    pass
+                self.say("run: %s stopped (%s); the last lines of %s:" % (child.name, child.how(), child.log),
+                         *["       " + line for line in lines])
+            row = lost(child.name)
+            if row:
+                logs = [child.log] + [os.path.join(self.folder, log) for log in row.logs]
+                self.say("run: so %s; the rest runs on (its logs: %s): to have it back, stop ./run with Ctrl-C and"
+                         " start it again: %s" % (row.lost, " and ".join(str(log) for log in logs), again()))
 

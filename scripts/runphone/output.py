@@ -6,6 +6,7 @@ import os
 import re
 import select
 import stat
+import sys
 import termios
 
 UNQUOTED = re.compile(r"[A-Za-z0-9_@%+=:,./-]+")
@@ -14,6 +15,38 @@ UNQUOTED = re.compile(r"[A-Za-z0-9_@%+=:,./-]+")
 def quoted(*words):
     """A command as a line that pastes into a shell as it is."""
     return " ".join(w if UNQUOTED.fullmatch(w) else "'" + w.replace("'", "'\\''") + "'" for w in words)
+
+
+# ./run in the checkout, as a command that pastes in any folder.
+RUN = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "run")
+
+
+def again(args=None, **settings):
+    """The command that starts ./run again, as it pastes in any folder:
+    its settings as given (RUN_ROOT absolute) but those in settings (a
+    value as it pastes; None: unset), then its arguments (args, else its
+    own)."""
+    given = {name: os.environ.get(name) for name in ("RUN_ROOT", "RUN_BUILD", "RUN_ADDRESS")}
+    if given["RUN_ROOT"]:
+        given["RUN_ROOT"] = os.path.realpath(given["RUN_ROOT"])
+    values = {name: value and quoted(value) for name, value in given.items()}
+    values.update(settings)
+    words = ["%s=%s" % (name, value) for name, value in values.items() if value]
+    return " ".join(words + [quoted(RUN, *(sys.argv[1:] if args is None else args))])
+
+
+def ways(sentence, *ways):
+    """A sentence with its ways out ((words, command or None)), each
+    command alone as it pastes: one way's after the sentence's last colon;
+    several, each on a line of its own below the words that name it."""
+    if len(ways) == 1 and ways[0][1] is not None:
+        return "%s: %s: %s" % (sentence, *ways[0])
+    lines = []
+    for n, (words, command) in enumerate(ways):
+        lines.append(("%s: %s" % (sentence, words) if n == 0 else "run: or " + words) + (":" if command else ""))
+        if command:
+            lines.append("       " + command)
+    return "\n".join(lines)
 
 
 class Output:
@@ -85,6 +118,10 @@ class Output:
             p.poll(seconds * 1000)
         except OSError:
             pass  # (the lines go all the same)
+
+    def fall_back(self, path):
+        """Its lines go to path (run.out) once they can go nowhere else."""
+        self.fallback = path
 
     def next_fds(self):
         """The places not tried yet: the terminal at once, run.out once the

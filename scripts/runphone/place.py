@@ -12,7 +12,7 @@ import time
 from . import errors, lease, locks, marked, procs, queuekey, table, waiting
 from .endings import NEEDED_MB
 from .errors import Failed, Refused
-from .output import quoted
+from .output import again, quoted, ways
 from .retry import retried
 
 MARK = ".made-by-run"
@@ -87,8 +87,7 @@ def port_holder_text(address):
 
 class Place:
     def __init__(self, src, command, second, say, wakeup):
-        # The command as it pastes in any folder.
-        self.src, self.command, self.second, self.say = src, os.path.join(src, "run"), second, say
+        self.src, self.second, self.say = src, second, say
         self.wakeup = wakeup  # the run's one wait
         self.what = "./run --second-phone" if second else "./run"
         self.pid = os.getpid()
@@ -143,6 +142,19 @@ class Place:
                 if not best_effort:
                     raise
 
+    def check(self):
+        """What this run is given (RUN_ADDRESS, RUN_ROOT, TMPDIR) and the
+        host's lock folder, refused before anything is made or started."""
+        self.check_address()
+        self.check_sockets()
+        self.check_root()
+        self.check_locks()
+
+    def take(self):
+        """The folder and a loopback address held for this run."""
+        self.claim()
+        self.lease_address()
+
     # -- the folder ------------------------------------------------------
 
     def check_root(self):
@@ -151,10 +163,14 @@ class Place:
         try:
             queuekey.check_key_lock_dir()
         except locks.LockError as e:
-            made = " (or make it: %s)" % quoted("mkdir", "-p", queuekey.key_lock_dir()) if not os.path.lexists(
-                queuekey.key_lock_dir()) else ""
-            raise Refused("run: refused: %s: ./run keeps the GUI queue key's lock file there, so it starts nothing:"
-                          " set TMPDIR to a folder you can write in%s, or unset it" % (e, made))
+            folder = queuekey.key_lock_dir()
+            if not os.path.lexists(folder):
+                way = "set TMPDIR to a folder you can write in, or unset it, or make it", quoted("mkdir", "-p", "--",
+                                                                                                folder)
+            else:
+                way = "set TMPDIR to a folder you can write in, or start ./run without it", "env -u TMPDIR " + again()
+            raise Refused(ways("run: refused: %s: ./run keeps the GUI queue key's lock file there, so it starts"
+                               " nothing" % e, way))
         folder, what = self.folder, "the second phone's folder" if self.second else "the phone's folder"
         if not os.path.lexists(folder):
             return
@@ -176,10 +192,16 @@ class Place:
         raise Refused("run: refused: %s %s exists and %s; ./run makes its folder anew, which would delete what is in"
                       " it, so it starts nothing: %s" % (what, folder, why, advice))
 
-    def run_line(self, *args, root=None):
-        """A ./run command as it pastes: with RUN_ROOT when one was given."""
-        line = quoted(self.command, *args)
-        return ("RUN_ROOT=%s " % quoted(root) + line) if root else line
+    def another(self):
+        """./run in a folder of its own beside this one (else in the home,
+        else in TMPDIR: the first this user can write in), as it pastes."""
+        places = [os.path.dirname(self.first), os.path.expanduser("~"), queuekey.key_lock_dir()]
+        parent = next((p for p in places if os.path.isabs(p) and os.access(p, os.W_OK | os.X_OK)), places[0])
+        base = os.path.join(parent, os.path.basename(self.first))
+        n = 2
+        while any(os.path.lexists(p) for p in ("%s-%d" % (base, n), "%s-%d2" % (base, n))):
+            n += 1
+        return again(RUN_ROOT=quoted("%s-%d" % (base, n)), RUN_ADDRESS=None)
 
     @staticmethod
     def runs(holder):
@@ -197,26 +219,21 @@ class Place:
             uid = os.stat("/proc/%d" % pid).st_uid
         except OSError:
             uid = os.geteuid()
+        said = "run: refused: %s is in use by %s (pid %d), which %s; this one deletes nothing and starts nothing" % (
+            self.folder, holder.get("what", "./run"), pid, doing)
         if holder.get("state") == "stopping":
-            advice = "it ends within seconds: start this one again then"
-        elif uid != os.geteuid() and os.geteuid() != 0:
+            return ways(said, ("it ends within seconds: start this one again then", again()))
+        if uid != os.geteuid() and os.geteuid() != 0:
             # Another user's: only its user (or root) can stop it or join it.
-            advice = "ask %s, whose it is, to stop it, or give this one another folder (%s)" % (
-                locks.user_name(uid), self.run_line(root="folder"))
-        else:
-            advice = "stop that one first with Ctrl-C in its terminal"
-            if not self.second:
-                other = "give this one another folder (%s)" % self.run_line(root="folder")
-                second = locks.held_record(os.path.join(self.first + "2", LOCK))
-                if holder.get("what") == "./run" and not (second is not None and self.runs(second)):
-                    root = self.first if self.typed_root else None
-                    advice += ", %s, or start a second phone beside it (%s)" % (
-                        other, self.run_line("--second-phone", root=root))
-                else:
-                    advice += ", or " + other
-            advice += "; or stop that one from here: kill %d" % pid
-        return "run: refused: %s is in use by %s (pid %d), which %s; this one deletes nothing and starts nothing: %s" % (
-            self.folder, holder.get("what", "./run"), pid, doing, advice)
+            return ways(said, ("ask %s, whose it is, to stop it, or give this one another folder" % locks.user_name(
+                uid), self.another()))
+        advice = [("stop that one with Ctrl-C in its terminal, or from here", "kill %d" % pid)]
+        if not self.second:
+            advice.append(("give this one another folder", self.another()))
+            second = locks.held_record(os.path.join(self.first + "2", LOCK))
+            if holder.get("what") == "./run" and not (second is not None and self.runs(second)):
+                advice.append(("start a second phone beside it", again(["--second-phone"], RUN_ADDRESS=None)))
+        return ways(said, *advice)
 
     def claim(self):
         """Holds the folder's lock. A ./run that holds it is refused; one
@@ -328,11 +345,18 @@ class Place:
             owner = locks.owner_name(path)
             if owner not in owners:
                 owners.append(owner)
-        raise Refused("run: refused: %s %s holds files of %s that this ./run cannot delete: %s; ./run makes its folder"
-                      " anew, so it deletes nothing and starts nothing: remove them first (sudo rm -rf -- %s) or give"
-                      " this one another folder (%s)" % (
-                          "the second phone's folder" if self.second else "the phone's folder", self.folder,
-                          " and ".join(owners), ", ".join(paths), quoted(*paths), self.run_line(root="folder")))
+        said = ("run: refused: %s %s holds files of %s that this ./run cannot delete: %s; ./run makes its folder anew,"
+                " so it deletes nothing and starts nothing" % (
+                    "the second phone's folder" if self.second else "the phone's folder", self.folder,
+                    " and ".join(owners), ", ".join(paths)))
+        mine = all(os.lstat(path).st_uid == os.geteuid() for path in paths)
+        if mine:
+            # This user's own, closed to it: it may open and remove them.
+            raise Refused(ways(said, ("remove them", quoted("chmod", "-R", "u+w", "--", *paths) + " && " + quoted(
+                "rm", "-rf", "--", *paths)), ("give this one another folder", self.another())))
+        # Another user's files are theirs to remove.
+        raise Refused(ways(said, ("ask %s, whose they are, to remove them, or give this one another folder" % " and ".join(
+            owners), self.another())))
 
     @staticmethod
     def holder_name(holder):
@@ -413,8 +437,8 @@ class Place:
                 by = "%s in %s" % (self.holder_name(holder), holder.get("folder", "?")) if holder else \
                     "a ./run of another user"
                 raise Refused("run: refused: the address %s (RUN_ADDRESS) is in use by %s; this one deletes"
-                              " nothing and starts nothing: leave RUN_ADDRESS unset (./run takes a free address)"
-                              " or give another" % (address, by))
+                              " nothing and starts nothing: give another, or leave RUN_ADDRESS unset (./run takes a"
+                              " free address): %s" % (address, by, again(RUN_ADDRESS=None)))
             return False
         if not lease.sip_port_free(address):
             self.address_lock = None

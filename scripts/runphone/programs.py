@@ -71,11 +71,12 @@ class Programs:
         self.options = options  # ./run's own options (the rows' options given on)
         self.program = program  # the path of the build's program of a name (Build.program)
         self.loop = loop      # the run's one wait: woken by a signal, a child's end or a log
-        self.env = children.env  # the programs' environment (DISPLAY and XDG_RUNTIME_DIR added)
+        # The programs' environment: the children's, with the display and
+        # Qt's folders added here.
+        self.env = dict(children.env)
         self.splash = None    # the boot splash while it runs
         self.production = production
         self.xvfb = False
-        self.deskui = None
         self.pbx = None       # the PBX stand-in's pbx.json
         self.site = None      # the phone's provisioning site and its requests' record
         self.bs = self.bsdir = None
@@ -208,14 +209,10 @@ class Programs:
         the one before it is ready, unless not ready): [(row, process)]."""
         started = []
         for p in starting(step):
-            if p.tones:
-                self.tones_made()
             if self.place.second and p.second is not None:
                 self.join(p)
                 continue
             proc = self.start_row(p)
-            if p.screenshot:
-                self.deskui = proc
             if ready and not p.later:
                 self.ready(p, proc)
             started.append((p, proc))
@@ -434,8 +431,16 @@ class Programs:
             raise Failed("run: %s runs but has not made its device settings and message queue within %d s (%s)"
                          % (name, p.within, last_line(self.log(name))))
 
+    @property
+    def deskui(self):
+        """The GUI's process, once started (its screenshots and the guide's)."""
+        return next((child.proc for child in self.children.programs if child.name == "deskui"), None)
+
     def start_phone(self):
+        """The phone's programs in the GUI's display, once the tones its
+        daemon reads are made."""
         self.ensure_display()
+        self.tones_made()
         self.start_step("phone")
         self.say("run: %s started in %s; their logs in %s (phonecore's debug log: kolven/ramdisk/debugLogFile);"
                  " Ctrl-C stops" % (started(), self.place.folder, self.place.logs))

@@ -11,7 +11,7 @@ import subprocess
 
 from . import procs
 from .errors import Called, Failed, named, short_of
-from .output import quoted
+from .output import quoted, ways
 
 # What the installation ignores: a closed terminal, and the terminal's
 # stop of a background group (sudo may touch the terminal).
@@ -38,18 +38,20 @@ def has_terminal():
     return True
 
 
-def by_hand(installer, missing=None):
-    """The advice for packages ./run could not install: the installer on a
-    terminal (and, with the missing packages, an administrator's apt-get
-    where sudo refuses this user)."""
-    admin = " (or, where sudo refuses you, ask an administrator to run %s)" % quoted(
-        "apt-get", "install", "-y", *missing) if missing else ""
-    return "install them on a terminal with %s%s, then start ./run again" % (quoted(installer), admin)
+def by_hand(said, installer, missing=None):
+    """The sentence said with the way out for packages ./run could not
+    install: the installer on a terminal (and, with the missing packages,
+    an administrator's apt-get where sudo refuses this user)."""
+    way = ("install them on a terminal, then start ./run again", quoted(installer))
+    if not missing:
+        return ways(said, way)
+    return ways(said, way, ("where sudo refuses you, ask an administrator to install them", quoted(
+        "apt-get", "install", "-y", *missing)))
 
 
-def for_admin(missing):
-    return "ask an administrator to install them (%s), then start ./run again" % quoted(
-        "apt-get", "install", "-y", *missing)
+def for_admin(said, missing):
+    return ways(said, ("ask an administrator to install them, then start ./run again", quoted(
+        "apt-get", "install", "-y", *missing)))
 
 
 def sudo(wakeup, args, quiet, say):
@@ -92,22 +94,23 @@ def authenticate(wakeup, missing, installer, say):
         if sudo(wakeup, ["-n", "true"], True, say) == 0:
             return
     except OSError as e:
-        raise Failed("run: packages are missing (%s) and this ./run is not root and cannot run sudo: %s: %s%s" % (
-            packages, what_failed(e), e.strerror, short_of(e) or ": " + for_admin(missing))) from None
+        said = "run: packages are missing (%s) and this ./run is not root and cannot run sudo: %s: %s" % (
+            packages, what_failed(e), e.strerror)
+        raise Failed(said + short_of(e) if short_of(e) else for_admin(said, missing)) from None
     try:
         asks = has_terminal()
     except OSError as e:
-        raise Failed("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask on its"
-                     " terminal: %s: %s%s" % (packages, what_failed(e), e.strerror, short_of(e) or ": " + by_hand(
-                         installer))) from None
+        said = "run: packages are missing (%s) and sudo needs a password that this ./run cannot ask on its" \
+               " terminal: %s: %s" % (packages, what_failed(e), e.strerror)
+        raise Failed(said + short_of(e) if short_of(e) else by_hand(said, installer)) from None
     if not asks:
-        raise Failed("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask without a"
-                     " terminal: %s" % (packages, by_hand(installer)))
+        raise Failed(by_hand("run: packages are missing (%s) and sudo needs a password that this ./run cannot ask"
+                             " without a terminal" % packages, installer))
     say("run: packages are missing (%s); sudo asks for your password to install them" % packages)
     rc = sudo(wakeup, ["-v"], False, say)
     if rc != 0:
-        raise Failed("run: sudo did not let this ./run install the missing packages (%s; status %d), nothing was"
-                     " installed: %s" % (packages, rc, for_admin(missing)))
+        raise Failed(for_admin("run: sudo did not let this ./run install the missing packages (%s; status %d),"
+                               " nothing was installed" % (packages, rc), missing))
 
 
 def what_failed(error):

@@ -92,27 +92,24 @@ class Run:
 
     def main(self):
         place = self.place
-        place.check_address()
-        place.check_sockets()
         given = bool(os.environ.get("RUN_BUILD"))
         display = bool(os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"))
+        # A build folder this user cannot write is refused first (no way out
+        # of a folder's refusal helps then); a given build's programs once
+        # the settings and the host's lock folder passed.
         if not given:
-            self.build.check_deps()
-        place.check_root()
-        place.check_locks()
+            self.build.check(self.production, display, given)
+        place.check()
         if given:
-            self.build.check_programs(self.production, display, given)
+            self.build.check(self.production, display, given)
         if place.second and not self.joins():
             raise Refused("run: --second-phone joins a running ./run with the same RUN_ROOT: none runs in %s; start"
                           " ./run first, or give this one the RUN_ROOT that ./run was started with" % place.first)
-        place.claim()
-        if not given:
-            self.build.check_writable(self.production)
-        place.lease_address()
+        place.take()
         self.children.start_watcher(os.path.join(self.src, "scripts", "runphone", "watcher.py"),
                                     os.path.join(place.folder, LOCK), [place.lock.fd, place.address_lock.fd])
         place.make_folder()
-        self.out.fallback = os.path.join(place.logs, "run.out")
+        self.out.fall_back(os.path.join(place.logs, "run.out"))
         if not given:
             self.build.install(place.logs, place.state)
             self.build.make(place.state)
@@ -124,14 +121,15 @@ class Run:
         place.state("running")
         follower.run()
 
-    def stop(self, told_before=False):
+    def stop(self, told_before=False, lines=True):
         """Whole, whatever comes meanwhile: the installation first, then the
         programs in reverse order, then whatever carries this run's mark.
-        Each step within bounds, and each goes on when one fails."""
+        Each step within bounds, and each goes on when one fails. lines:
+        between the stop's lines."""
         self.stop_state.begin()  # no signal cuts the stop short
         place = self.place
         told = told_before
-        with stop_lines(self.out, place.logs):
+        with stop_lines(self.out, place.logs) if lines else contextlib.nullcontext():
             for step in (lambda: place.state("stopping", best_effort=True), self.build.end_install,
                          lambda: self.children.stop(place.mark, self.programs.stop_splash), place.release,
                          place.unmake_unfilled, self.children.end_watcher):
@@ -292,12 +290,16 @@ def main(argv):
     except Stop as e:
         # A signal while the failure was told: the stop goes on.
         status = e.status
+    signalled = status in [procs.status(s) for s in procs.STOP_SIGNALS]
     if run is not None and run.place.claimed:
-        run.stop(told_before=status not in [0] + [procs.status(s) for s in procs.STOP_SIGNALS])
+        # A failure before anything started (its folder made anew, a child
+        # but its watcher) is told as a refusal is: no stop lines.
+        run.stop(told_before=status != 0 and not signalled,
+                 lines=signalled or run.place.logs is not None or run.children.begun)
         return status
     if run is not None:
         run.place.unmake()  # stopped as it took its folder
-    if status in (procs.status(s) for s in procs.STOP_SIGNALS):
+    if signalled:
         with stop_lines(out):
             pass
     return status

@@ -21,23 +21,24 @@ class Program(NamedTuple):
     ready: str = None       # the file it is ready at (a socket, or one it writes last)
     queue: tuple = None     # else ready once it made the GUI's queue and these files
     within: int = 0         # seconds it has to be ready
-    starts: str = None      # the step that starts it (STEPS), in the table's order, each once
-                            # the one before is ready
+    starts: str = None      # the step that starts it, in the table's order, each once the one
+                            # before is ready: "prepare" runs its programs to their end before
+                            # anything else starts (no log of their own); "board" starts the
+                            # simulated board and the PBX stand-in side by side; "splash" the
+                            # boot splash, which picks the run mode: "phone" (deskui, then
+                            # phonecore) or "station" (the factory station, ./run --production
+                            # alone)
     later: bool = False     # its readiness waited for while the boot splash waits for a key
-    tones: bool = False     # it reads the tones made beside the start: made before it starts
     screenshot: bool = False  # SIGUSR1 (the screenshot) held back until its handler is in place
     leaves: tuple = ()      # other files it removes as it ends
-    followed: bool = True   # its log followed for warnings
     logs: tuple = ()        # other logs of its own in the phone's folder, followed with it
-    production: bool = False  # run by ./run --production alone
+    lost: str = None        # what no longer works once it stopped (the rest runs on)
 
+    @property
+    def production(self):
+        """Run by ./run --production alone."""
+        return self.starts == "station"
 
-# The steps of the start, in their order: "prepare" runs its programs to
-# their end before anything else starts; "board" starts the simulated board
-# and the PBX stand-in side by side; "splash" the boot splash, which picks
-# the run mode: "phone" (deskui, then phonecore) or "station" (the factory
-# station, ./run --production).
-STEPS = ("prepare", "board", "splash", "phone", "station")
 
 # The device settings deskui keeps, which phonecore reads once, at its start.
 KEPT = tuple("kolven/config/BoundSipPhone/%s.cnfg" % n for n in ("volume", "ringer", "display", "accessories"))
@@ -46,15 +47,19 @@ KEPT = tuple("kolven/config/BoundSipPhone/%s.cnfg" % n for n in ("volume", "ring
 TABLE = [
     # The voice DSP's firmware image, downloaded by phonecore's media start-up.
     Program("dspimage", "platform/dsp/dspimage", args=("{folder}/kolven/vopp/494E003ce4.680.00",),
-            starts="prepare", followed=False),
+            starts="prepare"),
     Program("simboard", "platform/board/simboard", said="simboard",
             sockets=("tmp/simboard/devio.sock", "tmp/simboard/control.sock"), ready="tmp/simboard/devio.sock",
-            within=10, leaves=("tmp/simboard/simboard.pid",), starts="board"),
+            within=10, leaves=("tmp/simboard/simboard.pid",), starts="board",
+            lost="the phone has no board: the front panel's commands (simboardctl) and its reboot reach nothing, and"
+                 " its handset, keys, screen and sound are gone"),
     Program("bootsplash", "tools/bootsplash/bootsplash", starts="splash"),
     # phonecore attaches to the GUI's queue at its start, else tries again
     # seconds later: it starts once deskui has made it.
-    Program("deskui", "deskui/app/deskui", said="deskui", queue=KEPT, within=10, starts="phone", screenshot=True),
-    Program("phonecore", "phonecore/core/phonecore", said="phonecore", starts="phone", tones=True),
+    Program("deskui", "deskui/app/deskui", said="deskui", queue=KEPT, within=10, starts="phone", screenshot=True,
+            lost="the phone has no screen: its screenshots and the taps on it reach nothing"),
+    Program("phonecore", "phonecore/core/phonecore", said="phonecore", starts="phone",
+            lost="the phone has no daemon: it neither registers nor calls, and its keys do nothing"),
     # The local PBX: the lease setting (the address, this MAC, its web
     # server) and its files under pbx/ (passwords only in 0600 files).
     Program("pbx", source="tests/peers/pbx/pbx.py", args=("--root", "{folder}", "--lease", "{address}", "--mac", MAC1,
@@ -62,8 +67,9 @@ TABLE = [
             options=("--tls",), second=("--join", "{first}", "--root", "{folder}", "--lease", "{address}", "--mac",
                                          MAC2),
             said="the PBX stand-in", sockets=("pbx/kamailio.ctl",), ready="pbx/pbx.json",
-            within=15, starts="board", later=True, logs=("pbx/kamailio.log",)),
-    Program("factorytest", "factorytest/factorytest", starts="station", screenshot=True, production=True),
+            within=15, starts="board", later=True, logs=("pbx/kamailio.log",),
+            lost="the phone has no PBX: it cannot register, call or be called, nor fetch its provisioning"),
+    Program("factorytest", "factorytest/factorytest", starts="station", screenshot=True),
 ]
 
 
@@ -86,8 +92,9 @@ def sockets():
 
 
 def followed():
-    """The rows whose logs are followed."""
-    return [p for p in TABLE if p.followed]
+    """The rows whose logs are followed: each that runs beside the phone
+    (the "prepare" step's run to their end, their output kept by ./run)."""
+    return [p for p in TABLE if p.starts != "prepare"]
 
 
 def started():

@@ -375,6 +375,18 @@ def users_shell(**env):
     return {k: v for k, v in dict(os.environ, **env).items() if k != "PYTHONDONTWRITEBYTECODE"}
 
 
+def pasted_commands(out):
+    """The commands ./run's lines give to paste: each line of its own (its
+    indented lines), else what a sentence has after its last colon."""
+    commands = [line[7:] for line in out.splitlines() if line.startswith("       ")]
+    return commands or [line.rsplit(": ", 1)[1] for line in out.splitlines()[-1:] if ": " in line]
+
+
+def parses(command):
+    """Whether a command parses as bash reads it (bash -n)."""
+    return subprocess.run(["bash", "-n", "-c", command], capture_output=True).returncode == 0
+
+
 def pycaches(folder):
     return [top for top, dirs, files in os.walk(folder) if os.path.basename(top) == "__pycache__"]
 
@@ -979,11 +991,13 @@ class Folders(RunCase):
              ["run: refused: sox, which the phone runs, is installed (%s) but not in PATH (%s), so it starts"
               " nothing: start ./run with its folder in PATH: " % (sox, empty),
               " PATH=\"$PATH\":%s %s\n" % (os.path.dirname(sox), os.path.abspath(RUN))]),
-            ("a TMPDIR that does not exist", None, None, {"TMPDIR": os.path.join(base, "nosuch")},
+            ("a TMPDIR that does not exist", {"platform/board/simboard": "exit 3\n"}, None,
+             {"TMPDIR": os.path.join(base, "nosuch")},
              ["run: refused: %s (TMPDIR) does not exist: ./run keeps the GUI queue key's lock file there" %
-              os.path.join(base, "nosuch"), "(or make it: mkdir -p %s)" % os.path.join(base, "nosuch")]),
-            ("a TMPDIR that is a file", None, None, {"TMPDIR": os.path.join(base, "file")},
-             ["(TMPDIR) is not a folder: ./run keeps"]),
+              os.path.join(base, "nosuch"), ", or unset it, or make it: mkdir -p -- %s\n" % os.path.join(base, "nosuch")]),
+            ("a TMPDIR that is a file", {"platform/board/simboard": "exit 3\n"}, None,
+             {"TMPDIR": os.path.join(base, "file")},
+             ["(TMPDIR) is not a folder: ./run keeps", ", or start ./run without it: env -u TMPDIR RUN_ROOT="]),
         ]
         write_files(base, ["file"])
         for n, (what, build, user, env, words) in enumerate(cases):
@@ -1000,11 +1014,18 @@ class Folders(RunCase):
                 for word in words:
                     self.assertIn(word, out)
                 self.assertFalse(os.path.exists(root), out)
-                # The command with the PATH it advises, pasted: its checks
-                # pass, its board starts (and ends at once).
-                if "PATH" in env:
-                    pasted = out.strip().rsplit(": ", 1)[1]
-                    rc, out = self.finish(self.start(root, pasted=pasted, build=None), 60)
+                # The command it advises (the PATH, TMPDIR unset), pasted:
+                # its checks pass, its board starts (and ends at once); the
+                # folder it makes, then the same ./run.
+                pasted = out.strip().rsplit(": ", 1)[1]
+                if pasted.startswith("mkdir "):
+                    done = subprocess.run(["bash", "-c", pasted], capture_output=True, text=True)
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    self.assertTrue(os.path.isdir(env["TMPDIR"]), pasted)
+                    rc, out = self.finish(self.start(root, build=build, env=env), 60)
+                    self.assertIn("run: simboard ended as it started (status 3", out)
+                elif "PATH" in env or "TMPDIR" in env:
+                    rc, out = self.finish(self.start(root, pasted=pasted, build=None, env=env), 60)
                     self.assertIn("run: simboard ended as it started (status 3", out)
 
     def test_a_program_added_as_a_row_is_checked_and_named(self):
@@ -1363,7 +1384,11 @@ class Stops(InTree):
                     self.assertIn("RuntimeError: a fault at", f.read())
                 self.assertNotIn("Traceback", out)
                 self.assertEqual(rc, 1, out)
-                self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped(; logs in .*)?\n$")
+                if in_logs:
+                    self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped(; logs in .*)?\n$")
+                else:
+                    # (before anything started: no stop lines)
+                    self.assertNotIn("run: stopp", out)
                 self.assertTrue(wait_for(lambda: not processes_of(root), 10), processes_of(root))
 
 
@@ -1419,10 +1444,14 @@ class Users(RunCase):
                 self.assertFalse(traceback_in(out), out)
                 self.assertEqual(out.count("run: the package installation ends first"),
                                  1 if stop_at == "installing" else 0, out)
+                if status == 1:
+                    # Its way out alone after the last colon, as bash reads it.
+                    ways = [line.rsplit(": ", 1)[1] for line in out.splitlines() if "start ./run again: " in line]
+                    self.assertTrue(ways and all(parses(way) for way in ways), out)
                 if terminal is None:
                     self.assertIn("run: packages are missing (run-test-absent-package) and sudo needs a password"
-                                  " that this ./run cannot ask without a terminal: install them on a terminal with %s,"
-                                  " then start ./run again\n" % os.path.join(src, "scripts", "install-deps.sh"), out)
+                                  " that this ./run cannot ask without a terminal: install them on a terminal, then"
+                                  " start ./run again: %s\n" % os.path.join(src, "scripts", "install-deps.sh"), out)
                     self.assertFalse(os.path.exists(os.path.join(state, "apt.calls")), out)
                 else:
                     self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ", out)
@@ -1441,7 +1470,7 @@ class Users(RunCase):
                     # What to ask an administrator for, not the installer that fails the same way.
                     self.assertIn("run: sudo did not let this ./run install the missing packages"
                                   " (run-test-absent-package; status 1), nothing was installed: ask an administrator to"
-                                  " install them (apt-get install -y run-test-absent-package), then start ./run again\n",
+                                  " install them, then start ./run again: apt-get install -y run-test-absent-package\n",
                                   out)
                 self.assertEqual(processes_of(root), [])
 
@@ -1475,6 +1504,12 @@ class Users(RunCase):
                 os.chown(os.path.join(root, path), 0, 0)
             return {}
 
+        def own_closed(root):
+            write_files(root, [MARK, "pbx/hosts"])
+            chown_tree(root, TEST_UID)
+            os.chmod(os.path.join(root, "pbx"), 0o555)
+            return {}
+
         def roots_lock(root):
             write_files(root, [MARK, ".run.lock"])
             chown_tree(root, TEST_UID)
@@ -1492,9 +1527,10 @@ class Users(RunCase):
             # Its lock held by a process of root's, its record naming it.
             write_files(root, [MARK, ".run.lock"])
             lock = os.path.join(root, ".run.lock")
-            holder = subprocess.Popen(["flock", lock, "sleep", "600"])
+            # (its group ended whole: flock's sleep too)
+            holder = subprocess.Popen(["flock", lock, "sleep", "600"], start_new_session=True)
             self.addCleanup(holder.wait)
-            self.addCleanup(holder.kill)
+            self.addCleanup(os.killpg, holder.pid, signal.SIGKILL)
             self.assertTrue(wait_for(lambda: locks.held_record(lock) is not None, 10))
             with open(lock, "w") as f:
                 json.dump({"pid": holder.pid, "start": locks.start_time(holder.pid), "what": "./run", "mark": "m",
@@ -1509,7 +1545,11 @@ class Users(RunCase):
         cases = [
             ("root's files in the user's folder", roots_files,
              ["run: refused: the phone's folder %s holds files of root that this ./run cannot delete: %s/pbx;",
-              "sudo rm -rf -- %s/pbx"]),
+              " starts nothing: ask root, whose they are, to remove them, or give this one another folder: RUN_ROOT=%s-2 "]),
+            ("the user's own closed folder in its folder", own_closed,
+             ["run: refused: the phone's folder %s holds files of uid %d that this ./run cannot delete: %%s/pbx;"
+              % ("%s", TEST_UID), " starts nothing: remove them:\n       chmod -R u+w -- %s/pbx && rm -rf -- %s/pbx\n"
+              "run: or give this one another folder:\n       RUN_ROOT=%s-2 "]),
             ("root's lock file in the user's folder", roots_lock,
              ["run: refused: the phone's folder %s holds files of root that this ./run cannot delete: %s/.run.lock;"]),
             ("a folder of root's", roots_folder,
@@ -1519,7 +1559,7 @@ class Users(RunCase):
                                                             " 0700 that this user cannot write in"]),
             ("a folder root's ./run holds", roots_run,
              ["run: refused: %s is in use by ./run (pid ", "), which runs the phone there; this one deletes nothing and"
-              " starts nothing: ask root, whose it is, to stop it, or give this one another folder (RUN_ROOT=folder "]),
+              " starts nothing: ask root, whose it is, to stop it, or give this one another folder: RUN_ROOT=%s-2 "]),
             ("a RUN_ADDRESS another user's ./run holds", address,
              ["run: refused: the address %s (RUN_ADDRESS) is in use by ./run (pid %d) in /elsewhere/run-root;"
               % (given, os.getpid())]),
@@ -1536,9 +1576,20 @@ class Users(RunCase):
                 self.assertEqual(rc, 1, out)
                 for word in words:
                     self.assertIn(word.replace("%s", root) if "%s" in word else word, out)
-                # Only advice that works for this user.
+                # Only advice that works for this user, each command as it
+                # pastes (no one else's files removed); the user's own
+                # folder removed as printed, then taken.
                 self.assertNotIn("--second-phone", out)
                 self.assertNotIn("kill ", out)
+                self.assertNotIn("sudo", out)
+                commands = pasted_commands(out)
+                self.assertEqual([c for c in commands if not parses(c)], [], out)
+                if setup == own_closed:
+                    done = subprocess.run(["bash", "-c", commands[0]], capture_output=True, text=True,
+                                          preexec_fn=as_user(TEST_UID))
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    self.assertFalse(os.path.exists(os.path.join(root, "pbx")), out)
+                    before = None
                 self.assertNotIn("run: stopping", out)
                 self.assertFalse(traceback_in(out), out)
                 if before is not None:
@@ -1711,11 +1762,12 @@ class Refusals(InTree):
 
     def test_a_second_run_in_its_folder_is_told_what_the_first_is_doing(self):
         # (what the first is doing, its refusal's words about it, the advice)
-        stop = "stop that one first with Ctrl-C in its terminal, "
+        stop = "stop that one with Ctrl-C in its terminal, or from here:\n       kill %d\nrun: or give this one another" \
+               " folder:\n       RUN_ROOT=%s-2 "
         cases = [("installing", "is installing packages for the phone there", stop),
                  ("building", "is building the phone's programs for it", stop),
                  ("starting", "is starting the phone there", stop),
-                 ("stopping", "is stopping the phone there", "it ends within seconds: start this one again then")]
+                 ("stopping", "is stopping the phone there", "it ends within seconds: start this one again then: ")]
         for doing, words, advice in cases:
             with self.subTest(doing):
                 # Each stand-in step writes its pid and waits.
@@ -1742,13 +1794,14 @@ class Refusals(InTree):
                     self.assertEqual(rc, 1, said)
                     self.assertIn("run: refused: %s is in use by ./run (pid %d), which %s; this one deletes nothing"
                                   " and starts nothing: %s" % (root, first.pid, words, advice.replace(
-                                      "%d", str(first.pid))), said)
+                                      "%d", str(first.pid)).replace("%s", root)), said)
                     self.assertEqual(first.poll(), None, first.out.text())
+                    commands = pasted_commands(said)
+                    self.assertEqual([c for c in commands if not parses(c)], [], said)
                     if advice == stop and not installing:
                         # Its way out from here, pasted: the first one stops
                         # (an installation would hold its stop).
-                        self.assertTrue(said.endswith("; or stop that one from here: kill %d\n" % first.pid), said)
-                        done = WholeRunCase.paste(said.rsplit(": ", 1)[1].strip())
+                        done = WholeRunCase.paste(commands[0])
                         self.assertEqual(done.returncode, 0, done.stderr)
                         self.assertEqual(first.wait(120), 143, first.out.text())
                 finally:
@@ -1915,9 +1968,12 @@ class Failures(RunCase):
                 x11 = "mkdir -m 1777 /tmp/.X11-unix; "
                 rc, out = self.private_tmp(root, x11 + (standins or "") + fill, size,
                                            path=["/tmp/bin"] if standins else [])
-                self.assert_one_sentence(out, words)
-                self.assertEqual(lines_of(out, "status"), ["1"], out)
                 before, after = set(lines_of(out, "before")), set(lines_of(out, "after"))
+                # Stop lines once it made its folder anew: not where it
+                # could not make its folder.
+                self.assert_one_sentence(out, words, stopped=root + "/logs" in after)
+                self.assertEqual(root + "/logs" in after, not filled, out)
+                self.assertEqual(lines_of(out, "status"), ["1"], out)
                 # Its folder, when it made it anew, holds its logs; else
                 # nothing of it is left. The host's lock folder stays.
                 made = [p for p in after - before if not p.startswith("/tmp/phone-run-locks")]
@@ -2088,7 +2144,8 @@ class Failures(RunCase):
             ("bind", "EADDRNOTAVAIL", "run: bind of 127.0.0.1:5060 (to see whether the phone's SIP port is free there):"
                                       " Cannot assign requested address: ./run tried no other address"),
             ("socket", "EMFILE", "run: socket (to see whether the phone's SIP port is free on 127.0.0.1): Too many"
-                                 " open files: ./run has too many files open: raise its limit (ulimit -n 1024)"),
+                                 " open files: ./run has too many files open: raise its limit in the shell that starts"
+                                 " ./run, then start ./run again: ulimit -n 1024"),
         ]
         for call, error, told in cases:
             with self.subTest(call=call):
@@ -2100,7 +2157,8 @@ class Failures(RunCase):
                 root = os.path.join(self.folder(), "root")
                 rc, out = self.finish(self.start(root, script=wrapper, address=None), 60)
                 self.assertEqual(rc, 1, out)
-                self.assert_one_sentence(out, [told])
+                # (before anything started: no stop lines)
+                self.assert_one_sentence(out, [told], stopped=False)
                 self.assertEqual(os.listdir(os.path.dirname(lease.address_lock_path("-"))), [], out)
 
     def built_tree(self):
@@ -2680,7 +2738,8 @@ class Advice(RunCase):
             (errno.ENOSPC, "is full: ./run needs"),
             (errno.EDQUOT, "is full: ./run needs"),
             (errno.ENOMEM, "the system is short of memory: end some programs"),
-            (errno.EMFILE, "./run has too many files open: raise its limit (ulimit -n 1024)"),
+            (errno.EMFILE, "./run has too many files open: raise its limit in the shell that starts ./run, then start"
+                           " ./run again: ulimit -n 1024"),
             (errno.ENFILE, "the system has too many files open: end some programs"),
             (errno.EACCES, "this user cannot write in its folder"),
             (errno.EAGAIN, "the system is short of processes or memory"),
@@ -2695,6 +2754,11 @@ class Advice(RunCase):
                 self.assertTrue(said.startswith("run: %s: %s: " % (path, os.strerror(code))), said)
                 self.assertIn(words, said)
                 self.assertEqual([w for c, w in cases if w != words and w in said], [], said)
+                if code == errno.EMFILE:
+                    # Its way out pasted as printed, in a shell under a lower soft limit.
+                    done = subprocess.run(["bash", "-c", "ulimit -Sn 256 && %s && ulimit -n" % said.rsplit(": ", 1)[1]],
+                                          capture_output=True, text=True)
+                    self.assertEqual((done.returncode, done.stdout), (0, "1024\n"), done.stderr)
         # An error that names no file names the call and what it was for.
         said = supervisor.failure(errors_module().Called(OSError(errno.EMFILE, os.strerror(errno.EMFILE)), "socket",
                                                          None, "to see whether the port is free"), None)
@@ -2715,7 +2779,8 @@ class Advice(RunCase):
                             mock.patch.object(runbuild, "installed_elsewhere", lambda p: None):
                         with self.assertRaises(raised) as told:
                             runbuild.Build.check_host(False, given)
-                    self.assertIn("apt-get install -y %s)" % package, str(told.exception))
+                    self.assertTrue(str(told.exception).endswith(" install it: apt-get install -y %s" % package),
+                                    str(told.exception))
                     self.assertIn("(no %s" % program, str(told.exception))
 
     def test_the_hosts_lock_folder_is_put_right_or_named_with_its_mending(self):
@@ -2792,7 +2857,7 @@ class Advice(RunCase):
         rc, out = self.finish(self.start(os.path.join(self.user_folder(), "root"), script=os.path.join(src, "run"),
                                          build=None, cwd=src, user=TEST_UID), 60)
         self.assertEqual(rc, 1, out)
-        line = re.search(r"restore it \((.*)\), or give RUN_BUILD", out)
+        line = re.search(r"^run: refused: .*, or restore it: (git .*)$", out, re.M)
         self.assertTrue(line, out)
         done = subprocess.run(["bash", "-c", line.group(1)], cwd=self.user_folder(), capture_output=True, text=True,
                               env=dict(os.environ, PATH=USER_PATH, HOME=src), preexec_fn=as_user(TEST_UID))
@@ -2898,8 +2963,8 @@ class SweepAsUser(RunCase):
     FIRST = [(sweep.CHILDREN, "dup2", "/dev/null", "EMFILE"), (sweep.CHILDREN, "dup2", None, "EMFILE"),
              ("run", "openat", "/dev/tty", "EACCES"), ("run", "close", "/dev/tty", "EIO")]
     REFUSED = ("run: sudo did not let this ./run install the missing packages (phone-sweep-standin; status 1), nothing"
-               " was installed: ask an administrator to install them (apt-get install -y phone-sweep-standin), then"
-               " start ./run again")
+               " was installed: ask an administrator to install them, then start ./run again: apt-get install -y"
+               " phone-sweep-standin")
 
     def test_a_user_whom_sudo_asks_refuses_or_turns_down_keeps_the_rules_with_its_calls_failing(self):
         # README's path as a user who typed ./run on a terminal: sudo asks
@@ -3577,7 +3642,8 @@ class OneFolder(WholeRunCase):
         # A second ./run there is refused with advice that works as printed.
         rc, said = self.finish(self.start(root, typed="tp/", cwd=base), 60)
         self.assertEqual(rc, 1, said)
-        advice = re.search(r", or start a second phone beside it \((RUN_ROOT=[^)]* --second-phone)\);", said)
+        advice = re.search(r"^run: or start a second phone beside it:\n       (RUN_ROOT=\S+ .* --second-phone)$", said,
+                           re.M)
         self.assertTrue(advice, said)
         second, out2 = self.start_whole(root, pasted=advice.group(1), address=own_loopback_address(1),
                                         guide=r"the phone's requests: .*\n")
@@ -3745,6 +3811,16 @@ class WaysOut(WholeRunCase):
         commands = [line[7:] for line in out.splitlines() if line.startswith("       ")]
         self.assertEqual(len(commands), 2, out)
         self.assertIn("RUN_BUILD=%s " % build, commands[0])
+        # After root's own ./run in its checkout (its folder there, root's):
+        # the build folder's refusal first, the same; no way out that
+        # removes root's files.
+        write_files(os.path.join(src, "run-root"), [MARK, "logs/run.out", "pbx/kamailio.cfg"])
+        self.addCleanup(shutil.rmtree, os.path.join(src, "run-root"), True)
+        rc, again = self.finish(self.start(os.path.join(src, "run-root"), script=os.path.join(src, "run"), build=None,
+                                           cwd=home, user=TEST_UID, unset=["RUN_ROOT"]), 60)
+        self.assertEqual(rc, 1, again)
+        self.assertEqual(again.replace("RUN_ROOT=%s " % root, ""), out.replace("RUN_ROOT=%s " % root, ""))
+        self.assertNotIn("sudo", again)
         # Its programs as root built them: the phone starts.
         run = self.start(root, pasted=commands[0], user=TEST_UID, build=None, cwd=home)
         self.assertTrue(run.out.wait(r"^run: bootsplash started ", 120), run.out.text())
@@ -3824,19 +3900,24 @@ sys.exit(3)
 # ./run whose stop finds /proc unreadable: its listing fails (EIO) from
 # the stop's first step on.
 PROC_FAILS_IN_THE_STOP = """import errno
-from runphone import supervisor
+from runphone import procs, supervisor
 listdir, stop = os.listdir, supervisor.Run.stop
 stopping = []
 
 
 def failing(path=".", *rest):
     if stopping and os.path.normpath(os.fsdecode(path)) == "/proc":
+        if len(stopping) == 1:
+            # Its own programs end before it looks for the rest in /proc.
+            stopping.append(1)
+            sys.stderr.write("test: /proc read in the stop while these ran: %s\\n" % " ".join(
+                child.name for child in stopping[0].children.programs if procs.ended(child.proc) is None))
         raise OSError(errno.EIO, os.strerror(errno.EIO), path)
     return listdir(path, *rest)
 
 
 def stop_failing(self, *rest, **kw):
-    stopping.append(1)
+    stopping.append(self)
     return stop(self, *rest, **kw)
 
 
@@ -3922,6 +4003,38 @@ class ProgramsTable(RunCase):
         if core_files_in_the_working_folder():
             self.assertEqual(told.group(1), os.path.join(work, "core"), out)
             self.assertTrue(os.path.isfile(told.group(1)), out)
+
+    def test_the_core_file_is_named_as_the_core_pattern_and_core_uses_pid_name_it(self):
+        # The kernel's settings set through ./run's seam; a board that
+        # leaves the file the kernel would (no core of its own: its limit
+        # 0) and crashes. (core_pattern, core_uses_pid, the file, the one
+        # named: None for none)
+        cases = [("core", "1", "core.$$", "core.{pid}"),
+                 ("core", "0", "core", "core"),
+                 ("core.%p", "1", "core.$$", "core.{pid}"),
+                 ("%e-%p.core", "0", "sh-$$.core", "sh-{pid}.core"),
+                 ("|/bin/false %p", "1", "core.$$", None)]
+        for pattern, uses_pid, leaves, named in cases:
+            with self.subTest(pattern=pattern, uses_pid=uses_pid):
+                settings = self.folder()
+                for name, value in (("pattern", pattern), ("uses_pid", uses_pid)):
+                    with open(os.path.join(settings, name), "w") as f:
+                        f.write(value + "\n")
+                body = ("from runphone import endings\nendings.CORE_PATTERN, endings.CORE_USES_PID = %r, %r\n" % (
+                    os.path.join(settings, "pattern"), os.path.join(settings, "uses_pid")) + STARTED)
+                script = standin.write(os.path.join(self.folder(), "run"), SRC, body)
+                build = self.build_with({"platform/board/simboard": 'ulimit -c 0\necho $$ >"$PHONE_ROOT/board.pid"\n'
+                                                                    ': >"%s"\nkill -SEGV $$\n' % leaves})
+                root = os.path.join(self.folder(), "root")
+                rc, out = self.finish(self.start(root, build=build, script=script), 120)
+                self.assertEqual(rc, 1, out)
+                with open(os.path.join(root, "board.pid")) as f:
+                    pid = int(f.read())
+                told = re.search(r"^run: simboard ended as it started \(killed by SIGSEGV(?:, its core file ([^;]*))?;",
+                                 out, re.M)
+                self.assertTrue(told, out)
+                self.assertEqual(told.group(1), named and os.path.join(root, "work", "simboard", named.format(pid=pid)),
+                                 out)
 
     def test_a_start_the_process_limit_refuses_names_ulimit_u_and_its_raise_pastes(self):
         # As a user of its own (no other process of it), under a process
@@ -4038,6 +4151,14 @@ class Endings(WholeRunCase):
         self.assertTrue(run.out.wait(r"^       pbx: kamailio stopped \(killed by SIGKILL; see %s\), so the PBX"
                                      r" stand-in stopped$" % re.escape(os.path.join(root, "pbx", "kamailio.log")), 30),
                         run.out.text())
+        # What no longer works, its logs and the way out.
+        way = run.out.wait(r"^run: so the phone has no PBX: it cannot register, call or be called, nor fetch its"
+                           r" provisioning; the rest runs on \(its logs: %s and %s\): to have it back, stop ./run"
+                           r" with Ctrl-C and start it again: (.*)$" % (
+                               re.escape(os.path.join(root, "logs", "pbx.log")),
+                               re.escape(os.path.join(root, "pbx", "kamailio.log"))), 30)
+        self.assertTrue(way, run.out.text())
+        again = way.group(1)
         # deskui crashed (it raises its own core limit): its line names the
         # core file in its working folder, where the host's core pattern
         # has the kernel write one there.
@@ -4049,6 +4170,59 @@ class Endings(WholeRunCase):
         if core_files_in_the_working_folder():
             self.assertEqual(told.group(1), os.path.join(root, "work", "deskui", "core"), run.out.text())
             self.assertTrue(os.path.isfile(told.group(1)))
+        self.interrupt(run, root)
+        # Started again as printed: the whole phone starts.
+        run = self.start(root, pasted=again)
+        self.assertTrue(run.out.wait(r"^run: simboard, deskui, phonecore and the PBX stand-in started", 240),
+                        run.out.text())
+        self.interrupt(run, root)
+
+    def test_a_board_that_died_before_the_phone_registered_gives_no_guide_but_the_way_out(self):
+        # The GUI's readiness held back past the daemon's registration: the
+        # board killed then, before ./run takes the phone for up.
+        build, release = self.gui_held_build()
+        root = os.path.join(self.folder(), "root")
+        run = self.started(root, build=build)
+        self.assertTrue(wait_for(lambda: follow.REGISTERED in text_of(os.path.join(root, "logs", "phonecore.log")),
+                                 self.REGISTERED), run.out.text())
+        with open(os.path.join(root, "tmp", "simboard", "simboard.pid")) as f:
+            os.kill(int(f.read()), signal.SIGKILL)
+        way = run.out.wait(r"^run: so the phone has no board: .*: to have it back, stop ./run with Ctrl-C and start it"
+                           r" again: (.*)$", 60)
+        self.assertTrue(way, run.out.text())
+        self.assertTrue(parses(way.group(1)), way.group(1))
+        os.write(release, b"x")
+        self.assertTrue(run.out.wait(r"^run: the phone has registered, but simboard stopped \(see above\), so no"
+                                     r" guide: its commands need the whole phone: stop ./run with Ctrl-C and start it"
+                                     r" again: %s$" % re.escape(way.group(1)), 120), run.out.text())
+        self.assertNotIn("run: the front panel", run.out.text())
+        self.interrupt(run, root)
+
+    def test_the_programs_logs_are_capped_and_the_last_kept(self):
+        # A board that writes a line of 1 kB every 10 ms beside itself;
+        # ./run's cap 64 kB: its log and the one before stay within the cap
+        # and what one turn of the follower adds, no other is kept.
+        build = self.build_with({"platform/board/simboard": "(while :; do printf 'board: %%01000d\\n' 0; sleep 0.01;"
+                                                            " done) &\nexec %s\n" % shlex.quote(
+                                                                os.path.join(BUILD, "platform", "board", "simboard"))})
+        script = standin.write(os.path.join(self.folder(), "run"), SRC,
+                               "from runphone import follow\nfollow.LOG_CAP = 65536\n" + STARTED)
+        root = os.path.join(self.folder(), "root")
+        run = self.started(root, build=build, script=script)
+        log = os.path.join(root, "logs", "simboard.log")
+        self.assertTrue(wait_for(lambda: os.path.exists(log + ".1") or run.poll() is not None, 120), run.out.text())
+        # (what came before the follower, during the start, is the first
+        # cut's: the second's is within the cap)
+        first = os.stat(log + ".1").st_ino
+        self.assertTrue(wait_for(lambda: os.stat(log + ".1").st_ino != first or run.poll() is not None, 120),
+                        run.out.text())
+        for path in (log, log + ".1"):
+            self.assertLess(os.path.getsize(path), 65536 + 32768, path)
+        self.assertEqual(sorted(n for n in os.listdir(os.path.dirname(log)) if n.startswith("simboard.")),
+                         ["simboard.log", "simboard.log.1"])
+        # Cut short, the log goes on from its start (no hole before it).
+        with open(log, "rb") as f:
+            self.assertNotIn(b"\0", f.read())
         self.interrupt(run, root)
 
     def test_a_stop_that_cannot_read_proc_ends_all_it_started_and_names_the_read(self):
@@ -4069,6 +4243,7 @@ class Endings(WholeRunCase):
                       " programs started that outlived them: each program it started itself has ended; dmesg tells"
                       " more\n", out)
         self.assertNotIn("RUN_ROOT", out[out.index("run: stopping"):])
+        self.assertIn("\ntest: /proc read in the stop while these ran: \n", out)
         self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ")
         self.assertFalse(traceback_in(out), out)
 

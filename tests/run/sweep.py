@@ -764,9 +764,10 @@ def rules_broken(out, fault, left, progress=frozenset(), ending=None):
         broke.append("stop lines %s" % (stops,))
     if stops == (1, 1) and not said[-1].startswith("run: stopped"):
         broke.append("lines after run: stopped")
-    # (its lines of a run with no fault tell its progress, not a failure)
+    # (its lines of a run with no fault tell its progress, not a failure;
+    # a sentence's further ways out, "run: or …", are its own)
     told = [line for line in said if line.startswith("run: ") and not line.startswith((
-        "run: stopp", "run: waiting for")) and progress_of(line) not in progress]
+        "run: stopp", "run: waiting for", "run: or ")) and progress_of(line) not in progress]
     if program and fault.call.who == BUILDER:
         # The build's failure told by the build, with its status.
         if told:

@@ -199,7 +199,7 @@ def main(supervisor, run):
         # A program that stopped by itself (the phone will not register
         # again): the end now.
         reported(self)
-        if any(child.reported for child in self.programs.children.programs):
+        if self.reported:
             own(lambda: os.kill(me, ending))
     follow.Follower.report_stopped = stopped
     station = programs.Programs.start_station
