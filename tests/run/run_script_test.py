@@ -38,6 +38,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import standin  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
+import proctree  # noqa: E402
 import sweep  # noqa: E402
 from sweep import PRIVATE_TMP, lines_of  # noqa: E402
 
@@ -78,14 +79,18 @@ def own_loopback_address(n=0):
 
 
 def processes_of(root, typed=None):
-    """The processes of the ./run in root (pid and command line): those with
-    the folder in their command line, or in their environment as the
-    phone's folder (also the second phone's) or as ./run's RUN_ROOT (as
-    typed, when it was typed otherwise)."""
+    """The processes of the ./run in root (pid and command line): those of
+    this test's own (another test's ./run may have a folder of the same
+    name in its own /tmp) with the folder in their command line, or in
+    their environment as the phone's folder (also the second phone's) or as
+    ./run's RUN_ROOT (as typed, when it was typed otherwise)."""
     entries = {("PHONE_ROOT=" + root).encode(), ("PHONE_ROOT=" + root + "2").encode(), ("RUN_ROOT=" + root).encode()}
     typed_entry = ("RUN_ROOT=" + typed).encode() if typed else None
     found = []
+    own = proctree.own_pids()
     for pid, environ in marked.environments():
+        if pid not in own:
+            continue
         try:
             with open("/proc/%d/cmdline" % pid, "rb") as f:
                 cmdline = f.read()
@@ -145,9 +150,13 @@ def text_of(path):
 
 
 def alive(processes):
-    """Those of processes (pid and command line) still running as they were."""
+    """Those of processes (pid and command line) still running as they were,
+    this test's own (an ended one's pid may be another program's)."""
     left = []
+    own = proctree.own_pids()
     for pid, cmdline in processes:
+        if pid not in own:
+            continue
         try:
             with open("/proc/%d/cmdline" % pid, "rb") as f:
                 if f.read().replace(b"\0", b" ").decode(errors="replace").strip() == cmdline:
@@ -158,7 +167,10 @@ def alive(processes):
 
 
 def dying(pid):
-    """Whether a process has ended, or has SIGKILL pending."""
+    """Whether a process of this test has ended (its pid no longer one of
+    the test's), or has SIGKILL pending."""
+    if pid not in proctree.own_pids():
+        return True
     try:
         with open("/proc/%d/status" % pid) as f:
             fields = dict(line.split(":", 1) for line in f.read().splitlines() if ":" in line)
@@ -178,7 +190,10 @@ def as_user(uid):
 
 
 def running(pid):
-    """Whether the process runs (a zombie no parent reaps does not)."""
+    """Whether the process of this test runs (a zombie no parent reaps does
+    not; its pid, once it ended, may be another program's)."""
+    if pid not in proctree.own_pids():
+        return False
     try:
         with open("/proc/%d/stat" % pid) as f:
             return f.read().rsplit(")", 1)[1].split()[0] != "Z"
