@@ -241,7 +241,8 @@ def needs_another_uid(case, what):
 
 # The kernel's answers by which the host refuses a namespace (a sysctl, a
 # limit of namespaces, a security module); any other is the test's own fault.
-REFUSALS = [os.strerror(e) for e in (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS)]
+REFUSED = (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS)
+REFUSALS = [os.strerror(e) for e in REFUSED]
 
 
 def needs_namespaces(case, flags, what):
@@ -418,6 +419,86 @@ class Filter(unittest.TestCase):
                 self.assertEqual(log.lines(), lines)
 
 
+# (the kernel's audit arch, unshare's number) of each machine
+UNSHARE_CALL = {"x86_64": (0xC000003E, 272), "aarch64": (0xC00000B7, 97)}
+
+
+def unshare_answers(err):
+    """A seccomp filter on this process and what it starts: each unshare
+    fails with err before the kernel looks at it."""
+    arch, nr = UNSHARE_CALL[os.uname().machine]
+
+    def op(code, jt, jf, k):
+        return struct.pack("HBBI", code, jt, jf, k)
+    # (load the arch; another: allow; load the call; unshare: err, else allow)
+    code = ctypes.create_string_buffer(b"".join([
+        op(0x20, 0, 0, 4), op(0x15, 0, 3, arch), op(0x20, 0, 0, 0), op(0x15, 0, 1, nr),
+        op(0x06, 0, 0, 0x00050000 | err), op(0x06, 0, 0, 0x7fff0000)]))
+
+    class Program(ctypes.Structure):
+        _fields_ = [("len", ctypes.c_ushort), ("filter", ctypes.c_void_p)]
+    program = Program(len(code.raw) // 8, ctypes.addressof(code))
+    checked(LIBC.prctl(38, 1, 0, 0, 0), "no_new_privs")  # PR_SET_NO_NEW_PRIVS
+    checked(LIBC.prctl(22, 2, ctypes.byref(program), 0, 0), "the seccomp filter")  # PR_SET_SECCOMP, FILTER
+
+
+class NamespaceTries(unittest.TestCase):
+    """needs_namespaces' try of unshare: only the kernel's refusals (EPERM,
+    EACCES, ENOSPC, EUSERS) skip a case, naming the error; any other error
+    fails it. Each answer is given to unshare by a seccomp filter, in a
+    child of the test (as root: once as a user, whose way is root of a user
+    namespace of its own, once as root in the host's namespaces)."""
+
+    def tried(self, err, flags, uid):
+        """needs_namespaces(flags) in a child (as uid when given) whose
+        unshare fails with err: ("skipped" | "failed" | "returned", what it said)."""
+        read, write = os.pipe()
+        pid = os.fork()
+        if pid == 0:
+            try:
+                os.close(read)
+                for name in (OWN_NAMESPACE, "PHONE_TEST_OWN_NAMESPACE"):
+                    os.environ.pop(name, None)
+                if uid is not None:
+                    as_user(uid)()
+                unshare_answers(err)
+                try:
+                    answer = ["returned", shlex.join(needs_namespaces(self, flags, "the namespaces tried"))]
+                except unittest.SkipTest as e:
+                    answer = ["skipped", str(e)]
+                except self.failureException as e:
+                    answer = ["failed", str(e)]
+                os.write(write, json.dumps(answer).encode())
+            finally:
+                os._exit(0)
+        os.close(write)
+        with os.fdopen(read) as f:
+            said = f.read()
+        os.waitpid(pid, 0)
+        self.assertTrue(said, "the child that tried unshare said nothing")
+        return tuple(json.loads(said))
+
+    def test_only_the_kernels_refusals_skip_and_any_other_error_fails(self):
+        if os.uname().machine not in UNSHARE_CALL:
+            self.skipTest("no seccomp filter for unshare on %s here" % os.uname().machine)
+        if not shutil.which("unshare"):
+            self.skipTest("no unshare here")
+        # (way, unshare's flags, the uid it runs as)
+        ways = [("a user's", ["--mount", "--ipc"], TEST_UID if os.geteuid() == 0 else None)]
+        if os.geteuid() == 0:
+            ways.append(("root's, for the test itself", None, None))
+        # (the error, whether it is the host's refusal)
+        answers = [(errno.EPERM, True), (errno.EACCES, True), (errno.ENOSPC, True), (errno.EUSERS, True),
+                   (errno.EINVAL, False), (errno.ENOMEM, False), (errno.EBADF, False), (errno.ENOSYS, False)]
+        for way, flags, uid in ways:
+            for err, refusal in answers:
+                with self.subTest(way=way, error=errno.errorcode[err]):
+                    how, said = self.tried(err, flags, uid)
+                    self.assertEqual(how, "skipped" if refusal else "failed", said)
+                    self.assertIn(os.strerror(err), said)
+                    self.assertIn("unshare", said)
+
+
 class Terminal:
     """A pty held by the case, as a person's terminal where ./run is typed
     again and again: the ./runs started on it share its screen (out)."""
@@ -537,7 +618,7 @@ def as_user_in_own_namespace():
         raise RuntimeError("the run tests run threads before their namespaces: a user namespace takes one")
     if LIBC.unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWIPC | CLONE_NEWNET) != 0:
         err = ctypes.get_errno()
-        if err in (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS):
+        if err in REFUSED:
             print("run tests: no /tmp of their own here: the host refuses a user namespace to a user (unshare:"
                   " %s): the cases use the host's" % os.strerror(err), file=sys.stderr)
             return False
