@@ -65,3 +65,6 @@ def own_pids():
                 below.add(child)
                 todo.append(child)
     return below
+
+
+root()  # (as the test starts: without the wrapper, all it starts from now on stays below it)
