@@ -38,6 +38,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import standin  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
+import proctree  # noqa: E402
 import sweep  # noqa: E402
 from sweep import PRIVATE_TMP, lines_of  # noqa: E402
 
@@ -78,14 +79,18 @@ def own_loopback_address(n=0):
 
 
 def processes_of(root, typed=None):
-    """The processes of the ./run in root (pid and command line): those with
-    the folder in their command line, or in their environment as the
-    phone's folder (also the second phone's) or as ./run's RUN_ROOT (as
-    typed, when it was typed otherwise)."""
+    """The processes of the ./run in root (pid and command line): those of
+    this test's own (another test's ./run may have a folder of the same
+    name in its own /tmp) with the folder in their command line, or in
+    their environment as the phone's folder (also the second phone's) or as
+    ./run's RUN_ROOT (as typed, when it was typed otherwise)."""
     entries = {("PHONE_ROOT=" + root).encode(), ("PHONE_ROOT=" + root + "2").encode(), ("RUN_ROOT=" + root).encode()}
     typed_entry = ("RUN_ROOT=" + typed).encode() if typed else None
     found = []
+    own = proctree.own_pids()
     for pid, environ in marked.environments():
+        if pid not in own:
+            continue
         try:
             with open("/proc/%d/cmdline" % pid, "rb") as f:
                 cmdline = f.read()
@@ -145,9 +150,13 @@ def text_of(path):
 
 
 def alive(processes):
-    """Those of processes (pid and command line) still running as they were."""
+    """Those of processes (pid and command line) still running as they were,
+    this test's own (an ended one's pid may be another program's)."""
     left = []
+    own = proctree.own_pids()
     for pid, cmdline in processes:
+        if pid not in own:
+            continue
         try:
             with open("/proc/%d/cmdline" % pid, "rb") as f:
                 if f.read().replace(b"\0", b" ").decode(errors="replace").strip() == cmdline:
@@ -158,7 +167,10 @@ def alive(processes):
 
 
 def dying(pid):
-    """Whether a process has ended, or has SIGKILL pending."""
+    """Whether a process of this test has ended (its pid no longer one of
+    the test's), or has SIGKILL pending."""
+    if pid not in proctree.own_pids():
+        return True
     try:
         with open("/proc/%d/status" % pid) as f:
             fields = dict(line.split(":", 1) for line in f.read().splitlines() if ":" in line)
@@ -178,7 +190,10 @@ def as_user(uid):
 
 
 def running(pid):
-    """Whether the process runs (a zombie no parent reaps does not)."""
+    """Whether the process of this test runs (a zombie no parent reaps does
+    not; its pid, once it ended, may be another program's)."""
+    if pid not in proctree.own_pids():
+        return False
     try:
         with open("/proc/%d/stat" % pid) as f:
             return f.read().rsplit(")", 1)[1].split()[0] != "Z"
@@ -226,7 +241,8 @@ def needs_another_uid(case, what):
 
 # The kernel's answers by which the host refuses a namespace (a sysctl, a
 # limit of namespaces, a security module); any other is the test's own fault.
-REFUSALS = [os.strerror(e) for e in (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS)]
+REFUSED = (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS)
+REFUSALS = [os.strerror(e) for e in REFUSED]
 
 
 def needs_namespaces(case, flags, what):
@@ -420,6 +436,86 @@ class Filter(unittest.TestCase):
                 self.assertEqual(log.lines(), lines)
 
 
+# (the kernel's audit arch, unshare's number) of each machine
+UNSHARE_CALL = {"x86_64": (0xC000003E, 272), "aarch64": (0xC00000B7, 97)}
+
+
+def unshare_answers(err):
+    """A seccomp filter on this process and what it starts: each unshare
+    fails with err before the kernel looks at it."""
+    arch, nr = UNSHARE_CALL[os.uname().machine]
+
+    def op(code, jt, jf, k):
+        return struct.pack("HBBI", code, jt, jf, k)
+    # (load the arch; another: allow; load the call; unshare: err, else allow)
+    code = ctypes.create_string_buffer(b"".join([
+        op(0x20, 0, 0, 4), op(0x15, 0, 3, arch), op(0x20, 0, 0, 0), op(0x15, 0, 1, nr),
+        op(0x06, 0, 0, 0x00050000 | err), op(0x06, 0, 0, 0x7fff0000)]))
+
+    class Program(ctypes.Structure):
+        _fields_ = [("len", ctypes.c_ushort), ("filter", ctypes.c_void_p)]
+    program = Program(len(code.raw) // 8, ctypes.addressof(code))
+    checked(LIBC.prctl(38, 1, 0, 0, 0), "no_new_privs")  # PR_SET_NO_NEW_PRIVS
+    checked(LIBC.prctl(22, 2, ctypes.byref(program), 0, 0), "the seccomp filter")  # PR_SET_SECCOMP, FILTER
+
+
+class NamespaceTries(unittest.TestCase):
+    """needs_namespaces' try of unshare: only the kernel's refusals (EPERM,
+    EACCES, ENOSPC, EUSERS) skip a case, naming the error; any other error
+    fails it. Each answer is given to unshare by a seccomp filter, in a
+    child of the test (as root: once as a user, whose way is root of a user
+    namespace of its own, once as root in the host's namespaces)."""
+
+    def tried(self, err, flags, uid):
+        """needs_namespaces(flags) in a child (as uid when given) whose
+        unshare fails with err: ("skipped" | "failed" | "returned", what it said)."""
+        read, write = os.pipe()
+        pid = os.fork()
+        if pid == 0:
+            try:
+                os.close(read)
+                for name in (OWN_NAMESPACE, "PHONE_TEST_OWN_NAMESPACE"):
+                    os.environ.pop(name, None)
+                if uid is not None:
+                    as_user(uid)()
+                unshare_answers(err)
+                try:
+                    answer = ["returned", shlex.join(needs_namespaces(self, flags, "the namespaces tried"))]
+                except unittest.SkipTest as e:
+                    answer = ["skipped", str(e)]
+                except self.failureException as e:
+                    answer = ["failed", str(e)]
+                os.write(write, json.dumps(answer).encode())
+            finally:
+                os._exit(0)
+        os.close(write)
+        with os.fdopen(read) as f:
+            said = f.read()
+        os.waitpid(pid, 0)
+        self.assertTrue(said, "the child that tried unshare said nothing")
+        return tuple(json.loads(said))
+
+    def test_only_the_kernels_refusals_skip_and_any_other_error_fails(self):
+        if os.uname().machine not in UNSHARE_CALL:
+            self.skipTest("no seccomp filter for unshare on %s here" % os.uname().machine)
+        if not shutil.which("unshare"):
+            self.skipTest("no unshare here")
+        # (way, unshare's flags, the uid it runs as)
+        ways = [("a user's", ["--mount", "--ipc"], TEST_UID if os.geteuid() == 0 else None)]
+        if os.geteuid() == 0:
+            ways.append(("root's, for the test itself", None, None))
+        # (the error, whether it is the host's refusal)
+        answers = [(errno.EPERM, True), (errno.EACCES, True), (errno.ENOSPC, True), (errno.EUSERS, True),
+                   (errno.EINVAL, False), (errno.ENOMEM, False), (errno.EBADF, False), (errno.ENOSYS, False)]
+        for way, flags, uid in ways:
+            for err, refusal in answers:
+                with self.subTest(way=way, error=errno.errorcode[err]):
+                    how, said = self.tried(err, flags, uid)
+                    self.assertEqual(how, "skipped" if refusal else "failed", said)
+                    self.assertIn(os.strerror(err), said)
+                    self.assertIn("unshare", said)
+
+
 class Terminal:
     """A pty held by the case, as a person's terminal where ./run is typed
     again and again: the ./runs started on it share its screen (out)."""
@@ -539,7 +635,7 @@ def as_user_in_own_namespace():
         raise RuntimeError("the run tests run threads before their namespaces: a user namespace takes one")
     if LIBC.unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWIPC | CLONE_NEWNET) != 0:
         err = ctypes.get_errno()
-        if err in (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS):
+        if err in REFUSED:
             print("run tests: no /tmp of their own here: the host refuses a user namespace to a user (unshare:"
                   " %s): the cases use the host's" % os.strerror(err), file=sys.stderr)
             return False

@@ -87,6 +87,8 @@ sys.path.insert(0, os.path.join(SRC, "scripts"))
 sys.path.insert(0, FILES)
 from runphone import build, children, follow, marked, place, programs, supervisor  # noqa: E402
 import hook  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "pylib"))
+import proctree  # noqa: E402
 
 # The errors each kind of call can give, in turn by N; a kind not here
 # cannot fail as ./run makes it (getpid, a signal mask, lseek and fcntl's
@@ -268,10 +270,11 @@ class Tools:
 
 
 def processes_of(mark):
-    """The processes whose environment holds mark: (pid, name)."""
+    """The processes of this sweep's own whose environment holds mark: (pid, name)."""
     found = []
+    own = proctree.own_pids()
     for pid, entries in marked.environments():
-        if mark in entries:
+        if mark in entries and pid in own:
             try:
                 with open("/proc/%d/comm" % pid) as f:
                     found.append((pid, f.read().strip()))

@@ -21,6 +21,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
+import proctree  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import runphone.marked  # noqa: E402
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
@@ -37,11 +38,12 @@ MADE = re.compile(r"^(phoneroot|phone-run-locks|run-|mountns-|\.X\d|\.X11-unix)"
 
 
 def marked(mark):
-    """The processes (pid: command line) whose environment holds mark."""
+    """The processes of this test (pid: command line) whose environment holds mark."""
     entry = mark.encode()
     found = {}
+    own = proctree.own_pids()
     for pid, entries in runphone.marked.environments():
-        if entry not in entries:
+        if entry not in entries or pid not in own:
             continue
         try:
             with open("/proc/%d/cmdline" % pid, "rb") as f:

@@ -21,6 +21,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
+import proctree  # noqa: E402
 
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 SOURCE = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -43,7 +44,10 @@ exec sleep 600
 
 
 def running(pid):
-    """Whether the process runs (a zombie does not)."""
+    """Whether the process runs (a zombie does not), one of this test's own
+    (its pid, once it ended, may be another program's)."""
+    if pid not in proctree.own_pids():
+        return False
     try:
         with open("/proc/%d/stat" % pid) as f:
             return f.read().rsplit(")", 1)[1].split()[0] != "Z"

@@ -21,6 +21,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
+import proctree  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import runphone.marked  # noqa: E402
 
@@ -63,11 +64,12 @@ NOTICE = re.compile(r"line \d+:|\b(Killed|Terminated|Hangup|Stopped|Interrupt)\b
 
 
 def marked(mark):
-    """The live processes (pid: command line) whose environment holds mark."""
+    """The live processes of this test (pid: command line) whose environment holds mark."""
     entry = mark.encode()
     found = {}
+    own = proctree.own_pids()
     for pid, entries in runphone.marked.environments():
-        if entry not in entries:
+        if entry not in entries or pid not in own:
             continue
         try:
             with open("/proc/%d/stat" % pid) as f:
