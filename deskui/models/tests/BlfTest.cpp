@@ -37,7 +37,7 @@ std::string Hex(const void *data, size_t n)
 // A GUI frame of one Signal IE with its data.
 std::string SignalFrame(int ie, int subIe, const void *data, size_t n)
 {
-    char head[32];
+    char head[96];
     const size_t len = 9 + n;
     std::snprintf(head, sizeof head, "0108%02zx%02zx0001%02x%02x%02zx%02zx", len & 0xff, len >> 8, ie, subIe,
                   n & 0xff, n >> 8);

@@ -538,7 +538,7 @@ TEST_F(PbxListsTest, MessageWaitSetAndCancel)
     // A full table refuses a set.
     std::vector<MessageWaitCnfg_t> full(MESSAGE_WAIT_CNFG_MAX);
     for (int i = 0; i < MESSAGE_WAIT_CNFG_MAX; ++i)
-        std::snprintf(full[size_t(i)].number, 7, "%d", 100 + i);
+        std::snprintf(full[size_t(i)].number, 7, "%d", (100 + i) % 1000);
     ASSERT_EQ(ValidateWriteMessageWaitCnfg(full.data(), 0), 1);
     deliver(IE_CNFG_MESSAGE_WAIT, SUB_IE_CNFG_READ_FILE);
     EXPECT_EQ(list.listCount(), 99);

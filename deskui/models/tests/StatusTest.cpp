@@ -170,7 +170,7 @@ TEST_F(StatusTest, SystemInformationParts)
     EXPECT_EQ(systemInfo->registrationTime(), 3600);
     part(ACTIVE_SERVER_ADDRESS, QByteArray(base + 300, SYSINFO_ACTIVE_ADDR_LEN));
     EXPECT_EQ(systemInfo->activeServerAddr(), "prov.example:8080");
-    part(ACTIVE_SERVER_TYPE, QByteArray(base + 341, 41));
+    part(ACTIVE_SERVER_TYPE, QByteArray(base + 341, int(sizeof(rec) - 341)).leftJustified(41, '\0'));
     EXPECT_EQ(systemInfo->activeServerType(), "(DHCP)");
     part(NW_INFO, QByteArray(SYSINFO_NW_INFO_LEN, '\0'));  // other parts stay
     EXPECT_EQ(systemInfo->activeServerType(), "(DHCP)");

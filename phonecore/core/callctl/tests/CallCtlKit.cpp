@@ -109,7 +109,8 @@ void CallCtlTest::Feature(uint32_t feature, std::vector<uint8_t> data)
 {
     CallEv_t &ev = Fresh(CALL_EV_FEATURE_KEY);
     ev.data.featureEv.feature = feature;
-    memcpy(ev.data.featureEv.data, data.data(), data.size());
+    if (!data.empty())
+        memcpy(ev.data.featureEv.data, data.data(), data.size());
     Post(ev);
 }
 
