@@ -2903,7 +2903,8 @@ class Sweep(RunCase):
                     f.write(text)
 
             def read(folder):
-                calls, start_up, reached = sweep.read_calls(folder, own=(sweep.FILES + "/", tools.standin, sweep.STRACE))
+                calls, start_up, reached = sweep.read_calls(folder, own=(sweep.FILES + "/", tools.standin,
+                                                                         sweep.STRACE))
                 return [(c.who, c.step, c.start, c.kind, c.n, c.path, c.aimable, c.shape()) for c in calls], \
                     start_up, reached
             first, again = read(trace), read(wrapped)
