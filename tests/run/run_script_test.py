@@ -3046,6 +3046,41 @@ class Sweep(RunCase):
         broke = ["%s: %s" % (fault, "; ".join(rules)) for fault, rules in broken.values()]
         self.assertEqual(broke, [], "\n".join(broke))
 
+    def test_the_calls_are_read_alike_whatever_pids_the_processes_got(self):
+        # Pids wrap around, sooner on a busy host: the supervisor's may be
+        # above each of its children's. The same run's traces, the
+        # supervisor's pid made the highest, give the same calls.
+        userns = needs_namespaces(self, ["--mount", "--ipc", "--net"],
+                                  "each run in a mount and network namespace of its own")
+        with mock.patch.object(sweep, "PRIVATE_TMP", under(userns, PRIVATE_TMP, self.folder())), \
+                sweep.Tools() as tools:
+            out, broke, trace = sweep.one(tools, 0, sweep.Fault())
+            self.assertEqual(broke, [], out)
+            pids = sorted(int(name.split(".")[1]) for name in os.listdir(trace) if name.startswith("run."))
+            top = sweep.supervisor_of(trace, os.listdir(trace))
+            self.assertGreater(len(pids), 1, "no child in the traces")
+            wrapped = os.path.join(self.folder(), "wrapped")
+            os.mkdir(wrapped)
+            high = str(max(pids) + 1)
+            for name in os.listdir(trace):
+                with open(os.path.join(trace, name), errors="replace") as f:
+                    text = re.sub(r"\b%d\b" % top, high, f.read())
+                with open(os.path.join(wrapped, name if name != "run.%d" % top else "run." + high), "w") as f:
+                    f.write(text)
+
+            def read(folder):
+                calls, start_up, reached = sweep.read_calls(folder, own=(sweep.FILES + "/", tools.standin,
+                                                                         sweep.STRACE))
+                return [(c.who, c.step, c.start, c.kind, c.n, c.path, c.aimable, c.shape()) for c in calls], \
+                    start_up, reached
+            first, again = read(trace), read(wrapped)
+        self.assertIn(sweep.supervisor.Run.stop.__qualname__, first[2])
+        self.assertEqual(first[1:], again[1:])
+        differ = next((i for i, (a, b) in enumerate(zip(first[0], again[0])) if a != b), None)
+        self.assertEqual((len(first[0]), differ), (len(again[0]), None), "the first call read otherwise: %s, now %s" % (
+            (first[0][differ], again[0][differ]) if differ is not None else ("", "")))
+
+
 class SweepAsUser(RunCase):
     """The sweep's runs as a user, through the sweep's sudo."""
 

@@ -350,16 +350,34 @@ class Call:
         return found.group(1) if found else None
 
 
+FORKED = re.compile(r"^(?:\d+ +)?(?:(?:clone3?|v?fork)\(|<\.\.\. (?:clone3?|v?fork) resumed>).*\) += (\d+)$")
+
+
+def supervisor_of(trace, files):
+    """The supervisor's pid among the traces of ./run's processes (run.PID):
+    the one no other of them forked. (Not the lowest: pids wrap around, and
+    on a busy host a child's may be lower.)"""
+    pids = {int(name.split(".")[1]) for name in files if name.startswith("run.")}
+    if not pids:
+        raise RuntimeError("no trace of ./run in %s" % trace)
+    forked = set()
+    for name in files:
+        if name.startswith("run."):
+            with open(os.path.join(trace, name), errors="replace") as f:
+                forked.update(int(m.group(1)) for m in map(FORKED.match, f) if m)
+    top = pids - forked
+    if len(top) != 1:
+        raise RuntimeError("not one trace of ./run in %s that none of its processes forked: %s" % (trace, sorted(top)))
+    return top.pop()
+
+
 def read_calls(trace, own=()):
     """The calls of ./run's processes in a run's traces: [Call]; the calls
     of the interpreter's start, before run's first line, by process; and
     the steps reached. Calls on the files in own (the sweep's) are not
     ./run's."""
     files = sorted(os.listdir(trace))
-    run_pids = sorted(int(name.split(".")[1]) for name in files if name.startswith("run."))
-    if not run_pids:
-        raise RuntimeError("no trace of ./run in %s" % trace)
-    top = run_pids[0]
+    top = supervisor_of(trace, files)
     found, start_up, reached = [], collections.Counter(), set()
     forked = {}  # a child's pid: the supervisor's step as it forked it
     # The supervisor first, for the step of each child.

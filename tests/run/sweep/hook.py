@@ -38,6 +38,7 @@ START = "/.sweep-start/"
 STRACE = "/usr/bin/strace"
 ATTACHED = MARK + "attached"
 attached = []
+tracers = []  # the strace attached here (one)
 current = ["init"]
 OWN = "(sweep)"
 
@@ -58,12 +59,19 @@ def start_name(argv):
 def attach(options):
     """strace attached to this process: its calls from here on are the
     traced ones (strace answers the getxattr of ATTACHED once it holds
-    it)."""
+    it). strace is let go only once its start has returned here: the calls
+    of that start (its pipe read, its closes) are never counted, however
+    late this process runs after the fork; from then on it makes none but
+    the getxattr of ATTACHED and its sleeps until the step's mark."""
     from runphone import marked
     env = {k: v for k, v in os.environ.items() if k != marked.MARK_VAR}
     seen = ["-P", ATTACHED] if "-P" in options else []
-    subprocess.Popen([STRACE, "-p", str(os.getpid())] + options + seen + ["-e", "inject=getxattr:retval=0"],
-                     env=env, stdin=subprocess.DEVNULL, start_new_session=True)
+    tracer = subprocess.Popen(["/bin/sh", "-c", 'read -r _; exec "$@"', "sh", STRACE, "-p", str(os.getpid())] +
+                              options + seen + ["-e", "inject=getxattr:retval=0"],
+                              env=env, stdin=subprocess.PIPE, start_new_session=True)
+    # (kept: a Popen let go is polled, a wait4, as it goes and at the next start)
+    tracers.append(tracer)
+    tracer.stdin.close()
     while True:
         try:
             os.getxattr(ATTACHED, "user.sweep")
