@@ -50,7 +50,12 @@ protected:
             ASSERT_TRUE(CallState("61 4")) << Log();
             ASSERT_TRUE(CallState("62 8")) << GuiLog();
         }
-        ASSERT_EQ(GuiCalls(), answer ? (std::set<std::string>{ "61", "62" }) : (std::set<std::string>{ "61" }));
+        // The GUI logs a call's state before it takes the call into its
+        // list: the list is read once it holds what it should, or at the
+        // bound.
+        const std::set<std::string> calls = answer ? std::set<std::string>{ "61", "62" } : std::set<std::string>{ "61" };
+        WaitFor([&] { return GuiCalls() == calls; }, 10);
+        ASSERT_EQ(GuiCalls(), calls) << GuiLog();
     }
     static std::string Names(const std::set<std::string> &calls)
     {
