@@ -420,6 +420,24 @@ HowTheyCame Judge(const Arrival &before, const std::vector<Arrival> &since, uint
     return h;
 }
 
+// The kernel's receive time (us) of a source's packet the daemon noted
+// lately as handed on (the first noting of it), 0 when not noted.
+int64_t KernelAt(const RxTimes *ring, uint32_t ssrc, uint16_t seq)
+{
+    constexpr uint64_t kRecent = 256;  // the slots written last
+    if (!ring)
+        return 0;
+    const uint64_t next = __atomic_load_n(&ring->next, __ATOMIC_ACQUIRE);
+    int64_t first = 0;
+    for (uint64_t i = 1; i <= std::min<uint64_t>(next, kRecent); i++) {
+        const RxTime &t = ring->slot[(next - i) % RX_TIMES_SLOTS];
+        const int64_t at = __atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE);
+        if (at > 0 && !t.droppedPort && t.ssrc == ssrc && t.seq == seq && (!first || at / 1000 < first))
+            first = at / 1000;
+    }
+    return first;
+}
+
 }  // namespace
 
 // Logs a stretch of voice not heard once voice comes again, and why: a
@@ -933,11 +951,17 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
         if ((g->samples || g->ended) && g->ssrc == ssrc && g->since.size() < kStretchPackets)
             g->since.push_back(came);
     // After a stretch, once a packet came no sooner on its pace than the one
-    // before it (a late burst's packets come each sooner) it is judged.
+    // before it (a late burst's packets come each sooner) it is judged: as
+    // the kernel received the two where the daemon noted them (a busy host
+    // hands a burst on unevenly), else as they came to the DSP.
     const std::vector<Arrival> &after = c.ended.since;
     if (c.ended.ended && after.size() >= 2 && after.back().seq == seq) {
         const Arrival &a = after[after.size() - 2];
-        const int64_t sooner = a.atUs - (int64_t)nowUs + (int64_t)(int32_t)(ts - a.ts) * 1000000 / kSampleRate;
+        const RxTimes *ring = rxTimes_ ? rxTimes_() : nullptr;
+        const int64_t kernelBefore = KernelAt(ring, ssrc, a.seq), kernelNow = KernelAt(ring, ssrc, seq);
+        const bool kernel = kernelBefore && kernelNow;
+        const int64_t sooner = (kernel ? kernelBefore - kernelNow : a.atUs - (int64_t)nowUs) +
+                               (int64_t)(int32_t)(ts - a.ts) * 1000000 / kSampleRate;
         if (sooner < (int64_t)fw::kFrameUs / 2)
             c.ended.judgeAt = std::min(c.ended.judgeAt, frames_);
     }

@@ -625,9 +625,11 @@ INSTANTIATE_TEST_SUITE_P(Dsp, PlayoutCatchUp,
 // went back: a hold, a mute) is its pause, not a late arrival.
 // A late burst is told as late on the way from the kernel's receive times
 // of all its packets: handed on to the DSP one a frame (the stretch heard
-// again before its last one came), or drained by the far end 4 ms apart.
+// again before its last one came), handed on so by a busy host with a
+// hitch of 40 ms after its fourth, or drained by the far end 4 ms apart.
 enum class Gap {
-    Held, Lost, HeldInTheHost, HeldOnTheWay, LateTick, BoardHeld, NoKernelTimes, Dropped, HandedOnSlowly, Drained
+    Held, Lost, HeldInTheHost, HeldOnTheWay, LateTick, BoardHeld, NoKernelTimes, Dropped, HandedOnSlowly,
+    HandedOnUnevenly, Drained
 };
 
 struct SilenceCase {
@@ -663,15 +665,15 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
             ch.received(ch.tone(seq, ts), ch.now / 1000, 0, 40000);
             ch.step(20);
         }
-    } else if (c.gap == Gap::HandedOnSlowly || c.gap == Gap::Drained) {
+    } else if (c.gap == Gap::HandedOnSlowly || c.gap == Gap::HandedOnUnevenly || c.gap == Gap::Drained) {
         for (uint32_t ms = 0; ms < c.skipMs; ms += 10)
             ch.step(10);
         const uint64_t came = ch.now / 1000;
         for (uint32_t k = 0; k < c.skipMs / 20; k++, seq++, ts += kPacket) {
-            const bool slowly = c.gap == Gap::HandedOnSlowly;
+            const bool slowly = c.gap != Gap::Drained;
             ch.received(ch.tone(seq, ts), slowly ? came : ch.now / 1000, slowly ? ch.now / 1000 - came : 0);
             ch.media.network(0, 1, ch.tone(seq, ts), ch.now);
-            ch.step(slowly ? 10 : 4);
+            ch.step(!slowly ? 4 : c.gap == Gap::HandedOnUnevenly && k == 3 ? 40 : 10);
         }
     } else {
         // The far end sends on time; its packets come to the DSP together at
@@ -757,6 +759,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    "of received voice not heard: a late burst, late on the way: the far end's packets "
                                    "came together after a gap, up to 200 ms after their place, each less late (kernel "
                                    "receive times: 4 came meanwhile, waiting in the host at most 30 ms)",
+                                   "nothing came" },
+                      SilenceCase{ "HandedOnUnevenly", Gap::HandedOnUnevenly, 0, 200,
+                                   "of received voice not heard: a late burst, late on the way: the far end's packets "
+                                   "came together after a gap, up to 200 ms after their place, each less late (kernel "
+                                   "receive times: ",
                                    "nothing came" },
                       SilenceCase{ "Drained", Gap::Drained, 0, 200,
                                    "of received voice not heard: a late burst, late on the way: the far end's packets "
