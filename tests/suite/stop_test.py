@@ -29,8 +29,9 @@ SRC = os.environ.get("PHONE_SOURCE_DIR", os.path.join(os.path.dirname(os.path.ab
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
 MARK = "PHONE_STOP_TEST"
 STEPS = ["packages", "build", "fuzz-build", "ctest"]
-# How many commands of each step stand still at once.
-AT_ONCE = {"packages": 1, "build": 4, "fuzz-build": 1, "ctest": 3}
+# How many commands of each step stand still at once: at most what ninja
+# and ./test's ctest run side by side on any host (two on one core).
+AT_ONCE = {"packages": 1, "build": 2, "fuzz-build": 1, "ctest": 2}
 
 STAGE = """#!/bin/sh
 # Stands still when $STOP_AT names this step, in a process with two more
