@@ -63,7 +63,10 @@ echo "cores: $cores${cpus:+ (taskset -c $cpus)} of $(nproc --all); load at start
 
 cmake -S "$here" -B "$build" -G Ninja >/dev/null || exit 1
 cmake --build "$build" --target clean >/dev/null || exit 1
-rm -rf "$build/fuzz"
+# The fuzz tree is emptied the same way, and only where smoke.sh made one.
+if [ -f "$build/fuzz/CMakeCache.txt" ]; then
+    cmake --build "$build/fuzz" --target clean >/dev/null || exit 1
+fi
 step build cmake --build "$build" > "$build/build_cost.build.log" 2>&1 || {
     tail -30 "$build/build_cost.build.log"; cat "$report"; exit 1; }
 if [ "$fuzz" = 1 ]; then
