@@ -663,7 +663,7 @@ def main():
             raise
         raise SystemExit("pbx: %s: %s: %s" % (
             getattr(e, "call", None) or e.filename or "a system call", e.strerror,
-            e.errno == errno.EAGAIN and procs.process_limit() or errors.SHORT_OF[e.errno])) from None
+            e.errno == errno.EAGAIN and procs.process_limit(refused=True) or errors.SHORT_OF[e.errno])) from None
     finally:
         pbx.stop()
     if ended is not None:
