@@ -40,10 +40,15 @@
 #define RECENT_PASSES 50
 // The far end's stream (RFC 3550): a packet of its source whose sequence
 // number is at most SEQ_AHEAD past the highest heard, or SEQ_BEHIND short
-// of it, goes on with the stream, whatever port of the SDP's address sent
-// it and however bunched it came (a NAT that rebinds, a burst, a hold).
+// of it, goes on with the stream from whatever port of the SDP's address
+// sent it and however bunched it came (a NAT that rebinds, a burst, a
+// hold). Beyond that window it is taken after two in sequence (RFC 3550
+// A.1: the far end's numbers jumped, a long outage).
 #define SEQ_AHEAD 3000
 #define SEQ_BEHIND 100
+// Other ports of the SDP's address the far end's stream was taken at since
+// the SDP named it: its own stream is heard from them whatever its numbers.
+#define FAR_PORTS_KEPT 4
 // Ports earlier SDPs of the call named, and the ports the far end was taken
 // at then: never heard again in the call. The oldest gives way to a newer
 // one (only the far end's own stream could then be heard from it).
@@ -122,36 +127,46 @@ typedef struct {
     uint16_t maxSeq;
 } MediaRxStream_t;
 
+// A port of an address (network order), 0: an empty place.
+typedef struct {
+    uint32_t addr;
+    uint16_t port;
+} MediaRxPlace_t;
+
 // What a call's RTP receive knows of its far end, and its drop count.
 typedef struct {
     uint32_t dropped;
     uint8_t kindsTold;       // DROP_ kinds whose first drop has its line
     uint8_t twoPortsTold;    // the "neither is taken" line is out
-    uint32_t moves;          // the far end's moves from port to port
-    uint32_t farHeardPass;   // when the far end sent last
-    uint16_t takenPort;      // the port of the SDP's address it sends from (network order), 0: the SDP's port
+    uint32_t moves;          // the far end's moves from port to port, for the move lines
+    uint32_t farHeardPass;   // when the far end sent last, for the move lines
+    uint16_t takenPort;      // the port of the SDP's address it sends from now (network order), 0: the SDP's port
+    uint16_t farPorts[FAR_PORTS_KEPT];  // other ports of the address its stream was taken at (network order)
+    uint8_t farPortsNext;
     MediaRxStream_t stream;  // known from its first packet on
+    uint8_t resync;          // a packet of its source came beyond the window: resyncSeq is the one after it
+    uint16_t resyncSeq;
     MediaRxPort_t other;     // the port on probation (before the first packet)
     MediaRxPort_t rival;     // a second port heard beside it
     uint32_t otherSsrc;      // the source of the probation's run
     uint16_t nextSeq;        // the probation's run of packets in sequence
     uint8_t inSequence;
     uint32_t since;          // pass of the run's first packet
-    struct {
-        uint32_t addr;  // network order
-        uint16_t port;  // network order, 0: an empty place
-    } old[OLD_PORTS_KEPT];   // ports of earlier SDPs (and taken then)
+    MediaRxPlace_t old[OLD_PORTS_KEPT];  // ports of earlier SDPs (and taken then)
     uint8_t oldNext;
 } MediaRxGuard_t;
 
-// What the guard makes of a packet (FromFarEnd).
+// What the guard makes of a packet (FromFarEnd); the first six are heard.
 typedef enum {
-    RX_FAR_END,       // the SDP's address and port, or the far end's stream from the port it sends from
-    RX_NEW_STREAM,    // the SDP's port with a source not the far end's known one: its stream starts anew
-    RX_MOVED,         // the far end's stream going on from another port of the SDP's address: taken at once
-    RX_IF_AUTHENTIC,  // another port of that address in a call with SRTP: the far end's if it authenticates
-    RX_TAKE,          // before the far end's first packet, another port of that address whose probation this ends
-    RX_PROBATION,     // the same, not (yet) taken
+    RX_FAR_END,       // its stream from the port it is taken at now (the SDP's port until another is taken)
+    RX_NEW_STREAM,    // another source from that port or the SDP's: the far end starts its stream anew
+    RX_MOVED,         // its stream from another of its ports, or going on in sequence from another port of the address
+    RX_RESYNC,        // its source from another port of the address, the second in sequence beyond the window
+    RX_TAKE,          // before its first packet, another port of the address whose probation this ends
+    RX_AUTHENTIC,     // another port of the address in a call with SRTP, the packet authenticated
+    RX_IF_AUTHENTIC,  // the same, not yet checked (Admit checks it)
+    RX_BEYOND,        // its source from another port of the address beyond the window: the first of two
+    RX_PROBATION,     // before its first packet, another port of the address, not (yet) taken
     RX_TWO_PORTS,     // the same, while a second other port sends too: neither is taken
     RX_STRANGER       // another address, a port an earlier SDP named, or another stream than the far end's
 } MediaRxVerdict_e;
@@ -200,6 +215,8 @@ void Port_NewCall(uint8_t sessionId)
 // Where an earlier SDP had the far end: never heard again in the call.
 static void KeepOldPort(MediaRxGuard_t *g, uint32_t addr, uint16_t port)
 {
+    if (port == 0)
+        return;
     for (int i = 0; i < OLD_PORTS_KEPT; i++)
         if (g->old[i].port == port && g->old[i].addr == addr)
             return;
@@ -211,7 +228,6 @@ static void KeepOldPort(MediaRxGuard_t *g, uint32_t addr, uint16_t port)
 void Port_NewFarEnd(uint8_t sessionId, const struct sockaddr_in *was)
 {
     MediaRxGuard_t *g = &rxGuard[sessionId];
-    const struct sockaddr_in *now = &sessionInfo[sessionId].rtpDest;
     MediaRxGuard_t kept;
     memset(&kept, 0, sizeof(kept));
     kept.dropped = g->dropped;
@@ -220,16 +236,14 @@ void Port_NewFarEnd(uint8_t sessionId, const struct sockaddr_in *was)
     kept.farHeardPass = g->farHeardPass;
     memcpy(kept.old, g->old, sizeof(kept.old));
     kept.oldNext = g->oldNext;
-    // Where the far end sent from until now is heard no more.
+    // Where the far end sent from until now is heard no more (the port the
+    // SDP names now is the far end's whatever the list holds: its packets
+    // are judged before the list is looked at).
     if (was->sin_addr.s_addr != 0) {
         KeepOldPort(&kept, was->sin_addr.s_addr, was->sin_port);
-        if (g->takenPort)
-            KeepOldPort(&kept, was->sin_addr.s_addr, g->takenPort);
+        for (int i = 0; i < FAR_PORTS_KEPT; i++)
+            KeepOldPort(&kept, was->sin_addr.s_addr, g->farPorts[i]);
     }
-    // The port it names now is its own again.
-    for (int i = 0; i < OLD_PORTS_KEPT; i++)
-        if (kept.old[i].addr == now->sin_addr.s_addr && kept.old[i].port == now->sin_port)
-            kept.old[i].port = 0;
     *g = kept;
 }
 
@@ -603,13 +617,18 @@ static uint16_t Seq(const uint8_t *pkt)
     return (uint16_t)(pkt[2] << 8 | pkt[3]);
 }
 
-// Whether an RTP packet goes on with the far end's known stream: its source,
-// its sequence number within the window of the highest heard.
-static int GoesOn(const MediaRxStream_t *st, const uint8_t *pkt, uint32_t len)
+// How many numbers a sequence number is past another, over the wrap
+// (65535 to 0 is one on); negative when short of it.
+static int SeqAfter(uint16_t seq, uint16_t than)
 {
-    if (!st->known || len < 12 || Ssrc(pkt) != st->ssrc)
-        return 0;
-    const int16_t d = (int16_t)(uint16_t)(Seq(pkt) - st->maxSeq);
+    return (int16_t)(uint16_t)(seq - than);
+}
+
+// Whether a packet of the far end's source goes on with its stream: its
+// sequence number within the window of the highest heard.
+static int InWindow(const MediaRxStream_t *st, const uint8_t *pkt)
+{
+    const int d = SeqAfter(Seq(pkt), st->maxSeq);
     return d <= SEQ_AHEAD && d >= -SEQ_BEHIND;
 }
 
@@ -619,6 +638,22 @@ static int IsOldPort(const MediaRxGuard_t *g, const struct sockaddr_in *from)
         if (g->old[i].port != 0 && g->old[i].port == from->sin_port && g->old[i].addr == from->sin_addr.s_addr)
             return 1;
     return 0;
+}
+
+static int IsFarPort(const MediaRxGuard_t *g, uint16_t port)
+{
+    for (int i = 0; i < FAR_PORTS_KEPT; i++)
+        if (port != 0 && g->farPorts[i] == port)
+            return 1;
+    return 0;
+}
+
+static void AddFarPort(MediaRxGuard_t *g, uint16_t port)
+{
+    if (port == 0 || IsFarPort(g, port))
+        return;
+    g->farPorts[g->farPortsNext] = port;
+    g->farPortsNext = (uint8_t)((g->farPortsNext + 1) % FAR_PORTS_KEPT);
 }
 
 // Whether the call takes another port of its far end's address on
@@ -655,17 +690,22 @@ static uint8_t RunWith(const MediaRxGuard_t *g, const struct sockaddr_in *from, 
 }
 
 // What a packet is to the call; changes nothing (GuardNote does). The far
-// end is a stream (RFC 3550): from the SDP's address and port, any packet
-// (one of another source: the far end started its stream anew); from
-// another port of that address, a packet of the far end's known source
-// whose sequence goes on with it (the far end moved: taken at once), or
-// with SRTP one that authenticates with the call's key. A stream not the
-// far end's is never heard from another port once the far end's first
-// packet came; before it, another port is taken after a probation
-// (LATCH_PACKETS of one source in sequence over LATCH_PASSES, after the
-// connect) as long as no second other port was heard in the last
-// RECENT_PASSES. A port an earlier SDP named is never heard. With the
-// symmetric-RTP flag its address (the port is learnt from the packets).
+// end is a stream (RFC 3550):
+// - with the symmetric-RTP flag, anything from its SDP's address (the port
+//   is learnt from the packets); RTCP from its SDP's address and port;
+// - from the port it is taken at now (its SDP's until another is), and
+//   from its SDP's port, any packet: one of another source is its stream
+//   started anew;
+// - from another port of its SDP's address that no earlier SDP named: with
+//   SRTP, a packet that authenticates with the call's key; once its stream
+//   is known, a packet of its source from a port its stream was taken at
+//   since the SDP, or whose number goes on with the stream, or the second
+//   of two in sequence beyond the window (RFC 3550 A.1); before its first
+//   packet, while the call may hear it, a port is taken after a probation
+//   (LATCH_PACKETS of one source in sequence over LATCH_PASSES after the
+//   connect) as long as no second other port sent in the last
+//   RECENT_PASSES;
+// - anything else is a stranger's.
 // pass: when it came; early: kept from before the connect (only noted).
 static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt,
                                    uint32_t len, uint32_t pass, int early)
@@ -675,16 +715,24 @@ static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *
     const struct sockaddr_in *dest = rtp ? &s->rtpDest : &s->rtcpDest;
     if (s->learnRemoteAddr == 1)
         return from->sin_addr.s_addr == (rtp ? s->remoteRtpAddr : s->remoteRtcpAddr) ? RX_FAR_END : RX_STRANGER;
-    if (SameSource(from, dest))
-        return rtp && g->stream.known && len >= 12 && Ssrc(pkt) != g->stream.ssrc ? RX_NEW_STREAM : RX_FAR_END;
-    if (!rtp || from->sin_addr.s_addr != dest->sin_addr.s_addr || len < 12 || pkt[0] >> 6 != 2)
+    const int sdpPort = SameSource(from, dest);
+    if (!rtp || len < 12)
+        return sdpPort ? RX_FAR_END : RX_STRANGER;
+    if (!sdpPort && (from->sin_addr.s_addr != dest->sin_addr.s_addr || pkt[0] >> 6 != 2 || IsOldPort(g, from)))
         return RX_STRANGER;
-    if (IsOldPort(g, from))
-        return RX_STRANGER;
-    if (MediaHostSrtp(s))
+    if (!sdpPort && MediaHostSrtp(s))
         return RX_IF_AUTHENTIC;
-    if (g->stream.known)
-        return !GoesOn(&g->stream, pkt, len) ? RX_STRANGER : from->sin_port == g->takenPort ? RX_FAR_END : RX_MOVED;
+    const uint16_t port = sdpPort ? 0 : from->sin_port;
+    const int ours = g->stream.known && Ssrc(pkt) == g->stream.ssrc;
+    if (sdpPort || port == g->takenPort)
+        return g->stream.known && !ours ? RX_NEW_STREAM : port == g->takenPort ? RX_FAR_END : RX_MOVED;
+    if (g->stream.known) {
+        if (!ours)
+            return RX_STRANGER;
+        if (IsFarPort(g, port) || InWindow(&g->stream, pkt))
+            return RX_MOVED;
+        return g->resync && Seq(pkt) == g->resyncSeq ? RX_RESYNC : RX_BEYOND;
+    }
     if (!Learns(s))
         return RX_STRANGER;
     if (early)
@@ -696,6 +744,12 @@ static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *
     if (RunWith(g, from, pkt, len, pass, &since) < LATCH_PACKETS || pass - since < LATCH_PASSES)
         return RX_PROBATION;
     return RX_TAKE;
+}
+
+// Whether the far end's packets of a verdict are heard.
+static int Heard(MediaRxVerdict_e v)
+{
+    return v <= RX_AUTHENTIC;
 }
 
 // Notes another port of the far end's address heard before its first
@@ -733,41 +787,31 @@ static uint16_t TakenAt(const MediaRxGuard_t *g, const MediaSessionInfo_t *s)
     return g->takenPort ? ntohs(g->takenPort) : s->remoteRtpPort;
 }
 
-// The one place the guard's state changes: what a packet judged `v` tells
-// of the far end (RX_IF_AUTHENTIC resolved: RX_MOVED when it authenticated,
-// else RX_STRANGER; `authentic` says which kind of move it was).
-static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockaddr_in *from, const uint8_t *pkt,
-                      uint32_t len, uint32_t pass, int early, int authentic)
+// A packet of the far end heard (judged `v`, RX_IF_AUTHENTIC resolved):
+// the line it is due (a take, a new stream, a move), where the far end is
+// taken now and its stream.
+static void TakeFarEnd(MediaRxGuard_t *g, const MediaSessionInfo_t *s, uint8_t sessionId, MediaRxVerdict_e v,
+                       const struct sockaddr_in *from, const uint8_t *pkt, uint32_t len, uint32_t pass)
 {
-    MediaRxGuard_t *g = &rxGuard[sessionId];
-    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
-    const int sdpPort = SameSource(from, &s->rtpDest);
-    switch (v) {
-    case RX_FAR_END:
-    case RX_NEW_STREAM:
-    case RX_MOVED:
-    case RX_TAKE: {
-        const uint16_t port = sdpPort ? 0 : from->sin_port;
-        if (v == RX_TAKE)
-            MediaDropPrint(MEDIA_LOG_INFO,
-                           "sessionId[%d]- RTP of the far end %s taken from port %u: its SDP's port %u sent nothing\n",
-                           sessionId, s->remoteRtpIp, ntohs(from->sin_port), s->remoteRtpPort);
-        else if (v == RX_NEW_STREAM)
-            MediaDropPrint(MEDIA_LOG_INFO,
-                           "sessionId[%d]- RTP of the far end %s:%u: a new stream (source 0x%08x, before 0x%08x)\n",
-                           sessionId, s->remoteRtpIp, s->remoteRtpPort, (unsigned)Ssrc(pkt), (unsigned)g->stream.ssrc);
-        if (v == RX_MOVED && !g->stream.known)
-            MediaDropPrint(MEDIA_LOG_INFO,
-                           "sessionId[%d]- RTP of the far end %s taken from port %u: its packets authenticate with "
-                           "the call's key, its SDP's port %u sent nothing\n",
-                           sessionId, s->remoteRtpIp, ntohs(from->sin_port), s->remoteRtpPort);
-        else if (port != g->takenPort && (v == RX_MOVED || (v == RX_FAR_END && sdpPort && g->stream.known)) &&
-                 (++g->moves <= MOVE_LINES_FIRST || g->moves % MOVE_LINE_EVERY == 0)) {
-            char how[96];
-            if (authentic)
+    const uint16_t port = SameSource(from, &s->rtpDest) ? 0 : from->sin_port;
+    const int newSource = len >= 12 && (!g->stream.known || Ssrc(pkt) != g->stream.ssrc);
+    if (v == RX_TAKE || (v == RX_AUTHENTIC && !g->stream.known)) {
+        MediaDropPrint(MEDIA_LOG_INFO, "sessionId[%d]- RTP of the far end %s taken from port %u: %sits SDP's port %u sent nothing\n",
+                       sessionId, s->remoteRtpIp, ntohs(from->sin_port),
+                       v == RX_AUTHENTIC ? "its packets authenticate with the call's key, " : "", s->remoteRtpPort);
+    } else if (newSource && g->stream.known) {
+        MediaDropPrint(MEDIA_LOG_INFO,
+                       "sessionId[%d]- RTP of the far end %s:%u: a new stream (source 0x%08x, before 0x%08x)\n",
+                       sessionId, s->remoteRtpIp, ntohs(from->sin_port), (unsigned)Ssrc(pkt), (unsigned)g->stream.ssrc);
+    } else if (port != g->takenPort) {
+        g->moves++;
+        if (g->moves <= MOVE_LINES_FIRST || g->moves % MOVE_LINE_EVERY == 0) {
+            char how[128];
+            if (v == RX_AUTHENTIC)
                 snprintf(how, sizeof(how), "its packets authenticate with the call's key");
             else
-                snprintf(how, sizeof(how), "its stream (source 0x%08x) goes on, sequence %u after %u", (unsigned)Ssrc(pkt),
+                snprintf(how, sizeof(how), "its stream (source 0x%08x) %s, sequence %u after %u", (unsigned)Ssrc(pkt),
+                         v == RX_RESYNC ? "starts over, two in sequence beyond its window" : "goes on",
                          (unsigned)Seq(pkt), (unsigned)g->stream.maxSeq);
             MediaDropPrint(MEDIA_LOG_INFO,
                            "sessionId[%d]- RTP of the far end %s taken from port %u: %s; port %u sent last %u ms "
@@ -775,22 +819,43 @@ static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockad
                            sessionId, s->remoteRtpIp, ntohs(from->sin_port), how, TakenAt(g, s),
                            (unsigned)(pass - g->farHeardPass) * 10);
         }
-        if (len >= 12) {
-            const int16_t d = (int16_t)(uint16_t)(Seq(pkt) - g->stream.maxSeq);
-            if (!g->stream.known || Ssrc(pkt) != g->stream.ssrc || d > 0 || !GoesOn(&g->stream, pkt, len))
-                g->stream.maxSeq = Seq(pkt);
+    }
+    if (len >= 12) {
+        // The highest number heard: a new source's first, or one past it.
+        // A packet beyond the window reaches here only from the far end's
+        // own ports, or as the second of two in sequence: its numbers
+        // jumped, and the stream is counted on from it (RFC 3550 A.1).
+        if (newSource || SeqAfter(Seq(pkt), g->stream.maxSeq) > 0 || !InWindow(&g->stream, pkt))
+            g->stream.maxSeq = Seq(pkt);
+        if (newSource) {
+            // The ports of the stream before are not the new one's.
+            memset(g->farPorts, 0, sizeof(g->farPorts));
             g->stream.ssrc = Ssrc(pkt);
             g->stream.known = 1;
         }
-        g->takenPort = port;
-        g->farHeardPass = pass;
-        memset(&g->other, 0, sizeof(g->other));
-        memset(&g->rival, 0, sizeof(g->rival));
-        g->inSequence = 0;
-        return;
     }
-    case RX_TWO_PORTS:
-    case RX_PROBATION:
+    g->takenPort = port;
+    AddFarPort(g, port);
+    g->farHeardPass = pass;
+    g->resync = 0;
+    memset(&g->other, 0, sizeof(g->other));
+    memset(&g->rival, 0, sizeof(g->rival));
+    g->inSequence = 0;
+}
+
+// The one place the guard's state changes: what a packet judged `v` tells
+// of the far end (RX_IF_AUTHENTIC resolved).
+static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockaddr_in *from, const uint8_t *pkt,
+                      uint32_t len, uint32_t pass, int early)
+{
+    MediaRxGuard_t *g = &rxGuard[sessionId];
+    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    if (Heard(v)) {
+        TakeFarEnd(g, s, sessionId, v, from, pkt, len, pass);
+    } else if (v == RX_BEYOND) {
+        g->resync = 1;
+        g->resyncSeq = (uint16_t)(Seq(pkt) + 1);
+    } else if (v == RX_PROBATION || v == RX_TWO_PORTS) {
         NotePort(g, from, pkt, len, pass, early);
         if (v == RX_TWO_PORTS && !g->twoPortsTold) {
             g->twoPortsTold = 1;
@@ -799,10 +864,6 @@ static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockad
                            "neither is taken\n",
                            sessionId, ntohs(g->other.port), ntohs(g->rival.port), s->remoteRtpIp, s->remoteRtpPort);
         }
-        return;
-    case RX_IF_AUTHENTIC:
-    case RX_STRANGER:
-        return;
     }
 }
 
@@ -812,18 +873,16 @@ static int Admit(uint8_t sessionId, const struct sockaddr_in *from, int rtp, uin
                  uint32_t pass, int early, int *unprotected)
 {
     MediaRxVerdict_e v = FromFarEnd(sessionId, from, rtp, pkt, *len, pass, early);
-    int authentic = 0;
     *unprotected = 0;
     if (v == RX_IF_AUTHENTIC) {
         const MediaSessionInfo_t *s = &sessionInfo[sessionId];
         // Read before the packet is unprotected (its header stays as it is).
-        authentic = s->chnlId < MEDIA_MAX_CHANNELS && Srtp_Authentic(s->chnlId, pkt, len);
-        *unprotected = authentic;
-        v = !authentic ? RX_STRANGER : from->sin_port == rxGuard[sessionId].takenPort ? RX_FAR_END : RX_MOVED;
+        *unprotected = s->chnlId < MEDIA_MAX_CHANNELS && Srtp_Authentic(s->chnlId, pkt, len);
+        v = *unprotected ? RX_AUTHENTIC : RX_STRANGER;
     }
     if (rtp)
-        GuardNote(sessionId, v, from, pkt, *len, pass, early, authentic);
-    return v == RX_FAR_END || v == RX_NEW_STREAM || v == RX_MOVED || v == RX_TAKE;
+        GuardNote(sessionId, v, from, pkt, *len, pass, early);
+    return Heard(v);
 }
 
 // A packet not from the far end: dropped, counted, logged at the call's

@@ -256,6 +256,34 @@ TEST_F(ReceiveGuardTest, AHoldKeepsWhatTheCallKnowsOfItsFarEnd)
     }
 }
 
+// While the phone holds the call it hears nothing, and takes no port on
+// probation: another port of the far end's address sending one source in
+// sequence before the far end's first packet is judged from the resume on.
+TEST_F(ReceiveGuardTest, ThePhonesHoldTakesNoPortOnProbation)
+{
+    for (uint32_t mode : {MEDIA_CONN_SEND_ONLY, MEDIA_CONN_INACTIVE}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        connect(MEDIA_CONN_SEND_RECV);
+        Peer other;
+        ReInvite(sid, request, rtp.port, mode);
+        uint16_t seq = 1;
+        for (int k = 0; k < 60; k++) {
+            other.sendTo(local, RtpPkt(seq++));
+            Media_Proc10msTask();
+        }
+        EXPECT_EQ(linesWith("taken from port"), 0u);
+        ReInvite(sid, request, rtp.port, MEDIA_CONN_SEND_RECV);
+        for (int k = 0; k < 30; k++) {
+            other.sendTo(local, RtpPkt(seq++));
+            Media_Proc10msTask();
+        }
+        EXPECT_EQ(Seqs(HeardRtp(dsp)), "71-90") << "its probation after the resume";
+        EXPECT_EQ(linesWith("taken from port " + std::to_string(other.port) + ": its SDP's port"), 1u);
+        TearDown();
+        SetUp();
+    }
+}
+
 // A sender's run for the tables below: from `from` to `to` pass (to
 // excluded), seq numbers from `seq`, `perPass` packets each pass (a burst),
 // of a source.
@@ -279,6 +307,7 @@ struct Case {
     int moveAt;          // the pass at which a re-INVITE names peer 1 (-1: none)
     const char *takeLine;  // a line the case logs once, or nullptr
     size_t moves;        // lines saying the far end moved
+    int moveAgainAt = -1;  // the pass at which a second re-INVITE names peer 2
 };
 
 class FarEndTableTest : public ReceiveGuardTest {
@@ -296,6 +325,8 @@ protected:
         for (int pass = 0; pass < last; pass++) {
             if (pass == c.moveAt)
                 ReInvite(sid, request, peers[0]->port, MEDIA_CONN_SEND_RECV);
+            if (pass == c.moveAgainAt)
+                ReInvite(sid, request, peers[1]->port, MEDIA_CONN_SEND_RECV);
             for (size_t i = 0; i < c.runs.size(); i++) {
                 const SendRun &r = c.runs[i];
                 if (pass < r.from || pass >= r.to)
@@ -359,10 +390,37 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
          {0, -1, 170}, -1, nullptr, 0},
         {"a stranger with the far end's sequence numbers", 1, {{0, 0, 20, 1}, {1, 20, 120, 21, S}}, {0, -1}, -1, nullptr,
          0},
-        {"the far end's source out of its sequence", 1, {{0, 0, 20, 1}, {1, 20, 120, 4021}}, {0, -1}, -1, nullptr, 0},
+        // RFC 3550 A.1: a jump beyond the window, then two in sequence.
+        {"the far end's source beyond its window, from another port", 1, {{0, 0, 20, 1}, {1, 20, 120, 4021}}, {0, 21},
+         -1,
+         "taken from port <1>: its stream (source 0x01020304) starts over, two in sequence beyond its window, sequence "
+         "4022 after 20; port <sdp> sent last 20 ms before (the far end moved)",
+         1},
+        {"a sequence wrapping at the move", 1, {{0, 0, 20, 65516}, {1, 20, 120, 0}}, {0, 20}, -1,
+         "taken from port <1>: its stream (source 0x01020304) goes on, sequence 0 after 65535", 1},
+        {"a sequence wrapping after the move", 1, {{0, 0, 20, 65500}, {1, 20, 120, 65520}}, {0, 20}, -1,
+         "goes on, sequence 65520 after 65519", 1},
         {"a new stream from its SDP's port", 0, {{0, 0, 20, 1}, {0, 20, 60, 7001, kRenewed}}, {0, 20}, -1,
          "RTP of the far end 127.0.0.1:<sdp>: a new stream (source 0x0a0b0c0d, before 0x01020304)", 0},
         {"a new stream from another port", 1, {{0, 0, 20, 1}, {1, 20, 120, 1, kRenewed}}, {0, -1}, -1, nullptr, 0},
+        // The port the far end is taken at is its own as its SDP's port is.
+        {"a new stream from the port it is taken at (asymmetric)", 1, {{1, 0, 40, 1}, {1, 40, 140, 9001, kRenewed}},
+         {10, 40}, -1, "RTP of the far end 127.0.0.1:<1>: a new stream (source 0x0a0b0c0d, before 0x01020304)", 0},
+        {"a new stream from the port it moved to (a NAT)", 1,
+         {{0, 0, 20, 1}, {1, 20, 60, 21}, {1, 60, 160, 9001, kRenewed}}, {0, 20, 60},
+         -1, "RTP of the far end 127.0.0.1:<1>: a new stream (source 0x0a0b0c0d, before 0x01020304)", 1},
+        {"its stream from the port it is taken at, numbers jumped", 1, {{1, 0, 40, 1}, {1, 40, 140, 9001}}, {10, 40},
+         -1, nullptr, 0},
+        // A copy of its source from another port of its address, ahead of
+        // it: the far end, where it is taken, is heard throughout.
+        {"a copy 500 ahead beside it at its SDP's port", 1,
+         {{0, 0, 200, 1}, {1, 40, 60, 541}}, {0, 40}, -1, nullptr, 20},
+        {"a copy 500 ahead beside it at the port it is taken at", 2,
+         {{1, 0, 200, 1}, {2, 40, 60, 541}}, {10, 40}, -1, nullptr, 20},
+        {"a copy 3,000 ahead beside it at the port it moved to", 2,
+         {{0, 0, 20, 1}, {1, 20, 200, 21}, {2, 40, 60, 3040}}, {0, 20, 40}, -1, nullptr, 20},
+        {"a copy 500 ahead after the far end moved, the far end at its SDP's port again", 2,
+         {{0, 0, 20, 1}, {1, 20, 40, 21}, {2, 40, 60, 541}, {0, 60, 200, 61}}, {0, 20, 40, 60}, -1, nullptr, 3},
         {"before its first packet, from another port", 1, {{1, 0, 60, 1}}, {10}, -1,
          "taken from port <1>: its SDP's port <sdp> sent nothing", 0},
         {"before its first packet, two ports at once", 2, {{1, 0, 140, 21}, {2, 0, 140, 501, S}}, {-1, -1}, -1,
@@ -379,6 +437,14 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
         turns.heardFrom.push_back(k);
     }
     cases.push_back(turns);
+    // Its source beyond the window, every other number: never taken.
+    Case skipping = {"the far end's source beyond its window, never two in sequence", 1, {{0, 0, 20, 1}}, {0}, -1,
+                     nullptr, 0};
+    for (int k = 0; k < 50; k++) {
+        skipping.runs.push_back({1, 20 + k, 21 + k, (uint16_t)(4021 + 2 * k)});
+        skipping.heardFrom.push_back(-1);
+    }
+    cases.push_back(skipping);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         play(c);
@@ -400,6 +466,9 @@ TEST_F(FarEndTableTest, AReInviteMoveHearsTheFarEndAlone)
          nullptr, 0},
         {"a port taken before sending on", 2, {{2, 0, 40, 1}, {2, 40, 250, 41}, {1, 150, 250, 301, kRenewed}},
          {10, -1, 150}, 40, nullptr, 0},
+        {"two old ports sending its stream on after a second move", 2,
+         {{0, 0, 40, 1}, {1, 40, 80, 41}, {0, 80, 250, 81}, {1, 80, 250, 81}, {2, 150, 250, 301, kRenewed}},
+         {0, 40, -1, -1, 150}, 40, nullptr, 0, 80},
         {"a stranger dropped before", 2, {{0, 0, 40, 1}, {2, 10, 250, 501, S}, {1, 150, 250, 301, kRenewed}},
          {0, -1, 150}, 40, nullptr, 0},
         {"its stream going on from another port", 2, {{0, 0, 40, 1}, {2, 60, 250, 41}}, {0, 60}, 40,
