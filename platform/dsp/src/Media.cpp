@@ -177,6 +177,13 @@ struct Media::Channel {
         // come on their pace again (a window of frames at most).
         bool ended = false;
         uint64_t lost = 0, lateSamples = 0, cameCount = 0, judgeAt = 0;
+        // The numbers the far end's stream jumped by meanwhile (a long
+        // outage it counted through), counted from jumpedBefore; and where
+        // the daemon's notes stood as it began.
+        uint64_t jumpedBefore = 0, jumped = 0, notesAt = 0;
+        // The source a new stream of the far end took the place of just
+        // before it began (0: none).
+        uint32_t renewedFrom = 0;
         uint16_t endSeq = 0;
         Playout::Stats stats;
     } gap, ended;
@@ -188,6 +195,11 @@ struct Media::Channel {
     uint64_t soonerNoted = 0;
     // RTP packets that came while the channel's RTP was not set up.
     uint32_t beforeSetUp = 0;
+    // When its RTP was set up: the frame, and where the daemon's notes stood.
+    uint64_t rtpFrame = 0, rtpNotesAt = 0;
+    // The far end's last new source: the frame it came, the one before it.
+    uint64_t renewedFrame = 0;
+    uint32_t renewedFrom = 0;
     // The stream received, for the report block of the sender reports.
     struct Reception {
         bool seen = false, sinceReport = false;
@@ -195,6 +207,7 @@ struct Media::Channel {
         uint16_t maxSeq = 0;
         uint32_t cycles = 0, baseSeq = 0;
         uint32_t count = 0, expectedPrior = 0, countPrior = 0;
+        uint64_t jumped = 0;  // numbers skipped by the jumps counted over
         uint32_t jitter16 = 0;  // interarrival jitter x16, timestamp units
         bool haveTransit = false;
         int32_t transit = 0;
@@ -293,6 +306,8 @@ void Media::note(const char *fmt, ...)
 namespace {
 
 constexpr size_t kStretchPackets = 512;  // packets of a stretch kept at most
+// A silence to the call's end shorter than this is its hang-up.
+constexpr unsigned long long kSilenceToEndMs = 1000;
 
 // What the daemon noted of the packets of one source numbered from..to (the
 // last heard before a stretch, then those since): those handed on to the
@@ -304,6 +319,15 @@ struct Noted {
     std::vector<Arrival> since;   // in their numbers' order
     uint64_t dropped = 0;
     std::vector<std::pair<uint16_t, uint64_t>> ports;
+    void drop(uint16_t port)
+    {
+        dropped++;
+        auto it = std::find_if(ports.begin(), ports.end(), [&](const auto &p) { return p.first == port; });
+        if (it != ports.end())
+            it->second++;
+        else if (ports.size() < 4)
+            ports.push_back({ port, 1 });
+    }
     std::string portList() const
     {
         std::string s;
@@ -339,13 +363,7 @@ Noted NotedOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to, ui
         if (t.droppedPort) {
             if (t.seq == from || (uint16_t)(t.seq - from) > stretch)
                 continue;
-            n.dropped++;
-            auto it = std::find_if(n.ports.begin(), n.ports.end(),
-                                   [&](const auto &p) { return p.first == t.droppedPort; });
-            if (it != n.ports.end())
-                it->second++;
-            else if (n.ports.size() < 4)
-                n.ports.push_back({ t.droppedPort, 1 });
+            n.drop(t.droppedPort);
             continue;
         }
         Arrival a{ true, t.seq, t.timestamp, at / 1000, t.waitUs };
@@ -358,6 +376,34 @@ Noted NotedOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to, ui
         }
     }
     n.since = InOrder(std::move(n.since), from);
+    return n;
+}
+
+// "N" and where a stretch of channel N lies in what it played (its sink and
+// sample), if it has one.
+std::string Where(int ch, const std::string &sink, uint64_t sinkAt)
+{
+    return sink.empty() ? std::to_string(ch)
+                        : std::to_string(ch) + " (" + sink + " from sample " + std::to_string(sinkAt) + ")";
+}
+
+// Where the daemon's notes stand: the slots written so far.
+uint64_t NotesAt(const RxTimes *ring)
+{
+    return ring ? __atomic_load_n(&ring->next, __ATOMIC_ACQUIRE) : 0;
+}
+
+// A channel's packets the daemon's sender check dropped since its notes
+// stood at `from` (those the ring still holds), whatever their source.
+Noted DroppedSince(const RxTimes *ring, int ch, uint64_t from)
+{
+    Noted n;
+    const uint64_t next = NotesAt(ring);
+    for (uint64_t i = std::max<uint64_t>(from, next > RX_TIMES_SLOTS ? next - RX_TIMES_SLOTS : 0); i < next; i++) {
+        const RxTime &t = ring->slot[i % RX_TIMES_SLOTS];
+        if (t.droppedPort && t.channel == ch && __atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE) > 0)
+            n.drop(t.droppedPort);
+    }
     return n;
 }
 
@@ -474,6 +520,11 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
             g.before = r.last.seq == r.maxSeq ? r.last : Arrival();
             g.pace = r.lastSamples;
             g.since.clear();
+            g.jumpedBefore = r.jumped;
+            // The playout starts a new stream a depth after its first packet.
+            const bool renewed = c.renewedFrom && frames_ - c.renewedFrame <= fw::kPlayoutDepthMs * 1000 / fw::kFrameUs + 1;
+            g.renewedFrom = renewed ? c.renewedFrom : 0;
+            g.notesAt = NotesAt(rxTimes_ ? rxTimes_() : nullptr);
             if (paths_ && c.out != SpeechPath::None) {
                 const WavWriter *w = paths_->out[(int)c.out].get();
                 g.sink = sinkPath(c.out);
@@ -496,6 +547,7 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
                  : 0;
     g.lateSamples = s.late - g.late;
     g.cameCount = r.count >= g.came ? r.count - g.came : 0;
+    g.jumped = r.jumped - g.jumpedBefore;
     g.endSeq = r.maxSeq;
     g.stats = s;
     g.ended = true;
@@ -530,12 +582,8 @@ void Media::noteGap(int ch, Channel &c)
     const uint64_t dropped = lost ? n.dropped : 0;
     const bool paused = !lost && !late && how.paused();
     const bool lateSome = (lost || late || g.lateBySamples) && !paused;
-    // "channel N" and where the stretch lies in what the channel played.
-    char chan[128];
-    if (g.sink.empty())
-        snprintf(chan, sizeof chan, "%d", ch);
-    else
-        snprintf(chan, sizeof chan, "%d (%s from sample %llu)", ch, g.sink.c_str(), (unsigned long long)g.sinkAt);
+    const std::string where = Where(ch, g.sink, g.sinkAt);
+    const char *chan = where.c_str();
     if (stall(g.boardStallUs))
         note("channel %s: %llu ms without voice: the board's own stall: simboard did not run for %llu ms (%llu "
              "packets came meanwhile, the first %llu ms after its place; %llu lost; restarts %llu)",
@@ -558,6 +606,15 @@ void Media::noteGap(int ch, Channel &c)
              chan, gapMs, (unsigned long long)dropped, n.portList().c_str(),
              (unsigned long long)(lost - std::min<uint64_t>(lost, dropped)), (unsigned long long)s.restarts,
              Ms(g.lateUs));
+    else if (!same || g.renewedFrom)
+        note("channel %s: %llu ms without voice: the far end started a new stream (source %08x, before %08x) "
+             "(restarts %llu; ticks up to %llu ms late)",
+             chan, gapMs, r.ssrc, same ? g.renewedFrom : g.ssrc, (unsigned long long)s.restarts, Ms(g.lateUs));
+    else if (g.jumped)
+        note("channel %s: %llu ms without voice: an outage of the far end's stream: its numbers came back %llu on, "
+             "%llu of its packets lost by them (restarts %llu; ticks up to %llu ms late)",
+             chan, gapMs, (unsigned long long)g.jumped, (unsigned long long)(g.jumped - 1),
+             (unsigned long long)s.restarts, Ms(g.lateUs));
     else if (!lateSome)
         note("channel %s: %llu ms without voice: nothing came from the far end (a hold, or its packets paused)%s, "
              "none lost, none late (restarts %llu; ticks up to %llu ms late)",
@@ -598,6 +655,28 @@ void Media::noteGap(int ch, Channel &c)
              chan, gapMs, (unsigned long long)lost, lateBy || late ? "the rest late" : "none late", came, lateBy,
              SampleMs(late), (unsigned long long)s.restarts, Ms(g.lateUs));
     c.ended = Channel::Gap();
+}
+
+// As a channel's RTP ends: a stretch that ended, told now; a silence that
+// lasts to the end (of the far end's stream, or of the whole call when it
+// was never heard) told when it lasted a while, with what came to the DSP
+// meanwhile and what the daemon's sender check dropped.
+void Media::noteSilenceToEnd(int ch, Channel &c)
+{
+    if (c.ended.ended)
+        noteGap(ch, c);
+    const Channel::Gap &g = c.gap;
+    if (g.heard && !g.samples)
+        return;
+    const uint64_t samples = g.heard ? g.samples : (frames_ - c.rtpFrame) * fw::kFrameSamples;
+    if (SampleMs(samples) < kSilenceToEndMs)
+        return;
+    const Noted n = rxTimes_ && rxTimes_() ? DroppedSince(rxTimes_(), ch, g.heard ? g.notesAt : c.rtpNotesAt) : Noted();
+    const uint64_t came = g.heard && c.rx.count >= g.came ? c.rx.count - g.came : c.rx.count;
+    note("channel %s: %llu ms without voice to the call's end%s: %llu packets of the far end came to the DSP "
+         "meanwhile; %llu dropped by the daemon's sender check%s%s",
+         Where(ch, g.sink, g.sinkAt).c_str(), SampleMs(samples), g.heard ? "" : " (none heard in the call)", (unsigned long long)came,
+         (unsigned long long)n.dropped, n.dropped ? ", from port " : "", n.portList().c_str());
 }
 
 // Logs when the playout ran behind its depth (what waited beyond it for a
@@ -671,6 +750,10 @@ Media::ChannelView Media::channel(int ch) const
 void Media::activate(Channel &c, const Command &cmd, bool update)
 {
     uint32_t ssrc = (uint32_t)cmd.field("param12");
+    if (!c.rtp) {
+        c.rtpFrame = frames_;
+        c.rtpNotesAt = NotesAt(rxTimes_ ? rxTimes_() : nullptr);
+    }
     if (!update || !c.rtp || ssrc != c.ssrc) {
         c.ssrc = ssrc;
         c.seq = (uint16_t)cmd.field("param11");
@@ -769,8 +852,8 @@ void Media::command(const Command &cmd)
         c.dtmfMode = relay == 2 ? 0 : relay == 1 ? 1 : 2;
     } else if (n == "CloseChannelConfiguration") {
         auto it = channels_.find(cmd.channel);
-        if (it != channels_.end() && it->second->ended.ended)
-            noteGap(cmd.channel, *it->second);
+        if (it != channels_.end() && it->second->rtp)
+            noteSilenceToEnd(cmd.channel, *it->second);
         channels_.erase(cmd.channel);
     } else if (n == "CodecConfiguration") {
         Channel &c = chan(cmd.channel);
@@ -782,8 +865,8 @@ void Media::command(const Command &cmd)
         activate(chan(cmd.channel), cmd, n[0] == 'U');
     } else if (n == "CloseRegularRtpChannelConfiguration") {
         Channel &c = chan(cmd.channel);
-        if (c.ended.ended)
-            noteGap(cmd.channel, c);
+        if (c.rtp)
+            noteSilenceToEnd(cmd.channel, c);
         c.ended = Channel::Gap();
         c.rtp = false;
         c.playout.reset();
@@ -889,6 +972,10 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
     uint32_t ts = Get32(&p[4]), ssrc = Get32(&p[8]);
     Channel::Reception &r = c.rx;
     if (!r.seen || ssrc != r.ssrc) {
+        if (r.seen) {
+            c.renewedFrame = frames_;
+            c.renewedFrom = r.ssrc;
+        }
         r = Channel::Reception();
         r.seen = true;
         r.ssrc = ssrc;
@@ -901,8 +988,10 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
             r.maxSeq = seq;
         } else if (ahead >= 3000 && ahead <= 65536 - 100) {
             // The sequence jumped: count from here.
+            const uint64_t jumped = r.jumped + ahead;
             r.baseSeq = r.maxSeq = seq;
             r.cycles = r.count = r.expectedPrior = r.countPrior = 0;
+            r.jumped = jumped;
         }
     }
     r.count++;

@@ -629,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(Dsp, PlayoutCatchUp,
 // hitch of 40 ms after its fourth, or drained by the far end 4 ms apart.
 enum class Gap {
     Held, Lost, HeldInTheHost, HeldOnTheWay, LateTick, BoardHeld, NoKernelTimes, Dropped, HandedOnSlowly,
-    HandedOnUnevenly, Drained
+    HandedOnUnevenly, Drained, NewStream
 };
 
 struct SilenceCase {
@@ -652,6 +652,7 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
     ch.kernel = c.gap != Gap::NoKernelTimes;
     uint16_t seq = 0;
     uint32_t ts = 0;
+    bool renewed = false;
     for (int k = 0; k < 20; k++, seq++, ts += kPacket)
         ch.send(ch.tone(seq, ts), 20);
     if (c.gap == Gap::Held || c.gap == Gap::Lost) {
@@ -659,6 +660,10 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
             ch.step(10);
         seq = (uint16_t)(seq + c.skipSeq);
         ts += (c.skipMs - c.tsLagMs) * 8;
+    } else if (c.gap == Gap::NewStream) {
+        renewed = true;
+        seq = 7000;
+        ts = 555555;
     } else if (c.gap == Gap::Dropped) {
         // Sent on time from another port: noted, never handed on.
         for (uint32_t ms = 0; ms < c.skipMs; ms += 20, seq++, ts += kPacket) {
@@ -695,8 +700,12 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
             ch.media.network(0, 1, ch.tone(seq, ts), ch.now);
         }
     }
-    for (int k = 0; k < 20; k++, seq++, ts += kPacket)
-        ch.send(ch.tone(seq, ts), 20);
+    for (int k = 0; k < 20; k++, seq++, ts += kPacket) {
+        std::vector<uint8_t> p = ch.tone(seq, ts);
+        if (renewed)
+            p[11] = 0x56;
+        ch.send(p, 20);
+    }
     const std::string log = ch.log();
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     EXPECT_EQ(log.find(c.notLogged), std::string::npos) << log;
@@ -765,10 +774,66 @@ INSTANTIATE_TEST_SUITE_P(
                                    "came together after a gap, up to 200 ms after their place, each less late (kernel "
                                    "receive times: ",
                                    "nothing came" },
+                      // Its numbers jumped across a long outage (65 s, and a
+                      // jump of 5,000 in 1 s): beyond the window, counted
+                      // over, yet told with the packets they say were lost.
+                      SilenceCase{ "AnOutageOf65S", Gap::Held, 3250, 65000,
+                                   "without voice: an outage of the far end's stream: its numbers came back 3251 on, "
+                                   "3250 of its packets lost by them",
+                                   "none lost" },
+                      SilenceCase{ "AJumpOf5000", Gap::Held, 5000, 1000,
+                                   "without voice: an outage of the far end's stream: its numbers came back 5001 on, "
+                                   "5000 of its packets lost by them",
+                                   "none lost" },
+                      SilenceCase{ "ANewStream", Gap::NewStream, 0, 0,
+                                   "without voice: the far end started a new stream (source 00001256, before 00001234)",
+                                   "nothing came" },
                       SilenceCase{ "Drained", Gap::Drained, 0, 200,
                                    "of received voice not heard: a late burst, late on the way: the far end's packets "
                                    "came together after a gap, up to 200 ms after their place, each less late",
                                    "nothing came" }),
     [](const auto &i) { return std::string(i.param.name); });
+
+// A silence that lasts to the call's end is told as its RTP closes: the far
+// end's stream that stopped (3 s), a call never heard whose every packet
+// the daemon's sender check dropped (5.4 s); a hang-up's short silence is
+// not.
+TEST(Playout, ASilenceToTheCallsEndIsTold)
+{
+    struct {
+        const char *name;
+        int heardFirst;   // packets heard before it
+        uint32_t silentMs;
+        bool dropped;     // its packets sent on, dropped by the daemon
+        const char *logged;
+    } rows[] = {
+        { "the far end stopped", 20, 3000, false,
+          "channel 0 (earpiece.wav from sample 3600): 2950 ms without voice to the call's end: 0 packets of the far "
+          "end came to the DSP meanwhile; 0 dropped by the daemon's sender check" },
+        { "every packet dropped", 0, 5400, true,
+          "channel 0: 5400 ms without voice to the call's end (none heard in the call): 0 packets of the far end came "
+          "to the DSP meanwhile; 270 dropped by the daemon's sender check, from port 40000 (270)" },
+        { "a hang-up", 20, 200, false, nullptr },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EarpieceChannel ch;
+        uint16_t seq = 0;
+        uint32_t ts = 0;
+        for (int k = 0; k < row.heardFirst; k++, seq++, ts += kPacket)
+            ch.send(ch.tone(seq, ts), 20);
+        for (uint32_t ms = 0; ms < row.silentMs; ms += 20, seq++, ts += kPacket) {
+            if (row.dropped)
+                ch.received(ch.tone(seq, ts), ch.now / 1000, 0, 40000);
+            ch.step(20);
+        }
+        ch.media.command(tonetest::Cmd("CloseRegularRtpChannelConfiguration", {}));
+        const std::string log = ch.log();
+        EXPECT_EQ(log.find("without voice to the call's end") != std::string::npos, row.logged != nullptr) << log;
+        if (row.logged) {
+            EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+        }
+    }
+}
 
 }  // namespace

@@ -111,6 +111,7 @@ private:
     // heardNow: samples of this frame the stream filled.
     void trackGap(int ch, Channel &c, uint64_t heardNow);
     void noteGap(int ch, Channel &c);
+    void noteSilenceToEnd(int ch, Channel &c);
     void trackBehind(int ch, Channel &c, uint64_t cutBefore);
     Timing timing_;
     uint64_t tickLateUs_ = 0;
