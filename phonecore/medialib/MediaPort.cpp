@@ -799,7 +799,7 @@ static void TakeFarEnd(MediaRxGuard_t *g, const MediaSessionInfo_t *s, uint8_t s
         MediaDropPrint(MEDIA_LOG_INFO, "sessionId[%d]- RTP of the far end %s taken from port %u: %sits SDP's port %u sent nothing\n",
                        sessionId, s->remoteRtpIp, ntohs(from->sin_port),
                        v == RX_AUTHENTIC ? "its packets authenticate with the call's key, " : "", s->remoteRtpPort);
-    } else if (newSource && g->stream.known) {
+    } else if (v == RX_NEW_STREAM || (v == RX_AUTHENTIC && newSource && port == g->takenPort)) {
         MediaDropPrint(MEDIA_LOG_INFO,
                        "sessionId[%d]- RTP of the far end %s:%u: a new stream (source 0x%08x, before 0x%08x)\n",
                        sessionId, s->remoteRtpIp, ntohs(from->sin_port), (unsigned)Ssrc(pkt), (unsigned)g->stream.ssrc);

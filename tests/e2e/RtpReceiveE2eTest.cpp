@@ -862,6 +862,141 @@ TEST_F(RtpReceiveTest, ANewStreamOnTheSdpPortIsHeard)
 }
 
 
+// Packets of the far end's source from a port of their own on its address,
+// numbered on from `from`, paced as a far end is: a stranger copying the far
+// end's stream.
+void SendCopies(const std::string &ip, const std::string &phoneIp, uint16_t phonePort, uint32_t ssrc, uint16_t from,
+                int count)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
+    bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(phonePort);
+    inet_pton(AF_INET, phoneIp.c_str(), &to.sin_addr);
+    auto due = std::chrono::steady_clock::now();
+    for (int k = 0; k < count; k++) {
+        const uint16_t seq = (uint16_t)(from + k);
+        const uint32_t ts = seq * 160u;
+        uint8_t p[12 + 160] = { 0x80, 0, (uint8_t)(seq >> 8), (uint8_t)seq, (uint8_t)(ts >> 24), (uint8_t)(ts >> 16),
+                                (uint8_t)(ts >> 8), (uint8_t)ts, (uint8_t)(ssrc >> 24), (uint8_t)(ssrc >> 16),
+                                (uint8_t)(ssrc >> 8), (uint8_t)ssrc };
+        for (int i = 0; i < 160; i++)
+            p[12 + i] = simdsp::UlawEncode((int16_t)std::lround(12000 * std::sin(2 * M_PI * kStrangerHz * (ts + i) / 8000.0)));
+        sendto(fd, p, sizeof p, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+        due += std::chrono::milliseconds(20);
+        std::this_thread::sleep_until(due);
+    }
+    close(fd);
+}
+
+// The far end's stream wherever the call takes it: from another port of its
+// address from the start (asymmetric), from the port it moved to behind a
+// NAT, or so after a hold's re-INVITEs naming the same port. A new source
+// there is the far end starting anew, heard with its line; twenty packets of
+// a copy of its source from another port, 500 or 3,000 ahead, leave it heard
+// throughout; its numbers run on as across a 65 s outage (3,250) or by 5,000
+// while it is silent a second, then from a new port: it is taken again after
+// two in sequence, and the DSP tells the outage with the packets lost.
+enum class Change { NewSource, Copy500, Copy3000, Outage, Jump5000 };
+
+struct StreamCase {
+    const char *name;
+    bool asymmetric, natMove, hold;
+    Change change;
+};
+
+class FarEndStreamTest : public RtpReceiveTest, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(FarEndStreamTest, IsHeardWhereverTheCallTookIt)
+{
+    const StreamCase &c = GetParam();
+    const std::string farIp = "127.0.0.37";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), firstPort = c.asymmetric ? peers::FreeUdpTcpPort() : sdpPort,
+                   movedPort = peers::FreeUdpTcpPort(), laterPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = 0;
+    if (c.hold) {
+        sipp = Sipp("pbx_call_in_holds_media.xml", Caller,
+                    { "-key", "sdp_ip", farIp, "-key", "sdp_port", std::to_string(sdpPort), "-key", "mode", "sendonly" });
+        ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
+        phonePort = PhoneRtpPort(Log());
+        ringingAt_ = Log().size();
+    } else {
+        sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    }
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    FarStream far(farIp, ip_, phonePort, { firstPort, movedPort, laterPort }, kFarSsrc, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's ports are taken";
+    Connected(1.5);
+    if (c.natMove) {
+        far.moveTo(1, kFarHz);
+        Pause(1000);
+    }
+    if (c.hold) {
+        ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "CSeq: 3 ACK"); })) << SippLog();
+        Pause(500);
+    }
+    const uint16_t takenPort = c.natMove ? movedPort : firstPort;
+    const uint32_t renewed = 0x7e57ab1f;
+    const double changed = Seconds(Audio("earpiece.wav"));
+    if (c.change == Change::NewSource)
+        far.moveTo(c.natMove ? 1 : 0, kMovedHz, renewed);
+    else if (c.change == Change::Copy500 || c.change == Change::Copy3000)
+        SendCopies(farIp, ip_, phonePort, kFarSsrc, (uint16_t)(far.seq() + (c.change == Change::Copy500 ? 500 : 2990)), 20);
+    else {
+        far.pause(1000);
+        far.jump(c.change == Change::Outage ? 3250 : 5000, 2, kMovedHz);
+    }
+    EarpieceAfter(changed, 3.2);
+    const std::string dspLog = Board("dsp log");
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+
+    const std::string log = Log();
+    SCOPED_TRACE("the SDP's port " + std::to_string(sdpPort) + ", taken at " + std::to_string(takenPort));
+    if (c.change == Change::NewSource) {
+        char line[160];
+        snprintf(line, sizeof line, "RTP of the far end %s:%u: a new stream (source 0x%08x, before 0x%08x)", farIp.c_str(),
+                 takenPort, renewed, kFarSsrc);
+        EXPECT_EQ(Count(log, line), 1u) << log;
+        const size_t heard = ToneBlocks(kMovedHz, changed + 0.5, changed + 3);
+        EXPECT_GT(heard * 10, 125u * 8) << heard << " of the 125 blocks from 0.5 s after the new stream hold it";
+    } else if (c.change == Change::Outage || c.change == Change::Jump5000) {
+        char line[160];
+        snprintf(line, sizeof line, "taken from port %u: its stream (source 0x%08x) starts over, two in sequence beyond "
+                 "its window", laterPort, kFarSsrc);
+        EXPECT_EQ(Count(log, line), 1u) << log;
+        const size_t heard = ToneBlocks(kMovedHz, changed + 1.6, changed + 3);
+        EXPECT_GT(heard * 10, 70u * 8) << heard << " of the 70 blocks from 0.6 s after the outage hold the far end";
+        // Its numbers as they reached the DSP (the far end's last before the
+        // silence may be its pause's).
+        const std::string told = std::string("an outage of the far end's stream: its numbers came back ") +
+                                 (c.change == Change::Outage ? "325" : "500");
+        EXPECT_TRUE(Has(dspLog, told)) << dspLog;
+    } else {
+        // The copy's 400 ms heard beside it at worst; the far end throughout.
+        const size_t heard = ToneBlocks(kFarHz, changed + 0.6, changed + 3);
+        EXPECT_GT(heard * 10, 120u * 8) << heard << " of the 120 blocks from 0.6 s after the copy began hold the far end";
+    }
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, FarEndStreamTest,
+    ::testing::Values(StreamCase{ "ANewSourceAsymmetric", true, false, false, Change::NewSource },
+                      StreamCase{ "ANewSourceAfterANatMove", false, true, false, Change::NewSource },
+                      StreamCase{ "ANewSourceAsymmetricAfterAHoldsReInvites", true, false, true, Change::NewSource },
+                      StreamCase{ "ACopy500AheadAsymmetric", true, false, false, Change::Copy500 },
+                      StreamCase{ "ACopy3000AheadAfterANatMove", false, true, false, Change::Copy3000 },
+                      StreamCase{ "AnOutageOf65SThenANewPort", false, false, false, Change::Outage },
+                      StreamCase{ "AJumpOf5000ThenANewPort", true, false, false, Change::Jump5000 }),
+    [](const auto &i) { return std::string(i.param.name); });
+
 // The phone's calls take SRTP only (its SIP record as the stand-in serves
 // it); the caller offers the far end's sending key.
 class SrtpReceiveTest : public RtpReceiveTest {

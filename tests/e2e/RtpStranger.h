@@ -194,6 +194,20 @@ public:
         std::lock_guard<std::mutex> l(m_);
         pauseUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     }
+    // From the next packet on its numbers and timestamps run `numbers`
+    // further (an outage it counted through) and it sends from ports[to]
+    // with a tone of hz.
+    void jump(uint32_t numbers, size_t to, double hz)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        jump_ = { numbers, to, hz };
+    }
+    // The sequence number of its last packet.
+    uint16_t seq() const
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return (uint16_t)seq_;
+    }
     // The sequence numbers of each move's first packet, sent so far.
     std::vector<uint16_t> movedAt() const
     {
@@ -226,6 +240,12 @@ private:
             if (now < pauseUntil_) {
                 seq--;
                 continue;
+            }
+            if (jump_.seq) {
+                seq += jump_.seq;
+                ts += jump_.seq * 160;
+                moves_.push_back({ seq, jump_.to, jump_.hz });
+                jump_ = {};
             }
             seq_ = seq;
             for (const Move &mv : moves_)
@@ -265,6 +285,7 @@ private:
     sockaddr_in to_{};
     mutable std::mutex m_;
     std::vector<Move> moves_;
+    Move jump_{ 0, 0, 0 };  // seq: the numbers of a jump to come, 0: none
     uint32_t seq_ = 0;
     size_t from_ = 0;
     std::chrono::steady_clock::time_point holdUntil_{}, pauseUntil_{};

@@ -306,14 +306,15 @@ void Media::note(const char *fmt, ...)
 namespace {
 
 constexpr size_t kStretchPackets = 512;  // packets of a stretch kept at most
+// Less than two frames late is on time, for a stall, a burst and a pause.
+constexpr uint64_t kLateUs = 2 * firmware::kFrameUs;
 // A silence to the call's end shorter than this is its hang-up.
 constexpr unsigned long long kSilenceToEndMs = 1000;
 
 // What the daemon noted of the packets of one source numbered from..to (the
 // last heard before a stretch, then those since): those handed on to the
-// DSP with their kernel receive times, and those up to `end` (the stretch's
-// last) its sender check dropped, counted by the port they came from (the
-// first few ports).
+// DSP with their kernel receive times, and those its sender check dropped,
+// counted by the port they came from (the first few ports).
 struct Noted {
     Arrival before;               // the one numbered from, if noted
     std::vector<Arrival> since;   // in their numbers' order
@@ -349,21 +350,20 @@ std::vector<Arrival> InOrder(std::vector<Arrival> v, uint16_t from)
     return v;
 }
 
-Noted NotedOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to, uint16_t end)
+Noted NotedOf(const RxTimes *ring, uint32_t ssrc, uint16_t from, uint16_t to)
 {
     Noted n;
     if (!ring)
         return n;
-    const uint16_t span = (uint16_t)(to - from), stretch = (uint16_t)(end - from);
+    const uint16_t span = (uint16_t)(to - from);
     for (uint32_t i = 0; i < RX_TIMES_SLOTS; i++) {
         const RxTime &t = ring->slot[i];
         const int64_t at = __atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE);
         if (at <= 0 || t.ssrc != ssrc || (uint16_t)(t.seq - from) > span)
             continue;
         if (t.droppedPort) {
-            if (t.seq == from || (uint16_t)(t.seq - from) > stretch)
-                continue;
-            n.drop(t.droppedPort);
+            if (t.seq != from)
+                n.drop(t.droppedPort);
             continue;
         }
         Arrival a{ true, t.seq, t.timestamp, at / 1000, t.waitUs };
@@ -422,10 +422,10 @@ struct HowTheyCame {
     uint64_t waitedUs = 0;                 // the stretch's in the host at most
     bool continuous = true;                // the first ran on at the pace
     bool together = false;
-    bool burst() const { return packets && continuous && together && lateUs >= 2 * firmware::kFrameUs; }
+    bool burst() const { return packets && continuous && together && lateUs >= kLateUs; }
     bool paused() const
     {
-        return packets && (!continuous || (packets >= 2 && !together && leastLateUs >= 2 * firmware::kFrameUs));
+        return packets && (!continuous || (packets >= 2 && !together && leastLateUs >= kLateUs));
     }
 };
 
@@ -462,7 +462,7 @@ HowTheyCame Judge(const Arrival &before, const std::vector<Arrival> &since, uint
             fellFrom = peak;
         }
     }
-    h.together = fell * 2 >= fellFrom && fell >= 2 * (int64_t)firmware::kFrameUs;
+    h.together = fell * 2 >= fellFrom && fell >= (int64_t)kLateUs;
     return h;
 }
 
@@ -570,11 +570,11 @@ void Media::noteGap(int ch, Channel &c)
     const unsigned long long came = g.cameCount, lateBy = SampleMs(g.lateBySamples);
     // A stall is the cause when it lasted half the stretch at least (and
     // two frames) and the far end's packets came after their place.
-    auto stall = [&](uint64_t us) { return g.lateBySamples && us >= 2 * fw::kFrameUs && Ms(us) * 2 >= gapMs; };
+    auto stall = [&](uint64_t us) { return g.lateBySamples && us >= kLateUs && Ms(us) * 2 >= gapMs; };
     // The far end's packets of the stretch and those after it as the kernel
     // received them (the daemon's notes), else as they came to the DSP.
     const bool same = g.ssrc == r.ssrc;
-    const Noted n = rxTimes_ && same ? NotedOf(rxTimes_(), r.ssrc, g.seq, r.maxSeq, g.endSeq) : Noted();
+    const Noted n = rxTimes_ && same ? NotedOf(rxTimes_(), r.ssrc, g.seq, r.maxSeq) : Noted();
     const bool kernel = !n.since.empty();
     const HowTheyCame how = !same   ? HowTheyCame()
                             : kernel ? Judge(n.before, n.since, g.pace, g.endSeq)
@@ -619,7 +619,7 @@ void Media::noteGap(int ch, Channel &c)
         note("channel %s: %llu ms without voice: nothing came from the far end (a hold, or its packets paused)%s, "
              "none lost, none late (restarts %llu; ticks up to %llu ms late)",
              chan, gapMs,
-             paused && how.leastLateUs >= 2 * fw::kFrameUs
+             paused && how.leastLateUs >= kLateUs
                  ? (": its timestamps then ran " + std::to_string(Ms(how.leastLateUs)) +
                     " ms short of the time it paused")
                        .c_str()
