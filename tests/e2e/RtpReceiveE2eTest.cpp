@@ -997,6 +997,51 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{ "AJumpOf5000ThenANewPort", true, false, false, Change::Jump5000 }),
     [](const auto &i) { return std::string(i.param.name); });
 
+// A silence that lasts to the call's end is named as the call ends: a far
+// end never heard (all it sends comes from another address than its SDP's,
+// each packet dropped by the sender check, the drops named with their port),
+// and one heard that then went silent for the rest of the call.
+class SilenceToTheEndTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SilenceToTheEndTest, IsNamedAsTheCallEnds)
+{
+    const bool neverHeard = GetParam();
+    const std::string farIp = "127.0.0.38";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    std::unique_ptr<Stranger> elsewhere;
+    std::unique_ptr<FarStream> far;
+    if (neverHeard)
+        elsewhere = std::make_unique<Stranger>("127.0.0.39", ip_, phonePort, 1, 0, 0, kFarHz);
+    else
+        far = std::make_unique<FarStream>(farIp, ip_, phonePort, std::vector<uint16_t>{ sdpPort }, kFarSsrc, kFarHz);
+    ASSERT_TRUE(neverHeard ? elsewhere->bound() : far->bound());
+    const double at = Connected(1);
+    if (far)
+        far->pause(60000);
+    EarpieceAfter(at, 3.5);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    const std::string told = neverHeard ? " ms without voice to the call's end (none heard in the call): 0 packets of "
+                                          "the far end came to the DSP meanwhile; "
+                                        : " ms without voice to the call's end: 0 packets of the far end came to the "
+                                          "DSP meanwhile; 0 dropped";
+    EXPECT_TRUE(WaitFor([&] { return Has(Board("dsp log"), told); })) << Board("dsp log");
+    if (neverHeard) {
+        const std::string dspLog = Board("dsp log");
+        EXPECT_TRUE(Has(dspLog, "dropped by the daemon's sender check, from port " + std::to_string(elsewhere->port()) +
+                                    " ("))
+            << dspLog;
+    }
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, SilenceToTheEndTest, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "NeverHeard" : "HeardThenSilent"); });
+
 // The phone's calls take SRTP only (its SIP record as the stand-in serves
 // it); the caller offers the far end's sending key.
 class SrtpReceiveTest : public RtpReceiveTest {

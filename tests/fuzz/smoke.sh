@@ -38,8 +38,13 @@ while IFS='|' read -r name bin corpus; do
     cp -r "$corpus"/. "$work"/
     # The phone's files a target reaches live in a phone root of its own.
     root=$(mktemp -d -p "$tmp")
-    echo "== $name ($secs s)"
-    if ! PHONE_ROOT=$root "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+    # The far end's stream rule has the most paths to walk: a minute.
+    run=$secs
+    if [ "$name" = medialib_stream_fuzz ] && [ "$secs" -lt 60 ]; then
+        run=60
+    fi
+    echo "== $name ($run s)"
+    if ! PHONE_ROOT=$root "$bin" -max_total_time="$run" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 "$work" > "$out/$name.log" 2>&1; then
         echo "FUZZ FAILURE in $name:"
         tail -60 "$out/$name.log"
