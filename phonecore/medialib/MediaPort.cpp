@@ -1042,7 +1042,7 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
                 oversizeDrops++;
             } else {
                 memcpy(packetBuf, data, len);
-                packetReceivedNs = 0;
+                packetReceivedNs = src->pkt[src->first].receivedNs;
                 TakeRtp(e, sessionId, &src->from, len, unprotected);
                 played++;
             }

@@ -197,6 +197,11 @@ struct Media::Channel {
     uint32_t beforeSetUp = 0;
     // When its RTP was set up: the frame, and where the daemon's notes stood.
     uint64_t rtpFrame = 0, rtpNotesAt = 0;
+    // The first packet of the stream playing: its kernel receive time (us,
+    // 0: not known), whether it waited in the host, source and timestamp.
+    int64_t firstKernelUs = 0;
+    bool firstHeld = false;  // it waited in the host
+    uint32_t firstSsrc = 0, firstTs = 0;
     // The far end's last new source: the frame it came, the one before it.
     uint64_t renewedFrame = 0;
     uint32_t renewedFrom = 0;
@@ -466,22 +471,32 @@ HowTheyCame Judge(const Arrival &before, const std::vector<Arrival> &since, uint
     return h;
 }
 
-// The kernel's receive time (us) of a source's packet the daemon noted
-// lately as handed on (the first noting of it), 0 when not noted.
-int64_t KernelAt(const RxTimes *ring, uint32_t ssrc, uint16_t seq)
+// The daemon's note of a source's packet it handed on lately (the first
+// noting of it), null when not noted.
+const RxTime *NoteOf(const RxTimes *ring, uint32_t ssrc, uint16_t seq)
 {
     constexpr uint64_t kRecent = 256;  // the slots written last
     if (!ring)
-        return 0;
+        return nullptr;
     const uint64_t next = __atomic_load_n(&ring->next, __ATOMIC_ACQUIRE);
-    int64_t first = 0;
+    const RxTime *first = nullptr;
+    int64_t firstAt = 0;
     for (uint64_t i = 1; i <= std::min<uint64_t>(next, kRecent); i++) {
         const RxTime &t = ring->slot[(next - i) % RX_TIMES_SLOTS];
         const int64_t at = __atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE);
-        if (at > 0 && !t.droppedPort && t.ssrc == ssrc && t.seq == seq && (!first || at / 1000 < first))
-            first = at / 1000;
+        if (at > 0 && !t.droppedPort && t.ssrc == ssrc && t.seq == seq && (!first || at < firstAt)) {
+            first = &t;
+            firstAt = at;
+        }
     }
     return first;
+}
+
+// Its kernel receive time (us), 0 when not noted.
+int64_t KernelAt(const RxTimes *ring, uint32_t ssrc, uint16_t seq)
+{
+    const RxTime *t = NoteOf(ring, ssrc, seq);
+    return t ? __atomic_load_n(&t->receivedNs, __ATOMIC_ACQUIRE) / 1000 : 0;
 }
 
 }  // namespace
@@ -684,7 +699,7 @@ void Media::noteSilenceToEnd(int ch, Channel &c)
 void Media::trackBehind(int ch, Channel &c, uint64_t cutBefore)
 {
     const Playout &p = c.playout;
-    if (!c.behind && p.behind()) {
+    if (!c.behind && p.behind() && !p.keepsVoice()) {
         c.behind = true;
         c.behindFrame = frames_;
         c.cutBefore = cutBefore;
@@ -1068,11 +1083,30 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
     // Samples from its arrival to the start of the next frame played.
     int64_t ahead = nextFrameUs_ ? ((int64_t)nextFrameUs_ - (int64_t)nowUs) * kSampleRate / 1000000 : 0;
     uint64_t late = c.playout.stats().late, restarts = c.playout.stats().restarts;
+    // How it came by the kernel's receive times: against the stream's first
+    // packet's, and how long it waited in the host.
+    const RxTime *noted = NoteOf(rxTimes_ ? rxTimes_() : nullptr, ssrc, seq);
+    const int64_t kernelUs = noted ? __atomic_load_n(&noted->receivedNs, __ATOMIC_ACQUIRE) / 1000 : 0;
+    Playout::Wire wire;
+    wire.held = noted && noted->waitUs >= kLateUs;
+    wire.waited = noted ? (uint32_t)((uint64_t)noted->waitUs * kSampleRate / 1000000) : 0;
+    // On its pace: the first did not wait in the host, and this one came no
+    // sooner on its pace than the first by the kernel's times.
+    wire.onPace = kernelUs && c.firstKernelUs && !c.firstHeld && ssrc == c.firstSsrc &&
+                  kernelUs - c.firstKernelUs - (int64_t)(int32_t)(ts - c.firstTs) * 1000000 / kSampleRate >
+                      -(int64_t)fw::kFrameUs / 2;
     // A packet of a stretch not heard that came after its place.
     const int64_t place = c.playout.placeOf(ssrc, ts);
     if (c.gap.samples && place < 0)
         c.gap.lateBySamples = std::max<uint64_t>(c.gap.lateBySamples, (uint64_t)-place);
-    c.playout.put(ssrc, ts, pcm.data(), pcm.size(), (int32_t)std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, ahead)));
+    c.playout.put(ssrc, ts, pcm.data(), pcm.size(), (int32_t)std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, ahead)),
+                  wire);
+    if (c.playout.stats().restarts > restarts) {
+        c.firstKernelUs = kernelUs;
+        c.firstHeld = wire.held;
+        c.firstSsrc = ssrc;
+        c.firstTs = ts;
+    }
     if (c.playout.stats().late > late)
         note("channel %d: RTP packet %u came after its place was played: %llu ms of it dropped (tick %llu ms late)", ch,
              seq, SampleMs(c.playout.stats().late - late), Ms(tickLateUs_));

@@ -40,6 +40,7 @@ void Playout::reset()
     lowWait_ = INT64_MAX;
     seen_ = toCut_ = 0;
     leading_ = false;
+    keepVoice_ = false;
 }
 
 // A stream (re)starts: its first packet is heard at the start of the first
@@ -49,6 +50,7 @@ void Playout::restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why
     why_ = why;
     std::fill(have_.begin(), have_.end(), 0);
     waiting_ = 0;
+    opening_ = !started_;
     started_ = true;
     ssrc_ = ssrc;
     int64_t lead = std::max<int64_t>(0, (int64_t)depth_ - ahead);
@@ -61,6 +63,7 @@ void Playout::restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why
     seen_ = toCut_ = 0;
     leading_ = true;
     firstTs_ = ts;
+    keepVoice_ = false;
     stats_.restarts++;
 }
 
@@ -81,13 +84,16 @@ void Playout::placeSooner(uint32_t ts, int32_t ahead)
     stats_.sooner += (uint64_t)sooner;
 }
 
-void Playout::put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, int32_t ahead)
+void Playout::put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, int32_t ahead, Wire wire)
 {
     n = std::min<size_t>(n, kCapacity / 2);
     if (n == 0)
         return;
+    // The channel's first stream is placed from when its packets reached
+    // the phone: what the phone held them is no wait of the playout's.
+    const int32_t fromWire = (int32_t)std::min<int64_t>(INT32_MAX, (int64_t)ahead + wire.waited);
     if (!started_ || ssrc != ssrc_) {
-        restart(ssrc, ts, ahead, started_ ? "a new source" : "its first packet");
+        restart(ssrc, ts, started_ ? ahead : fromWire, started_ ? "a new source" : "its first packet");
     } else {
         int64_t off = (int32_t)(ts - playTs_);
         bool jumped = off < -kJump || off + (int64_t)n > (int64_t)kCapacity;
@@ -101,7 +107,11 @@ void Playout::put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, 
     if (leading_) {
         if ((int32_t)(ts - firstTs_) < 0)
             firstTs_ = ts;
-        placeSooner(ts, ahead);
+        // Sooner only where the first came late: never for a packet that
+        // reached the phone on its pace.
+        if (!wire.onPace)
+            placeSooner(ts, opening_ ? fromWire : ahead);
+        keepVoice_ = keepVoice_ || (opening_ && wire.held);
     }
     int64_t off = (int32_t)(ts - playTs_);
     // How long it waits from its arrival to its first sample played.
@@ -146,6 +156,8 @@ void Playout::skip(uint32_t n)
     }
     stats_.cut += n;
     toCut_ -= std::min(toCut_, n);
+    if (!toCut_)
+        keepVoice_ = false;
 }
 
 // Once a window: behind when the least backlog in it was beyond the depth,
@@ -162,6 +174,8 @@ void Playout::watchBacklog(size_t n, uint32_t overdue)
     if (!toCut_ && low > (uint32_t)depth_ + kSlack) {
         toCut_ = behindBy_ = low - (uint32_t)depth_;
         sinceCut_ = kCutEvery;
+    } else if (!toCut_ && low_ <= (uint32_t)depth_ + kSlack) {
+        keepVoice_ = false;  // nothing of its held start waits beyond the depth
     }
     low_ = UINT32_MAX;
     lowWait_ = INT64_MAX;
@@ -187,7 +201,7 @@ void Playout::workOff()
             return;
         }
     }
-    if (!toCut_ || sinceCut_ < kCutEvery || !present(playTs_, kCutMax + kMatch))
+    if (!toCut_ || keepVoice_ || sinceCut_ < kCutEvery || !present(playTs_, kCutMax + kMatch))
         return;
     // The cut's length whose following samples best match those at its start.
     auto x = [this](uint32_t i) { return (double)data_[(playTs_ + i) & mask_]; };

@@ -444,6 +444,68 @@ TEST(Playout, TheChannelPlaysAStreamWholeFromItsFirstPacket)
     EXPECT_NE(ch.log().find("RTP packet 0 starts the stream"), std::string::npos) << ch.log();
 }
 
+// A call's first packets reach the phone on their pace and are held until
+// it connects (the far end sends between its 200 and the ACK), then come to
+// the DSP together: the stream plays whole from its first packet, no voice
+// cut, no "runs behind" line, its wait worked off in its pauses alone
+// (a steady tone has none: nothing is cut). The first packet handed on a
+// few ms late by a busy host, the rest on time: not brought sooner, as it
+// never came late on the wire.
+TEST(Playout, FirstPacketsTheCallHeldPlayWholeFromTheFirst)
+{
+    struct {
+        const char *name;
+        uint32_t heldMs;    // the first packets waited in the phone
+        int heldPackets;
+        bool pauses;        // quiet packets between loud ones
+        const char *notLogged;
+    } rows[] = {
+        { "eight packets held 160 ms, a steady tone", 160, 8, false, "the playout runs" },
+        { "eight packets held 160 ms, with pauses", 160, 8, true, "the playout runs" },
+        { "the first handed on 15 ms late", 15, 1, false, "sooner" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EarpieceChannel ch;
+        ch.kernel = true;
+        std::vector<int16_t> sent;
+        const int packets = 120;
+        const uint64_t startMs = ch.now / 1000;
+        auto level = [&](int k) { return row.pauses && (k / 5) % 2 ? 0.0 : 8000.0; };
+        for (uint32_t ms = 0; ms < row.heldMs; ms += 5)
+            ch.step(5);
+        uint16_t seq = 0;
+        for (; seq < row.heldPackets; seq++) {
+            const uint64_t sentMs = startMs + seq * 20u;
+            const std::vector<uint8_t> p = ch.tone(seq, seq * (uint32_t)kPacket, &sent, level(seq));
+            ch.received(p, sentMs, ch.now / 1000 - sentMs);
+            ch.media.network(0, 1, p, ch.now);
+        }
+        // The rest on their pace from where the held ones stood.
+        while (ch.now / 1000 < startMs + seq * 20u)
+            ch.step(1);
+        for (; seq < packets; seq++)
+            ch.send(ch.tone(seq, seq * (uint32_t)kPacket, &sent, level(seq)), 20);
+        ch.step(200);
+        const std::string log = ch.log();
+        EXPECT_EQ(log.find(row.notLogged), std::string::npos) << log;
+        EXPECT_EQ(ch.media.channel(0).playout.restarts, 1u) << log;
+        if (!row.pauses) {
+            EXPECT_EQ(ch.media.channel(0).playout.cut, 0u) << log;
+            const std::vector<int16_t> heard = ch.earpiece();
+            const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; });
+            ASSERT_GE(heard.end() - first, (long)sent.size()) << "the stream's end heard";
+            size_t wrong = 0;
+            for (size_t i = 0; i < sent.size(); i++)
+                wrong += first[(long)i] != sent[i];
+            EXPECT_EQ(wrong, 0u) << "samples not at their place\n" << log;
+        } else {
+            EXPECT_EQ(ch.media.channel(0).playout.cut % kFrame, 0u) << "only whole quiet frames skipped\n" << log;
+            EXPECT_GT(ch.media.channel(0).playout.cut, 0u) << "the wait worked off in the pauses\n" << log;
+        }
+    }
+}
+
 // A call's first packets held on their way (or in the phone, as it sets up
 // the call) and the next ones on time: the stream is placed by the packet
 // that came soonest on its pace, before any of it is heard. And the DSP

@@ -2,13 +2,17 @@
 // are placed by RTP timestamp and played out at a fixed depth, a missing
 // stretch is concealed from the audio before it, and a packet that comes
 // after its place was played is dropped. A stream is placed so that its
-// first packet is heard a whole depth after it arrived, on a frame's start
+// first packet is heard a whole depth after it arrived (the channel's first
+// stream: after it reached the phone), on a frame's start
 // (sooner when a packet after it comes sooner on its pace, before the first
 // is heard): a later packet up to the depth later than the first one's pace
 // is heard.
 // What waits beyond the depth for a while (a late burst, a stall) is worked
 // off: a missing or quiet frame is skipped whole, else one stretch about a
 // frame long is cut every few frames where the voice after it matches it.
+// A stream whose first packets the phone held though they reached it on
+// their pace (kept until the call connected) is played whole from its
+// first: what they left waiting is worked off in its pauses alone.
 //
 //   simdsp::Playout jb(480, 80);              // depth, frame in samples
 //   jb.put(ssrc, ts, samples, 160, ahead);     // each packet as it arrives
@@ -21,15 +25,26 @@
 
 namespace simdsp {
 
+// How a packet came, by the kernel's receive times where known: on its pace
+// against the stream's first (it came no sooner than its place by that one),
+// held in the host before it came to the playout, and for how long
+// (samples).
+struct PlayoutWire {
+    bool onPace = false;
+    bool held = false;
+    uint32_t waited = 0;
+};
+
 class Playout {
 public:
     Playout(int depthSamples, int frameSamples);
     // Frames over which the least wait is watched.
     static constexpr uint32_t kWindowFrames = 20;
 
+    using Wire = PlayoutWire;
     // ahead: samples from the packet's arrival to the start of the next
     // frame taken (negative when that frame is overdue).
-    void put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, int32_t ahead = 0);
+    void put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, int32_t ahead = 0, Wire wire = Wire());
     // overdue: samples after its time the frame is taken (a late tick runs
     // the frames it missed): the wait watched is less by them.
     void take(int16_t *out, size_t n, uint32_t overdue = 0);
@@ -54,6 +69,8 @@ public:
     // Behind: the least wait over the last window of frames was beyond the
     // depth; what is still to be worked off, and the excess then found.
     bool behind() const { return toCut_ > 0; }
+    // The wait its start's held packets left is worked off in pauses alone.
+    bool keepsVoice() const { return keepVoice_; }
     uint32_t behindBy() const { return behindBy_; }
     // Samples from the play position to the end of the newest one placed.
     uint32_t backlog() const { return started_ && (int32_t)(endTs_ - playTs_) > 0 ? endTs_ - playTs_ : 0; }
@@ -97,6 +114,9 @@ private:
     // Not yet heard since it started; the earliest timestamp placed then.
     bool leading_ = false;
     uint32_t firstTs_ = 0;
+    // Its first packets held in the host while they came on their pace
+    // (only at the channel's first start: a stall later is caught up).
+    bool opening_ = false, keepVoice_ = false;
 };
 
 }  // namespace simdsp
