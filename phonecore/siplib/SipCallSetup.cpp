@@ -35,6 +35,16 @@ void RejectLeg(StkCallLeg leg, uint16_t code) {
     }
 }
 
+// An INVITE the connection cannot take while the phone has a call of its
+// own: refused as busy, its caller in a release of no connection.
+void RefuseBusy(StkCallLeg leg) {
+    char number[82] = "";
+    SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get free connId in OFFERING\n");
+    GetRemoteNumber(leg, number, sizeof number);
+    RejectLeg(leg, 487);
+    SendCallRelease(SIPLIB_RELEASE_CONN_NONE, SIPLIB_FAIL_BUSY, number);
+}
+
 // A set-up failure: one release event, then the connection is reset.
 void FailSetup(uint8_t connId, uint32_t failCause, const char *number) {
     SendCallRelease(connId, failCause, number);
@@ -134,6 +144,18 @@ int CallBodyPresent(StkCallLeg leg, StkMsg msg) {
 
 int ValidateConnId(uint8_t) { return sipConnInfo[0].callState == 0; }
 
+int RefuseOffer(uint8_t connId) {
+    SipConnInfo_t &c = sipConnInfo[connId];
+    StkLegState_e state = STK_LEG_STATE_UNDEFINED;
+    if (c.inUse != 1 || c.direction != 0 || !c.hCallLeg || stk_leg_get_state(c.hCallLeg, &state) != STK_OK ||
+        state != STK_LEG_STATE_OFFERING)
+        return 0;
+    SipStopStunQuery(connId);
+    RefuseBusy(c.hCallLeg);
+    InitConnInfo(connId);
+    return 1;
+}
+
 void SetLocalContact(uint8_t connId) {
     SipConnInfo_t &c = sipConnInfo[connId];
     SipCutText(c.contactAddr, sizeof c.contactAddr, sipStackCnfg.sysIp, "contactAddr");
@@ -153,6 +175,9 @@ void SipMakeOgCall(uint8_t connId, const SIPLib_OgCallPara_t *p) {
         SendCallRelease(connId, SIPLIB_FAIL_GENERAL, nullptr);
         return;
     }
+    // An INVITE taken while the daemon was asking for this call: the
+    // phone's own call goes on, the caller hears busy at once.
+    RefuseOffer(connId);
     InitConnInfo(connId);
     SipConnInfo_t &c = sipConnInfo[connId];
     c.inUse = 1;
@@ -266,10 +291,7 @@ void ProcOffering(StkCallLeg leg, StkLegReason_e reason) {
     }
     SipConnInfo_t &c = sipConnInfo[connId];
     if (c.inUse == 1) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get free connId in OFFERING\n");
-        GetRemoteNumber(leg, number, sizeof number);
-        RejectLeg(leg, 487);
-        SendCallRelease(SIPLIB_RELEASE_CONN_NONE, SIPLIB_FAIL_BUSY, number);
+        RefuseBusy(leg);
         return;
     }
     InitConnInfo(connId);

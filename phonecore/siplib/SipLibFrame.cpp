@@ -191,6 +191,12 @@ void SIPLib_ReleaseCall(uint8_t connId, uint16_t cause) {
     InitConnInfo(connId);
 }
 
+void SIPLib_RefuseOffer(uint8_t connId) {
+    if (connId != 0) return RefusedConnId(connId, "SIPLib_RefuseOffer");
+    if (!RefuseOffer(connId))
+        SipDebugPrint(SIP_LOG_CALL_INFO, "connId[%d]- no offer to refuse: the connection holds another call\n", connId);
+}
+
 void SIPLib_SendCallDivertResp(uint8_t connId, const char *number) {
     if (connId != 0) return RefusedConnId(connId, "SIPLib_SendCallDivertResp");
     SendCallDivertResp(connId, number);

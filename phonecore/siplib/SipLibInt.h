@@ -412,6 +412,9 @@ const char *GetTlsStateName(int state);
 const char *GetConnReasonName(int reason);
 void DisconnectCall(uint8_t connId, uint16_t code);
 void SipMakeOgCall(uint8_t connId, const SIPLib_OgCallPara_t *para);
+// Refuses the connection's incoming call as busy (487) while it is offered
+// and not yet answered, and frees the connection; 0 when it holds no offer.
+int RefuseOffer(uint8_t connId);
 void SendRingingResp(uint8_t connId);
 void SendCallAcceptResp(uint8_t connId, const char *body);
 void SendCallDivertResp(uint8_t connId, const char *number);

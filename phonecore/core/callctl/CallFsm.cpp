@@ -236,6 +236,15 @@ void InvalidEvent()
     DebugPrint(DBG_CALL_ERR, "Invalid Event [%d]\n", (int)curEv.type);
 }
 
+/* An INVITE while the phone's call is set up or up: refused as busy, so
+ * its caller hears at once and the leg is freed. */
+void RefuseOffer()
+{
+    DebugPrint(DBG_CALL_ERR, "Incoming call refused in state[%s]: the phone has a call\n",
+               StateName(callInfo.callFsmState));
+    SendSipLibOfferRefusal(curEv.data.offer.connId);
+}
+
 /* Volume keys and INFO responses, alike in every state. true when taken. */
 bool CommonEvent()
 {
@@ -444,6 +453,9 @@ void ProcCallOgProceedingState()
     switch (curEv.type) {
     case CALL_EV_DTMF_KEY:
         break;
+    case CALL_EV_SIP_OFFER:
+        RefuseOffer();
+        break;
     case CALL_EV_SIP_CONNECT:
         BodyStep(MediaBody(), 0, nullptr, nullptr);
         ConnectMedia(0);
@@ -475,6 +487,9 @@ void ProcCallIcProceedingState()
         return;
     switch (curEv.type) {
     case CALL_EV_KEY:
+        break;
+    case CALL_EV_SIP_OFFER:
+        RefuseOffer();
         break;
     case CALL_EV_SIP_CONNECT: {
         const SIPLib_CallMediaInfo_t &m = curEv.data.media;
@@ -529,6 +544,9 @@ void ProcCallMatureState()
         return;
     switch (curEv.type) {
     case CALL_EV_SIP_MODIFY_CANCELLED:
+        break;
+    case CALL_EV_SIP_OFFER:
+        RefuseOffer();
         break;
     case CALL_EV_SIP_RELEASE:
         ReleaseLog();

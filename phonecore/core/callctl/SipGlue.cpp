@@ -273,7 +273,12 @@ void ProcSipLibTask(void)
     if (type == CALL_EV_NONE)
         return;
     sipEv.type = type;
-    PostEvCallFsm(&sipEv);
+    const uint8_t connId = sipEv.data.offer.connId;
+    /* An INVITE the call machine never sees would wait for good. */
+    if (!PostEvCallFsm(&sipEv) && type == CALL_EV_SIP_OFFER) {
+        DebugPrint(DBG_CALL_ERR, "Incoming call refused: the phone takes no calls now\n");
+        SIPLib_RefuseOffer(connId);
+    }
 }
 
 int SendSipLibInviteRequest(unsigned char trunk, char *number, char *cmdText, unsigned char connId)
@@ -310,6 +315,11 @@ void SendSipLibRingingResponse(unsigned char connId)
 void SendSipLibDisconnectRequest(unsigned char connId, unsigned short status)
 {
     SIPLib_ReleaseCall(connId, status);
+}
+
+void SendSipLibOfferRefusal(unsigned char connId)
+{
+    SIPLib_RefuseOffer(connId);
 }
 
 void SendSipReInviteAcceptResp(unsigned char connId, SIPLib_ConnMode_e mode)

@@ -161,6 +161,45 @@ TEST_F(CallSippTest, SecondCallWhileBusyIsRefusedAndTheFirstGoesOn) {
     EXPECT_EQ(0, Exit(first)) << Out("first");
 }
 
+const std::vector<std::string> kPlainCall = {"-key", "require", "Subject: call", "-key", "codec", "0",
+                                              "-key", "codecname", "PCMU", "-key", "texttype", "text/plain"};
+
+// An INVITE offered just as the daemon asks for a call of its own (the two
+// met in its queue): the phone's call goes out, the INVITE is refused as
+// busy at once, and the daemon's refusal of the offer it then reads leaves
+// the phone's call alone.
+TEST_F(CallSippTest, InviteMetByThePhonesOwnCallIsRefusedAsBusy) {
+    Register();
+    pid_t pbx = Pbx("pbx_call_out_cancel.xml");
+    pid_t caller = CallIn("pbx_call_in_refused.xml", kPlainCall, "caller");
+    Expect(SIPLIB_CALLMSG_INVITE);
+    Dial();
+    const SIPLib_CallMsg_t &busy = Expect(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(SIPLIB_RELEASE_CONN_NONE, busy.payload.release.connId);
+    EXPECT_EQ(uint32_t(SIPLIB_FAIL_BUSY), busy.payload.release.failCause);
+    EXPECT_EQ(0, Exit(caller)) << Out("caller");
+    EXPECT_NE(std::string::npos, Log("caller").find("final 487")) << Out("caller");
+    Expect(SIPLIB_CALLMSG_RINGING);
+    SIPLib_RefuseOffer(0);
+    EXPECT_EQ(1u, sipConnInfo[0].inUse);
+    EXPECT_EQ(1u, sipConnInfo[0].direction) << "the phone's call is untouched";
+    SIPLib_ReleaseCall(0, 0);
+    EXPECT_EQ(0, Exit(pbx)) << Out("pbx");
+    ExpectNothingLeft();
+}
+
+// The daemon refuses an offer it cannot take: 487, the connection free.
+TEST_F(CallSippTest, OfferTheDaemonRefusesGetsBusy) {
+    Register();
+    pid_t caller = CallIn("pbx_call_in_refused.xml", kPlainCall, "caller");
+    Expect(SIPLIB_CALLMSG_INVITE);
+    SIPLib_RefuseOffer(0);
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
+    EXPECT_EQ(0, Exit(caller)) << Out("caller");
+    EXPECT_NE(std::string::npos, Log("caller").find("final 487")) << Out("caller");
+    ExpectNothingLeft();
+}
+
 // An INVITE for the trunk's user over a TCP connection from another
 // address than the registration's: refused, and the trunk unregistered (the
 // daemon registers it anew).

@@ -233,6 +233,10 @@ struct Stack {
     std::vector<struct Leg *> legs;
     std::deque<std::function<void()>> events;
     std::vector<Transc *> transcs;
+    // A full store's stretch: the requests whose answered predecessors made
+    // room for them, and those answered 503 as none had ended yet.
+    bool storeFull = false;
+    uint64_t madeRoom = 0, refusedFull = 0;
     std::vector<Conn *> conns;
     std::vector<Trx *> trxs;
     StkResourceCount_t res[5]{};
@@ -309,6 +313,9 @@ void TranscRunTimers(Stack *s);
 uint64_t TranscNextTimerMs(Stack *s);
 void TranscConnClosed(Stack *s, Conn *c);
 // A client transaction for an owner; the caller fills out, dest and method.
+// Room for one more transaction: true when there is, or when the oldest
+// answered request gave its place; the first refusal of a stretch is logged.
+bool TranscRoom(Stack *s);
 Transc *NewClientTransc(Stack *s, StkAppHandle app);
 // Hands a prepared client request to its machine (after the owner's hooks).
 void TranscSend(Transc *tc);

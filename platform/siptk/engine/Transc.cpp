@@ -55,6 +55,17 @@ uint64_t TimerMs(const struct timeval &tv) {
     return (uint64_t)tv.tv_sec * 1000 + (uint64_t)tv.tv_usec / 1000;
 }
 
+// The store is full no longer once half of it is free: the stretch's
+// count in one line.
+void NoteStoreRoom(Stack *s) {
+    if (!s->storeFull || s->transcs.size() > s->cfg.maxTransactions / 2) return;
+    SysLog("siptk: the transaction store has room again: %llu requests took an answered one's place, %llu were "
+           "answered 503",
+           (unsigned long long)s->madeRoom, (unsigned long long)s->refusedFull);
+    s->storeFull = false;
+    s->madeRoom = s->refusedFull = 0;
+}
+
 void FreeTransc(Transc *tc) {
     Stack *s = tc->stack;
     Unregister(tc);
@@ -73,6 +84,7 @@ void FreeTransc(Transc *tc) {
     s->transcs.erase(std::remove(s->transcs.begin(), s->transcs.end(), tc), s->transcs.end());
     CountUse(s, STK_RES_TRANSACTIONS, -1);
     delete tc;
+    NoteStoreRoom(s);
 }
 
 // Raises a state event; Terminated drops the transaction once delivered.
@@ -103,6 +115,13 @@ void DropMachine(Transc *tc) {
         osip_remove_transaction(s->osip, tr);
         osip_transaction_free(tr);
     });
+}
+
+// A full store's first line of its stretch.
+void NoteStoreFull(Stack *s, const char *what) {
+    if (s->storeFull) return;
+    s->storeFull = true;
+    SysLog("siptk: the transaction store is full (%u, a flood of requests?): %s", s->cfg.maxTransactions, what);
 }
 
 // Runs the work queued for after osip's callbacks.
@@ -357,13 +376,30 @@ void DefaultAnswer(Transc *tc) {
     }
 }
 
+// A request the full store has no place for: 503 without a transaction.
+void RefuseStateless(Stack *s, const osip_message_t *req, const StkTransportAddr_t &from, Conn *conn) {
+    osip_message_t *r = BuildResponse(req, 503, nullptr, RandomToken(10));
+    char *text = nullptr;
+    size_t len = 0;
+    if (osip_message_to_str(r, &text, &len) == 0) {
+        Conn *c = conn;
+        TransportSend(s, std::string(text, len), from, conn ? &c : nullptr);
+        osip_free(text);
+    }
+    osip_message_free(r);
+}
+
 void StartServer(Stack *s, osip_event_t *evt, const std::string &raw, const StkTransportAddr_t &from, Conn *conn) {
+    if (!TranscRoom(s)) {
+        RefuseStateless(s, evt->sip, from, conn);
+        osip_event_free(evt);
+        return;
+    }
     osip_transaction_t *tr = osip_create_transaction(s->osip, evt);
     if (!tr) {
         osip_event_free(evt);
         return;
     }
-    bool full = s->transcs.size() >= s->cfg.maxTransactions;
     Transc *tc = NewTransc(s, 0);
     tc->server = true;
     tc->createdMs = NowMs();
@@ -384,10 +420,6 @@ void StartServer(Stack *s, osip_event_t *evt, const std::string &raw, const StkT
     tc->received->raw = raw;
     osip_transaction_add_event(tr, evt);
     RunMachines(s);
-    if (full) {
-        RespondNow(tc, 503, "");
-        return;
-    }
     if (LegTakesRequest(s, tc)) return;
     if (tc->method == "INVITE" || tc->method == "CANCEL") {  // call legs' alone, never the application's
         bool inDialog = tc->received->m->to && HasTag(tc->received->m->to);
@@ -542,6 +574,29 @@ void TranscConnClosed(Stack *s, Conn *c) {
     }
 }
 
+bool TranscRoom(Stack *s) {
+    size_t live = 0;
+    Transc *answered = nullptr;  // the oldest request answered, only waiting for its copies
+    for (Transc *tc : s->transcs) {
+        if (tc->dead) continue;
+        live++;
+        if (!answered && tc->server && tc->tr && tc->tr->nist_context && tc->tr->state == NIST_COMPLETED)
+            answered = tc;
+    }
+    if (live < s->cfg.maxTransactions) return true;
+    if (!answered) {
+        NoteStoreFull(s, "new requests are answered 503 until one ends");
+        s->refusedFull++;
+        return false;
+    }
+    // A copy of its request coming later is a new request, answered anew.
+    NoteStoreFull(s, "answered requests give their place to new ones");
+    s->madeRoom++;
+    DropMachine(answered);
+    RaiseState(answered, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NORMAL_TERMINATION);
+    return true;
+}
+
 Transc *NewClientTransc(Stack *s, StkAppHandle app) {
     Transc *tc = NewTransc(s, app);
     tc->createdMs = NowMs();
@@ -648,7 +703,7 @@ int stk_transc_create(StkTranscMgr mgr, StkAppHandle app, StkTransc *out) {
     Mgr *m = LiveMgr(mgr, &Stack::transcMgr);
     if (!m || !IsLive(m->stack, Kind::Stack)) return STK_ERR_NOT_FOUND;
     Stack *s = m->stack;
-    if (s->transcs.size() >= s->cfg.maxTransactions) return STK_ERR_OUT_OF_RESOURCES;
+    if (!TranscRoom(s)) return STK_ERR_OUT_OF_RESOURCES;
     Transc *tc = NewTransc(s, app);
     osip_message_t *req = nullptr;
     osip_message_init(&req);

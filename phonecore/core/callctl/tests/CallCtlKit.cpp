@@ -268,6 +268,7 @@ void SIPLib_MakeOgCall(uint8_t c, const SIPLib_OgCallPara_t *p)
 void SIPLib_SendRinging(uint8_t c) { Note("SIPLib_SendRinging %u", c); }
 void SIPLib_AcceptCall(uint8_t c, const char *body) { Note("SIPLib_AcceptCall %u %s", c, body); }
 void SIPLib_ReleaseCall(uint8_t c, uint16_t s) { Note("SIPLib_ReleaseCall %u %u", c, s); }
+void SIPLib_RefuseOffer(uint8_t c) { Note("SIPLib_RefuseOffer %u", c); }
 void SIPLib_SendReinvite(uint8_t c, uint32_t m) { Note("SIPLib_SendReinvite %u %u", c, m); }
 void SIPLib_ReinviteAccept(uint8_t c, SIPLib_ConnMode_e m) { Note("SIPLib_ReinviteAccept %u %u", c, (unsigned)m); }
 void SIPLib_ReinviteReject(uint8_t c, uint16_t code) { Note("SIPLib_ReinviteReject %u %u", c, code); }

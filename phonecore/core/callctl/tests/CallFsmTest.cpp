@@ -355,6 +355,62 @@ TEST_F(CallFsmTest, OfferKeptDuringErrorAndCancelledThereNeverRings)
     EXPECT_EQ(State(), CALLFSM_STATE_OG_PROCEEDING) << "the hook starts a new call";
 }
 
+// An INVITE in each state of the machine: IDLE rings it, RINGING leaves it
+// (the SIP library refuses a second call on the ringing connection), ERROR
+// keeps it to ring after the error; in every other state the phone has a
+// call of its own and the INVITE is refused as busy at once, the phone's
+// call going on untouched.
+TEST_F(CallFsmTest, OfferInEachStateIsRungKeptOrRefusedAsBusy)
+{
+    const struct {
+        const char *name;
+        void (*reach)(CallFsmTest &);
+        uint32_t state;
+        bool refused;
+    } rows[] = {
+        { "idle", [](CallFsmTest &) {}, CALLFSM_STATE_IDLE, false },
+        { "ringing", [](CallFsmTest &t) { t.Offer(AlertingCall(0)); }, CALLFSM_STATE_RINGING, false },
+        { "own call set up", [](CallFsmTest &t) { t.Key(CALL_EV_KEY, 12); }, CALLFSM_STATE_OG_PROCEEDING, true },
+        { "answered call set up",
+          [](CallFsmTest &t) {
+              t.Offer(AlertingCall(0));
+              t.Key(CALL_EV_OFF_HOOK);
+          },
+          CALLFSM_STATE_IC_PROCEEDING, true },
+        { "connected",
+          [](CallFsmTest &t) {
+              t.Key(CALL_EV_KEY, 12);
+              t.Connect();
+          },
+          CALLFSM_STATE_MATURE, true },
+        { "error",
+          [](CallFsmTest &t) {
+              t.Key(CALL_EV_KEY, 12);
+              t.Release(4);
+          },
+          CALLFSM_STATE_ERROR, false },
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        r.reach(*this);
+        ASSERT_EQ(State(), r.state);
+        const CallInfo_t before = callInfo;
+        libs.calls.clear();
+        Offer(AlertingCall(0, 4));
+        EXPECT_EQ(libs.Has("SIPLib_RefuseOffer 0"), r.refused);
+        if (r.refused) {
+            EXPECT_EQ(State(), r.state) << "the phone's own call goes on";
+            EXPECT_EQ(callInfo.sipCallId, before.sipCallId);
+            EXPECT_EQ(callInfo.incomingCall, before.incomingCall);
+            EXPECT_EQ(libs.calls, std::vector<std::string>{ "SIPLib_RefuseOffer 0" }) << "nothing else";
+        } else {
+            EXPECT_TRUE(libs.With("SIPLib_ReleaseCall").empty());
+        }
+        SoftDisConnectCall();
+    }
+}
+
 TEST_F(CallFsmTest, CommandTextLongerThanTheInviteBodyFailsTheCall)
 {
     std::string text = "103\n036" + std::string(300, '1') + "\n";

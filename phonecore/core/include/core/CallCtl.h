@@ -262,6 +262,8 @@ int SendSipLibInviteRequest(unsigned char trunk, char *number, char *cmdText, un
 void SendSipLibAcceptResponse(unsigned char connId, char *cmdText);
 void SendSipLibRingingResponse(unsigned char connId);
 void SendSipLibDisconnectRequest(unsigned char connId, unsigned short status);
+/* Refuses the connection's INVITE as busy (487) while it is not answered. */
+void SendSipLibOfferRefusal(unsigned char connId);
 void SendSipReInviteAcceptResp(unsigned char connId, SIPLib_ConnMode_e mode);
 void SendSipReInviteRejectResp(unsigned char connId, unsigned short status);
 void SendSipLibReinviteRequest(unsigned char connId, uint32_t mode);

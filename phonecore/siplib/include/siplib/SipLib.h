@@ -412,6 +412,9 @@ void SIPLib_MakeOgCall(uint8_t connId, const SIPLib_OgCallPara_t *para);
 void SIPLib_SendRinging(uint8_t connId);
 void SIPLib_AcceptCall(uint8_t connId, const char *body);
 void SIPLib_ReleaseCall(uint8_t connId, uint16_t cause);
+/* Refuses the connection's incoming call with 487 while it is offered and
+ * not yet answered; a connection holding another call is left alone. */
+void SIPLib_RefuseOffer(uint8_t connId);
 void SIPLib_SendCallDivertResp(uint8_t connId, const char *number);
 void SIPLib_SendEarlyMediaResp(uint8_t connId);
 void SIPLib_SendReinvite(uint8_t connId, uint32_t connMode);
