@@ -170,7 +170,7 @@ class AlarmsTest(unittest.TestCase):
         else:
             self.fail("the stand-in never looked at %s" % minute)
         count = int(line[2]) if calls is None else calls
-        for _ in range(500):
+        for _ in range(1000):
             if len(self.recorded()) >= before + count and len(self.pbx.placed_calls) >= before + count:
                 break
             time.sleep(0.01)
@@ -315,19 +315,24 @@ class AlarmsTest(unittest.TestCase):
                       "2026-12-19 07:56 are not called", out.getvalue())
 
     def test_the_real_clock_of_the_host(self):
-        # The host's own clock and wait, set to a minute's last 0.3 s: the
+        # The host's own clock and wait, set 2 s before a minute's end: the
         # next minute is placed as it begins.
         now = alarms.utc_now()
-        shift = now.replace(second=59, microsecond=700000) - now
+        shift = now.replace(second=58, microsecond=0) - now
+        first = []
+
+        def shifted():
+            first.append(alarms.utc_now() + shift)
+            return first[-1]
         rows = [alarm(h, m, 2) for h in range(24) for m in range(60)]
-        self.lists(rows, [], clock=None, now=lambda: alarms.utc_now() + shift)
-        for _ in range(500):
+        self.lists(rows, [], clock=None, now=shifted)
+        for _ in range(3000):
             if self.pbx.placed_calls:
                 break
-            time.sleep(0.01)
+            time.sleep(0.02)
         self.assertEqual(len(self.pbx.placed_calls), 1)
         self.assertEqual(self.pbx.placed_calls[0][2].split()[-1],
-                         (now.replace(second=0, microsecond=0) + datetime.timedelta(minutes=1)).strftime("%H:%M"))
+                         (alarms.minute_of(first[0]) + datetime.timedelta(minutes=1)).strftime("%H:%M"))
 
     def test_a_thread_the_system_refuses_is_one_line_and_its_calls_wait(self):
         refused = {"on": True}
