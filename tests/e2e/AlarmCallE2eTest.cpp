@@ -123,6 +123,48 @@ const char kCallerAlarmText[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </scenario>
 )";
 
+// The same text as a caller's whole body, with no SDP: refused (its final
+// answer and the ACK).
+const char kCallerTextAlone[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<scenario name="a caller's alarm text alone">
+  <send retrans="500">
+    <![CDATA[
+      INVITE sip:[service]@[remote_ip]:[remote_port] SIP/2.0
+      Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]
+      From: "Mallory" <sip:9999@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]
+      To: <sip:[service]@[remote_ip]:[remote_port]>
+      Call-ID: [call_id]
+      CSeq: 1 INVITE
+      Contact: <sip:9999@[local_ip]:[local_port];transport=[transport]>
+      Max-Forwards: 70
+      Content-Type: text/plain
+      Content-Length: [len]
+
+      [MSG_CALL][LF][CALL_ID]56[LF][CALL_STATE][STATE_RINGING][LF][ANSWER_MODE][ANSWER_RING][LF][RING_CADENCE][CADENCE_ALARM][LF][CALL_TYPE][CALL_TYPE_ALARM][LF][CALLING_NAME][ALARM_NAME] 07:30[LF]
+    ]]>
+  </send>
+  <recv response="100" optional="true"/>
+  <recv response="415">
+    <action>
+      <log message="refused 415"/>
+    </action>
+  </recv>
+  <send>
+    <![CDATA[
+      ACK sip:[service]@[remote_ip]:[remote_port] SIP/2.0
+      [last_Via:]
+      From: "Mallory" <sip:9999@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]
+      [last_To:]
+      Call-ID: [call_id]
+      CSeq: 1 ACK
+      Max-Forwards: 70
+      Content-Length: 0
+
+    ]]>
+  </send>
+</scenario>
+)";
+
 // The first entry of a list file of the phone (alarm.cnfg, reminder.cnfg):
 // its category, 3 when the list is empty.
 uint32_t FirstCategory(const std::string &table)
@@ -159,6 +201,20 @@ protected:
         o.alarmTalk = kTalkSeconds;
     }
     size_t Rings() const { return Count(Log(), "to [CALLFSM_STATE_RINGING]"); }
+    // A caller through kamailio playing the scenario (its errors in
+    // name.err), the stand-in's texts by name.
+    pid_t Caller(const char *scenario, const std::string &name)
+    {
+        root_.writeFile("/" + name + ".xml", scenario);
+        std::vector<std::string> args = { "/usr/bin/sipp", "-sf", root_.path("/" + name + ".xml"), "-i", "127.0.0.1",
+                                          "-p", std::to_string(peers::FreeUdpTcpPort()), "-mp",
+                                          std::to_string(peers::FreeUdpPortRun(4)), "-m", "1", "-nostdin",
+                                          "-trace_err", "-error_file", root_.path("/" + name + ".err"), "-s", "201" };
+        const std::vector<std::string> texts = peers::PbxSippKeys();
+        args.insert(args.end(), texts.begin(), texts.end());
+        args.push_back("127.0.0.1:" + std::to_string(pbx_->sipPort()));
+        return Start(args, name);
+    }
     // Rings of the PBX's alarm or reminder calls (their cadence).
     size_t AlarmRings() const
     {
@@ -338,16 +394,8 @@ TEST_F(AlarmCall, DailyAlarmSetOnTheScreenRingsOnTwoDays)
 // text (the caller's name), silently as its ringer is set.
 TEST_F(AlarmCall, CallersOwnAlarmTextRingsAsAnOrdinaryCall)
 {
-    root_.writeFile("/caller_alarm_text.xml", kCallerAlarmText);
     const size_t rings = Rings();
-    std::vector<std::string> args = { "/usr/bin/sipp", "-sf", root_.path("/caller_alarm_text.xml"), "-i", "127.0.0.1",
-                                      "-p", std::to_string(peers::FreeUdpTcpPort()), "-mp",
-                                      std::to_string(peers::FreeUdpPortRun(4)), "-m", "1", "-nostdin",
-                                      "-trace_err", "-error_file", root_.path("/caller.err"), "-s", "201" };
-    const std::vector<std::string> texts = peers::PbxSippKeys();
-    args.insert(args.end(), texts.begin(), texts.end());
-    args.push_back("127.0.0.1:" + std::to_string(pbx_->sipPort()));
-    Start(args, "caller");
+    Caller(kCallerAlarmText, "caller");
     ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 20)) << Log() << pbx_->KamailioLog();
     EXPECT_TRUE(Has(pbx_->KamailioLog(), "pbx: the text part of sip:9999@")) << pbx_->KamailioLog();
     EXPECT_EQ(AlarmRings(), 0u) << Log();
@@ -360,6 +408,15 @@ TEST_F(AlarmCall, CallersOwnAlarmTextRingsAsAnOrdinaryCall)
     Pause(3000);
     EXPECT_LT(Seconds(speaker), before + 0.5) << "no ring played";
     ASSERT_TRUE(WaitFor([&] { return Idles() > 0; }, 20)) << Log();
+
+    // The text alone, with no SDP: refused by kamailio, no ring.
+    const pid_t alone = Caller(kCallerTextAlone, "alone");
+    int status = -1;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(alone, &status, WNOHANG) == alone; }, 20));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers::Pbx::Read(root_.path("/alone.err"));
+    EXPECT_TRUE(Has(pbx_->KamailioLog(), "pbx: sip:9999@")) << pbx_->KamailioLog();
+    Pause(1000);
+    EXPECT_EQ(Rings(), rings + 1) << Log();
 }
 
 }  // namespace
