@@ -298,7 +298,7 @@ class Alarms:
         with self.lock:
             calls = self.queues.setdefault(user, queue.Queue())
             worker = self.workers.get(user)
-        if worker is None and not self.stopping.is_set():
+        if (worker is None or not worker.is_alive()) and not self.stopping.is_set():
             self.workers[user] = self.spawn(self.worker, user, calls, what="the alarm calls to " + user)
         return calls
 
@@ -322,8 +322,11 @@ class Alarms:
             try:
                 end, rang = self.call(user, kind, at)
             except OSError as e:
-                end, rang = "failed: %s" % procs.with_limit("%s: %s" % (
-                    getattr(e, "call", None) or e.filename or "a system call", e.strerror)), False
+                # (a start the system refused: the process limit, when it is that)
+                advice = getattr(e, "advice", None) or (
+                    procs.process_limit(refused=True) if e.errno == errno.EAGAIN else None)
+                end, rang = "failed: %s: %s%s" % (getattr(e, "call", None) or e.filename or "a system call",
+                                                  e.strerror, ": " + advice if advice else ""), False
             except Exception:
                 end, rang = "failed: " + traceback.format_exc().strip().splitlines()[-1], False
             if self.stopping.is_set():

@@ -93,6 +93,8 @@ class Stepped(alarms.Alarms):
         self.placed_calls.append((args[args.index("-s") + 1], self.names["alarm::" + call_id],
                                   self.names["alarm_name::" + call_id]))
         line, status = self.ends.pop(0) if self.ends else ("not answered", 0)
+        if isinstance(line, OSError):
+            raise line
         with open(args[args.index("-log_file") + 1], "w") as f:
             f.write(line + "\n")
         return FakeCall(status)
@@ -222,6 +224,8 @@ class AlarmsTest(unittest.TestCase):
     def test_a_refused_call_is_placed_again_and_the_entry_kept_until_it_rang(self):
         call = ("201", TEXTS["CALL_TYPE_ALARM"], TEXTS["ALARM_NAME"] + " 06:05")
         busy = ("refused 487", 0)
+        refused = OSError(errno.EAGAIN, os.strerror(errno.EAGAIN))
+        refused.call = "the start of sipp"
         again, given_up = "; placed again in 0 s", "; given up after 1 s: kept in the list"
         cases = [
             # (how the calls end, calls placed, the ends recorded, rows left,
@@ -232,6 +236,8 @@ class AlarmsTest(unittest.TestCase):
              ["busy (refused with 486)" + again, "busy (refused with 603)" + again, "not answered"], 0, True),
             ("sipp failed, then not answered", [("", 1)], 2,
              ["failed (sipp ended with 1; see %s)" + again, "not answered"], 0, True),
+            ("its start refused, then not answered", [(refused, 0)], 2,
+             ["failed: the start of sipp: %s%s" % (os.strerror(errno.EAGAIN), again), "not answered"], 0, True),
             ("busy till given up", [busy] * 100, None, None, 1, False),
         ]
         for name, ends, count, ended, left, told in cases:
@@ -250,7 +256,9 @@ class AlarmsTest(unittest.TestCase):
                 else:
                     self.assertEqual(len(self.pbx.placed_calls), count)
                     err = os.path.join(self.dir, "alarm-call-1.err")
-                    self.assertEqual([e["end"].replace(err, "%s").replace(" 0.05 s", " 0 s")
+                    # (the process limit's way out, for a user near it, left out)
+                    limit = procs.process_limit(refused=True)
+                    self.assertEqual([e["end"].replace(err, "%s").replace(": " + str(limit), "")
                                       for e in self.recorded()], ended)
                 self.assertEqual(self.rows("AlarmCnfg.xml"), left)
                 # The phone fetches the alarm list (configuration update,
