@@ -2,7 +2,10 @@
 // and a reminder set on the phone's own window ring it at their minute (the
 // stand-in's clock stepped by the test), though its ringer is switched off,
 // and the call screen tells which is which; the PBX gives up on the one not
-// answered and hangs up the answered one; neither rings again.
+// answered and hangs up the answered one; neither rings again, and both
+// leave the phone's lists. An alarm that meets a call rings once the call
+// ended; a daily one rings on two days; a caller's own alarm text rings as
+// an ordinary call, silent with the ringer off.
 #include <regex>
 
 #include "StandInCall.h"
@@ -37,6 +40,141 @@ int Field(const std::string &posted, const std::string &tag)
     return std::regex_search(posted, m, std::regex("<" + tag + ">([0-9]+)</" + tag + ">")) ? std::stoi(m[1]) : -1;
 }
 
+// A caller through kamailio whose INVITE carries the PBX's alarm text
+// beside its SDP; it cancels the call after 6 s of ringing.
+const char kCallerAlarmText[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<scenario name="a caller's own alarm text">
+  <send retrans="500">
+    <![CDATA[
+      INVITE sip:[service]@[remote_ip]:[remote_port] SIP/2.0
+      Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]
+      From: "Mallory" <sip:9999@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]
+      To: <sip:[service]@[remote_ip]:[remote_port]>
+      Call-ID: [call_id]
+      CSeq: 1 INVITE
+      Contact: <sip:9999@[local_ip]:[local_port];transport=[transport]>
+      Max-Forwards: 70
+      Content-Type: multipart/mixed;boundary=b1
+      Content-Length: [len]
+
+      --b1
+      Content-Type: application/sdp
+
+      v=0
+      o=- 1 1 IN IP4 [local_ip]
+      s=-
+      c=IN IP4 [local_ip]
+      t=0 0
+      m=audio [media_port] RTP/AVP 0
+      a=rtpmap:0 PCMU/8000
+
+      --b1
+      Content-Type: text/plain
+      Content-Disposition: signal;handling=optional
+
+      [MSG_CALL][LF][CALL_ID]55[LF][CALL_STATE][STATE_RINGING][LF][ANSWER_MODE][ANSWER_RING][LF][RING_CADENCE][CADENCE_ALARM][LF][CALL_TYPE][CALL_TYPE_ALARM][LF][CALLING_NAME][ALARM_NAME] 07:30[LF]
+      --b1--
+    ]]>
+  </send>
+  <recv response="100" optional="true"/>
+  <recv response="180"/>
+  <pause milliseconds="6000"/>
+  <send>
+    <![CDATA[
+      CANCEL sip:[service]@[remote_ip]:[remote_port] SIP/2.0
+      [last_Via:]
+      From: "Mallory" <sip:9999@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]
+      To: <sip:[service]@[remote_ip]:[remote_port]>
+      Call-ID: [call_id]
+      CSeq: 1 CANCEL
+      Max-Forwards: 70
+      Content-Length: 0
+
+    ]]>
+  </send>
+  <recv response="200" optional="true" next="cancelled"/>
+  <recv response="487">
+    <action>
+      <ereg regexp=".*" search_in="hdr" header="To:" assign_to="to"/>
+    </action>
+  </recv>
+  <recv response="200" next="ack"/>
+  <label id="cancelled"/>
+  <recv response="487">
+    <action>
+      <ereg regexp=".*" search_in="hdr" header="To:" assign_to="to"/>
+    </action>
+  </recv>
+  <label id="ack"/>
+  <send>
+    <![CDATA[
+      ACK sip:[service]@[remote_ip]:[remote_port] SIP/2.0
+      [last_Via:]
+      From: "Mallory" <sip:9999@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]
+      To:[$to]
+      Call-ID: [call_id]
+      CSeq: 1 ACK
+      Max-Forwards: 70
+      Content-Length: 0
+
+    ]]>
+  </send>
+  <Reference variables="to"/>
+</scenario>
+)";
+
+// The same text as a caller's whole body, with no SDP: refused (its final
+// answer and the ACK).
+const char kCallerTextAlone[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<scenario name="a caller's alarm text alone">
+  <send retrans="500">
+    <![CDATA[
+      INVITE sip:[service]@[remote_ip]:[remote_port] SIP/2.0
+      Via: SIP/2.0/[transport] [local_ip]:[local_port];branch=[branch]
+      From: "Mallory" <sip:9999@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]
+      To: <sip:[service]@[remote_ip]:[remote_port]>
+      Call-ID: [call_id]
+      CSeq: 1 INVITE
+      Contact: <sip:9999@[local_ip]:[local_port];transport=[transport]>
+      Max-Forwards: 70
+      Content-Type: text/plain
+      Content-Length: [len]
+
+      [MSG_CALL][LF][CALL_ID]56[LF][CALL_STATE][STATE_RINGING][LF][ANSWER_MODE][ANSWER_RING][LF][RING_CADENCE][CADENCE_ALARM][LF][CALL_TYPE][CALL_TYPE_ALARM][LF][CALLING_NAME][ALARM_NAME] 07:30[LF]
+    ]]>
+  </send>
+  <recv response="100" optional="true"/>
+  <recv response="415">
+    <action>
+      <log message="refused 415"/>
+    </action>
+  </recv>
+  <send>
+    <![CDATA[
+      ACK sip:[service]@[remote_ip]:[remote_port] SIP/2.0
+      [last_Via:]
+      From: "Mallory" <sip:9999@[local_ip]:[local_port]>;tag=[pid]SIPpTag00[call_number]
+      [last_To:]
+      Call-ID: [call_id]
+      CSeq: 1 ACK
+      Max-Forwards: 70
+      Content-Length: 0
+
+    ]]>
+  </send>
+</scenario>
+)";
+
+// The first entry of a list file of the phone (alarm.cnfg, reminder.cnfg):
+// its category, 3 when the list is empty.
+uint32_t FirstCategory(const std::string &table)
+{
+    if (table.size() < 12)
+        return 0;
+    return uint32_t((unsigned char)table[8]) | uint32_t((unsigned char)table[9]) << 8 |
+           uint32_t((unsigned char)table[10]) << 16 | uint32_t((unsigned char)table[11]) << 24;
+}
+
 class AlarmCall : public StandInCallTest {
 protected:
     // The ringer switched off (ringer mode 2: an ordinary call rings
@@ -63,6 +201,36 @@ protected:
         o.alarmTalk = kTalkSeconds;
     }
     size_t Rings() const { return Count(Log(), "to [CALLFSM_STATE_RINGING]"); }
+    // A caller through kamailio playing the scenario (its errors in
+    // name.err), the stand-in's texts by name.
+    pid_t Caller(const char *scenario, const std::string &name)
+    {
+        root_.writeFile("/" + name + ".xml", scenario);
+        std::vector<std::string> args = { "/usr/bin/sipp", "-sf", root_.path("/" + name + ".xml"), "-i", "127.0.0.1",
+                                          "-p", std::to_string(peers::FreeUdpTcpPort()), "-mp",
+                                          std::to_string(peers::FreeUdpPortRun(4)), "-m", "1", "-nostdin",
+                                          "-trace_err", "-error_file", root_.path("/" + name + ".err"), "-s", "201" };
+        const std::vector<std::string> texts = peers::PbxSippKeys();
+        args.insert(args.end(), texts.begin(), texts.end());
+        args.push_back("127.0.0.1:" + std::to_string(pbx_->sipPort()));
+        return Start(args, name);
+    }
+    // Rings of the PBX's alarm or reminder calls (their cadence).
+    size_t AlarmRings() const
+    {
+        return Count(Log(), peers::PbxText({ "RING_CADENCE", "CADENCE_ALARM", "LF" }));
+    }
+    // The phone's list (alarm.cnfg, reminder.cnfg) holds no entry.
+    bool PhoneListEmpty(const char *file)
+    {
+        return WaitFor([&] { return FirstCategory(root_.readFile(std::string(kCfg) + file)) == 3; }, 20);
+    }
+    // The minute (UTC) of the alarm a posted request sets on the day of
+    // the phone's date (year, month, day), moved by days.
+    static std::string AlarmMinute(const std::string &posted, int year, int month, int day, int days = 0)
+    {
+        return Minute(year, month, day + days, Field(posted, "HOUR"), Field(posted, "MINUTE"));
+    }
     size_t Idles() const { return Count(Log(), "to [CALLFSM_STATE_IDLE]"); }
     // The window's add pane saved with the time (and date) it shows: the
     // posted request of element (ALARM, REMINDER).
@@ -146,12 +314,109 @@ TEST_F(AlarmCall, AlarmAndReminderRingAtTheirMinuteAndShowTheirKind)
         Has(pbx_->AlarmCalls(), "\"time\": \"" + reminderTime + "\", \"end\": \"answered, the PBX hung up\""))
         << pbx_->AlarmCalls();
 
-    // Called once: both gone from the PBX's lists, and the next day's
-    // minute brings no call.
+    // Called once: both gone from the PBX's lists and the phone's, and
+    // the next day's minute brings no call.
     EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), "<ID")) << "the once-only alarm";
     EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/ReminderCnfg.xml"), "<ID")) << "the reminder";
+    EXPECT_TRUE(PhoneListEmpty("alarm.cnfg")) << pbx_->Requests() << GuiLog();
+    EXPECT_TRUE(PhoneListEmpty("reminder.cnfg")) << pbx_->Requests() << GuiLog();
     ASSERT_TRUE(pbx_->SetClock(Minute(year, month, day + 1, Field(alarm, "HOUR"), Field(alarm, "MINUTE")), &calls));
     EXPECT_EQ(calls, 0) << pbx_->AlarmCalls();
+}
+
+// An alarm whose minute comes during a call: the phone refuses the PBX's
+// call (busy, 487), the entry stays, and the call is placed again once
+// the phone is free, within a minute; rung out, it leaves both lists.
+TEST_F(AlarmCall, AlarmDuringACallRingsOnceTheCallEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAlarms());
+    const std::string alarm = Add("ALARM");
+    ASSERT_FALSE(alarm.empty()) << pbx_->Requests() << GuiLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Alarm data with entry [ 0 ]"); })) << GuiLog();
+    auto peer = StartBaresip(SipUri(), 300);
+    ASSERT_TRUE(CallState("1", "STATE_RINGING")) << GuiLog() << peer->out();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(CallState("1", "STATE_CONNECTED")) << GuiLog() << pbx_->KamailioLog();
+    size_t rings = Rings();
+    int calls = -1;
+    ASSERT_TRUE(pbx_->SetClock(AlarmMinute(alarm, 2027, 3, 1), &calls));
+    EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+    ASSERT_TRUE(WaitFor([&] { return Has(pbx_->AlarmCalls(), "busy (refused with 487); placed again in 30 s"); }, 20))
+        << pbx_->AlarmCalls() << Log();
+    EXPECT_TRUE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), "<ID")) << "kept while busy";
+    EXPECT_EQ(Rings(), rings) << Log();
+
+    // The call ends: the alarm rings within a minute (the PBX tries every
+    // 30 s), and rings out.
+    EXPECT_EQ(Board("hook down"), "ok");
+    ASSERT_TRUE(BackHome()) << Log() << GuiLog();
+    rings = Rings();
+    ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 60)) << pbx_->AlarmCalls() << Log();
+    EXPECT_TRUE(Has(Log(), peers::PbxText({ "CALL_TYPE", "CALL_TYPE_ALARM", "LF" }))) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Has(pbx_->AlarmCalls(), "\"end\": \"not answered\""); }, kRingSeconds + 20))
+        << pbx_->AlarmCalls();
+    EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), "<ID"));
+    EXPECT_TRUE(PhoneListEmpty("alarm.cnfg")) << pbx_->Requests() << GuiLog();
+}
+
+// A daily alarm chosen on the add pane (the PBX provisions repeating
+// alarms) rings on its minute of two days, and stays in the lists.
+TEST_F(AlarmCall, DailyAlarmSetOnTheScreenRingsOnTwoDays)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAlarms());
+    ASSERT_TRUE(Has(GuiLog(), "AlarmAndReminder::onSigRepeatAlarmEnableFlagChanged true")) << GuiLog();
+    const size_t before = pbx_->Posted("ALARM").size();
+    ASSERT_TRUE(TapFor(450, 23, "AlarmAndReminder::slotAddButtonOnSigClicked")) << GuiLog();
+    ASSERT_EQ(Board("tap 290 229"), "ok");  // Daily
+    ASSERT_EQ(Board("tap 435 23"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return pbx_->Posted("ALARM").size() > before; })) << pbx_->Requests() << GuiLog();
+    const std::string alarm = pbx_->Posted("ALARM").back();
+    EXPECT_EQ(Field(alarm, "TYPE"), 2) << alarm;
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Alarm data with entry [ 0 ]"); })) << GuiLog();
+
+    for (int day = 0; day < 2; day++) {
+        SCOPED_TRACE(day);
+        const size_t rings = Rings(), idles = Idles();
+        int calls = -1;
+        ASSERT_TRUE(pbx_->SetClock(AlarmMinute(alarm, 2027, 3, 1, day), &calls));
+        EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+        ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 20)) << pbx_->AlarmCalls() << Log();
+        ASSERT_TRUE(WaitFor([&] { return Idles() > idles; }, kRingSeconds + 20)) << Log();
+        ASSERT_TRUE(WaitFor([&] { return Count(pbx_->AlarmCalls(), "\"end\": \"not answered\"") > size_t(day); }, 10))
+            << pbx_->AlarmCalls();
+    }
+    EXPECT_TRUE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), "<TYPE>2</TYPE>"));
+    EXPECT_EQ(FirstCategory(root_.readFile(std::string(kCfg) + "alarm.cnfg")), 2u);
+}
+
+// A caller's INVITE through kamailio with the PBX's alarm text of its own:
+// kamailio takes the text off, so the phone rings with the ordinary call
+// text (the caller's name), silently as its ringer is set.
+TEST_F(AlarmCall, CallersOwnAlarmTextRingsAsAnOrdinaryCall)
+{
+    const size_t rings = Rings();
+    Caller(kCallerAlarmText, "caller");
+    ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 20)) << Log() << pbx_->KamailioLog();
+    EXPECT_TRUE(Has(pbx_->KamailioLog(), "pbx: the text part of sip:9999@")) << pbx_->KamailioLog();
+    EXPECT_EQ(AlarmRings(), 0u) << Log();
+    EXPECT_FALSE(Has(Log(), peers::PbxText({ "CALL_TYPE", "CALL_TYPE_ALARM", "LF" }))) << Log();
+    EXPECT_TRUE(Has(Log(), peers::PbxText({ "CALL_TYPE", "CALL_TYPE_PLAIN", "LF" }))) << Log();
+    EXPECT_TRUE(Has(Log(), peers::PbxText({ "CALLING_NAME" }) + "Mallory\n")) << Log();
+    // Ringer mode "no ring" kept: the loudspeaker plays nothing.
+    const std::string speaker = Audio("speaker.wav");
+    const double before = Seconds(speaker);
+    Pause(3000);
+    EXPECT_LT(Seconds(speaker), before + 0.5) << "no ring played";
+    ASSERT_TRUE(WaitFor([&] { return Idles() > 0; }, 20)) << Log();
+
+    // The text alone, with no SDP: refused by kamailio, no ring.
+    const pid_t alone = Caller(kCallerTextAlone, "alone");
+    int status = -1;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(alone, &status, WNOHANG) == alone; }, 20));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << peers::Pbx::Read(root_.path("/alone.err"));
+    EXPECT_TRUE(Has(pbx_->KamailioLog(), "pbx: sip:9999@")) << pbx_->KamailioLog();
+    Pause(1000);
+    EXPECT_EQ(Rings(), rings + 1) << Log();
 }
 
 }  // namespace

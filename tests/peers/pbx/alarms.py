@@ -2,13 +2,17 @@
 (pbx.py): at the minute of each alarm and reminder a phone's site keeps
 (AlarmCnfg.xml and ReminderCnfg.xml, as the phone's posts left them), the
 PBX's call to that phone user. A daily alarm is called every day at its
-time; a once-only alarm and a reminder (on its date) once, and they then
-leave the site's list, as they leave a PBX's. The call is the sipp
-scenario alarm_call.xml through kamailio, which gives it the call text of
-templates/AlarmCallText.txt (the call type, cadence and name) by its
-Call-ID, entered in kamailio's htable pbx beforehand. It rings for the ring
-time and is cancelled then; answered, the PBX hangs up after the talk time
-unless the phone hung up first. Calls to one user follow one another.
+time; a once-only alarm and a reminder (on its date) once: they leave the
+site's list once the call was answered or rang out, and the phone is told
+to fetch the list again (a configuration update text). The call is the
+sipp scenario alarm_call.xml through kamailio, which gives it the call text
+of templates/AlarmCallText.txt (the call type, cadence and name) by its
+Call-ID, entered in kamailio's htable pbx beforehand; a call kamailio took
+no such mark for is not placed. It rings for the ring time and is
+cancelled then; answered, the PBX hangs up after the talk time unless the
+phone hung up first. A phone that refuses it (busy in another call: its
+487) is called again every RETRY seconds for GIVE_UP seconds; then the
+entry stays in the list. Calls to one user follow one another.
 
 Each call is one JSON line in PBX_DIR/alarms.jsonl ("at", "user", "kind",
 "time", "end") and one line on standard output; PBX_DIR/clock.seen holds
@@ -16,23 +20,31 @@ the last minute looked at and how many calls it brought ("YYYY-MM-DD HH:MM
 N").
 
 The clock is the host's in UTC (the phone's time in the time zone the site
-provisions), each minute looked at as it begins; with a clock file, the
-minute written in it ("YYYY-MM-DD HH:MM"), each new value a minute come.
+provisions), each minute looked at once as it begins (those a late wake
+passed over too, up to CATCH_UP of them); with a clock file, the minute
+written in it ("YYYY-MM-DD HH:MM"), each new value a minute come.
 """
 import datetime
+import errno
 import json
 import os
 import queue
 import random
+import re
 import secrets
 import signal
 import socket
 import subprocess
+import sys
 import threading
+import time
 import traceback
 from xml.etree import ElementTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))
+from runphone import procs  # noqa: E402
+
 SCENARIO = os.path.join(HERE, "alarm_call.xml")
 FORMAT = "%Y-%m-%d %H:%M"
 # AlarmCnfg_t's type and the categories of entries in use (by the
@@ -40,9 +52,31 @@ FORMAT = "%Y-%m-%d %H:%M"
 ONCE, DAILY = 1, 2
 IN_USE = (1, 2)
 # kind: (list file, call type and name of pbx_texts.cfg, the root a delete
-# request of prov_answers.py has)
-KINDS = {"alarm": ("AlarmCnfg.xml", "CALL_TYPE_ALARM", "ALARM_NAME", "ALARM"),
-         "reminder": ("ReminderCnfg.xml", "CALL_TYPE_REMINDER", "REMINDER_NAME", "REMINDER")}
+# request of prov_answers.py has, the file's number in the phone's
+# configuration update text)
+KINDS = {"alarm": ("AlarmCnfg.xml", "CALL_TYPE_ALARM", "ALARM_NAME", "ALARM", "02"),
+         "reminder": ("ReminderCnfg.xml", "CALL_TYPE_REMINDER", "REMINDER_NAME", "REMINDER", "03")}
+# A refused call is placed again every RETRY seconds for GIVE_UP seconds.
+RETRY, GIVE_UP = 30, 300
+# Minutes a late wake of the real clock still places.
+CATCH_UP = 5
+# The final answers but 200 a phone (or kamailio) refuses a call with: the
+# scenario's refusals.
+REFUSALS = (list(range(400, 411)) + [412, 413, 414, 415, 416, 417, 420, 421, 422, 423, 424, 428, 429, 430, 433,
+                                     436, 437, 438, 439, 440, 469, 470] + list(range(480, 495)) +
+            list(range(500, 506)) + [513, 555, 580, 600, 603, 604, 606, 607, 608])
+# How the scenario's log ends: the call rang (answered or not), or the
+# phone refused it with its status.
+RANG = re.compile(r"^(answered|not answered)")
+REFUSED = re.compile(r"^refused (\d{3})")
+
+
+def utc_now():
+    return datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
+
+
+def minute_of(when):
+    return when.replace(second=0, microsecond=0)
 
 
 def number(text):
@@ -56,7 +90,7 @@ def due(www, at):
     """{kind: [rows]} of the site's alarms and reminders due at the minute
     at (a datetime), and whether each is called only once."""
     found = {}
-    for kind, (name, _, _, _) in KINDS.items():
+    for kind, (name, _, _, _, _) in KINDS.items():
         try:
             rows = ElementTree.parse(os.path.join(www, name)).getroot().findall("ID")
         except (OSError, ElementTree.ParseError):
@@ -123,30 +157,61 @@ class Alarms:
     ([(user, site folder)]), through kamailio at sip_port (its control
     socket ctl), with the stand-in's texts by name, a child's start
     (procs.start), the port reservation and prov_answers.py's Site; start()
-    starts it, stop() ends it and its calls."""
+    starts it, stop() ends it and its calls. now() is the real clock (UTC)
+    and sleep(seconds) its wait (True: stopped); retry and give_up as
+    RETRY and GIVE_UP."""
 
-    def __init__(self, pbx_dir, sites, sip_port, ctl, texts, start, reserve, site, clock=None, ring=60, talk=10):
+    def __init__(self, pbx_dir, sites, sip_port, ctl, texts, start, reserve, site, clock=None, ring=60, talk=10,
+                 now=utc_now, sleep=None, retry=RETRY, give_up=GIVE_UP):
         self.dir, self.sites, self.sip_port, self.ctl, self.texts = pbx_dir, sites, sip_port, ctl, texts
         self.start_proc, self.reserve, self.site, self.clock = start, reserve, site, clock
+        self.now, self.retry, self.give_up = now, retry, give_up
         self.stopping = threading.Event()
+        self.sleep = sleep or self.stopping.wait
         self.lock = threading.Lock()
-        self.queues, self.threads, self.calls = {}, [], {}
+        # Per user: its calls' queue and the thread that places them.
+        self.queues, self.workers, self.threads, self.calls = {}, {}, [], {}
+        # The threads the system refused (told once until one starts).
+        self.refused = set()
         # Calls placed: each keeps its sipp's files as alarm-call-N.*
         self.placed = 0
         with open(SCENARIO) as f:
             scenario = f.read().replace("@RING_MS@", str(int(ring * 1000))).replace("@TALK_MS@", str(int(talk * 1000)))
+        scenario = scenario.replace("@REFUSALS@", "\n  ".join(
+            '<recv response="%d" optional="true" next="refused"><action><ereg regexp="^SIP/2\\.0 ([0-9]{3})" '
+            'search_in="msg" assign_to="all,code"/></action></recv>' % code for code in REFUSALS))
         self.scenario = os.path.join(pbx_dir, "alarm_call.xml")
         with open(self.scenario, "w") as f:
             f.write(scenario)
         self.record = os.path.join(pbx_dir, "alarms.jsonl")
 
     def start(self):
-        self.spawn(self.run)
+        """The scheduler's thread; an OSError (EAGAIN) when the system
+        refused it."""
+        t = threading.Thread(target=self.run, daemon=True)
+        try:
+            t.start()
+        except RuntimeError:
+            raise OSError(errno.EAGAIN, os.strerror(errno.EAGAIN), "the start of the alarm clock's thread") from None
+        with self.lock:
+            self.threads.append(t)
 
-    def spawn(self, target, *args):
+    def spawn(self, target, *args, what):
+        """target(*args) on a thread of its own: the thread, or None when
+        the system refused it (told on one line)."""
         t = threading.Thread(target=target, args=args, daemon=True)
-        self.threads.append(t)
-        t.start()
+        try:
+            t.start()
+        except RuntimeError as e:
+            if what not in self.refused:
+                self.refused.add(what)
+                print(procs.with_limit("pbx: the thread of %s did not start (%s: %s): they wait for it" % (
+                    what, e, os.strerror(errno.EAGAIN))), flush=True)
+            return None
+        self.refused.discard(what)
+        with self.lock:
+            self.threads.append(t)
+        return t
 
     def stop(self):
         self.stopping.set()
@@ -154,27 +219,48 @@ class Alarms:
             for q in self.queues.values():
                 q.put(None)
             calls = list(self.calls.values())
+            threads = list(self.threads)
         for proc in calls:
-            try:
+            self.end(proc)
+        for t in threads:
+            if t is not threading.current_thread():
+                t.join(timeout=3)
+
+    @staticmethod
+    def end(proc):
+        try:
+            if proc.pid:
                 os.killpg(proc.pid, signal.SIGTERM)
-            except OSError:
-                pass
-        for t in self.threads:
-            t.join(timeout=3)
+        except OSError:
+            pass
 
     def minutes(self):
         """Each minute come, as a datetime, until the stop."""
-        if self.clock is None:
-            now = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
-            # The minute under way when the stand-in started has begun already.
-            last = now.replace(second=0, microsecond=0)
-            while not self.stopping.wait(60.05 - now.second - now.microsecond / 1e6):
-                now = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
-                at = now.replace(second=0, microsecond=0)
-                if at != last:
-                    last = at
-                    yield at
+        if self.clock is not None:
+            yield from self.file_minutes()
             return
+        # The minute under way when the stand-in started has begun already.
+        last = minute_of(self.now())
+        while True:
+            now = self.now()
+            if self.sleep(60.05 - now.second - now.microsecond / 1e6):
+                return
+            at = minute_of(self.now())
+            if at < last:
+                # The clock was set back: its minutes come again.
+                last = at
+                continue
+            missed = int((at - last).total_seconds() // 60) - CATCH_UP
+            if missed > 0:
+                print("pbx: the clock moved on %d minutes at once: the alarms and reminders of %s to %s are not "
+                      "called" % (missed + CATCH_UP, (last + datetime.timedelta(minutes=1)).strftime(FORMAT),
+                                  (at - datetime.timedelta(minutes=CATCH_UP)).strftime(FORMAT)), flush=True)
+                last = at - datetime.timedelta(minutes=CATCH_UP)
+            while last < at:
+                last += datetime.timedelta(minutes=1)
+                yield last
+
+    def file_minutes(self):
         last = None
         while not self.stopping.wait(0.05):
             try:
@@ -198,18 +284,23 @@ class Alarms:
                 if calls:
                     count += len(calls)
                     self.queue(user).put((at, www, calls))
+            # Users whose thread the system refused: tried again.
+            for user in list(self.queues):
+                self.queue(user)
             tmp = os.path.join(self.dir, "clock.seen.tmp")
             with open(tmp, "w") as f:
                 f.write("%s %d\n" % (at.strftime(FORMAT), count))
             os.replace(tmp, os.path.join(self.dir, "clock.seen"))
 
     def queue(self, user):
-        """The user's calls, placed one after another by its own thread."""
+        """The user's calls, placed one after another by its own thread
+        (started again while the system refuses it: the calls wait)."""
         with self.lock:
-            if user not in self.queues:
-                self.queues[user] = queue.Queue()
-                self.spawn(self.worker, user, self.queues[user])
-            return self.queues[user]
+            calls = self.queues.setdefault(user, queue.Queue())
+            worker = self.workers.get(user)
+        if (worker is None or not worker.is_alive()) and not self.stopping.is_set():
+            self.workers[user] = self.spawn(self.worker, user, calls, what="the alarm calls to " + user)
+        return calls
 
     def worker(self, user, calls):
         while True:
@@ -220,62 +311,134 @@ class Alarms:
             for kind, rows in kinds.items():
                 if self.stopping.is_set():
                     return
-                try:
-                    end = self.call(user, kind, at)
-                except Exception:
-                    end = "failed: " + traceback.format_exc().strip().splitlines()[-1]
-                # Called once: gone from the site's list.
-                for row, once in rows:
-                    if once:
-                        self.drop(www, kind, row)
-                entry = {"at": at.strftime(FORMAT), "user": user, "kind": kind, "time": at.strftime("%H:%M"),
-                         "end": end}
-                with self.lock:
-                    with open(self.record, "a") as f:
-                        f.write(json.dumps(entry) + "\n")
-                print("pbx: %s call (%s) to %s: %s" % (kind, entry["time"], user, end), flush=True)
+                self.place(user, kind, at, www, rows)
+
+    def place(self, user, kind, at, www, rows):
+        """The call of kind to user, again while it is refused (or fails)
+        for give_up seconds; once it rang, the once-only rows leave the
+        site's list and the phone is told."""
+        deadline = time.monotonic() + self.give_up
+        while True:
+            try:
+                end, rang = self.call(user, kind, at)
+            except OSError as e:
+                # (a start the system refused: the process limit, when it is that)
+                advice = getattr(e, "advice", None) or (
+                    procs.process_limit(refused=True) if e.errno == errno.EAGAIN else None)
+                end, rang = "failed: %s: %s%s" % (getattr(e, "call", None) or e.filename or "a system call",
+                                                  e.strerror, ": " + advice if advice else ""), False
+            except Exception:
+                end, rang = "failed: " + traceback.format_exc().strip().splitlines()[-1], False
+            if self.stopping.is_set():
+                self.note(user, kind, at, end + "; the stand-in stopped: kept in the list")
+                return
+            if rang:
+                once = [row for row, only_once in rows if only_once]
+                for row in once:
+                    self.drop(www, kind, row)
+                if once:
+                    self.tell_phone(user, kind)
+                self.note(user, kind, at, end)
+                return
+            if time.monotonic() + self.retry > deadline:
+                self.note(user, kind, at, end + "; given up after %d s: kept in the list" % self.give_up)
+                return
+            self.note(user, kind, at, end + "; placed again in %d s" % self.retry)
+            if self.stopping.wait(self.retry):
+                return
+
+    def note(self, user, kind, at, end):
+        entry = {"at": at.strftime(FORMAT), "user": user, "kind": kind, "time": at.strftime("%H:%M"), "end": end}
+        with self.lock:
+            with open(self.record, "a") as f:
+                f.write(json.dumps(entry) + "\n")
+        print("pbx: %s call (%s) to %s: %s" % (kind, entry["time"], user, end), flush=True)
 
     def rpc(self, *words):
-        subprocess.run(["/usr/sbin/kamcmd", "-s", self.ctl] + list(words), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        """kamcmd's words to kamailio: None when done, else what failed."""
+        try:
+            done = subprocess.run(["/usr/sbin/kamcmd", "-s", self.ctl] + list(words), stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=10)
+        except subprocess.TimeoutExpired:
+            return "kamcmd %s had no answer in 10 s" % words[0]
+        except OSError as e:
+            return procs.with_limit("the start of kamcmd: %s" % e.strerror)
+        said = done.stdout.decode(errors="replace").strip().splitlines()
+        # (kamcmd ends with 0 on kamailio's own error answer)
+        if done.returncode != 0 or any(line.lower().startswith("error") for line in said):
+            return "kamcmd %s ended with %d%s" % (words[0], done.returncode, " (%s)" % said[-1] if said else "")
+        return None
+
+    def tell_phone(self, user, kind):
+        """A configuration update text to the user's phone: fetch kind's
+        list again."""
+        text = self.texts["MSG_CONFIG_UPDATE"] + self.texts["LF"] + self.texts["FILE_NAMES"] + KINDS[kind][4] + \
+            self.texts["LF"]
+        failed = self.rpc("tm.t_uac_start", "INFO", "sip:%s@127.0.0.1:%d" % (user, self.sip_port), ".", ".",
+                          "From: <sip:pbx@127.0.0.1>;tag=%s\r\nTo: <sip:%s@127.0.0.1>\r\n"
+                          "Content-Type: text/plain\r\n" % (secrets.token_hex(8), user), text)
+        if failed:
+            print("pbx: the phone of %s was not told its %s list changed (%s): it shows the entry until it fetches "
+                  "the list again" % (user, kind, failed), flush=True)
 
     def call(self, user, kind, at):
-        """The PBX's call of kind to user, to its end: how it ended."""
-        _, call_type, name, _ = KINDS[kind]
+        """The PBX's call of kind to user, to its end: how it ended, and
+        whether it rang (answered or not)."""
+        _, call_type, name, _, _ = KINDS[kind]
         call_id = "pbx-%s-%s@127.0.0.1" % (kind, secrets.token_hex(8))
         keys = ("alarm::" + call_id, "alarm_name::" + call_id)
-        self.rpc("htable.sets", "pbx", "s:" + keys[0], "s:" + self.texts[call_type])
-        self.rpc("htable.sets", "pbx", "s:" + keys[1], "s:%s %s" % (self.texts[name], at.strftime("%H:%M")))
+        try:
+            for key, value in ((keys[0], self.texts[call_type]),
+                               (keys[1], "%s %s" % (self.texts[name], at.strftime("%H:%M")))):
+                failed = self.rpc("htable.sets", "pbx", "s:" + key, "s:" + value)
+                if failed:
+                    # Unmarked it would reach the phone as an ordinary call.
+                    return "failed: kamailio took no mark for the call (%s): not placed" % failed, False
+            return self.play(user, call_id)
+        finally:
+            for key in keys:
+                self.rpc("htable.delete", "pbx", "s:" + key)
+
+    def play(self, user, call_id):
+        """The marked call's sipp, to its end."""
         port, held = pick_ports(self.reserve, 4)
         with self.lock:
             self.placed += 1
             stem = os.path.join(self.dir, "alarm-call-%d" % self.placed)
         log, err = stem + ".log", stem + ".err"
         args = ["/usr/bin/sipp", "-sf", self.scenario, "-i", "127.0.0.1", "-m", "1", "-nostdin", "-aa",
-                "-cid_str", call_id, "-s", user, "-trace_logs", "-log_file", log, "-trace_err", "-error_file", err, "-trace_msg", "-message_file", stem + ".msg"]
+                "-cid_str", call_id, "-s", user, "-trace_logs", "-log_file", log, "-trace_err", "-error_file", err,
+                "-trace_msg", "-message_file", stem + ".msg"]
         if port:
             args += ["-p", str(port), "-mp", str(port + 1)]
+
+        def keep(proc):
+            with self.lock:
+                self.calls[user] = proc
+            if self.stopping.is_set():
+                self.end(proc)
         try:
             with open(stem + ".out", "w") as out:
-                proc = self.start_proc(args + ["127.0.0.1:%d" % self.sip_port], lambda p: self.calls.__setitem__(user, p),
-                                       stdout=subprocess.DEVNULL, stderr=out, stdin=subprocess.DEVNULL, cwd=self.dir,
-                                       start_new_session=True)
+                proc = self.start_proc(args + ["127.0.0.1:%d" % self.sip_port], keep, stdout=subprocess.DEVNULL,
+                                       stderr=out, stdin=subprocess.DEVNULL, cwd=self.dir, start_new_session=True)
             status = proc.wait()
         finally:
             for h in held:
                 h.close()
             with self.lock:
                 self.calls.pop(user, None)
-            for key in keys:
-                self.rpc("htable.delete", "pbx", "s:" + key)
         try:
             with open(log) as f:
                 lines = [line.strip() for line in f if line.strip()]
         except OSError:
             lines = []
-        if status == 0 and lines:
-            return lines[-1]
-        return "failed (sipp ended with %d; see %s)" % (status, err)
+        last = lines[-1] if lines else ""
+        refused = REFUSED.match(last)
+        if refused:
+            return "busy (refused with %s)" % refused.group(1), False
+        if status == 0 and RANG.match(last):
+            return last, True
+        return "failed (sipp ended with %d; see %s)" % (status, err), False
 
     def drop(self, www, kind, row):
         """The row out of the site's list, as a delete posted by the phone

@@ -22,7 +22,8 @@ refused with a notification text). INVITEs from the phone go to a sipp PBX
 scenario instead while one is named (kamcmd pv.shvSet pbx_uas str
 sip:127.0.0.1:PORT; int 0 unsets it). At the minute of each alarm and
 reminder a phone's site keeps, the PBX calls that phone: an "Alarm call"
-or "Reminder call" that rings even with the ringer muted (alarms.py;
+or "Reminder call" that rings even with the ringer muted, placed again
+while the phone refuses it as busy (alarms.py;
 --clock FILE sets that minute, --alarm-ring and --alarm-talk how long such
 a call rings and lasts). Passwords
 live only in 0600 files under PHONE_ROOT/pbx; none is put on a command line

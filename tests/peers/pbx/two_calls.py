@@ -244,8 +244,14 @@ class Run:
             say("two_calls: kamailio did not take the texts' address (%s)" % self.ctl)
             raise Ended(1)
         say("two_calls: calling 201 through kamailio; the phone's texts in %s" % os.path.join(self.pbx, "texts.msg"))
+        # The caller plays the PBX: kamailio lets its INVITEs' texts through.
+        port = self.free_port()
+        speaker = "s:speaker::127.0.0.1:%d" % port
+        if not self.kamcmd("htable.sets", "pbx", speaker, "s:1"):
+            say("two_calls: kamailio did not take the caller's address (%s)" % self.ctl)
+            raise Ended(1)
         caller, _ = self.start_sipp("two_calls", [
-            "-sf", os.path.join(SIPP, "pbx_two_calls.xml"), "-i", "127.0.0.1", "-p", "@PORT@", "-mp", "@PORT@",
+            "-sf", os.path.join(SIPP, "pbx_two_calls.xml"), "-i", "127.0.0.1", "-p", port, "-mp", "@PORT@",
             "-rtp_echo", "-m", "1", "-nostdin", "-trace_logs", "-log_file", self.dialog] + self.keys
             + ["-s", "201", "127.0.0.1:%d" % self.sip])
         if not caller:
@@ -253,6 +259,7 @@ class Run:
         # sipp ends with 0 also when a signal stopped it: its log tells
         # whether both calls ended.
         rc = self.wait(caller)
+        self.kamcmd("htable.delete", "pbx", speaker)
         if self.logged("released"):
             say("two_calls: ended")
             return 0
