@@ -39,6 +39,8 @@ import standin  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
 import proctree  # noqa: E402
+import mapped  # noqa: E402
+from refusals import HOST_REFUSALS, UNSHARE_CALL, unshare_fails  # noqa: E402
 import sweep  # noqa: E402
 from sweep import PRIVATE_TMP, lines_of  # noqa: E402
 
@@ -241,7 +243,7 @@ def needs_another_uid(case, what):
 
 # The kernel's answers by which the host refuses a namespace (a sysctl, a
 # limit of namespaces, a security module); any other is the test's own fault.
-REFUSED = (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS)
+REFUSED = HOST_REFUSALS
 REFUSALS = [os.strerror(e) for e in REFUSED]
 
 
@@ -437,28 +439,6 @@ class Filter(unittest.TestCase):
 
 
 # (the kernel's audit arch, unshare's number) of each machine
-UNSHARE_CALL = {"x86_64": (0xC000003E, 272), "aarch64": (0xC00000B7, 97)}
-
-
-def unshare_answers(err):
-    """A seccomp filter on this process and what it starts: each unshare
-    fails with err before the kernel looks at it."""
-    arch, nr = UNSHARE_CALL[os.uname().machine]
-
-    def op(code, jt, jf, k):
-        return struct.pack("HBBI", code, jt, jf, k)
-    # (load the arch; another: allow; load the call; unshare: err, else allow)
-    code = ctypes.create_string_buffer(b"".join([
-        op(0x20, 0, 0, 4), op(0x15, 0, 3, arch), op(0x20, 0, 0, 0), op(0x15, 0, 1, nr),
-        op(0x06, 0, 0, 0x00050000 | err), op(0x06, 0, 0, 0x7fff0000)]))
-
-    class Program(ctypes.Structure):
-        _fields_ = [("len", ctypes.c_ushort), ("filter", ctypes.c_void_p)]
-    program = Program(len(code.raw) // 8, ctypes.addressof(code))
-    checked(LIBC.prctl(38, 1, 0, 0, 0), "no_new_privs")  # PR_SET_NO_NEW_PRIVS
-    checked(LIBC.prctl(22, 2, ctypes.byref(program), 0, 0), "the seccomp filter")  # PR_SET_SECCOMP, FILTER
-
-
 class NamespaceTries(unittest.TestCase):
     """needs_namespaces' try of unshare: only the kernel's refusals (EPERM,
     EACCES, ENOSPC, EUSERS) skip a case, naming the error; any other error
@@ -478,7 +458,7 @@ class NamespaceTries(unittest.TestCase):
                     os.environ.pop(name, None)
                 if uid is not None:
                     as_user(uid)()
-                unshare_answers(err)
+                unshare_fails(err)
                 try:
                     answer = ["returned", shlex.join(needs_namespaces(self, flags, "the namespaces tried"))]
                 except unittest.SkipTest as e:
@@ -505,8 +485,8 @@ class NamespaceTries(unittest.TestCase):
         if os.geteuid() == 0:
             ways.append(("root's, for the test itself", None, None))
         # (the error, whether it is the host's refusal)
-        answers = [(errno.EPERM, True), (errno.EACCES, True), (errno.ENOSPC, True), (errno.EUSERS, True),
-                   (errno.EINVAL, False), (errno.ENOMEM, False), (errno.EBADF, False), (errno.ENOSYS, False)]
+        answers = [(err, True) for err in HOST_REFUSALS] + [
+            (errno.EINVAL, False), (errno.ENOMEM, False), (errno.EBADF, False), (errno.ENOSYS, False)]
         for way, flags, uid in ways:
             for err, refusal in answers:
                 with self.subTest(way=way, error=errno.errorcode[err]):
@@ -2868,16 +2848,37 @@ class Advice(RunCase):
                  ("Xvfb", "xvfb")]
         self.assertEqual(sorted(p for p, _ in cases), sorted(p for p, _ in runbuild.HOST_PROGRAMS))
         which = shutil.which
-        for program, package in cases:
-            for given, raised in ((True, errors_module().Refused), (False, errors_module().Failed)):
-                with self.subTest(program=program, given=given):
+
+        def told():
+            # [(program, given, the exception's class, its words)] of this uid's ./run
+            said = []
+            for program, _ in cases:
+                for given in (True, False):
                     with mock.patch.object(runbuild.shutil, "which", lambda p: None if p == program else which(p)), \
                             mock.patch.object(runbuild, "installed_elsewhere", lambda p: None):
-                        with self.assertRaises(raised) as told:
+                        try:
                             runbuild.Build.check_host(False, given)
-                    self.assertTrue(str(told.exception).endswith(" install it: apt-get install -y %s" % package),
-                                    str(told.exception))
-                    self.assertIn("(no %s" % program, str(told.exception))
+                            said.append([program, given, None, ""])
+                        except (errors_module().Refused, errors_module().Failed) as e:
+                            said.append([program, given, type(e).__name__, str(e)])
+            return said
+        # (whose ./run, how it installs a package): root's, a user's through
+        # sudo (walked as a mapped user in root's run, as root of a user
+        # namespace in a user's)
+        for who, root, install in (("root", True, "apt-get install -y %s"),
+                                   ("a user", False, "sudo apt-get install -y %s")):
+            try:
+                said = mapped.call_as(root, told)
+            except mapped.Refused as e:
+                with self.subTest(who=who):
+                    self.skipTest("the host refuses %s's way here: %s" % (who, e))
+                continue
+            for (program, package), given in ((c, g) for c in cases for g in (True, False)):
+                with self.subTest(who=who, program=program, given=given):
+                    _, _, raised, words = said.pop(0)
+                    self.assertEqual(raised, "Refused" if given else "Failed", words)
+                    self.assertTrue(words.endswith(" install it: " + install % package), words)
+                    self.assertIn("(no %s" % program, words)
 
     def test_the_hosts_lock_folder_is_put_right_or_named_with_its_mending(self):
         # (what, its set-up, run as, the sentence's words (None: it goes on), its mode after)

@@ -13,7 +13,6 @@ import pwd
 import re
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -22,6 +21,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
 import proctree  # noqa: E402
+from refusals import CLONE_NEWUSER, HOST_REFUSALS, UNSHARE_CALL, unshare_fails  # noqa: E402
 
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 SOURCE = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -173,7 +173,7 @@ def namespace_refused():
     flags = ["-m"] if os.geteuid() == 0 else ["-c", "-m"]
     done = subprocess.run(["unshare"] + flags + ["true"], capture_output=True, text=True)
     # (only the kernel's refusals are the host's: any other error is a failure)
-    refusals = [os.strerror(e) for e in (errno.EPERM, errno.EACCES, errno.ENOSPC, errno.EUSERS)]
+    refusals = [os.strerror(e) for e in HOST_REFUSALS]
     if done.returncode and any(refusal in done.stderr for refusal in refusals):
         return "the host refuses a %s namespace (unshare %s: %s)" % (
             "mount" if os.geteuid() == 0 else "user", " ".join(flags), done.stderr.strip())
@@ -202,6 +202,11 @@ class Folders(unittest.TestCase):
         cache = os.path.join(home, ".cache")
         refused = [os.path.join(cache, name) if os.path.isdir(cache) else cache, os.path.join(home, name), "/mnt/" + name,
                    "/var/tmp/" + name, os.path.join(SOURCE, name), "/" + name]
+        # (ctest's log of the whole run, where ctest made one: the build's
+        # folder the test may not write)
+        testing = os.path.join(BUILD, "Testing")
+        if os.path.isdir(testing):
+            refused.append(os.path.join(testing, name))
         for path in refused:
             self.addCleanup(lambda p: os.path.exists(p) and os.unlink(p), path)
         done = self.run_wrapped(WRITES, os.path.join(own, "written"), *refused)
@@ -222,6 +227,39 @@ class Folders(unittest.TestCase):
             self.assertTrue(given[var].startswith(given["HOME"] + "/"), "%s=%s" % (var, given[var]))
         self.assertNotIn("not written", done.stdout)
 
+    def test_a_checkout_that_is_a_mount_of_its_own_below_a_closed_folder_stays_read_only(self):
+        # In a mount namespace of this test's own: the checkout a tmpfs of
+        # its own (the wrapper and the build's folders copied in) in a
+        # folder of mode 0700 (a container's workspace in root's home).
+        # The test's writes by relative paths from ctest's working folder
+        # reach the build alone, not the checkout nor ctest's log.
+        source, build = os.path.realpath(SOURCE), os.path.realpath(BUILD)
+        if not build.startswith(source + "/") or os.path.dirname(source) == "/":
+            self.skipTest("the build is not in the checkout, or the checkout not in a folder")
+        name = "isolate-test-%d" % os.getpid()
+        work = os.path.join(build, "tests", "suite")
+        paths = [(os.path.join(build, name), True), (os.path.join(source, name), False),
+                 (os.path.join(build, "Testing", name), False)]
+        own = ["unshare", "-m", "--propagation", "private"]
+        if os.geteuid():
+            own[1:1] = ["-r"]
+        env = {k: v for k, v in os.environ.items() if k != "CCACHE_DIR"}
+        done = subprocess.run(own + ["sh", "-c", CHECKOUT, "sh", source, build, os.path.realpath(ISOLATE), work, name]
+                              + [os.path.relpath(path, work) for path, _ in paths], capture_output=True, text=True,
+                              timeout=120, env=dict(env, WRITES=WRITES))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertIn("status=0", lines, done.stderr)
+        for path, writable in paths:
+            with self.subTest(path):
+                rel = os.path.relpath(path, work)
+                said = [line for line in lines if line == "ok " + rel or " %s: " % rel in line]
+                self.assertEqual(len(said), 1, done.stdout)
+                self.assertEqual(said[0] == "ok " + rel, writable, said[0])
+                if not writable:
+                    self.assertIn("Read-only file system", said[0])
+                self.assertEqual("made " + path in lines, writable, done.stdout)
+
     def test_what_a_test_leaves_in_its_dev_shm_fails_it_by_name(self):
         # (the host's /dev/shm is not the test's: it has one of its own)
         name = "isolate-test-%d" % os.getpid()
@@ -237,27 +275,108 @@ class Folders(unittest.TestCase):
 
 
 # (the kernel's audit arch, unshare's number) of each machine
-UNSHARE = {"x86_64": (0xC000003E, 272), "aarch64": (0xC00000B7, 97)}
+# In a mount namespace (this process's, root of it): the checkout ($1) a
+# tmpfs of its own in a folder of mode 0700, the build ($2) in it with the
+# wrapper ($3) and ctest's working folder ($4); the wrapper run there on
+# WRITES with the paths given, relative to that folder; then each file
+# named $5 made anywhere in the checkout.
+CHECKOUT = r'''
+set -e
+source=$1 build=$2 wrapper=$3 work=$4 name=$5
+shift 5
+cp "$wrapper" "$TMPDIR/wrapper"
+mount -t tmpfs -o mode=0700 closed "$(dirname "$source")"
+mkdir "$source"
+mount -t tmpfs checkout "$source"
+mkdir -p "$work" "$build/Testing"
+cp "$TMPDIR/wrapper" "$wrapper"
+cd "$work"
+set +e
+"$wrapper" sh -c "$WRITES" sh "$@"
+echo "status=$?"
+find "$source" -name "$name" | sed 's/^/made /'
+'''
+
+
+LIBC = ctypes.CDLL(None, use_errno=True)
+
+
+def root_of_own_user_namespace():
+    """preexec_fn: a user made root of a user namespace of its own (its
+    uid and gid mapped to 0, as unshare --map-root-user makes it), so that
+    it walks root's way; root stays as it is."""
+    uid, gid = os.geteuid(), os.getegid()
+    if uid == 0:
+        return
+    if LIBC.unshare(CLONE_NEWUSER) != 0:
+        raise OSError(ctypes.get_errno(), "unshare of a user namespace")
+    for name, text in (("setgroups", "deny"), ("uid_map", "0 %d 1\n" % uid), ("gid_map", "0 %d 1\n" % gid)):
+        with open("/proc/self/" + name, "w") as f:
+            f.write(text)
+
+
+class AsUser(unittest.TestCase):
+    """The as_user/ entries' way (PHONE_TEST_AS_USER=1): the wrapper runs
+    the test as uid 1000 of a user namespace it makes, with no rights. Only
+    the host's refusal of that namespace skips the entry; any other error
+    fails it; a case of the entry that skips fails the entry."""
+
+    def setUp(self):
+        lacks = namespace_refused()
+        if lacks:
+            self.skipTest(lacks)
+
+    def as_user(self, answer=None):
+        """The wrapper's as_user/ way on id -u (as root, or as root of a
+        user's own namespace); the mapped user's unshare answered with
+        answer when given."""
+        def prepare():
+            root_of_own_user_namespace()
+            if answer is not None:
+                unshare_fails(answer, CLONE_NEWUSER)
+        return subprocess.run([ISOLATE, "id", "-u"], env=dict(os.environ, PHONE_TEST_AS_USER="1"), preexec_fn=prepare,
+                              capture_output=True, text=True, timeout=120)
+
+    def test_only_the_hosts_refusals_skip_the_entry(self):
+        if platform.machine() not in UNSHARE_CALL:
+            self.skipTest("no seccomp filter for unshare on " + platform.machine())
+        done = self.as_user()
+        self.assertEqual((done.returncode, done.stdout), (0, "1000\n"), done.stderr)
+        # (the mapped user's unshare's answer, the entry's status)
+        rows = [(err, 77) for err in HOST_REFUSALS] + [(err, 1) for err in (errno.EINVAL, errno.ENOMEM, errno.EBADF)]
+        for err, status in rows:
+            with self.subTest(errno.errorcode[err]):
+                done = self.as_user(err)
+                self.assertEqual(done.returncode, status, done.stderr)
+                self.assertEqual(done.stdout, "", "the test ran")
+                self.assertIn(os.strerror(err), done.stderr)
+                self.assertEqual("phonetest-isolate: skipped: " in done.stderr, status == 77, done.stderr)
+
+    def test_a_case_that_skips_fails_its_entry(self):
+        if os.geteuid() != 0:
+            self.skipTest("a user's run skips the as_user/ entries: root's runs them")
+        # ctest on the build's entries of phonetestkit_tests, its own log
+        # in a folder of this test's.
+        tmp = tempfile.mkdtemp(prefix="isolate-test-")
+        self.addCleanup(shutil.rmtree, tmp, True)
+        with open(os.path.join(tmp, "CTestTestfile.cmake"), "w") as f:
+            f.write('subdirs("%s")\n' % os.path.join(os.path.realpath(BUILD), "platform", "sys", "testkit"))
+        for asked, summary in ((False, "100% tests passed, 0 tests failed out of 1"),
+                               (True, "0% tests passed, 1 tests failed out of 1")):
+            with self.subTest(skips=asked):
+                env = {k: v for k, v in os.environ.items() if k != "PHONE_TEST_CASE_SKIPS"}
+                if asked:
+                    env["PHONE_TEST_CASE_SKIPS"] = "1"
+                done = subprocess.run(["ctest", "--test-dir", tmp, "--output-on-failure", "-R",
+                                       r"^as_user/EntryUser\.SkipsWhereAsked$"], env=env, capture_output=True,
+                                      text=True, timeout=300)
+                self.assertIn(summary, done.stdout, done.stderr)
 
 
 def refuse_unshare():
-    """preexec_fn: a seccomp filter that refuses unshare (EPERM), as a host
-    that gives no namespaces does."""
-    arch, nr = UNSHARE[platform.machine()]
-
-    def op(code, jt, jf, k):
-        return struct.pack("HBBI", code, jt, jf, k)
-    # (load the arch; another: allow; load the call; unshare: EPERM, else allow)
-    code = ctypes.create_string_buffer(b"".join([
-        op(0x20, 0, 0, 4), op(0x15, 0, 3, arch), op(0x20, 0, 0, 0), op(0x15, 0, 1, nr),
-        op(0x06, 0, 0, 0x00050000 | errno.EPERM), op(0x06, 0, 0, 0x7fff0000)]))
-
-    class Program(ctypes.Structure):
-        _fields_ = [("len", ctypes.c_ushort), ("filter", ctypes.c_void_p)]
-    program = Program(len(code.raw) // 8, ctypes.addressof(code))
-    libc = ctypes.CDLL(None, use_errno=True)
-    if libc.prctl(38, 1, 0, 0, 0) or libc.prctl(22, 2, ctypes.byref(program), 0, 0):  # NO_NEW_PRIVS, SECCOMP
-        raise OSError(ctypes.get_errno(), "seccomp")
+    """preexec_fn: unshare refused (EPERM), as a host that gives no
+    namespaces does."""
+    unshare_fails(errno.EPERM)
 
 
 def landlock_lacking():
@@ -293,7 +412,7 @@ class WithoutNamespaces(unittest.TestCase):
     removed."""
 
     def setUp(self):
-        lacks = landlock_lacking() if platform.machine() in UNSHARE else "no seccomp filter for " + platform.machine()
+        lacks = landlock_lacking() if platform.machine() in UNSHARE_CALL else "no seccomp filter for " + platform.machine()
         if lacks:
             self.skipTest(lacks)
 

@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "Peer.h"
 
 using stktest::DnsPeer;
@@ -69,8 +71,9 @@ public:
     SilentPeer() { fd_ = stktest::BoundLoopback(SOCK_DGRAM, &port_); }
     ~SilentPeer() { close(fd_); }
     uint16_t port() const { return port_; }
-    // Datagrams waiting now; answers the first with 100 when asked.
-    int Drain(bool trying) {
+    // Datagrams waiting now; answers the first with 100 when asked. Each
+    // one's first line goes to *lines when given.
+    int Drain(bool trying, std::vector<std::string> *lines = nullptr) {
         int n = 0;
         char buf[4096];
         sockaddr_in from{};
@@ -79,6 +82,7 @@ public:
         while ((r = recvfrom(fd_, buf, sizeof(buf) - 1, MSG_DONTWAIT, (sockaddr *)&from, &len)) > 0) {
             n++;
             buf[r] = 0;
+            if (lines) lines->emplace_back(buf, strcspn(buf, "\r\n"));
             if (trying && !answered_) {
                 answered_ = true;
                 std::string req(buf), resp = "SIP/2.0 100 Trying\r\n";
@@ -176,14 +180,22 @@ TEST(Destination, NamesResolveAndTransmittersRedirect) {
     ASSERT_NE(fail, nullptr);
     EXPECT_EQ(fail->reason, STK_TRANSC_REASON_GIVE_UP_DNS);
 
-    // Redirected in the destination handler: the Request-URI's host never sees it.
+    // Redirected in the destination handler: the Request-URI's host never
+    // sees it. (The first request, to localhost, still goes on to the same
+    // host meanwhile, its retransmissions late on a busy host: told apart
+    // by their Request-URI.)
     SilentPeer other;
     client.redirect.transport = STK_TRANSPORT_UDP;
     strcpy(client.redirect.addr, "127.0.0.1");
     client.redirect.port = other.port();
-    ASSERT_NE(client.Send("OPTIONS", "sip:9@127.0.0.1:" + std::to_string(target.port())), nullptr);
-    EXPECT_TRUE(client.PollUntil([&] { return other.Drain(false) > 0; }, 100, 5));
-    EXPECT_EQ(target.Drain(false), 0);
+    const std::string redirected = "sip:9@127.0.0.1:" + std::to_string(target.port());
+    ASSERT_NE(client.Send("OPTIONS", redirected), nullptr);
+    std::vector<std::string> toOther, toTarget;
+    ASSERT_TRUE(client.PollUntil([&] { return other.Drain(false, &toOther) > 0; }, 100, 5));
+    EXPECT_EQ(toOther.front(), "OPTIONS " + redirected + " SIP/2.0");
+    target.Drain(false, &toTarget);
+    EXPECT_EQ(std::count(toTarget.begin(), toTarget.end(), "OPTIONS " + redirected + " SIP/2.0"), 0)
+        << "the redirected request reached its Request-URI's host";
 }
 
 // Where a request goes: the outbound details outside a dialog, the first

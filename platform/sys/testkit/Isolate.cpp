@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "IpcWatch.h"
+#include "phonetest/HostRefusals.h"
 #include "phonetest/UserNamespace.h"
 
 namespace {
@@ -344,13 +345,13 @@ std::string Unescape(const std::string &text)
     return plain;
 }
 
-// The mount points of this mount namespace whose files a test could write:
-// not those of the kernel's own views (a process's /proc files, ptys, the
-// queues of its IPC namespace).
-std::vector<std::string> FileMounts()
+// The mounts of this mount namespace whose files a test could write (their
+// ids and points): not those of the kernel's own views (a process's /proc
+// files, ptys, the queues of its IPC namespace).
+std::vector<std::pair<unsigned long long, std::string>> FileMounts()
 {
     static const std::set<std::string> views{ "proc", "devpts", "mqueue", "nsfs", "autofs", "binfmt_misc" };
-    std::vector<std::string> points;
+    std::vector<std::pair<unsigned long long, std::string>> points;
     std::ifstream in("/proc/self/mountinfo");
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
@@ -360,7 +361,7 @@ std::vector<std::string> FileMounts()
         }
         fields >> type;
         if (!views.count(type))
-            points.push_back(Unescape(point));
+            points.push_back({ std::stoull(id), Unescape(point) });
     }
     return points;
 }
@@ -380,13 +381,26 @@ bool Remount(const std::string &point, bool readOnly)
     return mount(nullptr, point.c_str(), nullptr, flags, nullptr) == 0;
 }
 
+// Whether the mount id is covered by another at its point, which then
+// reaches no path of it (the test's working folder is found again once
+// the mounts are made).
+bool Covered(unsigned long long id, const std::string &point)
+{
+    const int error = errno;
+    struct statx st {};
+    const bool covered = statx(AT_FDCWD, point.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &st) == 0 &&
+                         (st.stx_mask & STATX_MNT_ID) && st.stx_mnt_id != id;
+    errno = error;
+    return covered;
+}
+
 // Every file system of the host read-only in this namespace; false, said
 // on stderr, where one that the test can reach stays writable.
 bool ReadOnlyHost()
 {
     bool all = true;
-    for (const std::string &point : FileMounts()) {
-        if (Remount(point, true) || errno == EACCES || errno == ENOENT)
+    for (const auto &[id, point] : FileMounts()) {
+        if (Remount(point, true) || errno == EACCES || errno == ENOENT || Covered(id, point))
             continue;
         fprintf(stderr, "phonetest-isolate: cannot make %s read-only for the test: %s\n", point.c_str(),
                 strerror(errno));
@@ -555,7 +569,7 @@ bool BecomeMappedUser(bool *refused)
     const uid_t uid = geteuid();
     const gid_t gid = getegid();
     auto failed = [&](const char *what) {
-        *refused = errno == EPERM || errno == EACCES || errno == ENOSPC || errno == EUSERS;
+        *refused = phonetest::HostRefuses(errno);
         fprintf(stderr, "phonetest-isolate: %s %s: %s\n", *refused ? "the host refuses" : "cannot make", what,
                 strerror(errno));
         return false;
@@ -595,6 +609,33 @@ bool BecomeMappedUser(bool *refused)
     return true;
 }
 
+// Why the test's process pid does not run as the mapped user ("" where it
+// does): in a user namespace other than the wrapper's, as kMappedUid
+// there alone, with no rights at all. Looked at from here, so that no
+// way of the test's own start (its set-up skipped, a step left out) lets
+// an as_user/ entry run as root.
+std::string NotTheMappedUser(pid_t pid)
+{
+    const std::string proc = "/proc/" + std::to_string(pid);
+    char own[64] = "", its[64] = "";
+    if (readlink("/proc/self/ns/user", own, sizeof own - 1) <= 0 ||
+        readlink((proc + "/ns/user").c_str(), its, sizeof its - 1) <= 0)
+        return std::string("its user namespace cannot be read: ") + strerror(errno);
+    if (!strcmp(own, its))
+        return "it runs in the wrapper's own user namespace, as " + std::string(geteuid() ? "this user" : "root");
+    std::istringstream map(ProcFile(pid, "uid_map"));
+    unsigned long inside = 0, outside = 0, count = 0;
+    std::string rest;
+    if (!(map >> inside >> outside >> count) || inside != kMappedUid || count != 1 || (map >> rest))
+        return "its uid map is not the mapped user's alone: " + ProcFile(pid, "uid_map");
+    std::istringstream status(ProcFile(pid, "status"));
+    for (std::string line; std::getline(status, line);)
+        for (const char *set : { "CapInh:", "CapPrm:", "CapEff:", "CapAmb:" })
+            if (line.rfind(set, 0) == 0 && line.find_first_not_of("0 \t", strlen(set)) != std::string::npos)
+                return "it holds rights (" + line + ")";
+    return "";
+}
+
 void MakeRuntimeDir(const std::string &dir)
 {
     mkdir(dir.c_str(), 0700);
@@ -627,6 +668,11 @@ int main(int argc, char **argv)
 
     // In a namespace of its own, the host read-only but for the test's
     // own folders; a set-up that fails there fails the test.
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) {
+        fprintf(stderr, "phonetest-isolate: cannot tell the test's working folder: %s\n", strerror(errno));
+        return 1;
+    }
     const bool ownNamespace = OwnNamespace();
     const std::string ccache = CcacheDir();
     bool ownTmp = false, setUp = true;
@@ -641,6 +687,15 @@ int main(int argc, char **argv)
             setUp = ownTmp = FreshTmpfs("/tmp");
         }
         setUp = setUp && FreshTmpfs("/dev/shm");
+        // The working folder found again through this namespace's mounts:
+        // the one held since the start may lie on a mount now covered (a
+        // checkout that is a mount of its own, below a closed folder
+        // opened over it), which no remount above reached.
+        if (setUp && chdir(cwd) != 0) {
+            fprintf(stderr, "phonetest-isolate: cannot enter the test's working folder %s in its namespace: %s\n", cwd,
+                    strerror(errno));
+            setUp = false;
+        }
     }
     if (!setUp) {
         fprintf(stderr, "phonetest-isolate: the test's namespace could not be set up: it does not run\n");
@@ -704,8 +759,8 @@ int main(int argc, char **argv)
 
     // (the mapped user's namespace made before the test starts, its
     // refusal told by a pipe: the test's pid stays the one waited for)
-    int asUserFds[2] = { -1, -1 };
-    if (asUser && pipe2(asUserFds, O_CLOEXEC) != 0) {
+    int asUserFds[2] = { -1, -1 }, goFds[2] = { -1, -1 };
+    if (asUser && (pipe2(asUserFds, O_CLOEXEC) != 0 || pipe2(goFds, O_CLOEXEC) != 0)) {
         fprintf(stderr, "phonetest-isolate: cannot make a pipe: %s\n", strerror(errno));
         if (keepFd >= 0)
             close(keepFd);
@@ -722,6 +777,12 @@ int main(int argc, char **argv)
                 (void)!write(asUserFds[1], &answer, 1);
                 _exit(refused ? kSkipped : 1);
             }
+            // (started once the wrapper has looked at who it is)
+            const char ok = 'k';
+            char go = 0;
+            close(goFds[1]);
+            if (write(asUserFds[1], &ok, 1) != 1 || read(goFds[0], &go, 1) != 1 || go != 'g')
+                _exit(1);
             close(asUserFds[1]);
         }
         if (ipcWatched)
@@ -732,8 +793,10 @@ int main(int argc, char **argv)
     }
     if (ipcWatched && test > 0)
         ipcwatch::Start();
+    bool notMapped = false;
     if (asUser) {
         close(asUserFds[1]);
+        close(goFds[0]);
         char answer = 0;
         while (read(asUserFds[0], &answer, 1) < 0 && errno == EINTR) {
         }
@@ -741,6 +804,19 @@ int main(int argc, char **argv)
         if (answer == 'r')
             fprintf(stderr, "phonetest-isolate: skipped: the host refuses a user namespace to a user here: the case"
                             " does not run as a mapped user\n");
+        // Whatever the test's process said (nothing: it started without
+        // becoming the mapped user), it starts only as the mapped user.
+        const std::string why = answer == 'r' || answer == 'f' || test <= 0 ? "" : NotTheMappedUser(test);
+        if (!why.empty()) {
+            fprintf(stderr, "phonetest-isolate: the as_user entry's test does not run as the mapped user: %s: it fails\n",
+                    why.c_str());
+            notMapped = true;
+            kill(test, SIGKILL);
+        } else if (answer == 'k') {
+            const char go = 'g';
+            (void)!write(goFds[1], &go, 1);
+        }
+        close(goFds[1]);
     }
     int status = 127 << 8;
     int stopped = 0;
@@ -767,6 +843,8 @@ int main(int argc, char **argv)
         nftw(ownHome.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
     const bool leftInShm = ownNamespace && LeftInShm();
     const bool leftIpc = ipcWatched && ipcwatch::Left();
+    if (notMapped)
+        return 1;
     const int sig = stopped ? stopped : WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (sig) {
         signal(sig, SIG_DFL);

@@ -1,5 +1,6 @@
 // phonetest/Namespaces.h: a test's own namespaces, for root and a user.
 #include "phonetest/Namespaces.h"
+#include "phonetest/HostRefusals.h"
 #include "phonetest/UserNamespace.h"
 
 #include <dirent.h>
@@ -28,10 +29,6 @@ std::string Named(int flags)
         names += std::string(names.empty() ? "" : " and ") + "a network namespace";
     return names.empty() ? "a user namespace" : names;
 }
-
-// The kernel's answers that say the host does not give it (a sysctl, a
-// limit of namespaces, a security module); any other is ours.
-bool HostRefuses(int error) { return error == EPERM || error == EACCES || error == ENOSPC || error == EUSERS; }
 
 NamespaceResult Refused(const std::string &what, int error, int flags)
 {

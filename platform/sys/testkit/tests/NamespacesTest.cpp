@@ -159,6 +159,14 @@ TEST(EntryUser, IsTheOneTheEntryNames)
     }
 }
 
+// A case that skips where its environment asks it to (PHONE_TEST_CASE_SKIPS):
+// its as_user/ entry then fails (tests/suite/isolate_test.py).
+TEST(EntryUser, SkipsWhereAsked)
+{
+    if (getenv("PHONE_TEST_CASE_SKIPS"))
+        GTEST_SKIP() << "asked to skip";
+}
+
 struct Asked {
     const char *name;
     int flags;
