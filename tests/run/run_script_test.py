@@ -1565,8 +1565,9 @@ class Users(RunCase):
                     self.assertIn("sudo: 1 incorrect password attempt\n", out)
                     # What to ask an administrator for, not the installer that fails the same way.
                     self.assertIn("run: sudo did not let this ./run install the missing packages"
-                                  " (run-test-absent-package; status 1), nothing was installed: ask an administrator to"
-                                  " install them, then start ./run again: apt-get install -y run-test-absent-package\n",
+                                  " (run-test-absent-package; status 1), nothing was installed: start ./run again once"
+                                  " an administrator installed them; ask an administrator to run: apt-get install -y"
+                                  " run-test-absent-package\n",
                                   out)
                 self.assertEqual(processes_of(root), [])
 
@@ -3094,8 +3095,8 @@ class SweepAsUser(RunCase):
     FIRST = [(sweep.CHILDREN, "dup2", "/dev/null", "EMFILE"), (sweep.CHILDREN, "dup2", None, "EMFILE"),
              ("run", "openat", "/dev/tty", "EACCES"), ("run", "close", "/dev/tty", "EIO")]
     REFUSED = ("run: sudo did not let this ./run install the missing packages (phone-sweep-standin; status 1), nothing"
-               " was installed: ask an administrator to install them, then start ./run again: apt-get install -y"
-               " phone-sweep-standin")
+               " was installed: start ./run again once an administrator installed them; ask an administrator to"
+               " run: apt-get install -y phone-sweep-standin")
 
     def test_a_user_whom_sudo_asks_refuses_or_turns_down_keeps_the_rules_with_its_calls_failing(self):
         # README's path as a user who typed ./run on a terminal: sudo asks
@@ -4065,6 +4066,16 @@ def core_files_in_the_working_folder():
         return f.read().strip() == "core" and g.read().strip() == "0"
 
 
+def hard_limit_way_out(soft, hard):
+    """The way out ./run names where the process limit met is soft and the
+    hard one leaves no room for a phone: the administrator's (a regex)."""
+    needed = soft + procs.PHONE_TASKS
+    return (r"this user's processes and threads(?: \(\d+\))? met their limit \(ulimit -u: %d\), and its hard limit %d"
+            r" leaves no room for the %d a phone takes besides the rest: end some of them, or ask an administrator to"
+            r" raise this user's hard limit to %d \(a line \"\S+ hard nproc %d\" in /etc/security/limits.conf, then a"
+            r" new login\), then start ./run again" % (soft, hard, procs.PHONE_TASKS, needed, needed))
+
+
 def within_folder(path, folder):
     return path == folder or path.startswith(folder.rstrip("/") + "/")
 
@@ -4194,9 +4205,8 @@ class ProgramsTable(RunCase):
                 rc, out = self.finish(run, 120)
                 # (a start refused once the programs run leaves ./run running: stopped here)
                 self.assertIn(rc, (1, 130), out)
-                way_out = (r"this user's processes and threads(?: \(\d+\))? met their limit \(ulimit -u: %d\): end some"
-                           r" of them, or raise the limit in the shell that starts ./run, then start ./run again:"
-                           r" (ulimit -u %d)$" % (soft, hard))
+                # (each hard limit here leaves no room for a phone: the administrator's way)
+                way_out = hard_limit_way_out(soft, hard) + "()$"
                 told = re.findall(r"^run: (.*)" + way_out, out, re.M)
                 # (near the phone's own count, a host whose programs run fewer
                 # threads starts it whole: then nothing may be told)
@@ -4220,10 +4230,6 @@ class ProgramsTable(RunCase):
                 if whole:
                     self.assertEqual(processes_of(root), [])
                     continue
-                done = subprocess.run(["prlimit", "--nproc=%d:%d" % (soft, hard), "bash", "-c",
-                                       told[0][1] + " && ulimit -u"],
-                                      capture_output=True, text=True, preexec_fn=as_user(TEST_UID))
-                self.assertEqual((done.returncode, done.stdout), (0, "%d\n" % hard), done.stderr)
                 self.assertEqual(processes_of(root), [])
 
     def test_a_build_step_the_process_limit_refuses_names_ulimit_u(self):
@@ -4242,9 +4248,7 @@ class ProgramsTable(RunCase):
         rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src, user=TEST_UID), 120)
         self.assertNotEqual(rc, 0, out)
         self.assertRegex(out, re.compile(
-            r"^run: the build could not start a process \(its lines above\): this user's processes and threads"
-            r"(?: \(\d+\))? met their limit \(ulimit -u: 8\): end some of them, or raise the limit in the shell that"
-            r" starts ./run, then start ./run again: ulimit -u 16$", re.M))
+            r"^run: the build could not start a process \(its lines above\): " + hard_limit_way_out(8, 16) + "$", re.M))
         self.assertEqual(out.count("met their limit"), 1, out)
         self.assertFalse(traceback_in(out), out)
 
