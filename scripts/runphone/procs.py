@@ -128,6 +128,26 @@ def process_limit(refused=False):
                    " phone takes), then start ./run again: ulimit -Su %d" % (PHONE_TASKS, needed))
 
 
+def tasks_left():
+    """How many more processes and threads this process may start before a
+    limit refuses one (this user's soft limit, a pids cgroup's); None when
+    none limits it."""
+    left = []
+    soft = resource.getrlimit(resource.RLIMIT_NPROC)[0]
+    count = user_tasks() if soft != resource.RLIM_INFINITY and os.getuid() != 0 else None
+    if count is not None:
+        left.append(soft - count)
+    for folder in pids_cgroups():
+        try:
+            with open(os.path.join(folder, "pids.max")) as f, open(os.path.join(folder, "pids.current")) as g:
+                most, current = f.read().strip(), int(g.read())
+        except (OSError, ValueError):
+            continue
+        if most.isdigit():
+            left.append(int(most) - current)
+    return min(left) if left else None
+
+
 def user_name():
     import pwd
     try:

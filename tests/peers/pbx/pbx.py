@@ -58,7 +58,6 @@ import json
 import os
 import random
 import re
-import resource
 import secrets
 import signal
 import socket
@@ -580,7 +579,7 @@ class Pbx:
         raise SystemExit("pbx: kamailio did not start (%s/kamailio.log)%s" % (self.dir, ": " + limit if limit else ""))
 
     def kamailio_refused(self):
-        """Whether the process limit left kamailio fewer processes than it
+        """Whether a limit (the process limit, a pids cgroup) left kamailio fewer processes than it
         says it starts (or its log tells of a fork refused)."""
         try:
             with open(os.path.join(self.dir, "kamailio.log"), errors="replace") as f:
@@ -588,10 +587,9 @@ class Pbx:
         except OSError:
             return False
         needs = re.search(r"processes \(at least\): (\d+)", text)
-        soft = resource.getrlimit(resource.RLIMIT_NPROC)[0]
-        tasks = procs.user_tasks()
-        return procs.REFUSED_FORK.search(text) is not None or bool(
-            needs and soft != resource.RLIM_INFINITY and tasks is not None and tasks + int(needs.group(1)) >= soft)
+        left = procs.tasks_left()
+        return procs.REFUSED_FORK.search(text) is not None or bool(needs and left is not None and
+                                                                   left <= int(needs.group(1)))
 
     def wait_kamailio(self, proc, ctl):
         for _ in range(300):
