@@ -161,9 +161,15 @@ extern "C" void PrepareProcess(void)
     int rc = getrlimit(RLIMIT_CORE, &rl);
     printf("RLIMIT_CORE returned% d (% d,% d)\n", rc, (int)rl.rlim_cur, (int)rl.rlim_max);
     if (SysRoot()[0]) {
-        /* Over a PHONE_ROOT on a PC: the host's core limit and pattern, user
-         * and priority are left as they are. */
-        printf("Running over %s: core limit, core pattern, uid and priority unchanged\n", SysRoot());
+        /* Over a PHONE_ROOT on a PC: the core limit raised as far as the
+         * host's hard limit lets any user (a crash leaves its core where
+         * the host's core pattern puts it); the pattern, user and priority
+         * are left as they are. */
+        rl.rlim_cur = rl.rlim_max;
+        printf("RLIMIT_CORE returned% d\n", setrlimit(RLIMIT_CORE, &rl));
+        rc = getrlimit(RLIMIT_CORE, &rl);
+        printf("RLIMIT_CORE returned% d (% d,% d)\n", rc, (int)rl.rlim_cur, (int)rl.rlim_max);
+        printf("Running over %s: core pattern, uid and priority unchanged\n", SysRoot());
         fflush(stdout);
         return;
     }

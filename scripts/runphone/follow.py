@@ -36,12 +36,16 @@ def is_warning(line):
 
 def refused_fork(name, line):
     """./run's sentence for a log's line that tells of a start refused:
-    the line, and the process limit's way out when the line does not name
-    it itself."""
-    if procs.LIMIT_MET in line:
-        return "run: %s: %s" % (name, line)
+    the line, and the limit's way out as ./run finds it now (a line's own
+    way out, a stand-in tool's, replaced)."""
+    said = line.strip()
+    met = said.find(procs.LIMIT_MET)
+    if met >= 0:
+        said = said[:max(said.rfind(": ", 0, met), 0)] or said
     limit = procs.process_limit(refused=True)
-    return "run: %s: %s: %s" % (name, line.strip(), limit or errors.SHORT_OF[errno.EAGAIN])
+    if met >= 0 and not limit:
+        return "run: %s: %s" % (name, line.strip())
+    return "run: %s: %s: %s" % (name, said, limit or errors.SHORT_OF[errno.EAGAIN])
 
 
 def lost(name):

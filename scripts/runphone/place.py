@@ -425,8 +425,8 @@ class Place:
                     lock, holder = lease.take_address(address, self.holder_facts())
                     self.address_lock = lock
             except locks.LockError as e:
-                raise Refused("run: refused: %s; ./run holds its loopback address there, so it starts nothing%s"
-                              % (e, free_locks(e)))
+                raise Refused("run: refused: ./run holds its loopback address by a lock file, so it starts nothing:"
+                              " %s%s" % (e, free_locks(e)))
             if lock or not given or not holder or locks.alive(holder) or time.monotonic() >= until:
                 break
             # A killed run's watcher is ending its programs: until it lets

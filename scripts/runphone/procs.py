@@ -75,19 +75,24 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, what=
     return proc
 
 
-# What a sentence naming the process limit holds (./run's, the PBX
+# What a sentence naming the limit a start met holds (./run's, the PBX
 # stand-in's, the stand-in tools'): ./run tells it once.
-LIMIT_MET = "met their limit (ulimit -u: "
+LIMIT_MET = "met their limit ("
 # A start a program's output says the system refused: a line naming the
-# process limit, a shell's "Cannot fork", a program's EAGAIN.
-REFUSED_FORK = re.compile(r"%s|Cannot fork|(fork|spawn|[Tt]hread).*%s" % (re.escape(LIMIT_MET),
-                                                                       re.escape(os.strerror(errno.EAGAIN))))
+# limit, a shell's "Cannot fork", a program's EAGAIN, Python's refused thread.
+REFUSED_FORK = re.compile(r"%s|Cannot fork|can't start new thread|(fork|spawn|[Tt]hread).*%s" % (
+    re.escape(LIMIT_MET), re.escape(os.strerror(errno.EAGAIN))))
+# The processes and threads a whole phone takes, besides whatever else of
+# the user runs: ./run and its programs, kamailio's children, the GUI's and
+# the daemon's threads held 26 at most through a start (sampled every
+# 20 ms); twice that and room for the stand-in tools and a call's baresip.
+PHONE_TASKS = 64
 
 
 def with_limit(text):
     """A failure's sentence that tells of a start refused (a program's
-    line in it), the process limit's way out put behind it when the limit
-    is what refused it and the sentence does not name it yet."""
+    line in it), the limit's way out put behind it when the limit is what
+    refused it and the sentence does not name it yet."""
     if not text or LIMIT_MET in text or not REFUSED_FORK.search(text):
         return text
     limit = process_limit(refused=True)
@@ -95,9 +100,14 @@ def with_limit(text):
 
 
 def process_limit(refused=False):
-    """The way out when a fork failed (EAGAIN) since this user's processes
-    met their limit (ulimit -u; root has none), else None. refused: a fork
-    was seen refused (its program ended since: the count may be lower)."""
+    """The way out when a fork or a thread was refused (EAGAIN) since a
+    limit was met: the pids limit of a cgroup that holds this process
+    (pids.max), else this user's process limit (ulimit -u; root has none);
+    None when neither was near. refused: a start was seen refused (what it
+    started has ended since: the count may be lower now)."""
+    cgroup = cgroup_limit(refused)
+    if cgroup:
+        return cgroup
     soft, hard = resource.getrlimit(resource.RLIMIT_NPROC)
     if soft == resource.RLIM_INFINITY or os.getuid() == 0:
         return None
@@ -106,12 +116,115 @@ def process_limit(refused=False):
         return None
     if count < soft - 2 and not refused:
         return None
-    said = "this user's processes and threads%s %s%d): end some of them" % (
+    said = "this user's processes and threads%s %sulimit -u: %d)" % (
         " (%d)" % count if count >= soft - 2 else "", LIMIT_MET, soft)
-    if hard != resource.RLIM_INFINITY and hard <= soft:
-        return said + ", then start ./run again (its hard limit is %d too: only root raises it)" % hard
-    raised = soft * 2 if hard == resource.RLIM_INFINITY else min(soft * 2, hard)
-    return said + ", or raise the limit in the shell that starts ./run, then start ./run again: ulimit -u %d" % raised
+    needed = soft + PHONE_TASKS
+    if hard != resource.RLIM_INFINITY and hard < needed:
+        return said + (", and its hard limit %d leaves no room for the %d a phone takes besides the rest: end some of"
+                       " them, or ask an administrator to raise this user's hard limit to %d (a line \"%s hard nproc"
+                       " %d\" in /etc/security/limits.conf, then a new login), then start ./run again" % (
+                           hard, PHONE_TASKS, needed, user_name(), needed))
+    return said + (": end some of them, or raise the soft limit in the shell that starts ./run (room for the %d a"
+                   " phone takes), then start ./run again: ulimit -Su %d" % (PHONE_TASKS, needed))
+
+
+def tasks_left():
+    """How many more processes and threads this process may start before a
+    limit refuses one (this user's soft limit, a pids cgroup's); None when
+    none limits it."""
+    left = []
+    soft = resource.getrlimit(resource.RLIMIT_NPROC)[0]
+    count = user_tasks() if soft != resource.RLIM_INFINITY and os.getuid() != 0 else None
+    if count is not None:
+        left.append(soft - count)
+    for folder in pids_cgroups():
+        try:
+            with open(os.path.join(folder, "pids.max")) as f, open(os.path.join(folder, "pids.current")) as g:
+                most, current = f.read().strip(), int(g.read())
+        except (OSError, ValueError):
+            continue
+        if most.isdigit():
+            left.append(int(most) - current)
+    return min(left) if left else None
+
+
+def user_name():
+    import pwd
+    try:
+        return pwd.getpwuid(os.getuid()).pw_name
+    except KeyError:
+        return str(os.getuid())
+
+
+# Where the cgroups of this process are told and mounted (a test's seam).
+CGROUP_OF = "/proc/self/cgroup"
+MOUNTS = "/proc/self/mountinfo"
+
+
+def cgroup_limit(refused=False):
+    """The way out when a pids cgroup that holds this process is at its
+    limit (near it, or any lower than a phone takes when a start was seen
+    refused), else None."""
+    for folder in pids_cgroups():
+        try:
+            with open(os.path.join(folder, "pids.max")) as f:
+                most = f.read().strip()
+            with open(os.path.join(folder, "pids.current")) as f:
+                count = int(f.read())
+        except (OSError, ValueError):
+            continue
+        if not most.isdigit():
+            continue
+        most = int(most)
+        if count < most - 2 and not (refused and most < count + PHONE_TASKS):
+            continue
+        limit = os.path.join(folder, "pids.max")
+        needed = max(most, count) + PHONE_TASKS
+        command = "echo %d >%s" % (needed, limit)
+        said = "the processes and threads (%d) of the cgroup %s %spids.max: %d): end some of them, or raise" \
+               " that limit (room for the %d a phone takes), then start ./run again: " % (
+                   count, folder, LIMIT_MET, most, PHONE_TASKS)
+        if os.access(limit, os.W_OK):
+            return said + command
+        return said + "ask an administrator to run: sudo sh -c '%s'" % command
+    return None
+
+
+def pids_cgroups():
+    """The folders of the pids cgroups that hold this process, its own
+    first, then each above it up to its hierarchy's mount."""
+    try:
+        with open(CGROUP_OF) as f:
+            held = [line.rstrip("\n").split(":", 2) for line in f]
+        with open(MOUNTS) as f:
+            mounts = [line.split() for line in f]
+    except OSError:
+        return []
+    found = []
+    for entry in held:
+        if len(entry) != 3:
+            continue
+        v2 = entry[0] == "0" and entry[1] == ""
+        if not v2 and "pids" not in entry[1].split(","):
+            continue
+        for m in mounts:
+            dash = m.index("-") if "-" in m else len(m)
+            kind = m[dash + 1] if dash + 1 < len(m) else ""
+            options = m[dash + 3].split(",") if dash + 3 < len(m) else []
+            if (kind != "cgroup2") if v2 else (kind != "cgroup" or "pids" not in options):
+                continue
+            root, point = m[3], m[4]
+            rel = os.path.relpath(entry[2], root)
+            if rel.startswith(".."):
+                continue
+            folder = os.path.normpath(os.path.join(point, rel))
+            while True:
+                found.append(folder)
+                if folder == point:
+                    break
+                folder = os.path.dirname(folder)
+            break
+    return found
 
 
 def user_tasks():

@@ -45,13 +45,19 @@ def by_hand(said, installer, missing=None):
     way = ("install them on a terminal, then start ./run again", quoted(installer))
     if not missing:
         return ways(said, way)
-    return ways(said, way, ("where sudo refuses you, ask an administrator to install them", quoted(
-        "apt-get", "install", "-y", *missing)))
+    return ways(said, way, ("where sudo refuses you, start ./run again once an administrator installed them; ask an"
+                            " administrator to run", admin_install(missing)))
 
 
 def for_admin(said, missing):
-    return ways(said, ("ask an administrator to install them, then start ./run again", quoted(
-        "apt-get", "install", "-y", *missing)))
+    """The sentence said with the way out of a user sudo refused: the
+    administrator's command (root's), for this user to ask for."""
+    return ways(said, ("start ./run again once an administrator installed them; ask an administrator to run",
+                       admin_install(missing)))
+
+
+def admin_install(missing):
+    return quoted("apt-get", "install", "-y", *missing)
 
 
 def sudo(wakeup, args, quiet, say):

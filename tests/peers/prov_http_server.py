@@ -53,6 +53,8 @@ from xml.sax.saxutils import escape
 import prov_answers
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from runphone import procs  # noqa: E402
 
 REALM = "provisioning"
 
@@ -109,6 +111,7 @@ class Server(ThreadingHTTPServer):
         self.stopping = threading.Event()
         self.handling = set()
         self.handled = threading.Condition()
+        self.refused = False  # a request's thread refused (told once)
 
     def begin(self):
         with self.handled:
@@ -121,6 +124,21 @@ class Server(ThreadingHTTPServer):
             with self.handled:
                 self.handling.discard(threading.current_thread())
                 self.handled.notify_all()
+
+    def process_request(self, request, client_address):
+        # A request's thread the system refused (the process limit): the
+        # request dropped, told once in one line, the server going on.
+        try:
+            super().process_request(request, client_address)
+        except RuntimeError as e:
+            self.shutdown_request(request)
+            if not self.refused:
+                self.refused = True
+                limit = procs.process_limit(refused=True)
+                sys.stderr.write("prov_http_server: a request from %s:%d was dropped: the start of its thread was"
+                                 " refused (%s)%s\n" % (client_address[0], client_address[1], e,
+                                                         ": " + limit if limit else ""))
+                sys.stderr.flush()
 
     def wait_handled(self):
         with self.handled:
@@ -405,7 +423,11 @@ def main():
 
     def stop(*_):
         server.stopping.set()
-        threading.Thread(target=server.shutdown).start()
+        try:
+            threading.Thread(target=server.shutdown).start()
+        except RuntimeError:
+            # (no thread to stop it from: it stops here, between requests)
+            raise KeyboardInterrupt from None
     signal.signal(signal.SIGTERM, stop)
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.flush()

@@ -11,6 +11,7 @@ import os
 import pty
 import pwd
 import re
+import resource
 import select
 import shlex
 import shutil
@@ -1545,8 +1546,9 @@ class Users(RunCase):
                     self.assertIn("sudo: 1 incorrect password attempt\n", out)
                     # What to ask an administrator for, not the installer that fails the same way.
                     self.assertIn("run: sudo did not let this ./run install the missing packages"
-                                  " (run-test-absent-package; status 1), nothing was installed: ask an administrator to"
-                                  " install them, then start ./run again: apt-get install -y run-test-absent-package\n",
+                                  " (run-test-absent-package; status 1), nothing was installed: start ./run again once"
+                                  " an administrator installed them; ask an administrator to run: apt-get install -y"
+                                  " run-test-absent-package\n",
                                   out)
                 self.assertEqual(processes_of(root), [])
 
@@ -3095,8 +3097,8 @@ class SweepAsUser(RunCase):
     FIRST = [(sweep.CHILDREN, "dup2", "/dev/null", "EMFILE"), (sweep.CHILDREN, "dup2", None, "EMFILE"),
              ("run", "openat", "/dev/tty", "EACCES"), ("run", "close", "/dev/tty", "EIO")]
     REFUSED = ("run: sudo did not let this ./run install the missing packages (phone-sweep-standin; status 1), nothing"
-               " was installed: ask an administrator to install them, then start ./run again: apt-get install -y"
-               " phone-sweep-standin")
+               " was installed: start ./run again once an administrator installed them; ask an administrator to"
+               " run: apt-get install -y phone-sweep-standin")
 
     def test_a_user_whom_sudo_asks_refuses_or_turns_down_keeps_the_rules_with_its_calls_failing(self):
         # README's path as a user who typed ./run on a terminal: sudo asks
@@ -4066,6 +4068,16 @@ def core_files_in_the_working_folder():
         return f.read().strip() == "core" and g.read().strip() == "0"
 
 
+def hard_limit_way_out(soft, hard):
+    """The way out ./run names where the process limit met is soft and the
+    hard one leaves no room for a phone: the administrator's (a regex)."""
+    needed = soft + procs.PHONE_TASKS
+    return (r"this user's processes and threads(?: \(\d+\))? met their limit \(ulimit -u: %d\), and its hard limit %d"
+            r" leaves no room for the %d a phone takes besides the rest: end some of them, or ask an administrator to"
+            r" raise this user's hard limit to %d \(a line \"\S+ hard nproc %d\" in /etc/security/limits.conf, then a"
+            r" new login\), then start ./run again" % (soft, hard, procs.PHONE_TASKS, needed, needed))
+
+
 def within_folder(path, folder):
     return path == folder or path.startswith(folder.rstrip("/") + "/")
 
@@ -4195,9 +4207,8 @@ class ProgramsTable(RunCase):
                 rc, out = self.finish(run, 120)
                 # (a start refused once the programs run leaves ./run running: stopped here)
                 self.assertIn(rc, (1, 130), out)
-                way_out = (r"this user's processes and threads(?: \(\d+\))? met their limit \(ulimit -u: %d\): end some"
-                           r" of them, or raise the limit in the shell that starts ./run, then start ./run again:"
-                           r" (ulimit -u %d)$" % (soft, hard))
+                # (each hard limit here leaves no room for a phone: the administrator's way)
+                way_out = hard_limit_way_out(soft, hard) + "()$"
                 told = re.findall(r"^run: (.*)" + way_out, out, re.M)
                 # (near the phone's own count, a host whose programs run fewer
                 # threads starts it whole: then nothing may be told)
@@ -4221,10 +4232,6 @@ class ProgramsTable(RunCase):
                 if whole:
                     self.assertEqual(processes_of(root), [])
                     continue
-                done = subprocess.run(["prlimit", "--nproc=%d:%d" % (soft, hard), "bash", "-c",
-                                       told[0][1] + " && ulimit -u"],
-                                      capture_output=True, text=True, preexec_fn=as_user(TEST_UID))
-                self.assertEqual((done.returncode, done.stdout), (0, "%d\n" % hard), done.stderr)
                 self.assertEqual(processes_of(root), [])
 
     def test_a_build_step_the_process_limit_refuses_names_ulimit_u(self):
@@ -4243,9 +4250,7 @@ class ProgramsTable(RunCase):
         rc, out = self.finish(self.start(root, script=wrapper, build=None, cwd=src, user=TEST_UID), 120)
         self.assertNotEqual(rc, 0, out)
         self.assertRegex(out, re.compile(
-            r"^run: the build could not start a process \(its lines above\): this user's processes and threads"
-            r"(?: \(\d+\))? met their limit \(ulimit -u: 8\): end some of them, or raise the limit in the shell that"
-            r" starts ./run, then start ./run again: ulimit -u 16$", re.M))
+            r"^run: the build could not start a process \(its lines above\): " + hard_limit_way_out(8, 16) + "$", re.M))
         self.assertEqual(out.count("met their limit"), 1, out)
         self.assertFalse(traceback_in(out), out)
 
@@ -4378,6 +4383,242 @@ class Endings(WholeRunCase):
         self.assertIn("\ntest: /proc read in the stop while these ran: \n", out)
         self.assertRegex(out, r"\nrun: stopping\n(.*\n)*run: stopped; logs in ")
         self.assertFalse(traceback_in(out), out)
+
+
+class Limits(WholeRunCase):
+    """A limit a start meets named by its cause (this user's soft or hard
+    process limit, a pids cgroup), the stand-in's refused threads one line,
+    its full disk one sentence, a way out that starts the phone as pasted,
+    and a crash's core file named where it lies."""
+
+    STARTED = "warning and error lines while the phone started"
+
+    def limited(self, root, prefix, user=None, script=RUN, **kw):
+        """./run in root behind prefix (a shell's words put before it): its
+        status and output once it told a limit met, or started the phone, or
+        ended (then stopped)."""
+        wrapper = os.path.join(self.folder() if user is None else self.user_folder(), "run-limited")
+        with open(wrapper, "w") as f:
+            f.write("#!/bin/bash\n%s exec %s\n" % (prefix, shlex.quote(script)))
+        os.chmod(wrapper, 0o755)
+        run = self.start(root, script=wrapper, user=user, **kw)
+        wait_for(lambda: procs.LIMIT_MET in run.out.text() or self.STARTED in run.out.text() or
+                 run.poll() is not None, 240)
+        if run.poll() is None:
+            os.killpg(run.pid, signal.SIGINT)
+        return self.finish(run, 120)
+
+    def assert_no_traceback_in_logs(self, root):
+        for top, _, files in os.walk(root):
+            for name in files:
+                if name.endswith((".log", ".txt", ".out")):
+                    text = text_of(os.path.join(top, name))
+                    self.assertFalse(traceback_in(text), "%s:\n%s" % (os.path.join(top, name), text))
+
+    def test_a_soft_process_limit_is_named_once_and_its_raise_pasted_starts_the_phone(self):
+        # As a user of its own under a soft process limit (the hard one
+        # left as it is): ./run names the limit once, no log holds a
+        # traceback, and its way out, the soft limit raised by what a phone
+        # takes, pasted in a shell under that limit starts the whole phone.
+        hard = resource.getrlimit(resource.RLIMIT_NPROC)[1]
+        for soft in (10, 20, 22):
+            with self.subTest(ulimit=soft):
+                if hard != resource.RLIM_INFINITY and hard < soft + procs.PHONE_TASKS:
+                    self.skipTest("this host's hard process limit %d leaves no room to raise it" % hard)
+                root = os.path.join(self.user_folder(), "root")
+                rc, out = self.limited(root, "ulimit -Su %d &&" % soft, user=TEST_UID)
+                told = re.findall(r"^run: .*: this user's processes and threads(?: \(\d+\))? met their limit \(ulimit"
+                                  r" -u: %d\): end some of them, or raise the soft limit in the shell that starts"
+                                  r" ./run \(room for the %d a phone takes\), then start ./run again: (ulimit -Su %d)$"
+                                  % (soft, procs.PHONE_TASKS, soft + procs.PHONE_TASKS), out, re.M)
+                # (at 22 a host whose programs run fewer threads starts it whole)
+                if soft == 22 and self.STARTED in out and procs.LIMIT_MET not in out:
+                    continue
+                self.assertEqual(len(told), 1, out)
+                self.assertEqual(out.count(procs.LIMIT_MET), 1, out)
+                self.assertFalse(traceback_in(out), out)
+                self.assert_no_traceback_in_logs(root)
+                self.assertEqual(processes_of(root), [])
+                rc, out = self.limited(root, "ulimit -Su %d && %s &&" % (soft, told[0]), user=TEST_UID)
+                self.assertIn(self.STARTED, out)
+                self.assertNotIn(procs.LIMIT_MET, out)
+
+    def test_a_pids_cgroup_at_its_limit_is_named_with_its_own_way_out(self):
+        # ./run (root's: no process limit of its own) in a pids cgroup of
+        # its own that holds 12: the cgroup's limit named, and its raise
+        # pasted as printed raises it.
+        needs_root(self, "a pids cgroup of its own")
+        base = next((f for f in procs.pids_cgroups() if os.access(f, os.W_OK)), None)
+        if base is None:
+            self.skipTest("no pids cgroup this test may make one in")
+        group = os.path.join(base, "run-test-%d" % os.getpid())
+        os.mkdir(group)
+        self.addCleanup(lambda: wait_for(lambda: rmdir_quietly(group), 30))
+        with open(os.path.join(group, "pids.max"), "w") as f:
+            f.write("12\n")
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.limited(root, "echo $$ >%s &&" % shlex.quote(os.path.join(group, "cgroup.procs")))
+        told = re.findall(r"^run: .*: the processes and threads \(\d+\) of the cgroup %s met their limit \(pids.max:"
+                          r" 12\): end some of them, or raise that limit \(room for the %d a phone takes\), then start"
+                          r" ./run again: (echo \d+ >%s)$" % (
+                              re.escape(group), procs.PHONE_TASKS, re.escape(os.path.join(group, "pids.max"))), out,
+                          re.M)
+        self.assertEqual(len(told), 1, out)
+        self.assertEqual(out.count(procs.LIMIT_MET), 1, out)
+        self.assertNotIn("ulimit", out)
+        self.assertFalse(traceback_in(out), out)
+        subprocess.run(["bash", "-c", told[0]], check=True)
+        self.assertGreaterEqual(int(text_of(os.path.join(group, "pids.max"))), 12 + procs.PHONE_TASKS)
+
+    def test_a_refused_start_in_the_standin_names_the_limit_once_its_starts_ended(self):
+        # The stand-in's last line for a fork refused, as a user of its own
+        # whose count is far below its limit by then (what the refused fork
+        # started has ended): the limit named all the same.
+        needs_another_uid(self, "a user of its own")
+        code = ("import errno, os, sys; sys.path.insert(0, %r); import pbx;"
+                " print(pbx.shortage(OSError(errno.EAGAIN, os.strerror(errno.EAGAIN))))" % os.path.join(
+                    SRC, "tests", "peers", "pbx"))
+        done = subprocess.run(["prlimit", "--nproc=50:", "/usr/bin/python3", "-B", "-c", code], capture_output=True,
+                              text=True, preexec_fn=as_user(TEST_UID), cwd="/")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("pbx: a system call: Resource temporarily unavailable: this user's processes and threads met"
+                      " their limit (ulimit -u: 50)", done.stdout)
+
+    def test_the_provisioning_servers_refused_threads_are_one_line_each_and_its_stop_holds(self):
+        # The stand-in's web server as a user of its own that may run no
+        # second thread: a request's thread refused is one line naming the
+        # limit (once), and SIGTERM still stops it, no traceback.
+        needs_another_uid(self, "a user of its own")
+        www = self.folder()
+        os.chmod(www, 0o755)
+        server = subprocess.Popen(["prlimit", "--nproc=1:", "/usr/bin/python3", "-B",
+                                   os.path.join(SRC, "tests", "peers", "prov_http_server.py"), "--port", "0", "--root",
+                                   www], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                  preexec_fn=as_user(TEST_UID), cwd="/")
+        self.addCleanup(lambda: server.poll() is not None or server.kill())
+        port = int(server.stdout.readline().split()[1])
+        for _ in range(2):
+            with socket.create_connection(("127.0.0.1", port), 10) as c:
+                c.sendall(b"GET / HTTP/1.0\r\n\r\n")
+                c.settimeout(10)
+                self.assertEqual(c.recv(100), b"")
+        server.terminate()
+        _, err = server.communicate(timeout=30)
+        self.assertEqual(server.returncode, 0, err)
+        self.assertFalse(traceback_in(err), err)
+        self.assertEqual(len(err.splitlines()), 1, err)
+        self.assertRegex(err, r"^prov_http_server: a request from 127.0.0.1:\d+ was dropped: the start of its thread"
+                              r" was refused \(can't start new thread\): this user's processes and threads \(\d+\)"
+                              r" met their limit \(ulimit -u: 1\)")
+
+    def test_a_full_disk_under_the_standin_is_one_sentence(self):
+        # The stand-in started on a folder whose file system it fills first
+        # (its log's first line written): one sentence of ./run's naming the
+        # full file system, no traceback quoted or in its log.
+        fill = ("import os, runpy, sys\n"
+                "sys.stderr.write('pbx: filling\\n'); sys.stderr.flush()\n"
+                "f = open(os.path.join(os.environ['PHONE_ROOT'], 'fill'), 'wb', buffering=0)\n"
+                "try:\n    while True:\n        f.write(bytes(65536))\nexcept OSError:\n    pass\n"
+                "sys.argv[0] = %r\nrunpy.run_path(sys.argv[0], run_name='__main__')\n" % os.path.join(
+                    SRC, "tests", "peers", "pbx", "pbx.py"))
+        body = ("from runphone import table\ntable.TABLE[:] = [p._replace(source='/tmp/bin/pbx-filling.py') if p.name"
+                " == 'pbx' else p for p in table.TABLE]\n" + STARTED)
+        script = standin.prologue(SRC) + body
+        setup = ("mkdir -m 1777 /tmp/.X11-unix; mkdir /tmp/bin && cat >/tmp/bin/pbx-filling.py <<'EOF'\n%sEOF\n"
+                 "cat >/tmp/bin/run <<'EOF'\n%sEOF\nchmod 755 /tmp/bin/run /tmp/bin/pbx-filling.py" % (fill, script))
+        rc, out = Failures.private_tmp(self, "/tmp/root", setup, "64m", script="/tmp/bin/run")
+        said = [line for line in out.splitlines() if line.startswith("run: ") and not line.startswith((
+            "run: stopping", "run: stopped", "run: bootsplash started"))]
+        self.assertEqual(len(said), 1, out)
+        self.assertIn("is full", said[0])
+        self.assertNotIn("Errno", out)
+        self.assertFalse(traceback_in(out), out)
+        self.assertEqual(lines_of(out, "status"), ["1"], out)
+
+    def test_a_crash_of_phonecore_or_kamailio_names_its_core_file_in_its_working_folder(self):
+        # phonecore raises its own core limit, kamailio works in
+        # work/kamailio: a SIGSEGV to each leaves its core file there, named
+        # in the line of its end (where the host's core pattern has the
+        # kernel write one into the working folder).
+        root = os.path.join(self.folder(), "root")
+        run = self.start(root)
+        self.assertTrue(run.out.wait(r"^run: simboard, deskui, phonecore and the PBX stand-in started", 240),
+                        run.out.text())
+        phonecore, = [pid for pid, cmdline in processes_of(root) if "/phonecore/core/phonecore" in cmdline]
+        os.kill(phonecore, signal.SIGSEGV)
+        told = run.out.wait(r"^run: phonecore stopped \(killed by SIGSEGV(?:, its core file (.*))?\)", 120)
+        self.assertTrue(told, run.out.text())
+        with open(os.path.join(root, "pbx", "kamailio.pid")) as f:
+            os.kill(int(f.read()), signal.SIGSEGV)
+        pbx = run.out.wait(r"^       pbx: kamailio stopped \(killed by SIGSEGV(?:, its core file ([^;]*))?; see ", 120)
+        self.assertTrue(pbx, run.out.text())
+        if core_files_in_the_working_folder():
+            for found, name in ((told, "phonecore"), (pbx, "kamailio")):
+                self.assertEqual(found.group(1), os.path.join(root, "work", name, "core"), run.out.text())
+                self.assertTrue(os.path.isfile(found.group(1)))
+        self.interrupt(run, root)
+
+    def test_the_folder_a_way_out_suggests_in_the_checkout_is_ignored_by_git(self):
+        # (the second folder's name a refused ./run suggests, and that one's
+        # second phone's)
+        for rel in ("run-root-2", "run-root-22", "run-root", "run-root2"):
+            with self.subTest(rel):
+                done = subprocess.run(["git", "-C", SRC, "check-ignore", "-q", "--no-index", rel + "/x"])
+                self.assertEqual(done.returncode, 0, rel)
+
+    def test_a_lack_of_descriptors_ends_with_its_raise_which_pastes(self):
+        # ulimit -Sn 8: the way out last, pasted in a shell under that
+        # limit before ./run: ./run gets past it.
+        root = os.path.join(self.folder(), "root")
+        rc, out = self.finish(self.limited_run(root, "ulimit -Sn 8 &&"), 60)
+        self.assertEqual(rc, 1, out)
+        way = re.findall(r"^run: .*: (ulimit -n \d+)$", out, re.M)
+        self.assertEqual(len(way), 1, out)
+        self.assertFalse(traceback_in(out), out)
+        run = self.limited_run(root, "ulimit -Sn 8 && %s &&" % way[0])
+        self.assertTrue(run.out.wait(r"^run: simboard, deskui, phonecore and the PBX stand-in started", 240),
+                        run.out.text())
+        self.interrupt(run, root)
+
+    def limited_run(self, root, prefix):
+        wrapper = os.path.join(self.folder(), "run-limited")
+        with open(wrapper, "w") as f:
+            f.write("#!/bin/bash\n%s exec %s\n" % (prefix, shlex.quote(RUN)))
+        os.chmod(wrapper, 0o755)
+        return self.start(root, script=wrapper)
+
+
+class BuildFirst(RunCase):
+    """A build folder this user cannot write is refused before its folder's
+    checks: no way out of those helps then."""
+
+    def test_a_build_folder_it_cannot_write_is_refused_before_a_folder_it_would_refuse(self):
+        src = self.standin_tree("exit 1\n", [])
+        for top, dirs, _ in os.walk(src):
+            os.chmod(top, 0o755)
+        os.chmod(os.path.dirname(src), 0o755)
+        base = self.user_folder()
+        root = os.path.join(base, "root")
+        os.mkdir(root)
+        os.chown(root, TEST_UID, TEST_UID)
+        with open(os.path.join(root, "mine"), "w") as f:
+            f.write("mine\n")
+        rc, out = self.finish(self.start(root, script=os.path.join(src, "run"), build=None, cwd=base, user=TEST_UID),
+                              60)
+        self.assertEqual(rc, 1, out)
+        self.assertTrue(out.startswith("run: refused: ./run builds the phone's programs in %s" % os.path.join(
+            src, "build")), out)
+        self.assertNotIn(root, out)
+
+
+def rmdir_quietly(path):
+    try:
+        os.rmdir(path)
+    except FileNotFoundError:
+        pass
+    except OSError:
+        return False
+    return True
 
 
 def main():

@@ -59,7 +59,6 @@ import json
 import os
 import random
 import re
-import resource
 import secrets
 import signal
 import socket
@@ -448,13 +447,14 @@ class Pbx:
         self.procs = []
         self.alarms = None
 
-    def start(self, args, name):
+    def start(self, args, name, cwd=None):
         # The program keeps its own copy of the log file; it gets SIGTERM
-        # when this process dies, however it dies.
+        # when this process dies, however it dies. cwd: its working folder
+        # (where a crash leaves its core file).
         with open(os.path.join(self.dir, name + ".log"), "w") as out:
             proc = procs.start(args, self.procs.append, stdout=subprocess.PIPE if name == "http" else out,
-                               stderr=out, stdin=subprocess.DEVNULL, start_new_session=True)
-        proc.name = name
+                               stderr=out, stdin=subprocess.DEVNULL, start_new_session=True, cwd=cwd)
+        proc.name, proc.workdir = name, cwd
         return proc
 
     def stop(self):
@@ -553,6 +553,10 @@ class Pbx:
         """kamailio on ports free a moment ago: (sip_port, tls_port). A port
         taken in between makes it exit at its bind; it starts again on
         others."""
+        # Its working folder beside the phone's programs' (work/NAME): a
+        # crash's core file lands there, named as it ends.
+        work = os.path.join(self.root, "work", "kamailio")
+        os.makedirs(work, exist_ok=True)
         for _ in range(tries):
             sip_port = free_port("SIP")
             tls_port = free_port("SIP") if tls_cfg else 0
@@ -561,9 +565,9 @@ class Pbx:
                 tls_args = ["-A", "WITH_TCP", "-A", "WITH_TLS", "-A", "TLS_PORT=%d" % tls_port,
                             "-A", 'TLS_CFG="%s"' % tls_cfg]
             p = self.start(["/usr/sbin/kamailio", "-f", cfg, "-DD", "-E", "-m", "32", "-M", "8",
-                            "-P", os.path.join(self.dir, "kamailio.pid"), "-Y", self.dir, "-w", self.dir,
+                            "-P", os.path.join(self.dir, "kamailio.pid"), "-Y", self.dir, "-w", work,
                             "-A", "SIP_PORT=%d" % sip_port, "-A", "MAX_EXPIRES=%d" % self.opts.max_expires,
-                            "-A", 'CTL_SOCKET="%s"' % ctl] + tls_args, "kamailio")
+                            "-A", 'CTL_SOCKET="%s"' % ctl] + tls_args, "kamailio", cwd=work)
             if self.wait_kamailio(p, ctl):
                 return sip_port, tls_port
             if p.poll() is None:
@@ -576,7 +580,7 @@ class Pbx:
         raise SystemExit("pbx: kamailio did not start (%s/kamailio.log)%s" % (self.dir, ": " + limit if limit else ""))
 
     def kamailio_refused(self):
-        """Whether the process limit left kamailio fewer processes than it
+        """Whether a limit (the process limit, a pids cgroup) left kamailio fewer processes than it
         says it starts (or its log tells of a fork refused)."""
         try:
             with open(os.path.join(self.dir, "kamailio.log"), errors="replace") as f:
@@ -584,10 +588,9 @@ class Pbx:
         except OSError:
             return False
         needs = re.search(r"processes \(at least\): (\d+)", text)
-        soft = resource.getrlimit(resource.RLIMIT_NPROC)[0]
-        tasks = procs.user_tasks()
-        return procs.REFUSED_FORK.search(text) is not None or bool(
-            needs and soft != resource.RLIM_INFINITY and tasks is not None and tasks + int(needs.group(1)) >= soft)
+        left = procs.tasks_left()
+        return procs.REFUSED_FORK.search(text) is not None or bool(needs and left is not None and
+                                                                   left <= int(needs.group(1)))
 
     def wait_kamailio(self, proc, ctl):
         for _ in range(300):
@@ -627,6 +630,20 @@ class Pbx:
         return next((p for p in self.procs if not stopping and procs.ended(p) is not None), None)
 
 
+def shortage(e):
+    """The stand-in's last line for an OSError the system's shortage gave
+    (the process limit, a full disk), else None."""
+    what = getattr(e, "call", None) or e.filename or "a system call"
+    if e.errno in (errno.ENOSPC, errno.EDQUOT):
+        folder = os.path.dirname(e.filename) if e.filename else None
+        return "pbx: %s: %s: the file system of %s is full: free some space there, or set RUN_ROOT to a folder on" \
+               " another file system, then start ./run again" % (what, e.strerror, folder or "the phone's folder")
+    if e.errno not in errors.SHORT_OF:
+        return None
+    return "pbx: %s: %s: %s" % (what, e.strerror,
+                                e.errno == errno.EAGAIN and procs.process_limit(refused=True) or errors.SHORT_OF[e.errno])
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--root", default=os.environ.get("PHONE_ROOT"))
@@ -658,15 +675,23 @@ def main():
         pbx.run()
         ended = pbx.wait(stopping)
     except OSError as e:
-        # A shortage of the system (a fork the process limit refused): one
-        # sentence with its way out, as ./run tells it.
-        if e.errno not in errors.SHORT_OF:
+        # A shortage of the system (a fork a limit refused, a full disk):
+        # one sentence with its way out, as ./run tells it.
+        said = shortage(e)
+        if said is None:
             raise
-        raise SystemExit("pbx: %s: %s: %s" % (
-            getattr(e, "call", None) or e.filename or "a system call", e.strerror,
-            e.errno == errno.EAGAIN and procs.process_limit(refused=True) or errors.SHORT_OF[e.errno])) from None
+        raise SystemExit(said) from None
+    except RuntimeError as e:
+        # A thread the limit refused (Python tells no errno).
+        if not procs.REFUSED_FORK.search(str(e)):
+            raise
+        raise SystemExit("pbx: the start of a thread was refused (%s): %s" % (
+            e, procs.process_limit(refused=True) or errors.SHORT_OF[errno.EAGAIN])) from None
     finally:
-        pbx.stop()
+        try:
+            pbx.stop()
+        except RuntimeError:
+            pass  # (a thread of its own whose start was refused: none to wait for)
     if ended is not None:
         # How its server ended, as its last line: the stand-in ends with it.
         raise SystemExit("pbx: %s stopped (%s; see %s), so the PBX stand-in stopped" % (
