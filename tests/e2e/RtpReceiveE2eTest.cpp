@@ -1042,6 +1042,58 @@ TEST_P(SilenceToTheEndTest, IsNamedAsTheCallEnds)
 INSTANTIATE_TEST_SUITE_P(E2e, SilenceToTheEndTest, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "NeverHeard" : "HeardThenSilent"); });
 
+// The far end sends its first packets on their pace from the phone's 200 on,
+// its ACK 160 ms after it: the early keep holds them until the connect, and
+// the DSP plays them whole from the first: the far end's first packet starts
+// the stream, nothing is cut, no "runs behind" line, every block of its tone
+// heard. Quiet and beside eight busy loops.
+class EarlyPacketsTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
+{
+    const std::string farIp = "127.0.0.40";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 160, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    std::vector<pid_t> busy;
+    if (GetParam())
+        for (int i = 0; i < 8; i++)
+            busy.push_back(Start({ "/bin/sh", "-c", "while :; do :; done" }, "busy" + std::to_string(i)));
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "SIP/2.0 200 OK"); })) << SippLog();
+    FarStream far(farIp, ip_, phonePort, { sdpPort }, kFarSsrc, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's port is taken";
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    const uint16_t early = far.seq();
+    const double at = Connected(2);
+    const std::string dspLog = Board("dsp log"), playout = Playout();
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    for (pid_t pid : busy)
+        peers::Stop(pid);
+
+    EXPECT_GE(early, 3) << "packets sent before the connect";
+    EXPECT_TRUE(Has(dspLog, "RTP packet 0 starts the stream (source ")) << dspLog;
+    EXPECT_FALSE(Has(dspLog, "the playout runs")) << dspLog;
+    const size_t cutAt = playout.find(" cut ");
+    ASSERT_NE(cutAt, std::string::npos) << playout;
+    EXPECT_EQ(strtoul(playout.c_str() + cutAt + 5, nullptr, 10), 0u) << playout << "\n" << dspLog;
+    // From its first block heard on: every block holds its tone.
+    std::vector<int16_t> all;
+    ASSERT_TRUE(simdsp::ReadWav(Audio("earpiece.wav"), all));
+    size_t first = 0;
+    while (first < all.size() && all[first] == 0)
+        first++;
+    const double from = (double)(first / kBlock + 1) * kBlock / simdsp::kSampleRate;
+    const size_t blocks = (size_t)((at + 1.5 - from) * simdsp::kSampleRate) / kBlock;
+    EXPECT_GE(ToneBlocks(kFarHz, from, at + 1.5), blocks) << "blocks of its tone from " << from << " s\n" << dspLog;
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, EarlyPacketsTest, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "BesideEightBusyLoops" : "Quiet"); });
+
 // The phone's calls take SRTP only (its SIP record as the stand-in serves
 // it); the caller offers the far end's sending key.
 class SrtpReceiveTest : public RtpReceiveTest {
