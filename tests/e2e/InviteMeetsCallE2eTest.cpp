@@ -1,11 +1,14 @@
 // A call that comes at the moment the phone starts one of its own: the
 // handset lifted or the speaker key pressed, and a caller's INVITE through
-// the PBX stand-in, both reaching phonecore while it stands still (stopped
-// for a moment), in either order. The caller has its final answer before
-// its INVITE would be sent again (T1, 500 ms after it left): 487 when the
-// phone's own call went first, 200 when the press answered the call. The
-// phone is then in one call or none, never with a leg left: its own call
-// ends cleanly, and the next caller rings it.
+// the PBX stand-in, meeting in phonecore in either order. Press first: the
+// press reaches phonecore while it stands still (stopped a moment), and the
+// INVITE, held in the stand-in (stopped too), comes on as phonecore goes
+// on. INVITE first: both reach phonecore while it stands still. The caller
+// has its final answer before its INVITE would be sent again (T1, 500 ms
+// after it left): 487 when the phone's own call went first, 200 when the
+// press answered the call. The phone is then in one call or none, never
+// with a leg left: its own call ends cleanly, and the next caller rings it.
+#include <dirent.h>
 #include <signal.h>
 
 #include "StandInCall.h"
@@ -81,13 +84,40 @@ protected:
     {
         if (phonecore_ > 0)
             kill(phonecore_, SIGCONT);
+        Signal(held_, SIGCONT);
         StandInCallTest::TearDown();
+    }
+    // The stand-in's kamailio processes (their command lines name this
+    // test's phone root).
+    std::vector<pid_t> Kamailio() const
+    {
+        std::vector<pid_t> pids;
+        DIR *proc = opendir("/proc");
+        for (dirent *e; proc && (e = readdir(proc));) {
+            const pid_t pid = (pid_t)atoi(e->d_name);
+            if (pid <= 0)
+                continue;
+            std::string cmd = peers::Pbx::Read("/proc/" + std::to_string(pid) + "/cmdline");
+            std::replace(cmd.begin(), cmd.end(), '\0', ' ');
+            if (cmd.rfind("/usr/sbin/kamailio ", 0) == 0 && Has(cmd, root_.root()))
+                pids.push_back(pid);
+        }
+        if (proc)
+            closedir(proc);
+        return pids;
+    }
+    static void Signal(const std::vector<pid_t> &pids, int sig)
+    {
+        for (pid_t pid : pids)
+            kill(pid, sig);
     }
     // The caller's INVITE has reached kamailio, which relayed it on at once.
     bool Relayed(const std::string &name)
     {
         return WaitFor([&] { return Has(SippLog(name), "SIP/2.0 100"); }, 10);
     }
+
+    std::vector<pid_t> held_;  // stand-in processes stopped by the test
 };
 
 TEST_P(InviteMeetsCall, CallerIsAnsweredAtOnceAndThePhoneIsInOneCall)
@@ -95,39 +125,47 @@ TEST_P(InviteMeetsCall, CallerIsAnsweredAtOnceAndThePhoneIsInOneCall)
     const Meeting &m = GetParam();
     const size_t idle = Count(Log(), "to [CALLFSM_STATE_IDLE]"), from = Log().size();
 
-    // phonecore stands still while both the press and the INVITE reach it.
     ASSERT_EQ(kill(phonecore_, SIGSTOP), 0);
-    pid_t caller = -1;
+    pid_t sipp = -1;
     if (m.pressFirst) {
         ASSERT_EQ(Board(m.press.press), "ok");
-        Pause(200);  // the GUI's message on its way for a key
-        caller = Sipp(kScenario, Caller, {}, "caller");
-        ASSERT_TRUE(Relayed("caller")) << SippLog("caller");
+        Pause(200);  // the GUI's message in phonecore's queue
+        held_ = Kamailio();
+        ASSERT_FALSE(held_.empty());
+        Signal(held_, SIGSTOP);
+        sipp = Sipp(kScenario, Caller, {}, "caller");
+        ASSERT_TRUE(WaitFor([&] { return Has(SippLog("caller"), "INVITE sip:"); }, 10)) << SippLog("caller");
+        ASSERT_EQ(kill(phonecore_, SIGCONT), 0);
+        Signal(held_, SIGCONT);
+        held_.clear();
     } else {
-        caller = Sipp(kScenario, Caller, {}, "caller");
+        sipp = Sipp(kScenario, Caller, {}, "caller");
         ASSERT_TRUE(Relayed("caller")) << SippLog("caller");
         ASSERT_EQ(Board(m.press.press), "ok");
+        Pause(200);
+        ASSERT_EQ(kill(phonecore_, SIGCONT), 0);
     }
-    Pause(50);
-    ASSERT_EQ(kill(phonecore_, SIGCONT), 0);
-
-    ASSERT_TRUE(SippPassed(caller)) << SippLog("caller") << Log().substr(from);
-    const std::string sipp = SippLog("caller");
+    ASSERT_TRUE(SippPassed(sipp)) << SippLog("caller") << Log().substr(from);
+    const std::string caller = SippLog("caller");
     const InviteTimes t = Times(peers::Pbx::Read(root_.root() + "/caller.msg"));
     const bool refused = t.status == 487, answered = t.status == 200;
-    ASSERT_TRUE(refused || answered) << sipp;
-    ASSERT_GE(t.sent, 0) << sipp;
-    ASSERT_GE(t.final, 0) << sipp;
+    ASSERT_TRUE(refused || answered) << "final answer " << t.status << "\n" << caller << Log().substr(from);
+    ASSERT_GE(t.sent, 0) << caller;
     const double ms = (t.final - t.sent) * 1000;
-    fprintf(stderr, "%s: the caller's INVITE answered %s %.1f ms after it left (phonecore stood still meanwhile)\n",
-            m.pressFirst ? "press first" : "INVITE first", refused ? "487" : "200", ms);
+    fprintf(stderr, "%s: the caller's INVITE answered %d %.1f ms after it left\n",
+            m.pressFirst ? "press first" : "INVITE first", t.status, ms);
     EXPECT_LT(ms, kT1Ms) << "the final answer came after the INVITE's first retransmission was due";
-    EXPECT_EQ(t.invites, 1) << sipp;
+    EXPECT_EQ(t.invites, 1) << caller;
 
     // One call: the phone's own (the caller refused as busy), or the
     // caller's (the press answered it); never the INVITE dropped.
     const std::string log = Log().substr(from);
     EXPECT_FALSE(Has(log, "Invalid Event [1]")) << log;
+    fprintf(stderr, "%s\n",
+            Has(log, "Get Event[CALL_EV_SIP_OFFER] in state[CALLFSM_STATE_OG_PROCEEDING]")
+                ? "the call machine took the press before the INVITE's offer, queued behind it"
+            : Has(log, "Get Event[CALL_EV_SIP_OFFER]") ? "the call machine took the INVITE's offer first"
+                                                        : "the phone's own INVITE left before the caller's came");
     if (refused) {
         EXPECT_TRUE(Has(log, "to [CALLFSM_STATE_OG_PROCEEDING]")) << log;
         EXPECT_FALSE(Has(log, "to [CALLFSM_STATE_RINGING]")) << log;

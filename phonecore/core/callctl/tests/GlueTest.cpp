@@ -91,6 +91,20 @@ TEST_F(SipGlueTest, FullCallQueueLeavesTheSipMessageWaiting)
     EXPECT_TRUE(libs.sipMsgs.empty());
 }
 
+// Outside Running the call machine takes no event: an INVITE is refused
+// at once rather than left offered; any other message is only dropped.
+TEST_F(SipGlueTest, InviteOutsideRunningIsRefusedAsBusy)
+{
+    actest::links.phoneState = 12;
+    static CallEv_t ev;
+    Queue(SIPLIB_CALLMSG_RELEASE);
+    EXPECT_EQ(Polled(&ev), (uint32_t)CALL_EV_NONE);
+    EXPECT_TRUE(libs.With("SIPLib_RefuseOffer").empty());
+    Queue(SIPLIB_CALLMSG_INVITE);
+    EXPECT_EQ(Polled(&ev), (uint32_t)CALL_EV_NONE);
+    EXPECT_EQ(libs.With("SIPLib_RefuseOffer"), std::vector<std::string>{ "SIPLib_RefuseOffer 0" });
+}
+
 TEST_F(SipGlueTest, LongInfoTextIsLongAsTheSipLibraryTakesIt)
 {
     std::string body(4000, 'x');
