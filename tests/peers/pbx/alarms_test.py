@@ -177,6 +177,8 @@ class AlarmsTest(unittest.TestCase):
             if len(self.recorded()) >= before + count and len(self.pbx.placed_calls) >= before + count:
                 break
             time.sleep(0.01)
+        # A few more looks at the clock file: its minute is not placed again.
+        time.sleep(0.2)
         return self.pbx.placed_calls[before:]
 
     def recorded(self):
