@@ -281,11 +281,10 @@ protected:
         const std::vector<std::string> texts = peers::PbxSippKeys();
         args.insert(args.end(), texts.begin(), texts.end());
         args.insert(args.end(), more.begin(), more.end());
-        if (side == Caller) {
+        if (side == Caller)
             args.insert(args.end(), { "-s", "201" });
-            // It plays the PBX: kamailio lets its INVITEs' texts through.
-            pbx_->Rpc({ "htable.sets", "pbx", "s:speaker::127.0.0.1:" + std::to_string(port), "s:1" });
-        }
+        // It plays the PBX: kamailio lets its INVITEs' texts through.
+        pbx_->Rpc({ "htable.sets", "pbx", "s:speaker::127.0.0.1:" + std::to_string(port), "s:1" });
         // The caller and the texts' answers go to kamailio.
         if (side != Callee)
             args.push_back("127.0.0.1:" + std::to_string(pbx_->sipPort()));

@@ -71,6 +71,14 @@ RANG = re.compile(r"^(answered|not answered)")
 REFUSED = re.compile(r"^refused (\d{3})")
 
 
+def limit_of(error):
+    """": " and the process limit's way out when that limit refused the
+    start error tells of (EAGAIN), else ""."""
+    advice = getattr(error, "advice", None) or (
+        procs.process_limit(refused=True) if error.errno == errno.EAGAIN else None)
+    return ": " + advice if advice else ""
+
+
 def utc_now():
     return datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
 
@@ -322,11 +330,8 @@ class Alarms:
             try:
                 end, rang = self.call(user, kind, at)
             except OSError as e:
-                # (a start the system refused: the process limit, when it is that)
-                advice = getattr(e, "advice", None) or (
-                    procs.process_limit(refused=True) if e.errno == errno.EAGAIN else None)
                 end, rang = "failed: %s: %s%s" % (getattr(e, "call", None) or e.filename or "a system call",
-                                                  e.strerror, ": " + advice if advice else ""), False
+                                                  e.strerror, limit_of(e)), False
             except Exception:
                 end, rang = "failed: " + traceback.format_exc().strip().splitlines()[-1], False
             if self.stopping.is_set():
@@ -362,7 +367,7 @@ class Alarms:
         except subprocess.TimeoutExpired:
             return "kamcmd %s had no answer in 10 s" % words[0]
         except OSError as e:
-            return procs.with_limit("the start of kamcmd: %s" % e.strerror)
+            return "the start of kamcmd: %s%s" % (e.strerror, limit_of(e))
         said = done.stdout.decode(errors="replace").strip().splitlines()
         # (kamcmd ends with 0 on kamailio's own error answer)
         if done.returncode != 0 or any(line.lower().startswith("error") for line in said):

@@ -14,6 +14,7 @@ import argparse
 import errno
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -176,6 +177,8 @@ class AlarmsTest(unittest.TestCase):
             if len(self.recorded()) >= before + count and len(self.pbx.placed_calls) >= before + count:
                 break
             time.sleep(0.01)
+        # A few more looks at the clock file: its minute is not placed again.
+        time.sleep(0.2)
         return self.pbx.placed_calls[before:]
 
     def recorded(self):
@@ -314,7 +317,7 @@ class AlarmsTest(unittest.TestCase):
             self.lists(rows, [], clock=None, now=clock.now, sleep=clock.sleep)
             self.pbx.threads[0].join(10)
             for _ in range(500):
-                if len(self.recorded()) >= 6:
+                if len(self.recorded()) >= 5:
                     break
                 time.sleep(0.01)
         self.assertEqual([call[2].split()[-1] for call in self.pbx.placed_calls],
@@ -373,6 +376,36 @@ class AlarmsTest(unittest.TestCase):
                 self.lists([], [])
         self.assertEqual(raised.exception.errno, errno.EAGAIN)
         self.pbx = None
+
+    def test_kamcmd_s_answers_as_kamailio_gave_them(self):
+        # A real kamailio (the registrar alone, no htable): kamcmd ends
+        # with 0 on its error answer too.
+        self.lists([], [])
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sock.bind(("127.0.0.1", 0))
+        port = sock.getsockname()[1]
+        sock.close()
+        ctl = "unix:" + os.path.join(self.dir, "kamailio.ctl")
+        with open(os.path.join(self.dir, "kamailio.log"), "w") as log:
+            kamailio = subprocess.Popen(["/usr/sbin/kamailio", "-f", os.path.join(PEERS, "kamailio", "registrar.cfg"),
+                                         "-DD", "-E", "-m", "16", "-M", "4", "-Y", self.dir, "-w", self.dir,
+                                         "-A", "SIP_PORT=%d" % port, "-A", 'CTL_SOCKET="%s"' % ctl],
+                                        stdout=log, stderr=log, stdin=subprocess.DEVNULL, start_new_session=True)
+        try:
+            real = alarms.Alarms.rpc
+            self.pbx.ctl = ctl
+            for _ in range(500):
+                if real(self.pbx, "core.version") is None:
+                    break
+                time.sleep(0.02)
+            self.assertIsNone(real(self.pbx, "core.version"))
+            self.assertEqual(real(self.pbx, "htable.sets", "pbx", "s:alarm::x", "s:19"),
+                             "kamcmd htable.sets ended with 0 (error: 500 - command htable.sets not found)")
+            self.pbx.ctl = "unix:" + os.path.join(self.dir, "none.ctl")
+            self.assertTrue(real(self.pbx, "core.version").startswith("kamcmd core.version ended with "))
+        finally:
+            os.killpg(kamailio.pid, signal.SIGTERM)
+            kamailio.wait()
 
     def test_the_stand_in_s_end_ends_its_alarm_calls(self):
         pbx_py = load(os.path.join(HERE, "pbx.py"))
