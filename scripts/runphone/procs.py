@@ -207,23 +207,25 @@ def pids_cgroups():
         v2 = entry[0] == "0" and entry[1] == ""
         if not v2 and "pids" not in entry[1].split(","):
             continue
+        # Where its hierarchy is mounted: a mount its limit can be raised
+        # through first.
+        places = []
         for m in mounts:
             dash = m.index("-") if "-" in m else len(m)
             kind = m[dash + 1] if dash + 1 < len(m) else ""
             options = m[dash + 3].split(",") if dash + 3 < len(m) else []
             if (kind != "cgroup2") if v2 else (kind != "cgroup" or "pids" not in options):
                 continue
-            root, point = m[3], m[4]
-            rel = os.path.relpath(entry[2], root)
-            if rel.startswith(".."):
-                continue
-            folder = os.path.normpath(os.path.join(point, rel))
+            rel = os.path.relpath(entry[2], m[3])
+            if not rel.startswith(".."):
+                places.append((m[4], os.path.normpath(os.path.join(m[4], rel))))
+        places.sort(key=lambda place: not os.access(place[1], os.W_OK))
+        for point, folder in places[:1]:
             while True:
                 found.append(folder)
                 if folder == point:
                     break
                 folder = os.path.dirname(folder)
-            break
     return found
 
 
