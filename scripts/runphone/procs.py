@@ -7,6 +7,7 @@ import os
 import re
 import resource
 import signal
+import stat
 import subprocess
 
 from . import errors
@@ -254,7 +255,13 @@ def set_up(kw, cwd=None):
             return os.devnull
         if f in (subprocess.PIPE, None):
             return "a pipe to ./run" if f == subprocess.PIPE else "./run's own"
-        return getattr(f, "name", "descriptor %s" % f)
+        named = getattr(f, "name", f)
+        if isinstance(named, int):
+            try:
+                return "a pipe" if stat.S_ISFIFO(os.fstat(named).st_mode) else "descriptor %d" % named
+            except OSError:
+                return "descriptor %d" % named
+        return named
     said = ["its input from %s" % name(kw.get("stdin"))]
     if kw.get("stderr") == subprocess.STDOUT:
         said.append("its output and errors to %s" % name(kw.get("stdout")))
