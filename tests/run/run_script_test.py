@@ -4568,7 +4568,8 @@ class Limits(WholeRunCase):
         # second phone's)
         for rel in ("run-root-2", "run-root-22", "run-root", "run-root2"):
             with self.subTest(rel):
-                done = subprocess.run(["git", "-C", SRC, "check-ignore", "-q", "--no-index", rel + "/x"])
+                done = subprocess.run(["git", "-c", "safe.directory=*", "-C", SRC, "check-ignore", "-q", "--no-index",
+                                       rel + "/x"])
                 self.assertEqual(done.returncode, 0, rel)
 
     def test_a_lack_of_descriptors_ends_with_its_raise_which_pastes(self):
