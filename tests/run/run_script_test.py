@@ -4481,7 +4481,7 @@ class Limits(WholeRunCase):
         # started has ended): the limit named all the same.
         needs_another_uid(self, "a user of its own")
         code = ("import errno, os, sys; sys.path.insert(0, %r); import pbx;"
-                " print(pbx.shortage(OSError(errno.EAGAIN, os.strerror(errno.EAGAIN))))" % os.path.join(
+                " print(pbx.shortage(OSError(errno.EAGAIN, os.strerror(errno.EAGAIN)), \"/\"))" % os.path.join(
                     SRC, "tests", "peers", "pbx"))
         done = subprocess.run(["prlimit", "--nproc=50:", "/usr/bin/python3", "-B", "-c", code], capture_output=True,
                               text=True, preexec_fn=as_user(TEST_UID), cwd="/")
