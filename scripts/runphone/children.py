@@ -12,6 +12,8 @@ from .endings import ended, how_ended
 from .marked import MARK_VAR, end_marked
 from .errors import Failed
 
+LOG_WRITER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "logwriter.py")
+
 
 class Child:
     def __init__(self, name, proc, log=None, leaves=None):
@@ -45,6 +47,7 @@ class Children:
         self.watcher = None
         self.watch_pipe = None
         self.begun = False    # whether it started a child other than the watcher
+        self.writers = []     # the programs' log writers: (proc, the program's name), proc.log its log
 
     def spawn(self, argv, log=None, append=False, name=None, keep=None, usr1_blocked=False, marked=True,
               deathsig=signal.SIGTERM, env=None, apart=False, leaves=None, what=None, **kw):
@@ -54,12 +57,24 @@ class Children:
         else kept by its starter (keep(proc): the installer, the splash);
         what: how a failed start names it."""
         if log:
-            # Written at its end whatever its offset: a log cut short
-            # (follow.cap) goes on from its start.
+            # (opened here: a failure names the log)
             out = open(log, "ab", opener=lambda path, flags: os.open(path, flags | (0 if append else os.O_TRUNC),
                                                                      0o644))
         else:
             out = subprocess.DEVNULL
+        # A program of the run writes through a pipe to its log's writer,
+        # which cuts the log at a line's end (the installer, which outlives
+        # ./run apart, writes its log itself).
+        into = None
+        if log and marked:
+            into = out
+            try:
+                with errors.doing("pipe2", "for the output of %s" % (what or name or os.path.basename(argv[0]))):
+                    r, w = os.pipe2(os.O_CLOEXEC)
+            except BaseException:
+                into.close()
+                raise
+            out = os.fdopen(w, "wb")
         env = env or self.env
         if not marked:
             env = {k: v for k, v in env.items() if k != MARK_VAR}
@@ -79,14 +94,49 @@ class Children:
             proc = procs.start(argv, record, deathsig, {signal.SIGUSR1} if usr1_blocked else (),
                                sudo.apart if apart else None, what, stdin=subprocess.DEVNULL, stdout=out,
                                stderr=subprocess.STDOUT, start_new_session=not apart, env=env, **kw)
+            if into is not None:
+                self.write_log(r, into, log, append, name or what or os.path.basename(str(argv[0])), env)
         finally:
-            if out != subprocess.DEVNULL:
-                # (./run wrote nothing through it: its close loses nothing)
-                try:
-                    out.close()
-                except OSError:
-                    pass
+            for f in (out, into):
+                if f not in (subprocess.DEVNULL, None):
+                    # (./run wrote nothing through it: its close loses nothing)
+                    try:
+                        f.close()
+                    except OSError:
+                        pass
+            if into is not None:
+                waiting.let_go(r)
         return proc
+
+    def write_log(self, r, log_file, log, append, name, env):
+        """The writer of a program's log: what comes through the pipe's end
+        r into log_file (log), cut where ./run asks (follow.Log.cap).
+        Unmarked: it ends once the program and what shares its output are
+        gone, its last lines written (the stop waits for it)."""
+        def record(proc):
+            proc.log = log
+            self.writers.append((proc, name))
+        procs.start(["/usr/bin/python3", "-SIB", LOG_WRITER, log] + (["append"] if append else []),
+                    record, None, what="the log writer of %s" % name, stdin=r, stdout=log_file,
+                    stderr=subprocess.DEVNULL, start_new_session=True,
+                    env={k: v for k, v in env.items() if k != MARK_VAR}, cwd=os.path.dirname(log))
+
+    def writer_of(self, log):
+        """The running writer of that log, else None."""
+        return next((proc for proc, _ in reversed(self.writers) if proc.log == log and procs.ended(proc) is None),
+                    None)
+
+    def settled(self, log, seconds=2.0):
+        """log, once its writer wrote the last of an ended program (it ends
+        with the pipe), within seconds (a helper of the program's may hold
+        the pipe longer)."""
+        writer = self.writer_of(log) if log else None
+        if writer is not None:
+            try:
+                self.wakeup.wait_proc(writer, seconds)
+            except OSError:
+                pass  # (its pidfd refused: the log as it is)
+        return log
 
     def start_busy(self, argv, **kw):
         """A set-up command or the build, its output piped to ./run."""
@@ -177,10 +227,10 @@ class Children:
                 if proc is not None and procs.ended(proc) is not None and not check():
                     if name is None:
                         return False
-                    raise Failed(ended(name, proc, self.log_of(proc)))
+                    raise Failed(ended(name, proc, self.settled(self.log_of(proc))))
                 for child in self.programs:
                     if child.proc is not proc and procs.ended(child.proc) is not None:
-                        raise Failed(ended(child.name, child.proc, child.log))
+                        raise Failed(ended(child.name, child.proc, self.settled(child.log)))
                 if time.monotonic() > until:
                     return check()
                 loop.wait(until - time.monotonic())
@@ -244,6 +294,10 @@ class Children:
             self.say("run: while it stopped, it could not read %s (%s) to find the processes its programs started"
                      " that outlived them: each program it started itself has ended; dmesg tells more" % (
                          e.filename or "/proc", e.strerror))
+        # Each log's last lines written: its writer ends once its pipe is
+        # let go by all that shared it.
+        for proc, name in self.writers:
+            self.wakeup.end(proc, "the log writer of " + name, self.say, ask=False, kill_after=5.0)
         # Once none of the run's processes (an X server's helper among them)
         # holds what they made.
         for child in self.programs:

@@ -17,8 +17,9 @@ from .output import again
 WARNING = re.compile(r"[A-Z]+_ERR: |(Warning|Critical|Fatal):| *[0-9]+\([0-9]+\) (ALERT|BUG|CRITICAL|ERROR|WARNING): ")
 
 
-# The bytes a followed log holds at most before its lines move to
-# NAME.1 (the one before replaced): a long run keeps at most twice this of
+# The bytes a program's log holds (to the end of a line) before its
+# writer moves its lines to NAME.1 (the one before replaced), and
+# warnings.txt before ./run does: a long run keeps at most twice this of
 # each log.
 LOG_CAP = 4 << 20
 
@@ -61,46 +62,70 @@ def log_name(path):
 
 
 class Log:
-    """A file read from where this left it: started anew when it was
-    replaced or cut short (as tail -F does)."""
+    """A file read from where this left it, held open: once it was
+    replaced (its writer moved its lines to NAME.1) what the old one got
+    last is read before the new one from its start; one cut short is read
+    from its start (as tail -F does)."""
 
     def __init__(self, path, from_end=False):
         self.path = path
         self.name = log_name(path)
-        self.pos = 0
-        self.ino = None
+        self.file = None
         self.rest = b""
-        if from_end:
-            try:
-                st = os.stat(path)
-                self.pos, self.ino = st.st_size, st.st_ino
-            except OSError:
-                pass
+        self.asked = False  # its writer asked for a cut of the file read now
+        try:
+            self.file = open(path, "rb")
+            if from_end:
+                self.file.seek(0, os.SEEK_END)
+        except OSError:
+            pass
 
     def lines(self):
         """The whole lines written since the last call."""
+        data = self.read()
         try:
-            with open(self.path, "rb") as f:
-                st = os.fstat(f.fileno())
-                if st.st_ino != self.ino or st.st_size < self.pos:
-                    self.ino, self.pos, self.rest = st.st_ino, 0, b""
-                f.seek(self.pos)
-                data = f.read()
+            st = os.stat(self.path)
         except OSError:
-            return []
-        self.pos += len(data)
+            st = None
+        if st is not None and (self.file is None or st.st_ino != os.fstat(self.file.fileno()).st_ino):
+            try:
+                new = open(self.path, "rb")
+            except OSError:
+                new = None
+            if new is not None:
+                data += self.read()  # (the last the old one got before its turn)
+                if self.file is not None:
+                    self.file.close()
+                self.file, self.asked = new, False
+                data += self.read()
         data = self.rest + data
         *whole, self.rest = data.split(b"\n")
         return [line.decode(errors="replace") for line in whole]
 
-    def cap(self):
-        """Once it holds LOG_CAP bytes (all read): its lines moved to
-        NAME.1 and the file cut short, its writer going on at its start
-        (each program's log is written at its end, O_APPEND)."""
-        if self.pos < LOG_CAP:
+    def cap(self, writer):
+        """Once the file read holds LOG_CAP bytes, all read: its writer
+        (a process, logwriter.py) asked to move its lines to NAME.1 and
+        begin anew, once; the next cut waits until this one is read."""
+        if self.asked or self.file is None or writer is None:
             return
-        cap(self.path)
-        self.pos, self.rest = 0, b""
+        try:
+            if self.file.tell() < LOG_CAP:
+                return
+            os.kill(writer.pid, signal.SIGUSR1)
+        except (OSError, ValueError):
+            return
+        self.asked = True
+
+    def read(self):
+        if self.file is None:
+            return b""
+        try:
+            if os.fstat(self.file.fileno()).st_size < self.file.tell():
+                self.file.seek(0)
+                self.rest = b""
+            return self.file.read() or b""
+        except OSError:
+            return b""
 
 
 def cap(path):
@@ -217,8 +242,7 @@ class Follower:
                     self.refused = True
                     self.say(refused_fork(log.name, line))
                 self.warnings.pick(log, line)
-            if os.path.dirname(log.path) == self.logs_dir:
-                log.cap()  # (what ./run opened for it: written at its end)
+            log.cap(self.programs.children.writer_of(log.path))
         self.warnings.cap()
         return self.daemon_up and self.gui_up
 
@@ -297,6 +321,7 @@ class Follower:
     def reboot(self):
         self.programs.children.end("phonecore")
         # The old daemon's last lines come before the restart's.
+        self.programs.children.settled(self.programs.log("phonecore"))
         self.read_logs()
         self.before = len(self.warnings.lines)
         self.daemon_up = self.gui_up = False
@@ -325,7 +350,7 @@ class Follower:
             else:
                 lines = []
                 try:
-                    with open(child.log, errors="replace") as f:
+                    with open(self.programs.children.settled(child.log), errors="replace") as f:
                         lines = f.read().splitlines()[-15:]
                 except (OSError, TypeError):
                     pass

@@ -7,6 +7,7 @@ import os
 import re
 import resource
 import signal
+import stat
 import subprocess
 
 from . import errors
@@ -207,23 +208,25 @@ def pids_cgroups():
         v2 = entry[0] == "0" and entry[1] == ""
         if not v2 and "pids" not in entry[1].split(","):
             continue
+        # Where its hierarchy is mounted: a mount its limit can be raised
+        # through first.
+        places = []
         for m in mounts:
             dash = m.index("-") if "-" in m else len(m)
             kind = m[dash + 1] if dash + 1 < len(m) else ""
             options = m[dash + 3].split(",") if dash + 3 < len(m) else []
             if (kind != "cgroup2") if v2 else (kind != "cgroup" or "pids" not in options):
                 continue
-            root, point = m[3], m[4]
-            rel = os.path.relpath(entry[2], root)
-            if rel.startswith(".."):
-                continue
-            folder = os.path.normpath(os.path.join(point, rel))
+            rel = os.path.relpath(entry[2], m[3])
+            if not rel.startswith(".."):
+                places.append((m[4], os.path.normpath(os.path.join(m[4], rel))))
+        places.sort(key=lambda place: not os.access(place[1], os.W_OK))
+        for point, folder in places[:1]:
             while True:
                 found.append(folder)
                 if folder == point:
                     break
                 folder = os.path.dirname(folder)
-            break
     return found
 
 
@@ -252,7 +255,13 @@ def set_up(kw, cwd=None):
             return os.devnull
         if f in (subprocess.PIPE, None):
             return "a pipe to ./run" if f == subprocess.PIPE else "./run's own"
-        return getattr(f, "name", "descriptor %s" % f)
+        named = getattr(f, "name", f)
+        if isinstance(named, int):
+            try:
+                return "a pipe" if stat.S_ISFIFO(os.fstat(named).st_mode) else "descriptor %d" % named
+            except OSError:
+                return "descriptor %d" % named
+        return named
     said = ["its input from %s" % name(kw.get("stdin"))]
     if kw.get("stderr") == subprocess.STDOUT:
         said.append("its output and errors to %s" % name(kw.get("stdout")))

@@ -66,7 +66,7 @@ def unheard(path):
 
 
 class Programs:
-    def __init__(self, src, program, place, children, say, loop, options=(), production=False):
+    def __init__(self, src, program, place, children, say, loop, options=()):
         self.src, self.place, self.children, self.say = src, place, children, say
         self.options = options  # ./run's own options (the rows' options given on)
         self.program = program  # the path of the build's program of a name (Build.program)
@@ -75,7 +75,7 @@ class Programs:
         # Qt's folders added here.
         self.env = dict(children.env)
         self.splash = None    # the boot splash while it runs
-        self.production = production
+        self.production = "--production" in options  # the factory station alone
         self.xvfb = False
         self.pbx = None       # the PBX stand-in's pbx.json
         self.site = None      # the phone's provisioning site and its requests' record

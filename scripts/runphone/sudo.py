@@ -45,15 +45,14 @@ def by_hand(said, installer, missing=None):
     way = ("install them on a terminal, then start ./run again", quoted(installer))
     if not missing:
         return ways(said, way)
-    return ways(said, way, ("where sudo refuses you, start ./run again once an administrator installed them; ask an"
-                            " administrator to run", admin_install(missing)))
+    return ways(said, way, ("where sudo refuses you, ask an administrator to run this, then start ./run again",
+                            admin_install(missing)))
 
 
 def for_admin(said, missing):
     """The sentence said with the way out of a user sudo refused: the
     administrator's command (root's), for this user to ask for."""
-    return ways(said, ("start ./run again once an administrator installed them; ask an administrator to run",
-                       admin_install(missing)))
+    return ways(said, ("ask an administrator to run this, then start ./run again", admin_install(missing)))
 
 
 def admin_install(missing):

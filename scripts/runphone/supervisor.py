@@ -71,12 +71,13 @@ class Run:
         env = dict(os.environ, **{marked.MARK_VAR: self.place.mark, "PHONE_ROOT": self.place.folder,
                                   "PHONE_TOOLS_DIR": os.path.join(self.src, "platform", "tools")})
         self.children = Children(env, say, wakeup)
-        build = os.environ.get("RUN_BUILD") or os.path.join(self.src, "build")
+        # RUN_BUILD given: that build taken as it is (nothing installed or built).
+        self.given = bool(os.environ.get("RUN_BUILD"))
+        build = os.environ["RUN_BUILD"] if self.given else os.path.join(self.src, "build")
         self.build = Build(self.src, build, self.children, say)
         self.loop = waiting.Loop(wakeup)
-        self.production = "--production" in args[1:]
         self.programs = Programs(self.src, self.build.program, self.place, self.children, say, self.loop,
-                                 options=tuple(args[1:]), production=self.production)
+                                 options=tuple(args[1:]))
 
     def say(self, *lines):
         self.out.say(*lines)
@@ -91,17 +92,16 @@ class Run:
             ["/usr/sbin/kamcmd", "-s", info["kamailio_ctl"], "core.version"])[0] == 0
 
     def main(self):
-        place = self.place
-        given = bool(os.environ.get("RUN_BUILD"))
+        place, given, production = self.place, self.given, self.programs.production
         display = bool(os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"))
         # A build folder this user cannot write is refused first (no way out
         # of a folder's refusal helps then); a given build's programs once
         # the settings and the host's lock folder passed.
         if not given:
-            self.build.check(self.production, display, given)
+            self.build.check(production, display, given)
         place.check()
         if given:
-            self.build.check(self.production, display, given)
+            self.build.check(production, display, given)
         if place.second and not self.joins():
             raise Refused("run: --second-phone joins a running ./run with the same RUN_ROOT: none runs in %s; start"
                           " ./run first, or give this one the RUN_ROOT that ./run was started with" % place.first)
@@ -113,7 +113,7 @@ class Run:
         if not given:
             self.build.install(place.logs, place.state)
             self.build.make(place.state)
-            self.build.check_programs(self.production, display, given)
+            self.build.check_programs(production, display, given)
         place.state("starting")
         self.programs.start_all()
         follower = follow.Follower(self.programs, self.loop, self.say, lambda: guide.guide(self.programs))

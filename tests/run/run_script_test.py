@@ -1546,9 +1546,8 @@ class Users(RunCase):
                     self.assertIn("sudo: 1 incorrect password attempt\n", out)
                     # What to ask an administrator for, not the installer that fails the same way.
                     self.assertIn("run: sudo did not let this ./run install the missing packages"
-                                  " (run-test-absent-package; status 1), nothing was installed: start ./run again once"
-                                  " an administrator installed them; ask an administrator to run: apt-get install -y"
-                                  " run-test-absent-package\n",
+                                  " (run-test-absent-package; status 1), nothing was installed: ask an administrator to"
+                                  " run this, then start ./run again: apt-get install -y run-test-absent-package\n",
                                   out)
                 self.assertEqual(processes_of(root), [])
 
@@ -3097,8 +3096,8 @@ class SweepAsUser(RunCase):
     FIRST = [(sweep.CHILDREN, "dup2", "/dev/null", "EMFILE"), (sweep.CHILDREN, "dup2", None, "EMFILE"),
              ("run", "openat", "/dev/tty", "EACCES"), ("run", "close", "/dev/tty", "EIO")]
     REFUSED = ("run: sudo did not let this ./run install the missing packages (phone-sweep-standin; status 1), nothing"
-               " was installed: start ./run again once an administrator installed them; ask an administrator to"
-               " run: apt-get install -y phone-sweep-standin")
+               " was installed: ask an administrator to run this, then start ./run again: apt-get install -y"
+               " phone-sweep-standin")
 
     def test_a_user_whom_sudo_asks_refuses_or_turns_down_keeps_the_rules_with_its_calls_failing(self):
         # README's path as a user who typed ./run on a terminal: sudo asks
@@ -4216,7 +4215,7 @@ class ProgramsTable(RunCase):
                 self.assertEqual(len(told), 0 if whole else 1, out)
                 self.assertEqual(out.count("met their limit"), 0 if whole else 1, out)
                 if named:
-                    start = re.match(r"the start of (\S+) \(", told[0][0])
+                    start = re.match(r"the start of (?:the log writer of )?(\S+) \(", told[0][0])
                     self.assertTrue(start, out)
                     self.assertIn(start.group(1), [p.name for p in __import__("runphone.table").table.TABLE])
                 self.assertFalse(traceback_in(out), out)
@@ -4450,7 +4449,14 @@ class Limits(WholeRunCase):
         needs_root(self, "a pids cgroup of its own")
         base = next((f for f in procs.pids_cgroups() if os.access(f, os.W_OK)), None)
         if base is None:
-            self.skipTest("no pids cgroup this test may make one in")
+            # (the host read-only here: its pids hierarchy mounted anew in
+            # this case's own folder)
+            base = self.folder("run-cgroup-")
+            if subprocess.run(["mount", "-n", "-t", "cgroup", "-o", "pids", "pids", base]).returncode != 0:
+                self.skipTest("no pids cgroup this test may make one in")
+            self.addCleanup(subprocess.run, ["umount", "-n", "-l", base])
+            base = next((f for f in procs.pids_cgroups() if os.access(f, os.W_OK)), None)
+            self.assertIsNotNone(base, procs.pids_cgroups())
         group = os.path.join(base, "run-test-%d" % os.getpid())
         os.mkdir(group)
         self.addCleanup(lambda: wait_for(lambda: rmdir_quietly(group), 30))
@@ -4476,7 +4482,7 @@ class Limits(WholeRunCase):
         # started has ended): the limit named all the same.
         needs_another_uid(self, "a user of its own")
         code = ("import errno, os, sys; sys.path.insert(0, %r); import pbx;"
-                " print(pbx.shortage(OSError(errno.EAGAIN, os.strerror(errno.EAGAIN))))" % os.path.join(
+                " print(pbx.shortage(OSError(errno.EAGAIN, os.strerror(errno.EAGAIN)), \"/\"))" % os.path.join(
                     SRC, "tests", "peers", "pbx"))
         done = subprocess.run(["prlimit", "--nproc=50:", "/usr/bin/python3", "-B", "-c", code], capture_output=True,
                               text=True, preexec_fn=as_user(TEST_UID), cwd="/")
@@ -4563,7 +4569,8 @@ class Limits(WholeRunCase):
         # second phone's)
         for rel in ("run-root-2", "run-root-22", "run-root", "run-root2"):
             with self.subTest(rel):
-                done = subprocess.run(["git", "-C", SRC, "check-ignore", "-q", "--no-index", rel + "/x"])
+                done = subprocess.run(["git", "-c", "safe.directory=*", "-C", SRC, "check-ignore", "-q", "--no-index",
+                                       rel + "/x"])
                 self.assertEqual(done.returncode, 0, rel)
 
     def test_a_lack_of_descriptors_ends_with_its_raise_which_pastes(self):
@@ -4586,6 +4593,45 @@ class Limits(WholeRunCase):
             f.write("#!/bin/bash\n%s exec %s\n" % (prefix, shlex.quote(RUN)))
         os.chmod(wrapper, 0o755)
         return self.start(root, script=wrapper)
+
+
+class LogCut(WholeRunCase):
+    """A log cut while its program writes flat out loses no line and
+    splits none, in the files and in what ./run shows of it."""
+
+    def test_a_log_cut_beside_a_writer_flat_out_loses_no_line(self):
+        # Once the phone has registered, the board writes 60000 numbered
+        # warnings as fast as it can (./run shows each); ./run's cap 64 kB,
+        # so its log is cut some 20 times meanwhile.
+        lines = 60000
+        board = os.path.join(BUILD, "platform", "board", "simboard")
+        build = self.build_with({"platform/board/simboard": (
+            "(while [ ! -e \"$PHONE_ROOT/go\" ]; do sleep 0.1; done; i=0; while [ $i -lt %d ]; do"
+            " echo \"Warning: $i\"; i=$((i+1)); done) &\nexec %s\n" % (lines, shlex.quote(board)))})
+        script = standin.write(os.path.join(self.folder(), "run"), SRC,
+                               "from runphone import follow\nfollow.LOG_CAP = 65536\n" + STARTED)
+        root = os.path.join(self.folder(), "root")
+        run = self.start(root, build=build, script=script)
+        self.assertTrue(run.out.wait(r"^run: \d+ warning and error lines while the phone started", self.REGISTERED),
+                        run.out.text())
+        open(os.path.join(root, "go"), "w").close()
+        self.assertTrue(run.out.wait(r"^simboard: Warning: %d$" % (lines - 1), 240), run.out.text()[-2000:])
+        shown = [int(m) for m in re.findall(r"^simboard: Warning: (\d+)$", run.out.text(), re.M)]
+        self.assertEqual(missing(shown, lines), [], "lines ./run did not show")
+        log = os.path.join(root, "logs", "simboard.log")
+        with open(log + ".1", "rb") as f, open(log, "rb") as g:
+            kept = f.read() + g.read()
+        numbers = [int(line.split()[1]) for line in kept.decode().splitlines() if line.startswith("Warning: ")]
+        self.assertEqual(numbers, list(range(numbers[0], lines)), "lines lost or split at the cut")
+        self.assertLess(numbers[0], lines - 65536 // 16, "no cut")
+        self.assertNotIn(b"\0", kept)
+        self.interrupt(run, root)
+
+
+def missing(shown, count):
+    """The numbers below count not among shown, or those shown twice."""
+    seen = set(shown)
+    return sorted(set(range(count)) - seen) + sorted(n for n in seen if shown.count(n) > 1)[:10]
 
 
 class BuildFirst(RunCase):

@@ -580,8 +580,9 @@ class Pbx:
         raise SystemExit("pbx: kamailio did not start (%s/kamailio.log)%s" % (self.dir, ": " + limit if limit else ""))
 
     def kamailio_refused(self):
-        """Whether a limit (the process limit, a pids cgroup) left kamailio fewer processes than it
-        says it starts (or its log tells of a fork refused)."""
+        """Whether a limit (the process limit, a pids cgroup) left kamailio
+        fewer processes than it says it starts (or its log tells of a fork
+        refused)."""
         try:
             with open(os.path.join(self.dir, "kamailio.log"), errors="replace") as f:
                 text = f.read()
@@ -630,18 +631,19 @@ class Pbx:
         return next((p for p in self.procs if not stopping and procs.ended(p) is not None), None)
 
 
-def shortage(e):
+def shortage(e, folder):
     """The stand-in's last line for an OSError the system's shortage gave
-    (the process limit, a full disk), else None."""
+    (the process limit, a full disk: the file's folder, else folder), else
+    None."""
     what = getattr(e, "call", None) or e.filename or "a system call"
     if e.errno in (errno.ENOSPC, errno.EDQUOT):
-        folder = os.path.dirname(e.filename) if e.filename else None
+        folder = os.path.dirname(os.path.abspath(e.filename)) if e.filename else folder
         return "pbx: %s: %s: the file system of %s is full: free some space there, or set RUN_ROOT to a folder on" \
-               " another file system, then start ./run again" % (what, e.strerror, folder or "the phone's folder")
+               " another file system, then start ./run again" % (what, e.strerror, folder)
     if e.errno not in errors.SHORT_OF:
         return None
-    return "pbx: %s: %s: %s" % (what, e.strerror,
-                                e.errno == errno.EAGAIN and procs.process_limit(refused=True) or errors.SHORT_OF[e.errno])
+    way = e.errno == errno.EAGAIN and procs.process_limit(refused=True) or errors.SHORT_OF[e.errno]
+    return "pbx: %s: %s: %s" % (what, e.strerror, way)
 
 
 def main():
@@ -677,7 +679,7 @@ def main():
     except OSError as e:
         # A shortage of the system (a fork a limit refused, a full disk):
         # one sentence with its way out, as ./run tells it.
-        said = shortage(e)
+        said = shortage(e, pbx.dir)
         if said is None:
             raise
         raise SystemExit(said) from None
