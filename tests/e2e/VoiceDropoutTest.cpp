@@ -466,6 +466,9 @@ std::vector<std::string> DspSince(const std::string &before, const std::string &
     return a;
 }
 
+// baresip's address (Baresip.h).
+constexpr const char *kFarEndIp = "127.0.0.1";
+
 class VoiceCallTest : public PhoneCallTest {
 protected:
     // baresip calls the phone, which answers; the call carries a steady tone
@@ -589,8 +592,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &i) { return std::string(i.param.name); });
 
 // Whoever else sends to the phone's RTP port is not heard, and the call's
-// sound goes on unbroken: from another address, and from the far end's
-// address (baresip's) with another port.
+// sound goes on unbroken: from another address (from before the answer),
+// and from the far end's address (baresip's) with another port, once the
+// far end's first packet came (before it, another port of that address is
+// the far end's after a probation: a far end that sends from another port
+// than its SDP's).
 class StrangerCallTest : public VoiceCallTest, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(StrangerCallTest, IsNeverHeard)
@@ -602,7 +608,7 @@ TEST_P(StrangerCallTest, IsNeverHeard)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, StrangerCallTest, ::testing::Values("127.0.0.9", "127.0.0.1"),
+INSTANTIATE_TEST_SUITE_P(E2e, StrangerCallTest, ::testing::Values("127.0.0.9", kFarEndIp),
                          [](const auto &i) { return std::string(i.param[8] == '9' ? "AnotherAddress" : "FarEndsAddress"); });
 
 void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strangerIp, Hold hold, First first)
@@ -613,8 +619,14 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << Log() << peer.out();
     const uint16_t rtpPort = PhoneRtpPort(Log());
     std::unique_ptr<Stranger> stranger;
+    // (one at the far end's address held at a gate until the DSP heard the
+    // far end's first packet: a busy host may start baresip's stream more
+    // than the probation after the connect)
+    const bool atFarEnd = strangerIp && !strcmp(strangerIp, kFarEndIp);
+    const std::string gate = root_.root() + "/stranger-gate";
+    double strangerFrom = Now();
     if (strangerIp)
-        stranger = std::make_unique<Stranger>(strangerIp, ip_, rtpPort);
+        stranger = std::make_unique<Stranger>(strangerIp, ip_, rtpPort, 1, 0, 0, kStrangerHz, atFarEnd ? gate : "");
     // The earpiece from before the answer on, for the call's length.
     const std::string earpiece = Audio("earpiece.wav");
     const double from = Seconds(earpiece);
@@ -627,6 +639,12 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     ASSERT_TRUE(WaitFor([&] { return Has(startLog = Board("dsp log"), "starts the stream"); })) << startLog;
     const size_t at = startLog.find("RTP packet ");
     const long heardFirst = at == std::string::npos ? -1 : atol(startLog.c_str() + at + 11);
+    if (atFarEnd) {
+        strangerFrom = Now();
+        const int opened = open(gate.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(opened, 0) << gate << ": " << strerror(errno);
+        close(opened);
+    }
     v.watchedFrom = Now();
     Watch watch({ phonecore_, board_.pid() }, earpiece);
     std::string beforeHold;
@@ -845,7 +863,8 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
     // with one the caller judges them.
     if (stranger) {
         stranger->stop();
-        EXPECT_GT(stranger->sent(), (size_t)(seconds * 40)) << "the stranger's packets";
+        // (paced by its clock: what was due in the time it sent)
+        EXPECT_GT(stranger->sent(), (size_t)((Now() - strangerFrom) * 40)) << "the stranger's packets";
         // Not one block of the call holds the stranger's tone.
         size_t heardStranger = 0;
         for (size_t b = begin; b + kBlock <= end; b += kBlock)
