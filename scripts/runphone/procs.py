@@ -66,7 +66,9 @@ def start(argv, record=None, deathsig=signal.SIGTERM, mask=(), setup=None, what=
                     record(proc)
         except OSError as e:
             if e.errno == errno.EAGAIN:
-                e.advice = process_limit()
+                # (this very fork was refused: what held the count up may
+                # have ended by now)
+                e.advice = process_limit(refused=True)
             raise
         except subprocess.SubprocessError:
             # (its set-up in the child failed; the child tells no more)

@@ -130,10 +130,12 @@ TEST_P(InviteMeetsCall, CallerIsAnsweredAtOnceAndThePhoneIsInOneCall)
     if (m.pressFirst) {
         ASSERT_EQ(Board(m.press.press), "ok");
         Pause(200);  // the GUI's message in phonecore's queue
-        held_ = Kamailio();
+        // (kamailio stopped once it took the caller's mark as the PBX's)
+        sipp = Sipp(kScenario, Caller, {}, "caller", [&] {
+            held_ = Kamailio();
+            Signal(held_, SIGSTOP);
+        });
         ASSERT_FALSE(held_.empty());
-        Signal(held_, SIGSTOP);
-        sipp = Sipp(kScenario, Caller, {}, "caller");
         ASSERT_TRUE(WaitFor([&] { return Has(SippLog("caller"), "INVITE sip:"); }, 10)) << SippLog("caller");
         ASSERT_EQ(kill(phonecore_, SIGCONT), 0);
         Signal(held_, SIGCONT);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -267,9 +268,10 @@ protected:
     enum Side { Caller, Callee, Texts };
     // The scenario on a free port with an echoing media port, the
     // stand-in's texts by name for its [NAME]s; its messages in name.msg,
-    // its errors in name.err.
+    // its errors in name.err; beforeStart runs once kamailio knows it as the
+    // PBX, just before it starts.
     pid_t Sipp(const std::string &scenario, Side side, const std::vector<std::string> &more = {},
-               const std::string &name = "sipp")
+               const std::string &name = "sipp", const std::function<void()> &beforeStart = {})
     {
         uint16_t port = peers::FreeUdpTcpPort(), media = peers::FreeUdpPortRun(4);
         const std::string dir = root_.root();
@@ -288,6 +290,8 @@ protected:
         // The caller and the texts' answers go to kamailio.
         if (side != Callee)
             args.push_back("127.0.0.1:" + std::to_string(pbx_->sipPort()));
+        if (beforeStart)
+            beforeStart();
         pid_t pid = Start(args, name);
         if (side != Caller)
             pbx_->Rpc({ "pv.shvSet", side == Callee ? "pbx_uas" : "pbx_info", "str",

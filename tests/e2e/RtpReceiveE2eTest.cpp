@@ -66,6 +66,21 @@ protected:
         root_.writeFile("/kolven/config/BoundSipPhone/debug.cnfg", rec);
     }
 
+    // Eight busy loops beside the call when on (a busy host).
+    std::vector<pid_t> BusyLoops(bool on)
+    {
+        std::vector<pid_t> busy;
+        for (int i = 0; on && i < 8; i++)
+            busy.push_back(Start({ "/bin/sh", "-c", "while :; do :; done" }, "busy" + std::to_string(i)));
+        return busy;
+    }
+
+    static void StopAll(const std::vector<pid_t> &pids)
+    {
+        for (pid_t pid : pids)
+            peers::Stop(pid);
+    }
+
     // A call in through kamailio whose SDP names farIp:sdpPort (nobody sends
     // from there unless the test does), its ACK ackMs after the 200; the
     // phone rings. The phone's RTP port in rtpPort.
@@ -328,10 +343,7 @@ TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
     uint16_t phonePort = 0;
     pid_t sipp = CallIn(farIp, sdpPort, 1500, &phonePort);
     ASSERT_NE(phonePort, 0);
-    std::vector<pid_t> busy;
-    if (GetParam())
-        for (int i = 0; i < 8; i++)
-            busy.push_back(Start({ "/bin/sh", "-c", "while :; do :; done" }, "busy" + std::to_string(i)));
+    const std::vector<pid_t> busy = BusyLoops(GetParam());
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "SIP/2.0 200 OK"); })) << SippLog();
     ASSERT_EQ(kill(phonecore_, SIGSTOP), 0);
@@ -344,8 +356,7 @@ TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
     const std::string playout = Playout();
     EXPECT_EQ(Board("hook down"), "ok");
     EXPECT_TRUE(SippPassed(sipp)) << SippLog();
-    for (pid_t pid : busy)
-        peers::Stop(pid);
+    StopAll(busy);
     // The DSP played at most 200 ms (samples); the earpiece holds them and
     // the DSP's concealment after them, the block grid splitting them over
     // one block more at most.
@@ -1056,10 +1067,7 @@ TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
     uint16_t phonePort = 0;
     pid_t sipp = CallIn(farIp, sdpPort, 160, &phonePort);
     ASSERT_NE(phonePort, 0);
-    std::vector<pid_t> busy;
-    if (GetParam())
-        for (int i = 0; i < 8; i++)
-            busy.push_back(Start({ "/bin/sh", "-c", "while :; do :; done" }, "busy" + std::to_string(i)));
+    const std::vector<pid_t> busy = BusyLoops(GetParam());
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "SIP/2.0 200 OK"); })) << SippLog();
     FarStream far(farIp, ip_, phonePort, { sdpPort }, kFarSsrc, kFarHz);
@@ -1070,8 +1078,7 @@ TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
     const std::string dspLog = Board("dsp log"), playout = Playout();
     EXPECT_EQ(Board("hook down"), "ok");
     EXPECT_TRUE(SippPassed(sipp)) << SippLog();
-    for (pid_t pid : busy)
-        peers::Stop(pid);
+    StopAll(busy);
 
     EXPECT_GE(early, 3) << "packets sent before the connect";
     EXPECT_TRUE(Has(dspLog, "RTP packet 0 starts the stream (source ")) << dspLog;

@@ -48,25 +48,15 @@ def _become(uid):
         raise OSError("the uid in the user namespace is %d, not %d" % (os.geteuid(), uid))
 
 
-def call_as(root, call):
-    """call()'s value (JSON's), made as root (True) or as a user (False).
-    Raises Refused where the host refuses the namespace it needs; what the
-    call raised in the child is raised here as a RuntimeError with its
-    traceback."""
-    if (os.geteuid() == 0) == root:
-        return call()
+def in_child(body):
+    """body()'s answer (JSON's), made in a forked child of this process;
+    None where the child said nothing (it died before its answer)."""
     read, write = os.pipe()
     pid = os.fork()
     if pid == 0:
         try:
             os.close(read)
-            try:
-                _become(0 if root else MAPPED_UID)
-                answer = {"value": call()}
-            except Refused as e:
-                answer = {"refused": str(e)}
-            except BaseException:
-                answer = {"raised": traceback.format_exc()}
+            answer = body()
             with os.fdopen(write, "w") as f:
                 json.dump(answer, f)
         finally:
@@ -75,7 +65,27 @@ def call_as(root, call):
     with os.fdopen(read) as f:
         said = f.read()
     os.waitpid(pid, 0)
-    answer = json.loads(said) if said else {"raised": "the child said nothing"}
+    return json.loads(said) if said else None
+
+
+def call_as(root, call):
+    """call()'s value (JSON's), made as root (True) or as a user (False).
+    Raises Refused where the host refuses the namespace it needs; what the
+    call raised in the child is raised here as a RuntimeError with its
+    traceback."""
+    if (os.geteuid() == 0) == root:
+        return call()
+
+    def body():
+        try:
+            _become(0 if root else MAPPED_UID)
+            return {"value": call()}
+        except Refused as e:
+            return {"refused": str(e)}
+        except BaseException:
+            return {"raised": traceback.format_exc()}
+
+    answer = in_child(body) or {"raised": "the child said nothing"}
     if "refused" in answer:
         raise Refused(answer["refused"])
     if "raised" in answer:

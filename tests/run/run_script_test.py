@@ -450,31 +450,22 @@ class NamespaceTries(unittest.TestCase):
     def tried(self, err, flags, uid):
         """needs_namespaces(flags) in a child (as uid when given) whose
         unshare fails with err: ("skipped" | "failed" | "returned", what it said)."""
-        read, write = os.pipe()
-        pid = os.fork()
-        if pid == 0:
+        def body():
+            for name in (OWN_NAMESPACE, "PHONE_TEST_OWN_NAMESPACE"):
+                os.environ.pop(name, None)
+            if uid is not None:
+                as_user(uid)()
+            unshare_fails(err)
             try:
-                os.close(read)
-                for name in (OWN_NAMESPACE, "PHONE_TEST_OWN_NAMESPACE"):
-                    os.environ.pop(name, None)
-                if uid is not None:
-                    as_user(uid)()
-                unshare_fails(err)
-                try:
-                    answer = ["returned", shlex.join(needs_namespaces(self, flags, "the namespaces tried"))]
-                except unittest.SkipTest as e:
-                    answer = ["skipped", str(e)]
-                except self.failureException as e:
-                    answer = ["failed", str(e)]
-                os.write(write, json.dumps(answer).encode())
-            finally:
-                os._exit(0)
-        os.close(write)
-        with os.fdopen(read) as f:
-            said = f.read()
-        os.waitpid(pid, 0)
-        self.assertTrue(said, "the child that tried unshare said nothing")
-        return tuple(json.loads(said))
+                return ["returned", shlex.join(needs_namespaces(self, flags, "the namespaces tried"))]
+            except unittest.SkipTest as e:
+                return ["skipped", str(e)]
+            except self.failureException as e:
+                return ["failed", str(e)]
+
+        answer = mapped.in_child(body)
+        self.assertTrue(answer, "the child that tried unshare said nothing")
+        return tuple(answer)
 
     def test_only_the_kernels_refusals_skip_and_any_other_error_fails(self):
         if os.uname().machine not in UNSHARE_CALL:
