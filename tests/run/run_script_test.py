@@ -4517,28 +4517,51 @@ class Limits(WholeRunCase):
                               r" met their limit \(ulimit -u: 1\)")
 
     def test_a_full_disk_under_the_standin_is_one_sentence(self):
-        # The stand-in started on a folder whose file system it fills first
-        # (its log's first line written): one sentence of ./run's naming the
-        # full file system, no traceback quoted or in its log.
-        fill = ("import os, runpy, sys\n"
-                "sys.stderr.write('pbx: filling\\n'); sys.stderr.flush()\n"
-                "f = open(os.path.join(os.environ['PHONE_ROOT'], 'fill'), 'wb', buffering=0)\n"
-                "try:\n    while True:\n        f.write(bytes(65536))\nexcept OSError:\n    pass\n"
-                "sys.argv[0] = %r\nrunpy.run_path(sys.argv[0], run_name='__main__')\n" % os.path.join(
-                    SRC, "tests", "peers", "pbx", "pbx.py"))
-        body = ("from runphone import table\ntable.TABLE[:] = [p._replace(source='/tmp/bin/pbx-filling.py') if p.name"
-                " == 'pbx' else p for p in table.TABLE]\n" + STARTED)
-        script = standin.prologue(SRC) + body
-        setup = ("mkdir -m 1777 /tmp/.X11-unix; mkdir /tmp/bin && cat >/tmp/bin/pbx-filling.py <<'EOF'\n%sEOF\n"
-                 "cat >/tmp/bin/run <<'EOF'\n%sEOF\nchmod 755 /tmp/bin/run /tmp/bin/pbx-filling.py" % (fill, script))
-        rc, out = Failures.private_tmp(self, "/tmp/root", setup, "64m", script="/tmp/bin/run")
-        said = [line for line in out.splitlines() if line.startswith("run: ") and not line.startswith((
-            "run: stopping", "run: stopped", "run: bootsplash started"))]
-        self.assertEqual(len(said), 1, out)
-        self.assertIn("is full", said[0])
-        self.assertNotIn("Errno", out)
-        self.assertFalse(traceback_in(out), out)
-        self.assertEqual(lines_of(out, "status"), ["1"], out)
+        # The stand-in started on a file system it fills first (its log's
+        # first line written): one sentence of ./run's naming the full file
+        # system (and the folder it made there, if it names one), no
+        # traceback quoted or in its log. (what, /tmp's size, how it fills
+        # it, the folder named)
+        for what, size, fill, folder in (
+                ("its blocks, its folders still made", "64m",
+                 "f = open(os.path.join(root, 'fill'), 'wb', buffering=0)\n"
+                 "try:\n    while True:\n        f.write(bytes(65536))\nexcept OSError:\n    pass\n", None),
+                # (./run makes the stand-in's folder before it starts it;
+                # started by itself the stand-in makes it: here it is gone)
+                ("its inodes, before the stand-in makes its own folder", "64m,nr_inodes=4096",
+                 # (and each inode the phone's programs free as they
+                 # replace a file taken at once)
+                 "import itertools, threading\n"
+                 "os.rmdir(os.path.join(root, 'pbx'))\n"
+                 "full = threading.Event()\n"
+                 "def fill():\n"
+                 "    for n in itertools.count():\n"
+                 "        try:\n            open(os.path.join(root, 'fill%d' % n), 'w').close()\n"
+                 "        except OSError:\n            full.set()\n"
+                 "threading.Thread(target=fill, daemon=True).start()\nfull.wait()\n",
+                 "/tmp/root/pbx: No space left on device: the file system of /tmp/root is full")):
+            with self.subTest(what):
+                script = ("import os, runpy, sys\n"
+                          "sys.stderr.write('pbx: filling\\n'); sys.stderr.flush()\n"
+                          "root = os.environ['PHONE_ROOT']\n" + fill +
+                          "sys.argv[0] = %r\nrunpy.run_path(sys.argv[0], run_name='__main__')\n" % os.path.join(
+                              SRC, "tests", "peers", "pbx", "pbx.py"))
+                body = ("from runphone import table\ntable.TABLE[:] = [p._replace(source='/tmp/bin/pbx-filling.py')"
+                        " if p.name == 'pbx' else p for p in table.TABLE]\n" + STARTED)
+                run = standin.prologue(SRC) + body
+                setup = ("mkdir -m 1777 /tmp/.X11-unix; mkdir /tmp/bin && cat >/tmp/bin/pbx-filling.py <<'EOF'\n%sEOF\n"
+                         "cat >/tmp/bin/run <<'EOF'\n%sEOF\nchmod 755 /tmp/bin/run /tmp/bin/pbx-filling.py" % (
+                             script, run))
+                rc, out = Failures.private_tmp(self, "/tmp/root", setup, size, script="/tmp/bin/run")
+                said = [line for line in out.splitlines() if line.startswith("run: ") and not line.startswith((
+                    "run: stopping", "run: stopped", "run: bootsplash started"))]
+                self.assertEqual(len(said), 1, out)
+                self.assertIn("is full", said[0])
+                if folder is not None:
+                    self.assertIn(folder, said[0])
+                self.assertNotIn("Errno", out)
+                self.assertFalse(traceback_in(out), out)
+                self.assertEqual(lines_of(out, "status"), ["1"], out)
 
     def test_a_crash_of_phonecore_or_kamailio_names_its_core_file_in_its_working_folder(self):
         # phonecore raises its own core limit, kamailio works in

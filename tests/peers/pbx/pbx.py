@@ -440,8 +440,6 @@ class Pbx:
     def __init__(self, opts):
         self.root = os.path.abspath(opts.root)
         self.dir = os.path.join(self.root, "pbx")
-        os.makedirs(self.dir, mode=0o700, exist_ok=True)
-        os.chmod(self.dir, 0o700)
         self.opts = opts
         self.procs = []
         self.alarms = None
@@ -478,6 +476,9 @@ class Pbx:
 
     def run(self):
         opts = self.opts
+        # (made here, inside main()'s handler: a full disk is one sentence)
+        os.makedirs(self.dir, mode=0o700, exist_ok=True)
+        os.chmod(self.dir, 0o700)
         lease = os.path.join(self.root, LEASE_SETTING)
         mac = normalize_mac(opts.mac or setting_value(lease, "MAC") or DEFAULT_MAC)
         prefix = password_prefix(self.root)
