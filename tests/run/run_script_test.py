@@ -33,7 +33,7 @@ BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
 RUN = os.path.join(SRC, "run")
 MARK = ".made-by-run"
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import follow, lease, locks, marked, procs, queuekey, stopstate, waiting  # noqa: E402
+from runphone import follow, lease, locks, logfiles, marked, procs, queuekey, stopstate, waiting  # noqa: E402
 from runphone import build as runbuild  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import standin  # noqa: E402
@@ -138,7 +138,7 @@ def foreign_lines(text):
     "run: " or are indented, and a program's line it shows is a warning
     behind its log's name."""
     return [line for line in text.splitlines() if line and not line.startswith(("run: ", "       "))
-            and not (re.match(r"[\w.-]+: ", line) and follow.is_warning(line.split(": ", 1)[1]))]
+            and not (re.match(r"[\w.-]+: ", line) and logfiles.is_warning(line.split(": ", 1)[1]))]
 
 
 def text_of(path):
@@ -413,14 +413,14 @@ class Filter(unittest.TestCase):
         for log, line, shown in LINES:
             with self.subTest(line=line):
                 path = "/tmp/a b/%s/%s.log" % ("pbx" if log == "kamailio" else "logs", log)
-                self.assertEqual(follow.log_name(path), log)
-                self.assertEqual(follow.is_warning(line), shown)
+                self.assertEqual(logfiles.log_name(path), log)
+                self.assertEqual(logfiles.is_warning(line), shown)
 
     def test_a_log_is_followed_line_by_line_also_when_replaced_or_cut_short(self):
         folder = tempfile.mkdtemp(prefix="run-follow-")
         self.addCleanup(shutil.rmtree, folder, True)
         path = os.path.join(folder, "phonecore.log")
-        log = follow.Log(path)
+        log = logfiles.Log(path)
         self.assertEqual(log.lines(), [])
         # (what is done to the file, its text then, the lines read)
         steps = [("appended", "a\nb", ["a"]), ("the line completed", "a\nb\n", ["b"]),
@@ -2563,7 +2563,7 @@ kill $pid 2>/dev/null
                 said = []
                 build = runbuild.Build(SRC, self.folder(), children.Children(dict(os.environ), said.append, wakeup),
                                        said.append)
-                build.install_log = follow.Log(os.path.join(self.folder(), "install.out"))
+                build.install_log = logfiles.Log(os.path.join(self.folder(), "install.out"))
                 installer = subprocess.Popen(["sh", "-c", "exit 3"])
                 self.addCleanup(lambda: installer.returncode is None and os.waitpid(installer.pid, os.WNOHANG))
                 build.installer = installer
@@ -3378,7 +3378,7 @@ class WholeRun(WholeRunCase):
         """A warning put into each followed log while ./run shows them: each
         is shown at once behind its log's name."""
         for path in self.followed_logs(root):
-            name = follow.log_name(path)
+            name = logfiles.log_name(path)
             probe = (" 0(%d) WARNING: probe %s" if name == "kamailio" else "SYS_ERR: probe %d %s") % (os.getpid(), tag)
             self.log_line(path, probe)
             self.assertTrue(out.wait("^%s: %s$" % (re.escape(name), re.escape(probe)), 60), out.text())
@@ -4341,7 +4341,7 @@ class Endings(WholeRunCase):
                                                             " done) &\nexec %s\n" % shlex.quote(
                                                                 os.path.join(BUILD, "platform", "board", "simboard"))})
         script = standin.write(os.path.join(self.folder(), "run"), SRC,
-                               "from runphone import follow\nfollow.LOG_CAP = 65536\n" + STARTED)
+                               "from runphone import logfiles\nlogfiles.LOG_CAP = 65536\n" + STARTED)
         root = os.path.join(self.folder(), "root")
         run = self.started(root, build=build, script=script)
         log = os.path.join(root, "logs", "simboard.log")
@@ -4631,7 +4631,7 @@ class LogCut(WholeRunCase):
             "(while [ ! -e \"$PHONE_ROOT/go\" ]; do sleep 0.1; done; i=0; while [ $i -lt %d ]; do"
             " echo \"Warning: $i\"; i=$((i+1)); done) &\nexec %s\n" % (lines, shlex.quote(board)))})
         script = standin.write(os.path.join(self.folder(), "run"), SRC,
-                               "from runphone import follow\nfollow.LOG_CAP = 65536\n" + STARTED)
+                               "from runphone import logfiles\nlogfiles.LOG_CAP = 65536\n" + STARTED)
         root = os.path.join(self.folder(), "root")
         run = self.start(root, build=build, script=script)
         self.assertTrue(run.out.wait(r"^run: \d+ warning and error lines while the phone started", self.REGISTERED),

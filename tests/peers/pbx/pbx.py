@@ -590,8 +590,7 @@ class Pbx:
             return False
         needs = re.search(r"processes \(at least\): (\d+)", text)
         left = procs.tasks_left()
-        return procs.REFUSED_FORK.search(text) is not None or bool(needs and left is not None and
-                                                                   left <= int(needs.group(1)))
+        return procs.told_refused(text) or bool(needs and left is not None and left <= int(needs.group(1)))
 
     def wait_kamailio(self, proc, ctl):
         for _ in range(300):
@@ -642,7 +641,7 @@ def shortage(e, folder):
                " another file system, then start ./run again" % (what, e.strerror, folder)
     if e.errno not in errors.SHORT_OF:
         return None
-    way = e.errno == errno.EAGAIN and procs.process_limit(refused=True) or errors.SHORT_OF[e.errno]
+    way = procs.refused_way() if e.errno == errno.EAGAIN else errors.SHORT_OF[e.errno]
     return "pbx: %s: %s: %s" % (what, e.strerror, way)
 
 
@@ -685,10 +684,9 @@ def main():
         raise SystemExit(said) from None
     except RuntimeError as e:
         # A thread the limit refused (Python tells no errno).
-        if not procs.REFUSED_FORK.search(str(e)):
+        if not procs.told_refused(str(e)):
             raise
-        raise SystemExit("pbx: the start of a thread was refused (%s): %s" % (
-            e, procs.process_limit(refused=True) or errors.SHORT_OF[errno.EAGAIN])) from None
+        raise SystemExit("pbx: the start of a thread was refused (%s): %s" % (e, procs.refused_way())) from None
     finally:
         try:
             pbx.stop()
