@@ -5,7 +5,7 @@ import os
 import shutil
 import stat
 
-from . import errors, follow, locks, marked, procs, sudo, table, waiting
+from . import errors, locks, logfiles, marked, procs, sudo, table, waiting
 from .endings import how_ended
 from .errors import Failed, Refused
 from .output import again, quoted
@@ -152,17 +152,18 @@ def own_checkout(src):
 
 
 class Build:
-    def __init__(self, src, build, children, say):
+    def __init__(self, src, build, children, say, given=False):
         self.src, self.build, self.children, self.say = src, build, children, say
+        self.given = given     # RUN_BUILD named it: taken as it is (nothing installed or built)
         self.install_log = None
         self.installer = None  # the package installation under way
 
-    def check(self, production, display, given):
+    def check(self, production, display):
         """What the phone's programs need, refused before anything is made
         or started: with RUN_BUILD (given) its programs and the host's;
         else deps.txt and a build folder this user can write."""
-        if given:
-            self.check_programs(production, display, given)
+        if self.given:
+            self.check_programs(production, display)
         else:
             self.check_deps()
             self.check_writable(production)
@@ -227,7 +228,7 @@ class Build:
     def program(self, name):
         return os.path.join(self.build, PROGRAMS[name])
 
-    def check_programs(self, production, display, given):
+    def check_programs(self, production, display):
         """Every program the phone runs is there for this user to run: the
         build's (given: RUN_BUILD names the build, so a fault is refused
         before anything starts; else the build just made them) and the
@@ -240,8 +241,8 @@ class Build:
             why = unusable(path)
             if why is None:
                 continue
-            fix = mending(path, why, self.build, given)
-            if given:
+            fix = mending(path, why, self.build, self.given)
+            if self.given:
                 raise Refused("run: refused: RUN_BUILD=%s: its program %s cannot be run: %s; so it starts nothing: %s"
                               "give RUN_BUILD a build folder with the phone's programs built for this user (cmake -S"
                               " %s -B FOLDER && cmake --build FOLDER), or leave it unset (./run builds them)"
@@ -250,7 +251,7 @@ class Build:
                 raise Failed("run: the build's %s cannot be run (%s): %s, then start ./run again" % (path, why, fix))
             raise Failed("run: the build made no %s that this user can run (%s): build it by hand to see why (cmake"
                          " --build %s)" % (path, why, build))
-        self.check_host(display, given)
+        self.check_host(display, self.given)
 
     @staticmethod
     def check_host(display, given):
@@ -314,7 +315,7 @@ class Build:
             sudo.authenticate(self.children.wakeup, missing, script, self.say)
             argv.append("-n")
         log = os.path.join(logs, "install.out")
-        self.install_log = follow.Log(log)
+        self.install_log = logfiles.Log(log)
         env = dict(self.children.env, **{marked.INSTALL_VAR: self.children.env[marked.MARK_VAR]})
         installer = self.children.spawn(argv, log=log, keep=self.keep_installer, marked=False, deathsig=None,
                                         env=env, apart=True)
@@ -377,6 +378,14 @@ class Build:
             if procs.ended(installer) is None:
                 self.say("run: the package installation (pid %d) goes on by itself; the next ./run in this folder"
                          " waits for it" % installer.pid)
+
+    def make_ready(self, logs, state, production, display):
+        """The packages the phone needs installed (logs: the run's logs
+        folder, state: the run's state), its programs built, and each there
+        to run."""
+        self.install(logs, state)
+        self.make(state)
+        self.check_programs(production, display)
 
     def make(self, state):
         state("building")

@@ -110,7 +110,7 @@ class Children:
 
     def write_log(self, r, log_file, log, append, name, env):
         """The writer of a program's log: what comes through the pipe's end
-        r into log_file (log), cut where ./run asks (follow.Log.cap).
+        r into log_file (log), cut where ./run asks (logfiles.Log.cap).
         Unmarked: it ends once the program and what shares its output are
         gone, its last lines written (the stop waits for it)."""
         def record(proc):
@@ -186,7 +186,7 @@ class Children:
 
         def say(line):
             text = line.decode(errors="replace")
-            self.refused = self.refused or procs.REFUSED_FORK.search(text) is not None
+            self.refused = self.refused or procs.told_refused(text)
             self.say(text)
 
         def lines(data):

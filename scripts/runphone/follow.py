@@ -1,27 +1,12 @@
-"""The programs' logs followed in-process: each new whole line as it comes,
-woken by inotify (a 1 s poll without it), the filter that picks their
-warnings and errors, and the loop that follows them while the phone runs."""
-import errno
+"""The loop that follows the phone while it runs: its programs' new log
+lines, woken by inotify (a 1 s poll without it), their warnings, its
+registration, a reboot it asks for, a program that stopped by itself."""
 import os
-import re
-import shutil
 import signal
 import time
 
-from . import endings, errors, lease, procs, table
+from . import endings, lease, logfiles, procs, table
 from .output import again
-
-# A line's level decides, never a word elsewhere in it: the daemon's
-# *_ERR: (its *_INFO: lines are traces), Qt's Warning:, Critical: and
-# Fatal:, kamailio's ERROR:, WARNING:, CRITICAL:, ALERT:, BUG:.
-WARNING = re.compile(r"[A-Z]+_ERR: |(Warning|Critical|Fatal):| *[0-9]+\([0-9]+\) (ALERT|BUG|CRITICAL|ERROR|WARNING): ")
-
-
-# The bytes a program's log holds (to the end of a line) before its
-# writer moves its lines to NAME.1 (the one before replaced), and
-# warnings.txt before ./run does: a long run keeps at most twice this of
-# each log.
-LOG_CAP = 4 << 20
 
 REGISTERED = "PhState changed Registering to Running"
 # Seconds from the phone's start to its registration at most, before
@@ -29,10 +14,6 @@ REGISTERED = "PhState changed Registering to Running"
 REGISTER_BOUND = 90
 # The GUI took the daemon's idle state: from then on it takes the keys.
 GUI_READY = "Power on completed changed true"
-
-
-def is_warning(line):
-    return WARNING.match(line) is not None
 
 
 def refused_fork(name, line):
@@ -43,141 +24,15 @@ def refused_fork(name, line):
     met = said.find(procs.LIMIT_MET)
     if met >= 0:
         said = said[:max(said.rfind(": ", 0, met), 0)] or said
-    limit = procs.process_limit(refused=True)
-    if met >= 0 and not limit:
+    if met >= 0 and not procs.process_limit(refused=True):
         return "run: %s: %s" % (name, line.strip())
-    return "run: %s: %s: %s" % (name, said, limit or errors.SHORT_OF[errno.EAGAIN])
+    return "run: %s: %s: %s" % (name, said, procs.refused_way())
 
 
 def lost(name):
     """The row of a program of that name whose end takes part of the
     phone, else None."""
     return next((p for p in table.TABLE if p.name == name and p.lost), None)
-
-
-def log_name(path):
-    """A log's name as its lines show it: the file's name without .log."""
-    name = os.path.basename(path)
-    return name[:-4] if name.endswith(".log") else name
-
-
-class Log:
-    """A file read from where this left it, held open: once it was
-    replaced (its writer moved its lines to NAME.1) what the old one got
-    last is read before the new one from its start; one cut short is read
-    from its start (as tail -F does)."""
-
-    def __init__(self, path, from_end=False):
-        self.path = path
-        self.name = log_name(path)
-        self.file = None
-        self.rest = b""
-        self.asked = False  # its writer asked for a cut of the file read now
-        try:
-            self.file = open(path, "rb")
-            if from_end:
-                self.file.seek(0, os.SEEK_END)
-        except OSError:
-            pass
-
-    def lines(self):
-        """The whole lines written since the last call."""
-        data = self.read()
-        try:
-            st = os.stat(self.path)
-        except OSError:
-            st = None
-        if st is not None and (self.file is None or st.st_ino != os.fstat(self.file.fileno()).st_ino):
-            try:
-                new = open(self.path, "rb")
-            except OSError:
-                new = None
-            if new is not None:
-                data += self.read()  # (the last the old one got before its turn)
-                if self.file is not None:
-                    self.file.close()
-                self.file, self.asked = new, False
-                data += self.read()
-        data = self.rest + data
-        *whole, self.rest = data.split(b"\n")
-        return [line.decode(errors="replace") for line in whole]
-
-    def cap(self, writer):
-        """Once the file read holds LOG_CAP bytes, all read: its writer
-        (a process, logwriter.py) asked to move its lines to NAME.1 and
-        begin anew, once; the next cut waits until this one is read."""
-        if self.asked or self.file is None or writer is None:
-            return
-        try:
-            if self.file.tell() < LOG_CAP:
-                return
-            os.kill(writer.pid, signal.SIGUSR1)
-        except (OSError, ValueError):
-            return
-        self.asked = True
-
-    def read(self):
-        if self.file is None:
-            return b""
-        try:
-            if os.fstat(self.file.fileno()).st_size < self.file.tell():
-                self.file.seek(0)
-                self.rest = b""
-            return self.file.read() or b""
-        except OSError:
-            return b""
-
-
-def cap(path):
-    """A log's lines moved to path.1 (replaced), the log cut short."""
-    kept = path + ".1"
-    try:
-        shutil.copyfile(path, kept + ".new")
-        os.replace(kept + ".new", kept)
-        os.truncate(path, 0)
-    except OSError as e:
-        raise errors.named(e, getattr(e, "filename", None) or path) from None
-
-
-class Warnings:
-    """The warnings and errors picked from the programs' new lines, each
-    behind its log's name: kept, written to path when given, and shown
-    while showing."""
-
-    def __init__(self, say, path=None, showing=False):
-        self.say, self.showing = say, showing
-        self.lines = []
-        self.path = path
-        self.file = open(path, "w") if path else None
-
-    def pick(self, log, line):
-        if not is_warning(line):
-            return
-        text = "%s: %s" % (log.name, line)
-        # Written and shown whole: a stop meanwhile waits.
-        with procs.blocked():
-            self.lines.append(text)
-            if self.file is not None:
-                try:
-                    self.file.write(text + "\n")
-                    self.file.flush()
-                except OSError as e:
-                    raise errors.named(e, self.path) from None
-            if self.showing:
-                self.say(text)
-
-    def cap(self):
-        """warnings.txt bounded as the programs' logs are (LOG_CAP)."""
-        if self.file is None:
-            return
-        with procs.blocked():
-            try:
-                if self.file.tell() >= LOG_CAP:
-                    self.file.flush()
-                    cap(self.path)
-                    self.file.seek(0)
-            except OSError as e:
-                raise errors.named(e, self.path) from None
 
 
 class Follower:
@@ -214,7 +69,7 @@ class Follower:
         self.warnings.showing = on
 
     def open(self):
-        self.warnings = Warnings(self.say, self.path)
+        self.warnings = logfiles.Warnings(self.say, self.path)
         # The logs of the programs the table has followed (their own, and
         # the others of theirs that this phone's folder holds) and the
         # virtual display's.
@@ -222,7 +77,7 @@ class Follower:
         rows = [p for p in table.followed() if not p.production]
         for p in rows:
             open(self.programs.log(p.name), "a").close()
-        self.logs = [Log(path) for path in [self.programs.log(p.name) for p in rows] + [
+        self.logs = [logfiles.Log(path) for path in [self.programs.log(p.name) for p in rows] + [
             os.path.join(self.folder, log) for p in rows if not (second and p.second is not None) for log in p.logs] +
             [self.programs.log("xvfb")]]
         for folder in (self.logs_dir, os.path.join(self.folder, "pbx"), os.path.join(self.folder, ".standin")):
@@ -238,7 +93,7 @@ class Follower:
                     self.daemon_up = True
                 if log.name == "deskui" and GUI_READY in line:
                     self.gui_up = True
-                if not self.refused and procs.REFUSED_FORK.search(line):
+                if not self.refused and procs.told_refused(line):
                     self.refused = True
                     self.say(refused_fork(log.name, line))
                 self.warnings.pick(log, line)

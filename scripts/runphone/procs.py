@@ -92,11 +92,22 @@ REFUSED_FORK = re.compile(r"%s|Cannot fork|can't start new thread|(fork|spawn|[T
 PHONE_TASKS = 64
 
 
+def told_refused(text):
+    """Whether a program's text tells of a start the system refused."""
+    return REFUSED_FORK.search(text) is not None
+
+
+def refused_way():
+    """The way out of a start the system refused: the limit it met, else
+    what a refused start (EAGAIN) is told with."""
+    return process_limit(refused=True) or errors.SHORT_OF[errno.EAGAIN]
+
+
 def with_limit(text):
     """A failure's sentence that tells of a start refused (a program's
     line in it), the limit's way out put behind it when the limit is what
     refused it and the sentence does not name it yet."""
-    if not text or LIMIT_MET in text or not REFUSED_FORK.search(text):
+    if not text or LIMIT_MET in text or not told_refused(text):
         return text
     limit = process_limit(refused=True)
     return text + ": " + limit if limit else text

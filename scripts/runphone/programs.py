@@ -9,7 +9,7 @@ import os
 import re
 import socket
 
-from . import errors, follow, procs, queuekey
+from . import errors, logfiles, procs, queuekey
 from .endings import full, last_line
 from .errors import Failed, write_file
 from .output import quoted
@@ -71,9 +71,9 @@ class Programs:
         self.options = options  # ./run's own options (the rows' options given on)
         self.program = program  # the path of the build's program of a name (Build.program)
         self.loop = loop      # the run's one wait: woken by a signal, a child's end or a log
-        # The programs' environment: the children's, with the display and
-        # Qt's folders added here.
-        self.env = dict(children.env)
+        # The environment a start hands its children (Children.env itself):
+        # the display and Qt's folders are added to it here.
+        self.env = children.env
         self.splash = None    # the boot splash while it runs
         self.production = "--production" in options  # the factory station alone
         self.xvfb = False
@@ -115,7 +115,7 @@ class Programs:
     def spawn(self, argv, **kw):
         """A child in the programs' environment, in its working folder."""
         kw.setdefault("cwd", self.workdir(kw.get("name") or os.path.basename(argv[0])))
-        return self.children.spawn(argv, env=kw.pop("env", self.env), **kw)
+        return self.children.spawn(argv, **kw)
 
     def workdir(self, name):
         """The working folder of a program of that name, in the run's folder."""
@@ -143,7 +143,7 @@ class Programs:
             os.makedirs(os.path.join(root, sub), exist_ok=True)
         self.place.hold_queue_key()
         for p in starting("prepare"):
-            self.children.step(self.command(p), p.name, env=self.env, cwd=self.workdir(p.name))
+            self.children.step(self.command(p), p.name, cwd=self.workdir(p.name))
         self.audio = os.path.join(root, ".standin", "audio")
         os.makedirs(self.audio, exist_ok=True)
         if not self.place.second:
@@ -196,9 +196,8 @@ class Programs:
     def by_hand(self, p):
         """The command that runs row p's program as ./run runs it: its
         folder, tools and arguments."""
-        return "PHONE_ROOT=%s PHONE_TOOLS_DIR=%s %s" % (
-            quoted(self.place.folder), quoted(self.env["PHONE_TOOLS_DIR"]),
-            " ".join(a if a == "$$" else quoted(a) for a in self.command(p, by_hand=True)))
+        return " ".join(["%s=%s" % (name, quoted(self.env[name])) for name in ("PHONE_ROOT", "PHONE_TOOLS_DIR")] +
+                        [a if a == "$$" else quoted(a) for a in self.command(p, by_hand=True)])
 
     def start_board(self):
         """The board's step started, its readiness waited for later."""
@@ -241,7 +240,7 @@ class Programs:
 
     def join(self, p):
         """A second phone's row p run to its end (it joins the first phone's)."""
-        rc, out = self.children.capture(self.command(p, p.second), env=self.env, cwd=self.workdir(p.name))
+        rc, out = self.children.capture(self.command(p, p.second), cwd=self.workdir(p.name))
         write_file(self.log(p.name), out)
         if rc != 0:
             raise Failed(out.rstrip())
@@ -377,15 +376,15 @@ class Programs:
                 said = f.read()
         except OSError:
             return None
-        forked = procs.REFUSED_FORK.search(said) is not None
+        forked = procs.told_refused(said)
         return procs.process_limit(refused=forked) if forked or "Failed to compile keymap" in said else None
 
     def production_mode(self, script):
         """The factory test station instead of the phone. Its Exit reboots:
         the boot splash runs again and picks the stored mode."""
         station, = starting("station")
-        follows = [follow.Log(self.log(station.name), from_end=True), follow.Log(self.log("simboard"))]
-        warnings = follow.Warnings(self.say, showing=True)
+        follows = [logfiles.Log(self.log(station.name), from_end=True), logfiles.Log(self.log("simboard"))]
+        warnings = logfiles.Warnings(self.say, showing=True)
         while script.split(" ")[0] == "queltk420_prodction.sh":
             self.ensure_display()
             proc = self.start_station(station)

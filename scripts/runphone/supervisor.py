@@ -15,7 +15,9 @@ Its parts (scripts/runphone/), each with its own state:
   build       the missing packages installed (the installer), the programs built
   children    every child it starts, the phone's programs in order, their stop
   programs    the phone's programs started in the folder (the boot splash too)
-  follow      the programs' logs followed, their warnings, a reboot asked for
+  follow      the phone followed while it runs: its registration, a reboot it asks
+              for, a program that stopped by itself
+  logfiles    the programs' logs read and cut, and their warnings picked
   guide       how to use the running phone, printed once it registered
   waiting     the run's one wait (signals, pidfds, inotify, timers)
   procs       a child's start and set-up with the stop signals held back
@@ -71,10 +73,8 @@ class Run:
         env = dict(os.environ, **{marked.MARK_VAR: self.place.mark, "PHONE_ROOT": self.place.folder,
                                   "PHONE_TOOLS_DIR": os.path.join(self.src, "platform", "tools")})
         self.children = Children(env, say, wakeup)
-        # RUN_BUILD given: that build taken as it is (nothing installed or built).
-        self.given = bool(os.environ.get("RUN_BUILD"))
-        build = os.environ["RUN_BUILD"] if self.given else os.path.join(self.src, "build")
-        self.build = Build(self.src, build, self.children, say)
+        given = os.environ.get("RUN_BUILD")
+        self.build = Build(self.src, given or os.path.join(self.src, "build"), self.children, say, given=bool(given))
         self.loop = waiting.Loop(wakeup)
         self.programs = Programs(self.src, self.build.program, self.place, self.children, say, self.loop,
                                  options=tuple(args[1:]))
@@ -92,16 +92,16 @@ class Run:
             ["/usr/sbin/kamcmd", "-s", info["kamailio_ctl"], "core.version"])[0] == 0
 
     def main(self):
-        place, given, production = self.place, self.given, self.programs.production
+        place, given, production = self.place, self.build.given, self.programs.production
         display = bool(os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"))
         # A build folder this user cannot write is refused first (no way out
         # of a folder's refusal helps then); a given build's programs once
         # the settings and the host's lock folder passed.
         if not given:
-            self.build.check(production, display, given)
+            self.build.check(production, display)
         place.check()
         if given:
-            self.build.check(production, display, given)
+            self.build.check(production, display)
         if place.second and not self.joins():
             raise Refused("run: --second-phone joins a running ./run with the same RUN_ROOT: none runs in %s; start"
                           " ./run first, or give this one the RUN_ROOT that ./run was started with" % place.first)
@@ -111,9 +111,7 @@ class Run:
         place.make_folder()
         self.out.fall_back(os.path.join(place.logs, "run.out"))
         if not given:
-            self.build.install(place.logs, place.state)
-            self.build.make(place.state)
-            self.build.check_programs(production, display, given)
+            self.build.make_ready(place.logs, place.state, production, display)
         place.state("starting")
         self.programs.start_all()
         follower = follow.Follower(self.programs, self.loop, self.say, lambda: guide.guide(self.programs))

@@ -33,7 +33,7 @@ BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(SRC, "build"))
 RUN = os.path.join(SRC, "run")
 MARK = ".made-by-run"
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import follow, lease, locks, marked, procs, queuekey, stopstate, waiting  # noqa: E402
+from runphone import follow, lease, locks, logfiles, marked, procs, queuekey, stopstate, waiting  # noqa: E402
 from runphone import build as runbuild  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import standin  # noqa: E402
@@ -140,7 +140,7 @@ def foreign_lines(text):
     "run: " or are indented, and a program's line it shows is a warning
     behind its log's name."""
     return [line for line in text.splitlines() if line and not line.startswith(("run: ", "       "))
-            and not (re.match(r"[\w.-]+: ", line) and follow.is_warning(line.split(": ", 1)[1]))]
+            and not (re.match(r"[\w.-]+: ", line) and logfiles.is_warning(line.split(": ", 1)[1]))]
 
 
 def text_of(path):
@@ -415,14 +415,14 @@ class Filter(unittest.TestCase):
         for log, line, shown in LINES:
             with self.subTest(line=line):
                 path = "/tmp/a b/%s/%s.log" % ("pbx" if log == "kamailio" else "logs", log)
-                self.assertEqual(follow.log_name(path), log)
-                self.assertEqual(follow.is_warning(line), shown)
+                self.assertEqual(logfiles.log_name(path), log)
+                self.assertEqual(logfiles.is_warning(line), shown)
 
     def test_a_log_is_followed_line_by_line_also_when_replaced_or_cut_short(self):
         folder = tempfile.mkdtemp(prefix="run-follow-")
         self.addCleanup(shutil.rmtree, folder, True)
         path = os.path.join(folder, "phonecore.log")
-        log = follow.Log(path)
+        log = logfiles.Log(path)
         self.assertEqual(log.lines(), [])
         # (what is done to the file, its text then, the lines read)
         steps = [("appended", "a\nb", ["a"]), ("the line completed", "a\nb\n", ["b"]),
@@ -2534,7 +2534,7 @@ kill $pid 2>/dev/null
                 said = []
                 build = runbuild.Build(SRC, self.folder(), children.Children(dict(os.environ), said.append, wakeup),
                                        said.append)
-                build.install_log = follow.Log(os.path.join(self.folder(), "install.out"))
+                build.install_log = logfiles.Log(os.path.join(self.folder(), "install.out"))
                 installer = subprocess.Popen(["sh", "-c", "exit 3"])
                 self.addCleanup(lambda: installer.returncode is None and os.waitpid(installer.pid, os.WNOHANG))
                 build.installer = installer
@@ -3370,7 +3370,7 @@ class WholeRun(WholeRunCase):
         """A warning put into each followed log while ./run shows them: each
         is shown at once behind its log's name."""
         for path in self.followed_logs(root):
-            name = follow.log_name(path)
+            name = logfiles.log_name(path)
             probe = (" 0(%d) WARNING: probe %s" if name == "kamailio" else "SYS_ERR: probe %d %s") % (os.getpid(), tag)
             self.log_line(path, probe)
             self.assertTrue(out.wait("^%s: %s$" % (re.escape(name), re.escape(probe)), 60), out.text())
@@ -4333,7 +4333,7 @@ class Endings(WholeRunCase):
                                                             " done) &\nexec %s\n" % shlex.quote(
                                                                 os.path.join(BUILD, "platform", "board", "simboard"))})
         script = standin.write(os.path.join(self.folder(), "run"), SRC,
-                               "from runphone import follow\nfollow.LOG_CAP = 65536\n" + STARTED)
+                               "from runphone import logfiles\nlogfiles.LOG_CAP = 65536\n" + STARTED)
         root = os.path.join(self.folder(), "root")
         run = self.started(root, build=build, script=script)
         log = os.path.join(root, "logs", "simboard.log")
@@ -4509,28 +4509,51 @@ class Limits(WholeRunCase):
                               r" met their limit \(ulimit -u: 1\)")
 
     def test_a_full_disk_under_the_standin_is_one_sentence(self):
-        # The stand-in started on a folder whose file system it fills first
-        # (its log's first line written): one sentence of ./run's naming the
-        # full file system, no traceback quoted or in its log.
-        fill = ("import os, runpy, sys\n"
-                "sys.stderr.write('pbx: filling\\n'); sys.stderr.flush()\n"
-                "f = open(os.path.join(os.environ['PHONE_ROOT'], 'fill'), 'wb', buffering=0)\n"
-                "try:\n    while True:\n        f.write(bytes(65536))\nexcept OSError:\n    pass\n"
-                "sys.argv[0] = %r\nrunpy.run_path(sys.argv[0], run_name='__main__')\n" % os.path.join(
-                    SRC, "tests", "peers", "pbx", "pbx.py"))
-        body = ("from runphone import table\ntable.TABLE[:] = [p._replace(source='/tmp/bin/pbx-filling.py') if p.name"
-                " == 'pbx' else p for p in table.TABLE]\n" + STARTED)
-        script = standin.prologue(SRC) + body
-        setup = ("mkdir -m 1777 /tmp/.X11-unix; mkdir /tmp/bin && cat >/tmp/bin/pbx-filling.py <<'EOF'\n%sEOF\n"
-                 "cat >/tmp/bin/run <<'EOF'\n%sEOF\nchmod 755 /tmp/bin/run /tmp/bin/pbx-filling.py" % (fill, script))
-        rc, out = Failures.private_tmp(self, "/tmp/root", setup, "64m", script="/tmp/bin/run")
-        said = [line for line in out.splitlines() if line.startswith("run: ") and not line.startswith((
-            "run: stopping", "run: stopped", "run: bootsplash started"))]
-        self.assertEqual(len(said), 1, out)
-        self.assertIn("is full", said[0])
-        self.assertNotIn("Errno", out)
-        self.assertFalse(traceback_in(out), out)
-        self.assertEqual(lines_of(out, "status"), ["1"], out)
+        # The stand-in started on a file system it fills first (its log's
+        # first line written): one sentence of ./run's naming the full file
+        # system (and the folder it made there, if it names one), no
+        # traceback quoted or in its log. (what, /tmp's size, how it fills
+        # it, the folder named)
+        for what, size, fill, folder in (
+                ("its blocks, its folders still made", "64m",
+                 "f = open(os.path.join(root, 'fill'), 'wb', buffering=0)\n"
+                 "try:\n    while True:\n        f.write(bytes(65536))\nexcept OSError:\n    pass\n", None),
+                # (./run makes the stand-in's folder before it starts it;
+                # started by itself the stand-in makes it: here it is gone)
+                ("its inodes, before the stand-in makes its own folder", "64m,nr_inodes=4096",
+                 # (and each inode the phone's programs free as they
+                 # replace a file taken at once)
+                 "import itertools, threading\n"
+                 "os.rmdir(os.path.join(root, 'pbx'))\n"
+                 "full = threading.Event()\n"
+                 "def fill():\n"
+                 "    for n in itertools.count():\n"
+                 "        try:\n            open(os.path.join(root, 'fill%d' % n), 'w').close()\n"
+                 "        except OSError:\n            full.set()\n"
+                 "threading.Thread(target=fill, daemon=True).start()\nfull.wait()\n",
+                 "/tmp/root/pbx: No space left on device: the file system of /tmp/root is full")):
+            with self.subTest(what):
+                script = ("import os, runpy, sys\n"
+                          "sys.stderr.write('pbx: filling\\n'); sys.stderr.flush()\n"
+                          "root = os.environ['PHONE_ROOT']\n" + fill +
+                          "sys.argv[0] = %r\nrunpy.run_path(sys.argv[0], run_name='__main__')\n" % os.path.join(
+                              SRC, "tests", "peers", "pbx", "pbx.py"))
+                body = ("from runphone import table\ntable.TABLE[:] = [p._replace(source='/tmp/bin/pbx-filling.py')"
+                        " if p.name == 'pbx' else p for p in table.TABLE]\n" + STARTED)
+                run = standin.prologue(SRC) + body
+                setup = ("mkdir -m 1777 /tmp/.X11-unix; mkdir /tmp/bin && cat >/tmp/bin/pbx-filling.py <<'EOF'\n%sEOF\n"
+                         "cat >/tmp/bin/run <<'EOF'\n%sEOF\nchmod 755 /tmp/bin/run /tmp/bin/pbx-filling.py" % (
+                             script, run))
+                rc, out = Failures.private_tmp(self, "/tmp/root", setup, size, script="/tmp/bin/run")
+                said = [line for line in out.splitlines() if line.startswith("run: ") and not line.startswith((
+                    "run: stopping", "run: stopped", "run: bootsplash started"))]
+                self.assertEqual(len(said), 1, out)
+                self.assertIn("is full", said[0])
+                if folder is not None:
+                    self.assertIn(folder, said[0])
+                self.assertNotIn("Errno", out)
+                self.assertFalse(traceback_in(out), out)
+                self.assertEqual(lines_of(out, "status"), ["1"], out)
 
     def test_a_crash_of_phonecore_or_kamailio_names_its_core_file_in_its_working_folder(self):
         # phonecore raises its own core limit, kamailio works in
@@ -4600,7 +4623,7 @@ class LogCut(WholeRunCase):
             "(while [ ! -e \"$PHONE_ROOT/go\" ]; do sleep 0.1; done; i=0; while [ $i -lt %d ]; do"
             " echo \"Warning: $i\"; i=$((i+1)); done) &\nexec %s\n" % (lines, shlex.quote(board)))})
         script = standin.write(os.path.join(self.folder(), "run"), SRC,
-                               "from runphone import follow\nfollow.LOG_CAP = 65536\n" + STARTED)
+                               "from runphone import logfiles\nlogfiles.LOG_CAP = 65536\n" + STARTED)
         root = os.path.join(self.folder(), "root")
         run = self.start(root, build=build, script=script)
         self.assertTrue(run.out.wait(r"^run: \d+ warning and error lines while the phone started", self.REGISTERED),

@@ -85,7 +85,7 @@ STANDINS = os.path.join(FILES, "bin")
 sys.dont_write_bytecode = True  # (nothing written into the checkout)
 sys.path.insert(0, os.path.join(SRC, "scripts"))
 sys.path.insert(0, FILES)
-from runphone import build, children, follow, marked, place, programs, supervisor  # noqa: E402
+from runphone import build, children, follow, logfiles, marked, place, programs, supervisor  # noqa: E402
 import hook  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "pylib"))
 import proctree  # noqa: E402
@@ -747,7 +747,7 @@ def rules_broken(out, fault, left, progress=frozenset(), ending=None):
     program = fault.call is not None and fault.call.who in (INSTALLER, BUILDER)
     foreign = [line for line in said if line and not line.startswith(("run: ", "       ", STRACE + ": Requested path "))
                and not RELAYED.match(line)
-               and not follow.is_warning(line.partition(": ")[2])]  # (a program's warning, behind its log's name)
+               and not logfiles.is_warning(line.partition(": ")[2])]  # (a program's warning, behind its log's name)
     # (a fault in the installation or the build: its own lines tell it,
     # ./run shows them as they come)
     if foreign and not program:

@@ -441,8 +441,6 @@ class Pbx:
     def __init__(self, opts):
         self.root = os.path.abspath(opts.root)
         self.dir = os.path.join(self.root, "pbx")
-        os.makedirs(self.dir, mode=0o700, exist_ok=True)
-        os.chmod(self.dir, 0o700)
         self.opts = opts
         self.procs = []
         self.alarms = None
@@ -479,6 +477,9 @@ class Pbx:
 
     def run(self):
         opts = self.opts
+        # (made here, inside main()'s handler: a full disk is one sentence)
+        os.makedirs(self.dir, mode=0o700, exist_ok=True)
+        os.chmod(self.dir, 0o700)
         lease = os.path.join(self.root, LEASE_SETTING)
         mac = normalize_mac(opts.mac or setting_value(lease, "MAC") or DEFAULT_MAC)
         prefix = password_prefix(self.root)
@@ -590,8 +591,7 @@ class Pbx:
             return False
         needs = re.search(r"processes \(at least\): (\d+)", text)
         left = procs.tasks_left()
-        return procs.REFUSED_FORK.search(text) is not None or bool(needs and left is not None and
-                                                                   left <= int(needs.group(1)))
+        return procs.told_refused(text) or bool(needs and left is not None and left <= int(needs.group(1)))
 
     def wait_kamailio(self, proc, ctl):
         for _ in range(300):
@@ -642,7 +642,7 @@ def shortage(e, folder):
                " another file system, then start ./run again" % (what, e.strerror, folder)
     if e.errno not in errors.SHORT_OF:
         return None
-    way = e.errno == errno.EAGAIN and procs.process_limit(refused=True) or errors.SHORT_OF[e.errno]
+    way = procs.refused_way() if e.errno == errno.EAGAIN else errors.SHORT_OF[e.errno]
     return "pbx: %s: %s: %s" % (what, e.strerror, way)
 
 
@@ -685,10 +685,9 @@ def main():
         raise SystemExit(said) from None
     except RuntimeError as e:
         # A thread the limit refused (Python tells no errno).
-        if not procs.REFUSED_FORK.search(str(e)):
+        if not procs.told_refused(str(e)):
             raise
-        raise SystemExit("pbx: the start of a thread was refused (%s): %s" % (
-            e, procs.process_limit(refused=True) or errors.SHORT_OF[errno.EAGAIN])) from None
+        raise SystemExit("pbx: the start of a thread was refused (%s): %s" % (e, procs.refused_way())) from None
     finally:
         try:
             pbx.stop()
