@@ -2,9 +2,13 @@
 phone's programs in the order they started, the set-up step or build under
 way, and the watcher; started in sessions of their own, their output to
 log files or to ./run, and stopped in the order the phone needs."""
+import array
+import fcntl
 import os
+import select
 import signal
 import subprocess
+import termios
 import time
 
 from . import errors, procs, sudo, waiting
@@ -13,6 +17,15 @@ from .marked import MARK_VAR, end_marked
 from .errors import Failed
 
 LOG_WRITER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "logwriter.py")
+
+
+def waiting_in_kernel(pid):
+    """Whether the process sleeps in a wait (not running, not starting)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "S"
+    except (OSError, IndexError):
+        return True
 
 
 class Child:
@@ -136,6 +149,32 @@ class Children:
                 self.wakeup.wait_proc(writer, seconds)
             except OSError:
                 pass  # (its pidfd refused: the log as it is)
+        return log
+
+    def caught_up(self, log, seconds=2.0):
+        """log, once its writer wrote what a running program wrote so far:
+        the pipe between them empty and the writer back in its wait, within
+        seconds of real time (a busy host starts the writer late; a stepped
+        clock does not count here)."""
+        writer = self.writer_of(log) if log else None
+        if writer is None:
+            return log
+        try:
+            # (a read end of the writer's pipe of our own, never read: its count)
+            fd = os.open("/proc/%d/fd/0" % writer.pid, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+        except OSError:
+            return log
+        try:
+            left = array.array("i", [0])
+            for _ in range(int(seconds * 100)):
+                fcntl.ioctl(fd, termios.FIONREAD, left)
+                if left[0] == 0 and waiting_in_kernel(writer.pid):
+                    break
+                select.select([], [], [], 0.01)
+        except OSError:
+            pass  # (the log as it is)
+        finally:
+            os.close(fd)
         return log
 
     def start_busy(self, argv, **kw):

@@ -259,7 +259,7 @@ class Programs:
             raise Failed("run: %s runs but did not make its %s %s within %d s (%s): to see why, run it by"
                          " hand as ./run does, its output on the terminal (%s; Ctrl-C ends it)" % (
                              name, "socket" if p.ready in p.sockets else "file", sock, p.within,
-                             last_line(self.log(name)), self.by_hand(p)))
+                             last_line(self.children.caught_up(self.log(name))), self.by_hand(p)))
 
     def pbx_peer(self):
         """The PBX stand-in ready (the first phone's, for a second phone),
@@ -428,7 +428,7 @@ class Programs:
         if not self.children.wait_for(lambda: all(os.path.exists(path) for path in kept) and queuekey.queue_id(
                 self.place.key) is not None, p.within, kept + [self.log(name)], proc, name):
             raise Failed("run: %s runs but has not made its device settings and message queue within %d s (%s)"
-                         % (name, p.within, last_line(self.log(name))))
+                         % (name, p.within, last_line(self.children.caught_up(self.log(name)))))
 
     @property
     def deskui(self):
