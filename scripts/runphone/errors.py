@@ -11,7 +11,7 @@ SHORT_OF = {
     errno.EIO: "the disk or file system of that file failed (dmesg tells more): check it, or set RUN_ROOT to a"
                " folder on another file system",
     errno.EMFILE: "./run has too many files open: raise its limit in the shell that starts ./run, then " + AGAIN +
-                  ": ulimit -n 1024",
+                  ": ulimit -Sn 1024",
     errno.ENFILE: "the system has too many files open: end some programs and " + AGAIN,
     errno.ENOMEM: "the system is short of memory: end some programs and " + AGAIN,
     errno.EAGAIN: "the system is short of processes or memory: end some programs and " + AGAIN,

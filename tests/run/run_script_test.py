@@ -2213,7 +2213,7 @@ class Failures(RunCase):
                                       " Cannot assign requested address: ./run tried no other address"),
             ("socket", "EMFILE", "run: socket (to see whether the phone's SIP port is free on 127.0.0.1): Too many"
                                  " open files: ./run has too many files open: raise its limit in the shell that starts"
-                                 " ./run, then start ./run again: ulimit -n 1024"),
+                                 " ./run, then start ./run again: ulimit -Sn 1024"),
         ]
         for call, error, told in cases:
             with self.subTest(call=call):
@@ -2807,7 +2807,7 @@ class Advice(RunCase):
             (errno.EDQUOT, "is full: ./run needs"),
             (errno.ENOMEM, "the system is short of memory: end some programs"),
             (errno.EMFILE, "./run has too many files open: raise its limit in the shell that starts ./run, then start"
-                           " ./run again: ulimit -n 1024"),
+                           " ./run again: ulimit -Sn 1024"),
             (errno.ENFILE, "the system has too many files open: end some programs"),
             (errno.EACCES, "this user cannot write in its folder"),
             (errno.EAGAIN, "the system is short of processes or memory"),
@@ -2823,10 +2823,15 @@ class Advice(RunCase):
                 self.assertIn(words, said)
                 self.assertEqual([w for c, w in cases if w != words and w in said], [], said)
                 if code == errno.EMFILE:
-                    # Its way out pasted as printed, in a shell under a lower soft limit.
-                    done = subprocess.run(["bash", "-c", "ulimit -Sn 256 && %s && ulimit -n" % said.rsplit(": ", 1)[1]],
-                                          capture_output=True, text=True)
-                    self.assertEqual((done.returncode, done.stdout), (0, "1024\n"), done.stderr)
+                    # Its way out pasted as printed, in a shell under a lower
+                    # soft limit: the soft limit raised, the hard one kept
+                    # (a user cannot raise it again).
+                    hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+                    done = subprocess.run(["bash", "-c", "ulimit -Sn 256 && %s && ulimit -Sn && ulimit -Hn"
+                                           % said.rsplit(": ", 1)[1]], capture_output=True, text=True)
+                    self.assertEqual((done.returncode, done.stdout.split()),
+                                     (0, ["1024", "unlimited" if hard == resource.RLIM_INFINITY else str(hard)]),
+                                     done.stderr)
         # An error that names no file names the call and what it was for.
         said = supervisor.failure(errors_module().Called(OSError(errno.EMFILE, os.strerror(errno.EMFILE)), "socket",
                                                          None, "to see whether the port is free"), None)
@@ -4593,7 +4598,7 @@ class Limits(WholeRunCase):
         root = os.path.join(self.folder(), "root")
         rc, out = self.finish(self.limited_run(root, "ulimit -Sn 8 &&"), 60)
         self.assertEqual(rc, 1, out)
-        way = re.findall(r"^run: .*: (ulimit -n \d+)$", out, re.M)
+        way = re.findall(r"^run: .*: (ulimit -Sn \d+)$", out, re.M)
         self.assertEqual(len(way), 1, out)
         self.assertFalse(traceback_in(out), out)
         run = self.limited_run(root, "ulimit -Sn 8 && %s &&" % way[0])
