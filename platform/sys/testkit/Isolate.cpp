@@ -654,8 +654,10 @@ int main(int argc, char **argv)
     const bool asUser = getenv(kAsUserVar) && !strcmp(getenv(kAsUserVar), "1");
     unsetenv(kAsUserVar);
     if (asUser && geteuid() != 0) {
-        fprintf(stderr, "phonetest-isolate: skipped: this run is a user's, not root's (the run as a mapped user is"
-                        " root's; a user's own run of the case takes a user's way)\n");
+        fprintf(stderr, "phonetest-isolate: skipped: nothing lacks here: an as_user/ entry walks its case as a"
+                        " mapped user for root's run, and in this user's run (uid %u) the case's own entry runs it as"
+                        " this user already\n",
+                (unsigned)geteuid());
         return kSkipped;
     }
     const std::string mark = std::string(kMarkVar) + "=" + std::to_string(getpid()) + "-" +
