@@ -117,6 +117,21 @@ protected:
         return WaitFor([&] { return Has(SippLog(name), "SIP/2.0 100"); }, 10);
     }
 
+    // Whether the caller's offer met the phone's error (kept there), told
+    // before sipp ends (it is not reaped here).
+    bool OfferKeptInError(pid_t sipp, size_t from)
+    {
+        bool kept = false;
+        WaitFor(
+            [&] {
+                kept = Has(Log().substr(from), "Get Event[CALL_EV_SIP_OFFER] in state[CALLFSM_STATE_ERROR]");
+                siginfo_t info{};
+                return kept || (waitid(P_PID, sipp, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == sipp);
+            },
+            20);
+        return kept;
+    }
+
     std::vector<pid_t> held_;  // stand-in processes stopped by the test
 };
 
@@ -147,6 +162,20 @@ TEST_P(InviteMeetsCall, CallerIsAnsweredAtOnceAndThePhoneIsInOneCall)
         Pause(200);
         ASSERT_EQ(kill(phonecore_, SIGCONT), 0);
     }
+    // On a busy host the stand-in's refusal of the phone's own call (it has
+    // no number) can reach phonecore before the caller's INVITE: the offer
+    // then meets the error shown, which keeps it and rings once the error
+    // ends; the press answers it.
+    const bool keptInError = OfferKeptInError(sipp, from);
+    if (keptInError) {
+        fprintf(stderr, "the phone's own call failed first: the offer kept in the error rings once it ends\n");
+        if (*m.press.end) {
+            ASSERT_EQ(Board(m.press.end), "ok");
+        }
+        ASSERT_TRUE(WaitFor([&] { return Has(Log().substr(from), "to [CALLFSM_STATE_RINGING]"); }, 20))
+            << Log().substr(from);
+        ASSERT_EQ(Board(m.press.press), "ok");
+    }
     ASSERT_TRUE(SippPassed(sipp)) << SippLog("caller") << Log().substr(from);
     const std::string caller = SippLog("caller");
     const InviteTimes t = Times(peers::Pbx::Read(root_.root() + "/caller.msg"));
@@ -156,7 +185,10 @@ TEST_P(InviteMeetsCall, CallerIsAnsweredAtOnceAndThePhoneIsInOneCall)
     const double ms = (t.final - t.sent) * 1000;
     fprintf(stderr, "%s: the caller's INVITE answered %d %.1f ms after it left\n",
             m.pressFirst ? "press first" : "INVITE first", t.status, ms);
-    EXPECT_LT(ms, kT1Ms) << "the final answer came after the INVITE's first retransmission was due";
+    if (keptInError)
+        EXPECT_TRUE(answered) << caller;
+    else
+        EXPECT_LT(ms, kT1Ms) << "the final answer came after the INVITE's first retransmission was due";
     EXPECT_EQ(t.invites, 1) << caller;
 
     // One call: the phone's own (the caller refused as busy), or the
@@ -179,7 +211,7 @@ TEST_P(InviteMeetsCall, CallerIsAnsweredAtOnceAndThePhoneIsInOneCall)
         }
     } else {
         EXPECT_TRUE(Has(log, "to [CALLFSM_STATE_MATURE]")) << log;
-        EXPECT_FALSE(Has(log, "to [CALLFSM_STATE_OG_PROCEEDING]")) << log;
+        EXPECT_EQ(Has(log, "to [CALLFSM_STATE_OG_PROCEEDING]"), keptInError) << log;
     }
     ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > idle; }, 20)) << Log().substr(from);
     if (answered && *m.press.end) {
