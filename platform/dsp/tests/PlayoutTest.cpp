@@ -334,6 +334,27 @@ TEST(Playout, TheChannelPlaysReorderedRtpInOrder)
 }
 
 // A channel playing to the earpiece, its RTP set up (A-law).
+// Whether the earpiece holds sent whole from its first sound on, each
+// sample at its place; at: where that first sound is in heard.
+::testing::AssertionResult HeardWholeFromItsFirst(const std::vector<int16_t> &heard,
+                                                  const std::vector<int16_t> &sent, long *at)
+{
+    const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; });
+    *at = first - heard.begin();
+    if (heard.end() - first < (long)sent.size())
+        return ::testing::AssertionFailure() << "the stream's end not heard";
+    size_t wrong = 0, firstWrong = sent.size();
+    for (size_t i = 0; i < sent.size(); i++)
+        if (first[(long)i] != sent[i]) {
+            wrong++;
+            firstWrong = std::min(firstWrong, i);
+        }
+    if (wrong)
+        return ::testing::AssertionFailure() << wrong << " samples not at their place, the first " << firstWrong
+                                             << " after the stream's start";
+    return ::testing::AssertionSuccess();
+}
+
 struct EarpieceChannel {
     EarpieceChannel()
     {
@@ -429,17 +450,10 @@ TEST(Playout, TheChannelPlaysAStreamWholeFromItsFirstPacket)
     }
     ch.step(200);
     const std::vector<int16_t> heard = ch.earpiece();
-    const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; });
-    ASSERT_GE(heard.end() - first, (long)sent.size()) << "the stream's end heard";
-    size_t wrong = 0, firstWrong = sent.size();
-    for (size_t i = 0; i < sent.size(); i++)
-        if (first[(long)i] != sent[i]) {
-            wrong++;
-            firstWrong = std::min(firstWrong, i);
-        }
-    EXPECT_EQ(wrong, 0u) << "samples not at their place, the first " << firstWrong << " after the stream's start";
+    long first = 0;
+    EXPECT_TRUE(HeardWholeFromItsFirst(heard, sent, &first));
     EXPECT_EQ(ch.media.channel(0).playout.restarts, 1u);
-    EXPECT_LE((first - heard.begin()) * 1000 / simdsp::kSampleRate, fw::kPlayoutDepthMs + 10)
+    EXPECT_LE(first * 1000 / simdsp::kSampleRate, fw::kPlayoutDepthMs + 10)
         << "ms to the first packet heard";
     EXPECT_NE(ch.log().find("RTP packet 0 starts the stream"), std::string::npos) << ch.log();
 }
@@ -492,13 +506,8 @@ TEST(Playout, FirstPacketsTheCallHeldPlayWholeFromTheFirst)
         EXPECT_EQ(ch.media.channel(0).playout.restarts, 1u) << log;
         if (!row.pauses) {
             EXPECT_EQ(ch.media.channel(0).playout.cut, 0u) << log;
-            const std::vector<int16_t> heard = ch.earpiece();
-            const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; });
-            ASSERT_GE(heard.end() - first, (long)sent.size()) << "the stream's end heard";
-            size_t wrong = 0;
-            for (size_t i = 0; i < sent.size(); i++)
-                wrong += first[(long)i] != sent[i];
-            EXPECT_EQ(wrong, 0u) << "samples not at their place\n" << log;
+            long first = 0;
+            EXPECT_TRUE(HeardWholeFromItsFirst(ch.earpiece(), sent, &first)) << log;
         } else {
             EXPECT_EQ(ch.media.channel(0).playout.cut % kFrame, 0u) << "only whole quiet frames skipped\n" << log;
             EXPECT_GT(ch.media.channel(0).playout.cut, 0u) << "the wait worked off in the pauses\n" << log;
@@ -556,16 +565,11 @@ TEST_P(StreamStart, NothingWaitsBeyondTheDepth)
     const std::string log = ch.log();
     EXPECT_EQ(log.find("the playout runs"), std::string::npos) << log;
     EXPECT_EQ(ch.media.channel(0).playout.cut, 0u) << log;
-    const std::vector<int16_t> heard = ch.earpiece();
-    const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; });
-    ASSERT_GE(heard.end() - first, (long)sent.size()) << "the stream's end heard";
-    size_t wrong = 0;
-    for (size_t i = 0; i < sent.size(); i++)
-        wrong += first[(long)i] != sent[i];
-    EXPECT_EQ(wrong, 0u) << "samples not at their place\n" << log;
+    long first = 0;
+    EXPECT_TRUE(HeardWholeFromItsFirst(ch.earpiece(), sent, &first)) << log;
     // The earpiece's sample i sounds i samples after the first frame's time.
     const uint64_t lastHeardUs =
-        firstFrameUs + (uint64_t)(first - heard.begin() + (packets - 1) * kPacket) * 1000000 / simdsp::kSampleRate;
+        firstFrameUs + (uint64_t)(first + (packets - 1) * kPacket) * 1000000 / simdsp::kSampleRate;
     const long waitedMs = (long)(lastHeardUs - cameUs.back()) / 1000;
     EXPECT_GE(waitedMs, fw::kPlayoutDepthMs) << log;
     EXPECT_LT(waitedMs, fw::kPlayoutDepthMs + 10) << log;
