@@ -4536,7 +4536,10 @@ class Limits(WholeRunCase):
                  "        try:\n            open(os.path.join(root, 'fill%d' % n), 'w').close()\n"
                  "        except OSError:\n            full.set()\n"
                  "threading.Thread(target=fill, daemon=True).start()\nfull.wait()\n",
-                 "/tmp/root/pbx: No space left on device: the file system of /tmp/root is full")):
+                 # (the stand-in's folder; or a file ./run makes for a program
+                 # it starts meanwhile, when that comes first)
+                 r"/tmp/root/(pbx|logs/\S+): No space left on device: the file system of /tmp/root(/logs)? is"
+                 r" full")):
             with self.subTest(what):
                 script = ("import os, runpy, sys\n"
                           "sys.stderr.write('pbx: filling\\n'); sys.stderr.flush()\n"
@@ -4555,7 +4558,7 @@ class Limits(WholeRunCase):
                 self.assertEqual(len(said), 1, out)
                 self.assertIn("is full", said[0])
                 if folder is not None:
-                    self.assertIn(folder, said[0])
+                    self.assertRegex(said[0], folder)
                 self.assertNotIn("Errno", out)
                 self.assertFalse(traceback_in(out), out)
                 self.assertEqual(lines_of(out, "status"), ["1"], out)
