@@ -150,6 +150,6 @@ bool CallFeatureOptions::processCallClicked()
     if (gCallScreen != nullptr)
         gCallScreen->makeCallFeature(request);
     if (gMenuScreen != nullptr)
-        gMenuScreen->closeFeature(true);
+        gMenuScreen->closeForCall();
     return true;
 }

@@ -676,6 +676,21 @@ void MenuScreen::closeWindow(bool isForcefully)
     ChangeBlockingFeature(kNone);
 }
 
+// A window a call went out from is gone, not behind the call screen: no
+// longer the open feature, it is neither refocused when the call screen
+// leaves nor handed the keys typed on the screen under it. Where no call
+// screen came up, the window closes as Back would have closed it.
+void MenuScreen::closeForCall()
+{
+    qDebug() << "  closeForCall openedFeature " << openedFeature;
+    if (screenState() != ScreenCall) {
+        closeWindow(true);
+        return;
+    }
+    closeFeature(true);
+    openedFeature = kNone;
+}
+
 void MenuScreen::changeVisibility(bool show)
 {
     trace(QStringLiteral("MenuScreen::changeVisibility %1 %2").arg(Bool(show), Bool(isVisible())));

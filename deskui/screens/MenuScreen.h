@@ -86,6 +86,7 @@ public:
     void openFeature(int featureId) override;
     bool closeFeature(bool isForcefully) override;
     void closeWindow(bool isForcefully) override;
+    void closeForCall() override;
     void changeVisibility(bool show) override;
     void changeProcessingFeature(int featureId) override;
     void ChangeBlockingFeature(int featureId) override;

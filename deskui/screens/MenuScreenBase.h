@@ -17,6 +17,9 @@ public:
     // False when the open window keeps itself open.
     virtual bool closeFeature(bool isForcefully) = 0;
     virtual void closeWindow(bool isForcefully) = 0;
+    // The open window placed a call: closed by force, it leaves the keys
+    // and the screens to the call screen and what comes after it.
+    virtual void closeForCall() = 0;
     virtual void changeVisibility(bool show) = 0;
     virtual void openVoiceMailFeature() = 0;
     virtual void selectOptionVoiceMail(int index) = 0;

@@ -26,7 +26,7 @@ void MenuScreen::slotCallClicked()
     } else if (ogProcessing()) {
         toast(uiMsgRequestPending);
     } else if (window(W_SELECTIVE_PORT) != nullptr && window(W_SELECTIVE_PORT)->processCallClicked()) {
-        closeFeature(true);
+        closeForCall();
     } else {
         toast(uiMsgCantServe);
     }
@@ -90,14 +90,14 @@ void MenuScreen::slotCallPickUpCallClicked()
 {
     trace(QStringLiteral("MenuScreen::slotCallPickUpCallClicked"));
     CallFrom(window(W_CALL_PICKUP));
-    closeFeature(true);
+    closeForCall();
 }
 
 void MenuScreen::slotCallFeatureCallClicked()
 {
     trace(QStringLiteral("MenuScreen::slotCallFeatureCallClicked"));
     if (cosGate(openedFeature) && lockGate() && callGate() && submitted(CallFrom(window(W_CALL_FEATURE))))
-        closeFeature(true);
+        closeForCall();
 }
 
 void MenuScreen::slotContactCallClicked(int keyEvent)
@@ -106,14 +106,14 @@ void MenuScreen::slotContactCallClicked(int keyEvent)
     Contacts *contacts = own<Contacts>(W_CONTACTS);
     if (cosGate(6) && lockGate() && callGate()
         && submitted(contacts != nullptr && contacts->callClicked(keyEvent) != 0))
-        closeFeature(true);
+        closeForCall();
 }
 
 void MenuScreen::slotDialInConferenceCallClicked()
 {
     trace(QStringLiteral("MenuScreen::slotDialInConferenceCallClicked"));
     if (cosGate(22) && lockGate() && callGate() && submitted(CallFrom(window(W_DIAL_IN_CONFERENCE))))
-        closeFeature(true);
+        closeForCall();
 }
 
 void MenuScreen::slotCallLogCallClicked(int keyEvent)
@@ -121,7 +121,7 @@ void MenuScreen::slotCallLogCallClicked(int keyEvent)
     trace(QStringLiteral("MenuScreen::slotCallLogCallClicked(int) : keyEvent%1").arg(keyEvent));
     CallLog *log = own<CallLog>(W_CALL_LOG);
     if (cosGate(7) && lockGate() && callGate() && submitted(log != nullptr && log->processCallClicked(keyEvent) != 0))
-        closeFeature(true);
+        closeForCall();
 }
 
 void MenuScreen::slotCallFeatureOptionsCallClicked()

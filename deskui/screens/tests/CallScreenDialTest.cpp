@@ -3,6 +3,7 @@
 #include "CallScreenFixture.h"
 
 #include "CallBytes.h"
+#include "DaemonCalls.h"
 
 #include "ActiveCallBox.h"
 #include "CallEditBox.h"
@@ -26,18 +27,7 @@ namespace {
 class DialTest : public CallScreenTest {
 protected:
     // Digit records sent since the last call, as "index:digits".
-    QStringList digitRecords()
-    {
-        QStringList out;
-        for (const std::string &f : sent()) {
-            if (f.substr(0, 6) != "0400ff")
-                continue;
-            const QByteArray data = QByteArray::fromHex(QByteArray::fromStdString(f.substr(6)));
-            out << QStringLiteral("%1:%2").arg(int(quint8(data.at(2))))
-                       .arg(QString::fromLatin1(data.mid(4).constData()));
-        }
-        return out;
-    }
+    QStringList digitRecords() { return DigitRecords(sent()); }
     void daemonDigit(quint8 ie, quint8 flags, int del = 0, int index = 0, const char *text = "")
     {
         const QByteArray b = DigitIeData(flags, del, index, text);

@@ -30,6 +30,9 @@
 #include "common/CnfgFiles.h"
 #include "common/PhoneCnfg.h"
 #include "config/ContactCnfgStore.h"
+#include "CallHandler.h"
+#include "DaemonCalls.h"
+#include "KeyDelivery.h"
 
 #include <QListView>
 #include <QScrollBar>
@@ -139,6 +142,14 @@ protected:
     QString rowName(int row) const { return contacts()->list()->model()->index(row, 0).data(33).toString(); }
     // The host's choice of an option, then its close.
     void choose(int index) { host()->setSlectedOptionIndex(index); }
+    // A key of the phone's keypad, delivered as the keypad reader does.
+    void keypad(char key)
+    {
+        ASSERT_TRUE(DeliverKey(QEvent::KeyPress, Qt::Key_0 + (key - '0'), QString(QChar(key))));
+        DeliverKey(QEvent::KeyRelease, Qt::Key_0 + (key - '0'), QString(QChar(key)));
+    }
+    // Digit records sent since the last call, as "index:digits".
+    QStringList digitRecords() { return DigitRecords(sent()); }
 };
 
 // --- Layout ---
@@ -580,6 +591,63 @@ TEST_F(ContactsTest, PresenceRefusalsAndAFullBuddyTable)
                                      "Request rejected. Presence Status will not be updated."}));
     emit contact()->sigMaximumBuddy();
     EXPECT_EQ(alert(), "Can't enable presence. Not enough resources.");
+}
+
+// --- After a call ---
+
+// A call placed from the window, answered and ended: the window is gone for
+// good, and the keypad's digit dials on the home screen (the digit record
+// reaches the daemon) instead of typing into the closed window's search.
+TEST_F(ContactsTest, TheKeypadDialsOnTheHomeScreenOnceACallFromTheWindowEnded)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+    } cases[] = {
+        {"row tapped", [this] { finger->tap(rowAt(1)); }},
+        {"Call of the row's options",
+         [this] {
+             hold(1);
+             choose(0);
+         }},
+        {"favourite tapped",
+         [this] {
+             hold(1);
+             choose(2);
+             emit contacts()->favourites()->sigRectClicked();
+             ASSERT_EQ(rowName(0), "Bob");
+             finger->tap(rowAt(0));
+         }},
+        {"search result tapped",
+         [this] {
+             // "B" by multi-tap on the keypad.
+             keypad('2');
+             keypad('2');
+             ASSERT_EQ(rowName(0), "Bob");
+             finger->tap(rowAt(0));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        startWith(3, false);
+        open();
+        c.call();
+        ASSERT_EQ(sent(), Frames{StationCall("Bob", "202")});
+        ASSERT_TRUE(callScreenInFront());
+        AnswerCallRequest(ctl, callResponseSuccess);
+        pbx({callRecord(1, 3) + "015Bob\\n014202\\n", callRecord(1, 4), callRecord(1, 0)});
+        ASSERT_EQ(window->getCurrentScreenState(), ScreenHome);
+        EXPECT_FALSE(contacts()->isVisible());
+        EXPECT_EQ(host()->openedFeature, 200);
+
+        const QString searched = contacts()->search()->lineEdit->text();
+        keypad('2');
+        EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
+        EXPECT_EQ(digitRecords(), QStringList({"0:2"})) << "the keypad's 2 dialled nothing";
+        EXPECT_EQ(contacts()->search()->lineEdit->text(), searched) << "the closed window took the key";
+    }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 inline void SendPbxTexts(AppController *ctl, const QStringList &texts)
@@ -39,4 +42,18 @@ inline void AnswerCallRequest(AppController *ctl, quint16 code)
 {
     const quint8 data[2] = {quint8(code & 0xff), quint8(code >> 8)};
     ctl->updateCallData(1, UI_IE_NO_SUB, data, 2);
+}
+
+// The digit records among frames as the fixtures give them (type, IE and
+// sub-IE in hex, then the data), as "index:digits".
+inline QStringList DigitRecords(const std::vector<std::string> &frames)
+{
+    QStringList out;
+    for (const std::string &f : frames) {
+        if (f.substr(0, 6) != "0400ff")
+            continue;
+        const QByteArray data = QByteArray::fromHex(QByteArray::fromStdString(f.substr(6)));
+        out << QStringLiteral("%1:%2").arg(int(quint8(data.at(2)))).arg(QString::fromLatin1(data.mid(4).constData()));
+    }
+    return out;
 }

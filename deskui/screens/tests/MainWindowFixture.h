@@ -95,6 +95,7 @@ public slots:
     void openFeature(int) override {}
     bool closeFeature(bool forced) override;
     void closeWindow(bool forced) override { Journal() << QStringLiteral("closeWindow %1").arg(forced); }
+    void closeForCall() override { Journal() << "closeForCall"; }
     void changeVisibility(bool visible) override;
     void openVoiceMailFeature() override { Journal() << "openVoiceMailFeature"; }
     void selectOptionVoiceMail(int) override {}
