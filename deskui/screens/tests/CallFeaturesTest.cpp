@@ -17,6 +17,8 @@
 #include "Image.h"
 #include "LineEdit.h"
 #include "PinDialing.h"
+#include "CallPickUpScreen.h"
+#include "EditBox.h"
 #include "KeyboardHost.h"
 #include "QwertyPureNumeric.h"
 #include "ScrollBar.h"
@@ -685,6 +687,70 @@ TEST_F(CallFeatures, PortListOpenThenCallOrBack)
     GrabToPng(window, "selective_port_filled");
     host()->closeWindow(false);
     EXPECT_FALSE(port()->isVisible());
+}
+
+// --- After a call ---
+
+// A call placed from each window with a number of its own, answered and
+// ended: the window is gone for good, and the keypad's digit dials on the
+// home screen instead of reaching the closed window's field.
+TEST_F(CallFeatures, TheKeypadDialsOnTheHomeScreenOnceTheWindowsCallEnded)
+{
+    struct Case {
+        const char *window;
+        std::function<void()> call;
+    } cases[] = {
+        {"extension call (28)",
+         [this] {
+             host()->openWindow(28);
+             type(callFeature()->numberField(), "201");
+             tapButton();
+         }},
+        {"selective port access (37)",
+         [this] {
+             setServerType(2);
+             host()->openWindow(37);
+             emit port()->portTypeRow()->sigClicked();
+             host()->setSlectedOptionIndex(2);
+             type(port()->portNumberRow(), "24");
+             tapButton();
+         }},
+        {"call park options (71)",
+         [this] {
+             host()->openWindow(71);
+             finger->tap({240, 46 + 25});
+         }},
+        {"general orbit (25), its digit on the keypad",
+         [this] {
+             host()->openWindow(25);
+             finger->tap({240, 46 + 50 + 25});
+             ASSERT_TRUE(callFeature()->isVisible());
+             keypad('3');
+         }},
+        {"call pick-up (9)",
+         [this] {
+             host()->openWindow(9);
+             CallPickUpScreen *pickUp = win<CallPickUpScreen>(W_CALL_PICKUP);
+             pickUp->extensionBox()->lineEdit->setText("201");
+             finger->tap(pickUp->actionButton()->mapTo(window, pickUp->actionButton()->rect().center()));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        TearDown();
+        SetUp();
+        start({28, 37, 71, 25, 9});
+        c.call();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(sent().empty());
+        ASSERT_TRUE(callScreenInFront());
+        endCall();
+        EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
+        EXPECT_EQ(host()->openedFeature, 200);
+        keypad('2');
+        EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
+        EXPECT_EQ(digitRecords(), QStringList({"0:2"})) << "the keypad's 2 dialled nothing";
+    }
 }
 
 }  // namespace

@@ -326,6 +326,26 @@ TEST_F(CallLogTest, RedialKeyOpensTheDialedTab)
 
 // --- Calling ---
 
+// A redial from a row, answered and ended: the window is gone for good and
+// the keypad's digit dials on the home screen.
+TEST_F(CallLogTest, TheKeypadDialsOnTheHomeScreenOnceARedialEnded)
+{
+    start({7, 8});
+    log(2, Call{"Bob", "202"});
+    open();
+    emit callLog()->tab(2)->sigRectClicked();
+    sent();
+    finger->tap(rowAt(0));
+    ASSERT_EQ(sent().size(), 1u);
+    ASSERT_TRUE(callScreenInFront());
+    endCall();
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
+    EXPECT_EQ(host()->openedFeature, 200);
+    keypad('2');
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
+    EXPECT_EQ(digitRecords(), QStringList({"0:2"}));
+}
+
 TEST_F(CallLogTest, TapOptionAndPaneSendTheRedialRecord)
 {
     start({7, 8});

@@ -30,9 +30,6 @@
 #include "common/CnfgFiles.h"
 #include "common/PhoneCnfg.h"
 #include "config/ContactCnfgStore.h"
-#include "CallHandler.h"
-#include "DaemonCalls.h"
-#include "KeyDelivery.h"
 
 #include <QListView>
 #include <QScrollBar>
@@ -142,14 +139,6 @@ protected:
     QString rowName(int row) const { return contacts()->list()->model()->index(row, 0).data(33).toString(); }
     // The host's choice of an option, then its close.
     void choose(int index) { host()->setSlectedOptionIndex(index); }
-    // A key of the phone's keypad, delivered as the keypad reader does.
-    void keypad(char key)
-    {
-        ASSERT_TRUE(DeliverKey(QEvent::KeyPress, Qt::Key_0 + (key - '0'), QString(QChar(key))));
-        DeliverKey(QEvent::KeyRelease, Qt::Key_0 + (key - '0'), QString(QChar(key)));
-    }
-    // Digit records sent since the last call, as "index:digits".
-    QStringList digitRecords() { return DigitRecords(sent()); }
 };
 
 // --- Layout ---
@@ -636,8 +625,7 @@ TEST_F(ContactsTest, TheKeypadDialsOnTheHomeScreenOnceACallFromTheWindowEnded)
         c.call();
         ASSERT_EQ(sent(), Frames{StationCall("Bob", "202")});
         ASSERT_TRUE(callScreenInFront());
-        AnswerCallRequest(ctl, callResponseSuccess);
-        pbx({callRecord(1, 3) + "015Bob\\n014202\\n", callRecord(1, 4), callRecord(1, 0)});
+        endCall();
         ASSERT_EQ(window->getCurrentScreenState(), ScreenHome);
         EXPECT_FALSE(contacts()->isVisible());
         EXPECT_EQ(host()->openedFeature, 200);

@@ -19,6 +19,8 @@
 #include "common/PhoneCnfg.h"
 #include "common/UiMsg.h"
 #include "GeneralCnfg.h"
+#include "KeyDelivery.h"
+#include "CallHandler.h"
 #include "Phone.h"
 
 #include <QApplication>
@@ -206,4 +208,22 @@ std::string TextHex(const std::string &text, size_t n)
     while (out.size() < 2 * n)
         out += "00";
     return out;
+}
+
+void FeatureWindowTest::keypad(char key)
+{
+    const int code = key >= '0' && key <= '9' ? Qt::Key_0 + (key - '0') : (key == '*' ? Qt::Key_Asterisk : Qt::Key_NumberSign);
+    ASSERT_TRUE(DeliverKey(QEvent::KeyPress, code, QString(QChar(key))));
+    DeliverKey(QEvent::KeyRelease, code, QString(QChar(key)));
+}
+
+void FeatureWindowTest::endCall()
+{
+    AnswerCallRequest(ctl, callResponseSuccess);
+    pbx({callRecord(1, 3), callRecord(1, 4), callRecord(1, 0)});
+}
+
+QStringList FeatureWindowTest::digitRecords()
+{
+    return DigitRecords(sent());
 }

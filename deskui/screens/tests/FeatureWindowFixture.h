@@ -58,6 +58,12 @@ public:
 
     // Typed on the numeric keypad, then its Done.
     void keypadDone(const QString &text);
+    // A key of the phone's keypad, delivered as the keypad reader does.
+    void keypad(char key);
+    // The call the GUI placed, answered and ended by the daemon.
+    void endCall();
+    // Digit records sent since the last call, as "index:digits".
+    QStringList digitRecords();
 
     phonetest::TempPhoneRoot root;
     AppModel *model = nullptr;
