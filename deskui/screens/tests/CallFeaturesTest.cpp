@@ -743,13 +743,7 @@ TEST_F(CallFeatures, TheKeypadDialsOnTheHomeScreenOnceTheWindowsCallEnded)
         c.call();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_FALSE(sent().empty());
-        ASSERT_TRUE(callScreenInFront());
-        endCall();
-        EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
-        EXPECT_EQ(host()->openedFeature, 200);
-        keypad('2');
-        EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
-        EXPECT_EQ(digitRecords(), QStringList({"0:2"})) << "the keypad's 2 dialled nothing";
+        endCallThenDial();
     }
 }
 

@@ -337,13 +337,7 @@ TEST_F(CallLogTest, TheKeypadDialsOnTheHomeScreenOnceARedialEnded)
     sent();
     finger->tap(rowAt(0));
     ASSERT_EQ(sent().size(), 1u);
-    ASSERT_TRUE(callScreenInFront());
-    endCall();
-    EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
-    EXPECT_EQ(host()->openedFeature, 200);
-    keypad('2');
-    EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
-    EXPECT_EQ(digitRecords(), QStringList({"0:2"}));
+    endCallThenDial();
 }
 
 TEST_F(CallLogTest, TapOptionAndPaneSendTheRedialRecord)

@@ -217,13 +217,15 @@ void FeatureWindowTest::keypad(char key)
     DeliverKey(QEvent::KeyRelease, code, QString(QChar(key)));
 }
 
-void FeatureWindowTest::endCall()
+void FeatureWindowTest::endCallThenDial()
 {
+    ASSERT_TRUE(callScreenInFront());
     AnswerCallRequest(ctl, callResponseSuccess);
     pbx({callRecord(1, 3), callRecord(1, 4), callRecord(1, 0)});
-}
-
-QStringList FeatureWindowTest::digitRecords()
-{
-    return DigitRecords(sent());
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
+    EXPECT_EQ(host()->openedFeature, 200) << "the window that placed the call is still the open one";
+    sent();
+    keypad('2');
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenCall);
+    EXPECT_EQ(DigitRecords(sent()), QStringList({"0:2"})) << "the keypad's 2 dialled nothing";
 }

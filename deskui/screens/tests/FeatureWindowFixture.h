@@ -60,10 +60,10 @@ public:
     void keypadDone(const QString &text);
     // A key of the phone's keypad, delivered as the keypad reader does.
     void keypad(char key);
-    // The call the GUI placed, answered and ended by the daemon.
-    void endCall();
-    // Digit records sent since the last call, as "index:digits".
-    QStringList digitRecords();
+    // The call the GUI placed from a window, answered and ended by the
+    // daemon; then the keypad's 2: the home screen is back with no window
+    // open, and the digit leaves as the first of a new call.
+    void endCallThenDial();
 
     phonetest::TempPhoneRoot root;
     AppModel *model = nullptr;
