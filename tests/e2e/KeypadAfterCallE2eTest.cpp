@@ -8,7 +8,8 @@ namespace {
 
 using namespace e2e;
 
-// The directory's first row (under the search box) and its second.
+// The directory's first row (under the search box) and its second (with
+// nothing searched the global directory's Reception, 202 too).
 const int kFirstRow = 71, kSecondRow = 121;
 
 class KeypadAfterCall;
@@ -92,6 +93,7 @@ TEST_P(KeypadAfterCall, TheHomeScreensKeypadDialsOnceTheCallEnded)
     Keys("202");
     ASSERT_TRUE(WaitFor([&] { return Count(peer->out(), "Incoming call") == 2; }))
         << "the keys typed on the home screen dialled nothing\n" << peer->out() << GuiLog();
+    EXPECT_TRUE(Has(pbx_->KamailioLog(), "pbx: 201 dialled '2': 202")) << pbx_->KamailioLog();
     const std::string since = GuiLog();
     EXPECT_FALSE(Has(since.substr(std::min(since.size(), since.rfind("Remove call Id:"))), "Contact:In"))
         << "the closed directory took the keys";
