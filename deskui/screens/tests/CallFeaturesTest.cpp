@@ -8,18 +8,19 @@
 #include "AccountCodeScreen.h"
 #include "Button.h"
 #include "CallFeature.h"
+#include "CallPickUpScreen.h"
 #include "CallScreen.h"
 #include "ComboBoxList.h"
 #include "ComboBoxListModel.h"
 #include "Contacts.h"
+#include "DialInConference.h"
+#include "EditBox.h"
 #include "FieldComboIndicator.h"
 #include "FieldValue.h"
 #include "Image.h"
+#include "KeyboardHost.h"
 #include "LineEdit.h"
 #include "PinDialing.h"
-#include "CallPickUpScreen.h"
-#include "EditBox.h"
-#include "KeyboardHost.h"
 #include "QwertyPureNumeric.h"
 #include "ScrollBar.h"
 #include "SearchEditBox.h"
@@ -727,6 +728,17 @@ TEST_F(CallFeatures, TheKeypadDialsOnTheHomeScreenOnceTheWindowsCallEnded)
              ASSERT_TRUE(callFeature()->isVisible());
              keypad('3');
          }},
+        {"dial-in conference joined (22)",
+         [this] {
+             setServerType(5);
+             host()->openWindow(22);
+             DialInConference *conference = win<DialInConference>(W_DIAL_IN_CONFERENCE);
+             finger->tap({240, 46 + 2 * 50 + 25});
+             ASSERT_TRUE(conference->contentPage()->isVisible());
+             conference->numberField()->changevalueText("7");
+             conference->passwordField()->changevalueText("1234");
+             tapButton();
+         }},
         {"call pick-up (9)",
          [this] {
              host()->openWindow(9);
@@ -739,7 +751,7 @@ TEST_F(CallFeatures, TheKeypadDialsOnTheHomeScreenOnceTheWindowsCallEnded)
         SCOPED_TRACE(c.window);
         TearDown();
         SetUp();
-        start({28, 37, 71, 25, 9});
+        start({28, 37, 71, 25, 22, 9});
         c.call();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_FALSE(sent().empty());
