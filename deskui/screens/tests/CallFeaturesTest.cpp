@@ -759,4 +759,20 @@ TEST_F(CallFeatures, TheKeypadDialsOnTheHomeScreenOnceTheWindowsCallEnded)
     }
 }
 
+// A pick-up that did not go out (the daemon's link down) leaves no empty
+// window layer: the window closes back to the screen it was opened from.
+TEST_F(CallFeatures, APickUpThatDidNotGoOutClosesBackToTheHomeScreen)
+{
+    start({9});
+    host()->openWindow(9);
+    CallPickUpScreen *pickUp = win<CallPickUpScreen>(W_CALL_PICKUP);
+    pickUp->extensionBox()->lineEdit->setText("201");
+    msgctl(ctl->commMgr()->queueId(), IPC_RMID, nullptr);
+    finger->tap(pickUp->actionButton()->mapTo(window, pickUp->actionButton()->rect().center()));
+    EXPECT_FALSE(pickUp->isVisible());
+    EXPECT_FALSE(callScreenInFront());
+    EXPECT_EQ(window->getCurrentScreenState(), ScreenHome);
+    EXPECT_EQ(host()->openedFeature, 200);
+}
+
 }  // namespace
