@@ -211,8 +211,8 @@ class Alarms:
         self.record = os.path.join(pbx_dir, "alarms.jsonl")
 
     def start(self):
-        """The scheduler's thread; an OSError (EAGAIN) when the system
-        refused it."""
+        """The scheduler's thread; its RuntimeError when the system refused
+        it (pbx.py's main() tells it)."""
         t = threading.Thread(target=self.run, daemon=True)
         # (first in the list before it starts the calls' threads)
         with self.lock:
@@ -222,7 +222,7 @@ class Alarms:
         except RuntimeError:
             with self.lock:
                 self.threads.remove(t)
-            raise OSError(errno.EAGAIN, os.strerror(errno.EAGAIN), "the start of the alarm clock's thread") from None
+            raise
 
     def spawn(self, target, *args, what):
         """target(*args) on a thread of its own: the thread, or None when

@@ -53,6 +53,14 @@ def reminder(day, month, year, hour, minute, category=2):
             '<MINUTE>%d</MINUTE></TIME><CATEGORY>%d</CATEGORY></ID>' % (day, month, year, hour, minute, category))
 
 
+def read_cmdline(pid):
+    try:
+        with open("/proc/%s/cmdline" % pid, "rb") as f:
+            return f.read().decode(errors="replace")
+    except OSError:
+        return ""
+
+
 class FakeCall:
     """sipp's stand-in: the call ended at once, as the log says (or once
     ringing, an Event, is set)."""
@@ -481,12 +489,32 @@ class AlarmsTest(unittest.TestCase):
         self.assertEqual(lines[1:], ["pbx: alarm call (06:05) to 201: not answered"])
         self.assertEqual(self.recorded()[0]["at"], "2026-12-19 06:05")
 
-    def test_the_clock_thread_refused_is_the_system_s_shortage(self):
-        with mock.patch.object(threading.Thread, "start", side_effect=RuntimeError("can't start new thread")):
-            with self.assertRaises(OSError) as raised:
-                self.lists([], [])
-        self.assertEqual(raised.exception.errno, errno.EAGAIN)
-        self.pbx = None
+    def test_the_clock_thread_refused_ends_the_stand_in_in_one_sentence(self):
+        # pbx.py whole, the start of its alarm clock's thread refused (as
+        # the process limit refuses it): its last line names the refusal
+        # and the way out, no traceback, and its servers are stopped.
+        root = tempfile.mkdtemp(prefix="alarms-test-root.")
+        self.addCleanup(shutil.rmtree, root)
+        pbx_py = os.path.join(HERE, "pbx.py")
+        code = ("import runpy, sys, threading\n"
+                "real = threading.Thread.start\n"
+                "def start(thread):\n"
+                "    if getattr(thread._target, '__name__', None) == 'run':\n"
+                "        raise RuntimeError(\"can't start new thread\")\n"
+                "    real(thread)\n"
+                "threading.Thread.start = start\n"
+                "sys.argv = [%r, '--root', %r]\n"
+                "runpy.run_path(sys.argv[0], run_name='__main__')\n" % (pbx_py, root))
+        done = subprocess.run([sys.executable, "-B", "-c", code], capture_output=True, text=True, timeout=120,
+                              stdin=subprocess.DEVNULL)
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertNotIn("Traceback", done.stderr)
+        self.assertNotIn("PBX READY", done.stdout)
+        self.assertEqual(done.stderr.strip().splitlines(), [
+            "pbx: the start of a thread was refused (can't start new thread): " + procs.refused_way()])
+        # (kamailio and the web server started before, none left)
+        self.assertTrue(os.path.exists(os.path.join(root, "pbx", "kamailio.log")))
+        self.assertEqual([pid for pid in os.listdir("/proc") if pid.isdigit() and root in read_cmdline(pid)], [])
 
     def test_kamcmd_s_answers_as_kamailio_gave_them(self):
         # A real kamailio (the registrar alone, no htable): kamcmd ends
