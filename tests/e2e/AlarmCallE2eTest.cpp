@@ -4,8 +4,9 @@
 // and the call screen tells which is which; the PBX gives up on the one not
 // answered and hangs up the answered one; neither rings again, and both
 // leave the phone's lists. An alarm that meets a call rings once the call
-// ended; a daily one rings on two days; a caller's own alarm text rings as
-// an ordinary call, silent with the ringer off.
+// ended, and the next one at its own minute; a declined one is done with;
+// a daily one rings on two days; a caller's own alarm text rings as an
+// ordinary call, silent with the ringer off.
 #include <regex>
 
 #include "StandInCall.h"
@@ -16,6 +17,8 @@ namespace {
 const char kCfg[] = "/kolven/config/BoundSipPhone/";
 // How long the stand-in lets an alarm call ring, and lasts it answered.
 const int kRingSeconds = 15, kTalkSeconds = 3;
+// The red button (Reject) on the facility bar of a ringing call.
+const int kRejectX = 240, kRejectY = 246;
 
 // A minute of the stand-in's clock, "YYYY-MM-DD HH:MM" (UTC), moved by
 // minutes.
@@ -355,6 +358,60 @@ TEST_F(AlarmCall, AlarmDuringACallRingsOnceTheCallEnds)
     EXPECT_TRUE(Has(Log(), peers::PbxText({ "CALL_TYPE", "CALL_TYPE_ALARM", "LF" }))) << Log();
     ASSERT_TRUE(WaitFor([&] { return Has(pbx_->AlarmCalls(), "\"end\": \"not answered\""); }, kRingSeconds + 20))
         << pbx_->AlarmCalls();
+    EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), "<ID"));
+    EXPECT_TRUE(PhoneListEmpty("alarm.cnfg")) << pbx_->Requests() << GuiLog();
+}
+
+// Two once-only alarms a minute apart in the PBX's list, the first refused
+// as the phone is in a call (to be placed again 30 s later): the call
+// ended, the second rings at its own minute, before the first's next try.
+TEST_F(AlarmCall, SecondAlarmRingsAtItsMinuteThoughTheFirstWasRefused)
+{
+    const std::string once = "<TYPE>1</TYPE><CATEGORY>2</CATEGORY></ID>\n";
+    root_.writeFile("/pbx/www/AlarmCnfg.xml.new",
+                    "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<ALARM_CNFG>\n"
+                    "<ID><TIME><HOUR>7</HOUR><MINUTE>30</MINUTE></TIME>" + once +
+                    "<ID><TIME><HOUR>7</HOUR><MINUTE>31</MINUTE></TIME>" + once + "</ALARM_CNFG>\n");
+    std::rename(root_.path("/pbx/www/AlarmCnfg.xml.new").c_str(), root_.path("/pbx/www/AlarmCnfg.xml").c_str());
+    auto peer = StartBaresip(SipUri(), 300);
+    ASSERT_TRUE(CallState("1", "STATE_RINGING")) << GuiLog() << peer->out();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(CallState("1", "STATE_CONNECTED")) << GuiLog() << pbx_->KamailioLog();
+    int calls = -1;
+    ASSERT_TRUE(pbx_->SetClock("2027-03-01 07:30", &calls));
+    EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+    ASSERT_TRUE(WaitFor([&] { return Has(pbx_->AlarmCalls(), "busy (refused with 487); placed again in 30 s"); }, 20))
+        << pbx_->AlarmCalls() << Log();
+    EXPECT_EQ(Board("hook down"), "ok");
+
+    const std::string name = peers::PbxText({ "CALLING_NAME" });
+    const size_t rings = Rings();
+    ASSERT_TRUE(pbx_->SetClock("2027-03-01 07:31", &calls));
+    EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+    // (the first one's next try comes 30 s after its refusal)
+    ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 15)) << pbx_->AlarmCalls() << Log();
+    EXPECT_TRUE(Has(Log(), name + "Alarm 07:31\n")) << Log();
+    EXPECT_FALSE(Has(Log(), name + "Alarm 07:30\n")) << Log();
+}
+
+// An alarm the owner declines with the call screen's red button (486): done
+// with as an answered one is, so not placed again, and gone from both
+// lists.
+TEST_F(AlarmCall, DeclinedAlarmIsNotPlacedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAlarms());
+    const std::string alarm = Add("ALARM");
+    ASSERT_FALSE(alarm.empty()) << pbx_->Requests() << GuiLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Alarm data with entry [ 0 ]"); })) << GuiLog();
+    const size_t rings = Rings();
+    int calls = -1;
+    ASSERT_TRUE(pbx_->SetClock(AlarmMinute(alarm, 2027, 3, 1), &calls));
+    EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+    ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 20)) << pbx_->AlarmCalls() << Log();
+    ASSERT_TRUE(TapFor(kRejectX, kRejectY, "process reject facility")) << GuiLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(pbx_->AlarmCalls(), "\"kind\": \"alarm\""); }, 10)) << pbx_->AlarmCalls();
+    EXPECT_TRUE(Has(pbx_->AlarmCalls(), "\"end\": \"declined (refused with 486)\"}")) << pbx_->AlarmCalls();
+    EXPECT_EQ(Count(pbx_->AlarmCalls(), "\n"), 1u) << pbx_->AlarmCalls();
     EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), "<ID"));
     EXPECT_TRUE(PhoneListEmpty("alarm.cnfg")) << pbx_->Requests() << GuiLog();
 }
