@@ -5,8 +5,13 @@
 // answered and hangs up the answered one; neither rings again, and both
 // leave the phone's lists. An alarm that meets a call rings once the call
 // ended, and the next one at its own minute; a declined one is done with;
-// a daily one rings on two days; a caller's own alarm text rings as an
+// one set before the stand-in's disk filled rings once there is room; a
+// daily one rings on two days; a caller's own alarm text rings as an
 // ordinary call, silent with the ringer off.
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <regex>
 
 #include "StandInCall.h"
@@ -414,6 +419,91 @@ TEST_F(AlarmCall, DeclinedAlarmIsNotPlacedAgain)
     EXPECT_EQ(Count(pbx_->AlarmCalls(), "\n"), 1u) << pbx_->AlarmCalls();
     EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), "<ID"));
     EXPECT_TRUE(PhoneListEmpty("alarm.cnfg")) << pbx_->Requests() << GuiLog();
+}
+
+// The stand-in's folder (pbx/) on a small tmpfs of a mount namespace of
+// the test's own, made before the stand-in starts.
+class AlarmCallOnASmallDisk : public AlarmCall {
+protected:
+    void PrepareRoot() override
+    {
+        AlarmCall::PrepareRoot();
+        pbxDir_ = root_.root() + "/pbx";
+        mkdir(pbxDir_.c_str(), 0700);
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", pbxDir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m,mode=0700") != 0)
+            lack_ = std::string("no tmpfs in a mount namespace of its own: ") + strerror(errno);
+        else
+            mounted_ = true;
+    }
+    void TearDown() override
+    {
+        AlarmCall::TearDown();
+        if (mounted_)
+            umount2(pbxDir_.c_str(), MNT_DETACH);
+    }
+    // Fills the tmpfs (a file of its own), true once it is full.
+    bool Fill()
+    {
+        FILE *f = fopen((pbxDir_ + "/fill").c_str(), "w");
+        if (f == nullptr)
+            return false;
+        static const char block[65536] = {};
+        while (fwrite(block, 1, sizeof block, f) == sizeof block && fflush(f) == 0) {
+        }
+        const bool full = errno == ENOSPC;
+        fclose(f);
+        return full;
+    }
+    // The stand-in's clock set to minute while its folder is full (no
+    // clock.seen to tell it was looked at): its warning lines so far, once
+    // a new one came or 5 s passed.
+    size_t StepWhileFull(const std::string &minute)
+    {
+        const std::string clock = root_.path("/pbx-clock");
+        std::ofstream(clock + ".tmp") << minute << "\n";
+        std::rename((clock + ".tmp").c_str(), clock.c_str());
+        const size_t before = Warnings();
+        WaitFor([&] { return Warnings() > before; }, 5);
+        return Warnings();
+    }
+    size_t Warnings() const
+    {
+        return Count(peers::Pbx::Read(root_.root() + "/pbx.out"),
+                     "Warning: the file system of " + pbxDir_ + " is full");
+    }
+    std::string pbxDir_, lack_;
+    bool mounted_ = false;
+};
+
+// Its folder filled while the phone runs: the stand-in says so once, its
+// minutes still come, and once there is room the alarm set before the fill
+// rings at its minute; no traceback.
+TEST_F(AlarmCallOnASmallDisk, AlarmSetBeforeAFillRingsOnceThereIsRoom)
+{
+    if (!lack_.empty())
+        GTEST_SKIP() << lack_;
+    ASSERT_NO_FATAL_FAILURE(OpenAlarms());
+    const std::string alarm = Add("ALARM");
+    ASSERT_FALSE(alarm.empty()) << pbx_->Requests() << GuiLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Alarm data with entry [ 0 ]"); })) << GuiLog();
+    ASSERT_TRUE(Fill());
+    EXPECT_EQ(StepWhileFull(Minute(2027, 3, 1, Field(alarm, "HOUR"), Field(alarm, "MINUTE"), -2)), 1u)
+        << peers::Pbx::Read(root_.root() + "/pbx.out");
+    EXPECT_EQ(StepWhileFull(Minute(2027, 3, 1, Field(alarm, "HOUR"), Field(alarm, "MINUTE"), -1)), 1u)
+        << peers::Pbx::Read(root_.root() + "/pbx.out");
+
+    ASSERT_EQ(unlink((pbxDir_ + "/fill").c_str()), 0);
+    const size_t rings = Rings();
+    int calls = -1;
+    ASSERT_TRUE(pbx_->SetClock(AlarmMinute(alarm, 2027, 3, 1), &calls)) << peers::Pbx::Read(root_.root() + "/pbx.out");
+    EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+    ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 20)) << pbx_->AlarmCalls() << Log();
+    EXPECT_TRUE(Has(Log(), peers::PbxText({ "CALL_TYPE", "CALL_TYPE_ALARM", "LF" }))) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Has(pbx_->AlarmCalls(), "\"end\": \"not answered\""); }, kRingSeconds + 20))
+        << pbx_->AlarmCalls();
+    EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx.out"), "Traceback"))
+        << peers::Pbx::Read(root_.root() + "/pbx.out");
 }
 
 // A daily alarm chosen on the add pane (the PBX provisions repeating
