@@ -11,7 +11,9 @@
 #include <sys/mount.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <ctime>
 #include <regex>
 
 #include "StandInCall.h"
@@ -240,6 +242,17 @@ protected:
         return Minute(year, month, day + days, Field(posted, "HOUR"), Field(posted, "MINUTE"));
     }
     size_t Idles() const { return Count(Log(), "to [CALLFSM_STATE_IDLE]"); }
+    // The PBX's alarm list: once-only alarms at these minutes past 7,
+    // put in place whole.
+    void SetPbxAlarms(std::initializer_list<int> minutes)
+    {
+        std::string xml = "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<ALARM_CNFG>\n";
+        for (int minute : minutes)
+            xml += "<ID><TIME><HOUR>7</HOUR><MINUTE>" + std::to_string(minute) +
+                   "</MINUTE></TIME><TYPE>1</TYPE><CATEGORY>2</CATEGORY></ID>\n";
+        root_.writeFile("/pbx/www/AlarmCnfg.xml.new", xml + "</ALARM_CNFG>\n");
+        std::rename(root_.path("/pbx/www/AlarmCnfg.xml.new").c_str(), root_.path("/pbx/www/AlarmCnfg.xml").c_str());
+    }
     // The window's add pane saved with the time (and date) it shows: the
     // posted request of element (ALARM, REMINDER).
     std::string Add(const std::string &element)
@@ -372,12 +385,7 @@ TEST_F(AlarmCall, AlarmDuringACallRingsOnceTheCallEnds)
 // ended, the second rings at its own minute, before the first's next try.
 TEST_F(AlarmCall, SecondAlarmRingsAtItsMinuteThoughTheFirstWasRefused)
 {
-    const std::string once = "<TYPE>1</TYPE><CATEGORY>2</CATEGORY></ID>\n";
-    root_.writeFile("/pbx/www/AlarmCnfg.xml.new",
-                    "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<ALARM_CNFG>\n"
-                    "<ID><TIME><HOUR>7</HOUR><MINUTE>30</MINUTE></TIME>" + once +
-                    "<ID><TIME><HOUR>7</HOUR><MINUTE>31</MINUTE></TIME>" + once + "</ALARM_CNFG>\n");
-    std::rename(root_.path("/pbx/www/AlarmCnfg.xml.new").c_str(), root_.path("/pbx/www/AlarmCnfg.xml").c_str());
+    SetPbxAlarms({ 30, 31 });
     auto peer = StartBaresip(SipUri(), 300);
     ASSERT_TRUE(CallState("1", "STATE_RINGING")) << GuiLog() << peer->out();
     EXPECT_EQ(Board("hook up"), "ok");
@@ -397,6 +405,70 @@ TEST_F(AlarmCall, SecondAlarmRingsAtItsMinuteThoughTheFirstWasRefused)
     ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 15)) << pbx_->AlarmCalls() << Log();
     EXPECT_TRUE(Has(Log(), name + "Alarm 07:31\n")) << Log();
     EXPECT_FALSE(Has(Log(), name + "Alarm 07:30\n")) << Log();
+}
+
+// The real time in seconds.
+double RealNow()
+{
+    struct timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+void SleepUntil(double when)
+{
+    const double left = when - RealNow();
+    if (left > 0)
+        usleep(useconds_t(left * 1e6));
+}
+
+// The call-log row of an alarm call that comes as the phone's minute
+// begins, before the GUI clock's next tick (the GUI held meanwhile), is at
+// that minute: the phone's clock set to 07:30:58 by the PBX's date and
+// time text, the GUI stopped at 07:30:59, the call placed at 07:31:01.
+TEST_F(AlarmCall, CallLogRowIsAtTheMinuteTheAlarmRang)
+{
+    SetPbxAlarms({ 31 });
+    // Sent just after a second of the host's clock began, and taken within
+    // it (else sent again): the phone's seconds (whole ones from that set)
+    // begin with the host's.
+    const std::string setLine = "Time: set UTC 2027-03-01 07:30:58";
+    double second = 0;
+    for (int tries = 0; tries < 10 && second == 0; tries++) {
+        const double begun = std::floor(RealNow()) + 1;
+        SleepUntil(begun + 0.05);
+        const size_t before = Count(GuiLog(), setLine);
+        const std::string said = pbx_->Rpc({ "tm.t_uac_start", "INFO",
+                                             "sip:201@127.0.0.1:" + std::to_string(pbx_->sipPort()), ".", ".",
+                                             "From: <sip:pbx@127.0.0.1>;tag=datetime" + std::to_string(tries) +
+                                                 "\r\nTo: <sip:201@127.0.0.1>\r\nContent-Type: text/plain\r\n",
+                                             "105\n04258300701022027\n" });
+        ASSERT_TRUE(WaitFor([&] { return Count(GuiLog(), setLine) > before; }, 5)) << said << GuiLog();
+        if (RealNow() < begun + 1)
+            second = begun;
+    }
+    ASSERT_NE(second, 0) << "no set taken within its second";
+    SleepUntil(second + 1.5);
+    ASSERT_EQ(kill(deskui_, SIGSTOP), 0);
+    SleepUntil(second + 3.2);
+    const size_t rings = Rings();
+    int calls = -1;
+    const bool placed = pbx_->SetClock("2027-03-01 07:31", &calls);
+    const bool rang = placed && WaitFor([&] { return Rings() > rings; }, 20);
+    kill(deskui_, SIGCONT);
+    ASSERT_TRUE(rang) << pbx_->AlarmCalls() << Log();
+    EXPECT_EQ(calls, 1);
+
+    // Rung out: the missed call's row (the name at byte 1 of its 104).
+    const std::string name = "Alarm 07:31";
+    ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile(std::string(kCfg) + "missedcallLog.cnfg"), name); },
+                        kRingSeconds + 20))
+        << GuiLog();
+    const std::string table = root_.readFile(std::string(kCfg) + "missedcallLog.cnfg");
+    const size_t entry = table.find(name) - 1;
+    ASSERT_LT(entry + 58, table.size());
+    EXPECT_EQ(int((unsigned char)table[entry + 56]), 7);
+    EXPECT_EQ(int((unsigned char)table[entry + 57]), 31) << "second " << int((unsigned char)table[entry + 58]);
 }
 
 // An alarm the owner declines with the call screen's red button (486): done
