@@ -12,7 +12,8 @@ no such mark for is not placed. It rings for the ring time and is
 cancelled then; answered, the PBX hangs up after the talk time unless the
 phone hung up first. One the owner declines (486 from the red button, 603)
 is done with as an answered one is. A phone busy in another call (its
-487, BUSY) or out of reach (408, 480: not registered), and a call the
+487, BUSY) or out of reach (408, 480, 503: not registered, or unable to
+take it now), and a call the
 stand-in failed to place, are called again every RETRY seconds for GIVE_UP
 seconds; then the entry stays in the list, as it does for any other
 refusal, not called again. Each call keeps its own minute and tries: a
@@ -65,9 +66,10 @@ KINDS = {"alarm": ("AlarmCnfg.xml", "CALL_TYPE_ALARM", "ALARM_NAME", "ALARM", "0
 # placed again every RETRY seconds for GIVE_UP seconds.
 RETRY, GIVE_UP = 30, 300
 # The phone's answers: busy in another call (placed again), out of reach
-# (placed again), declined by its owner (done with).
+# or unable to take it now (not registered, no answer to the INVITE, its
+# call events full: placed again), declined by its owner (done with).
 BUSY = (487,)
-UNREACHABLE = (408, 480)
+UNREACHABLE = (408, 480, 503)
 DECLINED = (486, 603)
 # Minutes a late wake of the real clock still places.
 CATCH_UP = 5

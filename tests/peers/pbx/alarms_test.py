@@ -259,9 +259,9 @@ class AlarmsTest(unittest.TestCase):
             # as an answered call is.
             ("declined with the red button", [("refused 486", 0)], 1, ["declined (refused with 486)"], 0, True),
             ("declined", [("refused 603", 0)], 1, ["declined (refused with 603)"], 0, True),
-            ("out of reach, then not answered", [("refused 480", 0), ("refused 408", 0)], 3,
-             ["out of reach (refused with 480)" + again, "out of reach (refused with 408)" + again, "not answered"],
-             0, True),
+            ("out of reach, then not answered", [("refused 480", 0), ("refused 408", 0), ("refused 503", 0)], 4,
+             ["out of reach (refused with 480)" + again, "out of reach (refused with 408)" + again,
+              "out of reach (refused with 503)" + again, "not answered"], 0, True),
             ("refused otherwise", [("refused 404", 0)], 1, ["refused with 404; not placed again: kept in the list"],
              1, False),
             ("sipp failed, then not answered", [("", 1)], 2,
