@@ -13,13 +13,12 @@ cancelled then; answered, the PBX hangs up after the talk time unless the
 phone hung up first. One the owner declines (486 from the red button, 603)
 is done with as an answered one is. A phone busy in another call (its
 487, BUSY) or out of reach (408, 480, 503: not registered, or unable to
-take it now), and a call the
-stand-in failed to place, are called again every RETRY seconds for GIVE_UP
-seconds; then the entry stays in the list, as it does for any other
-refusal, not called again. Each call keeps its own minute and tries: a
-later one is placed at its minute whatever an earlier one's tries (the
-phone's busy answer makes it try again); the calls of one minute to one
-user go first one after another.
+take it now), and a call the stand-in failed to place, are called again
+every RETRY seconds for GIVE_UP seconds; then the entry stays in the
+list, as it does for any other refusal, not called again. Each call keeps
+its own minute and tries: a later one is placed at its minute whatever an
+earlier one's tries (the phone's busy answer makes it try again); the
+calls of one minute to one user go first one after another.
 
 Each call is one JSON line in PBX_DIR/alarms.jsonl ("at", "user", "kind",
 "time", "end") and one line on standard output; PBX_DIR/clock.seen holds
@@ -190,7 +189,7 @@ class Alarms:
         self.stopping = threading.Event()
         self.sleep = sleep or self.stopping.wait
         self.lock = threading.Lock()
-        # The threads started; the sipps playing, by their call's number.
+        # The threads started; the sipps playing, by their files' stem.
         self.threads, self.calls = [], {}
         # Per user: the calls whose thread the system refused, started
         # again each minute.
