@@ -238,9 +238,7 @@ void Time::UpdateTime(bool forceUpdateFlag)
     struct tm tm = {};
     localtime_r(&now, &tm);
     FromTm(tm, &localTime);
-    const time_t utc = now - timeZoneTable[timeZoneIndex].offset;
-    localtime_r(&utc, &tm);
-    FromTm(tm, &utcTime);
+    utcOf(now, &utcTime);
     applyDst(&localTime);
 
     if (forceUpdateFlag)
@@ -309,9 +307,26 @@ void Time::GetCallLogTime(DateTimeInfo_t *timeInfo)
     applyDst(timeInfo);
 }
 
+// (TZ set to the zone's)
+void Time::utcOf(time_t now, DateTimeInfo_t *out) const
+{
+    const time_t utc = now - timeZoneTable[timeZoneIndex].offset;
+    struct tm tm = {};
+    localtime_r(&utc, &tm);
+    FromTm(tm, out);
+}
+
+// The clock read now, not the last tick's: a call that comes as a minute
+// begins is that minute's.
 void Time::GetUtcTime(DateTimeInfo_t *out)
 {
-    *out = utcTime;
+    time_t now = 0;
+    if (gClockRead(&now) == 0 || setZoneTz() == false) {
+        *out = utcTime;
+        return;
+    }
+    tzset();
+    utcOf(now, out);
 }
 
 quint8 Time::GetSystemHour()

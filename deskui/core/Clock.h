@@ -65,6 +65,7 @@ signals:
     void modifyDateTime();
 
 private:
+    void utcOf(time_t now, DateTimeInfo_t *out) const;
     // Start and end rules; the two time pairs are in opposite order.
     struct DstStartWeekRule_t {
         uint8_t ordinal, weekDay, month, stdHour, stdMinute, dstHour, dstMinute;

@@ -4,8 +4,16 @@
 // and the call screen tells which is which; the PBX gives up on the one not
 // answered and hangs up the answered one; neither rings again, and both
 // leave the phone's lists. An alarm that meets a call rings once the call
-// ended; a daily one rings on two days; a caller's own alarm text rings as
-// an ordinary call, silent with the ringer off.
+// ended, and the next one at its own minute; a declined one is done with;
+// one set before the stand-in's disk filled rings once there is room; a
+// daily one rings on two days; a caller's own alarm text rings as an
+// ordinary call, silent with the ringer off.
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
 #include <regex>
 
 #include "StandInCall.h"
@@ -16,6 +24,8 @@ namespace {
 const char kCfg[] = "/kolven/config/BoundSipPhone/";
 // How long the stand-in lets an alarm call ring, and lasts it answered.
 const int kRingSeconds = 15, kTalkSeconds = 3;
+// The red button (Reject) on the facility bar of a ringing call.
+const int kRejectX = 240, kRejectY = 246;
 
 // A minute of the stand-in's clock, "YYYY-MM-DD HH:MM" (UTC), moved by
 // minutes.
@@ -232,6 +242,17 @@ protected:
         return Minute(year, month, day + days, Field(posted, "HOUR"), Field(posted, "MINUTE"));
     }
     size_t Idles() const { return Count(Log(), "to [CALLFSM_STATE_IDLE]"); }
+    // The PBX's alarm list: once-only alarms at these minutes past 7,
+    // put in place whole.
+    void SetPbxAlarms(std::initializer_list<int> minutes)
+    {
+        std::string xml = "<?xml version='1.0' encoding='ISO-8859-1' ?>\n<ALARM_CNFG>\n";
+        for (int minute : minutes)
+            xml += "<ID><TIME><HOUR>7</HOUR><MINUTE>" + std::to_string(minute) +
+                   "</MINUTE></TIME><TYPE>1</TYPE><CATEGORY>2</CATEGORY></ID>\n";
+        root_.writeFile("/pbx/www/AlarmCnfg.xml.new", xml + "</ALARM_CNFG>\n");
+        std::rename(root_.path("/pbx/www/AlarmCnfg.xml.new").c_str(), root_.path("/pbx/www/AlarmCnfg.xml").c_str());
+    }
     // The window's add pane saved with the time (and date) it shows: the
     // posted request of element (ALARM, REMINDER).
     std::string Add(const std::string &element)
@@ -357,6 +378,204 @@ TEST_F(AlarmCall, AlarmDuringACallRingsOnceTheCallEnds)
         << pbx_->AlarmCalls();
     EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), "<ID"));
     EXPECT_TRUE(PhoneListEmpty("alarm.cnfg")) << pbx_->Requests() << GuiLog();
+}
+
+// Two once-only alarms a minute apart in the PBX's list, the first refused
+// as the phone is in a call (to be placed again 30 s later): the call
+// ended, the second rings at its own minute, before the first's next try.
+TEST_F(AlarmCall, SecondAlarmRingsAtItsMinuteThoughTheFirstWasRefused)
+{
+    SetPbxAlarms({ 30, 31 });
+    auto peer = StartBaresip(SipUri(), 300);
+    ASSERT_TRUE(CallState("1", "STATE_RINGING")) << GuiLog() << peer->out();
+    EXPECT_EQ(Board("hook up"), "ok");
+    ASSERT_TRUE(CallState("1", "STATE_CONNECTED")) << GuiLog() << pbx_->KamailioLog();
+    int calls = -1;
+    ASSERT_TRUE(pbx_->SetClock("2027-03-01 07:30", &calls));
+    EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+    ASSERT_TRUE(WaitFor([&] { return Has(pbx_->AlarmCalls(), "busy (refused with 487); placed again in 30 s"); }, 20))
+        << pbx_->AlarmCalls() << Log();
+    EXPECT_EQ(Board("hook down"), "ok");
+
+    const std::string name = peers::PbxText({ "CALLING_NAME" });
+    const size_t rings = Rings();
+    ASSERT_TRUE(pbx_->SetClock("2027-03-01 07:31", &calls));
+    EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+    // (the first one's next try comes 30 s after its refusal)
+    ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 15)) << pbx_->AlarmCalls() << Log();
+    EXPECT_TRUE(Has(Log(), name + "Alarm 07:31\n")) << Log();
+    EXPECT_FALSE(Has(Log(), name + "Alarm 07:30\n")) << Log();
+}
+
+// The real time in seconds.
+double RealNow()
+{
+    struct timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+void SleepUntil(double when)
+{
+    const double left = when - RealNow();
+    if (left > 0)
+        usleep(useconds_t(left * 1e6));
+}
+
+// The call-log row of an alarm call that comes as the phone's minute
+// begins, before the GUI clock's next tick (the GUI held meanwhile), is at
+// that minute: the phone's clock set to 07:30:58 by the PBX's date and
+// time text, the GUI stopped at 07:30:59, the call placed at 07:31:01.
+TEST_F(AlarmCall, CallLogRowIsAtTheMinuteTheAlarmRang)
+{
+    SetPbxAlarms({ 31 });
+    // Sent just after a second of the host's clock began, and taken within
+    // it (else sent again): the phone's seconds (whole ones from that set)
+    // begin with the host's.
+    const std::string setLine = "Time: set UTC 2027-03-01 07:30:58";
+    double second = 0;
+    for (int tries = 0; tries < 10 && second == 0; tries++) {
+        const double begun = std::floor(RealNow()) + 1;
+        SleepUntil(begun + 0.05);
+        const size_t before = Count(GuiLog(), setLine);
+        const std::string said = pbx_->Rpc({ "tm.t_uac_start", "INFO",
+                                             "sip:201@127.0.0.1:" + std::to_string(pbx_->sipPort()), ".", ".",
+                                             "From: <sip:pbx@127.0.0.1>;tag=datetime" + std::to_string(tries) +
+                                                 "\r\nTo: <sip:201@127.0.0.1>\r\nContent-Type: text/plain\r\n",
+                                             "105\n04258300701022027\n" });
+        ASSERT_TRUE(WaitFor([&] { return Count(GuiLog(), setLine) > before; }, 5)) << said << GuiLog();
+        if (RealNow() < begun + 1)
+            second = begun;
+    }
+    ASSERT_NE(second, 0) << "no set taken within its second";
+    SleepUntil(second + 1.5);
+    ASSERT_EQ(kill(deskui_, SIGSTOP), 0);
+    SleepUntil(second + 3.2);
+    const size_t rings = Rings();
+    int calls = -1;
+    const bool placed = pbx_->SetClock("2027-03-01 07:31", &calls);
+    const bool rang = placed && WaitFor([&] { return Rings() > rings; }, 20);
+    kill(deskui_, SIGCONT);
+    ASSERT_TRUE(rang) << pbx_->AlarmCalls() << Log();
+    EXPECT_EQ(calls, 1);
+
+    // Rung out: the missed call's row (the name at byte 1 of its 104).
+    const std::string name = "Alarm 07:31";
+    ASSERT_TRUE(WaitFor([&] { return Has(root_.readFile(std::string(kCfg) + "missedcallLog.cnfg"), name); },
+                        kRingSeconds + 20))
+        << GuiLog();
+    const std::string table = root_.readFile(std::string(kCfg) + "missedcallLog.cnfg");
+    const size_t entry = table.find(name) - 1;
+    ASSERT_LT(entry + 58, table.size());
+    EXPECT_EQ(int((unsigned char)table[entry + 56]), 7);
+    EXPECT_EQ(int((unsigned char)table[entry + 57]), 31) << "second " << int((unsigned char)table[entry + 58]);
+}
+
+// An alarm the owner declines with the call screen's red button (486): done
+// with as an answered one is, so not placed again, and gone from both
+// lists.
+TEST_F(AlarmCall, DeclinedAlarmIsNotPlacedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAlarms());
+    const std::string alarm = Add("ALARM");
+    ASSERT_FALSE(alarm.empty()) << pbx_->Requests() << GuiLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Alarm data with entry [ 0 ]"); })) << GuiLog();
+    const size_t rings = Rings();
+    int calls = -1;
+    ASSERT_TRUE(pbx_->SetClock(AlarmMinute(alarm, 2027, 3, 1), &calls));
+    EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+    ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 20)) << pbx_->AlarmCalls() << Log();
+    ASSERT_TRUE(TapFor(kRejectX, kRejectY, "process reject facility")) << GuiLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(pbx_->AlarmCalls(), "\"kind\": \"alarm\""); }, 10)) << pbx_->AlarmCalls();
+    EXPECT_TRUE(Has(pbx_->AlarmCalls(), "\"end\": \"declined (refused with 486)\"}")) << pbx_->AlarmCalls();
+    EXPECT_EQ(Count(pbx_->AlarmCalls(), "\n"), 1u) << pbx_->AlarmCalls();
+    EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx/www/AlarmCnfg.xml"), "<ID"));
+    EXPECT_TRUE(PhoneListEmpty("alarm.cnfg")) << pbx_->Requests() << GuiLog();
+}
+
+// The stand-in's folder (pbx/) on a small tmpfs of a mount namespace of
+// the test's own, made before the stand-in starts.
+class AlarmCallOnASmallDisk : public AlarmCall {
+protected:
+    void PrepareRoot() override
+    {
+        AlarmCall::PrepareRoot();
+        pbxDir_ = root_.root() + "/pbx";
+        mkdir(pbxDir_.c_str(), 0700);
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", pbxDir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m,mode=0700") != 0)
+            lack_ = std::string("no tmpfs in a mount namespace of its own: ") + strerror(errno);
+        else
+            mounted_ = true;
+    }
+    void TearDown() override
+    {
+        AlarmCall::TearDown();
+        if (mounted_)
+            umount2(pbxDir_.c_str(), MNT_DETACH);
+    }
+    // Fills the tmpfs (a file of its own), true once it is full.
+    bool Fill()
+    {
+        FILE *f = fopen((pbxDir_ + "/fill").c_str(), "w");
+        if (f == nullptr)
+            return false;
+        static const char block[65536] = {};
+        while (fwrite(block, 1, sizeof block, f) == sizeof block && fflush(f) == 0) {
+        }
+        const bool full = errno == ENOSPC;
+        fclose(f);
+        return full;
+    }
+    // The stand-in's clock set to minute while its folder is full (no
+    // clock.seen to tell it was looked at): its warning lines so far, once
+    // a new one came or 5 s passed.
+    size_t StepWhileFull(const std::string &minute)
+    {
+        const std::string clock = root_.path("/pbx-clock");
+        std::ofstream(clock + ".tmp") << minute << "\n";
+        std::rename((clock + ".tmp").c_str(), clock.c_str());
+        const size_t before = Warnings();
+        WaitFor([&] { return Warnings() > before; }, 5);
+        return Warnings();
+    }
+    size_t Warnings() const
+    {
+        return Count(peers::Pbx::Read(root_.root() + "/pbx.out"),
+                     "Warning: the file system of " + pbxDir_ + " is full");
+    }
+    std::string pbxDir_, lack_;
+    bool mounted_ = false;
+};
+
+// Its folder filled while the phone runs: the stand-in says so once, its
+// minutes still come, and once there is room the alarm set before the fill
+// rings at its minute; no traceback.
+TEST_F(AlarmCallOnASmallDisk, AlarmSetBeforeAFillRingsOnceThereIsRoom)
+{
+    if (!lack_.empty())
+        GTEST_SKIP() << lack_;
+    ASSERT_NO_FATAL_FAILURE(OpenAlarms());
+    const std::string alarm = Add("ALARM");
+    ASSERT_FALSE(alarm.empty()) << pbx_->Requests() << GuiLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(GuiLog(), "Alarm data with entry [ 0 ]"); })) << GuiLog();
+    ASSERT_TRUE(Fill());
+    EXPECT_EQ(StepWhileFull(Minute(2027, 3, 1, Field(alarm, "HOUR"), Field(alarm, "MINUTE"), -2)), 1u)
+        << peers::Pbx::Read(root_.root() + "/pbx.out");
+    EXPECT_EQ(StepWhileFull(Minute(2027, 3, 1, Field(alarm, "HOUR"), Field(alarm, "MINUTE"), -1)), 1u)
+        << peers::Pbx::Read(root_.root() + "/pbx.out");
+
+    ASSERT_EQ(unlink((pbxDir_ + "/fill").c_str()), 0);
+    const size_t rings = Rings();
+    int calls = -1;
+    ASSERT_TRUE(pbx_->SetClock(AlarmMinute(alarm, 2027, 3, 1), &calls)) << peers::Pbx::Read(root_.root() + "/pbx.out");
+    EXPECT_EQ(calls, 1) << pbx_->AlarmCalls();
+    ASSERT_TRUE(WaitFor([&] { return Rings() > rings; }, 20)) << pbx_->AlarmCalls() << Log();
+    EXPECT_TRUE(Has(Log(), peers::PbxText({ "CALL_TYPE", "CALL_TYPE_ALARM", "LF" }))) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Has(pbx_->AlarmCalls(), "\"end\": \"not answered\""); }, kRingSeconds + 20))
+        << pbx_->AlarmCalls();
+    EXPECT_FALSE(Has(peers::Pbx::Read(root_.root() + "/pbx.out"), "Traceback"))
+        << peers::Pbx::Read(root_.root() + "/pbx.out");
 }
 
 // A daily alarm chosen on the add pane (the PBX provisions repeating

@@ -158,20 +158,42 @@ int FakeSet(time_t when)
     return 1;
 }
 
-TEST(CallData, CreationTimeComesFromTheGuiClock)
+// The GUI clock set to the UTC time (its month from 0), on the fake clock.
+void SetGuiClock(uint16_t year, uint32_t month, uint8_t day, uint8_t hour, uint8_t minute = 0, uint8_t second = 0)
 {
     TimeSetClockHooks(FakeRead, FakeSet);
     DateTimeInfo_t utc = {};
-    utc.year = 2031;
-    utc.month = 4;
-    utc.day = 9;
-    utc.hour = 13;
+    utc.year = year;
+    utc.month = month;
+    utc.day = day;
+    utc.hour = hour;
+    utc.minute = minute;
+    utc.second = second;
     mTime.SetUtcTime(&utc);
+}
+
+TEST(CallData, CreationTimeComesFromTheGuiClock)
+{
+    SetGuiClock(2031, 4, 9, 13);
     CallMsg_t m = Msg(4);
     CallData d(&m);
     EXPECT_EQ(d.getTimeInfo()->year, 2031);
     EXPECT_EQ(d.getTimeInfo()->day, 9);
     EXPECT_EQ(d.getTimeInfo()->hour, 13);
+    TimeSetClockHooks(nullptr, nullptr);
+}
+
+TEST(CallData, CallAsAMinuteBeginsIsThatMinutesBeforeTheNextTick)
+{
+    // The clock's last tick at 20:54:59; the call a second later, before
+    // the next one.
+    SetGuiClock(2026, 11, 26, 20, 54, 59);
+    fakeNow += 1;
+    CallMsg_t m = Msg(4);
+    CallData d(&m);
+    EXPECT_EQ(d.getTimeInfo()->hour, 20);
+    EXPECT_EQ(d.getTimeInfo()->minute, 55);
+    EXPECT_EQ(d.getTimeInfo()->second, 0);
     TimeSetClockHooks(nullptr, nullptr);
 }
 

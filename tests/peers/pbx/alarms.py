@@ -10,9 +10,15 @@ of templates/AlarmCallText.txt (the call type, cadence and name) by its
 Call-ID, entered in kamailio's htable pbx beforehand; a call kamailio took
 no such mark for is not placed. It rings for the ring time and is
 cancelled then; answered, the PBX hangs up after the talk time unless the
-phone hung up first. A phone that refuses it (busy in another call: its
-487) is called again every RETRY seconds for GIVE_UP seconds; then the
-entry stays in the list. Calls to one user follow one another.
+phone hung up first. One the owner declines (486 from the red button, 603)
+is done with as an answered one is. A phone busy in another call (its
+487, BUSY) or out of reach (408, 480, 503: not registered, or unable to
+take it now), and a call the stand-in failed to place, are called again
+every RETRY seconds for GIVE_UP seconds; then the entry stays in the
+list, as it does for any other refusal, not called again. Each call keeps
+its own minute and tries: a later one is placed at its minute whatever an
+earlier one's tries (the phone's busy answer makes it try again); the
+calls of one minute to one user go first one after another.
 
 Each call is one JSON line in PBX_DIR/alarms.jsonl ("at", "user", "kind",
 "time", "end") and one line on standard output; PBX_DIR/clock.seen holds
@@ -28,7 +34,6 @@ import datetime
 import errno
 import json
 import os
-import queue
 import random
 import re
 import secrets
@@ -56,8 +61,15 @@ IN_USE = (1, 2)
 # configuration update text)
 KINDS = {"alarm": ("AlarmCnfg.xml", "CALL_TYPE_ALARM", "ALARM_NAME", "ALARM", "02"),
          "reminder": ("ReminderCnfg.xml", "CALL_TYPE_REMINDER", "REMINDER_NAME", "REMINDER", "03")}
-# A refused call is placed again every RETRY seconds for GIVE_UP seconds.
+# A call the phone refused as busy or out of reach (or one that failed) is
+# placed again every RETRY seconds for GIVE_UP seconds.
 RETRY, GIVE_UP = 30, 300
+# The phone's answers: busy in another call (placed again), out of reach
+# or unable to take it now (not registered, no answer to the INVITE, its
+# call events full: placed again), declined by its owner (done with).
+BUSY = (487,)
+UNREACHABLE = (408, 480, 503)
+DECLINED = (486, 603)
 # Minutes a late wake of the real clock still places.
 CATCH_UP = 5
 # The final answers but 200 a phone (or kamailio) refuses a call with: the
@@ -177,10 +189,16 @@ class Alarms:
         self.stopping = threading.Event()
         self.sleep = sleep or self.stopping.wait
         self.lock = threading.Lock()
-        # Per user: its calls' queue and the thread that places them.
-        self.queues, self.workers, self.threads, self.calls = {}, {}, [], {}
+        # The threads started; the sipps playing, by their files' stem.
+        self.threads, self.calls = [], {}
+        # Per user: the calls whose thread the system refused, started
+        # again each minute.
+        self.waiting = {}
         # The threads the system refused (told once until one starts).
         self.refused = set()
+        # The folder whose full file system was told (None: room there).
+        self.full, self.full_lock = None, threading.Lock()
+        self.lists_lock = threading.Lock()
         # Calls placed: each keeps its sipp's files as alarm-call-N.*
         self.placed = 0
         with open(SCENARIO) as f:
@@ -194,15 +212,18 @@ class Alarms:
         self.record = os.path.join(pbx_dir, "alarms.jsonl")
 
     def start(self):
-        """The scheduler's thread; an OSError (EAGAIN) when the system
-        refused it."""
+        """The scheduler's thread; its RuntimeError when the system refused
+        it (pbx.py's main() tells it)."""
         t = threading.Thread(target=self.run, daemon=True)
+        # (first in the list before it starts the calls' threads)
+        with self.lock:
+            self.threads.insert(0, t)
         try:
             t.start()
         except RuntimeError:
-            raise OSError(errno.EAGAIN, os.strerror(errno.EAGAIN), "the start of the alarm clock's thread") from None
-        with self.lock:
-            self.threads.append(t)
+            with self.lock:
+                self.threads.remove(t)
+            raise
 
     def spawn(self, target, *args, what):
         """target(*args) on a thread of its own: the thread, or None when
@@ -213,19 +234,17 @@ class Alarms:
         except RuntimeError as e:
             if what not in self.refused:
                 self.refused.add(what)
-                print(procs.with_limit("pbx: the thread of %s did not start (%s: %s): they wait for it" % (
-                    what, e, os.strerror(errno.EAGAIN))), flush=True)
+                self.say(procs.with_limit("pbx: the thread of %s did not start (%s: %s): they wait for it" % (
+                    what, e, os.strerror(errno.EAGAIN))))
             return None
         self.refused.discard(what)
         with self.lock:
-            self.threads.append(t)
+            self.threads = [thread for thread in self.threads if thread.is_alive()] + [t]
         return t
 
     def stop(self):
         self.stopping.set()
         with self.lock:
-            for q in self.queues.values():
-                q.put(None)
             calls = list(self.calls.values())
             threads = list(self.threads)
         for proc in calls:
@@ -260,9 +279,9 @@ class Alarms:
                 continue
             missed = int((at - last).total_seconds() // 60) - CATCH_UP
             if missed > 0:
-                print("pbx: the clock moved on %d minutes at once: the alarms and reminders of %s to %s are not "
-                      "called" % (missed + CATCH_UP, (last + datetime.timedelta(minutes=1)).strftime(FORMAT),
-                                  (at - datetime.timedelta(minutes=CATCH_UP)).strftime(FORMAT)), flush=True)
+                self.say("pbx: the clock moved on %d minutes at once: the alarms and reminders of %s to %s are not "
+                         "called" % (missed + CATCH_UP, (last + datetime.timedelta(minutes=1)).strftime(FORMAT),
+                                     (at - datetime.timedelta(minutes=CATCH_UP)).strftime(FORMAT)))
                 last = at - datetime.timedelta(minutes=CATCH_UP)
             while last < at:
                 last += datetime.timedelta(minutes=1)
@@ -282,7 +301,28 @@ class Alarms:
             try:
                 yield datetime.datetime.strptime(text, FORMAT)
             except ValueError:
-                print("pbx: the clock file %s holds %r, no minute (%s)" % (self.clock, text, FORMAT), flush=True)
+                self.say("pbx: the clock file %s holds %r, no minute (%s)" % (self.clock, text, FORMAT))
+
+    def say(self, line):
+        """A line of the stand-in's log (lost, not raised, when its file
+        system is full)."""
+        try:
+            print(line, flush=True)
+        except OSError:
+            pass
+
+    def filled(self, error, folder):
+        """A write error: True when it is a full file system (told once
+        until there is room again), else False."""
+        if error.errno not in (errno.ENOSPC, errno.EDQUOT):
+            return False
+        folder = os.path.dirname(os.path.abspath(error.filename)) if error.filename else folder
+        with self.full_lock:
+            told, self.full = self.full, self.full or folder
+        if told is None:
+            self.say("Warning: the file system of %s is full: the PBX stand-in's alarm and reminder calls wait for "
+                     "room there: free some space there" % folder)
+        return True
 
     def run(self):
         for at in self.minutes():
@@ -291,59 +331,86 @@ class Alarms:
                 calls = due(www, at)
                 if calls:
                     count += len(calls)
-                    self.queue(user).put((at, www, calls))
-            # Users whose thread the system refused: tried again.
-            for user in list(self.queues):
-                self.queue(user)
+                    self.launch(user, [(at, www, kind, rows) for kind, rows in calls.items()])
+            # Calls whose thread the system refused: tried again.
+            for user in list(self.waiting):
+                self.launch(user, [])
             tmp = os.path.join(self.dir, "clock.seen.tmp")
-            with open(tmp, "w") as f:
-                f.write("%s %d\n" % (at.strftime(FORMAT), count))
-            os.replace(tmp, os.path.join(self.dir, "clock.seen"))
+            try:
+                with open(tmp, "w") as f:
+                    f.write("%s %d\n" % (at.strftime(FORMAT), count))
+                os.replace(tmp, os.path.join(self.dir, "clock.seen"))
+            except OSError as e:
+                if not self.filled(e, self.dir):
+                    raise
+                continue
+            self.full = None
 
-    def queue(self, user):
-        """The user's calls, placed one after another by its own thread
-        (started again while the system refuses it: the calls wait)."""
-        with self.lock:
-            calls = self.queues.setdefault(user, queue.Queue())
-            worker = self.workers.get(user)
-        if (worker is None or not worker.is_alive()) and not self.stopping.is_set():
-            self.workers[user] = self.spawn(self.worker, user, calls, what="the alarm calls to " + user)
-        return calls
-
-    def worker(self, user, calls):
-        while True:
-            item = calls.get()
-            if item is None or self.stopping.is_set():
+    def launch(self, user, calls):
+        """Each call (at, www, kind, rows) to user on a thread of its own,
+        those a minute brings one after another's first try; those whose
+        thread the system refuses (and the earlier ones waiting) wait for
+        the next minute."""
+        calls = self.waiting.pop(user, []) + calls
+        before = None
+        while calls and not self.stopping.is_set():
+            tried = threading.Event()
+            if self.spawn(self.worker, user, calls[0], before, tried, what="the alarm calls to " + user) is None:
+                self.waiting[user] = calls
                 return
-            at, www, kinds = item
-            for kind, rows in kinds.items():
-                if self.stopping.is_set():
-                    return
-                self.place(user, kind, at, www, rows)
+            before = tried
+            calls.pop(0)
 
-    def place(self, user, kind, at, www, rows):
-        """The call of kind to user, again while it is refused (or fails)
-        for give_up seconds; once it rang, the once-only rows leave the
-        site's list and the phone is told."""
+    def worker(self, user, call, before, tried):
+        """The call placed once before (an Event) is set (the one ahead of
+        it in its minute tried), again while the phone is busy; tried set
+        after its first try."""
+        at, www, kind, rows = call
+        try:
+            if before is not None:
+                while not before.wait(0.5):
+                    if self.stopping.is_set():
+                        return
+            if not self.stopping.is_set():
+                self.place(user, kind, at, www, rows, tried)
+        finally:
+            tried.set()
+
+    def place(self, user, kind, at, www, rows, tried=None):
+        """The call of kind to user, again while the phone is busy or out
+        of reach (or the call fails) for give_up seconds; once it rang or
+        was declined, the once-only rows leave the site's list and the
+        phone is told."""
         deadline = time.monotonic() + self.give_up
         while True:
             try:
-                end, rang = self.call(user, kind, at)
+                end, done, again = self.call(user, kind, at)
             except OSError as e:
-                end, rang = "failed: %s: %s%s" % (getattr(e, "call", None) or e.filename or "a system call",
-                                                  e.strerror, limit_of(e)), False
+                self.filled(e, self.dir)
+                end, done, again = "failed: %s: %s%s" % (getattr(e, "call", None) or e.filename or "a system call",
+                                                         e.strerror, limit_of(e)), False, True
             except Exception:
-                end, rang = "failed: " + traceback.format_exc().strip().splitlines()[-1], False
+                end, done, again = "failed: " + traceback.format_exc().strip().splitlines()[-1], False, True
+            if tried is not None:
+                tried.set()
             if self.stopping.is_set():
                 self.note(user, kind, at, end + "; the stand-in stopped: kept in the list")
                 return
-            if rang:
+            if done:
                 once = [row for row, only_once in rows if only_once]
-                for row in once:
-                    self.drop(www, kind, row)
+                try:
+                    for row in once:
+                        self.drop(www, kind, row)
+                except OSError as e:
+                    self.filled(e, www)
+                    end += "; not taken out of the list (%s: %s)" % (e.filename or www, e.strerror)
+                    once = []
                 if once:
                     self.tell_phone(user, kind)
                 self.note(user, kind, at, end)
+                return
+            if not again:
+                self.note(user, kind, at, end + "; not placed again: kept in the list")
                 return
             if time.monotonic() + self.retry > deadline:
                 self.note(user, kind, at, end + "; given up after %d s: kept in the list" % self.give_up)
@@ -355,9 +422,12 @@ class Alarms:
     def note(self, user, kind, at, end):
         entry = {"at": at.strftime(FORMAT), "user": user, "kind": kind, "time": at.strftime("%H:%M"), "end": end}
         with self.lock:
-            with open(self.record, "a") as f:
-                f.write(json.dumps(entry) + "\n")
-        print("pbx: %s call (%s) to %s: %s" % (kind, entry["time"], user, end), flush=True)
+            try:
+                with open(self.record, "a") as f:
+                    f.write(json.dumps(entry) + "\n")
+            except OSError as e:
+                self.filled(e, self.dir)
+        self.say("pbx: %s call (%s) to %s: %s" % (kind, entry["time"], user, end))
 
     def rpc(self, *words):
         """kamcmd's words to kamailio: None when done, else what failed."""
@@ -383,12 +453,13 @@ class Alarms:
                           "From: <sip:pbx@127.0.0.1>;tag=%s\r\nTo: <sip:%s@127.0.0.1>\r\n"
                           "Content-Type: text/plain\r\n" % (secrets.token_hex(8), user), text)
         if failed:
-            print("pbx: the phone of %s was not told its %s list changed (%s): it shows the entry until it fetches "
-                  "the list again" % (user, kind, failed), flush=True)
+            self.say("pbx: the phone of %s was not told its %s list changed (%s): it shows the entry until it fetches "
+                     "the list again" % (user, kind, failed))
 
     def call(self, user, kind, at):
-        """The PBX's call of kind to user, to its end: how it ended, and
-        whether it rang (answered or not)."""
+        """The PBX's call of kind to user, to its end: how it ended, whether
+        it is done with (it rang, answered or not, or its owner declined
+        it) and, if not, whether it is placed again."""
         _, call_type, name, _, _ = KINDS[kind]
         call_id = "pbx-%s-%s@127.0.0.1" % (kind, secrets.token_hex(8))
         keys = ("alarm::" + call_id, "alarm_name::" + call_id)
@@ -398,7 +469,7 @@ class Alarms:
                 failed = self.rpc("htable.sets", "pbx", "s:" + key, "s:" + value)
                 if failed:
                     # Unmarked it would reach the phone as an ordinary call.
-                    return "failed: kamailio took no mark for the call (%s): not placed" % failed, False
+                    return "failed: kamailio took no mark for the call (%s): not placed" % failed, False, True
             return self.play(user, call_id)
         finally:
             for key in keys:
@@ -419,7 +490,7 @@ class Alarms:
 
         def keep(proc):
             with self.lock:
-                self.calls[user] = proc
+                self.calls[stem] = proc
             if self.stopping.is_set():
                 self.end(proc)
         try:
@@ -431,7 +502,7 @@ class Alarms:
             for h in held:
                 h.close()
             with self.lock:
-                self.calls.pop(user, None)
+                self.calls.pop(stem, None)
         try:
             with open(log) as f:
                 lines = [line.strip() for line in f if line.strip()]
@@ -440,16 +511,24 @@ class Alarms:
         last = lines[-1] if lines else ""
         refused = REFUSED.match(last)
         if refused:
-            return "busy (refused with %s)" % refused.group(1), False
+            code = int(refused.group(1))
+            if code in DECLINED:
+                return "declined (refused with %d)" % code, True, False
+            if code in BUSY:
+                return "busy (refused with %d)" % code, False, True
+            if code in UNREACHABLE:
+                return "out of reach (refused with %d)" % code, False, True
+            return "refused with %d" % code, False, False
         if status == 0 and RANG.match(last):
-            return last, True
-        return "failed (sipp ended with %d; see %s)" % (status, err), False
+            return last, True, False
+        return "failed (sipp ended with %d; see %s)" % (status, err), False, True
 
     def drop(self, www, kind, row):
         """The row out of the site's list, as a delete posted by the phone
-        takes it out (prov_answers.py)."""
+        takes it out (prov_answers.py); one call's at a time."""
         request = ElementTree.Element(KINDS[kind][3])
         ElementTree.SubElement(request, "METHOD").text = "0"
         for child in row:
             request.append(child)
-        self.site(www, "", None, None).keep_list(request)
+        with self.lists_lock:
+            self.site(www, "", None, None).keep_list(request)

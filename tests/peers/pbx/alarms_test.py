@@ -53,14 +53,25 @@ def reminder(day, month, year, hour, minute, category=2):
             '<MINUTE>%d</MINUTE></TIME><CATEGORY>%d</CATEGORY></ID>' % (day, month, year, hour, minute, category))
 
 
+def read_cmdline(pid):
+    try:
+        with open("/proc/%s/cmdline" % pid, "rb") as f:
+            return f.read().decode(errors="replace")
+    except OSError:
+        return ""
+
+
 class FakeCall:
-    """sipp's stand-in: the call ended at once, as the log says."""
+    """sipp's stand-in: the call ended at once, as the log says (or once
+    ringing, an Event, is set)."""
     pid = 0
 
-    def __init__(self, status):
-        self.status = status
+    def __init__(self, status, ringing=None):
+        self.status, self.ringing = status, ringing
 
     def wait(self):
+        if self.ringing is not None:
+            self.ringing.wait(30)
         return self.status
 
 
@@ -96,9 +107,13 @@ class Stepped(alarms.Alarms):
         line, status = self.ends.pop(0) if self.ends else ("not answered", 0)
         if isinstance(line, OSError):
             raise line
+        ringing = None
+        if isinstance(line, threading.Event):
+            # Rings until the test sets it.
+            ringing, line = line, "not answered"
         with open(args[args.index("-log_file") + 1], "w") as f:
             f.write(line + "\n")
-        return FakeCall(status)
+        return FakeCall(status, ringing)
 
     def told(self):
         """The texts the phone was sent by INFO."""
@@ -139,10 +154,15 @@ class AlarmsTest(unittest.TestCase):
             shutil.rmtree(self.dir)
             self.pbx = None
 
-    def lists(self, alarm_rows, reminder_rows, **kw):
-        """A stand-in of its own whose site's lists hold the rows."""
+    def lists(self, alarm_rows, reminder_rows, folder=None, **kw):
+        """A stand-in of its own whose site's lists hold the rows (its
+        folder made as folder, when given)."""
         self.stop()
-        self.dir = tempfile.mkdtemp(prefix="alarms-test.")
+        if folder is None:
+            self.dir = tempfile.mkdtemp(prefix="alarms-test.")
+        else:
+            self.dir = folder
+            os.mkdir(folder)
         self.www = os.path.join(self.dir, "www")
         os.mkdir(self.www)
         for name, root, rows in (("AlarmCnfg.xml", "ALARM_CNFG", alarm_rows),
@@ -157,9 +177,9 @@ class AlarmsTest(unittest.TestCase):
         looked at it and placed them (calls: the calls it places, when
         refused ones are placed again)."""
         before = len(self.pbx.placed_calls)
-        with open(os.path.join(self.dir, "clock.tmp"), "w") as f:
+        with open(self.pbx.clock + ".tmp", "w") as f:
             f.write(minute + "\n")
-        os.replace(os.path.join(self.dir, "clock.tmp"), os.path.join(self.dir, "clock"))
+        os.replace(self.pbx.clock + ".tmp", self.pbx.clock)
         seen = os.path.join(self.dir, "clock.seen")
         for _ in range(500):
             try:
@@ -235,8 +255,15 @@ class AlarmsTest(unittest.TestCase):
             # the phone told to fetch the list again)
             ("busy, then answered", [busy, busy, ("answered, the PBX hung up", 0)], 3,
              ["busy (refused with 487)" + again] * 2 + ["answered, the PBX hung up"], 0, True),
-            ("refused otherwise, then not answered", [("refused 486", 0), ("refused 603", 0)], 3,
-             ["busy (refused with 486)" + again, "busy (refused with 603)" + again, "not answered"], 0, True),
+            # The owner's red button (486) and a decline (603): done with,
+            # as an answered call is.
+            ("declined with the red button", [("refused 486", 0)], 1, ["declined (refused with 486)"], 0, True),
+            ("declined", [("refused 603", 0)], 1, ["declined (refused with 603)"], 0, True),
+            ("out of reach, then not answered", [("refused 480", 0), ("refused 408", 0), ("refused 503", 0)], 4,
+             ["out of reach (refused with 480)" + again, "out of reach (refused with 408)" + again,
+              "out of reach (refused with 503)" + again, "not answered"], 0, True),
+            ("refused otherwise", [("refused 404", 0)], 1, ["refused with 404; not placed again: kept in the list"],
+             1, False),
             ("sipp failed, then not answered", [("", 1)], 2,
              ["failed (sipp ended with 1; see %s)" + again, "not answered"], 0, True),
             ("its start refused, then not answered", [(refused, 0)], 2,
@@ -268,6 +295,96 @@ class AlarmsTest(unittest.TestCase):
                 # file 02) once the entry left it.
                 self.assertEqual(self.pbx.told(), [TEXTS["MSG_CONFIG_UPDATE"] + "\n" + TEXTS["FILE_NAMES"] + "02\n"]
                                  if told else [])
+
+    def test_each_call_keeps_its_minute_whatever_an_earlier_one_s_tries(self):
+        # Two once-only alarms a minute apart, the first refused as busy (to
+        # be placed again in a minute) or still ringing: the second is
+        # placed at its minute all the same.
+        first = ("201", TEXTS["CALL_TYPE_ALARM"], TEXTS["ALARM_NAME"] + " 06:05")
+        second = ("201", TEXTS["CALL_TYPE_ALARM"], TEXTS["ALARM_NAME"] + " 06:06")
+        ringing = threading.Event()
+        for name, end in (("busy", ("refused 487", 0)), ("still ringing", (ringing, 0))):
+            with self.subTest(name):
+                ringing.clear()
+                self.lists([alarm(6, 5, 1), alarm(6, 6, 1)], [], ends=[end], retry=60, give_up=300)
+                self.assertEqual(self.at("2026-12-19 06:05", calls=0 if end[0] is ringing else 1), [first])
+                self.assertEqual(self.at("2026-12-19 06:06", calls=1), [second])
+                self.assertEqual(self.recorded()[-1], {"at": "2026-12-19 06:06", "user": "201", "kind": "alarm",
+                                                       "time": "06:06", "end": "not answered"})
+                ringing.set()
+
+    def test_a_full_disk_stops_no_call_and_is_told_once_an_episode(self):
+        # The stand-in's folder on a small tmpfs of a mount namespace of its
+        # own: filled, the minutes still come (one line for the full file
+        # system, whatever the writes it fails), the alarm due then placed
+        # again, and, once there is room, it and the one due after ring.
+        folder = os.environ.get("ALARMS_TEST_TMPFS")
+        if folder is None:
+            self.in_a_small_tmpfs()
+            return
+        clock_dir = tempfile.mkdtemp(prefix="alarms-test-clock.")
+        self.addCleanup(shutil.rmtree, clock_dir)
+        clock = os.path.join(clock_dir, "clock")
+        out, err = io.StringIO(), io.StringIO()
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+            self.lists([alarm(6, 7, 1), alarm(6, 8, 1)], [], clock=clock, retry=0.2, give_up=60,
+                       folder=os.path.join(folder, "pbx"))
+            self.assertEqual(self.at("2026-12-19 06:05"), [])
+            warning = "Warning: the file system of %s is full" % self.dir
+
+            def step(minute):
+                with open(clock + ".tmp", "w") as f:
+                    f.write(minute + "\n")
+                os.replace(clock + ".tmp", clock)
+            fill = os.path.join(folder, "fill")
+            for episode in range(2):
+                with open(fill, "wb", buffering=0) as f:
+                    with self.assertRaises(OSError):
+                        while True:
+                            f.write(bytes(4096))
+                            f.flush()
+                for minute in ("06:06", "06:07") if episode == 0 else ("06:09",):
+                    step("2026-12-19 " + minute)
+                    for _ in range(500):
+                        if out.getvalue().count(warning) > episode:
+                            break
+                        time.sleep(0.01)
+                    time.sleep(0.3)
+                self.assertEqual(out.getvalue().count(warning), episode + 1, out.getvalue())
+                self.assertTrue(self.pbx.threads[0].is_alive())
+                os.unlink(fill)
+                if episode == 0:
+                    # Room again: 06:07's call placed again rings, and 06:08's
+                    # at its minute.
+                    step("2026-12-19 06:08")
+                    for _ in range(1000):
+                        if len(self.recorded()) >= 2:
+                            break
+                        time.sleep(0.01)
+                    time.sleep(0.3)
+                    # (a failed try of 06:07's told as the room came, beside)
+                    self.assertEqual(sorted((e["time"], e["end"]) for e in self.recorded()
+                                            if not e["end"].startswith("failed")),
+                                     [("06:07", "not answered"), ("06:08", "not answered")])
+                    self.assertEqual(self.rows("AlarmCnfg.xml"), 0)
+        self.assertEqual(err.getvalue(), "")
+        self.assertNotIn("Traceback", out.getvalue())
+
+    def in_a_small_tmpfs(self):
+        """This test again in a mount namespace of its own, the stand-in's
+        folder on a 512 KB tmpfs there."""
+        userns = [] if os.geteuid() == 0 else ["--map-root-user"]
+        if not shutil.which("unshare") or subprocess.run(["unshare", "-m"] + userns + ["true"],
+                                                         capture_output=True).returncode:
+            self.skipTest("no mount namespace of its own here (unshare -m)")
+        folder = tempfile.mkdtemp(prefix="alarms-test-tmpfs.")
+        self.addCleanup(os.rmdir, folder)
+        done = subprocess.run(["unshare", "-m", "--propagation", "private"] + userns + [
+            "sh", "-c", 'mount -t tmpfs -o size=512k,nr_inodes=64 tmpfs "$0" && exec "$1" "$2" "$3"', folder,
+            sys.executable, os.path.abspath(__file__), "AlarmsTest." + self._testMethodName],
+            env=dict(os.environ, ALARMS_TEST_TMPFS=folder), capture_output=True, text=True, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertIn("OK", done.stderr)
 
     def test_a_call_kamailio_took_no_mark_for_is_not_placed(self):
         # Unmarked it would ring as an ordinary call: not placed, told,
@@ -304,7 +421,9 @@ class AlarmsTest(unittest.TestCase):
                     time.sleep(0.01)
                 # (one more placed twice, had it been)
                 time.sleep(0.05)
-                placed = [call[2].split()[-1] for call in self.pbx.placed_calls]
+                # (each on a thread of its own: those a late wake brings at
+                # once in any order)
+                placed = sorted(call[2].split()[-1] for call in self.pbx.placed_calls)
                 self.assertEqual(placed, expected, clock.awake)
                 self.assertGreaterEqual(clock.awake.minute, 49)
 
@@ -320,7 +439,7 @@ class AlarmsTest(unittest.TestCase):
                 if len(self.recorded()) >= 5:
                     break
                 time.sleep(0.01)
-        self.assertEqual([call[2].split()[-1] for call in self.pbx.placed_calls],
+        self.assertEqual(sorted(call[2].split()[-1] for call in self.pbx.placed_calls),
                          ["07:01", "07:57", "07:58", "07:59", "08:01"])
         self.assertIn("pbx: the clock moved on 60 minutes at once: the alarms and reminders of 2026-12-19 07:02 to "
                       "2026-12-19 07:56 are not called", out.getvalue())
@@ -370,12 +489,32 @@ class AlarmsTest(unittest.TestCase):
         self.assertEqual(lines[1:], ["pbx: alarm call (06:05) to 201: not answered"])
         self.assertEqual(self.recorded()[0]["at"], "2026-12-19 06:05")
 
-    def test_the_clock_thread_refused_is_the_system_s_shortage(self):
-        with mock.patch.object(threading.Thread, "start", side_effect=RuntimeError("can't start new thread")):
-            with self.assertRaises(OSError) as raised:
-                self.lists([], [])
-        self.assertEqual(raised.exception.errno, errno.EAGAIN)
-        self.pbx = None
+    def test_the_clock_thread_refused_ends_the_stand_in_in_one_sentence(self):
+        # pbx.py whole, the start of its alarm clock's thread refused (as
+        # the process limit refuses it): its last line names the refusal
+        # and the way out, no traceback, and its servers are stopped.
+        root = tempfile.mkdtemp(prefix="alarms-test-root.")
+        self.addCleanup(shutil.rmtree, root)
+        pbx_py = os.path.join(HERE, "pbx.py")
+        code = ("import runpy, sys, threading\n"
+                "real = threading.Thread.start\n"
+                "def start(thread):\n"
+                "    if getattr(thread._target, '__name__', None) == 'run':\n"
+                "        raise RuntimeError(\"can't start new thread\")\n"
+                "    real(thread)\n"
+                "threading.Thread.start = start\n"
+                "sys.argv = [%r, '--root', %r]\n"
+                "runpy.run_path(sys.argv[0], run_name='__main__')\n" % (pbx_py, root))
+        done = subprocess.run([sys.executable, "-B", "-c", code], capture_output=True, text=True, timeout=120,
+                              stdin=subprocess.DEVNULL)
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertNotIn("Traceback", done.stderr)
+        self.assertNotIn("PBX READY", done.stdout)
+        self.assertEqual(done.stderr.strip().splitlines(), [
+            "pbx: the start of a thread was refused (can't start new thread): " + procs.refused_way()])
+        # (kamailio and the web server started before, none left)
+        self.assertTrue(os.path.exists(os.path.join(root, "pbx", "kamailio.log")))
+        self.assertEqual([pid for pid in os.listdir("/proc") if pid.isdigit() and root in read_cmdline(pid)], [])
 
     def test_kamcmd_s_answers_as_kamailio_gave_them(self):
         # A real kamailio (the registrar alone, no htable): kamcmd ends
