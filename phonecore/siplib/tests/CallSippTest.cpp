@@ -188,6 +188,31 @@ TEST_F(CallSippTest, InviteMetByThePhonesOwnCallIsRefusedAsBusy) {
     ExpectNothingLeft();
 }
 
+// An INVITE that meets a full call event queue: the daemon never hears of
+// it, so it is refused at once (503) and its connection freed; once the
+// daemon took its events the next call is offered.
+TEST_F(CallSippTest, InviteAtAFullEventQueueIsRefusedAndFreesItsConnection) {
+    Register();
+    SIPLib_CallMsg_t dtmf{};
+    dtmf.type = SIPLIB_CALLMSG_DTMF;
+    for (int i = 0; i < SIPLIB_CALL_EVQ_SIZE - 1; ++i) ASSERT_EQ(1, SipPostCallEvent(&dtmf));
+    pid_t refused = CallIn("pbx_call_in_refused.xml", kPlainCall, "refused");
+    EXPECT_EQ(0, Exit(refused)) << Out("refused");
+    EXPECT_NE(std::string::npos, Log("refused").find("final 503")) << Out("refused");
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
+    static SIPLib_CallMsg_t m;
+    for (int i = 0; i < SIPLIB_CALL_EVQ_SIZE - 1; ++i) {
+        ASSERT_EQ(1, SIPLib_PollCallMsg(&m));
+        EXPECT_EQ(uint32_t(SIPLIB_CALLMSG_DTMF), m.type) << "nothing but the daemon's own events";
+    }
+    pid_t caller = CallIn("pbx_call_in_refused.xml", kPlainCall, "caller");
+    Expect(SIPLIB_CALLMSG_INVITE);
+    SIPLib_RefuseOffer(0);
+    EXPECT_EQ(0, Exit(caller)) << Out("caller");
+    EXPECT_NE(std::string::npos, Log("caller").find("final 487")) << Out("caller");
+    ExpectNothingLeft();
+}
+
 // The daemon refuses an offer it cannot take: 487, the connection free.
 TEST_F(CallSippTest, OfferTheDaemonRefusesGetsBusy) {
     Register();
