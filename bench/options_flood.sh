@@ -1,16 +1,25 @@
 #!/bin/bash
-# A flood of OPTIONS from 127.0.0.1 at a registered phone: one ./run in a
-# folder of its own, then COUNT OPTIONS sent by sipp at RATE a second to the
-# phone's SIP port, none waited for. Prints phonecore's resident memory and
-# its high-water mark (VmRSS, VmHWM, kB) before and after, the phone's lines
-# about its transaction store, and, from the flood's end, how long until a
-# caller through the PBX stand-in rings the phone (each try a sipp caller
-# that gives up once it rings; a refused try counted, tried again).
-# Usage: bench/options_flood.sh [COUNT [RATE]]
+# A flood of OPTIONS (or INVITEs) from 127.0.0.1 at a registered phone: one
+# ./run in a folder of its own, then COUNT requests sent by sipp at RATE a
+# second to the phone's SIP port. OPTIONS are not waited for; each INVITE
+# carries the PBX's call text and is acknowledged once refused, or
+# cancelled once it rings (tests/e2e/invite_flood.xml). Prints phonecore's
+# resident memory and its high-water mark (VmRSS, VmHWM, kB) before and
+# after, the phone's lines about its transaction store and its call event
+# queue, how many error lines the console got, and, from the flood's end,
+# how long until a caller through the PBX stand-in rings the phone (each
+# try a sipp caller that gives up once it rings; a refused try counted,
+# tried again).
+# Usage: bench/options_flood.sh [COUNT [RATE [options|invite]]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 count=${1:-30000}
 rate=${2:-5000}
+kind=${3:-options}
+case "$kind" in
+options | invite) ;;
+*) echo "options_flood: flood options or invite, not $kind" >&2; exit 2 ;;
+esac
 work=$(mktemp -d /tmp/options_flood.XXXXXX)
 root="$work/root"
 runpid=
@@ -61,10 +70,12 @@ cat >"$work/options.xml" <<'EOF'
 </scenario>
 EOF
 
-echo "options_flood: $count OPTIONS at $rate/s to $phone:5060"
+scenario="$work/options.xml"
+[ "$kind" = invite ] && scenario="$here/tests/e2e/invite_flood.xml"
+echo "options_flood: $count $kind requests at $rate/s to $phone:5060"
 echo "before:  $(memory)"
 start=$(date +%s.%N)
-sipp -sf "$work/options.xml" -s 201 -i 127.0.0.1 -p "$(freeport)" -r "$rate" -m "$count" -nostdin \
+sipp -sf "$scenario" -mp "$(freeport)" -s 201 -i 127.0.0.1 -p "$(freeport)" -r "$rate" -m "$count" -nostdin \
     -timeout 120s "$phone:5060" >"$work/flood.out" 2>&1 || true
 end=$(date +%s.%N)
 echo "flood:   $(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.1f s", b - a}')"
@@ -85,5 +96,6 @@ done
 [ -n "$rung" ] || die "no call rang the phone in $try tries"
 echo "call:    rang $(awk -v a="$end" -v b="$rung" 'BEGIN {printf "%.1f s", b - a}') after the flood ended, $refused tries refused first"
 echo "settled: $(memory)"
-echo "phonecore's lines about its transaction store:"
-grep -F "transaction store" "$log" | sed 's/^/  /' || echo "  (none)"
+echo "phonecore's lines about its transaction store and its call event queue:"
+grep -e "transaction store" -e "Call event queue" "$log" | sed 's/^/  /' || echo "  (none)"
+echo "console: $(grep -cE '[A-Z]+_ERR: ' "$work/run.out" || true) error lines of ./run's, $(grep -c 'more like it' "$work/run.out" || true) of them counting others left out"

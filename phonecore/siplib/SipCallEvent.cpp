@@ -12,11 +12,22 @@ SIPLib_CallEvQueue_t sipCallEvQueue;
 namespace {
 
 // Release events that met a full queue wait here, in order, and enter the
-// queue as soon as the daemon takes an event: a release is never lost.
+// queue as soon as the daemon takes an event: a release is never lost. One
+// waits per connection: while it waits nothing else enters, so a later
+// release of that connection ends a call the daemon never heard offered
+// and is folded into the waiting one.
 const int kPendingReleases = 4;
 SIPLib_CallMsg_t pendingRelease[kPendingReleases];
 int pendingHead;
 int pendingCount;
+
+// A full queue's stretch: its first line, then counts until the one-second
+// tick finds room again.
+struct Stretch {
+    bool on;
+    bool droppedSinceTick;
+    unsigned dropped, kept, folded;
+} stretch;
 
 // Stand-alone builder record; copied whole into the queue.
 SIPLib_CallMsg_t eventBuf;
@@ -30,11 +41,30 @@ int QueuePut(SIPLib_CallEvQueue_t *q, const SIPLib_CallMsg_t *ev) {
     return 1;
 }
 
+int QueueLength(const SIPLib_CallEvQueue_t *q) {
+    return (q->writeIndex + q->size - q->readIndex) % (q->size ? q->size : 1);
+}
+
 void FlushPendingReleases(void) {
     while (pendingCount > 0 && QueuePut(&sipCallEvQueue, &pendingRelease[pendingHead])) {
         pendingHead = (pendingHead + 1) % kPendingReleases;
         --pendingCount;
     }
+}
+
+SIPLib_CallMsg_t *PendingReleaseOf(uint8_t connId) {
+    for (int i = 0; i < pendingCount; ++i) {
+        SIPLib_CallMsg_t &r = pendingRelease[(pendingHead + i) % kPendingReleases];
+        if (r.payload.release.connId == connId) return &r;
+    }
+    return nullptr;
+}
+
+void StartStretch(const char *first) {
+    stretch.droppedSinceTick = true;
+    if (stretch.on) return;
+    stretch.on = true;
+    SipDebugPrint(SIP_LOG_CALL_ERR, "%s", first);
 }
 
 const char *const kEventNames[] = {
@@ -111,15 +141,37 @@ int SipPostCallEvent(const SIPLib_CallMsg_t *event) {
     FlushPendingReleases();
     // Nothing may overtake a release that is still waiting.
     if (pendingCount == 0 && QueuePut(&sipCallEvQueue, event)) return 1;
-    if (event->type == SIPLIB_CALLMSG_RELEASE && pendingCount < kPendingReleases) {
-        memcpy(&pendingRelease[(pendingHead + pendingCount) % kPendingReleases], event, sizeof *event);
-        ++pendingCount;
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Call event queue full: release of connId[%d] kept pending\n",
-                      event->payload.release.connId);
-        return 1;
+    char line[128];
+    if (event->type == SIPLIB_CALLMSG_RELEASE) {
+        const uint8_t connId = event->payload.release.connId;
+        if (PendingReleaseOf(connId)) {
+            ++stretch.folded;
+            StartStretch("Call event queue full: a release folded into the waiting one\n");
+            return 1;
+        }
+        if (pendingCount < kPendingReleases) {
+            memcpy(&pendingRelease[(pendingHead + pendingCount) % kPendingReleases], event, sizeof *event);
+            ++pendingCount;
+            ++stretch.kept;
+            snprintf(line, sizeof line, "Call event queue full: release of connId[%d] kept pending\n", connId);
+            StartStretch(line);
+            return 1;
+        }
     }
-    SipDebugPrint(SIP_LOG_CALL_ERR, "Call event queue full: %s dropped\n", GetCallEventName(event->type));
+    ++stretch.dropped;
+    snprintf(line, sizeof line, "Call event queue full: %s dropped\n", GetCallEventName(event->type));
+    StartStretch(line);
     return 0;
+}
+
+void SipCallEvQueueTick(void) {
+    const bool quiet = !stretch.droppedSinceTick;
+    stretch.droppedSinceTick = false;
+    if (!stretch.on || !quiet || pendingCount > 0 || QueueLength(&sipCallEvQueue) > sipCallEvQueue.size / 2) return;
+    SipDebugPrint(SIP_LOG_CALL_ERR,
+                  "Call event queue has room again: %u events dropped, %u releases kept pending, %u folded\n",
+                  stretch.dropped, stretch.kept, stretch.folded);
+    memset(&stretch, 0, sizeof stretch);
 }
 
 int SipGetCallEvQ(SIPLib_CallEvQueue_t *queue, SIPLib_CallMsg_t *out) {
@@ -139,11 +191,14 @@ void SipClearCallEvQ(SIPLib_CallEvQueue_t *queue) {
     queue->size = SIPLIB_CALL_EVQ_SIZE;
     queue->writeIndex = 0;
     queue->readIndex = 0;
-    if (queue == &sipCallEvQueue) pendingHead = pendingCount = 0;
+    if (queue == &sipCallEvQueue) {
+        pendingHead = pendingCount = 0;
+        memset(&stretch, 0, sizeof stretch);
+    }
 }
 
-void PostEvent(uint8_t connId, uint32_t type, uint8_t value) {
-    if (connId >= SIPLIB_MAX_CONN) return;
+int PostEvent(uint8_t connId, uint32_t type, uint8_t value) {
+    if (connId >= SIPLIB_MAX_CONN) return 0;
     const SipConnInfo_t &c = sipConnInfo[connId];
     memset(&eventBuf, 0, sizeof eventBuf);
     eventBuf.type = type;
@@ -184,11 +239,11 @@ void PostEvent(uint8_t connId, uint32_t type, uint8_t value) {
         eventBuf.payload.dtmf.digit = value;
         break;
     default:
-        return;
+        return 0;
     }
     SipDebugPrint(SIP_LOG_CALL_INFO, "ConnId[%d]- SIP Event Posted to Application %s\n", connId,
                   GetCallEventName(type));
-    SipPostCallEvent(&eventBuf);
+    return SipPostCallEvent(&eventBuf);
 }
 
 void ProcReleaseConn(uint8_t connId, uint32_t reason, uint16_t statusCode) {

@@ -30,16 +30,16 @@ void RejectLeg(StkCallLeg leg, uint16_t code) {
     stk_leg_set_app_handle(leg, SIPLIB_APP_NO_CONN);
     int rv = stk_leg_reject(leg, code);
     if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to REJECT the call,rv = %d \n", rv);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "Failed to REJECT the call,rv = %d \n", rv);
         stk_leg_terminate(leg);
     }
 }
 
-// An INVITE the connection cannot take while the phone has a call of its
-// own: refused as busy, its caller in a release of no connection.
-void RefuseBusy(StkCallLeg leg) {
+// An INVITE refused as busy, its caller in a release of no connection;
+// why is the log line of its cause.
+void RefuseBusy(StkCallLeg leg, const char *why) {
     char number[82] = "";
-    SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get free connId in OFFERING\n");
+    SipFloodPrint(SIP_LOG_CALL_ERR, "%s", why);
     GetRemoteNumber(leg, number, sizeof number);
     RejectLeg(leg, 487);
     SendCallRelease(SIPLIB_RELEASE_CONN_NONE, SIPLIB_FAIL_BUSY, number);
@@ -65,7 +65,7 @@ int AnswerOffer(uint8_t connId, uint16_t *rejectCode) {
     if (ok) return 1;
     c.failCause = SIPLIB_FAIL_SDP;
     if (c.sdpPresent) *rejectCode = 488;
-    SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to ConstructSdpOffer in ProcInvitingFn\n", connId);
+    SipFloodPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to ConstructSdpOffer in ProcInvitingFn\n", connId);
     return 0;
 }
 
@@ -79,29 +79,33 @@ void ReportIncoming(uint8_t connId) {
     }
     int rv = stk_leg_provisional(c.hCallLeg, 100);
     if (rv != STK_OK) SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-failed to send provisonal response,rv = %d \n", connId, rv);
-    PostEvent(connId, SIPLIB_CALLMSG_INVITE, 0);
+    if (PostEvent(connId, SIPLIB_CALLMSG_INVITE, 0)) return;
+    // The daemon never hears of this call: it is refused and its connection
+    // freed here, so the next INVITE finds it.
+    RejectCallLeg(connId, 503);
+    InitConnInfo(connId);
 }
 
 // The trunk an incoming INVITE is for; 0 when none. from is filled.
 int GetSipTrunk(StkCallLeg leg, uint8_t *trunk, StkTransportAddr_t *from, char user[41]) {
     int rv = stk_leg_get_received_from(leg, from);
     if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get ReceivedFromAddress fromGetSipTrunkFn,rv = %d \n", rv);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "Failed to get ReceivedFromAddress fromGetSipTrunkFn,rv = %d \n", rv);
         return 0;
     }
     if (from->transport != STK_TRANSPORT_UDP && from->transport != STK_TRANSPORT_TCP &&
         from->transport != STK_TRANSPORT_TLS) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "INVITE received from Invalid transport Type \n");
+        SipFloodPrint(SIP_LOG_CALL_ERR, "INVITE received from Invalid transport Type \n");
         return 0;
     }
     StkMsg msg = nullptr;
     StkAddress uri = nullptr;
     if ((rv = stk_leg_get_received_msg(leg, &msg)) != STK_OK) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get rcvd msg from hSipcalllegGetSipTrunkFn,rv = %d\n", rv);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "Failed to get rcvd msg from hSipcalllegGetSipTrunkFn,rv = %d\n", rv);
         return 0;
     }
     if (stk_msg_get_request_uri(msg, &uri) != STK_OK) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get hUri from hSipcallleg in GetSipTrunkFn\n");
+        SipFloodPrint(SIP_LOG_CALL_ERR, "Failed to get hUri from hSipcallleg in GetSipTrunkFn\n");
         return 0;
     }
     char big[STK_HOST_TEXT] = "";
@@ -110,9 +114,9 @@ int GetSipTrunk(StkCallLeg leg, uint8_t *trunk, StkTransportAddr_t *from, char u
     if ((rv = stk_addr_get_user(uri, big, sizeof big, &needed)) == STK_OK)
         SipCutText(user, 41, big, "Request-URI user");
     else
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get sipId from req uri in GetSipTrunkFn,rv = %d \n", rv);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "Failed to get sipId from req uri in GetSipTrunkFn,rv = %d \n", rv);
     if (!DerivedTrunkIndex(user, from->addr, from->transport, trunk)) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get Sip Trunk in GetSipTrunkFn\n");
+        SipFloodPrint(SIP_LOG_CALL_ERR, "Failed to get Sip Trunk in GetSipTrunkFn\n");
         return 0;
     }
     SipDebugPrint(SIP_LOG_CALL_INFO, "Sip Trunk Index [%d] found in GetSipTrunkFn\n", *trunk);
@@ -144,14 +148,14 @@ int CallBodyPresent(StkCallLeg leg, StkMsg msg) {
 
 int ValidateConnId(uint8_t) { return sipConnInfo[0].callState == 0; }
 
-int RefuseOffer(uint8_t connId) {
+int RefuseOffer(uint8_t connId, const char *why) {
     SipConnInfo_t &c = sipConnInfo[connId];
     StkLegState_e state = STK_LEG_STATE_UNDEFINED;
     if (c.inUse != 1 || c.direction != 0 || !c.hCallLeg || stk_leg_get_state(c.hCallLeg, &state) != STK_OK ||
         state != STK_LEG_STATE_OFFERING)
         return 0;
     SipStopStunQuery(connId);
-    RefuseBusy(c.hCallLeg);
+    RefuseBusy(c.hCallLeg, why);
     InitConnInfo(connId);
     return 1;
 }
@@ -177,7 +181,7 @@ void SipMakeOgCall(uint8_t connId, const SIPLib_OgCallPara_t *p) {
     }
     // An INVITE taken while the daemon was asking for this call: the
     // phone's own call goes on, the caller hears busy at once.
-    RefuseOffer(connId);
+    RefuseOffer(connId, "Incoming call refused in OFFERING: the phone's own call takes the connection\n");
     InitConnInfo(connId);
     SipConnInfo_t &c = sipConnInfo[connId];
     c.inUse = 1;
@@ -271,7 +275,7 @@ int SendInvite(uint8_t connId) {
 void ProcOffering(StkCallLeg leg, StkLegReason_e reason) {
     const uint8_t connId = 0;
     if (reason != STK_LEG_REASON_REMOTE_INVITING && reason != STK_LEG_REASON_REMOTE_INVITE_REPLACES) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-Invalid eReason in OFFERING\n", connId);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "connId[%d]-Invalid eReason in OFFERING\n", connId);
         RejectLeg(leg, 487);
         SendCallRelease(SIPLIB_RELEASE_CONN_NONE, SIPLIB_FAIL_STACK, nullptr);
         return;
@@ -283,7 +287,7 @@ void ProcOffering(StkCallLeg leg, StkLegReason_e reason) {
     char number[82] = "";
     if (!GetSipTrunk(leg, &trunk, &from, user)) {
         CheckTcpConnChanged(from, user);
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get trunkIndex in OFFERING\n");
+        SipFloodPrint(SIP_LOG_CALL_ERR, "Failed to get trunkIndex in OFFERING\n");
         GetRemoteNumber(leg, number, sizeof number);
         RejectLeg(leg, 404);
         SendCallRelease(SIPLIB_RELEASE_CONN_NONE, SIPLIB_FAIL_NO_TRUNK, number);
@@ -291,7 +295,7 @@ void ProcOffering(StkCallLeg leg, StkLegReason_e reason) {
     }
     SipConnInfo_t &c = sipConnInfo[connId];
     if (c.inUse == 1) {
-        RefuseBusy(leg);
+        RefuseBusy(leg, "Failed to get free connId in OFFERING\n");
         return;
     }
     InitConnInfo(connId);
@@ -301,14 +305,14 @@ void ProcOffering(StkCallLeg leg, StkLegReason_e reason) {
     c.trunkIndex = trunk;
     c.hCallLeg = leg;
     if (!GetReceivedTransportAddr(connId)) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "Failed to get ReceivedFromAddress in OFFERING\n");
+        SipFloodPrint(SIP_LOG_CALL_ERR, "Failed to get ReceivedFromAddress in OFFERING\n");
         FailIncoming(connId, 487, SIPLIB_FAIL_STACK);
         return;
     }
     uint16_t code = 487;
     switch (ProcInviting(connId, &code)) {
     case 0:
-        SipDebugPrint(SIP_LOG_CALL_ERR, "ProcInviting Failed in OFFERING\n");
+        SipFloodPrint(SIP_LOG_CALL_ERR, "ProcInviting Failed in OFFERING\n");
         FailIncoming(connId, code, c.failCause);
         break;
     case 2: SipDebugPrint(SIP_LOG_CALL_INFO, "Stun Request for rtp port has been sent\n"); break;
@@ -326,39 +330,39 @@ int ProcInviting(uint8_t connId, uint16_t *rejectCode) {
     };
     if (CallBodyPresent(c.hCallLeg, nullptr)) {
         if (!StoreSdpMsg(connId, nullptr)) {
-            SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to ConstructSdpOffer in ProcInvitingFn\n", connId);
+            SipFloodPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to ConstructSdpOffer in ProcInvitingFn\n", connId);
             return refuse(SIPLIB_FAIL_SDP);
         }
     } else {
         c.sdpPresent = 0;
     }
     if (!c.body[0]) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-Text Body is Not received in ProcInvitingFn\n", connId);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "connId[%d]-Text Body is Not received in ProcInvitingFn\n", connId);
         return refuse(SIPLIB_FAIL_SDP);
     }
     StkMsg msg = nullptr;
     int rv = stk_leg_get_received_msg(c.hCallLeg, &msg);
     if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to get hSipMsg from callLeg in ProcInvitingFn,rv = %d\n",
+        SipFloodPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to get hSipMsg from callLeg in ProcInvitingFn,rv = %d\n",
                       connId, rv);
         return refuse(SIPLIB_FAIL_CONFIG);
     }
     GetRemoteInfoStatus(connId, msg);
     if (!GetRemoteContact(connId)) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to get RemoteContact in ProcInvitingFn\n", connId);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to get RemoteContact in ProcInvitingFn\n", connId);
         return refuse(SIPLIB_FAIL_CONFIG);
     }
     if (!GetLocalContact(connId)) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to get ToContact in ProcInvitingFn\n", connId);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to get ToContact in ProcInvitingFn\n", connId);
         return refuse(SIPLIB_FAIL_CONFIG);
     }
     CheckIcCallFromSameSubnet(connId);
     if (!UsesObProxy(t) && c.sameSubnet == 0 && ValidateNatCnfg(c.trunkIndex) != 3) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "ConnId[%d]: Invalid Nat Cnfg in ProcInvitingFn\n", connId);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "ConnId[%d]: Invalid Nat Cnfg in ProcInvitingFn\n", connId);
         return refuse(SIPLIB_FAIL_CONFIG);
     }
     if (UsesObProxy(t) && !t.obProxy[0]) {
-        SipDebugPrint(SIP_LOG_CALL_ERR, "ConnId[%d]: Ob Disable\n", connId);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "ConnId[%d]: Ob Disable\n", connId);
         return refuse(SIPLIB_FAIL_CONFIG);
     }
     SipCutText(c.authUser, sizeof c.authUser, t.authUser, "authUser");
@@ -376,7 +380,7 @@ int ProcInviting(uint8_t connId, uint16_t *rejectCode) {
     SetCallLegICContactHeader(connId);
     if (NeedsStun(c)) {
         if (SipStartStunQuery(connId)) return 2;
-        SipDebugPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to send Stun request for rtp & Rtcp port\n", connId);
+        SipFloodPrint(SIP_LOG_CALL_ERR, "connId[%d]-Failed to send Stun request for rtp & Rtcp port\n", connId);
         return refuse(SIPLIB_FAIL_STUN_START);
     }
     return AnswerOffer(connId, rejectCode);

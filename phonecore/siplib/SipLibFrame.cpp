@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "SipLibInt.h"
+#include "siplib/LogKinds.h"
 
 namespace {
 
@@ -11,6 +12,9 @@ SipDebugLevel_t sipDebugLevel;
 SipDebugHandler_t debugHandler;
 char debugLine[SIP_DEBUG_LINE_SIZE];
 uint8_t tickCounter;
+
+// Lines a flood of requests makes: one a second of each kind.
+siplib::LogKinds floodKinds;
 
 struct LogType {
     const char *prefix;
@@ -38,6 +42,7 @@ const LogType kLogTypes[] = {
 
 void SipDebugInit(void) {
     memset(&sipDebugLevel, 0, sizeof sipDebugLevel);
+    floodKinds.Clear();
     debugHandler.printFn = nullptr;
     sipDebugLevel.error = 1;
 }
@@ -55,7 +60,9 @@ void RefusedConnId(uint8_t connId, const char *op) {
 
 }  // namespace
 
-void SipDebugPrint(int type, const char *fmt, ...) {
+namespace {
+
+void Print(int type, bool limited, const char *fmt, va_list ap) {
     if (type < 1 || type > 16) return;
     const LogType &t = kLogTypes[type - 1];
     const uint8_t *levels = reinterpret_cast<const uint8_t *>(&sipDebugLevel);
@@ -63,15 +70,29 @@ void SipDebugPrint(int type, const char *fmt, ...) {
     memset(debugLine, 0, sizeof debugLine);
     size_t n = strlen(t.prefix);
     memcpy(debugLine, t.prefix, n);
-    va_list ap;
-    va_start(ap, fmt);
     // vsnprintf cuts an over-long line at the buffer's end.
     vsnprintf(debugLine + n, sizeof debugLine - n, fmt, ap);
-    va_end(ap);
+    if (limited && !floodKinds.Show(debugLine, sizeof debugLine)) return;
     if (debugHandler.printFn)
         debugHandler.printFn(debugLine);
     else
         WriteStdout(debugLine);
+}
+
+}  // namespace
+
+void SipDebugPrint(int type, const char *fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    Print(type, false, fmt, ap);
+    va_end(ap);
+}
+
+void SipFloodPrint(int type, const char *fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    Print(type, true, fmt, ap);
+    va_end(ap);
 }
 
 extern "C" {
@@ -110,6 +131,7 @@ void SIPLib_Proc100msTask(void) {
         tickCounter = 0;
         ProcStackOneSecTask();
         ProcCallOneSecTask();
+        SipCallEvQueueTick();
     }
 }
 
@@ -193,7 +215,7 @@ void SIPLib_ReleaseCall(uint8_t connId, uint16_t cause) {
 
 void SIPLib_RefuseOffer(uint8_t connId) {
     if (connId != 0) return RefusedConnId(connId, "SIPLib_RefuseOffer");
-    if (!RefuseOffer(connId))
+    if (!RefuseOffer(connId, "Incoming call refused in OFFERING: the application refused it\n"))
         SipDebugPrint(SIP_LOG_CALL_INFO, "connId[%d]- no offer to refuse: the connection holds another call\n", connId);
 }
 

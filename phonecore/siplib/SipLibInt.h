@@ -336,9 +336,11 @@ typedef struct {
 extern SIPLib_CallEvQueue_t sipCallEvQueue;
 
 int SipPostCallEvent(const SIPLib_CallMsg_t *event);
+// Once a second: a full queue's stretch ends with its counts once it has room.
+void SipCallEvQueueTick(void);
 int SipGetCallEvQ(SIPLib_CallEvQueue_t *queue, SIPLib_CallMsg_t *out);
 void SipClearCallEvQ(SIPLib_CallEvQueue_t *queue);
-void PostEvent(uint8_t connId, uint32_t type, uint8_t value);
+int PostEvent(uint8_t connId, uint32_t type, uint8_t value);
 void ProcReleaseConn(uint8_t connId, uint32_t reason, uint16_t statusCode);
 void SendCallRelease(uint8_t connId, uint32_t failCause, const char *remoteNumber);
 const char *GetCallEventName(uint32_t type);
@@ -413,8 +415,9 @@ const char *GetConnReasonName(int reason);
 void DisconnectCall(uint8_t connId, uint16_t code);
 void SipMakeOgCall(uint8_t connId, const SIPLib_OgCallPara_t *para);
 // Refuses the connection's incoming call as busy (487) while it is offered
-// and not yet answered, and frees the connection; 0 when it holds no offer.
-int RefuseOffer(uint8_t connId);
+// and not yet answered, and frees the connection, logging why; 0 when it
+// holds no offer.
+int RefuseOffer(uint8_t connId, const char *why);
 void SendRingingResp(uint8_t connId);
 void SendCallAcceptResp(uint8_t connId, const char *body);
 void SendCallDivertResp(uint8_t connId, const char *number);

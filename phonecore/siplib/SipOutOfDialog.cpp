@@ -36,7 +36,7 @@ int TranscMethod(StkTransc transc, char *buf, size_t size) {
 void Respond(StkTransc transc, uint16_t code) {
     int rv = stk_transc_respond(transc, code, nullptr);
     if (rv == STK_OK) return;
-    SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to send %d response of transaction, rv = %d ", code, rv);
+    SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to send %d response of transaction, rv = %d\n", code, rv);
     TerminateSipTransc(transc);
 }
 
@@ -59,7 +59,7 @@ void CheckInfoTcpConnChanged(StkTransc transc) {
     StkTransportAddr_t from;
     if (stk_transc_get_received_from(transc, &from) != STK_OK) return;
     if (from.transport != STK_TRANSPORT_TCP && from.transport != STK_TRANSPORT_TLS) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "hSipTransc received from Invalid transport Type %d",
+        SipFloodPrint(SIP_LOG_SIP_ERR, "hSipTransc received from Invalid transport Type %d\n",
                       static_cast<int>(from.transport));
         return;
     }
@@ -77,7 +77,7 @@ void CheckInfoTcpConnChanged(StkTransc transc) {
     GetTrunkRvTransportType(0, &own);
     if (strcmp(user, t.user) == 0 && s.status == TRUNK_STATUS_ACTIVE && t.p2pFlag == 0 &&
         (own == STK_TRANSPORT_TCP || own == STK_TRANSPORT_TLS) && strcmp(from.addr, s.finalDestAddr) == 0) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- TCP connection changed INFO-RECEIVED", 0);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- TCP connection changed INFO-RECEIVED\n", 0);
         ProcTrunkUnRegister(0);
     }
 }
@@ -86,7 +86,7 @@ void ProcRequestRcvd(StkTransc transc) {
     char method[32] = "";
     int rv = TranscMethod(transc, method, sizeof method);
     if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to get method of a received request, rv = %d ", rv);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to get method of a received request, rv = %d\n", rv);
         Respond(transc, 487);
         return;
     }
@@ -96,7 +96,7 @@ void ProcRequestRcvd(StkTransc transc) {
             return;
         }
         CheckInfoTcpConnChanged(transc);
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Fail to process INFO Request");
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Fail to process INFO Request\n");
         Respond(transc, 487);
     } else if (MethodIs(method, "OPTIONS")) {
         Respond(transc, 487);
@@ -111,7 +111,7 @@ void ProcFinalResponse(StkTransc transc) {
     char method[32] = "";
     int rv = TranscMethod(transc, method, sizeof method);
     if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to get method of a transaction with a final response, rv = %d ", rv);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to get method of a transaction with a final response, rv = %d\n", rv);
         TerminateSipTransc(transc);
         return;
     }
@@ -125,9 +125,9 @@ void ProcFinalResponse(StkTransc transc) {
     const OutOfDialogInfo_t &s = outOfDialogInfoMsg[slot];
     uint16_t code = 0;
     if ((rv = stk_transc_get_response_code(transc, &code)) != STK_OK)
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to get response code of info transaction, rv = %d ", rv);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to get response code of info transaction, rv = %d\n", rv);
     if (code == 499) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- TCP connection changed INVITE-REJECT", s.trunkIndex);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- TCP connection changed INVITE-REJECT\n", s.trunkIndex);
         if (s.trunkIndex < SIPLIB_MAX_TRUNK) ProcTrunkUnRegister(s.trunkIndex);
     }
     PostInfoMsgRespEvent(s.trunkIndex, s.infoType, code);
@@ -139,7 +139,7 @@ void SipTranscCreatedEvHandler(StkTransc transc, StkAppHandle *, int32_t *appTak
     char method[32] = "";
     int rv = TranscMethod(transc, method, sizeof method);
     if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to get method in SipTranscCreatedEvHandlerrv = %d", rv);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to get method in SipTranscCreatedEvHandlerrv = %d\n", rv);
         return;
     }
     if (appTakes)
@@ -192,7 +192,7 @@ void InitOutOfDialogInfo(void) {
 void TerminateSipTransc(StkTransc transc) {
     if (!transc) return;
     int rv = stk_transc_terminate(transc);
-    if (rv != STK_OK) SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to terminate info transaction, rv = %d ", rv);
+    if (rv != STK_OK) SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to terminate info transaction, rv = %d\n", rv);
 }
 
 void PostInfoMsgRespEvent(uint8_t trunk, uint32_t kind, uint16_t code) {
@@ -213,7 +213,7 @@ int SetTranscCallBack(void) {
     h.msgReceived = SipTranscNothingEvHandler;
     int rv = stk_transc_mgr_set_handlers(sipStackHandle.hTranscMgr, &h, sizeof h);
     if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to set sipTransactionEvHandlers,rv = %d ", rv);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to set sipTransactionEvHandlers,rv = %d\n", rv);
         return 0;
     }
     return 1;
@@ -261,7 +261,7 @@ int SendOutOfDialogInfo(uint8_t slot, const SIPLib_InfoMsg_t *m) {
     }
     if (rv == STK_OK) rv = stk_transc_request(s.hTransc, "INFO", ruri);
     if (rv == STK_OK) return 1;
-    SipDebugPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- Failed to send out of dialog INFO, rv = %d ", trunk, rv);
+    SipFloodPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- Failed to send out of dialog INFO, rv = %d\n", trunk, rv);
     TerminateSipTransc(s.hTransc);
     InitOutOfDialogInfoMsg(slot);
     return 0;
@@ -271,22 +271,22 @@ void SendInfoMsg(const SIPLib_InfoMsg_t *m) {
     if (!m) return;
     const size_t length = strnlen(m->body, sizeof m->body);
     if (length == 0 || length > kInfoBodyMax) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Invalid Info Msg Length in SendOutOfDialogInfoMsgFn");
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Invalid Info Msg Length in SendOutOfDialogInfoMsgFn\n");
         return;
     }
     if (m->trunkIndex != 0) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Invalid Trunk INdex[%d] in SendOutOfDialogInfoMsgFn", m->trunkIndex);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Invalid Trunk INdex[%d] in SendOutOfDialogInfoMsgFn\n", m->trunkIndex);
         return;
     }
     if (m->infoType > SIPLIB_INFO_DIALOG_INFO_XML) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Invalid Info Msg type[%d] in SendOutOfDialogInfoMsgFn",
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Invalid Info Msg type[%d] in SendOutOfDialogInfoMsgFn\n",
                       static_cast<int>(m->infoType));
         return;
     }
     uint8_t slot = 0;
     while (slot < kInfoSlots && outOfDialogInfoMsg[slot].inUse) ++slot;
     if (slot == kInfoSlots) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to Assign Unique Info Msg Index");
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to Assign Unique Info Msg Index\n");
         return;
     }
     OutOfDialogInfo_t &s = outOfDialogInfoMsg[slot];
@@ -304,7 +304,7 @@ int ProcInfoReqRcvd(StkTransc transc) {
     if (rv == STK_OK) rv = stk_transc_get_received_msg(transc, &msg);
     if (rv == STK_OK) rv = stk_msg_get_request_uri(msg, &uri);
     if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to read a received INFO, rv = %d ", rv);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to read a received INFO, rv = %d\n", rv);
         return 0;
     }
     char user[STK_HOST_TEXT] = "";
@@ -313,11 +313,11 @@ int ProcInfoReqRcvd(StkTransc transc) {
     user[40] = 0;
     uint8_t trunk = 1;
     if (!DerivedTrunkIndex(user, from.addr, from.transport, &trunk) || trunk >= SIPLIB_MAX_TRUNK) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "Failed to get trunkIndex of a received INFO");
+        SipFloodPrint(SIP_LOG_SIP_ERR, "Failed to get trunkIndex of a received INFO\n");
         return 0;
     }
     if (trunkInfo[trunk].status != TRUNK_STATUS_ACTIVE) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- INFO received while not registered", trunk);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- INFO received while not registered\n", trunk);
         return 0;
     }
     memset(&infoEvent, 0, sizeof infoEvent);
@@ -327,7 +327,7 @@ int ProcInfoReqRcvd(StkTransc transc) {
     rv = stk_msg_get_body_text(msg, &body[0], body.size(), &needed);
     if (rv == STK_ERR_NOT_FOUND) return 1;  // Content-Length 0: nothing to post
     if (rv != STK_OK) {
-        SipDebugPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- INFO body refused, rv = %d ", trunk, rv);
+        SipFloodPrint(SIP_LOG_SIP_ERR, "trunkIndex[%d]- INFO body refused, rv = %d\n", trunk, rv);
         return 0;
     }
     const size_t length = strnlen(body.c_str(), body.size());

@@ -755,10 +755,23 @@ int PutCallEvQ(CallEvQueue_t *q, const CallEv_t *ev)
     return 1;
 }
 
+/* A full queue's stretch: its first drop logged, the rest counted until
+ * the queue is empty again. */
+struct {
+    bool on;
+    unsigned dropped;
+} evQueueFull;
+
 int GetCallEvQ(CallEvQueue_t *q, CallEv_t *out)
 {
-    if (q->readIndex == q->writeIndex)
+    if (q->readIndex == q->writeIndex) {
+        if (q == &callEvQueue && evQueueFull.on) {
+            DebugPrint(DBG_CALL_ERR, "Call event queue has room again: %u events dropped\n", evQueueFull.dropped);
+            evQueueFull.on = false;
+            evQueueFull.dropped = 0;
+        }
         return 0;
+    }
     uint16_t next = NextIndex(q, q->readIndex);
     *out = q->ev[next];
     q->readIndex = next;
@@ -776,7 +789,10 @@ int PostEvCallFsm(CallEv_t *ev)
     }
     if (PutCallEvQ(&callEvQueue, ev))
         return 1;
-    DebugPrint(DBG_CALL_ERR, "Call event queue full, Event[%s] dropped\n", EventName(ev->type));
+    evQueueFull.dropped++;
+    if (!evQueueFull.on)
+        DebugPrint(DBG_CALL_ERR, "Call event queue full, Event[%s] dropped\n", EventName(ev->type));
+    evQueueFull.on = true;
     return 0;
 }
 

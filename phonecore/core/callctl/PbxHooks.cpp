@@ -5,11 +5,21 @@
 #include "core/Led.h"
 #include "core/UiBridge.h"
 #include "pbx/PbxCmd.h"
+#include "siplib/LogKinds.h"
 
 namespace {
 
-void PbxLogLine(uint32_t mask, const char *line)
+/* A server's flood of texts the phone refuses makes one error line a
+ * second of each kind. */
+siplib::LogKinds errorKinds;
+enum { PBX_ERR = 1, PBX_COMM_ERR = 128 };  /* the PBX code's error masks */
+
+void PbxLogLine(uint32_t mask, const char *text)
 {
+    char line[1400];
+    snprintf(line, sizeof line, "%s", text);
+    if ((mask == PBX_ERR || mask == PBX_COMM_ERR) && !errorKinds.Show(line, sizeof line))
+        return;
     DebugPrint(mask, "%s", line);
 }
 

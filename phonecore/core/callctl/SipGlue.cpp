@@ -14,6 +14,7 @@
 #include "core/SysTimer.h"
 #include "core/UiBridge.h"
 #include "pbx/PbxCmd.h"
+#include "siplib/LogKinds.h"
 
 SipRegInfo_t sipRegInfo;
 uint32_t sipRegStatus = SIP_REG_NONE;
@@ -276,7 +277,11 @@ void ProcSipLibTask(void)
     const uint8_t connId = sipEv.data.offer.connId;
     /* An INVITE the call machine never sees would wait for good. */
     if (!PostEvCallFsm(&sipEv) && type == CALL_EV_SIP_OFFER) {
-        DebugPrint(DBG_CALL_ERR, "Incoming call refused: the phone takes no calls now\n");
+        /* (one line a second in a flood of calls) */
+        static siplib::LogKinds refusals;
+        char line[96] = "Incoming call refused: the phone takes no calls now\n";
+        if (refusals.Show(line, sizeof line))
+            DebugPrint(DBG_CALL_ERR, "%s", line);
         SIPLib_RefuseOffer(connId);
     }
 }

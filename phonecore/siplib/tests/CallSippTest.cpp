@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "CallPeerFixture.h"
+#include "SipLogLines.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST_F(CallSippTest, SecondCallWhileBusyIsRefusedAndTheFirstGoesOn) {
     // The first PBX is held until the second call is refused: its BYE (the
     // pause runs out meanwhile) comes after, however slowly sipp starts.
     kill(first, SIGSTOP);
+    siplibtest::KeepAllLines();
     pid_t second = CallIn("pbx_call_in_refused.xml",
                           {"-key", "require", "Subject: call", "-key", "codec", "0", "-key", "codecname", "PCMU",
                            "-key", "texttype", "text/plain"},
@@ -154,6 +156,7 @@ TEST_F(CallSippTest, SecondCallWhileBusyIsRefusedAndTheFirstGoesOn) {
     EXPECT_EQ(0, Exit(second)) << Out("second");
     EXPECT_NE(std::string::npos, Log("second").find("final 487"));
     EXPECT_EQ(1u, sipConnInfo[0].callState) << "the first call is untouched";
+    EXPECT_EQ(1u, siplibtest::LinesWith("CALL_ERR: Failed to get free connId in OFFERING\n")) << "its true cause";
     kill(first, SIGCONT);
     const SIPLib_CallMsg_t &bye = Expect(SIPLIB_CALLMSG_RELEASE);
     EXPECT_EQ(0u, bye.payload.release.connId);
@@ -173,12 +176,15 @@ TEST_F(CallSippTest, InviteMetByThePhonesOwnCallIsRefusedAsBusy) {
     pid_t pbx = Pbx("pbx_call_out_cancel.xml");
     pid_t caller = CallIn("pbx_call_in_refused.xml", kPlainCall, "caller");
     Expect(SIPLIB_CALLMSG_INVITE);
+    siplibtest::KeepAllLines();
     Dial();
     const SIPLib_CallMsg_t &busy = Expect(SIPLIB_CALLMSG_RELEASE);
     EXPECT_EQ(SIPLIB_RELEASE_CONN_NONE, busy.payload.release.connId);
     EXPECT_EQ(uint32_t(SIPLIB_FAIL_BUSY), busy.payload.release.failCause);
     EXPECT_EQ(0, Exit(caller)) << Out("caller");
     EXPECT_NE(std::string::npos, Log("caller").find("final 487")) << Out("caller");
+    EXPECT_EQ(1u, siplibtest::LinesWith("Incoming call refused in OFFERING: the phone's own call takes the connection"));
+    EXPECT_EQ(0u, siplibtest::LinesWith("free connId")) << "the connection was free";
     Expect(SIPLIB_CALLMSG_RINGING);
     SIPLib_RefuseOffer(0);
     EXPECT_EQ(1u, sipConnInfo[0].inUse);
@@ -188,12 +194,40 @@ TEST_F(CallSippTest, InviteMetByThePhonesOwnCallIsRefusedAsBusy) {
     ExpectNothingLeft();
 }
 
+// An INVITE that meets a full call event queue: the daemon never hears of
+// it, so it is refused at once (503) and its connection freed; once the
+// daemon took its events the next call is offered.
+TEST_F(CallSippTest, InviteAtAFullEventQueueIsRefusedAndFreesItsConnection) {
+    Register();
+    SIPLib_CallMsg_t dtmf{};
+    dtmf.type = SIPLIB_CALLMSG_DTMF;
+    for (int i = 0; i < SIPLIB_CALL_EVQ_SIZE - 1; ++i) ASSERT_EQ(1, SipPostCallEvent(&dtmf));
+    pid_t refused = CallIn("pbx_call_in_refused.xml", kPlainCall, "refused");
+    EXPECT_EQ(0, Exit(refused)) << Out("refused");
+    EXPECT_NE(std::string::npos, Log("refused").find("final 503")) << Out("refused");
+    EXPECT_EQ(0u, sipConnInfo[0].inUse);
+    static SIPLib_CallMsg_t m;
+    for (int i = 0; i < SIPLIB_CALL_EVQ_SIZE - 1; ++i) {
+        ASSERT_EQ(1, SIPLib_PollCallMsg(&m));
+        EXPECT_EQ(uint32_t(SIPLIB_CALLMSG_DTMF), m.type) << "nothing but the daemon's own events";
+    }
+    pid_t caller = CallIn("pbx_call_in_refused.xml", kPlainCall, "caller");
+    Expect(SIPLIB_CALLMSG_INVITE);
+    SIPLib_RefuseOffer(0);
+    EXPECT_EQ(0, Exit(caller)) << Out("caller");
+    EXPECT_NE(std::string::npos, Log("caller").find("final 487")) << Out("caller");
+    ExpectNothingLeft();
+}
+
 // The daemon refuses an offer it cannot take: 487, the connection free.
 TEST_F(CallSippTest, OfferTheDaemonRefusesGetsBusy) {
     Register();
     pid_t caller = CallIn("pbx_call_in_refused.xml", kPlainCall, "caller");
     Expect(SIPLIB_CALLMSG_INVITE);
+    siplibtest::KeepAllLines();
     SIPLib_RefuseOffer(0);
+    EXPECT_EQ(1u, siplibtest::LinesWith("Incoming call refused in OFFERING: the application refused it"));
+    EXPECT_EQ(0u, siplibtest::LinesWith("free connId")) << "the connection was free";
     EXPECT_EQ(0u, sipConnInfo[0].inUse);
     EXPECT_EQ(0, Exit(caller)) << Out("caller");
     EXPECT_NE(std::string::npos, Log("caller").find("final 487")) << Out("caller");

@@ -76,6 +76,41 @@ TEST_F(CallEventTest, ReleaseMeetingAFullQueueIsKeptAndKeepsItsPlace) {
     EXPECT_EQ(1, SipPostCallEvent(&next));
 }
 
+// A flood of refusals at a full queue: each connection's release waits,
+// later ones of it are folded into it, none is dropped; the stretch is
+// told in one line, and once the queue has room the one-second tick tells
+// its counts once.
+TEST_F(CallEventTest, ReleasesAtAFullQueueWaitFoldedAndTheStretchIsToldOnce) {
+    for (int i = 1; i <= 15; ++i) {
+        SIPLib_CallMsg_t ev = Dtmf(static_cast<uint8_t>(i));
+        ASSERT_EQ(1, SipPostCallEvent(&ev));
+    }
+    SendCallRelease(0, SIPLIB_FAIL_SDP, "300@10.0.0.9:5060");
+    for (int i = 0; i < 50; ++i) {
+        SendCallRelease(SIPLIB_RELEASE_CONN_NONE, SIPLIB_FAIL_BUSY, "300@10.0.0.9:5060");
+        SendCallRelease(0, SIPLIB_FAIL_SDP, "300@10.0.0.9:5060");
+        SIPLib_CallMsg_t ev = Dtmf(99);
+        EXPECT_EQ(0, SipPostCallEvent(&ev));
+    }
+    EXPECT_EQ(1u, Logged("Call event queue full"));
+    SipCallEvQueueTick();
+    SipCallEvQueueTick();
+    EXPECT_EQ(0u, Logged("room again")) << "the queue is still full";
+
+    std::vector<int> want;
+    for (int i = 1; i <= 15; ++i) want.push_back(i);
+    want.push_back(-SIPLIB_FAIL_SDP);
+    want.push_back(-SIPLIB_FAIL_BUSY);
+    EXPECT_EQ(want, DrainDigitsOrReleases());
+    SIPLib_CallMsg_t next = Dtmf(42);
+    EXPECT_EQ(1, SipPostCallEvent(&next));
+    SipCallEvQueueTick();
+    EXPECT_EQ(1u, Logged("CALL_ERR: Call event queue has room again: 50 events dropped, 2 releases kept pending, "
+                         "99 folded\n"));
+    SipCallEvQueueTick();
+    EXPECT_EQ(1u, Logged("room again"));
+}
+
 TEST_F(CallEventTest, ClearEmptiesQueueAndWaitingReleases) {
     for (int i = 0; i < 15; ++i) {
         SIPLib_CallMsg_t ev = Dtmf(1);

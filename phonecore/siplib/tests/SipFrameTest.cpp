@@ -1,6 +1,7 @@
 // Library frame: log filter and sinks, the task schedule, the poll and the
 // connection-id checks.
 #include "SipLibFixture.h"
+#include "siplib/LogKinds.h"
 
 namespace siplibtest {
 namespace {
@@ -74,6 +75,27 @@ TEST_F(FrameTest, OverlongLineIsCutAtTheBuffer) {
     ASSERT_EQ(1u, Lines().size());
     EXPECT_EQ(SIP_DEBUG_LINE_SIZE - 1, Lines()[0].size());
     EXPECT_EQ(0u, Lines()[0].find("SIP_ERR: aaa"));
+}
+
+// Lines of one kind differ only in their numbers: the first of each second
+// is shown, the next shown one counts those left out; other kinds and the
+// next second go on.
+TEST(LogKindsTest, OneLineASecondOfEachKind) {
+    siplib::LogKinds kinds;
+    auto show = [&](const std::string &text, int64_t sec) {
+        char line[128];
+        snprintf(line, sizeof line, "%s", text.c_str());
+        return kinds.Show(line, sizeof line, sec) ? std::string(line) : std::string("-");
+    };
+    EXPECT_EQ("E: refused connId[1] rv = 3\n", show("E: refused connId[1] rv = 3\n", 10));
+    for (int i = 0; i < 40; ++i) EXPECT_EQ("-", show("E: refused connId[" + std::to_string(i) + "] rv = 7\n", 10));
+    EXPECT_EQ("E: other\n", show("E: other\n", 10));
+    EXPECT_EQ("E: refused connId[2] rv = 9 (and 40 more like it)\n", show("E: refused connId[2] rv = 9\n", 11));
+    EXPECT_EQ("-", show("E: refused connId[5] rv = 9\n", 11));
+    EXPECT_EQ("E: refused connId[6] rv = 9 (and 1 more like it)\n", show("E: refused connId[6] rv = 9\n", 15));
+    // More kinds than places: the oldest kind's place is taken, never a
+    // new kind withheld.
+    for (int k = 0; k < 40; ++k) EXPECT_NE("-", show("E: kind " + std::string(1, char('a' + k % 26)) + std::string(k / 26 + 1, 'x') + "\n", 20));
 }
 
 TEST_F(FrameTest, OneSecondTasksRunOnEveryTenthCall) {

@@ -313,9 +313,13 @@ void TranscRunTimers(Stack *s);
 uint64_t TranscNextTimerMs(Stack *s);
 void TranscConnClosed(Stack *s, Conn *c);
 // A client transaction for an owner; the caller fills out, dest and method.
-// Room for one more transaction: true when there is, or when the oldest
-// answered request gave its place; the first refusal of a stretch is logged.
-bool TranscRoom(Stack *s);
+// Who asks for a place in the store: the phone itself (its own requests), a
+// request within one of its dialogs, or anyone else (by its sender).
+enum class TranscClaim { Own, Dialog, Stranger };
+// Room for one more transaction: true when there is, or when an answered
+// request gave its place; false when the request is to be answered 503
+// without one. The first line of a full store's stretch is logged.
+bool TranscRoom(Stack *s, TranscClaim claim, const StkTransportAddr_t *from = nullptr);
 Transc *NewClientTransc(Stack *s, StkAppHandle app);
 // Hands a prepared client request to its machine (after the owner's hooks).
 void TranscSend(Transc *tc);
@@ -335,6 +339,9 @@ std::string LocalIpFor(const StkTransportAddr_t &dest, const StkTransportAddr_t 
 // Call legs.
 // A new server transaction: true when it belongs to the call legs.
 bool LegTakesRequest(Stack *s, Transc *tc);
+// Whether a new request belongs to a call leg the stack has: a request
+// within its dialog, or a CANCEL of its INVITE.
+bool LegKnowsRequest(Stack *s, const osip_message_t *m);
 // An ACK no transaction matched (ACK of a 2xx).
 void LegInputAck(Stack *s, osip_message_t *m, const StkTransportAddr_t &from, Conn *conn);
 // A response no transaction matched (a retransmitted 2xx to INVITE).

@@ -1171,6 +1171,18 @@ bool LegTakesRequest(Stack *s, Transc *tc) {
     return true;
 }
 
+bool LegKnowsRequest(Stack *s, const osip_message_t *m) {
+    if (!m || !MSG_IS_REQUEST(m) || !m->sip_method) return false;
+    if (strcmp(m->sip_method, "CANCEL") == 0) {
+        std::string callId = CallIdOf(m), fromTag = TagOf(m->from);
+        for (Leg *leg : s->legs)
+            if (!leg->dead && leg->dir == STK_DIRECTION_INCOMING && leg->callId == callId && leg->remoteTag == fromTag)
+                return true;
+        return false;
+    }
+    return !TagOf(m->to).empty() && FindDialog(s, m, true);
+}
+
 void LegInputAck(Stack *s, osip_message_t *m, const StkTransportAddr_t &from, Conn *conn) {
     Leg *leg = FindDialog(s, m, true);
     if (!leg) return;

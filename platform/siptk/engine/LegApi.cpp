@@ -482,7 +482,7 @@ int stk_leg_transc_create(StkCallLeg h, StkAppHandle app, StkTransc *out) {
     NEED(out);
     LEG(h);
     Stack *s = leg->stack;
-    if (!TranscRoom(s)) return STK_ERR_OUT_OF_RESOURCES;
+    if (!TranscRoom(s, TranscClaim::Own)) return STK_ERR_OUT_OF_RESOURCES;
     Transc *tc = NewClientTransc(s, app);
     osip_message_t *m = nullptr;
     osip_message_init(&m);

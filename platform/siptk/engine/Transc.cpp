@@ -390,7 +390,7 @@ void RefuseStateless(Stack *s, const osip_message_t *req, const StkTransportAddr
 }
 
 void StartServer(Stack *s, osip_event_t *evt, const std::string &raw, const StkTransportAddr_t &from, Conn *conn) {
-    if (!TranscRoom(s)) {
+    if (!TranscRoom(s, LegKnowsRequest(s, evt->sip) ? TranscClaim::Dialog : TranscClaim::Stranger, &from)) {
         RefuseStateless(s, evt->sip, from, conn);
         osip_event_free(evt);
         return;
@@ -574,27 +574,69 @@ void TranscConnClosed(Stack *s, Conn *c) {
     }
 }
 
-bool TranscRoom(Stack *s) {
-    size_t live = 0;
-    Transc *answered = nullptr;  // the oldest request answered, only waiting for its copies
+namespace {
+
+// A server transaction whose answer is out and that only waits for copies
+// of its request (or an INVITE's for its ACK, or after it): its place can
+// go to a new request. A copy coming later is then a new request, answered
+// anew.
+bool Finished(const Transc *tc) {
+    const osip_transaction_t *tr = tc->tr;
+    if (!tc->server || !tr) return false;
+    if (tr->nist_context) return tr->state == NIST_COMPLETED;
+    return tr->ist_context && (tr->state == IST_COMPLETED || tr->state == IST_CONFIRMED);
+}
+
+bool SameSender(const StkTransportAddr_t &a, const StkTransportAddr_t &b) {
+    return a.transport == b.transport && a.port == b.port && strcmp(a.addr, b.addr) == 0;
+}
+
+void GivePlace(Stack *s, Transc *tc, const char *why) {
+    NoteStoreFull(s, why);
+    s->madeRoom++;
+    DropMachine(tc);
+    RaiseState(tc, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NORMAL_TERMINATION);
+}
+
+bool Refuse(Stack *s, const char *why) {
+    NoteStoreFull(s, why);
+    s->refusedFull++;
+    return false;
+}
+
+}  // namespace
+
+bool TranscRoom(Stack *s, TranscClaim claim, const StkTransportAddr_t *from) {
+    const size_t bound = s->cfg.maxTransactions;
+    size_t live = 0, senders = 0;
+    Transc *finished = nullptr, *sendersFinished = nullptr;  // the oldest of each
     for (Transc *tc : s->transcs) {
         if (tc->dead) continue;
         live++;
-        if (!answered && tc->server && tc->tr && tc->tr->nist_context && tc->tr->state == NIST_COMPLETED)
-            answered = tc;
+        const bool same = from && tc->server && SameSender(tc->from, *from);
+        senders += same;
+        if (!Finished(tc)) continue;
+        if (!finished) finished = tc;
+        if (same && !sendersFinished) sendersFinished = tc;
     }
-    if (live < s->cfg.maxTransactions) return true;
-    if (!answered) {
-        NoteStoreFull(s, "new requests are answered 503 until one ends");
-        s->refusedFull++;
-        return false;
+    // One sender holds at most three quarters of the places: the rest stay
+    // for the others whatever it sends.
+    if (claim == TranscClaim::Stranger && senders >= bound - bound / 4) {
+        if (sendersFinished) {
+            GivePlace(s, sendersFinished, "a sender's answered requests give their place to its new ones");
+            return true;
+        }
+        return Refuse(s, "a sender holding three quarters of it is answered 503 until one of its requests ends");
     }
-    // A copy of its request coming later is a new request, answered anew.
-    NoteStoreFull(s, "answered requests give their place to new ones");
-    s->madeRoom++;
-    DropMachine(answered);
-    RaiseState(answered, STK_TRANSC_STATE_TERMINATED, STK_TRANSC_REASON_NORMAL_TERMINATION);
-    return true;
+    if (live < bound) return true;
+    if (finished) {
+        GivePlace(s, finished, "answered requests give their place to new ones");
+        return true;
+    }
+    // The phone's own requests and those of its dialogs go beyond the bound,
+    // by a quarter at most.
+    if (claim != TranscClaim::Stranger && live < bound + bound / 4) return true;
+    return Refuse(s, "new requests are answered 503 until one ends");
 }
 
 Transc *NewClientTransc(Stack *s, StkAppHandle app) {
@@ -703,7 +745,7 @@ int stk_transc_create(StkTranscMgr mgr, StkAppHandle app, StkTransc *out) {
     Mgr *m = LiveMgr(mgr, &Stack::transcMgr);
     if (!m || !IsLive(m->stack, Kind::Stack)) return STK_ERR_NOT_FOUND;
     Stack *s = m->stack;
-    if (!TranscRoom(s)) return STK_ERR_OUT_OF_RESOURCES;
+    if (!TranscRoom(s, TranscClaim::Own)) return STK_ERR_OUT_OF_RESOURCES;
     Transc *tc = NewTransc(s, app);
     osip_message_t *req = nullptr;
     osip_message_init(&req);

@@ -15,8 +15,8 @@ namespace stktest {
 class LegPeer : public Peer {
 public:
     explicit LegPeer(uint32_t t1 = 500, uint32_t t2 = 4000, bool tcp = true, uint32_t provisionalMs = 0,
-                     const char *accept = "")
-        : Peer(t1, t2, tcp, 100, 9, provisionalMs, "100rel", accept) {
+                     const char *accept = "", uint32_t maxTransactions = 100)
+        : Peer(t1, t2, tcp, maxTransactions, 9, provisionalMs, "100rel", accept) {
         if (!ok) return;
         StkLegMgr mgr;
         stk_stack_get_leg_mgr(stack, &mgr);

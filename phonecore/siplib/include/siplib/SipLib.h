@@ -60,6 +60,9 @@ typedef enum {
 #define SIP_DEBUG_LINE_SIZE 1024
 
 void SipDebugPrint(int type, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+/* A line each request of a flood can make: one a second of each kind (the
+ * same text but its numbers), the next one shown counting those left out. */
+void SipFloodPrint(int type, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 /* ------------------------------------------------------------------ */
 /* STUN hooks of the daemon                                            */
