@@ -1229,6 +1229,12 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
     uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
     int play = e != NULL && mediaInfo.speechPath != MEDIA_SPEECH_DISABLE;
     uint32_t thrown = 0, old = 0, others = q->othersLost, played = 0, older = 0;
+    // The far end's packets the keep let go, for the DSP to tell with the
+    // stream's start.
+    if (s->chnlId < MEDIA_MAX_CHANNELS)
+        for (uint32_t i = q->lostCount > EARLY_RTP_MAX ? q->lostCount - EARLY_RTP_MAX : 0; i < q->lostCount; i++)
+            RxTimesNoteDropped(s->chnlId, q->lost[i % EARLY_RTP_MAX].hdr, sizeof(q->lost[0].hdr),
+                               q->lost[i % EARLY_RTP_MAX].receivedNs, ntohs(q->farEnd.sin_port));
     // Only what the far end sent in the last 1.2 s, and only while there is
     // a speech path, as for the packets that come later.
     for (int k = 0; k < EARLY_SOURCES; k++) {
@@ -1267,11 +1273,6 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
         }
         src->count = 0;
     }
-    // The far end's packets the keep let go, for the DSP to tell.
-    if (s->chnlId < MEDIA_MAX_CHANNELS)
-        for (uint32_t i = q->lostCount > EARLY_RTP_MAX ? q->lostCount - EARLY_RTP_MAX : 0; i < q->lostCount; i++)
-            RxTimesNoteDropped(s->chnlId, q->lost[i % EARLY_RTP_MAX].hdr, sizeof(q->lost[0].hdr),
-                               q->lost[i % EARLY_RTP_MAX].receivedNs, ntohs(q->farEnd.sin_port));
     drops.earlyThrown += thrown + old;
     // Always told when early packets were dropped before the connect.
     if (others || older) {

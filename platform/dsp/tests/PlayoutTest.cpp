@@ -473,12 +473,14 @@ TEST(Playout, FirstPacketsTheCallHeldPlayWholeFromTheFirst)
         int heldPackets;
         bool pauses;        // quiet packets between loud ones
         const char *notLogged;
+        int perFrame = 0;   // held ones handed on so many a frame (0: all at once)
     } rows[] = {
         { "eight packets held 160 ms, a steady tone", 160, 8, false, "the playout runs" },
         { "eight packets held 160 ms, with pauses", 160, 8, true, "the playout runs" },
         { "the first handed on 15 ms late", 15, 1, false, "sooner" },
         { "fifty packets held 1000 ms (an ACK a second after the 200), a steady tone", 1000, 50, false,
           "the playout runs" },
+        { "fifty packets held 1000 ms, handed on one a frame", 1000, 50, false, "the playout runs", 1 },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -496,6 +498,8 @@ TEST(Playout, FirstPacketsTheCallHeldPlayWholeFromTheFirst)
             const std::vector<uint8_t> p = ch.tone(seq, seq * (uint32_t)kPacket, &sent, level(seq));
             ch.received(p, sentMs, ch.now / 1000 - sentMs);
             ch.media.network(0, 1, p, ch.now);
+            if (row.perFrame && seq % row.perFrame == row.perFrame - 1)
+                ch.step(10);
         }
         // The rest on their pace from where the held ones stood.
         while (ch.now / 1000 < startMs + seq * 20u)
