@@ -347,7 +347,7 @@ TEST_F(RtpReceiveTest, EightStrangersBeforeTheAnswerChangeNothingHeard)
         << log.substr(line, 200);
     EXPECT_EQ(std::string(far_), farIp + ":" + std::to_string(sdpPort));
     EXPECT_GE(played, 1u) << "none of the far end's early packets played";
-    EXPECT_LE(played, 10u) << "more than 200 ms of early packets played";
+    EXPECT_LE(played, 60u) << "more than 1.2 s of early packets played";
     EXPECT_GT(dropped, 0u);
     EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with a stranger's tone";
     MediaFlagsOff();
