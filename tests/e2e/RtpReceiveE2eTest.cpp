@@ -673,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(E2e, MoveInABunchTest, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "InAStallOfPhonecore" : "InALateBurst"); });
 
 // A NAT that alternates the far end's RTP between two ports of its address
-// every 2 s: every move is heard at once, none of its packets dropped.
+// every 2 s: every move is heard within 100 ms, none of its packets dropped.
 TEST_F(RtpReceiveTest, ANatAlternatingTwoPortsIsHeardThroughEveryMove)
 {
     constexpr int kMoves = 12;
@@ -1011,7 +1011,7 @@ TEST_P(FarEndStreamTest, IsHeardWhereverTheCallTookIt)
                                  (c.change == Change::Outage ? "325" : "500");
         EXPECT_TRUE(Has(dspLog, told)) << dspLog;
     } else {
-        // The copy's 400 ms heard beside it at worst; the far end throughout.
+        // The copy never heard in its place; the far end throughout.
         const size_t heard = ToneBlocks(kFarHz, changed + 0.6, changed + 3);
         EXPECT_GT(heard * 10, 120u * 8) << heard << " of the 120 blocks from 0.6 s after the copy began hold the far end";
     }

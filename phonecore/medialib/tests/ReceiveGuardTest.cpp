@@ -360,8 +360,10 @@ protected:
 };
 
 // The far end is a stream: its packets from another port of its SDP's
-// address, its source going on in sequence, are taken at once (a NAT that
-// rebinds, inside a burst, back and forth), with a line saying it moved;
+// address, its source going on in sequence, are taken once it has been
+// quiet 40 ms where it sent (a NAT that rebinds, inside a burst, back and
+// forth), none lost, with a line saying it moved; while it sends there, a
+// copy from another port is never heard;
 // another stream from another port is never heard once the far end's first
 // packet came, whatever its silence; a new stream is taken from the SDP's
 // port alone; before the first packet another port is taken after its
