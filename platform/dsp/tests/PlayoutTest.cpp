@@ -909,6 +909,38 @@ INSTANTIATE_TEST_SUITE_P(
                                    "nothing came" }),
     [](const auto &i) { return std::string(i.param.name); });
 
+// A stretch whose stream was renewed meanwhile (another source, then the
+// far end's again) counts the jumps of the reception it ends in alone: an
+// earlier jump of the far end's numbers is no part of it, no count wraps.
+TEST(Playout, AStretchCountsOnlyTheJumpsOfItsOwnReception)
+{
+    EarpieceChannel ch;
+    uint16_t seq = 0;
+    uint32_t ts = 0;
+    for (int k = 0; k < 20; k++, seq++, ts += kPacket)
+        ch.send(ch.tone(seq, ts), 20);
+    // An outage it counted through: heard again after it.
+    for (int ms = 0; ms < 1000; ms += 10)
+        ch.step(10);
+    seq = (uint16_t)(seq + 5000);
+    ts += 8000;
+    for (int k = 0; k < 20; k++, seq++, ts += kPacket)
+        ch.send(ch.tone(seq, ts), 20);
+    // A pause, a packet of another source, then the far end's own again.
+    for (int ms = 0; ms < 300; ms += 10)
+        ch.step(10);
+    ts += 2400;
+    std::vector<uint8_t> other = ch.tone(1, ts);
+    other[11] ^= 0x77;
+    ch.send(other, 20);
+    ts += kPacket;
+    for (int k = 0; k < 20; k++, seq++, ts += kPacket)
+        ch.send(ch.tone(seq, ts), 20);
+    const std::string log = ch.log();
+    EXPECT_EQ(log.find("1844674407"), std::string::npos) << log;
+    EXPECT_EQ(log.find("came back 5001 on"), log.rfind("came back 5001 on")) << "the outage told twice\n" << log;
+}
+
 // A silence that lasts to the call's end is told as its RTP closes: the far
 // end's stream that stopped (3 s), a call never heard whose every packet
 // the daemon's sender check dropped (5.4 s); a hang-up's short silence is
