@@ -938,7 +938,8 @@ TEST(Playout, AStretchCountsOnlyTheJumpsOfItsOwnReception)
         ch.send(ch.tone(seq, ts), 20);
     const std::string log = ch.log();
     EXPECT_EQ(log.find("1844674407"), std::string::npos) << log;
-    EXPECT_EQ(log.find("came back 5001 on"), log.rfind("came back 5001 on")) << "the outage told twice\n" << log;
+    EXPECT_EQ(log.find("came back"), log.rfind("came back")) << "the outage told again\n" << log;
+    EXPECT_NE(log.find("ms without voice: nothing came from the far end"), std::string::npos) << log;
 }
 
 // A silence that lasts to the call's end is told as its RTP closes: the far
