@@ -195,9 +195,9 @@ void Port_Release(int idx);
 // Hands the RTP that came on a pair before the session took it to the DSP.
 void Port_PlayEarlyRtp(int idx, uint8_t sessionId);
 // A session's receive state starts anew: for a new call (its drop count
-// too), for a far end an SDP moved from `was` (its count, the far end's
-// stream and the ports earlier SDPs named kept, `was` and the port the far
-// end was taken at among them).
+// too), for a far end an SDP moved from `was` as at a call's start (its
+// count and the ports earlier SDPs named kept, `was`, the ports the far end
+// was taken at and a stranger sending beside it among them).
 void Port_NewCall(uint8_t sessionId);
 void Port_NewFarEnd(uint8_t sessionId, const struct sockaddr_in *was);
 void Poll_AddSession(uint8_t sessionId);
@@ -209,7 +209,7 @@ void Port_PollDspNwPkt(void);
 uint32_t Port_OversizeDrops(void);
 // Packets dropped on the way in: from a source that is not the call's far
 // end; early RTP pushed out by newer or a source's new place; early RTP
-// thrown away at the connect (no speech path, older than 200 ms).
+// thrown away at the connect (no speech path, older than 1.2 s).
 typedef struct {
     uint32_t stranger;
     uint32_t earlyOverwritten;

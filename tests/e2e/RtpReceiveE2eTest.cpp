@@ -97,6 +97,28 @@ protected:
         return sipp;
     }
 
+    // A call in whose SDP names farIp:oldPort, a re-INVITE 2 s after
+    // the answer naming farIp:newPort; the phone rings. Its RTP port in
+    // rtpPort.
+    pid_t CallInMoved(const std::string &farIp, uint16_t oldPort, uint16_t newPort, uint16_t *rtpPort)
+    {
+        pid_t sipp = Sipp("pbx_call_in_moves_media.xml", Caller,
+                          { "-key", "old_ip", farIp, "-key", "old_port", std::to_string(oldPort), "-key", "new_ip", farIp,
+                            "-key", "new_port", std::to_string(newPort) });
+        EXPECT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
+        ringingAt_ = Log().size();
+        *rtpPort = PhoneRtpPort(Log());
+        EXPECT_NE(*rtpPort, 0) << "the log tells no RTP port";
+        return sipp;
+    }
+
+    // The line of the first packet dropped after a re-INVITE named
+    // farIp:newPort.
+    static std::string MovedLine(const std::string &farIp, uint16_t newPort)
+    {
+        return " dropped: the far end is " + farIp + ":" + std::to_string(newPort) + " (";
+    }
+
     // The call connected, then the earpiece read for `seconds` more; the
     // earpiece's length at the connect.
     double Connected(double seconds)
@@ -325,7 +347,7 @@ TEST_F(RtpReceiveTest, EightStrangersBeforeTheAnswerChangeNothingHeard)
         << log.substr(line, 200);
     EXPECT_EQ(std::string(far_), farIp + ":" + std::to_string(sdpPort));
     EXPECT_GE(played, 1u) << "none of the far end's early packets played";
-    EXPECT_LE(played, 10u) << "more than 200 ms of early packets played";
+    EXPECT_LE(played, 60u) << "more than 1.2 s of early packets played";
     EXPECT_GT(dropped, 0u);
     EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks of the earpiece with a stranger's tone";
     MediaFlagsOff();
@@ -333,11 +355,11 @@ TEST_F(RtpReceiveTest, EightStrangersBeforeTheAnswerChangeNothingHeard)
 
 // The far end floods 5,000 packets while the phone's daemon is held between
 // its 200 and the ACK, so the flood and the ACK wait in its sockets together:
-// at the connect at most its newest 200 ms play. Quiet and beside eight
-// busy loops.
+// at the connect at most its newest 1.2 s play, and the DSP tells the
+// packets the phone dropped before them. Quiet and beside eight busy loops.
 class FloodTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
+TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMostTheKeep)
 {
     const std::string farIp = "127.0.0.25";
     const uint16_t sdpPort = peers::FreeUdpTcpPort();
@@ -354,16 +376,19 @@ TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
     kill(phonecore_, SIGCONT);
     ASSERT_TRUE(sent) << "flood bound " << flood.bound() << "\n" << SippLog();
     Connected(2);
-    const std::string playout = Playout();
+    const std::string playout = Playout(), dspLog = Board("dsp log");
     EXPECT_EQ(Board("hook down"), "ok");
     EXPECT_TRUE(SippPassed(sipp)) << SippLog();
     StopAll(busy);
-    // The DSP played at most 200 ms (samples); the earpiece holds them and
+    // The DSP played at most 1.2 s (samples); the earpiece holds them and
     // the DSP's concealment after them, the block grid splitting them over
     // one block more at most.
     unsigned played = 0, concealed = 0;
     ASSERT_EQ(sscanf(playout.c_str(), "ok played %u concealed %u", &played, &concealed), 2) << playout;
-    EXPECT_LE(played, 10u * kBlock) << playout;
+    EXPECT_LE(played, 60u * kBlock) << playout;
+    EXPECT_TRUE(Has(dspLog, "the phone dropped its packets before it (60 noted), from port " + std::to_string(sdpPort) +
+                                " (60)"))
+        << dspLog;
     const size_t heard = ToneBlocks(kFarHz);
     EXPECT_LE(heard, (played + concealed) / kBlock + 1) << "blocks of the flood heard after the connect; " << playout;
     const std::string log = Log();
@@ -374,7 +399,7 @@ TEST_P(FloodTest, AFloodBeforeTheAckPlaysAtMost200Ms)
     ASSERT_NE(at, std::string::npos) << log;
     const unsigned handed = (unsigned)strtoul(log.c_str() + at + early.size(), nullptr, 10);
     EXPECT_TRUE(Has(log.substr(at), " of the far end " + farIp + ":" + std::to_string(sdpPort) + " played, ")) << log;
-    EXPECT_LE(handed, 10u) << log;
+    EXPECT_LE(handed, 60u) << log;
     EXPECT_GE(handed, played / kBlock) << playout << "\n" << log;
     MediaFlagsOff();
 }
@@ -449,13 +474,9 @@ TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
     const std::string farIp = "127.0.0.28";
     const uint16_t oldPort = peers::FreeUdpTcpPort(), newPort = peers::FreeUdpTcpPort(),
                    strangerPort = peers::FreeUdpTcpPort();
-    pid_t sipp = Sipp("pbx_call_in_moves_media.xml", Caller,
-                      { "-key", "old_ip", farIp, "-key", "old_port", std::to_string(oldPort), "-key", "new_ip", farIp,
-                        "-key", "new_port", std::to_string(newPort) });
-    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_RINGING]"); })) << SippLog();
-    ringingAt_ = Log().size();
-    const uint16_t phonePort = PhoneRtpPort(Log());
-    ASSERT_NE(phonePort, 0) << "the log tells no RTP port";
+    uint16_t phonePort = 0;
+    pid_t sipp = CallInMoved(farIp, oldPort, newPort, &phonePort);
+    ASSERT_NE(phonePort, 0);
     EXPECT_EQ(Board("hook up"), "ok");
     const uint16_t sentFrom = taken ? peers::FreeUdpTcpPort() : oldPort;
     auto old = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, sentFrom, kFarHz);
@@ -468,8 +489,7 @@ TEST_P(ReInviteMoveTest, NeitherAStrangerNorTheOldPortIsHeard)
     const double from = Seconds(earpiece);
     // The move: the first packet dropped after it (the old port's or the
     // stranger's, whichever came first), told naming the new far end.
-    const std::string movedLine = " dropped: the far end is " + farIp + ":" + std::to_string(newPort) + " (";
-    ASSERT_TRUE(WaitFor([&] { return Has(Log(), movedLine); })) << Log() << SippLog();
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), MovedLine(farIp, newPort)); })) << Log() << SippLog();
     const double moved = Seconds(earpiece);
     if (!oldSendsOn)
         old->stop();
@@ -653,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(E2e, MoveInABunchTest, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "InAStallOfPhonecore" : "InALateBurst"); });
 
 // A NAT that alternates the far end's RTP between two ports of its address
-// every 2 s: every move is heard at once, none of its packets dropped.
+// every 2 s: every move is heard within 100 ms, none of its packets dropped.
 TEST_F(RtpReceiveTest, ANatAlternatingTwoPortsIsHeardThroughEveryMove)
 {
     constexpr int kMoves = 12;
@@ -991,7 +1011,7 @@ TEST_P(FarEndStreamTest, IsHeardWhereverTheCallTookIt)
                                  (c.change == Change::Outage ? "325" : "500");
         EXPECT_TRUE(Has(dspLog, told)) << dspLog;
     } else {
-        // The copy's 400 ms heard beside it at worst; the far end throughout.
+        // The copy never heard in its place; the far end throughout.
         const size_t heard = ToneBlocks(kFarHz, changed + 0.6, changed + 3);
         EXPECT_GT(heard * 10, 120u * 8) << heard << " of the 120 blocks from 0.6 s after the copy began hold the far end";
     }
@@ -1092,7 +1112,18 @@ private:
     std::thread thread_;
 };
 
-class EarlyPacketsTest : public RtpReceiveTest, public ::testing::WithParamInterface<bool> {
+// The far end sends from the phone's 200 on, its ACK ackMs later (at 1000
+// ms after the 200 sent again at T1), beside busy loops or beside strangers
+// sending as it does from before the answer (from other ports of its address
+// and from another address).
+struct EarlyCase {
+    const char *name;
+    int ackMs;
+    bool busy;
+    int strangers;
+};
+
+class EarlyPacketsTest : public RtpReceiveTest, public ::testing::WithParamInterface<EarlyCase> {
 protected:
     // How far the far end's first packets fell behind their 20 ms pace on
     // the wire (the capture's times), at most, in ms; 0 without a capture.
@@ -1114,12 +1145,18 @@ protected:
 
 TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
 {
+    const EarlyCase &c = GetParam();
     const std::string farIp = "127.0.0.40";
     const uint16_t sdpPort = peers::FreeUdpTcpPort();
     uint16_t phonePort = 0;
-    pid_t sipp = CallIn(farIp, sdpPort, 160, &phonePort);
+    pid_t sipp = CallIn(farIp, sdpPort, c.ackMs, &phonePort);
     ASSERT_NE(phonePort, 0);
-    const std::vector<pid_t> busy = BusyLoops(GetParam());
+    std::vector<std::unique_ptr<Stranger>> strangers;
+    for (int i = 0; i < c.strangers; i++) {
+        strangers.push_back(std::make_unique<Stranger>(i % 2 ? "127.0.0.49" : farIp, ip_, phonePort));
+        ASSERT_TRUE(strangers.back()->bound());
+    }
+    const std::vector<pid_t> busy = BusyLoops(c.busy);
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "SIP/2.0 200 OK"); })) << SippLog();
     StallProbe probe;
@@ -1134,7 +1171,10 @@ TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
     EXPECT_TRUE(SippPassed(sipp)) << SippLog();
     StopAll(busy);
 
-    EXPECT_GE(early, 3) << "packets sent before the connect";
+    for (auto &st : strangers)
+        st->stop();
+    EXPECT_GE(early, c.ackMs / 20 * 3 / 4) << "packets sent before the connect";
+    EXPECT_EQ(ToneBlocks(kStrangerHz), 0u) << "blocks with a stranger's tone";
     EXPECT_TRUE(Has(dspLog, "RTP packet 0 starts the stream (source ")) << dspLog;
     // (the early ones and the half second after the connect)
     const double late = FarLateOnTheWire(farIp, phonePort, early + 25u);
@@ -1163,8 +1203,189 @@ TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
     MediaFlagsOff();
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, EarlyPacketsTest, ::testing::Bool(),
-                         [](const auto &i) { return std::string(i.param ? "BesideEightBusyLoops" : "Quiet"); });
+INSTANTIATE_TEST_SUITE_P(E2e, EarlyPacketsTest,
+                         ::testing::Values(EarlyCase{ "Quiet", 160, false, 0 },
+                                           EarlyCase{ "BesideEightBusyLoops", 160, true, 0 },
+                                           EarlyCase{ "TwentyFiveBeforeTheAck", 500, false, 0 },
+                                           EarlyCase{ "FiftyBeforeTheAck", 1000, false, 0 },
+                                           EarlyCase{ "FiftyBeforeTheAckBesideEightBusyLoops", 1000, true, 0 },
+                                           EarlyCase{ "EightBesideEightStrangers", 160, false, 8 }),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// Two copies of the far end's source every 20 ms, back to back, 4,000 ahead
+// of it, from another port of its address while it sends: at its SDP's port,
+// at the port it moved to, at the port it was taken at (asymmetric); for
+// half a second, to the call's end, or followed by a stream of the copy's
+// own source. No block of the copy's tone is heard, none of the far end's
+// packets is dropped, and it is heard throughout.
+struct CopyCase {
+    const char *name;
+    int where;  // 0: its SDP's port, 1: moved, 2: asymmetric
+    int how;    // 0: half a second, 1: to the call's end, 2: its own source after
+};
+
+class StreamCopyTest : public RtpReceiveTest, public ::testing::WithParamInterface<CopyCase> {
+protected:
+    std::string dspLog_;
+};
+
+TEST_P(StreamCopyTest, NoFrameOfTheCopyIsHeard)
+{
+    const CopyCase &c = GetParam();
+    constexpr uint32_t kCopyOwn = 0x0c0b1e55;
+    const std::string farIp = "127.0.0.42";
+    const uint16_t sdpPort = peers::FreeUdpTcpPort(), otherPort = peers::FreeUdpTcpPort(),
+                   copyPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallIn(farIp, sdpPort, 0, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    FarStream far(farIp, ip_, phonePort,
+                  c.where == 2 ? std::vector<uint16_t>{ otherPort } : std::vector<uint16_t>{ sdpPort, otherPort },
+                  kFarSsrc, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's ports are taken";
+    Connected(1);
+    if (c.where == 1) {
+        far.moveTo(1, kFarHz);
+        Pause(500);
+    }
+    const double from = Seconds(Audio("earpiece.wav"));
+    const uint16_t farFrom = far.seq();
+    StreamCopy copy(farIp, ip_, phonePort, copyPort, kFarSsrc, (uint16_t)(farFrom + 4000), kStrangerHz);
+    ASSERT_TRUE(copy.bound()) << "the copy's port is taken";
+    if (c.how != 1) {
+        Pause(500);
+        if (c.how == 0)
+            copy.stop();
+        else
+            copy.ownSource(kCopyOwn);
+    }
+    const double to = EarpieceAfter(from, 2.5);
+    dspLog_ = Board("dsp log");
+    EXPECT_EQ(Board("hook down"), "ok");
+    copy.stop();
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+
+    SCOPED_TRACE("the SDP's port " + std::to_string(sdpPort) + ", the far end's other " + std::to_string(otherPort) +
+                 ", the copy's " + std::to_string(copyPort));
+    EXPECT_EQ(ToneBlocks(kStrangerHz, from), 0u) << "blocks with the copy's tone since it began\n" << dspLog_;
+    // None of the copy's packets reached the DSP.
+    std::string handed;
+    for (uint32_t ssrc : { kFarSsrc, kCopyOwn })
+        for (const auto &[seq, n] : NotedOf(root_.root(), ssrc))
+            if (n.droppedPort == 0 && (ssrc == kCopyOwn || (uint16_t)(seq - farFrom - 4000) < 2000))
+                handed += " " + std::to_string(seq);
+    EXPECT_EQ(handed, "") << "the copy's packets handed on to the DSP";
+    const size_t heard = ToneBlocks(kFarHz, from, to - 0.3), of = (size_t)((to - 0.3 - from) * 50);
+    EXPECT_GT(heard * 10, of * 9) << heard << " of the " << of << " blocks since the copy began hold the far end";
+    std::string dropped;
+    for (const auto &[seq, n] : NotedOf(root_.root(), kFarSsrc))
+        if (n.droppedPort != 0 && n.droppedPort != copyPort && (uint16_t)(seq - farFrom) < 2000)
+            dropped += " " + std::to_string(seq) + "@" + std::to_string(n.droppedPort);
+    EXPECT_EQ(dropped, "") << "the far end's packets the sender check dropped";
+    EXPECT_GT(NotedDropped(copyPort), 0u) << "the copy's drops not noted for the DSP";
+    MediaFlagsOff();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, StreamCopyTest,
+                         ::testing::Values(CopyCase{ "AtItsSdpPortForHalfASecond", 0, 0 },
+                                           CopyCase{ "AtItsSdpPortToTheEnd", 0, 1 },
+                                           CopyCase{ "AtItsSdpPortThenItsOwnSource", 0, 2 },
+                                           CopyCase{ "MovedForHalfASecond", 1, 0 },
+                                           CopyCase{ "MovedToTheEnd", 1, 1 },
+                                           CopyCase{ "MovedThenItsOwnSource", 1, 2 },
+                                           CopyCase{ "AsymmetricForHalfASecond", 2, 0 },
+                                           CopyCase{ "AsymmetricToTheEnd", 2, 1 },
+                                           CopyCase{ "AsymmetricThenItsOwnSource", 2, 2 }),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// A re-INVITE 2 s after the answer names a new port of the far end's
+// address; the far end, asymmetric, sends a new source from another port of
+// that address (its old port stops): it is heard after the probation, the
+// take told once.
+TEST_F(RtpReceiveTest, AReInvitesAsymmetricNewStreamIsHeard)
+{
+    const std::string farIp = "127.0.0.43";
+    const uint16_t oldPort = peers::FreeUdpTcpPort(), newPort = peers::FreeUdpTcpPort(),
+                   sentFrom = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallInMoved(farIp, oldPort, newPort, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    auto old = std::make_unique<Stranger>(farIp, ip_, phonePort, 1, 0, oldPort, kFarHz);
+    ASSERT_TRUE(old->bound()) << "the old port is taken";
+    const std::string earpiece = Audio("earpiece.wav");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), MovedLine(farIp, newPort)); })) << Log() << SippLog();
+    old->stop();
+    const double moved = Seconds(earpiece);
+    Stranger after(farIp, ip_, phonePort, 1, 0, sentFrom, kMovedHz);
+    ASSERT_TRUE(after.bound()) << "the far end's sending port is taken";
+    EarpieceAfter(moved, 2);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    after.stop();
+
+    const size_t heard = ToneBlocks(kMovedHz, moved + 0.5, moved + 2);
+    EXPECT_GT(heard * 2, 75u) << heard << " of the 75 blocks from 0.5 s after it sends hold the far end's new stream";
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "taken from port " + std::to_string(sentFrom) + ": its SDP's port " + std::to_string(newPort) +
+                             " sent nothing"),
+              1u)
+        << log;
+    MediaFlagsOff();
+}
+
+// The far end taken at five other ports of its address in turn (a NAT that
+// rebinds every 250 ms), then a re-INVITE names a new port: the call's first
+// SDP's port sending the far end's stream on is never heard; the new port is
+// heard once it sends.
+TEST_F(RtpReceiveTest, AfterFiveMovesTheFirstSdpPortIsNeverHeard)
+{
+    constexpr double kNewHz = 800;
+    const std::string farIp = "127.0.0.44";
+    std::vector<uint16_t> ports;
+    for (int i = 0; i < 6; i++)
+        ports.push_back(peers::FreeUdpTcpPort());
+    const uint16_t newPort = peers::FreeUdpTcpPort();
+    uint16_t phonePort = 0;
+    pid_t sipp = CallInMoved(farIp, ports[0], newPort, &phonePort);
+    ASSERT_NE(phonePort, 0);
+    EXPECT_EQ(Board("hook up"), "ok");
+    FarStream far(farIp, ip_, phonePort, ports, kFarSsrc, kFarHz);
+    ASSERT_TRUE(far.bound()) << "the far end's ports are taken";
+    const std::string earpiece = Audio("earpiece.wav");
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
+    for (size_t i = 1; i < ports.size(); i++) {
+        far.moveTo(i, kFarHz);
+        Pause(250);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Has(Log(), MovedLine(farIp, newPort)); })) << Log() << SippLog();
+    const size_t movesBefore = Count(Log(), "(the far end moved)");
+    far.moveTo(0, kMovedHz);
+    const uint16_t backSeq = (uint16_t)(far.seq() + 1);
+    const double back = Seconds(earpiece);
+    const double sends = EarpieceAfter(back, 1.5);
+    Stranger after(farIp, ip_, phonePort, 1, 0, newPort, kNewHz);
+    ASSERT_TRUE(after.bound()) << "the far end's new port is taken";
+    EarpieceAfter(sends, 1.5);
+    EXPECT_EQ(Board("hook down"), "ok");
+    EXPECT_TRUE(SippPassed(sipp)) << SippLog();
+    after.stop();
+
+    EXPECT_EQ(movesBefore, 5u) << "the far end's moves before the re-INVITE";
+    // (the earpiece is written a moment late: what came before plays after
+    // `back`, its concealment's fade too)
+    EXPECT_EQ(ToneBlocks(kMovedHz, back + 0.5, sends), 0u) << "blocks with the first SDP port's tone while it sends alone";
+    size_t handed = 0;
+    for (const auto &[seq, n] : NotedOf(root_.root(), kFarSsrc))
+        handed += n.droppedPort == 0 && (uint16_t)(seq - backSeq) < 1000;
+    EXPECT_EQ(handed, 0u) << "the first SDP port's packets handed on to the DSP";
+    EXPECT_GT(NotedDropped(ports[0]), 0u) << "the first SDP port's drops not noted for the DSP";
+    const size_t heard = ToneBlocks(kNewHz, sends + 0.5, sends + 1.5);
+    EXPECT_GT(heard * 2, 50u) << heard << " of the 50 blocks from 0.5 s after the new port sends hold it";
+    MediaFlagsOff();
+}
 
 // The phone's calls take SRTP only (its SIP record as the stand-in serves
 // it); the caller offers the far end's sending key.

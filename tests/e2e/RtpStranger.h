@@ -3,6 +3,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <string.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/stat.h>
@@ -31,6 +32,39 @@ inline uint16_t PhoneRtpPort(const std::string &log)
     const size_t at = log.find(key);
     return at == std::string::npos ? 0 : (uint16_t)atoi(log.c_str() + at + key.size());
 }
+// A UDP socket bound to ip:port (0: any); *bound whether the bind took.
+inline int BoundUdp(const std::string &ip, uint16_t port, bool *bound)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
+    *bound = bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    return fd;
+}
+
+inline sockaddr_in UdpAddr(const std::string &ip, uint16_t port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
+    return a;
+}
+
+// An RTP packet of a loud tone of hz (PCMU, 20 ms).
+inline void TonePacket(uint8_t (&p)[12 + 160], uint16_t seq, uint32_t ts, uint32_t ssrc, double hz)
+{
+    memset(p, 0, sizeof p);
+    p[0] = 0x80;
+    p[2] = (uint8_t)(seq >> 8), p[3] = (uint8_t)seq;
+    p[4] = (uint8_t)(ts >> 24), p[5] = (uint8_t)(ts >> 16), p[6] = (uint8_t)(ts >> 8), p[7] = (uint8_t)ts;
+    p[8] = (uint8_t)(ssrc >> 24), p[9] = (uint8_t)(ssrc >> 16), p[10] = (uint8_t)(ssrc >> 8), p[11] = (uint8_t)ssrc;
+    for (int i = 0; i < 160; i++)
+        p[12 + i] = simdsp::UlawEncode((int16_t)std::lround(12000 * std::sin(2 * M_PI * hz * (ts + i) / 8000.0)));
+}
+
 constexpr double kStrangerHz = 1000;
 constexpr uint32_t kStrangerSsrc = 0x5a5a5a5a;
 // The capture's filter of the far end's RTP to the phone (the phone's address
@@ -50,15 +84,8 @@ public:
     {
         if (!gate_.empty())
             mkfifo(gate_.c_str(), 0600);
-        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(fromPort);
-        inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
-        bound_ = bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-        to_.sin_family = AF_INET;
-        to_.sin_port = htons(phonePort);
-        inet_pton(AF_INET, phoneIp.c_str(), &to_.sin_addr);
+        fd_ = BoundUdp(ip, fromPort, &bound_);
+        to_ = UdpAddr(phoneIp, phonePort);
         thread_ = std::thread([this] { run(); });
     }
     ~Stranger() { stop(); }
@@ -103,13 +130,8 @@ private:
         // due at once instead of slowing the stream.
         auto due = std::chrono::steady_clock::now();
         for (uint32_t seq = 0; !stop_ && (count_ == 0 || seq < count_); seq++) {
-            uint8_t p[12 + 160] = { 0x80, 0, (uint8_t)(seq >> 8), (uint8_t)seq };
-            const uint32_t ts = seq * 160;
-            p[4] = (uint8_t)(ts >> 24), p[5] = (uint8_t)(ts >> 16), p[6] = (uint8_t)(ts >> 8), p[7] = (uint8_t)ts;
-            p[8] = (uint8_t)(ssrc_ >> 24), p[9] = (uint8_t)(ssrc_ >> 16);
-            p[10] = (uint8_t)(ssrc_ >> 8), p[11] = (uint8_t)ssrc_;
-            for (int i = 0; i < 160; i++)
-                p[12 + i] = simdsp::UlawEncode((int16_t)std::lround(12000 * std::sin(2 * M_PI * hz_ * (ts + i) / 8000.0)));
+            uint8_t p[12 + 160];
+            TonePacket(p, (uint16_t)seq, seq * 160, ssrc_, hz_);
             if (sendto(fd_, p, sizeof p, 0, reinterpret_cast<const sockaddr *>(&to_), sizeof to_) > 0)
                 sent_++;
             if ((seq + 1) % burst_ == 0) {
@@ -289,6 +311,59 @@ private:
     uint32_t seq_ = 0;
     size_t from_ = 0;
     std::chrono::steady_clock::time_point holdUntil_{}, pauseUntil_{};
+    std::atomic<bool> stop_{ false };
+    std::thread thread_;
+};
+
+// A copy of the far end's stream from another port of its address: its
+// source, numbers from `seq` on (ahead of the far end's), two packets back
+// to back every 20 ms, a tone of hz; from ownSource() on under a source of
+// its own.
+class StreamCopy {
+public:
+    StreamCopy(const std::string &ip, const std::string &phoneIp, uint16_t phonePort, uint16_t fromPort, uint32_t ssrc,
+               uint16_t seq, double hz)
+        : ssrc_(ssrc), seq_(seq), hz_(hz)
+    {
+        fd_ = BoundUdp(ip, fromPort, &bound_);
+        to_ = UdpAddr(phoneIp, phonePort);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~StreamCopy() { stop(); }
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+    bool bound() const { return bound_; }
+    void ownSource(uint32_t ssrc) { own_ = ssrc; }
+
+private:
+    void run()
+    {
+        auto due = std::chrono::steady_clock::now();
+        for (uint32_t ts = (uint32_t)seq_ * 160; !stop_;) {
+            const uint32_t ssrc = own_ ? own_.load() : ssrc_;
+            for (int k = 0; k < 2; k++, seq_++, ts += 160) {
+                uint8_t p[12 + 160];
+                TonePacket(p, seq_, ts, ssrc, hz_);
+                sendto(fd_, p, sizeof p, 0, reinterpret_cast<const sockaddr *>(&to_), sizeof to_);
+            }
+            due += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(due);
+        }
+    }
+    const uint32_t ssrc_;
+    uint16_t seq_;
+    const double hz_;
+    std::atomic<uint32_t> own_{ 0 };
+    int fd_ = -1;
+    bool bound_ = false;
+    sockaddr_in to_{};
     std::atomic<bool> stop_{ false };
     std::thread thread_;
 };

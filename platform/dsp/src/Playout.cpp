@@ -9,7 +9,7 @@ namespace simdsp {
 
 namespace {
 
-constexpr uint32_t kCapacity = 4096;      // samples placed ahead at most
+constexpr uint32_t kCapacity = 16384;     // samples placed ahead at most: 2 s (what a call held before its ACK)
 constexpr int64_t kJump = 8000;           // a timestamp this far off starts over
 constexpr uint32_t kPeriod = 80;          // concealment repeats this many samples
 constexpr uint32_t kConcealMax = 400;     // ... fading out over this many
@@ -64,6 +64,7 @@ void Playout::restart(uint32_t ssrc, uint32_t ts, int32_t ahead, const char *why
     leading_ = true;
     firstTs_ = ts;
     keepVoice_ = false;
+    heldEnd_ = ts;
     stats_.restarts++;
 }
 
@@ -113,6 +114,9 @@ void Playout::put(uint32_t ssrc, uint32_t ts, const int16_t *samples, size_t n, 
             placeSooner(ts, opening_ ? fromWire : ahead);
         keepVoice_ = keepVoice_ || (opening_ && wire.held);
     }
+    // The held start may reach the DSP over several frames.
+    if (keepVoice_ && wire.held && (int32_t)(ts + (uint32_t)n - heldEnd_) > 0)
+        heldEnd_ = ts + (uint32_t)n;
     int64_t off = (int32_t)(ts - playTs_);
     // How long it waits from its arrival to its first sample played.
     lowWait_ = std::min<int64_t>(lowWait_, std::max<int64_t>(0, off + ahead));
@@ -174,8 +178,8 @@ void Playout::watchBacklog(size_t n, uint32_t overdue)
     if (!toCut_ && low > (uint32_t)depth_ + kSlack) {
         toCut_ = behindBy_ = low - (uint32_t)depth_;
         sinceCut_ = kCutEvery;
-    } else if (!toCut_ && low_ <= (uint32_t)depth_ + kSlack) {
-        keepVoice_ = false;  // nothing of its held start waits beyond the depth
+    } else if (!toCut_ && low_ <= (uint32_t)depth_ + kSlack && (int32_t)(playTs_ - heldEnd_) >= 0) {
+        keepVoice_ = false;  // its held start played, nothing waits beyond the depth
     }
     low_ = UINT32_MAX;
     lowWait_ = INT64_MAX;

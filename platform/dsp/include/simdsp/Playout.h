@@ -117,6 +117,9 @@ private:
     // Its first packets held in the host while they came on their pace
     // (only at the channel's first start: a stall later is caught up).
     bool opening_ = false, keepVoice_ = false;
+    // The end of the voice the phone held before the channel's first stream
+    // began (its timestamp): kept until it has played.
+    uint32_t heldEnd_ = 0;
 };
 
 }  // namespace simdsp
