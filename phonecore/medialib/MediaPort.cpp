@@ -50,9 +50,19 @@
 // the SDP named it: its own stream is heard from them whatever its numbers.
 #define FAR_PORTS_KEPT 4
 // Ports earlier SDPs of the call named, and the ports the far end was taken
-// at then: never heard again in the call. The oldest gives way to a newer
-// one (only the far end's own stream could then be heard from it).
-#define OLD_PORTS_KEPT 4
+// at then: never heard again in the call. A port the far end was taken at
+// gives way first (the oldest of them), an SDP's port only to a newer SDP's
+// once the list holds nothing else.
+#define OLD_PORTS_KEPT 16
+// The far end sending at the port it is taken at (or its SDP's) is never
+// displaced: a packet from another port of its address that would be heard
+// is held while the far end sent there in the last FAR_QUIET_PASSES (40
+// ms, two 20 ms packets' time); a packet of the far end there drops what
+// is held, and once it has gone quiet that long what is held is judged
+// again, in order, and heard (a NAT that rebinds, a move). At most
+// HELD_MAX packets, a burst's worth.
+#define FAR_QUIET_PASSES 4
+#define HELD_MAX 32
 // A call's move lines: its first MOVE_LINES_FIRST moves, then every
 // MOVE_LINE_EVERY th (a stream sent from two ports at once moves at each
 // packet).
@@ -127,11 +137,29 @@ typedef struct {
     uint16_t maxSeq;
 } MediaRxStream_t;
 
-// A port of an address (network order), 0: an empty place.
+// A port of an address (network order), 0: an empty place; an SDP named
+// it (else the far end was taken at it), the order it was kept in.
 typedef struct {
     uint32_t addr;
     uint16_t port;
+    uint8_t sdp;
+    uint32_t order;
 } MediaRxPlace_t;
+
+// Packets from another port of the far end's address held while the far
+// end sends (FAR_QUIET_PASSES), in the order they came.
+typedef struct {
+    uint8_t count;
+    uint16_t port;  // network order
+    struct {
+        struct sockaddr_in from;
+        uint32_t pass;
+        int64_t receivedNs;
+        uint8_t authentic;  // authenticated and unprotected as it came
+        uint16_t len;
+        uint8_t data[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
+    } pkt[HELD_MAX];
+} MediaRxHeld_t;
 
 // What a call's RTP receive knows of its far end, and its drop count.
 typedef struct {
@@ -153,7 +181,9 @@ typedef struct {
     uint8_t inSequence;
     uint32_t since;          // pass of the run's first packet
     MediaRxPlace_t old[OLD_PORTS_KEPT];  // ports of earlier SDPs (and taken then)
-    uint8_t oldNext;
+    uint32_t oldOrder;
+    uint16_t strangerPort;   // the last other port of the address sending another stream (network order)
+    uint32_t strangerPass;
 } MediaRxGuard_t;
 
 // What the guard makes of a packet (FromFarEnd); the first six are heard.
@@ -166,6 +196,7 @@ typedef enum {
     RX_AUTHENTIC,     // another port of the address in a call with SRTP, the packet authenticated
     RX_IF_AUTHENTIC,  // the same, not yet checked (Admit checks it)
     RX_BEYOND,        // its source from another port of the address beyond the window: the first of two
+    RX_HOLD,          // from another port of the address, heard but for the far end sending at its port: held
     RX_PROBATION,     // before its first packet, another port of the address, not (yet) taken
     RX_TWO_PORTS,     // the same, while a second other port sends too: neither is taken
     RX_STRANGER       // another address, a port an earlier SDP named, or another stream than the far end's
@@ -185,6 +216,7 @@ static uint32_t maxNwPacketReceiveCount;
 static MediaPortDrops_t drops;
 static uint32_t drainPass;
 static MediaRxGuard_t rxGuard[MEDIA_MAX_SESSIONS];
+static MediaRxHeld_t rxHeld[MEDIA_MAX_SESSIONS];
 
 static void ClearPollSet(void)
 {
@@ -204,47 +236,72 @@ void Port_InitAll(void)
     oversizeDrops = 0;
     memset(&drops, 0, sizeof(drops));
     memset(rxGuard, 0, sizeof(rxGuard));
+    memset(rxHeld, 0, sizeof(rxHeld));
     drainPass = 0;
 }
 
 void Port_NewCall(uint8_t sessionId)
 {
     memset(&rxGuard[sessionId], 0, sizeof(rxGuard[sessionId]));
+    rxHeld[sessionId].count = 0;
 }
 
-// Where an earlier SDP had the far end: never heard again in the call.
-static void KeepOldPort(MediaRxGuard_t *g, uint32_t addr, uint16_t port)
+// Where an earlier SDP had the far end (sdp), or it was taken then: never
+// heard again in the call. A full list gives the place of its oldest port
+// taken at, else (for an SDP's port) of its oldest SDP's port.
+static void KeepOldPort(MediaRxGuard_t *g, uint32_t addr, uint16_t port, uint8_t sdp)
 {
     if (port == 0)
         return;
-    for (int i = 0; i < OLD_PORTS_KEPT; i++)
-        if (g->old[i].port == port && g->old[i].addr == addr)
+    MediaRxPlace_t *to = NULL;
+    for (int i = 0; i < OLD_PORTS_KEPT; i++) {
+        MediaRxPlace_t *p = &g->old[i];
+        if (p->port == port && p->addr == addr) {
+            p->sdp |= sdp;
             return;
-    g->old[g->oldNext].addr = addr;
-    g->old[g->oldNext].port = port;
-    g->oldNext = (uint8_t)((g->oldNext + 1) % OLD_PORTS_KEPT);
+        }
+        if (p->port == 0) {
+            if (!to || to->port != 0)
+                to = p;
+        } else if (!to || (to->port != 0 && (to->sdp > p->sdp || (to->sdp == p->sdp && p->order < to->order)))) {
+            to = p;
+        }
+    }
+    if (to->port != 0 && to->sdp && !sdp)
+        return;
+    to->addr = addr;
+    to->port = port;
+    to->sdp = sdp;
+    to->order = ++g->oldOrder;
 }
 
+static int Within(uint32_t pass, uint32_t before, uint32_t passes);
+
+// The far end starts anew as at a call's start (its stream, where it is
+// taken, the probation), its drop count and the old ports kept.
 void Port_NewFarEnd(uint8_t sessionId, const struct sockaddr_in *was)
 {
     MediaRxGuard_t *g = &rxGuard[sessionId];
     MediaRxGuard_t kept;
     memset(&kept, 0, sizeof(kept));
     kept.dropped = g->dropped;
-    kept.stream = g->stream;
     kept.moves = g->moves;
-    kept.farHeardPass = g->farHeardPass;
     memcpy(kept.old, g->old, sizeof(kept.old));
-    kept.oldNext = g->oldNext;
+    kept.oldOrder = g->oldOrder;
     // Where the far end sent from until now is heard no more (the port the
     // SDP names now is the far end's whatever the list holds: its packets
     // are judged before the list is looked at).
     if (was->sin_addr.s_addr != 0) {
-        KeepOldPort(&kept, was->sin_addr.s_addr, was->sin_port);
+        KeepOldPort(&kept, was->sin_addr.s_addr, was->sin_port, 1);
+        KeepOldPort(&kept, was->sin_addr.s_addr, g->takenPort, 0);
         for (int i = 0; i < FAR_PORTS_KEPT; i++)
-            KeepOldPort(&kept, was->sin_addr.s_addr, g->farPorts[i]);
+            KeepOldPort(&kept, was->sin_addr.s_addr, g->farPorts[i], 0);
+        // A stranger sending beside it until now stays one.
+        if (Within(drainPass, g->strangerPass, RECENT_PASSES))
+            KeepOldPort(&kept, was->sin_addr.s_addr, g->strangerPort, 0);
     }
     *g = kept;
+    rxHeld[sessionId].count = 0;
 }
 
 // Counts n dropped packets of a kind for a call; whether a line is due: the
@@ -704,7 +761,8 @@ static uint8_t RunWith(const MediaRxGuard_t *g, const struct sockaddr_in *from, 
 //   packet, while the call may hear it, a port is taken after a probation
 //   (LATCH_PACKETS of one source in sequence over LATCH_PASSES after the
 //   connect) as long as no second other port sent in the last
-//   RECENT_PASSES;
+//   RECENT_PASSES; whatever it is, while the far end sent at the port it
+//   is taken at (or its SDP's) in the last FAR_QUIET_PASSES, it is held;
 // - anything else is a stranger's.
 // pass: when it came; early: kept from before the connect (only noted).
 static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt,
@@ -720,15 +778,21 @@ static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *
         return sdpPort ? RX_FAR_END : RX_STRANGER;
     if (!sdpPort && (from->sin_addr.s_addr != dest->sin_addr.s_addr || pkt[0] >> 6 != 2 || IsOldPort(g, from)))
         return RX_STRANGER;
-    if (!sdpPort && MediaHostSrtp(s))
-        return RX_IF_AUTHENTIC;
     const uint16_t port = sdpPort ? 0 : from->sin_port;
+    // Another port while the far end sends at its own: held (an early
+    // packet, kept per source, cannot be: dropped).
+    const int displacing = !sdpPort && port != g->takenPort && g->stream.known &&
+                           Within(pass, g->farHeardPass, FAR_QUIET_PASSES);
+    if (!sdpPort && MediaHostSrtp(s))
+        return !displacing ? RX_IF_AUTHENTIC : early ? RX_STRANGER : RX_HOLD;
     const int ours = g->stream.known && Ssrc(pkt) == g->stream.ssrc;
     if (sdpPort || port == g->takenPort)
         return g->stream.known && !ours ? RX_NEW_STREAM : port == g->takenPort ? RX_FAR_END : RX_MOVED;
     if (g->stream.known) {
         if (!ours)
             return RX_STRANGER;
+        if (displacing)
+            return early ? RX_STRANGER : RX_HOLD;
         if (IsFarPort(g, port) || InWindow(&g->stream, pkt))
             return RX_MOVED;
         return g->resync && Seq(pkt) == g->resyncSeq ? RX_RESYNC : RX_BEYOND;
@@ -843,6 +907,8 @@ static void TakeFarEnd(MediaRxGuard_t *g, const MediaSessionInfo_t *s, uint8_t s
     g->inSequence = 0;
 }
 
+static void DropHeld(uint8_t sessionId);
+
 // The one place the guard's state changes: what a packet judged `v` tells
 // of the far end (RX_IF_AUTHENTIC resolved).
 static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockaddr_in *from, const uint8_t *pkt,
@@ -851,7 +917,15 @@ static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockad
     MediaRxGuard_t *g = &rxGuard[sessionId];
     const MediaSessionInfo_t *s = &sessionInfo[sessionId];
     if (Heard(v)) {
+        // The far end sends where it is: what another port sent meanwhile
+        // is not its.
+        if (rxHeld[sessionId].count && from->sin_port != rxHeld[sessionId].port)
+            DropHeld(sessionId);
         TakeFarEnd(g, s, sessionId, v, from, pkt, len, pass);
+    } else if (v == RX_STRANGER && g->stream.known && from->sin_addr.s_addr == s->rtpDest.sin_addr.s_addr &&
+               from->sin_port != s->rtpDest.sin_port && len >= 12 && Ssrc(pkt) != g->stream.ssrc) {
+        g->strangerPort = from->sin_port;
+        g->strangerPass = pass;
     } else if (v == RX_BEYOND) {
         g->resync = 1;
         g->resyncSeq = (uint16_t)(Seq(pkt) + 1);
@@ -867,15 +941,48 @@ static void GuardNote(uint8_t sessionId, MediaRxVerdict_e v, const struct sockad
     }
 }
 
-// Judges a packet and notes it: whether it is the far end's. A packet that
-// had to authenticate is unprotected in place when it did (*unprotected).
+// Holds a packet of another port while the far end sends (RX_HOLD): 0
+// when it cannot be (a second port's, the hold full, or being released).
+static int releasing;
+static int heldAuthentic;  // the packet judged is held and authenticated already
+static int Hold(uint8_t sessionId, const struct sockaddr_in *from, const uint8_t *pkt, uint32_t len, int authentic)
+{
+    MediaRxHeld_t *h = &rxHeld[sessionId];
+    if (releasing || h->count >= HELD_MAX || (h->count && h->port != from->sin_port) || len > sizeof(h->pkt[0].data))
+        return 0;
+    h->port = from->sin_port;
+    h->pkt[h->count].from = *from;
+    h->pkt[h->count].receivedNs = packetReceivedNs;
+    h->pkt[h->count].pass = drainPass;
+    h->pkt[h->count].authentic = (uint8_t)authentic;
+    h->pkt[h->count].len = (uint16_t)len;
+    memcpy(h->pkt[h->count].data, pkt, len);
+    h->count++;
+    return 1;
+}
+
+// Judges a packet and notes it: ADMIT_HEARD when it is the far end's,
+// ADMIT_HELD when it waits for the far end to go quiet. A packet that had
+// to authenticate is unprotected in place when it did (*unprotected).
+enum { ADMIT_DROP = 0, ADMIT_HEARD = 1, ADMIT_HELD = 2 };
 static int Admit(uint8_t sessionId, const struct sockaddr_in *from, int rtp, uint8_t *pkt, uint32_t *len,
                  uint32_t pass, int early, int *unprotected)
 {
     MediaRxVerdict_e v = FromFarEnd(sessionId, from, rtp, pkt, *len, pass, early);
+    const MediaSessionInfo_t *s = &sessionInfo[sessionId];
     *unprotected = 0;
-    if (v == RX_IF_AUTHENTIC) {
-        const MediaSessionInfo_t *s = &sessionInfo[sessionId];
+    if (v == RX_HOLD) {
+        // With SRTP only what authenticates is held (a stranger's cannot
+        // take the hold's place).
+        const int srtp = MediaHostSrtp(s);
+        if (srtp && !(s->chnlId < MEDIA_MAX_CHANNELS && Srtp_Authentic(s->chnlId, pkt, len)))
+            return ADMIT_DROP;
+        return Hold(sessionId, from, pkt, *len, srtp) ? ADMIT_HELD : ADMIT_DROP;
+    }
+    if (v == RX_IF_AUTHENTIC && heldAuthentic) {
+        *unprotected = 1;
+        v = RX_AUTHENTIC;
+    } else if (v == RX_IF_AUTHENTIC) {
         // Read before the packet is unprotected (its header stays as it is).
         *unprotected = s->chnlId < MEDIA_MAX_CHANNELS && Srtp_Authentic(s->chnlId, pkt, len);
         v = *unprotected ? RX_AUTHENTIC : RX_STRANGER;
@@ -889,12 +996,13 @@ static int Admit(uint8_t sessionId, const struct sockaddr_in *from, int rtp, uin
 // first drop (and the first after an SDP moved the far end), then at every
 // 500th, naming the port the call takes the far end at; an RTP packet is
 // noted for the DSP as the phone's own drop.
-static void DropStranger(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt, uint32_t len)
+static void DropStranger(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt, uint32_t len,
+                         int64_t receivedNs)
 {
     drops.stranger++;
     const uint8_t chnl = sessionInfo[sessionId].chnlId;
     if (rtp && chnl < MEDIA_MAX_CHANNELS)
-        RxTimesNoteDropped(chnl, pkt, len, packetReceivedNs, ntohs(from->sin_port));
+        RxTimesNoteDropped(chnl, pkt, len, receivedNs, ntohs(from->sin_port));
     if (!CountDrops(sessionId, 1, DROP_STRANGER))
         return;
     const MediaSessionInfo_t *s = &sessionInfo[sessionId];
@@ -970,6 +1078,8 @@ static int WaitedLong(void)
     return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec - packetReceivedNs > RTP_CATCH_UP_NS;
 }
 
+static void ReleaseHeld(MediaPollEntry_t *e, uint8_t sessionId, const struct sockaddr_in *from);
+
 // Takes up to `reads` of the far end's packets, more while those it takes
 // waited long; what others sent before them is read and dropped, so a
 // stranger neither is heard nor holds the far end's packets back.
@@ -986,9 +1096,12 @@ static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
             taken++;
             continue;
         }
+        ReleaseHeld(e, sessionId, &from);
         int unprotected;
-        if (!Admit(sessionId, &from, 1, packetBuf, &len, drainPass, 0, &unprotected)) {
-            DropStranger(sessionId, &from, 1, packetBuf, len);
+        const int admitted = Admit(sessionId, &from, 1, packetBuf, &len, drainPass, 0, &unprotected);
+        if (admitted != ADMIT_HEARD) {
+            if (admitted == ADMIT_DROP)
+                DropStranger(sessionId, &from, 1, packetBuf, len, packetReceivedNs);
             continue;
         }
         taken++;
@@ -997,6 +1110,58 @@ static void ReceiveRtp(MediaPollEntry_t *e, uint8_t sessionId, int reads)
         if (taken == reads && late)
             reads++;
     }
+}
+
+// What another port sent while the far end sent where it is: dropped.
+static void DropHeld(uint8_t sessionId)
+{
+    MediaRxHeld_t *h = &rxHeld[sessionId];
+    const uint8_t n = h->count;
+    h->count = 0;
+    for (uint8_t i = 0; i < n; i++)
+        DropStranger(sessionId, &h->pkt[i].from, 1, h->pkt[i].data, h->pkt[i].len, h->pkt[i].receivedNs);
+}
+
+// What is held of a port that went quiet too: dropped (the far end and
+// the copy beside it both ended).
+static void ForgetHeld(uint8_t sessionId)
+{
+    const MediaRxHeld_t *h = &rxHeld[sessionId];
+    if (h->count && !Within(drainPass, h->pkt[h->count - 1].pass, FAR_QUIET_PASSES))
+        DropHeld(sessionId);
+}
+
+// A packet from the held port once the far end has gone quiet where it is:
+// what that port sent meanwhile is judged again first, in the order it
+// came (the packet read stays in packetBuf).
+static void ReleaseHeld(MediaPollEntry_t *e, uint8_t sessionId, const struct sockaddr_in *from)
+{
+    static uint8_t current[sizeof(packetBuf)];
+    MediaRxHeld_t *h = &rxHeld[sessionId];
+    if (h->count == 0 || from->sin_port != h->port || from->sin_addr.s_addr != h->pkt[0].from.sin_addr.s_addr ||
+        Within(drainPass, rxGuard[sessionId].farHeardPass, FAR_QUIET_PASSES))
+        return;
+    memcpy(current, packetBuf, sizeof(current));
+    const int64_t currentNs = packetReceivedNs;
+    const uint8_t n = h->count;
+    h->count = 0;
+    releasing = 1;
+    for (uint8_t i = 0; i < n; i++) {
+        uint32_t len = h->pkt[i].len;
+        memcpy(packetBuf, h->pkt[i].data, len);
+        packetReceivedNs = h->pkt[i].receivedNs;
+        int unprotected;
+        heldAuthentic = h->pkt[i].authentic;
+        const int admitted = Admit(sessionId, &h->pkt[i].from, 1, packetBuf, &len, drainPass, 0, &unprotected);
+        heldAuthentic = 0;
+        if (admitted == ADMIT_HEARD)
+            TakeRtp(e, sessionId, &h->pkt[i].from, len, unprotected);
+        else
+            DropStranger(sessionId, &h->pkt[i].from, 1, packetBuf, len, packetReceivedNs);
+    }
+    releasing = 0;
+    memcpy(packetBuf, current, sizeof(current));
+    packetReceivedNs = currentNs;
 }
 
 void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
@@ -1027,7 +1192,7 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
             uint32_t len = src->pkt[src->first].len;
             uint8_t *data = src->pkt[src->first].data;
             int unprotected;
-            if (!Admit(sessionId, &src->from, 1, data, &len, src->pkt[src->first].pass, 1, &unprotected)) {
+            if (Admit(sessionId, &src->from, 1, data, &len, src->pkt[src->first].pass, 1, &unprotected) != ADMIT_HEARD) {
                 others++;
                 drops.stranger++;
                 if (s->chnlId < MEDIA_MAX_CHANNELS)
@@ -1074,8 +1239,8 @@ static void ReceiveRtcp(MediaPollEntry_t *e, uint8_t sessionId)
     if (len == 0)
         return;
     int unprotected;
-    if (!Admit(sessionId, &from, 0, packetBuf, &len, drainPass, 0, &unprotected)) {
-        DropStranger(sessionId, &from, 0, packetBuf, len);
+    if (Admit(sessionId, &from, 0, packetBuf, &len, drainPass, 0, &unprotected) != ADMIT_HEARD) {
+        DropStranger(sessionId, &from, 0, packetBuf, len, packetReceivedNs);
         return;
     }
     if (e->learn == 1)
@@ -1115,9 +1280,11 @@ static void PollNwRtpRtcpSocket(void)
     nwPollCount++;
     int rtpReads = (nwPollCount % RTP_BURST_TICKS == 0) ? RTP_BURST_READS : 1;
     for (uint8_t i = 0; i < rtpPollInfo.count; i++) {
+        MediaPollEntry_t *e = &rtpPollInfo.entry[i];
+        if (e->kind == AC_PKT_KIND_RTP)
+            ForgetHeld(e->sessionId);
         if (!(pollFds[i].revents & POLLIN))
             continue;
-        MediaPollEntry_t *e = &rtpPollInfo.entry[i];
         if (!sessionInfo[e->sessionId].active) {
             MediaDebugPrint(MEDIA_LOG_ERR, "sessionId[%d]- fd-%d InvalidSess in PollNwRtpRtcpSocketFn\n",
                             e->sessionId, e->fd);

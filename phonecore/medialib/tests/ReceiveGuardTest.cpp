@@ -372,9 +372,9 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
     std::vector<Case> cases = {
         {"moving from its SDP's port", 1, {{0, 0, 20, 1}, {1, 20, 120, 21}}, {0, 20}, -1,
          "RTP of the far end 127.0.0.1 taken from port <1>: its stream (source 0x01020304) goes on, sequence 21 after "
-         "20; port <sdp> sent last 10 ms before (the far end moved)", 1},
+         "20; port <sdp> sent last 40 ms before (the far end moved)", 1},
         {"from a port taken before to a third", 2, {{1, 0, 40, 1}, {2, 40, 140, 41}}, {10, 40}, -1,
-         "taken from port <2>: its stream (source 0x01020304) goes on, sequence 41 after 40; port <1> sent last 10 ms",
+         "taken from port <2>: its stream (source 0x01020304) goes on, sequence 41 after 40; port <1> sent last 40 ms",
          1},
         {"inside a burst: the old port's last and the new port's first in one pass", 1,
          {{0, 0, 20, 1}, {0, 30, 31, 21, kFarSsrc, 10}, {1, 30, 31, 31, kFarSsrc, 10}, {1, 31, 100, 41}}, {0, 30, 30, 31},
@@ -394,7 +394,7 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
         {"the far end's source beyond its window, from another port", 1, {{0, 0, 20, 1}, {1, 20, 120, 4021}}, {0, 21},
          -1,
          "taken from port <1>: its stream (source 0x01020304) starts over, two in sequence beyond its window, sequence "
-         "4022 after 20; port <sdp> sent last 20 ms before (the far end moved)",
+         "4022 after 20; port <sdp> sent last 40 ms before (the far end moved)",
          1},
         {"a sequence wrapping at the move", 1, {{0, 0, 20, 65516}, {1, 20, 120, 0}}, {0, 20}, -1,
          "taken from port <1>: its stream (source 0x01020304) goes on, sequence 0 after 65535", 1},
@@ -412,13 +412,14 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
         {"its stream from the port it is taken at, numbers jumped", 1, {{1, 0, 40, 1}, {1, 40, 140, 9001}}, {10, 40},
          -1, nullptr, 0},
         // A copy of its source from another port of its address, ahead of
-        // it: the far end, where it is taken, is heard throughout.
+        // it: the far end, where it is taken, is heard throughout, the copy
+        // never.
         {"a copy 500 ahead beside it at its SDP's port", 1,
-         {{0, 0, 200, 1}, {1, 40, 60, 541}}, {0, 40}, -1, nullptr, 20},
+         {{0, 0, 200, 1}, {1, 40, 60, 541}}, {0, -1}, -1, nullptr, 0},
         {"a copy 500 ahead beside it at the port it is taken at", 2,
-         {{1, 0, 200, 1}, {2, 40, 60, 541}}, {10, 40}, -1, nullptr, 20},
+         {{1, 0, 200, 1}, {2, 40, 60, 541}}, {10, -1}, -1, nullptr, 0},
         {"a copy 3,000 ahead beside it at the port it moved to", 2,
-         {{0, 0, 20, 1}, {1, 20, 200, 21}, {2, 40, 60, 3040}}, {0, 20, 40}, -1, nullptr, 20},
+         {{0, 0, 20, 1}, {1, 20, 200, 21}, {2, 40, 60, 3040}}, {0, 20, -1}, -1, nullptr, 1},
         {"a copy 500 ahead after the far end moved, the far end at its SDP's port again", 2,
          {{0, 0, 20, 1}, {1, 20, 40, 21}, {2, 40, 60, 541}, {0, 60, 200, 61}}, {0, 20, 40, 60}, -1, nullptr, 3},
         {"before its first packet, from another port", 1, {{1, 0, 60, 1}}, {10}, -1,
@@ -428,15 +429,23 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
         {"beside a second port that stopped long before", 2, {{1, 0, 10, 901, S}, {0, 60, 80, 1}, {2, 80, 180, 21}},
          {-1, 60, 80}, -1, "taken from port <2>: its stream", 1},
     };
-    // Its stream from two ports by turns, packet by packet: 119 moves, the
+    // Its stream from two ports by turns, five packets each: 119 moves, the
     // first 20 told and the 100th.
     Case turns = {"its stream from two ports by turns: its first 20 moves told, then every 100th", 1, {}, {}, -1, nullptr,
                   21};
     for (int k = 0; k < 120; k++) {
-        turns.runs.push_back({k % 2, k, k + 1, (uint16_t)(1 + k)});
-        turns.heardFrom.push_back(k);
+        turns.runs.push_back({k % 2, 5 * k, 5 * k + 5, (uint16_t)(1 + 5 * k)});
+        turns.heardFrom.push_back(5 * k);
     }
     cases.push_back(turns);
+    // Its stream from two ports at once, packet by packet: the port it is
+    // taken at alone is heard.
+    Case both = {"its stream from two ports at once: the port it sends at alone", 1, {}, {}, -1, nullptr, 0};
+    for (int k = 0; k < 120; k++) {
+        both.runs.push_back({k % 2, k, k + 1, (uint16_t)(1 + k)});
+        both.heardFrom.push_back(k % 2 ? -1 : k);
+    }
+    cases.push_back(both);
     // Its source beyond the window, every other number: never taken.
     Case skipping = {"the far end's source beyond its window, never two in sequence", 1, {{0, 0, 20, 1}}, {0}, -1,
                      nullptr, 0};
@@ -451,6 +460,46 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
         TearDown();
         SetUp();
     }
+}
+
+// A copy of the far end's source from another port of its address, two
+// packets back to back each pass 4,000 ahead (beyond the window, in
+// sequence), while the far end sends: at its SDP's port, at the port it
+// moved to, at the port it was taken at (asymmetric); the copy for half a
+// second, to the call's end, or followed by a stream of its own source.
+// None of the copy is heard, none of the far end's lost.
+TEST_F(FarEndTableTest, ACopyOfItsStreamNeverDisplacesIt)
+{
+    struct Where {
+        const char *name;
+        std::vector<SendRun> far;
+        std::vector<int> heardFrom;
+        size_t moves;
+    } wheres[] = {
+        {"at its SDP's port", {{0, 0, 250, 1}}, {0}, 0},
+        {"moved", {{0, 0, 20, 1}, {1, 20, 250, 21}}, {0, 20}, 1},
+        {"asymmetric", {{1, 0, 250, 1}}, {10}, 0},
+    };
+    struct How {
+        const char *name;
+        std::vector<SendRun> copy;
+    } hows[] = {
+        {"for half a second", {{2, 40, 90, 4041, kFarSsrc, 2}}},
+        {"to the call's end", {{2, 40, 250, 4041, kFarSsrc, 2}}},
+        {"followed by its own source", {{2, 40, 90, 4041, kFarSsrc, 2}, {2, 90, 250, 7001, kStrangerSsrc}}},
+    };
+    for (const Where &w : wheres)
+        for (const How &h : hows) {
+            SCOPED_TRACE(std::string(w.name) + ", " + h.name);
+            Case c = {"", 2, w.far, w.heardFrom, -1, nullptr, w.moves};
+            for (const SendRun &r : h.copy) {
+                c.runs.push_back(r);
+                c.heardFrom.push_back(-1);
+            }
+            play(c);
+            TearDown();
+            SetUp();
+        }
 }
 
 // A re-INVITE moving the far end: its old port (sending on), a port it was
@@ -471,8 +520,18 @@ TEST_F(FarEndTableTest, AReInviteMoveHearsTheFarEndAlone)
          {0, 40, -1, -1, 150}, 40, nullptr, 0, 80},
         {"a stranger dropped before", 2, {{0, 0, 40, 1}, {2, 10, 250, 501, S}, {1, 150, 250, 301, kRenewed}},
          {0, -1, 150}, 40, nullptr, 0},
-        {"its stream going on from another port", 2, {{0, 0, 40, 1}, {2, 60, 250, 41}}, {0, 60}, 40,
-         "taken from port <2>: its stream (source 0x01020304) goes on, sequence 41 after 40", 1},
+        // The far end starts anew as at a call's start: another port of
+        // its address is taken after the probation, whatever its stream.
+        {"its stream going on from another port", 2, {{0, 0, 40, 1}, {2, 60, 250, 41}}, {0, 70}, 40,
+         "taken from port <2>: its SDP's port <1> sent nothing", 0},
+        {"a new stream from another port (asymmetric)", 2, {{0, 0, 40, 1}, {2, 60, 250, 301, kRenewed}}, {0, 70}, 40,
+         "taken from port <2>: its SDP's port <1> sent nothing", 0},
+        // Taken at five other ports of its address before the move: its
+        // first SDP's port is an old port all the same.
+        {"its first SDP's port after five moves", 6,
+         {{0, 0, 20, 1}, {2, 20, 40, 21}, {3, 40, 60, 41}, {4, 60, 80, 61}, {5, 80, 100, 81}, {6, 100, 120, 101},
+          {0, 130, 250, 131}},
+         {0, 20, 40, 60, 80, 100, -1}, 120, nullptr, 5},
     };
     for (int strangers : {8, 16}) {
         Case c = {strangers == 8 ? "eight strangers" : "sixteen strangers", 1 + strangers,

@@ -164,6 +164,38 @@ TEST_F(SrtpTest, APacketThatAuthenticatesIsTheFarEndsFromAnyPortOfItsAddress)
     EXPECT_TRUE(logged("RTP from 127.0.0.1:" + std::to_string(stranger.port) + " dropped"));
 }
 
+// Two streams that authenticate at once (a relay switching: a new source
+// from another port while the first sends on): the first is heard while it
+// sends, the second from where the first went quiet, never both, never
+// neither.
+TEST_F(SrtpTest, OfTwoAuthenticatedStreamsAtOnceOneIsHeard)
+{
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "the first at a port taken" : "the first at its SDP's port");
+        connect(MEDIA_CONN_SEND_RECV);
+        FarEnd far(rxKey, true, auth);
+        Peer first, second;
+        const Peer &from = taken ? first : rtp;
+        std::vector<Bytes> want;
+        for (int pass = 0; pass < 120; pass++) {
+            if (pass < 60) {
+                from.sendTo(local, far.protect(Voice((uint16_t)(1 + pass))));
+                want.push_back(Voice((uint16_t)(1 + pass)));
+            }
+            if (pass >= 20) {
+                const Bytes plain = Voice((uint16_t)(501 + pass), 0x0a0b0c0d);
+                second.sendTo(local, far.protect(plain));
+                if (pass >= 59)
+                    want.push_back(plain);
+            }
+            Media_Proc10msTask();
+        }
+        EXPECT_EQ(toDsp(), want);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(SrtpTest, ReplayIsRefusedAlsoAfterARefreshWithTheSameKeys)
 {
     connect(MEDIA_CONN_SEND_RECV);
