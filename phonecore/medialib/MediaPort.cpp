@@ -17,10 +17,15 @@
 
 #define LEARN_EVERY 11
 // RTP kept from a pair not yet taken, per source, the newest when more
-// came: 200 ms of 20 ms packets, and none kept longer than 200 ms (more
-// would only lengthen the delay the playout keeps).
-#define EARLY_RTP_MAX 10
-#define EARLY_RTP_MAX_TICKS 20
+// came: EARLY_SOURCE_MAX (200 ms of 20 ms packets) of each source; the far
+// end an SDP named keeps EARLY_RTP_MAX, 1.2 s of them (an ACK a second after
+// the 200, a 200 sent again after T1, and margin), its older ones beyond
+// its place in a keep of their own that no other source takes. None is
+// kept longer than EARLY_RTP_MAX_TICKS (1.2 s).
+#define EARLY_SOURCE_MAX 10
+#define EARLY_RTP_MAX 60
+#define EARLY_FAR_OLDER (EARLY_RTP_MAX - EARLY_SOURCE_MAX)
+#define EARLY_RTP_MAX_TICKS 120
 // Sources whose early RTP is kept apart: the far end and 8 others, so that
 // up to 8 strangers push out none of the far end's packets before an SDP
 // names it (the phone's own call, until the far end's 200); a ninth other
@@ -101,23 +106,29 @@ typedef struct {
 // already) before a session took it, kept per source: the far end's is
 // played once the session has it, the rest dropped.
 typedef struct {
+    uint32_t pass;
+    int64_t receivedNs;  // the kernel's receive time (0: not known)
+    uint16_t len;
+    uint8_t data[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
+} MediaEarlyPkt_t;
+
+typedef struct {
     struct sockaddr_in from;
     uint32_t heardPass;
     uint8_t count;
     uint8_t first;
     uint32_t older;  // its packets pushed out by its newer ones
-    struct {
-        uint32_t pass;
-        int64_t receivedNs;  // the kernel's receive time (0: not known)
-        uint16_t len;
-        uint8_t data[AC_MAX_NETWORK_PKT_LEN + SRTP_TRAILER_ROOM];
-    } pkt[EARLY_RTP_MAX];
+    MediaEarlyPkt_t pkt[EARLY_SOURCE_MAX];
 } MediaEarlySource_t;
 
 typedef struct {
     MediaEarlySource_t src[EARLY_SOURCES];
     struct sockaddr_in farEnd;  // named by an SDP, else family 0
     uint32_t othersLost;        // packets of sources pushed out by another
+    // The named far end's packets older than its place holds, in order.
+    uint8_t farOlderCount;
+    uint8_t farOlderFirst;
+    MediaEarlyPkt_t farOlder[EARLY_FAR_OLDER];
 } MediaEarlyRtp_t;
 
 // Kinds of dropped packets, each with a line at its first.
@@ -505,6 +516,10 @@ static void NameFarEnd(MediaEarlyRtp_t *q, const struct sockaddr_in *far)
     a.sin_family = AF_INET;
     a.sin_addr = far->sin_addr;
     a.sin_port = far->sin_port;
+    if (q->farEnd.sin_family != 0 && !SameSource(&q->farEnd, &a)) {
+        q->othersLost += q->farOlderCount;
+        q->farOlderCount = 0;
+    }
     q->farEnd = a;
     // What it sent already moves to its own place; that place's packets
     // go to the place of the one heard least recently.
@@ -568,14 +583,32 @@ static ssize_t Receive(int fd, struct sockaddr_in *from)
 // source's oldest goes when full.
 static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
 {
-    MediaEarlySource_t *e = EarlySource(&earlyRtp[idx], from);
-    if (e->count == EARLY_RTP_MAX) {
-        e->first = (uint8_t)((e->first + 1) % EARLY_RTP_MAX);
-        e->count--;
-        e->older++;
-        drops.earlyOverwritten++;
+    MediaEarlyRtp_t *q = &earlyRtp[idx];
+    MediaEarlySource_t *e = EarlySource(q, from);
+    // The far end's keep of older ones: none older than the bound, the
+    // oldest out when full.
+    while (q->farOlderCount && drainPass - q->farOlder[q->farOlderFirst].pass > EARLY_RTP_MAX_TICKS) {
+        q->farOlderFirst = (uint8_t)((q->farOlderFirst + 1) % EARLY_FAR_OLDER);
+        q->farOlderCount--;
+        q->src[EARLY_FAR_END].older++;
     }
-    int at = (e->first + e->count) % EARLY_RTP_MAX;
+    if (e->count == EARLY_SOURCE_MAX) {
+        if (e == &q->src[EARLY_FAR_END] && q->farEnd.sin_family != 0) {
+            if (q->farOlderCount == EARLY_FAR_OLDER) {
+                q->farOlderFirst = (uint8_t)((q->farOlderFirst + 1) % EARLY_FAR_OLDER);
+                q->farOlderCount--;
+                e->older++;
+                drops.earlyOverwritten++;
+            }
+            q->farOlder[(q->farOlderFirst + q->farOlderCount++) % EARLY_FAR_OLDER] = e->pkt[e->first];
+        } else {
+            e->older++;
+            drops.earlyOverwritten++;
+        }
+        e->first = (uint8_t)((e->first + 1) % EARLY_SOURCE_MAX);
+        e->count--;
+    }
+    int at = (e->first + e->count) % EARLY_SOURCE_MAX;
     memcpy(e->pkt[at].data, packetBuf, len);
     e->pkt[at].len = (uint16_t)len;
     e->pkt[at].pass = drainPass;
@@ -1173,7 +1206,7 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
         if (rtpPollInfo.entry[i].fd == s->rtpSockFd)
             e = &rtpPollInfo.entry[i];
     // What waits in the socket goes through the keep first, the far end's
-    // apart: what came before the connect is held to its newest 200 ms
+    // apart: what came before the connect is held to its newest 1.2 s
     // whatever the load.
     NameFarEnd(q, &s->rtpDest);
     if (mediaPortInfo[idx].rtpSockFd >= 0)
@@ -1182,36 +1215,41 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
     uint32_t limit = AC_MAX_NETWORK_PKT_LEN + (MediaHostSrtp(s) ? SRTP_TRAILER_ROOM : 0);
     int play = e != NULL && mediaInfo.speechPath != MEDIA_SPEECH_DISABLE;
     uint32_t thrown = 0, old = 0, others = q->othersLost, played = 0, older = 0;
-    // Only what the far end sent in the last 200 ms, and only while there is
+    // Only what the far end sent in the last 1.2 s, and only while there is
     // a speech path, as for the packets that come later.
     for (int k = 0; k < EARLY_SOURCES; k++) {
         MediaEarlySource_t *src = &q->src[k];
-        if (src->count > 0)
+        if (src->count > 0 || (k == EARLY_FAR_END && q->farOlderCount > 0))
             *(SameSource(&src->from, &s->rtpDest) ? &older : &others) += src->older;
-        for (; src->count > 0; src->count--, src->first = (uint8_t)((src->first + 1) % EARLY_RTP_MAX)) {
-            uint32_t len = src->pkt[src->first].len;
-            uint8_t *data = src->pkt[src->first].data;
+        // The far end's older ones first, then its place.
+        const int farOlder = k == EARLY_FAR_END ? q->farOlderCount : 0;
+        for (int n = 0; n < farOlder + src->count; n++) {
+            MediaEarlyPkt_t *pkt = n < farOlder ? &q->farOlder[(q->farOlderFirst + n) % EARLY_FAR_OLDER]
+                                                : &src->pkt[(src->first + n - farOlder) % EARLY_SOURCE_MAX];
+            uint32_t len = pkt->len;
+            uint8_t *data = pkt->data;
             int unprotected;
-            if (Admit(sessionId, &src->from, 1, data, &len, src->pkt[src->first].pass, 1, &unprotected) != ADMIT_HEARD) {
+            if (Admit(sessionId, &src->from, 1, data, &len, pkt->pass, 1, &unprotected) != ADMIT_HEARD) {
                 others++;
                 drops.stranger++;
                 if (s->chnlId < MEDIA_MAX_CHANNELS)
-                    RxTimesNoteDropped(s->chnlId, data, len, src->pkt[src->first].receivedNs, ntohs(src->from.sin_port));
+                    RxTimesNoteDropped(s->chnlId, data, len, pkt->receivedNs, ntohs(src->from.sin_port));
                 continue;
             }
             if (!play) {
                 thrown++;
-            } else if (drainPass - src->pkt[src->first].pass > EARLY_RTP_MAX_TICKS) {
+            } else if (drainPass - pkt->pass > EARLY_RTP_MAX_TICKS) {
                 old++;
             } else if (len > limit) {
                 oversizeDrops++;
             } else {
                 memcpy(packetBuf, data, len);
-                packetReceivedNs = src->pkt[src->first].receivedNs;
+                packetReceivedNs = pkt->receivedNs;
                 TakeRtp(e, sessionId, &src->from, len, unprotected);
                 played++;
             }
         }
+        src->count = 0;
     }
     drops.earlyThrown += thrown + old;
     // Always told when early packets were dropped before the connect.
@@ -1226,7 +1264,7 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
         MediaDropPrint(MEDIA_LOG_WARN, "sessionId[%d]- %u early RTP packets thrown away: no speech path (%u dropped so far)\n",
                        sessionId, (unsigned)thrown, (unsigned)rxGuard[sessionId].dropped);
     if (CountDrops(sessionId, old, DROP_EARLY_OLD))
-        MediaDropPrint(MEDIA_LOG_WARN, "sessionId[%d]- %u early RTP packets older than 200 ms dropped (%u dropped so far)\n",
+        MediaDropPrint(MEDIA_LOG_WARN, "sessionId[%d]- %u early RTP packets older than 1.2 s dropped (%u dropped so far)\n",
                        sessionId, (unsigned)old, (unsigned)rxGuard[sessionId].dropped);
     memset(q, 0, sizeof(*q));
 }

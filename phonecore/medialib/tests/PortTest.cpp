@@ -253,8 +253,8 @@ TEST_F(PortTest, BeforeTheConnectOnlyTheFarEndsNewest200MsArePlayed)
 
 // The kept packets leave only for newer ones: a read that brings nothing
 // (an oversized datagram, an empty queue) drops none; what is older than
-// 200 ms at the connect is not played.
-TEST_F(PortTest, EarlyRtpIsDroppedOnlyForNewerOrOlderThan200Ms)
+// 1.2 s at the connect is not played.
+TEST_F(PortTest, EarlyRtpIsDroppedOnlyForNewerOrOlderThan1200Ms)
 {
     openEarly();
     for (uint16_t seq = 1; seq <= 10; seq++)
@@ -271,12 +271,12 @@ TEST_F(PortTest, EarlyRtpIsDroppedOnlyForNewerOrOlderThan200Ms)
     openEarly();
     for (uint16_t seq = 1; seq <= 3; seq++)
         rtp.sendTo(local, RtpPkt(seq));
-    for (int t = 0; t < 21; t++)
+    for (int t = 0; t < 121; t++)
         Media_Proc10msTask();
     rtp.sendTo(local, RtpPkt(4));
     Media_Proc10msTask();
     takeEarly();
-    EXPECT_EQ(HeardRtp(dsp), RtpRun(4, 4)) << "packets kept over 200 ms";
+    EXPECT_EQ(HeardRtp(dsp), RtpRun(4, 4)) << "packets kept over 1.2 s";
     EXPECT_EQ(Port_Drops()->earlyThrown, 3u);
 }
 

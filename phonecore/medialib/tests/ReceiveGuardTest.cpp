@@ -623,8 +623,8 @@ TEST_F(ReceiveGuardTest, StrangersBeforeTheConnectPushOutNoneOfTheFarEnds)
 
 // A flood of the far end that reached the socket after the last pass before
 // the connect goes through the early keep at the connect: only its newest
-// 200 ms (10 packets) play, then the call goes on.
-TEST_F(ReceiveGuardTest, AFloodBeforeTheConnectPlaysOnlyItsNewest200Ms)
+// 1.2 s (60 packets) play, then the call goes on.
+TEST_F(ReceiveGuardTest, AFloodBeforeTheConnectPlaysOnlyWhatTheKeepHolds)
 {
     openEarly();
     for (uint16_t seq = 1; seq <= 3; seq++) {
@@ -638,10 +638,51 @@ TEST_F(ReceiveGuardTest, AFloodBeforeTheConnectPlaysOnlyItsNewest200Ms)
         rtp.sendTo(local, RtpPkt(seq));
         Media_Proc10msTask();
     }
-    EXPECT_EQ(HeardRtp(dsp), RtpRun(91, 110));
-    EXPECT_EQ(linesWith("early RTP: 10 of the far end 127.0.0.1:" + std::to_string(rtp.port) +
-                        " played, 90 older of it dropped, 0 of other sources dropped"),
+    EXPECT_EQ(HeardRtp(dsp), RtpRun(41, 110));
+    EXPECT_EQ(linesWith("early RTP: 60 of the far end 127.0.0.1:" + std::to_string(rtp.port) +
+                        " played, 40 older of it dropped, 0 of other sources dropped"),
               1u);
+}
+
+// The far end an SDP named sends between its 200 and an ACK up to a second
+// later (a 200 sent again after T1): 25 or 50 packets, 20 ms apart or
+// bunched, beside 8 strangers sending as much: every one is heard, in
+// order; what is older than 1.2 s at the connect is not.
+TEST_F(ReceiveGuardTest, TheFarEndsEarlyPacketsAreKeptASecond)
+{
+    struct {
+        const char *name;
+        int packets, every, strangers;
+        uint16_t heardFrom;
+    } rows[] = {
+        {"25, one a pass", 25, 1, 0, 1},
+        {"50, one a pass", 50, 1, 0, 1},
+        {"50 over a second", 50, 2, 0, 1},
+        {"50 over a second beside 8 strangers", 50, 2, 8, 1},
+        {"25 beside 8 strangers", 25, 1, 8, 1},
+        {"70 over 1.4 s: the first 200 ms too old", 70, 2, 0, 11},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        openEarly();
+        ASSERT_EQ(Media_SetPortFarEnd(local, local + 1, "127.0.0.1", rtp.port), 1);
+        std::vector<std::unique_ptr<Peer>> others;
+        for (int i = 0; i < row.strangers; i++)
+            others.push_back(std::make_unique<Peer>(i % 2 ? "127.0.0.9" : "127.0.0.1"));
+        for (int pass = 0; pass < row.packets * row.every; pass++) {
+            if (pass % row.every == 0) {
+                const uint16_t seq = (uint16_t)(1 + pass / row.every);
+                for (const auto &o : others)
+                    o->sendTo(local, RtpPkt((uint16_t)(900 + seq), kStrangerSsrc));
+                rtp.sendTo(local, RtpPkt(seq));
+            }
+            Media_Proc10msTask();
+        }
+        takeEarly();
+        EXPECT_EQ(Seqs(HeardRtp(dsp)), Seqs(RtpRun(row.heardFrom, (uint16_t)row.packets)));
+        TearDown();
+        SetUp();
+    }
 }
 
 // Each call tells its own drops: its first, then every 500th, with its own
