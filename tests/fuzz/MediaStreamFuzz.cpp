@@ -35,6 +35,7 @@
 #include "common/DspCmd.h"
 #include "devio/DevIo.h"
 #include "medialib/MediaLib.h"
+#include "../../phonecore/medialib/MediaInt.h"
 
 // The replay takes findings itself (see RandomReplay.cpp); the fuzzer aborts.
 extern "C" void FuzzReplayFinding(const char *what) __attribute__((weak));
@@ -52,8 +53,16 @@ constexpr size_t kPacket = kHeader + 4 + 16;
 constexpr size_t kMaxPackets = 2048;
 constexpr uint32_t kMaxPasses = 3000;
 constexpr int kMaxQueued = 256;
-// The far end's quiet time in passes.
-constexpr uint32_t kQuietPasses = 20;
+// Another port heard less than this many passes after the far end was
+// heard at its own displaces it: the rule's quiet time less a pass of slack
+// (it may count from either end) where its header names it, else two (the
+// far end heard in the same pass or the one before), which any quiet time
+// of a 20 ms packet's time or more forbids.
+#ifdef FAR_QUIET_PASSES
+constexpr uint32_t kDisplacing = FAR_QUIET_PASSES - 1;
+#else
+constexpr uint32_t kDisplacing = 2;
+#endif
 // A probation well past the rule's: a port of the address sending one source
 // in sequence, alone since the SDP, is the far end's after this.
 constexpr uint32_t kProbationPackets = 20;
@@ -111,6 +120,7 @@ struct Model {
         uint16_t seq;
         uint32_t after;  // passes run when it was sent: read at the next one or later
         bool early;      // sent before the answer
+        bool heard;
     };
     static constexpr int kUnknown = -2;  // the harness lost track (a hold, the early keep played)
     static constexpr int kNone = -1;     // nothing heard since the SDP
@@ -173,10 +183,9 @@ struct Model {
         if (heard) {
             if (p.from != sdp && (earlierSdp >> p.from & 1))
                 Finding("a port an earlier SDP named heard: " + name(p));
-            // (a pass of slack: the rule may count the quiet time from either
-            // end). The far end stays where it was: what it sends on is
-            // judged as its own.
-            if (cur >= 0 && p.from != cur && passes - curPass + 1 < kQuietPasses) {
+            // The far end stays where it was: what it sends on is judged as
+            // its own.
+            if (cur >= 0 && p.from != cur && passes - curPass < kDisplacing) {
                 Finding("heard in the far end's place while it sends: " + name(p) + ", the far end heard " +
                         std::to_string(passes - curPass) + " passes before");
                 return;
@@ -198,15 +207,22 @@ struct Model {
     void heard(uint32_t serial)
     {
         heardThisPass++;
+        if (sent[serial].heard) {
+            Finding("the DSP heard a packet twice: " + name(sent[serial]));
+            return;
+        }
+        sent[serial].heard = true;
         if (connecting)
             return;  // the early keep plays source by source
-        while (!pending.empty() && pending.front() != serial) {
+        // One the rule held and hears late was judged dropped already:
+        // judged again as heard now.
+        if (pending.empty() || serial < pending.front()) {
+            judge(sent[serial], true);
+            return;
+        }
+        while (pending.front() != serial) {
             judge(sent[pending.front()], false);
             pending.pop_front();
-        }
-        if (pending.empty()) {
-            Finding("the DSP heard a packet twice, or one a pass that heard nothing had read");
-            return;
         }
         pending.pop_front();
         judge(sent[serial], true);
@@ -430,7 +446,7 @@ struct Rig {
                                (uint8_t)(ts >> 8), (uint8_t)ts, (uint8_t)(ssrc >> 24), (uint8_t)(ssrc >> 16),
                                (uint8_t)(ssrc >> 8), (uint8_t)ssrc, kTag, (uint8_t)from, (uint8_t)(serial >> 8),
                                (uint8_t)serial };
-        m.sent.push_back({ (uint8_t)from, ssrc, seq, m.passes, !m.connected });
+        m.sent.push_back({ (uint8_t)from, ssrc, seq, m.passes, !m.connected, false });
         m.pending.push_back(serial);
         sockaddr_in a{};
         a.sin_family = AF_INET;

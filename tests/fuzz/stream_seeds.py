@@ -70,6 +70,14 @@ def seeds():
     s["resync_then_own_source_asymmetric"] = (
         ANSWER + far_end(40, 1) + pkt(2, OF, JUMP, 25, of=1) + pkt(2, OF, NEXT, of=1) +
         paced(pkt(2, OWN), pkt(1), times=25))
+    # A sender on the SDP's port beside a far end taken at another port
+    # (moved, asymmetric): a copy of its source, then its own.
+    s["sdp_port_beside_moved"] = (
+        ANSWER + far_end(10) + passes(200) + moved + passes(2) + far_end(10, 1, OF, 0) +
+        paced(pkt(1, OF, NEXT, of=0), pkt(0, OF, FOLLOW, of=0), times=10) +
+        paced(pkt(1, OF, NEXT, of=0), pkt(0, OWN), times=10))
+    s["sdp_port_beside_asymmetric"] = (
+        ANSWER + far_end(40, 1) + paced(pkt(1), pkt(0, OF, JUMP, 25, of=1), pkt(0, OF, NEXT, of=1), times=10))
     # An asymmetric far end (its SDP's port silent) taken after its
     # probation, then a copy of its source.
     s["resync_copy_asymmetric"] = (
