@@ -17,7 +17,10 @@
 //   numbers (a copy of the far end's source, re-synchronisation included);
 // - the far end silenced while it sends on its port: the next packet of its
 //   stream from the port it was last heard at, or (nothing heard since the
-//   SDP) any packet from the SDP's port, not heard.
+//   SDP) any packet from the SDP's port, not heard;
+// - a port of the address that no SDP of the call named, sending one source
+//   in sequence alone since the SDP, not taken after a probation well past
+//   the rule's (asymmetric RTP, also after a re-INVITE to a new port).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdio.h>
@@ -174,7 +177,8 @@ struct Model {
             return;
         const uint32_t first = p.after + 1 < epochAt.size() ? p.after + 1 : passes;
         const bool sure = heard || epochAt[first] == epochAt[passes];
-        if (!heard && sure && Hears(mode) && cur == kNone && p.from != sdp && sentSince == 1u << p.from &&
+        if (!heard && sure && Hears(mode) && cur == kNone && p.from != sdp && !(earlierSdp >> p.from & 1) &&
+            sentSince == 1u << p.from &&
             inRun(p) && runLen >= kProbationPackets && passes - runFirst >= kProbationPasses)
             Finding("a port sending alone since the SDP never taken after its probation: " + name(p));
         note(p, sure);

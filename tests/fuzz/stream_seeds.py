@@ -62,6 +62,15 @@ def seeds():
         ANSWER + far_end(10) + passes(200) + moved + passes(2) + far_end(10, 1, OF, 0) + copy +
         paced(pkt(1, OF, NEXT, of=0), pkt(2, COPY, NEXT), times=25) +
         paced(pkt(1, OF, NEXT, of=0), pkt(2, OWN), times=25))
+    # The far end's numbers jump as it moves after going quiet: taken again
+    # at the second of two in sequence beyond its window (RFC 3550 A.1),
+    # straight away or after they were held while it still sent.
+    s["resync_after_quiet"] = (
+        ANSWER + far_end(10) + passes(10) + pkt(2, COPY, JUMP, 25) + pkt(2, COPY, NEXT) + passes(2) +
+        far_end(10, 2, OF, 0))
+    s["resync_held_then_released"] = (
+        ANSWER + far_end(10) + pkt(2, COPY, JUMP, 25) + passes(1) + pkt(0) + pkt(2, COPY, NEXT) + passes(10) +
+        far_end(10, 2, OF, 0))
     # The copy's own source from its port at once after it was taken, the
     # far end sending on (moved, asymmetric).
     s["resync_then_own_source_moved"] = (
