@@ -129,6 +129,13 @@ typedef struct {
     uint8_t farOlderCount;
     uint8_t farOlderFirst;
     MediaEarlyPkt_t farOlder[EARLY_FAR_OLDER];
+    // Headers of the far end's packets the keep let go (full, too old),
+    // noted for the DSP as dropped at the connect: the last EARLY_RTP_MAX.
+    uint32_t lostCount;
+    struct {
+        uint8_t hdr[12];
+        int64_t receivedNs;
+    } lost[EARLY_RTP_MAX];
 } MediaEarlyRtp_t;
 
 // Kinds of dropped packets, each with a line at its first.
@@ -579,6 +586,20 @@ static ssize_t Receive(int fd, struct sockaddr_in *from)
     return len;
 }
 
+// The far end's oldest kept packet of older ones let go, its header kept.
+static void LoseFarOlder(MediaEarlyRtp_t *q)
+{
+    const MediaEarlyPkt_t *p = &q->farOlder[q->farOlderFirst];
+    if (p->len >= 12) {
+        memcpy(q->lost[q->lostCount % EARLY_RTP_MAX].hdr, p->data, 12);
+        q->lost[q->lostCount++ % EARLY_RTP_MAX].receivedNs = p->receivedNs;
+    }
+    q->farOlderFirst = (uint8_t)((q->farOlderFirst + 1) % EARLY_FAR_OLDER);
+    q->farOlderCount--;
+    q->src[EARLY_FAR_END].older++;
+    drops.earlyOverwritten++;
+}
+
 // Keeps an RTP packet of a pair not yet taken, read into packetBuf; the
 // source's oldest goes when full.
 static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
@@ -587,19 +608,12 @@ static void KeepEarlyRtp(int idx, const struct sockaddr_in *from, uint32_t len)
     MediaEarlySource_t *e = EarlySource(q, from);
     // The far end's keep of older ones: none older than the bound, the
     // oldest out when full.
-    while (q->farOlderCount && drainPass - q->farOlder[q->farOlderFirst].pass > EARLY_RTP_MAX_TICKS) {
-        q->farOlderFirst = (uint8_t)((q->farOlderFirst + 1) % EARLY_FAR_OLDER);
-        q->farOlderCount--;
-        q->src[EARLY_FAR_END].older++;
-    }
+    while (q->farOlderCount && drainPass - q->farOlder[q->farOlderFirst].pass > EARLY_RTP_MAX_TICKS)
+        LoseFarOlder(q);
     if (e->count == EARLY_SOURCE_MAX) {
         if (e == &q->src[EARLY_FAR_END] && q->farEnd.sin_family != 0) {
-            if (q->farOlderCount == EARLY_FAR_OLDER) {
-                q->farOlderFirst = (uint8_t)((q->farOlderFirst + 1) % EARLY_FAR_OLDER);
-                q->farOlderCount--;
-                e->older++;
-                drops.earlyOverwritten++;
-            }
+            if (q->farOlderCount == EARLY_FAR_OLDER)
+                LoseFarOlder(q);
             q->farOlder[(q->farOlderFirst + q->farOlderCount++) % EARLY_FAR_OLDER] = e->pkt[e->first];
         } else {
             e->older++;
@@ -1240,6 +1254,8 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
                 thrown++;
             } else if (drainPass - pkt->pass > EARLY_RTP_MAX_TICKS) {
                 old++;
+                if (s->chnlId < MEDIA_MAX_CHANNELS)
+                    RxTimesNoteDropped(s->chnlId, data, len, pkt->receivedNs, ntohs(src->from.sin_port));
             } else if (len > limit) {
                 oversizeDrops++;
             } else {
@@ -1251,6 +1267,11 @@ void Port_PlayEarlyRtp(int idx, uint8_t sessionId)
         }
         src->count = 0;
     }
+    // The far end's packets the keep let go, for the DSP to tell.
+    if (s->chnlId < MEDIA_MAX_CHANNELS)
+        for (uint32_t i = q->lostCount > EARLY_RTP_MAX ? q->lostCount - EARLY_RTP_MAX : 0; i < q->lostCount; i++)
+            RxTimesNoteDropped(s->chnlId, q->lost[i % EARLY_RTP_MAX].hdr, sizeof(q->lost[0].hdr),
+                               q->lost[i % EARLY_RTP_MAX].receivedNs, ntohs(q->farEnd.sin_port));
     drops.earlyThrown += thrown + old;
     // Always told when early packets were dropped before the connect.
     if (others || older) {

@@ -178,9 +178,13 @@ struct Media::Channel {
         bool ended = false;
         uint64_t lost = 0, lateSamples = 0, cameCount = 0, judgeAt = 0;
         // The numbers the far end's stream jumped by meanwhile (a long
-        // outage it counted through), counted from jumpedBefore; and where
-        // the daemon's notes stood as it began.
-        uint64_t jumpedBefore = 0, jumped = 0, notesAt = 0;
+        // outage it counted through; back, negative), its jumps and those
+        // across a pause, counted from the reception's figures as it began
+        // (receptionAt: that reception; a later one counts from its start);
+        // and where the daemon's notes stood as it began.
+        int64_t jumpedBefore = 0, jumped = 0;
+        uint32_t jumpsBefore = 0, jumps = 0, pausedBefore = 0, pausedJumps = 0, receptionAt = 0;
+        uint64_t notesAt = 0;
         // The source a new stream of the far end took the place of just
         // before it began (0: none).
         uint32_t renewedFrom = 0;
@@ -195,6 +199,8 @@ struct Media::Channel {
     uint64_t soonerNoted = 0;
     // RTP packets that came while the channel's RTP was not set up.
     uint32_t beforeSetUp = 0;
+    // Receptions begun (a new source, the RTP closed).
+    uint32_t receptions = 0;
     // When its RTP was set up: the frame, and where the daemon's notes stood.
     uint64_t rtpFrame = 0, rtpNotesAt = 0;
     // The first packet of the stream playing: its kernel receive time (us,
@@ -212,7 +218,14 @@ struct Media::Channel {
         uint16_t maxSeq = 0;
         uint32_t cycles = 0, baseSeq = 0;
         uint32_t count = 0, expectedPrior = 0, countPrior = 0;
-        uint64_t jumped = 0;  // numbers skipped by the jumps counted over
+        int64_t jumped = 0;  // numbers skipped by the jumps counted over (back: negative)
+        uint32_t jumps = 0;
+        // Jumps across a pause (the timestamps ran on by more than two
+        // packets); the last jump: its frame, its numbers, whether paused.
+        uint32_t pausedJumps = 0;
+        uint64_t jumpFrame = 0;
+        int64_t lastJumpBy = 0;
+        bool lastJumpPaused = false;
         uint32_t jitter16 = 0;  // interarrival jitter x16, timestamp units
         bool haveTransit = false;
         int32_t transit = 0;
@@ -412,6 +425,25 @@ Noted DroppedSince(const RxTimes *ring, int ch, uint64_t from)
     return n;
 }
 
+// The packets of a source numbered up to kStretchPackets before `seq` that
+// the daemon noted as dropped on a channel (its early keep full, older than
+// it keeps, a sender check): those before a stream's first packet heard.
+Noted DroppedBefore(const RxTimes *ring, int ch, uint32_t ssrc, uint16_t seq)
+{
+    Noted n;
+    if (!ring)
+        return n;
+    const uint64_t next = NotesAt(ring);
+    for (uint64_t i = next > RX_TIMES_SLOTS ? next - RX_TIMES_SLOTS : 0; i < next; i++) {
+        const RxTime &t = ring->slot[i % RX_TIMES_SLOTS];
+        const uint16_t before = (uint16_t)(seq - t.seq);
+        if (t.droppedPort && t.channel == ch && t.ssrc == ssrc && before > 0 && before <= kStretchPackets &&
+            __atomic_load_n(&t.receivedNs, __ATOMIC_ACQUIRE) > 0)
+            n.drop(t.droppedPort);
+    }
+    return n;
+}
+
 // How the far end's packets of a stretch came, against the last one before
 // it: each one's lateness is how long after its place it came, its place
 // the time its timestamp runs on from that one's arrival (without that one,
@@ -536,6 +568,16 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
             g.pace = r.lastSamples;
             g.since.clear();
             g.jumpedBefore = r.jumped;
+            g.jumpsBefore = r.jumps;
+            g.pausedBefore = r.pausedJumps;
+            g.receptionAt = c.receptions;
+            // A jump a depth before it began is the stretch's own (its
+            // packet came before the voice of the stretch was due).
+            if (r.jumps && frames_ - r.jumpFrame <= fw::kPlayoutDepthMs * 1000 / fw::kFrameUs + 1) {
+                g.jumpedBefore -= r.lastJumpBy;
+                g.jumpsBefore--;
+                g.pausedBefore -= r.lastJumpPaused;
+            }
             // The playout starts a new stream a depth after its first packet.
             const bool renewed = c.renewedFrom && frames_ - c.renewedFrame <= fw::kPlayoutDepthMs * 1000 / fw::kFrameUs + 1;
             g.renewedFrom = renewed ? c.renewedFrom : 0;
@@ -562,7 +604,11 @@ void Media::trackGap(int ch, Channel &c, uint64_t heardNow)
                  : 0;
     g.lateSamples = s.late - g.late;
     g.cameCount = r.count >= g.came ? r.count - g.came : 0;
-    g.jumped = r.jumped - g.jumpedBefore;
+    // (a new source starts the count over)
+    const bool sameReception = c.receptions == g.receptionAt;
+    g.jumped = r.jumped - (sameReception ? g.jumpedBefore : 0);
+    g.jumps = r.jumps - (sameReception ? g.jumpsBefore : 0);
+    g.pausedJumps = r.pausedJumps - (sameReception ? g.pausedBefore : 0);
     g.endSeq = r.maxSeq;
     g.stats = s;
     g.ended = true;
@@ -625,11 +671,20 @@ void Media::noteGap(int ch, Channel &c)
         note("channel %s: %llu ms without voice: the far end started a new stream (source %08x, before %08x) "
              "(restarts %llu; ticks up to %llu ms late)",
              chan, gapMs, r.ssrc, same ? g.renewedFrom : g.ssrc, (unsigned long long)s.restarts, Ms(g.lateUs));
-    else if (g.jumped)
+    else if (g.jumps && !g.pausedJumps)
+        note("channel %s: %llu ms without voice: the far end's numbers jumped %llu %s with no pause: its timestamps "
+             "ran on at its pace (restarts %llu; ticks up to %llu ms late)",
+             chan, gapMs, (unsigned long long)std::llabs(g.jumped), g.jumped > 0 ? "on" : "back",
+             (unsigned long long)s.restarts, Ms(g.lateUs));
+    else if (g.jumps && g.jumped > 0)
         note("channel %s: %llu ms without voice: an outage of the far end's stream: its numbers came back %llu on, "
              "%llu of its packets lost by them (restarts %llu; ticks up to %llu ms late)",
              chan, gapMs, (unsigned long long)g.jumped, (unsigned long long)(g.jumped - 1),
              (unsigned long long)s.restarts, Ms(g.lateUs));
+    else if (g.jumps)
+        note("channel %s: %llu ms without voice: an outage of the far end's stream: its numbers came back %llu "
+             "behind where they stood, none known lost (restarts %llu; ticks up to %llu ms late)",
+             chan, gapMs, (unsigned long long)std::llabs(g.jumped), (unsigned long long)s.restarts, Ms(g.lateUs));
     else if (!lateSome)
         note("channel %s: %llu ms without voice: nothing came from the far end (a hold, or its packets paused)%s, "
              "none lost, none late (restarts %llu; ticks up to %llu ms late)",
@@ -888,6 +943,7 @@ void Media::command(const Command &cmd)
         c.behind = false;
         c.gap = Channel::Gap();
         c.rx = Channel::Reception();
+        c.receptions++;
         c.lsr = 0;
         c.rxEventSeen = c.rxEventOn = false;
     } else if (n == "SendIbsString") {
@@ -992,6 +1048,7 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
             c.renewedFrom = r.ssrc;
         }
         r = Channel::Reception();
+        c.receptions++;
         r.seen = true;
         r.ssrc = ssrc;
         r.baseSeq = r.maxSeq = seq;
@@ -1002,11 +1059,18 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
                 r.cycles += 65536;
             r.maxSeq = seq;
         } else if (ahead >= 3000 && ahead <= 65536 - 100) {
-            // The sequence jumped: count from here.
-            const uint64_t jumped = r.jumped + ahead;
+            // The sequence jumped (back, when more than half the numbers
+            // ahead): count from here.
+            const int64_t by = ahead < 32768 ? (int64_t)ahead : (int64_t)ahead - 65536;
+            const bool paused = !r.last.known || !r.lastSamples || (uint32_t)(ts - r.last.ts) > 2 * r.lastSamples;
             r.baseSeq = r.maxSeq = seq;
             r.cycles = r.count = r.expectedPrior = r.countPrior = 0;
-            r.jumped = jumped;
+            r.jumped += by;
+            r.jumps++;
+            r.pausedJumps += paused;
+            r.jumpFrame = frames_;
+            r.lastJumpBy = by;
+            r.lastJumpPaused = paused;
         }
     }
     r.count++;
@@ -1111,10 +1175,13 @@ void Media::rtpIn(int ch, Channel &c, const std::vector<uint8_t> &p, uint64_t no
         note("channel %d: RTP packet %u came after its place was played: %llu ms of it dropped (tick %llu ms late)", ch,
              seq, SampleMs(c.playout.stats().late - late), Ms(tickLateUs_));
     if (c.playout.stats().restarts > restarts && restarts == 0) {
-        note("channel %d: RTP packet %u starts the stream (source %08x): heard %llu ms after it came%s (tick %llu ms "
+        const Noted dropped = DroppedBefore(rxTimes_ ? rxTimes_() : nullptr, ch, ssrc, seq);
+        note("channel %d: RTP packet %u starts the stream (source %08x): heard %llu ms after it came%s%s (tick %llu ms "
              "late)",
              ch, seq, ssrc, SampleMs((uint64_t)std::max<int64_t>(0, c.playout.lead() + ahead)),
              c.beforeSetUp ? (", " + std::to_string(c.beforeSetUp) + " before it came while the channel's RTP was not set up (not heard)").c_str() : "",
+             dropped.dropped ? (", the phone dropped its packets before it (" + std::to_string(dropped.dropped) +
+                                " noted), from port " + dropped.portList()).c_str() : "",
              Ms(tickLateUs_));
         c.beforeSetUp = 0;
     } else if (c.playout.stats().restarts > restarts) {

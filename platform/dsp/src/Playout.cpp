@@ -9,7 +9,7 @@ namespace simdsp {
 
 namespace {
 
-constexpr uint32_t kCapacity = 4096;      // samples placed ahead at most
+constexpr uint32_t kCapacity = 16384;     // samples placed ahead at most: 2 s (what a call held before its ACK)
 constexpr int64_t kJump = 8000;           // a timestamp this far off starts over
 constexpr uint32_t kPeriod = 80;          // concealment repeats this many samples
 constexpr uint32_t kConcealMax = 400;     // ... fading out over this many

@@ -477,6 +477,8 @@ TEST(Playout, FirstPacketsTheCallHeldPlayWholeFromTheFirst)
         { "eight packets held 160 ms, a steady tone", 160, 8, false, "the playout runs" },
         { "eight packets held 160 ms, with pauses", 160, 8, true, "the playout runs" },
         { "the first handed on 15 ms late", 15, 1, false, "sooner" },
+        { "fifty packets held 1000 ms (an ACK a second after the 200), a steady tone", 1000, 50, false,
+          "the playout runs" },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -500,7 +502,7 @@ TEST(Playout, FirstPacketsTheCallHeldPlayWholeFromTheFirst)
             ch.step(1);
         for (; seq < packets; seq++)
             ch.send(ch.tone(seq, seq * (uint32_t)kPacket, &sent, level(seq)), 20);
-        ch.step(200);
+        ch.step(200 + row.heldMs);
         const std::string log = ch.log();
         EXPECT_EQ(log.find(row.notLogged), std::string::npos) << log;
         EXPECT_EQ(ch.media.channel(0).playout.restarts, 1u) << log;
@@ -513,6 +515,28 @@ TEST(Playout, FirstPacketsTheCallHeldPlayWholeFromTheFirst)
             EXPECT_GT(ch.media.channel(0).playout.cut, 0u) << "the wait worked off in the pauses\n" << log;
         }
     }
+}
+
+// The far end's packets the phone dropped before the first it handed on
+// (its early keep full, or too old) are told with the stream's start, by
+// their port; a stranger's drops beside them are not.
+TEST(Playout, PacketsDroppedBeforeTheStreamsStartAreTold)
+{
+    EarpieceChannel ch;
+    ch.kernel = true;
+    for (uint16_t seq = 0; seq < 10; seq++) {
+        ch.received(ch.tone(seq, seq * (uint32_t)kPacket), ch.now / 1000, 0, 40000);
+        std::vector<uint8_t> other = ch.tone((uint16_t)(seq + 1), seq * (uint32_t)kPacket);
+        other[11] ^= 0x77;
+        ch.received(other, ch.now / 1000, 0, 40002);
+    }
+    for (uint16_t seq = 10; seq < 40; seq++)
+        ch.send(ch.tone(seq, seq * (uint32_t)kPacket), 20);
+    ch.step(100);
+    const std::string log = ch.log();
+    EXPECT_NE(log.find("RTP packet 10 starts the stream (source "), std::string::npos) << log;
+    EXPECT_NE(log.find(", the phone dropped its packets before it (10 noted), from port 40000 (10) (tick"), std::string::npos)
+        << log;
 }
 
 // A call's first packets held on their way (or in the phone, as it sets up
@@ -695,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(Dsp, PlayoutCatchUp,
 // hitch of 40 ms after its fourth, or drained by the far end 4 ms apart.
 enum class Gap {
     Held, Lost, HeldInTheHost, HeldOnTheWay, LateTick, BoardHeld, NoKernelTimes, Dropped, HandedOnSlowly,
-    HandedOnUnevenly, Drained, NewStream
+    HandedOnUnevenly, Drained, NewStream, AheadAndBack
 };
 
 struct SilenceCase {
@@ -726,6 +750,15 @@ TEST_P(StreamSilence, IsLoggedWithItsReason)
             ch.step(10);
         seq = (uint16_t)(seq + c.skipSeq);
         ts += (c.skipMs - c.tsLagMs) * 8;
+    } else if (c.gap == Gap::AheadAndBack) {
+        // A pause, then one packet skipSeq ahead (a copy of the stream), the
+        // stream going on from where it was.
+        for (uint32_t ms = 0; ms < c.skipMs; ms += 10)
+            ch.step(10);
+        ts += c.skipMs * 8;
+        ch.send(ch.tone((uint16_t)(seq + c.skipSeq), ts), 20);
+        seq++;
+        ts += kPacket;
     } else if (c.gap == Gap::NewStream) {
         renewed = true;
         seq = 7000;
@@ -851,6 +884,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    "without voice: an outage of the far end's stream: its numbers came back 5001 on, "
                                    "5000 of its packets lost by them",
                                    "none lost" },
+                      // A jump with no pause (one packet lost at it): its
+                      // timestamps ran on by two packets.
+                      SilenceCase{ "AJumpWithNoPause", Gap::Lost, 5000, 20,
+                                   "without voice: the far end's numbers jumped 5001 on with no pause: its timestamps "
+                                   "ran on at its pace",
+                                   "an outage" },
+                      // Numbers 4,000 ahead, then back where they were: what
+                      // they came back by is told as it is.
+                      SilenceCase{ "AheadAndBack", Gap::AheadAndBack, 4000, 200,
+                                   "without voice: an outage of the far end's stream: its numbers came back 2 on, 1 of "
+                                   "its packets lost by them",
+                                   "6553" },
                       SilenceCase{ "ANewStream", Gap::NewStream, 0, 0,
                                    "without voice: the far end started a new stream (source 00001256, before 00001234)",
                                    "nothing came" },
