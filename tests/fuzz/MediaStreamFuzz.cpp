@@ -52,10 +52,11 @@ constexpr uint32_t kShared = 0x5a5a0001;
 constexpr size_t kHeader = 12;
 constexpr size_t kPacket = kHeader + 4 + 16;
 // Bounds of one input: packets, passes, and packets sent between two passes
-// (a pass reads at most 512 datagrams of a socket).
+// (what the socket's receive buffer holds whole: one the kernel dropped
+// would be judged the rule's drop).
 constexpr size_t kMaxPackets = 2048;
 constexpr uint32_t kMaxPasses = 3000;
-constexpr int kMaxQueued = 256;
+constexpr int kMaxQueued = 64;
 // Another port heard less than this many passes after the far end was
 // heard at its own displaces it: the rule's quiet time less a pass of slack
 // (it may count from either end) where its header names it, else two (the
