@@ -32,13 +32,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/DspCmd.h"
 #include "devio/DevIo.h"
 #include "medialib/MediaLib.h"
-#include "../../phonecore/medialib/MediaInt.h"
 
 // The replay takes findings itself (see RandomReplay.cpp); the fuzzer aborts.
 extern "C" void FuzzReplayFinding(const char *what) __attribute__((weak));
@@ -58,15 +58,25 @@ constexpr size_t kMaxPackets = 2048;
 constexpr uint32_t kMaxPasses = 3000;
 constexpr int kMaxQueued = 64;
 // Another port heard less than this many passes after the far end was
-// heard at its own displaces it: the rule's quiet time less a pass of slack
-// (it may count from either end) where its header names it, else two (the
-// far end heard in the same pass or the one before), which any quiet time
-// of a 20 ms packet's time or more forbids.
-#ifdef FAR_QUIET_PASSES
-constexpr uint32_t kDisplacing = FAR_QUIET_PASSES - 1;
-#else
-constexpr uint32_t kDisplacing = 2;
-#endif
+// heard at its own displaces it: the rule's quiet time (FAR_QUIET_PASSES of
+// the media library's source, which keeps it to itself) less a pass of
+// slack, as it may count from either end; without one, two (the far end
+// heard in the same pass or the one before), which any quiet time of a
+// 20 ms packet's time or more forbids.
+uint32_t Displacing()
+{
+    static const uint32_t passes = [] {
+        const char *src = getenv("PHONE_SOURCE_DIR");
+        std::ifstream f(std::string(src ? src : ".") + "/phonecore/medialib/MediaPort.cpp");
+        const std::string key = "#define FAR_QUIET_PASSES ";
+        for (std::string line; std::getline(f, line);)
+            if (line.compare(0, key.size(), key) == 0 && atoi(line.c_str() + key.size()) > 1)
+                return (uint32_t)atoi(line.c_str() + key.size()) - 1;
+        return 2u;
+    }();
+    return passes;
+}
+
 // A probation well past the rule's: a port of the address sending one source
 // in sequence, alone since the SDP, is the far end's after this.
 constexpr uint32_t kProbationPackets = 20;
@@ -190,7 +200,7 @@ struct Model {
                 Finding("a port an earlier SDP named heard: " + name(p));
             // The far end stays where it was: what it sends on is judged as
             // its own.
-            if (cur >= 0 && p.from != cur && passes - curPass < kDisplacing) {
+            if (cur >= 0 && p.from != cur && passes - curPass < Displacing()) {
                 Finding("heard in the far end's place while it sends: " + name(p) + ", the far end heard " +
                         std::to_string(passes - curPass) + " passes before");
                 return;

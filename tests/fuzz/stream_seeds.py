@@ -47,6 +47,12 @@ def far_end(n, sender=0, src=OWN, of=0):
     return paced(pkt(sender, src, NEXT, of=of), times=n)
 
 
+def far_end_then(n, what, sender=0, src=OWN, of=0):
+    """The far end's packets, `what` sent right after its last (read a pass
+    after it)."""
+    return far_end(n - 1, sender, src, of) + pkt(sender, src, NEXT, of=of) + what + passes(2)
+
+
 def seeds():
     s = {}
     # A copy of the far end's source from another port of its address, two
@@ -54,12 +60,12 @@ def seeds():
     # end, then with its own source.
     copy = pkt(2, COPY, JUMP, 25) + pkt(2, COPY, NEXT)
     s["resync_copy_sdp_port"] = (
-        ANSWER + far_end(10) + copy + paced(pkt(0), pkt(2, COPY, NEXT), times=25) +
+        ANSWER + far_end_then(10, copy) + paced(pkt(0), pkt(2, COPY, NEXT), times=25) +
         paced(pkt(0), pkt(2, OWN), times=25))
     # The same with the far end moved to port 1 after an outage.
     moved = pkt(1, OF, FOLLOW, of=0)
     s["resync_copy_moved"] = (
-        ANSWER + far_end(10) + passes(200) + moved + passes(2) + far_end(10, 1, OF, 0) + copy +
+        ANSWER + far_end(10) + passes(200) + moved + passes(2) + far_end_then(10, copy, 1, OF, 0) +
         paced(pkt(1, OF, NEXT, of=0), pkt(2, COPY, NEXT), times=25) +
         paced(pkt(1, OF, NEXT, of=0), pkt(2, OWN), times=25))
     # The far end's numbers jump as it moves after going quiet: taken again
@@ -74,10 +80,10 @@ def seeds():
     # The copy's own source from its port at once after it was taken, the
     # far end sending on (moved, asymmetric).
     s["resync_then_own_source_moved"] = (
-        ANSWER + far_end(10) + passes(200) + moved + passes(2) + far_end(10, 1, OF, 0) + copy +
+        ANSWER + far_end(10) + passes(200) + moved + passes(2) + far_end_then(10, copy, 1, OF, 0) +
         paced(pkt(2, OWN), pkt(1, OF, NEXT, of=0), times=25))
     s["resync_then_own_source_asymmetric"] = (
-        ANSWER + far_end(40, 1) + pkt(2, OF, JUMP, 25, of=1) + pkt(2, OF, NEXT, of=1) +
+        ANSWER + far_end_then(40, pkt(2, OF, JUMP, 25, of=1) + pkt(2, OF, NEXT, of=1), 1) +
         paced(pkt(2, OWN), pkt(1), times=25))
     # A sender on the SDP's port beside a far end taken at another port
     # (moved, asymmetric): a copy of its source, then its own.
@@ -90,7 +96,7 @@ def seeds():
     # An asymmetric far end (its SDP's port silent) taken after its
     # probation, then a copy of its source.
     s["resync_copy_asymmetric"] = (
-        ANSWER + far_end(40, 1) + pkt(2, OF, JUMP, 25, of=1) + pkt(2, OF, NEXT, of=1) +
+        ANSWER + far_end_then(40, pkt(2, OF, JUMP, 25, of=1) + pkt(2, OF, NEXT, of=1), 1) +
         paced(pkt(1), pkt(2, OF, NEXT, of=1), times=25) + paced(pkt(1), pkt(2, OWN), times=25))
     # Strangers of another address: one in sequence long enough for any
     # probation, one with the far end's source; the far end alone after.
