@@ -21,6 +21,7 @@
 // - a port of the address that no SDP of the call named, sending one source
 //   in sequence alone since the SDP, not taken after a probation well past
 //   the rule's (asymmetric RTP, also after a re-INVITE to a new port).
+// The hand-made seeds of corpus/media_stream come from stream_seeds.py.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdio.h>
