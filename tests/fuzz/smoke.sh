@@ -44,7 +44,7 @@ while IFS='|' read -r name bin corpus; do
         run=60
     fi
     echo "== $name ($run s)"
-    if ! PHONE_ROOT=$root "$bin" -max_total_time="$run" -timeout=10 -rss_limit_mb=2048 \
+    if ! PHONE_ROOT=$root PHONE_SOURCE_DIR=$src "$bin" -max_total_time="$run" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 "$work" > "$out/$name.log" 2>&1; then
         echo "FUZZ FAILURE in $name:"
         tail -60 "$out/$name.log"
