@@ -809,7 +809,8 @@ static uint8_t RunWith(const MediaRxGuard_t *g, const struct sockaddr_in *from, 
 //   (LATCH_PACKETS of one source in sequence over LATCH_PASSES after the
 //   connect) as long as no second other port sent in the last
 //   RECENT_PASSES; whatever it is, while the far end sent at the port it
-//   is taken at (or its SDP's) in the last FAR_QUIET_PASSES, it is held;
+//   is taken at (or its SDP's) in the last FAR_QUIET_PASSES, it is held,
+//   as is a packet from its SDP's port while it is taken at another;
 // - anything else is a stranger's.
 // pass: when it came; early: kept from before the connect (only noted).
 static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *from, int rtp, const uint8_t *pkt,
@@ -828,10 +829,13 @@ static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *
     const uint16_t port = sdpPort ? 0 : from->sin_port;
     // Another port while the far end sends at its own: held (an early
     // packet, kept per source, cannot be: dropped).
-    const int displacing = !sdpPort && port != g->takenPort && g->stream.known &&
-                           Within(pass, g->farHeardPass, FAR_QUIET_PASSES);
+    // Its SDP's port too, once it is taken at another: a stale SDP port
+    // takes the far end's place only when it has gone quiet.
+    const int displacing = port != g->takenPort && g->stream.known && Within(pass, g->farHeardPass, FAR_QUIET_PASSES);
     if (!sdpPort && MediaHostSrtp(s))
         return !displacing ? RX_IF_AUTHENTIC : early ? RX_STRANGER : RX_HOLD;
+    if (sdpPort && displacing)
+        return early ? RX_STRANGER : RX_HOLD;
     const int ours = g->stream.known && Ssrc(pkt) == g->stream.ssrc;
     if (sdpPort || port == g->takenPort)
         return g->stream.known && !ours ? RX_NEW_STREAM : port == g->takenPort ? RX_FAR_END : RX_MOVED;
@@ -1026,9 +1030,11 @@ static int Admit(uint8_t sessionId, const struct sockaddr_in *from, int rtp, uin
             return ADMIT_DROP;
         return Hold(sessionId, from, pkt, *len, srtp) ? ADMIT_HELD : ADMIT_DROP;
     }
-    if (v == RX_IF_AUTHENTIC && heldAuthentic) {
+    if (heldAuthentic) {
+        // Unprotected when it was held (its SDP's port's packets too).
         *unprotected = 1;
-        v = RX_AUTHENTIC;
+        if (v == RX_IF_AUTHENTIC)
+            v = RX_AUTHENTIC;
     } else if (v == RX_IF_AUTHENTIC) {
         // Read before the packet is unprotected (its header stays as it is).
         *unprotected = s->chnlId < MEDIA_MAX_CHANNELS && Srtp_Authentic(s->chnlId, pkt, len);

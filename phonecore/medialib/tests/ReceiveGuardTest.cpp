@@ -168,9 +168,10 @@ TEST_F(ReceiveGuardTest, APortHeardBeforeTheConnectIsOnlyNoted)
     }
 }
 
-// A new stream from the SDP's port is the far end starting anew: the stream
-// taken before from another port is dropped from then on.
-TEST_F(ReceiveGuardTest, ANewStreamFromTheSdpPortEndsTheTake)
+// A new stream from the SDP's port is the far end starting anew, but it
+// displaces no stream that sends where the far end is taken: it is heard
+// once that one has gone quiet, from where it went quiet.
+TEST_F(ReceiveGuardTest, ANewStreamFromTheSdpPortTakesOverOnceTheTakenPortIsQuiet)
 {
     connect(MEDIA_CONN_SEND_RECV);
     Peer moved;
@@ -179,14 +180,17 @@ TEST_F(ReceiveGuardTest, ANewStreamFromTheSdpPortEndsTheTake)
         moved.sendTo(local, RtpPkt(seq));
         Media_Proc10msTask();
     }
-    for (uint16_t seq = 16; seq <= 40; seq++) {
+    for (uint16_t seq = 16; seq <= 60; seq++) {
         if (seq > 20)
             rtp.sendTo(local, RtpPkt((uint16_t)(100 + seq), renewed));
-        moved.sendTo(local, RtpPkt(seq));
+        if (seq <= 40)
+            moved.sendTo(local, RtpPkt(seq));
         Media_Proc10msTask();
     }
-    std::vector<Bytes> want = RtpRun(11, 20);
-    for (uint16_t seq = 121; seq <= 140; seq++)
+    for (int k = 0; k < 6; k++)
+        Media_Proc10msTask();
+    std::vector<Bytes> want = RtpRun(11, 40);
+    for (uint16_t seq = 141; seq <= 160; seq++)
         want.push_back(RtpPkt(seq, renewed));
     EXPECT_EQ(HeardRtp(dsp), want);
     EXPECT_EQ(linesWith("taken from port"), 1u);
