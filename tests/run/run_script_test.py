@@ -487,6 +487,30 @@ class NamespaceTries(unittest.TestCase):
                     self.assertIn(os.strerror(err), said)
                     self.assertIn("unshare", said)
 
+    def test_a_call_as_the_other_user_is_refused_only_on_the_kernels_refusals(self):
+        # mapped.call_as the other of root and a user, its user namespace's
+        # unshare answered by a seccomp filter: the host's refusals raise
+        # Refused (the row skips), any other error a failure naming it.
+        if os.uname().machine not in UNSHARE_CALL:
+            self.skipTest("no seccomp filter for unshare on %s here" % os.uname().machine)
+        answers = [(err, True) for err in HOST_REFUSALS] + [
+            (errno.EINVAL, False), (errno.ENOMEM, False), (errno.EBADF, False), (errno.ENOSYS, False)]
+        for err, refusal in answers:
+            with self.subTest(error=errno.errorcode[err]):
+                def body():
+                    unshare_fails(err)
+                    try:
+                        return ["returned", mapped.call_as(os.geteuid() != 0, lambda: "called")]
+                    except mapped.Refused as e:
+                        return ["refused", str(e)]
+                    except RuntimeError as e:
+                        return ["failed", str(e)]
+                answer = mapped.in_child(body)
+                self.assertTrue(answer, "the child that called said nothing")
+                how, said = answer
+                self.assertEqual(how, "refused" if refusal else "failed", said)
+                self.assertIn("unshare of a user namespace: " + os.strerror(err), said)
+
 
 class Terminal:
     """A pty held by the case, as a person's terminal where ./run is typed
@@ -4228,6 +4252,48 @@ class ProgramsTable(RunCase):
                     self.assertEqual(processes_of(root), [])
                     continue
                 self.assertEqual(processes_of(root), [])
+
+    def test_a_fork_refused_where_it_cannot_see_what_holds_the_count_names_the_limit(self):
+        # procs.start as a user under a process limit (soft 6) whose other
+        # processes (5 held here) lie outside its view: it runs in a pid
+        # namespace of its own with its own /proc, as in a container, so
+        # the count it sees (1) is far under the limit. Only the refused
+        # fork says the limit was met: its advice names it all the same.
+        needs_root(self, "processes of another uid and a pid namespace")
+        soft, held = 6, 5
+        holders = []
+        try:
+            for _ in range(held):
+                holders.append(subprocess.Popen(["sleep", "600"], preexec_fn=as_user(TEST_UID)))
+            code = ("import errno, os, resource, sys\n"
+                    "sys.path.insert(0, %r)\n"
+                    "from runphone import procs\n"
+                    "resource.setrlimit(resource.RLIMIT_NPROC, (%d, resource.getrlimit(resource.RLIMIT_NPROC)[1]))\n"
+                    "os.setgroups([]); os.setgid(%d); os.setuid(%d)\n"
+                    "try:\n"
+                    "    procs.start(['true']).wait()\n"
+                    "    print('started')\n"
+                    "except OSError as e:\n"
+                    "    print('refused' if e.errno == errno.EAGAIN else 'failed: ' + str(e))\n"
+                    "    print(getattr(e, 'advice', None))\n" % (
+                        os.path.join(SRC, "scripts"), soft, TEST_UID, TEST_UID))
+            done = subprocess.run(["unshare", "--pid", "--fork", "--mount-proc", sys.executable, "-B", "-c", code],
+                                  capture_output=True, text=True, timeout=60)
+        finally:
+            for holder in holders:
+                holder.kill()
+                holder.wait()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        told = done.stdout.splitlines()
+        self.assertEqual(told[:1], ["refused"], done.stdout + done.stderr)
+        advice = told[1]
+        # (a pids cgroup near the phone's count is named first, where it
+        # holds the test; a low hard limit has the administrator's way)
+        if "pids.max" not in advice:
+            self.assertTrue(advice.startswith("this user's processes and threads %sulimit -u: %d)" % (
+                procs.LIMIT_MET, soft)), advice)
+            self.assertRegex(advice, r"ulimit -Su %d$|limits\.conf, then a new login\), then start \./run again$" % (
+                soft + procs.PHONE_TASKS))
 
     def test_a_build_step_the_process_limit_refuses_names_ulimit_u(self):
         # A build of twenty steps side by side as a user of its own under a
