@@ -6,6 +6,7 @@ import ctypes
 import errno
 import fcntl
 import importlib.util
+import io
 import json
 import os
 import pty
@@ -510,6 +511,44 @@ class NamespaceTries(unittest.TestCase):
                 how, said = answer
                 self.assertEqual(how, "refused" if refusal else "failed", said)
                 self.assertIn("unshare of a user namespace: " + os.strerror(err), said)
+
+
+class GroupVerdict(unittest.TestCase):
+    """A group of rows as ctest counts it: passed with each row it skipped
+    named and why, skipped only where no case of it ran."""
+
+    class Rows(unittest.TestCase):
+        def test_passes(self):
+            pass
+
+        def test_needs_root(self):
+            self.skipTest("needs root (another uid)")
+
+        def test_some_need_root(self):
+            for uid in (0, 1000):
+                with self.subTest(uid=uid):
+                    if uid:
+                        self.skipTest("needs root (uid %d)" % uid)
+
+        def test_fails(self):
+            self.fail("failed")
+
+    def test_a_group_passes_with_the_rows_it_ran_and_names_each_it_skipped(self):
+        row = "%s.%s.%%s" % (__name__, GroupVerdict.Rows.__qualname__)
+        # (the rows run, the status, the lines told)
+        cases = [(["test_passes", "test_needs_root", "test_some_need_root"], 0,
+                  ["skipped here: %s: needs root (another uid)" % (row % "test_needs_root"),
+                   "skipped here: %s (uid=1000): needs root (uid 1000)" % (row % "test_some_need_root"),
+                   "the other rows of these 3 cases ran and passed"]),
+                 (["test_passes"], 0, []),
+                 (["test_needs_root"], SKIPPED, ["skipped here: %s: needs root (another uid)" % (row % "test_needs_root")]),
+                 (["test_needs_root", "test_fails"], 1,
+                  ["skipped here: %s: needs root (another uid)" % (row % "test_needs_root")])]
+        for names, status, told in cases:
+            with self.subTest(rows=names):
+                suite = unittest.TestSuite(GroupVerdict.Rows(name) for name in names)
+                result = unittest.TextTestRunner(stream=io.StringIO()).run(suite)
+                self.assertEqual(verdict(result), (status, told))
 
 
 class Terminal:
@@ -4755,21 +4794,30 @@ def rmdir_quietly(path):
     return True
 
 
-def main():
-    """Runs the cases named on the command line (classes): status 0 when all
-    passed, SKIPPED when some could not run here (said in one line), 1 when
-    one failed."""
-    enter_own_namespace()
-    result = unittest.main(exit=False).result
+def verdict(result):
+    """A group's status from its unittest result and the lines that tell
+    each row it skipped and why: 1 when one failed, SKIPPED when every case
+    of it skipped whole, else 0 (the rows it ran passed)."""
+    told = ["skipped here: %s: %s" % (case.id(), reason) for case, reason in result.skipped]
     if not result.wasSuccessful():
-        sys.exit(1)
-    if result.skipped:
-        why = sorted({reason for _, reason in result.skipped})
-        cases = {getattr(case, "test_case", case).id() for case, _ in result.skipped}
-        print("skipped here, whole or some of its rows, %d of %d cases: %s" % (len(cases), result.testsRun,
-                                                                               "; ".join(why)))
-        sys.exit(SKIPPED)
-    sys.exit(0)
+        return 1, told
+    whole = {case.id() for case, _ in result.skipped if not isinstance(case, unittest.case._SubTest)}
+    if result.skipped and len(whole) >= result.testsRun:
+        return SKIPPED, told
+    if told:
+        told.append("the other rows of these %d cases ran and passed" % result.testsRun)
+    return 0, told
+
+
+def main():
+    """Runs the cases named on the command line (classes): status 0 when the
+    rows it ran passed, each row it skipped named with its reason; SKIPPED
+    when none could run here; 1 when one failed."""
+    enter_own_namespace()
+    status, told = verdict(unittest.main(exit=False).result)
+    for line in told:
+        print(line)
+    sys.exit(status)
 
 
 # ctest's SKIP_RETURN_CODE for the tests (PHONE_TEST_SKIPPED).
