@@ -160,17 +160,23 @@ protected:
         to.sin_family = AF_INET;
         to.sin_port = htons((uint16_t)sip.port);
         to.sin_addr = sip.addr;
+        // (bound, so that the phone's 404s come back to it)
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t ownLen = sizeof own;
         char text[INET_ADDRSTRLEN] = {};
-        if (stranger_ < 0 || !inet_ntop(AF_INET, &sip.addr, text, sizeof text))
+        if (stranger_ < 0 || bind(stranger_, (sockaddr *)&own, sizeof own) != 0 ||
+            getsockname(stranger_, (sockaddr *)&own, &ownLen) != 0 || !inet_ntop(AF_INET, &sip.addr, text, sizeof text))
             return false;
-        const std::string ip = text, port = std::to_string(sip.port);
+        const std::string ip = text, port = std::to_string(sip.port), from = "127.0.0.1:" + std::to_string(ntohs(own.sin_port));
         for (int i = 0; i < count; i++) {
             const std::string n = std::to_string(i);
             const std::string invite = "INVITE sip:999@" + ip + ":" + port +
-                                       " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:9;branch=z9hG4bKstranger" + n +
-                                       "\r\nFrom: <sip:998@127.0.0.1>;tag=s" + n + "\r\nTo: <sip:999@" + ip +
+                                       " SIP/2.0\r\nVia: SIP/2.0/UDP " + from + ";branch=z9hG4bKstranger" + n +
+                                       "\r\nFrom: <sip:998@" + from + ">;tag=s" + n + "\r\nTo: <sip:999@" + ip +
                                        ">\r\nCall-ID: stranger" + n + "@127.0.0.1\r\nCSeq: 1 INVITE\r\nContact: "
-                                       "<sip:998@127.0.0.1:9>\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+                                       "<sip:998@" + from + ">\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
             if (sendto(stranger_, invite.data(), invite.size(), 0, (sockaddr *)&to, sizeof to) != (ssize_t)invite.size())
                 return false;
         }
