@@ -1,15 +1,24 @@
 // A call that comes at the moment the phone starts one of its own: the
 // handset lifted or the speaker key pressed, and a caller's INVITE through
-// the PBX stand-in, meeting in phonecore in either order. Press first: the
-// press reaches phonecore while it stands still (stopped a moment), and the
-// INVITE, held in the stand-in (stopped too), comes on as phonecore goes
-// on. INVITE first: both reach phonecore while it stands still. The caller
-// has its final answer before its INVITE would be sent again (T1, 500 ms
-// after it left): 487 when the phone's own call went first, 200 when the
-// press answered the call. The phone is then in one call or none, never
-// with a leg left: its own call ends cleanly, and the next caller rings it.
+// the PBX stand-in, meeting in phonecore. The test makes the meeting:
+// phonecore stands still (stopped) while the press waits in the GUI's queue
+// and the caller's INVITE in its SIP socket, behind strangers' INVITEs
+// (404, each a message of the SIP library's that takes one pass of the main
+// loop), so that the SIP library holds the INVITE as the call machine takes
+// the press, whichever came first. The phone's own call goes on and the
+// caller is refused at once (487, before its INVITE would be sent again, T1
+// after it left). The phone is then in one call or none, never with a leg
+// left: its own call ends cleanly, and the next caller rings it.
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/msg.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
 
 #include "StandInCall.h"
 
@@ -78,145 +87,188 @@ struct Meeting {
     bool pressFirst;
 };
 
+// Strangers' INVITEs ahead of the caller's: the GUI's messages phonecore
+// may take before the press (one a pass) stay fewer.
+const int kStrangers = 8;
+
 class InviteMeetsCall : public StandInCallTest, public ::testing::WithParamInterface<Meeting> {
 protected:
     void TearDown() override
     {
         if (phonecore_ > 0)
             kill(phonecore_, SIGCONT);
-        Signal(held_, SIGCONT);
+        if (stranger_ >= 0)
+            close(stranger_);
         StandInCallTest::TearDown();
     }
-    // The stand-in's kamailio processes (their command lines name this
-    // test's phone root).
-    std::vector<pid_t> Kamailio() const
+    // phonecore's UDP sockets as its network namespace lists them: inode,
+    // local port and the bytes its receive queue holds.
+    struct Udp {
+        unsigned long inode = 0;
+        in_addr addr{};
+        unsigned port = 0;
+        unsigned long queued = 0;
+    };
+    std::vector<Udp> PhoneUdp() const
     {
-        std::vector<pid_t> pids;
-        DIR *proc = opendir("/proc");
-        for (dirent *e; proc && (e = readdir(proc));) {
-            const pid_t pid = (pid_t)atoi(e->d_name);
-            if (pid <= 0)
-                continue;
-            std::string cmd = peers::Pbx::Read("/proc/" + std::to_string(pid) + "/cmdline");
-            std::replace(cmd.begin(), cmd.end(), '\0', ' ');
-            if (cmd.rfind("/usr/sbin/kamailio ", 0) == 0 && Has(cmd, root_.root()))
-                pids.push_back(pid);
+        std::set<unsigned long> own;
+        const std::string fds = "/proc/" + std::to_string(phonecore_) + "/fd";
+        DIR *dir = opendir(fds.c_str());
+        for (dirent *e; dir && (e = readdir(dir));) {
+            char link[64] = {};
+            unsigned long inode = 0;
+            if (readlink((fds + "/" + e->d_name).c_str(), link, sizeof link - 1) > 0 &&
+                sscanf(link, "socket:[%lu]", &inode) == 1)
+                own.insert(inode);
         }
-        if (proc)
-            closedir(proc);
-        return pids;
+        if (dir)
+            closedir(dir);
+        std::vector<Udp> found;
+        std::istringstream table(peers::Pbx::Read("/proc/" + std::to_string(phonecore_) + "/net/udp"));
+        std::string line;
+        std::getline(table, line);
+        while (std::getline(table, line)) {
+            Udp u;
+            unsigned addr = 0, raddr = 0, rport = 0, state = 0;
+            unsigned long tx = 0;
+            if (sscanf(line.c_str(), " %*d: %x:%x %x:%x %x %lx:%lx %*x:%*x %*x %*u %*u %lu", &addr, &u.port, &raddr,
+                       &rport, &state, &tx, &u.queued, &u.inode) == 8 &&
+                own.count(u.inode)) {
+                // (the table's words are the address's bytes as this host reads them)
+                u.addr.s_addr = addr ? addr : htonl(INADDR_LOOPBACK);
+                found.push_back(u);
+            }
+        }
+        return found;
     }
-    static void Signal(const std::vector<pid_t> &pids, int sig)
+    // The bytes waiting in phonecore's SIP socket (the port its INVITEs
+    // come to); -1 where it has none.
+    long SipQueued(unsigned port) const
     {
-        for (pid_t pid : pids)
-            kill(pid, sig);
+        for (const Udp &u : PhoneUdp())
+            if (u.port == port)
+                return (long)u.queued;
+        return -1;
     }
-    // The caller's INVITE has reached kamailio, which relayed it on at once.
-    bool Relayed(const std::string &name)
+    // INVITEs for a user the phone does not have, from a socket of the
+    // test's, into the phone's SIP socket (sent on the loopback: there once
+    // the send returns).
+    bool SendStrangers(const Udp &sip, int count)
     {
-        return WaitFor([&] { return Has(SippLog(name), "SIP/2.0 100"); }, 10);
+        stranger_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons((uint16_t)sip.port);
+        to.sin_addr = sip.addr;
+        // (bound, so that the phone's 404s come back to it)
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t ownLen = sizeof own;
+        char text[INET_ADDRSTRLEN] = {};
+        if (stranger_ < 0 || bind(stranger_, (sockaddr *)&own, sizeof own) != 0 ||
+            getsockname(stranger_, (sockaddr *)&own, &ownLen) != 0 || !inet_ntop(AF_INET, &sip.addr, text, sizeof text))
+            return false;
+        const std::string ip = text, port = std::to_string(sip.port), from = "127.0.0.1:" + std::to_string(ntohs(own.sin_port));
+        for (int i = 0; i < count; i++) {
+            const std::string n = std::to_string(i);
+            const std::string invite = "INVITE sip:999@" + ip + ":" + port +
+                                       " SIP/2.0\r\nVia: SIP/2.0/UDP " + from + ";branch=z9hG4bKstranger" + n +
+                                       "\r\nFrom: <sip:998@" + from + ">;tag=s" + n + "\r\nTo: <sip:999@" + ip +
+                                       ">\r\nCall-ID: stranger" + n + "@127.0.0.1\r\nCSeq: 1 INVITE\r\nContact: "
+                                       "<sip:998@" + from + ">\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+            if (sendto(stranger_, invite.data(), invite.size(), 0, (sockaddr *)&to, sizeof to) != (ssize_t)invite.size())
+                return false;
+        }
+        return true;
     }
-
-    // Whether the caller's offer met the phone's error (kept there), told
-    // before sipp ends (it is not reaped here).
-    bool OfferKeptInError(pid_t sipp, size_t from)
+    // The messages in the GUI's queue (both ways; -1 where there is none).
+    long GuiQueued() const
     {
-        bool kept = false;
-        WaitFor(
+        const key_t key = ftok((root_.root() + "/kolven/appl").c_str(), 3641);
+        const int id = key == -1 ? -1 : msgget(key, 0);
+        msqid_ds ds{};
+        return id < 0 || msgctl(id, IPC_STAT, &ds) != 0 ? -1 : (long)ds.msg_qnum;
+    }
+    // The GUI done with its start: its queue empty, its log still a while
+    // (it logs what it sends). The GUI's next message is then the press's.
+    bool GuiSettled()
+    {
+        return WaitFor(
             [&] {
-                kept = Has(Log().substr(from), "Get Event[CALL_EV_SIP_OFFER] in state[CALLFSM_STATE_ERROR]");
-                siginfo_t info{};
-                return kept || (waitid(P_PID, sipp, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == sipp);
+                const size_t logged = GuiLog().size();
+                if (GuiQueued() != 0)
+                    return false;
+                Pause(500);
+                return GuiQueued() == 0 && GuiLog().size() == logged;
             },
-            20);
-        return kept;
+            30);
+    }
+    // The press given to the GUI and its message in phonecore's queue.
+    bool Pressed(const char *press)
+    {
+        const long before = GuiQueued();
+        return Board(press) == "ok" && WaitFor([&] { return GuiQueued() > before; }, 10);
     }
 
-    std::vector<pid_t> held_;  // stand-in processes stopped by the test
+    int stranger_ = -1;
 };
 
-TEST_P(InviteMeetsCall, CallerIsAnsweredAtOnceAndThePhoneIsInOneCall)
+TEST_P(InviteMeetsCall, CallerIsRefusedAtOnceAndThePhoneIsInOneCall)
 {
     const Meeting &m = GetParam();
     const size_t idle = Count(Log(), "to [CALLFSM_STATE_IDLE]"), from = Log().size();
+    // (the SIP socket: the one its registration left from; the phone is idle)
+    const std::vector<Udp> udp = PhoneUdp();
+    for (const Udp &u : udp)
+        fprintf(stderr, "phonecore's UDP socket %s:%u\n", inet_ntoa(u.addr), u.port);
+    ASSERT_EQ(udp.size(), 1u);
+    const unsigned port = udp.front().port;
 
+    ASSERT_TRUE(GuiSettled()) << GuiLog();
     ASSERT_EQ(kill(phonecore_, SIGSTOP), 0);
-    pid_t sipp = -1;
+    const long queued = GuiQueued();
+    ASSERT_GE(queued, 0);
     if (m.pressFirst) {
-        ASSERT_EQ(Board(m.press.press), "ok");
-        Pause(200);  // the GUI's message in phonecore's queue
-        // (kamailio stopped once it took the caller's mark as the PBX's)
-        sipp = Sipp(kScenario, Caller, {}, "caller", [&] {
-            held_ = Kamailio();
-            Signal(held_, SIGSTOP);
-        });
-        ASSERT_FALSE(held_.empty());
-        ASSERT_TRUE(WaitFor([&] { return Has(SippLog("caller"), "INVITE sip:"); }, 10)) << SippLog("caller");
-        ASSERT_EQ(kill(phonecore_, SIGCONT), 0);
-        Signal(held_, SIGCONT);
-        held_.clear();
-    } else {
-        sipp = Sipp(kScenario, Caller, {}, "caller");
-        ASSERT_TRUE(Relayed("caller")) << SippLog("caller");
-        ASSERT_EQ(Board(m.press.press), "ok");
-        Pause(200);
-        ASSERT_EQ(kill(phonecore_, SIGCONT), 0);
+        ASSERT_TRUE(Pressed(m.press.press)) << GuiLog();
     }
-    // On a busy host the stand-in's refusal of the phone's own call (it has
-    // no number) can reach phonecore before the caller's INVITE: the offer
-    // then meets the error shown, which keeps it and rings once the error
-    // ends; the press answers it.
-    const bool keptInError = OfferKeptInError(sipp, from);
-    if (keptInError) {
-        fprintf(stderr, "the phone's own call failed first: the offer kept in the error rings once it ends\n");
-        if (*m.press.end) {
-            ASSERT_EQ(Board(m.press.end), "ok");
-        }
-        ASSERT_TRUE(WaitFor([&] { return Has(Log().substr(from), "to [CALLFSM_STATE_RINGING]"); }, 20))
-            << Log().substr(from);
-        ASSERT_EQ(Board(m.press.press), "ok");
+    ASSERT_TRUE(SendStrangers(udp.front(), kStrangers)) << strerror(errno);
+    const long held = SipQueued(port);
+    ASSERT_GT(held, 0);
+    const pid_t sipp = Sipp(kScenario, Caller, {}, "caller");
+    // (kamailio relayed the caller's INVITE: nothing else comes to the phone meanwhile)
+    ASSERT_TRUE(WaitFor([&] { return SipQueued(port) > held; }, 10)) << SippLog("caller");
+    if (!m.pressFirst) {
+        ASSERT_TRUE(Pressed(m.press.press)) << GuiLog();
     }
+    ASSERT_LE(GuiQueued() - queued, kStrangers) << "the GUI's messages ahead of the press outnumber the strangers";
+    ASSERT_EQ(kill(phonecore_, SIGCONT), 0);
+
     ASSERT_TRUE(SippPassed(sipp)) << SippLog("caller") << Log().substr(from);
     const std::string caller = SippLog("caller");
     const InviteTimes t = Times(peers::Pbx::Read(root_.root() + "/caller.msg"));
-    const bool refused = t.status == 487, answered = t.status == 200;
-    ASSERT_TRUE(refused || answered) << "final answer " << t.status << "\n" << caller << Log().substr(from);
+    ASSERT_EQ(t.status, 487) << caller << Log().substr(from);
     ASSERT_GE(t.sent, 0) << caller;
     const double ms = (t.final - t.sent) * 1000;
-    fprintf(stderr, "%s: the caller's INVITE answered %d %.1f ms after it left\n",
-            m.pressFirst ? "press first" : "INVITE first", t.status, ms);
-    if (keptInError)
-        EXPECT_TRUE(answered) << caller;
-    else
-        EXPECT_LT(ms, kT1Ms) << "the final answer came after the INVITE's first retransmission was due";
+    fprintf(stderr, "%s: the caller's INVITE refused %.1f ms after it left\n",
+            m.pressFirst ? "press first" : "INVITE first", ms);
+    EXPECT_LT(ms, kT1Ms) << "the final answer came after the INVITE's first retransmission was due";
     EXPECT_EQ(t.invites, 1) << caller;
 
-    // One call: the phone's own (the caller refused as busy), or the
-    // caller's (the press answered it); never the INVITE dropped.
+    // One call, the phone's own: the call machine took the press with the
+    // INVITE in the SIP library, its offer queued behind.
     const std::string log = Log().substr(from);
+    EXPECT_EQ(Count(log, "Failed to get Sip Trunk in GetSipTrunkFn"), (size_t)kStrangers) << log;
+    EXPECT_TRUE(Has(log, "Get Event[CALL_EV_SIP_OFFER] in state[CALLFSM_STATE_OG_PROCEEDING]")) << log;
     EXPECT_FALSE(Has(log, "Invalid Event [1]")) << log;
-    fprintf(stderr, "%s\n",
-            Has(log, "Get Event[CALL_EV_SIP_OFFER] in state[CALLFSM_STATE_OG_PROCEEDING]")
-                ? "the call machine took the press before the INVITE's offer, queued behind it"
-            : Has(log, "Get Event[CALL_EV_SIP_OFFER]") ? "the call machine took the INVITE's offer first"
-                                                        : "the phone's own INVITE left before the caller's came");
-    if (refused) {
-        EXPECT_TRUE(Has(log, "to [CALLFSM_STATE_OG_PROCEEDING]")) << log;
-        EXPECT_FALSE(Has(log, "to [CALLFSM_STATE_RINGING]")) << log;
-        // The stand-in refuses the lifted handset's call (no number): its
-        // error ends by the press's way back, or its own time.
-        ASSERT_TRUE(WaitFor([&] { return Has(Log().substr(from), "to [CALLFSM_STATE_ERROR]"); }, 10)) << log;
-        if (*m.press.end) {
-            ASSERT_EQ(Board(m.press.end), "ok");
-        }
-    } else {
-        EXPECT_TRUE(Has(log, "to [CALLFSM_STATE_MATURE]")) << log;
-        EXPECT_EQ(Has(log, "to [CALLFSM_STATE_OG_PROCEEDING]"), keptInError) << log;
-    }
-    ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > idle; }, 20)) << Log().substr(from);
-    if (answered && *m.press.end) {
+    EXPECT_FALSE(Has(log, "to [CALLFSM_STATE_RINGING]")) << log;
+    // The stand-in refuses the lifted handset's call (no number): its
+    // error ends by the press's way back, or its own time.
+    ASSERT_TRUE(WaitFor([&] { return Has(Log().substr(from), "to [CALLFSM_STATE_ERROR]"); }, 10)) << log;
+    if (*m.press.end) {
         ASSERT_EQ(Board(m.press.end), "ok");
     }
+    ASSERT_TRUE(WaitFor([&] { return Count(Log(), "to [CALLFSM_STATE_IDLE]") > idle; }, 20)) << Log().substr(from);
 
     // No leg left: the next caller rings the phone (and gives up).
     const size_t rung = Count(Log(), "to [CALLFSM_STATE_RINGING]");

@@ -3,6 +3,7 @@
 // SDP's address, a stranger on that address beside it, eight strangers
 // before the answer, a flood of the far end before the ACK; and the lines in
 // phonecore's log that say what was dropped.
+#include <dirent.h>
 #include <signal.h>
 #include <string.h>
 
@@ -1081,18 +1082,41 @@ INSTANTIATE_TEST_SUITE_P(E2e, SilenceToTheEndTest, ::testing::Bool(),
 // heard. Quiet and beside eight busy loops.
 // The longest a sleeper of 5 ms overslept while it ran, in ms: how long a
 // host too busy for its programs held a waiting one up (the phone's loop
-// among them).
+// among them); of the programs watched (each runs every 10 ms), the longest
+// one of their threads waited on the run queue at once (schedstat's second
+// field: the host holding up the phone itself, on a core of its own), and
+// the longest stretch one of them did not run at all (held in the kernel:
+// a host's disk or memory holding it up).
 class StallProbe {
 public:
-    StallProbe()
-        : thread_([this] {
+    explicit StallProbe(std::vector<pid_t> watched = {})
+        : watched_(std::move(watched)), thread_([this] {
+              std::vector<std::map<std::string, Times>> before;
+              std::vector<std::chrono::steady_clock::time_point> ran(watched_.size(), std::chrono::steady_clock::now());
+              for (pid_t pid : watched_)
+                  before.push_back(Sample(pid));
               while (!stop_) {
                   const auto at = std::chrono::steady_clock::now();
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                  const double over =
-                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count() - 5;
+                  const auto now = std::chrono::steady_clock::now();
+                  const double over = std::chrono::duration<double, std::milli>(now - at).count() - 5;
                   if (over > most_)
                       most_ = over;
+                  for (size_t p = 0; p < watched_.size(); p++) {
+                      const std::map<std::string, Times> times = Sample(watched_[p]);
+                      bool running = false;
+                      for (const auto &[tid, t] : times) {
+                          const auto was = before[p].find(tid);
+                          if (was == before[p].end() || t.ran < was->second.ran || t.waited < was->second.waited)
+                              continue;
+                          running |= t.ran > was->second.ran || t.waited > was->second.waited;
+                          waited_ = std::max<double>(waited_, (t.waited - was->second.waited) / 1e6);
+                      }
+                      if (running)
+                          ran[p] = now;
+                      stood_ = std::max<double>(stood_, std::chrono::duration<double, std::milli>(now - ran[p]).count());
+                      before[p] = times;
+                  }
               }
           })
     {
@@ -1105,10 +1129,33 @@ public:
             thread_.join();
         return most_;
     }
+    double Waited() const { return waited_; }
+    double Stood() const { return stood_; }
 
 private:
+    // A thread's time run and waited on the run queue so far, ns.
+    struct Times {
+        uint64_t ran = 0, waited = 0;
+    };
+    static std::map<std::string, Times> Sample(pid_t pid)
+    {
+        std::map<std::string, Times> times;
+        const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+        DIR *d = opendir(dir.c_str());
+        for (const dirent *e; d && (e = readdir(d));) {
+            Times t;
+            std::ifstream in(dir + "/" + e->d_name + "/schedstat");
+            if (e->d_name[0] != '.' && in >> t.ran >> t.waited)
+                times[e->d_name] = t;
+        }
+        if (d)
+            closedir(d);
+        return times;
+    }
+
+    const std::vector<pid_t> watched_;
     std::atomic<bool> stop_{ false };
-    std::atomic<double> most_{ 0 };
+    std::atomic<double> most_{ 0 }, waited_{ 0 }, stood_{ 0 };
     std::thread thread_;
 };
 
@@ -1159,13 +1206,13 @@ TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
     const std::vector<pid_t> busy = BusyLoops(c.busy);
     EXPECT_EQ(Board("hook up"), "ok");
     ASSERT_TRUE(WaitFor([&] { return Has(SippLog(), "SIP/2.0 200 OK"); })) << SippLog();
-    StallProbe probe;
+    StallProbe probe({ phonecore_, board_.pid() });
     FarStream far(farIp, ip_, phonePort, { sdpPort }, kFarSsrc, kFarHz);
     ASSERT_TRUE(far.bound()) << "the far end's port is taken";
     ASSERT_TRUE(WaitFor([&] { return Has(Log(), "to [CALLFSM_STATE_MATURE]"); })) << Log();
     const uint16_t early = far.seq();
     const double at = Connected(2);
-    const double held = probe.Stop();
+    const double held = probe.Stop(), waited = probe.Waited(), stood = probe.Stood();
     const std::string dspLog = Board("dsp log"), playout = Playout();
     EXPECT_EQ(Board("hook down"), "ok");
     EXPECT_TRUE(SippPassed(sipp)) << SippLog();
@@ -1179,8 +1226,9 @@ TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
     // (the early ones and the half second after the connect)
     const double late = FarLateOnTheWire(farIp, phonePort, early + 25u);
     fprintf(stderr, "the far end's first packets left up to %.1f ms behind their pace; the host held a sleeper up"
-                    " to %.1f ms\n", late, held);
-    if (late > 30 || held > 30) {
+                    " to %.1f ms, a thread of phonecore's or simboard's up to %.1f ms, and one of them did not run for"
+                    " up to %.1f ms\n", late, held, waited, stood);
+    if (late > 30 || held > 30 || waited > 30 || stood > 30) {
         // (the far end's packets late on the wire, or the phone held up by
         // the host: a catch-up is due)
         fprintf(stderr, "a host too busy to keep the call on its pace: a catch-up is due\n");

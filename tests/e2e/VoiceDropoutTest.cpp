@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -427,14 +428,28 @@ struct VoiceResult {
         return of;
     }
     std::vector<Unheard> ofTheHold() const { return ofTheHold(heldAt); }
-    // The DSP's note of the first stretch without voice that ended after the
-    // hold began: the hold's own.
+    // The DSP's note of the longest stretch without voice that ended after
+    // the hold began: the hold's own, whatever shorter stalls of the host's
+    // it noted before.
     std::string holdNote() const
     {
+        std::string note;
+        unsigned long longest = 0;
         for (const std::string &line : dspSinceHold)
-            if (Has(line, "without voice") || Has(line, "voice not heard"))
-                return line;
-        return "";
+            for (const char *what : { " ms without voice", " ms of received voice not heard" }) {
+                const size_t end = line.find(what);
+                size_t from = end;
+                while (from != std::string::npos && from > 0 && isdigit((unsigned char)line[from - 1]))
+                    from--;
+                if (end == std::string::npos || from == end)
+                    continue;
+                const unsigned long ms = strtoul(line.c_str() + from, nullptr, 10);
+                if (note.empty() || ms > longest) {
+                    note = line;
+                    longest = ms;
+                }
+            }
+        return note;
     }
 };
 
@@ -590,6 +605,33 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{ "DaemonAfterABusyHost", Hold::Daemon,
                                 "the phone's own stall, a late receive: the far end's packets waited", First::Crowd }),
     [](const auto &i) { return std::string(i.param.name); });
+
+// The hold's note among the DSP's lines since it began: its own stretch,
+// the longest, also where a shorter stall of the host's came first (a busy
+// host's 60 ms stall of the board before the row's 200 ms one).
+TEST(HoldNoteTest, IsTheHoldsOwnWhateverTheHostStalledFirst)
+{
+    const std::string host = "channel 0 (handset): 80 ms without voice: the board's own stall: simboard did not run "
+                             "for 60 ms (3 packets came meanwhile, the first 40 ms after its place; 0 lost; restarts 0)";
+    const std::string own = "channel 0 (handset): 220 ms without voice: the board's own stall: simboard did not run "
+                            "for 200 ms (10 packets came meanwhile, the first 180 ms after its place; 0 lost; restarts 0)";
+    const std::string burst = "channel 0 (handset): 60 ms of received voice not heard: a late burst: the far end's "
+                              "packets came together";
+    const std::string behind = "channel 0: the playout runs 81 ms behind: for 200 ms at least 141 ms of voice waited";
+    // (the DSP's lines since the hold began, the hold's note)
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        { { host, behind, own }, own },
+        { { own, burst, host }, own },
+        { { burst, own }, own },
+        { { behind, burst }, burst },
+        { { behind }, "" },
+    };
+    for (const auto &[lines, note] : cases) {
+        VoiceResult v;
+        v.dspSinceHold = lines;
+        EXPECT_EQ(v.holdNote(), note) << lines.front();
+    }
+}
 
 // Whoever else sends to the phone's RTP port is not heard, and the call's
 // sound goes on unbroken: from another address (from before the answer),

@@ -6,6 +6,7 @@ import ctypes
 import errno
 import fcntl
 import importlib.util
+import io
 import json
 import os
 import pty
@@ -486,6 +487,68 @@ class NamespaceTries(unittest.TestCase):
                     self.assertEqual(how, "skipped" if refusal else "failed", said)
                     self.assertIn(os.strerror(err), said)
                     self.assertIn("unshare", said)
+
+    def test_a_call_as_the_other_user_is_refused_only_on_the_kernels_refusals(self):
+        # mapped.call_as the other of root and a user, its user namespace's
+        # unshare answered by a seccomp filter: the host's refusals raise
+        # Refused (the row skips), any other error a failure naming it.
+        if os.uname().machine not in UNSHARE_CALL:
+            self.skipTest("no seccomp filter for unshare on %s here" % os.uname().machine)
+        answers = [(err, True) for err in HOST_REFUSALS] + [
+            (errno.EINVAL, False), (errno.ENOMEM, False), (errno.EBADF, False), (errno.ENOSYS, False)]
+        for err, refusal in answers:
+            with self.subTest(error=errno.errorcode[err]):
+                def body():
+                    unshare_fails(err)
+                    try:
+                        return ["returned", mapped.call_as(os.geteuid() != 0, lambda: "called")]
+                    except mapped.Refused as e:
+                        return ["refused", str(e)]
+                    except RuntimeError as e:
+                        return ["failed", str(e)]
+                answer = mapped.in_child(body)
+                self.assertTrue(answer, "the child that called said nothing")
+                how, said = answer
+                self.assertEqual(how, "refused" if refusal else "failed", said)
+                self.assertIn("unshare of a user namespace: " + os.strerror(err), said)
+
+
+class GroupVerdict(unittest.TestCase):
+    """A group of rows as ctest counts it: passed with each row it skipped
+    named and why, skipped only where no case of it ran."""
+
+    class Rows(unittest.TestCase):
+        def test_passes(self):
+            pass
+
+        def test_needs_root(self):
+            self.skipTest("needs root (another uid)")
+
+        def test_some_need_root(self):
+            for uid in (0, 1000):
+                with self.subTest(uid=uid):
+                    if uid:
+                        self.skipTest("needs root (uid %d)" % uid)
+
+        def test_fails(self):
+            self.fail("failed")
+
+    def test_a_group_passes_with_the_rows_it_ran_and_names_each_it_skipped(self):
+        row = "%s.%s.%%s" % (__name__, GroupVerdict.Rows.__qualname__)
+        # (the rows run, the status, the lines told)
+        cases = [(["test_passes", "test_needs_root", "test_some_need_root"], 0,
+                  ["skipped here: %s: needs root (another uid)" % (row % "test_needs_root"),
+                   "skipped here: %s (uid=1000): needs root (uid 1000)" % (row % "test_some_need_root"),
+                   "the other rows of these 3 cases ran and passed"]),
+                 (["test_passes"], 0, []),
+                 (["test_needs_root"], SKIPPED, ["skipped here: %s: needs root (another uid)" % (row % "test_needs_root")]),
+                 (["test_needs_root", "test_fails"], 1,
+                  ["skipped here: %s: needs root (another uid)" % (row % "test_needs_root")])]
+        for names, status, told in cases:
+            with self.subTest(rows=names):
+                suite = unittest.TestSuite(GroupVerdict.Rows(name) for name in names)
+                result = unittest.TextTestRunner(stream=io.StringIO()).run(suite)
+                self.assertEqual(verdict(result), (status, told))
 
 
 class Terminal:
@@ -4229,6 +4292,48 @@ class ProgramsTable(RunCase):
                     continue
                 self.assertEqual(processes_of(root), [])
 
+    def test_a_fork_refused_where_it_cannot_see_what_holds_the_count_names_the_limit(self):
+        # procs.start as a user under a process limit (soft 6) whose other
+        # processes (5 held here) lie outside its view: it runs in a pid
+        # namespace of its own with its own /proc, as in a container, so
+        # the count it sees (1) is far under the limit. Only the refused
+        # fork says the limit was met: its advice names it all the same.
+        needs_root(self, "processes of another uid and a pid namespace")
+        soft, held = 6, 5
+        holders = []
+        try:
+            for _ in range(held):
+                holders.append(subprocess.Popen(["sleep", "600"], preexec_fn=as_user(TEST_UID)))
+            code = ("import errno, os, resource, sys\n"
+                    "sys.path.insert(0, %r)\n"
+                    "from runphone import procs\n"
+                    "resource.setrlimit(resource.RLIMIT_NPROC, (%d, resource.getrlimit(resource.RLIMIT_NPROC)[1]))\n"
+                    "os.setgroups([]); os.setgid(%d); os.setuid(%d)\n"
+                    "try:\n"
+                    "    procs.start(['true']).wait()\n"
+                    "    print('started')\n"
+                    "except OSError as e:\n"
+                    "    print('refused' if e.errno == errno.EAGAIN else 'failed: ' + str(e))\n"
+                    "    print(getattr(e, 'advice', None))\n" % (
+                        os.path.join(SRC, "scripts"), soft, TEST_UID, TEST_UID))
+            done = subprocess.run(["unshare", "--pid", "--fork", "--mount-proc", sys.executable, "-B", "-c", code],
+                                  capture_output=True, text=True, timeout=60)
+        finally:
+            for holder in holders:
+                holder.kill()
+                holder.wait()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        told = done.stdout.splitlines()
+        self.assertEqual(told[:1], ["refused"], done.stdout + done.stderr)
+        advice = told[1]
+        # (a pids cgroup near the phone's count is named first, where it
+        # holds the test; a low hard limit has the administrator's way)
+        if "pids.max" not in advice:
+            self.assertTrue(advice.startswith("this user's processes and threads %sulimit -u: %d)" % (
+                procs.LIMIT_MET, soft)), advice)
+            self.assertRegex(advice, r"ulimit -Su %d$|limits\.conf, then a new login\), then start \./run again$" % (
+                soft + procs.PHONE_TASKS))
+
     def test_a_build_step_the_process_limit_refuses_names_ulimit_u(self):
         # A build of twenty steps side by side as a user of its own under a
         # process limit (8, 16): ninja's start of a step is refused, and
@@ -4689,21 +4794,30 @@ def rmdir_quietly(path):
     return True
 
 
-def main():
-    """Runs the cases named on the command line (classes): status 0 when all
-    passed, SKIPPED when some could not run here (said in one line), 1 when
-    one failed."""
-    enter_own_namespace()
-    result = unittest.main(exit=False).result
+def verdict(result):
+    """A group's status from its unittest result and the lines that tell
+    each row it skipped and why: 1 when one failed, SKIPPED when every case
+    of it skipped whole, else 0 (the rows it ran passed)."""
+    told = ["skipped here: %s: %s" % (case.id(), reason) for case, reason in result.skipped]
     if not result.wasSuccessful():
-        sys.exit(1)
-    if result.skipped:
-        why = sorted({reason for _, reason in result.skipped})
-        cases = {getattr(case, "test_case", case).id() for case, _ in result.skipped}
-        print("skipped here, whole or some of its rows, %d of %d cases: %s" % (len(cases), result.testsRun,
-                                                                               "; ".join(why)))
-        sys.exit(SKIPPED)
-    sys.exit(0)
+        return 1, told
+    whole = {case.id() for case, _ in result.skipped if not isinstance(case, unittest.case._SubTest)}
+    if result.skipped and len(whole) >= result.testsRun:
+        return SKIPPED, told
+    if told:
+        told.append("the other rows of these %d cases ran and passed" % result.testsRun)
+    return 0, told
+
+
+def main():
+    """Runs the cases named on the command line (classes): status 0 when the
+    rows it ran passed, each row it skipped named with its reason; SKIPPED
+    when none could run here; 1 when one failed."""
+    enter_own_namespace()
+    status, told = verdict(unittest.main(exit=False).result)
+    for line in told:
+        print(line)
+    sys.exit(status)
 
 
 # ctest's SKIP_RETURN_CODE for the tests (PHONE_TEST_SKIPPED).
