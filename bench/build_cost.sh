@@ -9,8 +9,8 @@
 #   --no-ctest   builds only
 #   --no-fuzz    leaves the fuzz tree out
 # The build folder (default build/) is emptied of its objects first; its
-# configuration stays. The steps run as ./test runs them: ninja and ctest
-# at their default parallelism for the cores they have.
+# configuration stays. The steps run as ./test runs them: ninja at its
+# default parallelism, ctest by the tests' shares of the cores they have.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cpus=
@@ -75,7 +75,7 @@ if [ "$fuzz" = 1 ]; then
 fi
 echo "build/:      $(du -sh "$build" | cut -f1) (objects $(find "$build" -name '*.o' -print0 | du -ch --files0-from=- | tail -1 | cut -f1), fuzz tree $(du -sh "$build/fuzz" 2>/dev/null | cut -f1))" >> "$report"
 if [ "$ctest" = 1 ]; then
-    step ctest "$here/scripts/run-ctest.sh" "$build" --output-on-failure -j "$cores" > "$build/build_cost.ctest.log" 2>&1
+    step ctest "$here/scripts/run-ctest.sh" "$build" --by-cores --output-on-failure > "$build/build_cost.ctest.log" 2>&1
     grep -E 'tests passed|Total Test time' "$build/build_cost.ctest.log" >> "$report"
     # The tests' own times added up: what a run one at a time would take.
     awk '/Test +#[0-9]+:/ && / sec$/ { s += $(NF-1) } END { printf "tests summed: %.0f s\n", s }' \
