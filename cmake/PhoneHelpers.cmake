@@ -321,12 +321,13 @@ function(phone_add_test)
   # the regular expression, where it is not their binary's (CPU). "busy":
   # cases that make the host busier than the cores they have (busy loops
   # of their own) take the most a test asks for, one such case at a time.
-  # (ctest adds up the shares set on one name: a case whose name another
-  # binary has too takes the first binary's share, once.)
+  # (ctest adds up the shares set on one name, to more than a host may
+  # have: of cases of one name in several binaries, the first binary's
+  # takes its share, the others none.)
   string(APPEND after "foreach(t IN LISTS ${T_NAME}_TESTS)\n"
     "  get_property(seen GLOBAL PROPERTY \"phone_cpu:\${t}\" SET)\n  if(seen)\n    continue()\n  endif()\n"
     "  set_property(GLOBAL PROPERTY \"phone_cpu:\${t}\" 1)\n  set(props RESOURCE_GROUPS ${cpu})\n")
-  set(else "")
+  set(chain "")
   while(T_CASE_CPU)
     list(POP_FRONT T_CASE_CPU case slots)
     set(busyLock "")
@@ -338,10 +339,10 @@ function(phone_add_test)
       endif()
     endif()
     phone_test_cpu(caseCpu "${T_LABELS}" ${slots})
-    string(APPEND after "  ${else}if(t MATCHES [=[${case}]=])\n    set(props RESOURCE_GROUPS ${caseCpu}${busyLock})\n")
-    set(else "else")
+    string(APPEND after "  ${chain}if(t MATCHES [=[${case}]=])\n    set(props RESOURCE_GROUPS ${caseCpu}${busyLock})\n")
+    set(chain "else")
   endwhile()
-  if(else)
+  if(chain)
     string(APPEND after "  endif()\n")
   endif()
   string(APPEND after "  set_tests_properties(\"\${t}\" PROPERTIES \${props})\n")
