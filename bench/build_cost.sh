@@ -69,11 +69,9 @@ if [ -f "$build/fuzz/CMakeCache.txt" ]; then
     cmake --build "$build/fuzz" --target clean >/dev/null || exit 1
 fi
 if [ "$fuzz" = 1 ]; then
-    # (as ./test: the fuzz tree a little below the tree's build, with half
-    # as many compilers)
+    # (as ./test: the fuzz tree a little below the tree's build)
     step build+fuzz bash -c '
-        CMAKE_BUILD_PARALLEL_LEVEL=$((($(nproc) + 1) / 2)) nice -n 5 "$1/tests/fuzz/smoke.sh" --build-only \
-            "$1" "$2/fuzz" > "$2/build_cost.fuzz.log" 2>&1 &
+        nice -n 5 "$1/tests/fuzz/smoke.sh" --build-only "$1" "$2/fuzz" > "$2/build_cost.fuzz.log" 2>&1 &
         cmake --build "$2" > "$2/build_cost.build.log" 2>&1 || { tail -30 "$2/build_cost.build.log"; wait; exit 1; }
         wait $! || { tail -30 "$2/build_cost.fuzz.log"; exit 1; }' _ "$here" "$build" || { cat "$report"; exit 1; }
 else
