@@ -1,16 +1,17 @@
 #!/bin/bash
 # What a first ./test costs: a cold build of the tree (ccache off, every
-# object compiled), of the fuzz tree, and the ctest run, each with its
+# object compiled) with the fuzz tree beside it, and the ctest run, each with its
 # CPU-seconds and wall time, the cores it had and the load beside it; and
 # the disk the build folder takes.
 # Usage: bench/build_cost.sh [--cores N | --cpus LIST] [--no-ctest] [--no-fuzz] [BUILD_DIR]
 #   --cores N    pinned to the first N cores (taskset -c 0-(N-1))
 #   --cpus LIST  pinned to the cores LIST (taskset -c LIST, e.g. 0,1)
 #   --no-ctest   builds only
-#   --no-fuzz    leaves the fuzz tree out
+#   --no-fuzz    leaves the fuzz tree out (the build a first ./run waits for)
 # The build folder (default build/) is emptied of its objects first; its
-# configuration stays. The steps run as ./test runs them: ninja and ctest
-# at their default parallelism for the cores they have.
+# configuration stays. The steps run as ./test runs them: the two builds
+# side by side at ninja's default parallelism, ctest by the tests' shares
+# of the cores they have.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cpus=
@@ -67,15 +68,19 @@ cmake --build "$build" --target clean >/dev/null || exit 1
 if [ -f "$build/fuzz/CMakeCache.txt" ]; then
     cmake --build "$build/fuzz" --target clean >/dev/null || exit 1
 fi
-step build cmake --build "$build" > "$build/build_cost.build.log" 2>&1 || {
-    tail -30 "$build/build_cost.build.log"; cat "$report"; exit 1; }
 if [ "$fuzz" = 1 ]; then
-    step fuzz-tree "$here/tests/fuzz/smoke.sh" --build-only "$here" "$build/fuzz" \
-        > "$build/build_cost.fuzz.log" 2>&1 || { tail -30 "$build/build_cost.fuzz.log"; cat "$report"; exit 1; }
+    # (as ./test: the fuzz tree a little below the tree's build)
+    step build+fuzz bash -c '
+        nice -n 5 "$1/tests/fuzz/smoke.sh" --build-only "$1" "$2/fuzz" > "$2/build_cost.fuzz.log" 2>&1 &
+        cmake --build "$2" > "$2/build_cost.build.log" 2>&1 || { tail -30 "$2/build_cost.build.log"; wait; exit 1; }
+        wait $! || { tail -30 "$2/build_cost.fuzz.log"; exit 1; }' _ "$here" "$build" || { cat "$report"; exit 1; }
+else
+    step build cmake --build "$build" > "$build/build_cost.build.log" 2>&1 || {
+        tail -30 "$build/build_cost.build.log"; cat "$report"; exit 1; }
 fi
 echo "build/:      $(du -sh "$build" | cut -f1) (objects $(find "$build" -name '*.o' -print0 | du -ch --files0-from=- | tail -1 | cut -f1), fuzz tree $(du -sh "$build/fuzz" 2>/dev/null | cut -f1))" >> "$report"
 if [ "$ctest" = 1 ]; then
-    step ctest "$here/scripts/run-ctest.sh" "$build" --output-on-failure -j "$cores" > "$build/build_cost.ctest.log" 2>&1
+    step ctest "$here/scripts/run-ctest.sh" "$build" --by-cores --output-on-failure > "$build/build_cost.ctest.log" 2>&1
     grep -E 'tests passed|Total Test time' "$build/build_cost.ctest.log" >> "$report"
     # The tests' own times added up: what a run one at a time would take.
     awk '/Test +#[0-9]+:/ && / sec$/ { s += $(NF-1) } END { printf "tests summed: %.0f s\n", s }' \

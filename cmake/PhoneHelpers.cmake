@@ -4,7 +4,7 @@ include(GoogleTest)
 
 # phone_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|integration|gui [threads]]
 #                [ENV VAR=value ...] [TIMEOUT s] [LOCK resource] [CASE_TIMEOUT Suite.Case s ...]
-#                [AS_USER gtest-filter])
+#                [AS_USER gtest-filter] [CPU slots] [CASE_CPU case-regex slots|busy ...] [COST n])
 # Builds a GoogleTest binary and registers its cases with ctest. Every test
 # gets a fresh PHONE_ROOT from the fixture helpers, never the real /kolven:
 # with PHONE_ROOT_REQUIRED set, a system path reached without one aborts.
@@ -27,6 +27,42 @@ set(PHONE_TEST_SKIPPED 77)
 # Every test requires this fixture: its set-up and clean-up (tests/suite)
 # look for byte code the tests wrote into the checkout.
 set(PHONE_TEST_FIXTURE checkout_byte_code)
+
+# Each test takes its share of the host's cores from ctest's resource
+# "cpu", in quarters of a core: ./test gives ctest four slots a core
+# (--resource-spec-file) and lets as many tests start at once as it has
+# slots. A test that loads a core takes a whole one; one that mostly waits
+# on its peers and on real time (an integration test, unless it says
+# otherwise with CPU) a quarter, so that those run beside each other
+# beyond the core count. ctest run without a resource file ignores it.
+set(PHONE_CPU_CORE 4)
+set(PHONE_CPU_WAITS 1)
+# (a build in a test, when ./test has not built it: two cores, the most a
+# test asks for)
+set(PHONE_CPU_BUILD 8)
+function(phone_test_cpu out labels slots)
+  if(NOT slots)
+    if("integration" IN_LIST labels)
+      set(slots ${PHONE_CPU_WAITS})
+    else()
+      set(slots ${PHONE_CPU_CORE})
+    endif()
+  endif()
+  set(${out} "cpu:${slots}" PARENT_SCOPE)
+endfunction()
+# The order of a first run (ctest has no times of its own yet): the
+# highest COST first, so that the long tests do not start last. An
+# integration test is longer than a unit test unless it says otherwise.
+function(phone_test_cost out labels cost)
+  if(NOT cost)
+    if("integration" IN_LIST labels)
+      set(cost 10)
+    else()
+      set(cost 0)
+    endif()
+  endif()
+  set(${out} ${cost} PARENT_SCOPE)
+endfunction()
 
 # The test programs' own code is compiled lighter than the programs they
 # test: debuggable optimisation and line tables only (file and line of a
@@ -204,10 +240,13 @@ function(phone_finish_pch)
 endfunction()
 
 function(phone_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK;AS_USER" "SOURCES;LIBS;LABELS;ENV;CASE_TIMEOUT" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;LOCK;AS_USER;CPU;COST" "SOURCES;LIBS;LABELS;ENV;CASE_TIMEOUT;CASE_CPU"
+    ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
+  phone_test_cpu(cpu "${T_LABELS}" "${T_CPU}")
+  phone_test_cost(cost "${T_LABELS}" "${T_COST}")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -247,6 +286,7 @@ function(phone_add_test)
   list(REMOVE_AT moreLabels 0)
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS ${label} TIMEOUT ${T_TIMEOUT} ${lock} FIXTURES_REQUIRED ${PHONE_TEST_FIXTURE}
+      COST ${cost}
     DISCOVERY_TIMEOUT 60
     # Case names as gtest gives them, without the parameter's bytes.
     NO_PRETTY_VALUES)
@@ -266,6 +306,7 @@ function(phone_add_test)
       "    add_test(\"as_user/\${t}\" ${PHONE_TEST_ISOLATE} $<TARGET_FILE:${T_NAME}> \"--gtest_filter=\${t}\")\n"
       "    set_tests_properties(\"as_user/\${t}\" PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}"
       " LABELS \"${T_LABELS}\" TIMEOUT ${T_TIMEOUT} ${lock} FIXTURES_REQUIRED ${PHONE_TEST_FIXTURE}"
+      " COST ${cost}"
       " ENVIRONMENT \"PHONE_TEST_AS_USER=1;PHONE_TEST_MAPPED_USER=1\" SKIP_RETURN_CODE ${PHONE_TEST_SKIPPED} FAIL_REGULAR_EXPRESSION \"  SKIPPED \")\n"
       "  endif()\nendforeach()\n")
   endif()
@@ -275,6 +316,41 @@ function(phone_add_test)
     list(POP_FRONT T_CASE_TIMEOUT case seconds)
     string(APPEND after "foreach(t IN LISTS ${T_NAME}_TESTS)\n  if(t STREQUAL \"${case}\")\n    set_tests_properties(\"\${t}\" PROPERTIES TIMEOUT ${seconds})\n  endif()\nendforeach()\n")
   endwhile()
+  # The cases' shares of the cores, set once the binary listed its cases.
+  # CASE_CPU <cases> <slots> ...: the share of the cases whose names match
+  # the regular expression, where it is not their binary's (CPU). "busy":
+  # cases that make the host busier than the cores they have (busy loops
+  # of their own) take the most a test asks for, one such case at a time.
+  # (ctest adds up the shares set on one name, to more than a host may
+  # have: of cases of one name in several binaries, the first binary's
+  # takes its share, the others none.)
+  string(APPEND after "foreach(t IN LISTS ${T_NAME}_TESTS)\n"
+    "  get_property(seen GLOBAL PROPERTY \"phone_cpu:\${t}\" SET)\n  if(seen)\n    continue()\n  endif()\n"
+    "  set_property(GLOBAL PROPERTY \"phone_cpu:\${t}\" 1)\n  set(props RESOURCE_GROUPS ${cpu})\n")
+  set(chain "")
+  while(T_CASE_CPU)
+    list(POP_FRONT T_CASE_CPU case slots)
+    set(busyLock "")
+    if(slots STREQUAL "busy")
+      set(slots ${PHONE_CPU_BUILD})
+      set(busyLock " RESOURCE_LOCK busy_host")
+      if(T_LOCK)
+        message(FATAL_ERROR "${T_NAME}: a busy case takes no LOCK of its binary")
+      endif()
+    endif()
+    phone_test_cpu(caseCpu "${T_LABELS}" ${slots})
+    string(APPEND after "  ${chain}if(t MATCHES [=[${case}]=])\n    set(props RESOURCE_GROUPS ${caseCpu}${busyLock})\n")
+    set(chain "else")
+  endwhile()
+  if(chain)
+    string(APPEND after "  endif()\n")
+  endif()
+  string(APPEND after "  set_tests_properties(\"\${t}\" PROPERTIES \${props})\n")
+  # (its "as_user/..." entry too)
+  if(T_AS_USER)
+    string(APPEND after "  if(t MATCHES [=[${T_AS_USER}]=])\n    set_tests_properties(\"as_user/\${t}\" PROPERTIES \${props})\n  endif()\n")
+  endif()
+  string(APPEND after "endforeach()\n")
   if(after)
     set(afterFile ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases.cmake)
     file(GENERATE OUTPUT ${afterFile} CONTENT "${after}")
@@ -282,31 +358,45 @@ function(phone_add_test)
   endif()
 endfunction()
 
-# phone_add_script_test(NAME name COMMAND ... [LABELS ...] [TIMEOUT s])
+# phone_add_script_test(NAME name COMMAND ... [LABELS ...] [TIMEOUT s] [CPU slots] [COST n])
 # A test run by a script or program (python peers, whole-system runs); its
 # status PHONE_TEST_SKIPPED: skipped.
 function(phone_add_script_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT;CPU;COST" "COMMAND;LABELS;ENV" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS integration)
   endif()
+  phone_test_cpu(cpu "${T_LABELS}" "${T_CPU}")
+  phone_test_cost(cost "${T_LABELS}" "${T_COST}")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${PHONE_TEST_ISOLATE} ${T_COMMAND})
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
-    SKIP_RETURN_CODE ${PHONE_TEST_SKIPPED} FIXTURES_REQUIRED ${PHONE_TEST_FIXTURE}
+    SKIP_RETURN_CODE ${PHONE_TEST_SKIPPED} FIXTURES_REQUIRED ${PHONE_TEST_FIXTURE} RESOURCE_GROUPS ${cpu}
+    COST ${cost}
     ENVIRONMENT "PHONE_TOOLS_DIR=${PHONE_TOOLS_DIR};PHONE_SOURCE_DIR=${CMAKE_SOURCE_DIR};PHONE_BINARY_DIR=${CMAKE_BINARY_DIR};PHONE_ROOT_REQUIRED=1;${T_ENV}")
 endfunction()
 
 # phone_add_fuzzer(NAME name SOURCES ... [LIBS ...] CORPUS dir)
-# Only built in the clang fuzz tree (-DFUZZ=ON); the main build's
-# fuzz_smoke test builds that tree and runs every fuzzer briefly.
+# Only built in the clang fuzz tree (-DFUZZ=ON); in the main build the
+# test fuzz_smoke_tree builds that tree (or finds it built by ./test) and
+# each fuzz_smoke/NAME test runs one fuzzer briefly on a core of its own,
+# side by side.
 set_property(GLOBAL PROPERTY PHONE_FUZZERS "")
+set_property(GLOBAL PROPERTY PHONE_FUZZ_NAMES "")
+set(PHONE_FUZZ_TREE ${CMAKE_BINARY_DIR}/fuzz)
 function(phone_add_fuzzer)
   cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
   if(NOT F_CORPUS OR NOT IS_DIRECTORY "${F_CORPUS}")
     message(FATAL_ERROR "fuzzer ${F_NAME}: CORPUS must name its corpus folder")
+  endif()
+  if(NOT FUZZ)
+    set_property(GLOBAL APPEND PROPERTY PHONE_FUZZ_NAMES ${F_NAME})
+    phone_add_script_test(NAME fuzz_smoke/${F_NAME} LABELS unit TIMEOUT 300 COST 60
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/smoke.sh --run ${F_NAME} ${CMAKE_SOURCE_DIR} ${PHONE_FUZZ_TREE} 10)
+    set_tests_properties(fuzz_smoke/${F_NAME} PROPERTIES
+      FIXTURES_REQUIRED "${PHONE_TEST_FIXTURE};fuzz_tree")
   endif()
   if(FUZZ)
     add_executable(${F_NAME} ${F_SOURCES})
@@ -318,6 +408,15 @@ function(phone_add_fuzzer)
 endfunction()
 
 function(phone_finish_fuzzers)
+  if(NOT FUZZ)
+    # The tree's targets are the ones the tests above run, no more.
+    get_property(names GLOBAL PROPERTY PHONE_FUZZ_NAMES)
+    string(REPLACE ";" " " names "${names}")
+    phone_add_script_test(NAME fuzz_smoke_tree LABELS unit TIMEOUT 900 COST 1000 CPU ${PHONE_CPU_BUILD}
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/smoke.sh --build-only --expect "${names}" ${CMAKE_SOURCE_DIR}
+        ${PHONE_FUZZ_TREE})
+    set_tests_properties(fuzz_smoke_tree PROPERTIES FIXTURES_SETUP fuzz_tree)
+  endif()
   if(FUZZ)
     get_property(list GLOBAL PROPERTY PHONE_FUZZERS)
     set(names "")

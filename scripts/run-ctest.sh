@@ -4,10 +4,26 @@
 # SIGTERM, SIGHUP or SIGINT sent to this script alone is passed on: ctest is
 # held, the tests it runs are ended (each phonetest-isolate ends all its
 # test started) and ctest is killed, so that it begins no other test.
-#   scripts/run-ctest.sh BUILD [CTEST-ARGS...]
+#   scripts/run-ctest.sh BUILD [--by-cores] [CTEST-ARGS...]
+# --by-cores: the tests take their shares of the cores from ctest's
+# resource "cpu", four slots a core (cmake/PhoneHelpers.cmake): one that
+# loads a core takes four, one that mostly waits on its peers and on real
+# time one, and as many tests start at once as there are slots. (Two
+# cores' worth at least: a test asks for up to that much.)
 set -uo pipefail
 build=$1
 shift
+if [ "${1:-}" = --by-cores ]; then
+    shift
+    cores=$(nproc)
+    [ "$cores" -ge 2 ] || cores=2
+    slots=$((cores * 4))
+    # (a full path: ctest reads it from the build folder)
+    spec=$(realpath "$build")/ctest-cpu.json
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "host", "slots": %d}]}]}\n' \
+        "$slots" > "$spec"
+    set -- -j "$slots" --resource-spec-file "$spec" "$@"
+fi
 
 . "$(dirname "$0")/proc-tree.sh"
 

@@ -1,25 +1,54 @@
 #!/bin/bash
 # Builds the clang fuzz tree and runs every fuzz target briefly on its
-# committed corpus. Usage: smoke.sh [--build-only] SOURCE_DIR FUZZ_BUILD_DIR [SECONDS]
+# committed corpus.
+# Usage: smoke.sh [--build-only [--expect NAMES] | --run NAME] SOURCE_DIR FUZZ_BUILD_DIR [SECONDS]
+#   --build-only     builds the tree only; with --expect, fails unless the
+#                    tree's targets are the NAMES given (one argument,
+#                    space-separated)
+#   --run NAME       runs the target NAME of a tree built already
 set -euo pipefail
 build_only=0
-if [ "${1:-}" = --build-only ]; then
-    build_only=1
+only=
+expect=
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --build-only) build_only=1 ;;
+        --run) only=$2; shift ;;
+        --expect) expect=$2; shift ;;
+        *) break ;;
+    esac
     shift
-fi
+done
 src=$1
 out=$2
 secs=${3:-10}
-CC=clang CXX=clang++ cmake -S "$src" -B "$out" -G Ninja -DFUZZ=ON -DSANITIZE=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Low priority beside the tests; built alone before them (--build-only),
-# at normal priority: a busy machine's other work would starve it.
-if [ "$build_only" = 1 ]; then
-    cmake --build "$out" --target fuzzers
-else
-    nice -n 19 cmake --build "$out" --target fuzzers
+if [ -z "$only" ]; then
+    CC=clang CXX=clang++ cmake -S "$src" -B "$out" -G Ninja -DFUZZ=ON -DSANITIZE=ON \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # Low priority beside the tests; --build-only at the priority it is
+    # given (./test: before the tests, beside the tree's build, a little
+    # below it): on a busy machine nice 19 would starve it.
+    if [ "$build_only" = 1 ]; then
+        cmake --build "$out" --target fuzzers
+    else
+        nice -n 19 cmake --build "$out" --target fuzzers
+    fi
 fi
-[ "$build_only" = 0 ] || exit 0
+names() { cut -d'|' -f1 "$out/fuzzers.txt" | grep . | sort; }
+if [ "$build_only" = 1 ]; then
+    [ -n "$expect" ] || exit 0
+    wanted=$(printf '%s\n' $expect | sort)
+    if [ "$(names)" != "$wanted" ]; then
+        echo "FUZZ FAILURE: the fuzz tree's targets are not the ones the tests run:"
+        diff <(echo "$wanted") <(names) || true
+        exit 1
+    fi
+    exit 0
+fi
+if [ -n "$only" ] && ! names | grep -qxF "$only"; then
+    echo "FUZZ FAILURE in $only: no such target in $out/fuzzers.txt"
+    exit 1
+fi
 # The corpus copies and the fuzzers' own folders go in one folder of this
 # run, removed however it ends.
 tmp=$(mktemp -d)
@@ -28,6 +57,7 @@ export TMPDIR=$tmp
 status=0
 while IFS='|' read -r name bin corpus; do
     [ -n "$name" ] || continue
+    [ -z "$only" ] || [ "$name" = "$only" ] || continue
     # Without its folder the copy below would take "/." and fill the disk.
     if [ -z "$corpus" ] || [ ! -d "$corpus" ]; then
         echo "FUZZ FAILURE in $name: no corpus folder '$corpus'"

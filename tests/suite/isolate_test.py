@@ -6,7 +6,6 @@ grace, then SIGKILL), and also when the wrapper alone is killed outright
 nothing but its own folders (the kernel refuses the rest)."""
 import ctypes
 import errno
-import json
 import os
 import platform
 import pwd
@@ -21,6 +20,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from polling import wait_for  # noqa: E402
 import proctree  # noqa: E402
+import ctestlist  # noqa: E402
 from refusals import CLONE_NEWUSER, HOST_REFUSALS, UNSHARE_CALL, unshare_fails  # noqa: E402
 
 BUILD = os.environ.get("PHONE_BINARY_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
@@ -79,18 +79,8 @@ class Wrapper(unittest.TestCase):
         return wrapper
 
     def test_ctest_knows_no_test_that_runs_without_the_wrapper(self):
-        # (listed from a folder of its own that holds the build's tests:
-        # ctest writes its log where it runs, and the build's own is the
-        # whole run's, still being written)
-        folder = self.folder()
-        with open(os.path.join(folder, "CTestTestfile.cmake"), "w") as f:
-            f.write("subdirs(%s)\n" % json.dumps(os.path.realpath(BUILD)))
-        listed = subprocess.run(["ctest", "--test-dir", folder, "--show-only=json-v1"], capture_output=True,
-                                text=True, check=True)
-        # (a test binary not built yet stands as NAME_NOT_BUILT, no command: ctest fails it by itself)
-        tests = [t for t in json.loads(listed.stdout)["tests"]
-                 if "command" in t or not t["name"].endswith("_NOT_BUILT")]
-        self.assertGreater(len(tests), 1, listed.stdout[:2000])
+        tests, listing = ctestlist.listed(BUILD)
+        self.assertGreater(len(tests), 1, listing[:2000])
         without = ["%s: %s" % (t["name"], " ".join(t.get("command") or ["(no command)"])) for t in tests
                    if not t.get("command") or os.path.realpath(t["command"][0]) != os.path.realpath(ISOLATE)]
         self.assertEqual(without, [], "tests registered without phonetest-isolate (phone_add_test or"

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A SIGTERM or SIGHUP sent to ./test alone while it checks the packages,
-builds, builds the fuzz tree or runs ctest: ./test ends at once with all it
-started, begins no later step, tells nothing of the stop that its tools do
-not, and is gone only once they are.
+builds, builds the fuzz tree (also while both builds run side by side) or
+runs ctest: ./test ends at once with all it started, begins no later step,
+tells nothing of the stop that its tools do not, and is gone only once they
+are.
 
 ./test and the scripts it runs are the checkout's own, copied into a small
 tree: a CMake project whose build and fuzz build run commands that stand
@@ -34,9 +35,9 @@ STEPS = ["packages", "build", "fuzz-build", "ctest"]
 AT_ONCE = {"packages": 1, "build": 2, "fuzz-build": 1, "ctest": 2}
 
 STAGE = """#!/bin/sh
-# Stands still when $STOP_AT names this step, in a process with two more
-# below it; a file in $STAGES tells it came.
-[ "$1" = "$STOP_AT" ] || exit 0
+# Stands still when $STOP_AT names this step (of one or more), in a process
+# with two more below it; a file in $STAGES tells it came.
+case " $STOP_AT " in *" $1 "*) ;; *) exit 0 ;; esac
 sleep 600 &
 sleep 600 &
 touch "$STAGES/$1.$$"
@@ -105,14 +106,16 @@ class StopTest(unittest.TestCase):
         shutil.rmtree(cls.tree, ignore_errors=True)
 
     def test_a_stop_signal_ends_every_step(self):
-        for step in STEPS:
+        # (the two builds at once: the fuzz tree's runs beside the tree's)
+        for step in STEPS + ["build fuzz-build"]:
             for sig in (signal.SIGTERM, signal.SIGHUP):
                 with self.subTest(step=step, signal=sig.name):
                     self.stop_at(step, sig)
 
     def stop_at(self, step, sig):
+        steps = step.split()
         stages = tempfile.mkdtemp(prefix="stages-", dir=self.tree)
-        mark = "%s=%d-%s-%s" % (MARK, os.getpid(), step, sig.name)
+        mark = "%s=%d-%s-%s" % (MARK, os.getpid(), "+".join(steps), sig.name)
         env = dict(os.environ, STOP_AT=step, STAGES=stages)
         env[MARK] = mark.split("=", 1)[1]
         run = subprocess.Popen([os.path.join(self.tree, "test")], env=env, stdin=subprocess.DEVNULL,
@@ -126,7 +129,8 @@ class StopTest(unittest.TestCase):
         reader.start()
         try:
             def came():
-                return len(os.listdir(stages)) >= AT_ONCE[step]
+                return all(len([n for n in os.listdir(stages) if n.split(".")[0] == s]) >= AT_ONCE[s]
+                           for s in steps)
             self.assertTrue(wait_for(lambda: came() or run.poll() is not None, 120) and came(),
                             "./test did not come to %s:\n%s" % (step, b"".join(output).decode(errors="replace")))
             running = marked(mark)
@@ -151,7 +155,7 @@ class StopTest(unittest.TestCase):
             foreign = [line for line in told.splitlines() if NOTICE.search(line)]
             self.assertEqual(foreign, [], "told after the stop:\n" + told)
             self.assertEqual(status, 128 + sig, "./test's status; its output:\n" + whole)
-            later = STEPS[STEPS.index(step) + 1:]
+            later = STEPS[STEPS.index(steps[-1]) + 1:]
             self.assertEqual([name for name in os.listdir(stages) if name.split(".")[0] in later], [],
                              "a step begun after the stop")
         finally:
