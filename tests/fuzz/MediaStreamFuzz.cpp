@@ -20,7 +20,9 @@
 //   SDP) any packet from the SDP's port, not heard;
 // - a port of the address that no SDP of the call named, sending one source
 //   in sequence alone since the SDP, not taken after a probation well past
-//   the rule's (asymmetric RTP, also after a re-INVITE to a new port).
+//   the rule's (asymmetric RTP, also after a re-INVITE to a new port; a
+//   port the far end was taken at, or one that sent shortly before such a
+//   re-INVITE, may be kept out by the rule as a stranger's).
 // The hand-made seeds of corpus/media_stream come from stream_seeds.py.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -82,6 +84,13 @@ uint32_t Displacing()
 // in sequence, alone since the SDP, is the far end's after this.
 constexpr uint32_t kProbationPackets = 20;
 constexpr uint32_t kProbationPasses = 60;
+// Ports that sent this many passes before a re-INVITE to a new port may be
+// kept out after it: the rule keeps a stranger sending beside the far end
+// (for RECENT_PASSES, 50) with its earlier ports.
+constexpr uint32_t kStrangerKept = 60;
+// A run with a gap this long starts anew: the rule forgets a port on
+// probation not heard for RECENT_PASSES (50).
+constexpr uint32_t kRunGap = 40;
 
 int DevOpenAny(void *, const char *, int) { return 7; }
 ssize_t DevReadNone(void *, int, void *, size_t) { return 0; }
@@ -150,6 +159,8 @@ struct Model {
     bool connecting = false;
     int sdp = 0;
     unsigned earlierSdp = 0;  // senders whose port an earlier SDP named
+    unsigned keptOut = 0;     // senders the rule may keep out after a re-INVITE to a new port
+    unsigned takenAt = 0;     // senders the far end was heard from since the SDP
     int cur = kNone;          // sender the far end was last heard from
     uint32_t curSsrc = 0;
     uint16_t curSeq = 0;
@@ -163,6 +174,7 @@ struct Model {
     uint16_t runSeq = 0;
     uint32_t runLen = 0;
     uint32_t runFirst = 0;
+    uint32_t runLast = 0;
     uint16_t nextSeq[kSenders] = {};
 
     void reset()
@@ -189,8 +201,8 @@ struct Model {
             return;
         const uint32_t first = p.after + 1 < epochAt.size() ? p.after + 1 : passes;
         const bool sure = heard || epochAt[first] == epochAt[passes];
-        if (!heard && sure && Hears(mode) && cur == kNone && p.from != sdp && !(earlierSdp >> p.from & 1) &&
-            sentSince == 1u << p.from &&
+        if (!heard && sure && Hears(mode) && cur == kNone && p.from != sdp &&
+            !((earlierSdp | keptOut) >> p.from & 1) && sentSince == 1u << p.from &&
             inRun(p) && runLen >= kProbationPackets && passes - runFirst >= kProbationPasses)
             Finding("a port sending alone since the SDP never taken after its probation: " + name(p));
         note(p, sure);
@@ -207,6 +219,7 @@ struct Model {
                 return;
             }
             cur = p.from;
+            takenAt |= 1u << p.from;
             curSsrc = p.ssrc;
             curSeq = p.seq;
             curPass = passes;
@@ -259,7 +272,7 @@ struct Model {
 
     bool inRun(const Sent &p) const
     {
-        return p.from == runFrom && p.ssrc == runSsrc && p.seq == (uint16_t)(runSeq + 1);
+        return p.from == runFrom && p.ssrc == runSsrc && p.seq == (uint16_t)(runSeq + 1) && passes - runLast < kRunGap;
     }
 
     // A packet of the address read since the epoch began (a run counts only
@@ -282,6 +295,7 @@ struct Model {
             runFirst = passes;
         }
         runSeq = p.seq;
+        runLast = passes;
     }
 
     void newEpoch()
@@ -403,6 +417,11 @@ struct Rig {
     {
         answer();
         if (sender != model.sdp) {
+            model.keptOut |= model.takenAt;
+            for (const Model::Sent &p : model.sent)
+                if (p.from < kOnAddress && p.after + kStrangerKept >= model.passes)
+                    model.keptOut |= 1u << p.from;
+            model.takenAt = 0;
             model.earlierSdp |= 1u << model.sdp;
             model.earlierSdp &= ~(1u << sender);
             model.sdp = sender;
