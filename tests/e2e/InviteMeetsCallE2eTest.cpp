@@ -258,7 +258,9 @@ TEST_P(InviteMeetsCall, CallerIsRefusedAtOnceAndThePhoneIsInOneCall)
     // One call, the phone's own: the call machine took the press with the
     // INVITE in the SIP library, its offer queued behind.
     const std::string log = Log().substr(from);
-    EXPECT_EQ(Count(log, "Failed to get Sip Trunk in GetSipTrunkFn"), (size_t)kStrangers) << log;
+    // (the strangers' and the caller's INVITEs each a leg; the strangers'
+    // refusals share one line a second)
+    EXPECT_EQ(Count(log, "State changed to Offering due to reason Remote Inviting"), (size_t)kStrangers + 1) << log;
     EXPECT_TRUE(Has(log, "Get Event[CALL_EV_SIP_OFFER] in state[CALLFSM_STATE_OG_PROCEEDING]")) << log;
     EXPECT_FALSE(Has(log, "Invalid Event [1]")) << log;
     EXPECT_FALSE(Has(log, "to [CALLFSM_STATE_RINGING]")) << log;

@@ -705,6 +705,14 @@ void VoiceCallTest::ToneCall(VoiceResult &v, double seconds, const char *strange
             v.firstAt = Now();
             Crowd(phonecore_, kCrowdS);
             Pause(3000);
+            // A host busier than the crowd may leave the playout behind for
+            // longer: the hold comes once it caught up, so that its stall
+            // is not worked off in the voice that waited.
+            WaitFor([&] {
+                const std::string log = Board("dsp log");
+                const size_t behind = log.rfind("the playout runs");
+                return behind == std::string::npos || log.find("the playout caught up", behind) != std::string::npos;
+            }, 10);
         }
         beforeHold = Board("dsp log");
         if (hold == Hold::Board)
