@@ -68,6 +68,12 @@
 // HELD_MAX packets, a burst's worth.
 #define FAR_QUIET_PASSES 4
 #define HELD_MAX 32
+// Its source beyond the window from another port (a re-synchronisation)
+// only once the far end has been quiet RESYNC_QUIET_PASSES (200 ms) where it
+// sends: a far end that restarts its numbers from a new port went quiet for
+// longer, and a copy of its source is not heard for a moment of the far
+// end's own or the host's.
+#define RESYNC_QUIET_PASSES 20
 // A call's move lines: its first MOVE_LINES_FIRST moves, then every
 // MOVE_LINE_EVERY th (a stream sent from two ports at once moves at each
 // packet).
@@ -804,7 +810,8 @@ static uint8_t RunWith(const MediaRxGuard_t *g, const struct sockaddr_in *from, 
 //   SRTP, a packet that authenticates with the call's key; once its stream
 //   is known, a packet of its source from a port its stream was taken at
 //   since the SDP, or whose number goes on with the stream, or the second
-//   of two in sequence beyond the window (RFC 3550 A.1); before its first
+//   of two in sequence beyond the window (RFC 3550 A.1) once the far end
+//   has been quiet RESYNC_QUIET_PASSES where it sends; before its first
 //   packet, while the call may hear it, a port is taken after a probation
 //   (LATCH_PACKETS of one source in sequence over LATCH_PASSES after the
 //   connect) as long as no second other port sent in the last
@@ -846,6 +853,8 @@ static MediaRxVerdict_e FromFarEnd(uint8_t sessionId, const struct sockaddr_in *
             return early ? RX_STRANGER : RX_HOLD;
         if (IsFarPort(g, port) || InWindow(&g->stream, pkt))
             return RX_MOVED;
+        if (Within(pass, g->farHeardPass, RESYNC_QUIET_PASSES))
+            return RX_STRANGER;
         return g->resync && Seq(pkt) == g->resyncSeq ? RX_RESYNC : RX_BEYOND;
     }
     if (!Learns(s))

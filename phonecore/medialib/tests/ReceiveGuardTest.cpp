@@ -396,11 +396,12 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
          {0, -1, 170}, -1, nullptr, 0},
         {"a stranger with the far end's sequence numbers", 1, {{0, 0, 20, 1}, {1, 20, 120, 21, S}}, {0, -1}, -1, nullptr,
          0},
-        // RFC 3550 A.1: a jump beyond the window, then two in sequence.
-        {"the far end's source beyond its window, from another port", 1, {{0, 0, 20, 1}, {1, 20, 120, 4021}}, {0, 21},
+        // RFC 3550 A.1: a jump beyond the window, then two in sequence,
+        // once the far end has been quiet 200 ms where it sent.
+        {"the far end's source beyond its window, from another port", 1, {{0, 0, 20, 1}, {1, 20, 120, 4021}}, {0, 40},
          -1,
          "taken from port <1>: its stream (source 0x01020304) starts over, two in sequence beyond its window, sequence "
-         "4022 after 20; port <sdp> sent last 40 ms before (the far end moved)",
+         "4041 after 20; port <sdp> sent last 210 ms before (the far end moved)",
          1},
         {"a sequence wrapping at the move", 1, {{0, 0, 20, 65516}, {1, 20, 120, 0}}, {0, 20}, -1,
          "taken from port <1>: its stream (source 0x01020304) goes on, sequence 0 after 65535", 1},
