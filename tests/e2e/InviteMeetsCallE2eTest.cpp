@@ -256,7 +256,10 @@ TEST_P(InviteMeetsCall, CallerIsRefusedAtOnceAndThePhoneIsInOneCall)
     EXPECT_EQ(t.invites, 1) << caller;
 
     // One call, the phone's own: the call machine took the press with the
-    // INVITE in the SIP library, its offer queued behind.
+    // INVITE in the SIP library, its offer queued behind (taken once the
+    // press's call went out, which a busy host may put after the refusal).
+    WaitFor([&] { return Has(Log().substr(from), "Get Event[CALL_EV_SIP_OFFER] in state[CALLFSM_STATE_OG_PROCEEDING]"); },
+            10);
     const std::string log = Log().substr(from);
     // (the strangers' and the caller's INVITEs each a leg; the strangers'
     // refusals share one line a second)

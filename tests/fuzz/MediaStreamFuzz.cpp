@@ -406,7 +406,9 @@ struct Rig {
             if (model.sent[serial].from < kOnAddress)
                 early |= 1u << model.sent[serial].from;
         model.pending.clear();
-        model.cur = model.heardThisPass != before ? Model::kUnknown : Model::kNone;
+        // (the rule knows the far end's stream from its early packets, also
+        // those the keep let go unheard)
+        model.cur = model.heardThisPass != before || (early >> model.sdp & 1) ? Model::kUnknown : Model::kNone;
         model.heardThisPass = before;
         model.newEpoch();
         // (a port heard early may be remembered beside one on probation)
