@@ -87,18 +87,21 @@ class Follower:
         """The new lines: their warnings written and, once streaming, shown.
         Whether the phone is up: the daemon registered and the GUI took
         it, so that keys typed now are not ignored."""
+        self.programs.children.mend_writers()
         for log in self.logs:
-            for line in log.lines():
-                if log.name == "phonecore" and REGISTERED in line:
-                    self.daemon_up = True
-                if log.name == "deskui" and GUI_READY in line:
-                    self.gui_up = True
-                if not self.refused and procs.told_refused(line):
-                    self.refused = True
-                    self.say(refused_fork(log.name, line))
-                self.warnings.pick(log, line)
-            log.cap(self.programs.children.writer_of(log.path))
-        self.warnings.cap()
+            more = True
+            while more:
+                for line in log.lines():
+                    if log.name == "phonecore" and REGISTERED in line:
+                        self.daemon_up = True
+                    if log.name == "deskui" and GUI_READY in line:
+                        self.gui_up = True
+                    if not self.refused and procs.told_refused(line):
+                        self.refused = True
+                        self.say(refused_fork(log.name, line))
+                    self.warnings.pick(log, line)
+                more = log.more
+                self.warnings.cap()
         return self.daemon_up and self.gui_up
 
     def run(self):
@@ -116,7 +119,10 @@ class Follower:
         if self.read_logs() and self.waiting:
             self.registered()
         elif self.waiting and not self.streaming and time.monotonic() >= self.late:
-            self.say(self.unregistered(), *self.warnings.lines[self.before:])
+            held = list(self.warnings.held)
+            if self.warnings.dropped:
+                held.insert(0, "run: (%d earlier ones in %s)" % (self.warnings.dropped, self.path))
+            self.say(self.unregistered(), *held)
             self.streaming = True
         now = time.monotonic()
         if self.screenshots() and now >= self.shot:
@@ -155,10 +161,10 @@ class Follower:
         if not self.streaming:
             if not self.guided:
                 self.say("run: %d warning and error lines while the phone started: %s (the programs' logs:"
-                         " %s); new ones follow here" % (len(self.warnings.lines), self.path, self.logs_dir))
+                         " %s); new ones follow here" % (self.warnings.count, self.path, self.logs_dir))
             else:
                 self.say("run: the phone has registered again; %d warning and error lines while it restarted:"
-                         " %s; new ones follow here" % (len(self.warnings.lines) - self.before, self.path))
+                         " %s; new ones follow here" % (self.warnings.count - self.before, self.path))
         if not self.guided:
             self.guided = True
             dead = [child.name for child in self.stopped()]
@@ -178,7 +184,7 @@ class Follower:
         # The old daemon's last lines come before the restart's.
         self.programs.children.settled(self.programs.log("phonecore"))
         self.read_logs()
-        self.before = len(self.warnings.lines)
+        self.before = self.warnings.count
         self.daemon_up = self.gui_up = False
         self.say("run: reboot requested: restarting phonecore; the warnings and errors are counted until it"
                  " has registered again")

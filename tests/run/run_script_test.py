@@ -10,6 +10,7 @@ import json
 import os
 import pty
 import pwd
+import random
 import re
 import resource
 import select
@@ -4621,6 +4622,45 @@ class LogCut(WholeRunCase):
     """A log cut while its program writes flat out loses no line and
     splits none, in the files and in what ./run shows of it."""
 
+    def test_the_writer_cuts_by_its_size_at_a_line_s_end_and_keeps_each_file_as_written(self):
+        # Each file judged as written: NAME.log.1 then NAME.log hold whole
+        # lines, one after the other to the last line fed, none in both,
+        # the one before the cut at least the cap (a cut made twice leaves
+        # it short); the file a reader held from the start keeps the first
+        # lines as written (a copy then a truncation would take them from it).
+        for seed in range(4):
+            with self.subTest(seed=seed):
+                fed = WrittenLog(self, seed)
+                fed.feed(1 << 30, lambda: None)
+                cap, most = fed.CAP, fed.LINE_MOST
+                with open(fed.path + ".1", "rb") as f, open(fed.path, "rb") as g:
+                    kept, now = f.read(), g.read()
+                first = fed.first.read()
+                for name, data in (("the first", first), ("NAME.log.1", kept)):
+                    self.assertTrue(cap <= len(data) < cap + most, "%s holds %d bytes" % (name, len(data)))
+                before, after, held = fed.judged(kept), fed.judged(now), fed.judged(first)
+                self.assertEqual(before + after, list(range(before[0], len(fed.lines))), "lines missing or in both")
+                self.assertEqual(held, list(range(len(held))), "the first file not as written")
+                self.assertLess(len(now), cap + most)
+                self.assertEqual(sorted(os.listdir(os.path.dirname(fed.path))), ["board.log", "board.log.1"])
+
+    def test_a_reader_behind_the_writer_reads_across_cuts_it_did_not_ask_for(self):
+        # ./run's reader, read after about 1.5 caps fed (the writer a page
+        # behind): two cuts may come between two reads, and it reads every
+        # line once, in order.
+        fed = WrittenLog(self, 7)
+        log = logfiles.Log(fed.path)
+        read = []
+        fed.feed(fed.CAP * 3 // 2, lambda: read.extend(log.lines()))
+        while True:
+            got = log.lines()
+            if not got and not log.more:
+                break
+            read.extend(got)
+        for f in log.files:
+            f.close()
+        self.assertEqual([int(line.split()[0][1:]) for line in read], list(range(len(fed.lines))))
+
     def test_a_log_cut_beside_a_writer_flat_out_loses_no_line(self):
         # Once the phone has registered, the board writes 60000 numbered
         # warnings as fast as it can (./run shows each); ./run's cap 64 kB,
@@ -4648,6 +4688,57 @@ class LogCut(WholeRunCase):
         self.assertLess(numbers[0], lines - 65536 // 16, "no cut")
         self.assertNotIn(b"\0", kept)
         self.interrupt(run, root)
+
+
+LOG_WRITER = os.path.join(SRC, "scripts", "runphone", "logwriter.py")
+
+
+class WrittenLog:
+    """Numbered lines of random lengths (LINE_MOST bytes at most), fed in
+    random pieces straight to a log writer (cap CAP) through a pipe of a
+    page, so that the writer is never more than a page behind the feed."""
+
+    CAP = 16384
+    LINE_MOST = 300
+
+    def __init__(self, case, seed, count=4000):
+        rnd = random.Random(seed)
+        self.lines = [b"L%d %s\n" % (i, b"x" * rnd.randrange(0, self.LINE_MOST - 8)) for i in range(count)]
+        self.path = os.path.join(case.folder(), "board.log")
+        r, w = os.pipe()
+        fcntl.fcntl(w, fcntl.F_SETPIPE_SZ, 4096)
+        self.writer = subprocess.Popen(["/usr/bin/python3", "-SIB", LOG_WRITER, self.path, str(self.CAP)], stdin=r)
+        os.close(r)
+        case.addCleanup(lambda: self.writer.poll() is None and self.writer.kill())
+        assert wait_for(lambda: os.path.exists(self.path), 30), "the writer made no log"
+        self.first = open(self.path, "rb")  # the log as a reader holds it from its start
+        case.addCleanup(self.first.close)
+        self.rnd, self.w = rnd, w
+
+    def feed(self, every, each):
+        """All lines fed in random pieces; each() called after every bytes
+        fed (roughly); then the writer's end waited for."""
+        data, pos, since = b"".join(self.lines), 0, 0
+        while pos < len(data):
+            n = self.rnd.randrange(1, 1500)
+            os.write(self.w, data[pos:pos + n])
+            pos, since = pos + n, since + n
+            if since >= every:
+                since = 0
+                each()
+        os.close(self.w)
+        self.writer.wait(60)
+
+    def judged(self, data):
+        """The numbers of a file's lines, each checked whole: a line not as
+        written raises."""
+        numbers = []
+        for line in data.splitlines(keepends=True):
+            m = re.match(rb"L(\d+) ", line)
+            if not m or int(m.group(1)) >= len(self.lines) or self.lines[int(m.group(1))] != line:
+                raise AssertionError("a line not as written: %r" % line[:40])
+            numbers.append(int(m.group(1)))
+        return numbers
 
 
 def missing(shown, count):
