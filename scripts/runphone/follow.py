@@ -14,6 +14,10 @@ REGISTERED = "PhState changed Registering to Running"
 REGISTER_BOUND = 90
 # The GUI took the daemon's idle state: from then on it takes the keys.
 GUI_READY = "Power on completed changed true"
+# Seconds between two looks at the run folder's free space, and the room
+# it has again once a full disk is told (its next episode told anew).
+DISK_EVERY = 5
+ROOM_AGAIN = 4 << 20
 
 
 def refused_fork(name, line):
@@ -59,6 +63,8 @@ class Follower:
         self.late = time.monotonic() + REGISTER_BOUND
         self.shot = time.monotonic() + 5
         self.refused = False     # a start refused was told (once)
+        self.full = False        # the run folder's file system told full, until there is room again
+        self.disk_check = time.monotonic()
 
     @property
     def streaming(self):
@@ -101,13 +107,13 @@ class Follower:
                         self.say(refused_fork(log.name, line))
                     self.warnings.pick(log, line)
                 more = log.more
-                self.warnings.cap()
         return self.daemon_up and self.gui_up
 
     def run(self):
         while True:
             self.turn()
             timers = [self.shot - time.monotonic()] if self.screenshots() else []
+            timers.append(self.disk_check - time.monotonic())
             if self.waiting and not self.streaming:
                 timers.append(self.late - time.monotonic())
             self.loop.wait(min(timers) if timers else None)
@@ -125,6 +131,8 @@ class Follower:
             self.say(self.unregistered(), *held)
             self.streaming = True
         now = time.monotonic()
+        if now >= self.disk_check or self.warnings.file.refusal is not None:
+            self.check_disk()
         if self.screenshots() and now >= self.shot:
             self.shot = now + 5
             if procs.ended(self.programs.deskui) is None:
@@ -145,12 +153,35 @@ class Follower:
             self.reboot()
         self.report_stopped()
 
+    def check_disk(self):
+        """A full file system under the run's folder told once, until it
+        has room again (the programs and ./run go on meanwhile)."""
+        self.disk_check = time.monotonic() + DISK_EVERY
+        self.warnings.file.refusal = None
+        if not self.full:
+            folder = endings.full_at(self.folder)
+            if folder is not None:
+                self.full = True
+                self.say("run: the file system of %s (mounted on %s) is full: until it has room again, the lines the"
+                         " phone's programs log (%s, warnings.txt too) are lost, and what the phone saves may be: free"
+                         " some space on it (the phone and ./run run on)" % (
+                             folder, endings.mount_of(folder), self.logs_dir))
+        elif endings.full_at(self.folder, ROOM_AGAIN) is None:
+            self.full = False
+
     def unregistered(self):
         """The sentence for a phone that has not registered within its bound."""
         pbx = self.programs.pbx or {}
         lo = "" if lease.loopback_up() else (
             "; this host's loopback device lo is down here, so no phone reaches its PBX: bring it up as root in this"
             " network namespace, then start ./run again: ip link set lo up")
+        full = endings.full_at(self.folder)
+        if full is not None:
+            return ("run: the phone has not registered within %d s of its start with its PBX stand-in at"
+                    " 127.0.0.1:%s: the file system of %s (mounted on %s) is full, so its programs cannot save or"
+                    " log what they do; the warnings and errors so far and new ones follow: free some space on it,"
+                    " then stop ./run with Ctrl-C and start it again: %s" % (
+                        REGISTER_BOUND, pbx.get("sip_port", "?"), full, endings.mount_of(full), again()))
         return ("run: the phone has not registered within %d s of its start with its PBX stand-in at 127.0.0.1:%s;"
                 " see why in %s and %s; the warnings and errors so far and new ones follow%s" % (
                     REGISTER_BOUND, pbx.get("sip_port", "?"), self.programs.log("phonecore"),

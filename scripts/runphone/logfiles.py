@@ -4,9 +4,9 @@ and errors."""
 import collections
 import os
 import re
-import shutil
 
 from . import errors, procs
+from .logwriter import Writer
 
 
 # A line's level decides, never a word elsewhere in it: the daemon's
@@ -125,17 +125,6 @@ class Log:
         return b"".join(out)
 
 
-def cap(path):
-    """A log's lines moved to path.1 (replaced), the log cut short."""
-    kept = path + ".1"
-    try:
-        shutil.copyfile(path, kept + ".new")
-        os.replace(kept + ".new", kept)
-        os.truncate(path, 0)
-    except OSError as e:
-        raise errors.named(e, getattr(e, "filename", None) or path) from None
-
-
 class Warnings:
     """The warnings and errors picked from the programs' new lines, each
     behind its log's name: counted, written to path when given, and shown
@@ -149,7 +138,12 @@ class Warnings:
         self.dropped = 0
         self.showing = showing
         self.path = path
-        self.file = open(path, "w") if path else None
+        self.file = None
+        if path:
+            try:
+                self.file = Writer(path, LOG_CAP, False)
+            except OSError as e:
+                raise errors.named(e, path) from None
 
     @property
     def showing(self):
@@ -173,23 +167,8 @@ class Warnings:
                 self.dropped += len(self.held) == HELD
                 self.held.append(text)
             if self.file is not None:
-                try:
-                    self.file.write(text + "\n")
-                    self.file.flush()
-                except OSError as e:
-                    raise errors.named(e, self.path) from None
+                # (cut at its cap as the programs' logs are; a line a full
+                # disk refuses is dropped: Writer.refusal tells)
+                self.file.take((text + "\n").encode(errors="replace"))
             if self.showing:
                 self.say(text)
-
-    def cap(self):
-        """warnings.txt bounded as the programs' logs are (LOG_CAP)."""
-        if self.file is None:
-            return
-        with procs.blocked():
-            try:
-                if self.file.tell() >= LOG_CAP:
-                    self.file.flush()
-                    cap(self.path)
-                    self.file.seek(0)
-            except OSError as e:
-                raise errors.named(e, self.path) from None

@@ -28,6 +28,7 @@ class Writer:
         self.start = self.size     # where the line under way began in it
         self.dropping = False      # the rest of a line the disk refused is dropped
         self.moved = False         # the log renamed to LOG.1, the new one not yet made
+        self.refusal = None        # the error of the last write the disk refused
 
     def take(self, data):
         """A program's output: written whole lines at a time to the log,
@@ -58,7 +59,8 @@ class Writer:
                 n = os.write(self.fd, view)
             except InterruptedError:
                 continue
-            except OSError:
+            except OSError as e:
+                self.refusal = e
                 self.refused(data)
                 return
             self.size += n

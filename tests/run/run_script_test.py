@@ -1940,8 +1940,12 @@ class Refusals(InTree):
                 run = self.start(root, script=self.stretched(src), build=None, cwd=src)
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building")) or run.poll() is not None,
                                          120), run.out.text())
-                self.assertEqual(run.out.text().count("run: ./run (pid %d) in %s was killed; ending what it left\n"
-                                                      % (gone.pid, root)), 1, run.out.text())
+                told = re.findall(r"^run: \./run \(pid %d\) in %s was killed; (.*)$" % (gone.pid, re.escape(root)),
+                                  run.out.text(), re.M)
+                # (what it left ended as the lock is waited for is told as
+                # it begins; else in one line, after)
+                self.assertEqual(told, ["ending what it left"] if held_by_marked else
+                                 ["nothing of it was left; going on"], run.out.text())
                 run.send_signal(signal.SIGTERM)
                 rc, out = self.finish(run, 60)
                 self.assertEqual(rc, 143, out)
@@ -2020,14 +2024,15 @@ class Failures(RunCase):
         # phone's programs may.
         xvfb = ("mkdir /tmp/bin && printf '#!/bin/sh\\ndd if=/dev/zero of=\"$PHONE_ROOT/logs/fill\" bs=4k"
                 " 2>/dev/null\\nexit 1\\n' >/tmp/bin/Xvfb && chmod 755 /tmp/bin/Xvfb; ")
+        # Whichever file meets it first, one sentence of one shape: the file
+        # system by its folder and mount point, and one way out.
+        shape = (r"^run: (/tmp/\S*): [^:]+: the file system of (/tmp\S*) \(mounted on /tmp\) is full: \./run needs"
+                 r" about 50 MB free there: free some space on it, then start \./run again: (.+)$")
         cases = [
-            ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["the file system of /tmp/root is full", "MB"],
-             None),
-            ("the folder on 1 MB", "1m", False, "/tmp/root", ["is full", "MB"], None),
-            ("the folder on 4 MB", "4m", False, "/tmp/root", ["is full", "MB"], None),
-            ("the folder full as Xvfb starts", "16m", False, "/tmp/root",
-             ["run: Xvfb could not write its display number to /tmp/root/logs/xvfb.display: the file system of"
-              " /tmp/root/logs is full: ./run needs about 50 MB free there"], xvfb),
+            ("/tmp full, the folder in it", "1m", True, "/tmp/root", [], None),
+            ("the folder on 1 MB", "1m", False, "/tmp/root", [], None),
+            ("the folder on 4 MB", "4m", False, "/tmp/root", [], None),
+            ("the folder full as Xvfb starts", "16m", False, "/tmp/root", [], xvfb),
         ]
         for what, size, filled, root, words, standins in cases:
             with self.subTest(what):
@@ -2041,6 +2046,8 @@ class Failures(RunCase):
                 # Stop lines once it made its folder anew: not where it
                 # could not make its folder.
                 self.assert_one_sentence(out, words, stopped=root + "/logs" in after)
+                self.assertRegex(out, re.compile(shape, re.M))
+                self.assertTrue(parses(re.search(shape, out, re.M).group(3)), out)
                 self.assertEqual(root + "/logs" in after, not filled, out)
                 self.assertEqual(lines_of(out, "status"), ["1"], out)
                 # Its folder, when it made it anew, holds its logs; else
@@ -3669,9 +3676,8 @@ class OneFolder(WholeRunCase):
         again, out = self.start_whole(root, terminal=screen, address=own_loopback_address(1))
         self.assertFalse(os.path.exists(lease.address_lock_path(address)))
         text = out.text()[killed:]
-        self.assertIn("run: ./run (pid %d) in %s was killed; ending what it left\n" % (run.pid, root), text)
-        self.assertIn("run: ended what the killed ./run left: 1 program, its GUI queue %08x, its queue key lock;"
-                      " going on\n" % key, text)
+        self.assertIn("run: ./run (pid %d) in %s was killed; ended what it left: 1 program, its GUI queue %08x, its"
+                      " queue key lock; going on\n" % (run.pid, root, key), text)
         self.assertNotIn("refused", text)
         self.assertEqual(alive(orphan), [])
         self.assertNotIn(queue, queues())
@@ -4739,6 +4745,174 @@ class WrittenLog:
                 raise AssertionError("a line not as written: %r" % line[:40])
             numbers.append(int(m.group(1)))
         return numbers
+
+
+def writer_of(log):
+    """The pid of the log writer that writes log (None: none runs)."""
+    for pid in proctree.own_pids():
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                argv = f.read().split(b"\0")
+        except OSError:
+            continue
+        if len(argv) > 3 and os.path.realpath(os.fsdecode(argv[2])) == os.path.realpath(LOG_WRITER) and \
+                argv[3] == os.fsencode(log):
+            return pid
+    return None
+
+
+def resident_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        return int(re.search(r"^VmRSS:\s+(\d+) kB", f.read(), re.M).group(1))
+
+
+class LogWriters(WholeRunCase):
+    """A log writer that ends is told and replaced, its program's lines
+    still reach its log and the console; each log stays within its cap
+    whatever pace its program writes at, and ./run's memory stays flat."""
+
+    def test_a_killed_log_writer_is_told_once_and_replaced(self):
+        # Killed once the phone registered, and as soon as phonecore began
+        # its log (before it registered): one line names the log, the phone
+        # registers, and phonecore's later line (a SIGCONT's usb_status
+        # error) reaches its log and the console.
+        for n, when in enumerate(("registered", "started")):
+            with self.subTest(when=when):
+                root = os.path.join(self.folder(), "root")
+                log = os.path.join(root, "logs", "phonecore.log")
+                killed = []
+                if when == "started":
+                    def kill_early():
+                        if not killed and os.path.exists(log) and os.path.getsize(log) > 0:
+                            pid = writer_of(log)
+                            if pid is not None:
+                                os.kill(pid, signal.SIGKILL)
+                                killed.append(pid)
+                        return bool(killed)
+                    threading.Thread(target=wait_for, args=(kill_early, 240), daemon=True).start()
+                run, out = self.start_whole(root, address=own_loopback_address(n))
+                if when == "registered":
+                    killed.append(writer_of(log))
+                    os.kill(killed[0], signal.SIGKILL)
+                self.assertTrue(killed and killed[0], out.text())
+                told = r"^run: the log writer of phonecore \(pid %d\) ended \(killed by SIGKILL\): a new one writes" \
+                       r" its lines on to %s$" % (killed[0], re.escape(log))
+                self.assertTrue(out.wait(told, 60), out.text())
+                self.assertNotEqual(writer_of(log), None)
+                before = len(out.text())
+                core = [pid for pid, cmdline in processes_of(root) if cmdline.split()[0].endswith("/core/phonecore")]
+                self.assertEqual(len(core), 1, processes_of(root))
+                os.kill(core[0], signal.SIGCONT)
+                line = "SYS_ERR: Failed to Open '/var/log/usb_status' for read"
+                self.assertTrue(out.wait(r"^phonecore: .*%s" % re.escape(line), 60, before), out.text()[before:])
+                self.assertTrue(wait_for(lambda: line in text_of(log), 30), text_of(log)[-2000:])
+                said = [l for l in out.text().splitlines() if l.startswith("run: the log writer")]
+                self.assertEqual(len(said), 1, out.text())
+                self.assertRegex(said[0], told)
+                self.interrupt(run, root)
+
+    def test_a_log_stays_within_its_cap_at_any_pace_and_run_s_memory_flat(self):
+        # The board writes 30 MB of numbered lines flat out, then 30 MB of
+        # numbered warnings at 5 MB/s (which ./run shows, falling behind):
+        # each log and its NAME.log.1 within the cap and a line, the lines
+        # kept whole one after the other to the last, and ./run's memory
+        # within a few MB of what it held once the phone had registered.
+        board = os.path.join(BUILD, "platform", "board", "simboard")
+        lines, warnings = 300000, 1500000
+        pad = "x" * 90
+        paced = ("import sys, time\nout = sys.stdout.buffer\nstart = time.monotonic()\nfor i in range(%d):\n"
+                 "    out.write(b'Warning: %%d\\n' %% i)\n    if i %% 5000 == 0:\n        out.flush()\n"
+                 "        time.sleep(max(0, start + i * 20 / 5e6 - time.monotonic()))\nout.flush()\n" % warnings)
+        script = os.path.join(self.folder(), "paced.py")
+        with open(script, "w") as f:
+            f.write(paced)
+        build = self.build_with({"platform/board/simboard": (
+            "(while [ ! -e \"$PHONE_ROOT/go\" ]; do sleep 0.1; done; seq 1 %d | sed 's/$/ %s/';"
+            " touch \"$PHONE_ROOT/flat-done\"; while [ ! -e \"$PHONE_ROOT/go2\" ]; do sleep 0.1; done;"
+            " /usr/bin/python3 %s) &\nexec %s\n" % (lines, pad, shlex.quote(script), shlex.quote(board)))})
+        root = os.path.join(self.folder(), "root")
+        run, out = self.start_whole(root, build=build)
+        log = os.path.join(root, "logs", "simboard.log")
+        cap, line_most = logfiles.LOG_CAP, 1 << 16
+        biggest = [0, 0]
+
+        def sizes():
+            for i, path in enumerate((log, log + ".1")):
+                try:
+                    biggest[i] = max(biggest[i], os.path.getsize(path))
+                except OSError:
+                    pass
+        open(os.path.join(root, "go"), "w").close()
+        self.assertTrue(wait_for(lambda: sizes() or os.path.exists(os.path.join(root, "flat-done")), 240))
+        self.assertTrue(wait_for(lambda: sizes() or b" %d %s\n" % (lines, pad.encode()) in open(log, "rb").read(),
+                                 60))
+        with open(log + ".1", "rb") as f, open(log, "rb") as g:
+            kept = (f.read() + g.read()).decode()
+        numbers = [int(l.split()[0]) for l in kept.splitlines() if l.endswith(pad)]
+        self.assertEqual(numbers, list(range(numbers[0], lines + 1)), "lines lost, doubled or split at a cut")
+        start = resident_kb(run.pid)
+        open(os.path.join(root, "go2"), "w").close()
+        self.assertTrue(out.wait(r"^simboard: Warning: %d$" % (warnings - 1), 600), out.text()[-2000:])
+        grown = resident_kb(run.pid) - start
+        sizes()
+        for i, name in enumerate(("simboard.log", "simboard.log.1")):
+            self.assertLess(biggest[i], cap + line_most, "%s held %d bytes" % (name, biggest[i]))
+        self.assertLess(grown, 8 << 10, "./run grew by %d kB" % grown)
+        self.interrupt(run, root)
+
+
+# ./run (its arguments) in a mount and IPC namespace of its own, in a
+# fresh /tmp of SIZE (tmpfs), the shell that runs it outliving a Ctrl-C.
+SMALL_TMP = """#!/bin/sh
+exec unshare -m -i --propagation private sh -c '
+mount -n -t tmpfs -o size=$SIZE tmpfs /tmp || exit 99
+mkdir -m 1777 /tmp/.X11-unix && mkdir -m 700 /tmp/xdg && export XDG_RUNTIME_DIR=/tmp/xdg || exit 99
+trap : INT
+"$0" "$@"
+' %s "$@"
+"""
+
+
+class FullDisk(WholeRunCase):
+    """A disk that fills while the phone runs: one sentence naming its file
+    system and folder with the way out, once; every helper of ./run runs
+    on, and once there is room the programs' lines reach their logs again."""
+
+    def test_a_disk_filled_once_registered_is_told_once_and_the_phone_runs_on(self):
+        userns = needs_namespaces(self, ["--mount", "--ipc"], "a mount namespace of its own")
+        wrapper = os.path.join(self.folder(), "small-tmp")
+        with open(wrapper, "w") as f:
+            f.write(SMALL_TMP % shlex.quote(RUN))
+        os.chmod(wrapper, 0o755)
+        root = "/tmp/root"
+        run, out = self.start_whole(root, script=under(userns, wrapper, self.folder()), env={"SIZE": "300m"})
+        # (its /tmp, as the shell in the namespace sees it)
+        inside = "/proc/%d/root" % run.pid
+        fill = inside + "/tmp/fill"
+        subprocess.run(["dd", "if=/dev/zero", "of=" + fill, "bs=64k"], capture_output=True)
+        told = (r"^run: the file system of /tmp/root \(mounted on /tmp\) is full: until it has room again, the lines"
+                r" the phone's programs log \(/tmp/root/logs, warnings.txt too\) are lost, and what the phone saves"
+                r" may be: free some space on it \(the phone and ./run run on\)$")
+        self.assertTrue(out.wait(told, 60), out.text())
+        # Its programs' lines meanwhile are lost; once there is room, a
+        # new one reaches its log and the console.
+        core = [pid for pid, cmdline in processes_of(root) if cmdline.split()[0].endswith("/core/phonecore")]
+        self.assertEqual(len(core), 1, processes_of(root))
+        os.unlink(fill)
+        before = len(out.text())
+        os.kill(core[0], signal.SIGCONT)
+        line = "SYS_ERR: Failed to Open '/var/log/usb_status' for read"
+        self.assertTrue(out.wait(r"^phonecore: .*%s" % re.escape(line), 60, before), out.text()[before:])
+        logs = [os.path.join(top, name) for top, _, names in os.walk(inside + root) for name in names
+                if name.endswith((".log", ".log.1", ".txt"))]
+        self.assertIn(line, text_of(inside + root + "/logs/phonecore.log"))
+        self.assertEqual([path for path in logs if traceback_in(text_of(path))], [])
+        for path in logs:
+            with open(path, "rb") as f:
+                self.assertNotIn(b"\0", f.read(), path)
+        after = self.interrupt(run, root)
+        self.assertEqual(len(re.findall(told, out.text(), re.M)), 1, out.text())
+        self.assertFalse(traceback_in(after), after)
 
 
 def missing(shown, count):
