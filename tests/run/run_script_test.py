@@ -4844,8 +4844,8 @@ class LogWriters(WholeRunCase):
                     pass
         open(os.path.join(root, "go"), "w").close()
         self.assertTrue(wait_for(lambda: sizes() or os.path.exists(os.path.join(root, "flat-done")), 240))
-        self.assertTrue(wait_for(lambda: sizes() or b" %d %s\n" % (lines, pad.encode()) in open(log, "rb").read(),
-                                 60))
+        self.assertTrue(wait_for(lambda: sizes() or "\n%d %s\n" % (lines, pad) in text_of(log), 60))
+        self.assertLess(biggest[0], cap + line_most, "simboard.log held %d bytes" % biggest[0])
         with open(log + ".1", "rb") as f, open(log, "rb") as g:
             kept = (f.read() + g.read()).decode()
         numbers = [int(l.split()[0]) for l in kept.splitlines() if l.endswith(pad)]
