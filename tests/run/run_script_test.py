@@ -4570,8 +4570,8 @@ class Limits(WholeRunCase):
                 self.assertFalse(traceback_in(out), out)
                 self.assertEqual(lines_of(out, "status"), ["1"], out)
 
-    def test_a_crash_of_phonecore_or_kamailio_names_its_core_file_in_its_working_folder(self):
-        # phonecore raises its own core limit, kamailio works in
+    def test_a_crash_of_phonecore_kamailio_or_simboard_names_its_core_file_in_its_working_folder(self):
+        # phonecore and simboard raise their own core limits, kamailio works in
         # work/kamailio: a SIGSEGV to each leaves its core file there, named
         # in the line of its end (where the host's core pattern has the
         # kernel write one into the working folder).
@@ -4587,8 +4587,13 @@ class Limits(WholeRunCase):
             os.kill(int(f.read()), signal.SIGSEGV)
         pbx = run.out.wait(r"^       pbx: kamailio stopped \(killed by SIGSEGV(?:, its core file ([^;]*))?; see ", 120)
         self.assertTrue(pbx, run.out.text())
+        # (the board raises its soft core limit as the daemon does)
+        with open(os.path.join(root, "tmp", "simboard", "simboard.pid")) as f:
+            os.kill(int(f.read()), signal.SIGSEGV)
+        board = run.out.wait(r"^run: simboard stopped \(killed by SIGSEGV(?:, its core file ([^)]*))?\)", 120)
+        self.assertTrue(board, run.out.text())
         if core_files_in_the_working_folder():
-            for found, name in ((told, "phonecore"), (pbx, "kamailio")):
+            for found, name in ((told, "phonecore"), (pbx, "kamailio"), (board, "simboard")):
                 self.assertEqual(found.group(1), os.path.join(root, "work", name, "core"), run.out.text())
                 self.assertTrue(os.path.isfile(found.group(1)))
         self.interrupt(run, root)
