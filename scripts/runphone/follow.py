@@ -94,9 +94,10 @@ class Follower:
         Whether the phone is up: the daemon registered and the GUI took
         it, so that keys typed now are not ignored."""
         self.programs.children.mend_writers()
-        for log in self.logs:
-            more = True
-            while more:
+        # A chunk of each log in turn, each holding its newer files at once.
+        logs = self.logs
+        while logs:
+            for log in logs:
                 for line in log.lines():
                     if log.name == "phonecore" and REGISTERED in line:
                         self.daemon_up = True
@@ -106,7 +107,7 @@ class Follower:
                         self.refused = True
                         self.say(refused_fork(log.name, line))
                     self.warnings.pick(log, line)
-                more = log.more
+            logs = [log for log in logs if log.more]
         return self.daemon_up and self.gui_up
 
     def run(self):

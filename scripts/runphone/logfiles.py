@@ -23,7 +23,7 @@ LOG_CAP = 4 << 20
 
 # The most a log's read takes at once: a reader behind a program that
 # writes flat out holds no more of it.
-CHUNK = 1 << 18
+CHUNK = 1 << 16
 
 # The warning lines a start's count keeps to show should the phone not
 # register: the last ones (the count and warnings.txt have them all).
@@ -38,6 +38,13 @@ def log_name(path):
     """A log's name as its lines show it: the file's name without .log."""
     name = os.path.basename(path)
     return name[:-4] if name.endswith(".log") else name
+
+
+def inode(path):
+    try:
+        return os.stat(path).st_ino
+    except OSError:
+        return None
 
 
 class Log:
@@ -65,6 +72,9 @@ class Log:
     def lines(self):
         """The whole lines written since the last call (CHUNK of them at most;
         a longer line comes in parts)."""
+        # (each newer file held as soon as it is seen: only two cuts between
+        # two calls would take one away unread)
+        self.newer()
         data = self.read()
         if not self.more and self.newer():
             data += self.read()
@@ -77,29 +87,44 @@ class Log:
 
     def newer(self):
         """Whether the log was replaced since the file read last: the newer
-        files opened (NAME.1 too when it is not the one read)."""
-        try:
-            ino = os.stat(self.path).st_ino
-        except OSError:
-            return False
+        files opened (NAME.1 too when it is not the one read, also in the
+        moment of a cut when NAME is not there yet)."""
         seen = set()
         try:
             seen = {os.fstat(f.fileno()).st_ino for f in self.files}
         except OSError:
             pass
-        if ino in seen:
+        if inode(self.path) in seen:
             return False
-        for path in (self.path + ".1", self.path):
-            try:
-                f = open(path, "rb")
-            except OSError:
-                continue
-            if os.fstat(f.fileno()).st_ino in seen:
+        added = False
+        for f in self.generations():
+            ino = os.fstat(f.fileno()).st_ino
+            if ino in seen:
                 f.close()
                 continue
-            seen.add(os.fstat(f.fileno()).st_ino)
+            seen.add(ino)
             self.files.append(f)
-        return True
+            added = True
+        return added
+
+    def generations(self):
+        """NAME.1 and NAME opened, one the other's successor: a cut between
+        the opens (either path no longer the file opened, or no longer
+        missing) opens them again."""
+        paths = (self.path + ".1", self.path)
+        for _ in range(10):
+            opened = {}
+            for path in paths:
+                try:
+                    opened[path] = open(path, "rb")
+                except OSError:
+                    pass
+            if all(inode(path) == (os.fstat(opened[path].fileno()).st_ino if path in opened else None)
+                   for path in paths):
+                return list(opened.values())
+            for f in opened.values():
+                f.close()
+        return []
 
     def read(self):
         """At most CHUNK bytes, from the file read now on to the newer ones."""

@@ -4658,31 +4658,51 @@ class LogCut(WholeRunCase):
     def test_a_reader_behind_the_writer_reads_across_cuts_it_did_not_ask_for(self):
         # ./run's reader, read after about 1.5 caps fed (the writer a page
         # behind): two cuts may come between two reads, and it reads every
-        # line once, in order.
-        fed = WrittenLog(self, 7)
-        log = logfiles.Log(fed.path)
-        read = []
-        fed.feed(fed.CAP * 3 // 2, lambda: read.extend(log.lines()))
-        while True:
-            got = log.lines()
-            if not got and not log.more:
-                break
-            read.extend(got)
-        for f in log.files:
-            f.close()
-        self.assertEqual([int(line.split()[0][1:]) for line in read], list(range(len(fed.lines))))
+        # line once, in order; also when each read takes less than was fed
+        # meanwhile, so that it falls ever further behind.
+        for chunk in (logfiles.CHUNK, WrittenLog.CAP // 8):
+            with self.subTest(chunk=chunk), mock.patch.object(logfiles, "CHUNK", chunk):
+                fed = WrittenLog(self, 7)
+                log = logfiles.Log(fed.path)
+                read = []
+                fed.feed(fed.CAP * 3 // 2, lambda: read.extend(log.lines()))
+                read.extend(read_to_end(log))
+                self.assertEqual([int(line.split()[0][1:]) for line in read], list(range(len(fed.lines))))
+
+    def test_a_reader_that_looks_in_the_moment_of_a_cut_reads_on(self):
+        # Each cut made as the writer makes it, in two steps (NAME moved to
+        # NAME.1, then a new NAME), the reader looking between them: a
+        # second cut then takes away the NAME.1 it saw, so it holds it at
+        # once, and reads every line once, in order.
+        path = os.path.join(self.folder(), "board.log")
+        written, read = [], []
+
+        def write(count):
+            with open(path, "a") as f:
+                for _ in range(count):
+                    f.write("L%d\n" % len(written))
+                    written.append(len(written))
+        write(3)
+        log = logfiles.Log(path)
+        for _ in range(3):
+            write(2)
+            os.replace(path, path + ".1")
+            read.extend(log.lines())
+            write(2)
+        read.extend(read_to_end(log))
+        self.assertEqual([int(line[1:]) for line in read], written)
 
     def test_a_log_cut_beside_a_writer_flat_out_loses_no_line(self):
-        # Once the phone has registered, the board writes 60000 numbered
-        # warnings as fast as it can (./run shows each); ./run's cap 64 kB,
-        # so its log is cut some 20 times meanwhile.
-        lines = 60000
+        # Once the phone has registered, the board writes 300000 numbered
+        # warnings as fast as it can (./run shows each); the cap 1 MB, so
+        # its writer cuts its log 4 times meanwhile, at its own pace.
+        lines = 300000
         board = os.path.join(BUILD, "platform", "board", "simboard")
         build = self.build_with({"platform/board/simboard": (
             "(while [ ! -e \"$PHONE_ROOT/go\" ]; do sleep 0.1; done; i=0; while [ $i -lt %d ]; do"
             " echo \"Warning: $i\"; i=$((i+1)); done) &\nexec %s\n" % (lines, shlex.quote(board)))})
         script = standin.write(os.path.join(self.folder(), "run"), SRC,
-                               "from runphone import logfiles\nlogfiles.LOG_CAP = 65536\n" + STARTED)
+                               "from runphone import logfiles\nlogfiles.LOG_CAP = 1 << 20\n" + STARTED)
         root = os.path.join(self.folder(), "root")
         run = self.start(root, build=build, script=script)
         self.assertTrue(run.out.wait(r"^run: \d+ warning and error lines while the phone started", self.REGISTERED),
@@ -4696,12 +4716,25 @@ class LogCut(WholeRunCase):
             kept = f.read() + g.read()
         numbers = [int(line.split()[1]) for line in kept.decode().splitlines() if line.startswith("Warning: ")]
         self.assertEqual(numbers, list(range(numbers[0], lines)), "lines lost or split at the cut")
-        self.assertLess(numbers[0], lines - 65536 // 16, "no cut")
+        self.assertLess(numbers[0], lines - (1 << 20) // 16, "no cut")
         self.assertNotIn(b"\0", kept)
         self.interrupt(run, root)
 
 
 LOG_WRITER = os.path.join(SRC, "scripts", "runphone", "logwriter.py")
+
+
+def read_to_end(log):
+    """The lines of a logfiles.Log left to read, its files closed after."""
+    read = []
+    while True:
+        got = log.lines()
+        if not got and not log.more:
+            break
+        read.extend(got)
+    for f in log.files:
+        f.close()
+    return read
 
 
 class WrittenLog:
