@@ -4522,14 +4522,15 @@ class Limits(WholeRunCase):
 
     def test_a_full_disk_under_the_standin_is_one_sentence(self):
         # The stand-in started on a file system it fills first (its log's
-        # first line written): one sentence of ./run's naming the full file
-        # system (and the folder it made there, if it names one), no
-        # traceback quoted or in its log. (what, /tmp's size, how it fills
-        # it, the folder named)
-        for what, size, fill, folder in (
+        # first line written): one sentence of ./run's, of the one shape
+        # whichever file met it first (Failures' full-disk row), no
+        # traceback quoted or in its log. (what, /tmp's size, how it fills it)
+        shape = (r"^run: /tmp/root\S*: [^:]+: the file system of /tmp/root\S* \(mounted on /tmp\) is full: \./run"
+                 r" needs about 50 MB free there: free some space on it, then start \./run again: \S.*$")
+        for what, size, fill in (
                 ("its blocks, its folders still made", "64m",
                  "f = open(os.path.join(root, 'fill'), 'wb', buffering=0)\n"
-                 "try:\n    while True:\n        f.write(bytes(65536))\nexcept OSError:\n    pass\n", None),
+                 "try:\n    while True:\n        f.write(bytes(65536))\nexcept OSError:\n    pass\n"),
                 # (./run makes the stand-in's folder before it starts it;
                 # started by itself the stand-in makes it: here it is gone)
                 ("its inodes, before the stand-in makes its own folder", "64m,nr_inodes=4096",
@@ -4542,11 +4543,7 @@ class Limits(WholeRunCase):
                  "    for n in itertools.count():\n"
                  "        try:\n            open(os.path.join(root, 'fill%d' % n), 'w').close()\n"
                  "        except OSError:\n            full.set()\n"
-                 "threading.Thread(target=fill, daemon=True).start()\nfull.wait()\n",
-                 # (the stand-in's folder; or a file ./run makes for a program
-                 # it starts meanwhile, when that comes first)
-                 r"/tmp/root/(pbx|logs/\S+): No space left on device: the file system of /tmp/root(/logs)? is"
-                 r" full")):
+                 "threading.Thread(target=fill, daemon=True).start()\nfull.wait()\n")):
             with self.subTest(what):
                 script = ("import os, runpy, sys\n"
                           "sys.stderr.write('pbx: filling\\n'); sys.stderr.flush()\n"
@@ -4563,9 +4560,7 @@ class Limits(WholeRunCase):
                 said = [line for line in out.splitlines() if line.startswith("run: ") and not line.startswith((
                     "run: stopping", "run: stopped", "run: bootsplash started"))]
                 self.assertEqual(len(said), 1, out)
-                self.assertIn("is full", said[0])
-                if folder is not None:
-                    self.assertRegex(said[0], folder)
+                self.assertRegex(said[0], shape)
                 self.assertNotIn("Errno", out)
                 self.assertFalse(traceback_in(out), out)
                 self.assertEqual(lines_of(out, "status"), ["1"], out)
