@@ -2,6 +2,7 @@
 """./run's own behaviour: the filter that picks the programs' warnings and
 errors, the folders it deletes or refuses, and a whole ./run as a person
 meets it (warnings as they come, commands that paste, Ctrl-C)."""
+import collections
 import ctypes
 import errno
 import fcntl
@@ -4706,10 +4707,7 @@ class LogCut(WholeRunCase):
         self.assertTrue(run.out.wait(r"^simboard: Warning: %d$" % (lines - 1), 240), run.out.text()[-2000:])
         shown = [int(m) for m in re.findall(r"^simboard: Warning: (\d+)$", run.out.text(), re.M)]
         self.assertEqual(missing(shown, lines), [], "lines ./run did not show")
-        log = os.path.join(root, "logs", "simboard.log")
-        with open(log + ".1", "rb") as f, open(log, "rb") as g:
-            kept = f.read() + g.read()
-        numbers = [int(line.split()[1]) for line in kept.decode().splitlines() if line.startswith("Warning: ")]
+        numbers, kept = numbered(self, os.path.join(root, "logs", "simboard.log"), r"Warning: (\d+)")
         self.assertEqual(numbers, list(range(numbers[0], lines)), "lines lost or split at the cut")
         self.assertLess(numbers[0], lines - (1 << 20) // 16, "no cut")
         self.assertNotIn(b"\0", kept)
@@ -4879,9 +4877,7 @@ class LogWriters(WholeRunCase):
         self.assertTrue(wait_for(lambda: sizes() or os.path.exists(os.path.join(root, "flat-done")), 240))
         self.assertTrue(wait_for(lambda: sizes() or "\n%d %s\n" % (lines, pad) in text_of(log), 60))
         self.assertLess(biggest[0], cap + line_most, "simboard.log held %d bytes" % biggest[0])
-        with open(log + ".1", "rb") as f, open(log, "rb") as g:
-            kept = (f.read() + g.read()).decode()
-        numbers = [int(l.split()[0]) for l in kept.splitlines() if l.endswith(pad)]
+        numbers, _ = numbered(self, log, r"(\d+) %s" % pad)
         self.assertEqual(numbers, list(range(numbers[0], lines + 1)), "lines lost, doubled or split at a cut")
         start = resident_kb(run.pid)
         open(os.path.join(root, "go2"), "w").close()
@@ -4948,10 +4944,25 @@ class FullDisk(WholeRunCase):
         self.assertFalse(traceback_in(after), after)
 
 
+def numbered(case, log, pattern):
+    """The numbers (group 1) of the lines of NAME.log.1, then NAME.log, that
+    pattern matches whole, each file's lines judged as written (a line
+    split at the cut matches in neither; NAME.log.1 ends at a line's end);
+    and the two files' bytes."""
+    files = []
+    for path in (log + ".1", log):
+        with open(path, "rb") as f:
+            files.append(f.read())
+    case.assertTrue(files[0].endswith(b"\n"), "%s.1 ends in %r" % (log, files[0][-40:]))
+    whole = re.compile(pattern)
+    numbers = [int(m.group(1)) for data in files for m in map(whole.fullmatch, data.decode().splitlines()) if m]
+    return numbers, b"".join(files)
+
+
 def missing(shown, count):
     """The numbers below count not among shown, or those shown twice."""
-    seen = set(shown)
-    return sorted(set(range(count)) - seen) + sorted(n for n in seen if shown.count(n) > 1)[:10]
+    times = collections.Counter(shown)
+    return sorted(set(range(count)) - set(times)) + sorted(n for n, k in times.items() if k > 1)[:10]
 
 
 class BuildFirst(RunCase):
