@@ -98,10 +98,14 @@ bool ScreenshotSignal::shoot()
     painted = when == Always;
     if (save(picture, target)) {
         qDebug().noquote() << "Screenshot written to" << target;
+        failing = false;
         return true;
     }
     painted = true;
-    qWarning().noquote() << "Screenshot failed:" << target;
+    // Once until a save works again: a full disk fails every one.
+    if (!failing)
+        qWarning().noquote() << "Screenshot failed:" << target;
+    failing = true;
     return false;
 }
 

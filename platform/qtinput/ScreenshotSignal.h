@@ -44,6 +44,7 @@ private:
 
     When when;
     bool painted = true;
+    bool failing = false;  // the last save failed (told once until one works)
 
     QString target;
     std::function<QImage()> grab;

@@ -11,10 +11,11 @@ import subprocess
 import termios
 import time
 
-from . import errors, procs, sudo, waiting
+from . import errors, logfiles, procs, sudo, waiting
 from .endings import ended, how_ended
 from .marked import MARK_VAR, end_marked
 from .errors import Failed
+from .output import again
 
 LOG_WRITER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "logwriter.py")
 
@@ -60,7 +61,7 @@ class Children:
         self.watcher = None
         self.watch_pipe = None
         self.begun = False    # whether it started a child other than the watcher
-        self.writers = []     # the programs' log writers: (proc, the program's name), proc.log its log
+        self.writers = []     # the programs' log writers (LogWriter), each replaced one too
 
     def spawn(self, argv, log=None, append=False, name=None, keep=None, usr1_blocked=False, marked=True,
               deathsig=signal.SIGTERM, env=None, apart=False, leaves=None, what=None, **kw):
@@ -78,7 +79,7 @@ class Children:
         # A program of the run writes through a pipe to its log's writer,
         # which cuts the log at a line's end (the installer, which outlives
         # ./run apart, writes its log itself).
-        into = None
+        into = kept = None
         if log and marked:
             into = out
             try:
@@ -108,7 +109,8 @@ class Children:
                                sudo.apart if apart else None, what, stdin=subprocess.DEVNULL, stdout=out,
                                stderr=subprocess.STDOUT, start_new_session=not apart, env=env, **kw)
             if into is not None:
-                self.write_log(r, into, log, append, name or what or os.path.basename(str(argv[0])), env)
+                kept = r
+                self.write_log(r, log, append, name or what or os.path.basename(str(argv[0])), env, into)
         finally:
             for f in (out, into):
                 if f not in (subprocess.DEVNULL, None):
@@ -117,27 +119,54 @@ class Children:
                         f.close()
                     except OSError:
                         pass
-            if into is not None:
+            if into is not None and kept is None:
                 waiting.let_go(r)
         return proc
 
-    def write_log(self, r, log_file, log, append, name, env):
+    def write_log(self, r, log, append, name, env, log_file=subprocess.DEVNULL):
         """The writer of a program's log: what comes through the pipe's end
-        r into log_file (log), cut where ./run asks (logfiles.Log.cap).
-        Unmarked: it ends once the program and what shares its output are
-        gone, its last lines written (the stop waits for it)."""
+        r into log, cut at its cap. ./run keeps r too (its writer
+        replaced reads on from it, and the program never meets a pipe
+        without a reader). Unmarked: it ends once the program and what
+        shares its output are gone, its last lines written (the stop waits
+        for it)."""
         def record(proc):
-            proc.log = log
-            self.writers.append((proc, name))
-        procs.start(["/usr/bin/python3", "-SIB", LOG_WRITER, log] + (["append"] if append else []),
-                    record, None, what="the log writer of %s" % name, stdin=r, stdout=log_file,
-                    stderr=subprocess.DEVNULL, start_new_session=True,
+            self.writers.append(LogWriter(proc, name, log, r, env))
+        procs.start(["/usr/bin/python3", "-SIB", LOG_WRITER, log, str(logfiles.LOG_CAP)] +
+                    (["append"] if append else []), record, None, what="the log writer of %s" % name, stdin=r,
+                    stdout=log_file, stderr=subprocess.DEVNULL, start_new_session=True,
                     env={k: v for k, v in env.items() if k != MARK_VAR}, cwd=os.path.dirname(log))
 
+    def mend_writers(self):
+        """A log writer that ended before its pipe did (killed) is told in
+        one line and replaced at once: the new one writes on from the
+        pipe, what it holds first. One that read its pipe to its end lets
+        the pipe go."""
+        for writer in list(self.writers):
+            if writer.r is None or procs.ended(writer.proc) is None:
+                continue
+            r, writer.r = writer.r, None
+            if writer.proc.returncode == 0 or self.stop_state.stopping:
+                waiting.let_go(r)
+                continue
+            try:
+                self.write_log(r, writer.log, True, writer.name, writer.env)
+            except (OSError, Failed) as e:
+                waiting.let_go(r)
+                self.say("run: the log writer of %s (pid %d) ended (%s) and no new one could start (%s): the lines %s"
+                         " writes from now on are lost, to the console and to %s: stop ./run with Ctrl-C and start"
+                         " it again: %s" % (writer.name, writer.proc.pid, how_ended(writer.proc),
+                                        getattr(e, "strerror", None) or str(e), writer.name,
+                                        writer.log, again()))
+                continue
+            self.say("run: the log writer of %s (pid %d) ended (%s): a new one writes its lines on to %s" % (
+                writer.name, writer.proc.pid, how_ended(writer.proc), writer.log))
+
     def writer_of(self, log):
-        """The running writer of that log, else None."""
-        return next((proc for proc, _ in reversed(self.writers) if proc.log == log and procs.ended(proc) is None),
-                    None)
+        """The running writer of that log, else None (one that ended
+        replaced first)."""
+        self.mend_writers()
+        return next((w.proc for w in reversed(self.writers) if w.log == log and procs.ended(w.proc) is None), None)
 
     def settled(self, log, seconds=2.0):
         """log, once its writer wrote the last of an ended program (it ends
@@ -261,6 +290,7 @@ class Children:
             while True:
                 # Watched before the check: a change after it wakes the wait.
                 loop.watch(paths)
+                self.mend_writers()
                 if check():
                     return True
                 if proc is not None and procs.ended(proc) is not None and not check():
@@ -335,8 +365,12 @@ class Children:
                          e.filename or "/proc", e.strerror))
         # Each log's last lines written: its writer ends once its pipe is
         # let go by all that shared it.
-        for proc, name in self.writers:
-            self.wakeup.end(proc, "the log writer of " + name, self.say, ask=False, kill_after=5.0)
+        for writer in self.writers:
+            self.wakeup.end(writer.proc, "the log writer of " + writer.name, self.say, ask=False, kill_after=5.0)
+        for writer in self.writers:
+            if writer.r is not None:
+                waiting.let_go(writer.r)
+                writer.r = None
         # Once none of the run's processes (an X server's helper among them)
         # holds what they made.
         for child in self.programs:
@@ -371,6 +405,15 @@ class Children:
         except OSError:
             pass
         self.wakeup.end(self.watcher, "the run's watcher", self.say, ask=False, kill_after=5.0)
+
+
+class LogWriter:
+    """A program's log writer: its process, the program's name, its log,
+    the pipe's read end ./run keeps while the writer may need replacing,
+    and the environment it was started in."""
+
+    def __init__(self, proc, name, log, r, env):
+        self.proc, self.name, self.log, self.r, self.env = proc, name, log, r, env
 
 
 def tidy(child):

@@ -7,6 +7,7 @@ import re
 import signal
 
 from . import procs
+from .output import again
 
 # What a run needs free on its folder's file system (its logs grow as it runs).
 NEEDED_MB = 50
@@ -28,14 +29,40 @@ def last_line(log):
 
 def full(path):
     """What the file system of path lacks, when it is (almost) full."""
+    folder = full_at(path)
+    if folder is None:
+        return ""
+    return ": the file system of %s is full: ./run needs about %d MB free there" % (folder, NEEDED_MB)
+
+
+def full_at(path, room=1 << 20):
+    """The folder of path (path itself when it is one) when its file
+    system has less than room free or no file left to make, else None."""
+    folder = path if os.path.isdir(path) else os.path.dirname(path)
     try:
-        st = os.statvfs(path)
+        st = os.statvfs(folder)
     except OSError:
-        return ""
-    if st.f_bavail * st.f_frsize >= 1 << 20:
-        return ""
-    return ": the file system of %s is full: ./run needs about %d MB free there" % (
-        os.path.dirname(path), NEEDED_MB)
+        return None
+    if st.f_bavail * st.f_frsize >= room and not (st.f_files and st.f_favail == 0):
+        return None
+    return folder
+
+
+def mount_of(path):
+    """The mount point of the file system that holds path."""
+    path = os.path.realpath(path)
+    while not os.path.ismount(path):
+        path = os.path.dirname(path)
+    return path
+
+
+def full_disk(path, what, need="about %d MB" % NEEDED_MB):
+    """The one sentence for a full file system ./run met as it started:
+    path and what met it there, the file system by its folder and mount
+    point, and its one way out."""
+    folder = path if os.path.isdir(path) else os.path.dirname(path)
+    return ("run: %s: %s: the file system of %s (mounted on %s) is full: ./run needs %s free there: free some space"
+            " on it, then start ./run again: %s" % (path, what, folder, mount_of(folder), need, again()))
 
 
 # The signals a program gets from itself (an assertion, a fault): its log's

@@ -14,6 +14,10 @@ REGISTERED = "PhState changed Registering to Running"
 REGISTER_BOUND = 90
 # The GUI took the daemon's idle state: from then on it takes the keys.
 GUI_READY = "Power on completed changed true"
+# Seconds between two looks at the run folder's free space, and the room
+# it has again once a full disk is told (its next episode told anew).
+DISK_EVERY = 5
+ROOM_AGAIN = 4 << 20
 
 
 def refused_fork(name, line):
@@ -59,6 +63,8 @@ class Follower:
         self.late = time.monotonic() + REGISTER_BOUND
         self.shot = time.monotonic() + 5
         self.refused = False     # a start refused was told (once)
+        self.full = False        # the run folder's file system told full, until there is room again
+        self.disk_check = time.monotonic()
 
     @property
     def streaming(self):
@@ -87,24 +93,28 @@ class Follower:
         """The new lines: their warnings written and, once streaming, shown.
         Whether the phone is up: the daemon registered and the GUI took
         it, so that keys typed now are not ignored."""
-        for log in self.logs:
-            for line in log.lines():
-                if log.name == "phonecore" and REGISTERED in line:
-                    self.daemon_up = True
-                if log.name == "deskui" and GUI_READY in line:
-                    self.gui_up = True
-                if not self.refused and procs.told_refused(line):
-                    self.refused = True
-                    self.say(refused_fork(log.name, line))
-                self.warnings.pick(log, line)
-            log.cap(self.programs.children.writer_of(log.path))
-        self.warnings.cap()
+        self.programs.children.mend_writers()
+        # A chunk of each log in turn, each holding its newer files at once.
+        logs = self.logs
+        while logs:
+            for log in logs:
+                for line in log.lines():
+                    if log.name == "phonecore" and REGISTERED in line:
+                        self.daemon_up = True
+                    if log.name == "deskui" and GUI_READY in line:
+                        self.gui_up = True
+                    if not self.refused and procs.told_refused(line):
+                        self.refused = True
+                        self.say(refused_fork(log.name, line))
+                    self.warnings.pick(log, line)
+            logs = [log for log in logs if log.more]
         return self.daemon_up and self.gui_up
 
     def run(self):
         while True:
             self.turn()
             timers = [self.shot - time.monotonic()] if self.screenshots() else []
+            timers.append(self.disk_check - time.monotonic())
             if self.waiting and not self.streaming:
                 timers.append(self.late - time.monotonic())
             self.loop.wait(min(timers) if timers else None)
@@ -116,9 +126,14 @@ class Follower:
         if self.read_logs() and self.waiting:
             self.registered()
         elif self.waiting and not self.streaming and time.monotonic() >= self.late:
-            self.say(self.unregistered(), *self.warnings.lines[self.before:])
+            held = list(self.warnings.held)
+            if self.warnings.dropped:
+                held.insert(0, "run: (%d earlier ones in %s)" % (self.warnings.dropped, self.path))
+            self.say(self.unregistered(), *held)
             self.streaming = True
         now = time.monotonic()
+        if now >= self.disk_check or self.warnings.file.refusal is not None:
+            self.check_disk()
         if self.screenshots() and now >= self.shot:
             self.shot = now + 5
             if procs.ended(self.programs.deskui) is None:
@@ -139,12 +154,35 @@ class Follower:
             self.reboot()
         self.report_stopped()
 
+    def check_disk(self):
+        """A full file system under the run's folder told once, until it
+        has room again (the programs and ./run go on meanwhile)."""
+        self.disk_check = time.monotonic() + DISK_EVERY
+        self.warnings.file.refusal = None
+        if not self.full:
+            folder = endings.full_at(self.folder)
+            if folder is not None:
+                self.full = True
+                self.say("run: the file system of %s (mounted on %s) is full: until it has room again, the lines the"
+                         " phone's programs log (%s, warnings.txt too) are lost, and what the phone saves may be: free"
+                         " some space on it (the phone and ./run run on)" % (
+                             folder, endings.mount_of(folder), self.logs_dir))
+        elif endings.full_at(self.folder, ROOM_AGAIN) is None:
+            self.full = False
+
     def unregistered(self):
         """The sentence for a phone that has not registered within its bound."""
         pbx = self.programs.pbx or {}
         lo = "" if lease.loopback_up() else (
             "; this host's loopback device lo is down here, so no phone reaches its PBX: bring it up as root in this"
             " network namespace, then start ./run again: ip link set lo up")
+        full = endings.full_at(self.folder)
+        if full is not None:
+            return ("run: the phone has not registered within %d s of its start with its PBX stand-in at"
+                    " 127.0.0.1:%s: the file system of %s (mounted on %s) is full, so its programs cannot save or"
+                    " log what they do; the warnings and errors so far and new ones follow: free some space on it,"
+                    " then stop ./run with Ctrl-C and start it again: %s" % (
+                        REGISTER_BOUND, pbx.get("sip_port", "?"), full, endings.mount_of(full), again()))
         return ("run: the phone has not registered within %d s of its start with its PBX stand-in at 127.0.0.1:%s;"
                 " see why in %s and %s; the warnings and errors so far and new ones follow%s" % (
                     REGISTER_BOUND, pbx.get("sip_port", "?"), self.programs.log("phonecore"),
@@ -155,10 +193,10 @@ class Follower:
         if not self.streaming:
             if not self.guided:
                 self.say("run: %d warning and error lines while the phone started: %s (the programs' logs:"
-                         " %s); new ones follow here" % (len(self.warnings.lines), self.path, self.logs_dir))
+                         " %s); new ones follow here" % (self.warnings.count, self.path, self.logs_dir))
             else:
                 self.say("run: the phone has registered again; %d warning and error lines while it restarted:"
-                         " %s; new ones follow here" % (len(self.warnings.lines) - self.before, self.path))
+                         " %s; new ones follow here" % (self.warnings.count - self.before, self.path))
         if not self.guided:
             self.guided = True
             dead = [child.name for child in self.stopped()]
@@ -178,7 +216,7 @@ class Follower:
         # The old daemon's last lines come before the restart's.
         self.programs.children.settled(self.programs.log("phonecore"))
         self.read_logs()
-        self.before = len(self.warnings.lines)
+        self.before = self.warnings.count
         self.daemon_up = self.gui_up = False
         self.say("run: reboot requested: restarting phonecore; the warnings and errors are counted until it"
                  " has registered again")

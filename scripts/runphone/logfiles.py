@@ -1,12 +1,12 @@
 """The programs' log files read in-process: each new whole line as it
 comes, the cut at their cap, and the filter that picks their warnings
 and errors."""
+import collections
 import os
 import re
-import shutil
-import signal
 
 from . import errors, procs
+from .logwriter import Writer
 
 
 # A line's level decides, never a word elsewhere in it: the daemon's
@@ -21,6 +21,14 @@ WARNING = re.compile(r"[A-Z]+_ERR: |(Warning|Critical|Fatal):| *[0-9]+\([0-9]+\)
 # each log.
 LOG_CAP = 4 << 20
 
+# The most a log's read takes at once: a reader behind a program that
+# writes flat out holds no more of it.
+CHUNK = 1 << 16
+
+# The warning lines a start's count keeps to show should the phone not
+# register: the last ones (the count and warnings.txt have them all).
+HELD = 200
+
 
 def is_warning(line):
     return WARNING.match(line) is not None
@@ -32,94 +40,146 @@ def log_name(path):
     return name[:-4] if name.endswith(".log") else name
 
 
+def inode(path):
+    try:
+        return os.stat(path).st_ino
+    except OSError:
+        return None
+
+
 class Log:
     """A file read from where this left it, held open: once it was
-    replaced (its writer moved its lines to NAME.1) what the old one got
-    last is read before the new one from its start; one cut short is read
-    from its start (as tail -F does)."""
+    replaced (its writer moved its lines to NAME.1, maybe more than once
+    since the last read) what the old one got last is read, then each newer
+    one from its start, NAME.1 before the new NAME; one cut short is read
+    from its start (as tail -F does). At most CHUNK at a time (more: there
+    is more to read now)."""
 
     def __init__(self, path, from_end=False):
         self.path = path
         self.name = log_name(path)
-        self.file = None
+        self.files = []   # the file read now, then the newer ones to read after it
         self.rest = b""
-        self.asked = False  # its writer asked for a cut of the file read now
+        self.more = False
         try:
-            self.file = open(path, "rb")
+            f = open(path, "rb")
             if from_end:
-                self.file.seek(0, os.SEEK_END)
+                f.seek(0, os.SEEK_END)
+            self.files.append(f)
         except OSError:
             pass
 
     def lines(self):
-        """The whole lines written since the last call."""
+        """The whole lines written since the last call (CHUNK of them at most;
+        a longer line comes in parts)."""
+        # (each newer file held as soon as it is seen: only two cuts between
+        # two calls would take one away unread)
+        self.newer()
         data = self.read()
-        try:
-            st = os.stat(self.path)
-        except OSError:
-            st = None
-        if st is not None and (self.file is None or st.st_ino != os.fstat(self.file.fileno()).st_ino):
-            try:
-                new = open(self.path, "rb")
-            except OSError:
-                new = None
-            if new is not None:
-                data += self.read()  # (the last the old one got before its turn)
-                if self.file is not None:
-                    self.file.close()
-                self.file, self.asked = new, False
-                data += self.read()
+        if not self.more and self.newer():
+            data += self.read()
         data = self.rest + data
         *whole, self.rest = data.split(b"\n")
+        if len(self.rest) >= CHUNK:
+            whole.append(self.rest)
+            self.rest = b""
         return [line.decode(errors="replace") for line in whole]
 
-    def cap(self, writer):
-        """Once the file read holds LOG_CAP bytes, all read: its writer
-        (a process, logwriter.py) asked to move its lines to NAME.1 and
-        begin anew, once; the next cut waits until this one is read."""
-        if self.asked or self.file is None or writer is None:
-            return
+    def newer(self):
+        """Whether the log was replaced since the file read last: the newer
+        files opened (NAME.1 too when it is not the one read, also in the
+        moment of a cut when NAME is not there yet)."""
+        seen = set()
         try:
-            if self.file.tell() < LOG_CAP:
-                return
-            os.kill(writer.pid, signal.SIGUSR1)
-        except (OSError, ValueError):
-            return
-        self.asked = True
+            seen = {os.fstat(f.fileno()).st_ino for f in self.files}
+        except OSError:
+            pass
+        if inode(self.path) in seen:
+            return False
+        added = False
+        for f in self.generations():
+            ino = os.fstat(f.fileno()).st_ino
+            if ino in seen:
+                f.close()
+                continue
+            seen.add(ino)
+            self.files.append(f)
+            added = True
+        return added
+
+    def generations(self):
+        """NAME.1 and NAME opened, one the other's successor: a cut between
+        the opens (either path no longer the file opened, or no longer
+        missing) opens them again."""
+        paths = (self.path + ".1", self.path)
+        for _ in range(10):
+            opened = {}
+            for path in paths:
+                try:
+                    opened[path] = open(path, "rb")
+                except OSError:
+                    pass
+            if all(inode(path) == (os.fstat(opened[path].fileno()).st_ino if path in opened else None)
+                   for path in paths):
+                return list(opened.values())
+            for f in opened.values():
+                f.close()
+        return []
 
     def read(self):
-        if self.file is None:
-            return b""
-        try:
-            if os.fstat(self.file.fileno()).st_size < self.file.tell():
-                self.file.seek(0)
-                self.rest = b""
-            return self.file.read() or b""
-        except OSError:
-            return b""
-
-
-def cap(path):
-    """A log's lines moved to path.1 (replaced), the log cut short."""
-    kept = path + ".1"
-    try:
-        shutil.copyfile(path, kept + ".new")
-        os.replace(kept + ".new", kept)
-        os.truncate(path, 0)
-    except OSError as e:
-        raise errors.named(e, getattr(e, "filename", None) or path) from None
+        """At most CHUNK bytes, from the file read now on to the newer ones."""
+        out = []
+        left = CHUNK
+        while self.files and left > 0:
+            f = self.files[0]
+            try:
+                if len(self.files) == 1 and os.fstat(f.fileno()).st_size < f.tell():
+                    f.seek(0)
+                    self.rest = b""
+                data = f.read(left) or b""
+            except OSError:
+                data = b""
+            out.append(data)
+            left -= len(data)
+            if left > 0 and len(self.files) > 1:
+                # (replaced: its writer writes to it no more)
+                self.files.pop(0).close()
+                continue
+            break
+        self.more = left <= 0
+        return b"".join(out)
 
 
 class Warnings:
     """The warnings and errors picked from the programs' new lines, each
-    behind its log's name: kept, written to path when given, and shown
-    while showing."""
+    behind its log's name: counted, written to path when given, and shown
+    while showing; while not showing, the last HELD of them kept to show
+    (held, and how many went before them since the count began: dropped)."""
 
     def __init__(self, say, path=None, showing=False):
-        self.say, self.showing = say, showing
-        self.lines = []
+        self.say = say
+        self.count = 0
+        self.held = collections.deque(maxlen=HELD)
+        self.dropped = 0
+        self.showing = showing
         self.path = path
-        self.file = open(path, "w") if path else None
+        self.file = None
+        if path:
+            try:
+                self.file = Writer(path, LOG_CAP, False)
+            except OSError as e:
+                raise errors.named(e, path) from None
+
+    @property
+    def showing(self):
+        return self._showing
+
+    @showing.setter
+    def showing(self, on):
+        self._showing = on
+        if on:
+            self.held.clear()
+            self.dropped = 0
 
     def pick(self, log, line):
         if not is_warning(line):
@@ -127,25 +187,13 @@ class Warnings:
         text = "%s: %s" % (log.name, line)
         # Written and shown whole: a stop meanwhile waits.
         with procs.blocked():
-            self.lines.append(text)
+            self.count += 1
+            if not self.showing:
+                self.dropped += len(self.held) == HELD
+                self.held.append(text)
             if self.file is not None:
-                try:
-                    self.file.write(text + "\n")
-                    self.file.flush()
-                except OSError as e:
-                    raise errors.named(e, self.path) from None
+                # (cut at its cap as the programs' logs are; a line a full
+                # disk refuses is dropped: Writer.refusal tells)
+                self.file.take((text + "\n").encode(errors="replace"))
             if self.showing:
                 self.say(text)
-
-    def cap(self):
-        """warnings.txt bounded as the programs' logs are (LOG_CAP)."""
-        if self.file is None:
-            return
-        with procs.blocked():
-            try:
-                if self.file.tell() >= LOG_CAP:
-                    self.file.flush()
-                    cap(self.path)
-                    self.file.seek(0)
-            except OSError as e:
-                raise errors.named(e, self.path) from None

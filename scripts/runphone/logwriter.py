@@ -1,15 +1,16 @@
 """A program's output (its standard input here) written to its log as it
-comes: asked by ./run (SIGUSR1, once it has read the log to its cap), it
-moves the log's lines to LOG.1 (the one before replaced) by a rename at the
-end of the line under way and begins a new log. As the log's only writer it
-loses no line and splits none at the cut, and ./run reads each log whole
-before it asks for the next cut. It ends when every process that shares
-the program's output has closed it; the stop signals it ignores (the
-program's last lines come after them).
+comes. Once the log holds CAP bytes, at the end of the line under way, it
+moves the log's lines to LOG.1 by a rename (the one before replaced) and
+begins a new log: it counts what it wrote, so the cut keeps pace with the
+program whoever reads the log. As the log's only writer it loses no line
+and splits none at the cut. A write the disk refuses is taken back to the
+end of the last whole line and the rest of that line dropped, so the log
+holds whole lines only. It ends when every process that shares the
+program's output has closed it; the stop signals it ignores (the program's
+last lines come after them).
 
-Usage: logwriter.py LOG [append]"""
+Usage: logwriter.py LOG CAP [append]"""
 import os
-import select
 import signal
 import sys
 
@@ -20,80 +21,90 @@ def open_log(path, append):
 
 
 class Writer:
-    def __init__(self, path, append):
-        self.path = path
+    def __init__(self, path, cap, append):
+        self.path, self.cap = path, cap
         self.fd = open_log(path, append)
-        self.whole = True   # the last byte written ended a line
-        self.asked = False  # a cut asked for, not made yet
+        self.size = os.fstat(self.fd).st_size  # the bytes in the log
+        self.start = self.size     # where the line under way began in it
+        self.dropping = False      # the rest of a line the disk refused is dropped
+        self.moved = False         # the log renamed to LOG.1, the new one not yet made
+        self.refusal = None        # the error of the last write the disk refused
+
+    def take(self, data):
+        """A program's output: written whole lines at a time to the log,
+        cut at the end of the line that reaches the cap."""
+        while data:
+            if self.dropping:
+                end = data.find(b"\n")
+                if end < 0:
+                    return
+                data, self.dropping = data[end + 1:], False
+                continue
+            piece = data
+            if self.size + len(data) > self.cap:
+                # To the end of the line under way at the cap (all of it
+                # when that line goes on past data).
+                end = data.find(b"\n", max(self.cap - self.size - 1, 0))
+                if end >= 0:
+                    piece = data[:end + 1]
+            self.write(piece)
+            data = data[len(piece):]
+            if self.size >= self.cap and self.size == self.start:
+                self.cut()
 
     def write(self, data):
-        """data written whole; what a full or failing disk refuses is
-        dropped (the program goes on: its output is still read)."""
         view = memoryview(data)
         while view:
             try:
-                view = view[os.write(self.fd, view):]
+                n = os.write(self.fd, view)
             except InterruptedError:
                 continue
-            except OSError:
-                break
-        self.whole = data.endswith(b"\n")
-
-    def take(self, data):
-        if self.asked and not self.whole:
-            end = data.find(b"\n")
-            if end < 0:
-                self.write(data)
+            except OSError as e:
+                self.refusal = e
+                self.refused(data)
                 return
-            self.write(data[:end + 1])
-            data = data[end + 1:]
-        self.cut()
-        if data:
-            self.write(data)
-        self.cut()
+            self.size += n
+            view = view[n:]
+        end = data.rfind(b"\n")
+        if end >= 0:
+            self.start = self.size - (len(data) - end - 1)
+
+    def refused(self, data):
+        """A write the disk refused: the log back to its last whole line,
+        the rest of data and of its last line dropped."""
+        try:
+            os.ftruncate(self.fd, self.start)
+            self.size = self.start
+        except OSError:
+            pass
+        self.dropping = not data.endswith(b"\n")
 
     def cut(self):
-        """The cut asked for, at a line's end."""
-        if not (self.asked and self.whole):
-            return
-        self.asked = False
+        """At a line's end: the log moved to LOG.1, a new one begun (kept
+        on in the one it has while the new one cannot be made)."""
         try:
-            os.replace(self.path, self.path + ".1")
+            if not self.moved:
+                os.replace(self.path, self.path + ".1")
+                self.moved = True
             fd = open_log(self.path, False)
         except OSError:
-            return  # (kept on in the one it has)
+            return
         os.close(self.fd)
-        self.fd = fd
+        self.fd, self.size, self.start, self.moved = fd, 0, 0, False
 
 
 def main(argv):
     for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE):
         signal.signal(s, signal.SIG_IGN)
-    writer = Writer(argv[1], len(argv) > 2 and argv[2] == "append")
-    # A cut asked for wakes the wait (its handler only notes it).
-    r, w = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
-    signal.set_wakeup_fd(w)
-    signal.signal(signal.SIGUSR1, lambda *_: setattr(writer, "asked", True))
+    writer = Writer(argv[1], int(argv[2]), len(argv) > 3 and argv[3] == "append")
     while True:
         try:
-            ready = select.select([0, r], [], [])[0]
+            data = os.read(0, 1 << 16)
         except InterruptedError:
-            ready = []
-        if r in ready:
-            try:
-                os.read(r, 64)
-            except BlockingIOError:
-                pass
-        if 0 in ready:
-            try:
-                data = os.read(0, 1 << 16)
-            except InterruptedError:
-                continue
-            if not data:
-                return 0
-            writer.take(data)
-        else:
-            writer.cut()
+            continue
+        if not data:
+            return 0
+        writer.take(data)
 
 
 if __name__ == "__main__":

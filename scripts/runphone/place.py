@@ -10,7 +10,7 @@ import shutil
 import time
 
 from . import errors, lease, locks, marked, procs, queuekey, table, waiting
-from .endings import NEEDED_MB
+from .endings import full_disk
 from .errors import Failed, Refused
 from .output import again, quoted, ways
 from .retry import retried
@@ -27,9 +27,6 @@ def where_to(error):
     """The advice for a folder ./run cannot make or write."""
     if error.errno in errors.SHORT_OF:
         return errors.SHORT_OF[error.errno]
-    if error.errno in (errno.ENOSPC, errno.EDQUOT):
-        return ("its file system is full: ./run needs about %d MB free there: free some space, or set RUN_ROOT to a"
-                " folder on another file system" % NEEDED_MB)
     if error.errno in (errno.EACCES, errno.EPERM):
         return "set RUN_ROOT to a folder you can write"
     return "set RUN_ROOT to a folder on a writable file system"
@@ -258,6 +255,8 @@ class Place:
         except OSError as e:
             self.unmake()
             path = getattr(e, "filename", None)
+            if e.errno in (errno.ENOSPC, errno.EDQUOT):
+                raise Refused(full_disk(path or folder, e.strerror)) from None
             raise Refused("run: refused: ./run cannot make the phone's folder %s (%s%s), so it starts nothing: %s" % (
                 folder, "%s: " % path if path and path != folder else "", e.strerror or e, where_to(e)))
         lock = self.lock_file
@@ -299,11 +298,12 @@ class Place:
         self.lock = lock
         before = lock.read()
         if before and before.get("state") != "stopped" and before.get("mark"):
-            if killed is None:
-                self.tell_killed(before)
             pids, queue, key_lock = marked.end_run(before)
             installing = marked.installing(before)
             if installing:
+                if killed is None:
+                    killed = before
+                    self.tell_killed(before)
                 self.say("run: the killed %s's package installation (pid %d) goes on; waiting for it to end (a package"
                          " manager stopped half-way leaves the system's packages broken)"
                          % (before.get("what", "./run"), min(installing)))
@@ -316,8 +316,14 @@ class Place:
                 left.append("its GUI queue %08x" % before["queue_key"])
             if key_lock:
                 left.append("its queue key lock")
-            self.say("run: ended what the killed %s left%s; going on" % (
-                before.get("what", "./run"), (": " + ", ".join(left)) if left else " (nothing was left)"))
+            if killed is None:
+                # (told in one line)
+                self.say("run: %s in %s was killed; %s; going on" % (
+                    self.holder_name(before), self.folder,
+                    "ended what it left: " + ", ".join(left) if left else "nothing of it was left"))
+            else:
+                self.say("run: ended what the killed %s left%s; going on" % (
+                    before.get("what", "./run"), (": " + ", ".join(left)) if left else " (nothing was left)"))
         lock.write(self.record())
 
     def tell_killed(self, holder):

@@ -187,10 +187,10 @@ class Programs:
             rc = self.children.wakeup.wait_proc(proc, TONES_WITHIN)
             if rc is None:
                 raise Failed("run: sox did not make %s within %d s (%s)" % (
-                    path, TONES_WITHIN, last_line(self.children.log_of(proc))))
+                    path, TONES_WITHIN, last_line(self.children.caught_up(self.children.log_of(proc)))))
             if rc != 0:
                 raise Failed("run: sox could not make %s (status %d; %s)" % (
-                    path, rc, last_line(self.children.log_of(proc))))
+                    path, rc, last_line(self.children.settled(self.children.log_of(proc)))))
         self.tones = []
 
     def by_hand(self, p):
@@ -371,7 +371,7 @@ class Programs:
         """The process limit's way out when the Xvfb that just ended could
         not start its keymap compiler for it (its log from start on)."""
         try:
-            with open(self.log("xvfb"), errors="replace") as f:
+            with open(self.children.settled(self.log("xvfb")), errors="replace") as f:
                 f.seek(start)
                 said = f.read()
         except OSError:

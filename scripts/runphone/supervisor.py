@@ -44,7 +44,7 @@ import traceback
 from . import follow, guide, locks, marked, procs, queuekey, waiting
 from .build import Build, search_path
 from .children import Children
-from .endings import NEEDED_MB
+from .endings import NEEDED_MB, full_at, full_disk
 from .errors import SHORT_OF, Called, Failed, Refused, Stop
 from .output import Output
 from .place import LOCK, Place
@@ -185,12 +185,15 @@ def failure(error, logs, when="", folder=None):
     said = "run: %s%s: %s" % (when, path or "a file in " + str(folder), error.strerror)
     if error.errno in (errno.ENOSPC, errno.EDQUOT):
         need = "about %d MB" % NEEDED_MB if other and other.startswith("set RUN_ROOT") else "some kB"
-        return "%s: the file system of %s is full: ./run needs %s free there: free some space there%s" % (
-            said, os.path.dirname(path) if path else folder, need, ", or %s on another file system" % other if other
-            else "")
+        return when_full(full_disk(path or str(folder), error.strerror, need), when)
     if other:
         return "%s: this user cannot write in %s: %s this user can write in" % (said, where, other)
     return "%s: this user may not use it (%s): give this user access to it" % (said, owner_mode(path))
+
+
+def when_full(said, when):
+    """A full disk's sentence (full_disk) told when it came."""
+    return "run: " + when + said[len("run: "):]
 
 
 def call_of(error):
@@ -271,7 +274,11 @@ def main(argv):
             status = e.status
         except Failed as e:
             stop.begin()
-            if e.text:
+            folder = run.place.folder if run is not None and run.place.claimed else None
+            if e.text and folder and full_at(folder):
+                # (whichever file met it first: one sentence)
+                out.say(full_disk(folder, "no room left for the phone's files"))
+            elif e.text:
                 out.say(procs.with_limit(e.text))
             status = e.status
         except Refused as e:

@@ -2,6 +2,7 @@
 """./run's own behaviour: the filter that picks the programs' warnings and
 errors, the folders it deletes or refuses, and a whole ./run as a person
 meets it (warnings as they come, commands that paste, Ctrl-C)."""
+import collections
 import ctypes
 import errno
 import fcntl
@@ -11,6 +12,7 @@ import json
 import os
 import pty
 import pwd
+import random
 import re
 import resource
 import select
@@ -2002,8 +2004,12 @@ class Refusals(InTree):
                 run = self.start(root, script=self.stretched(src), build=None, cwd=src)
                 self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(src, "building")) or run.poll() is not None,
                                          120), run.out.text())
-                self.assertEqual(run.out.text().count("run: ./run (pid %d) in %s was killed; ending what it left\n"
-                                                      % (gone.pid, root)), 1, run.out.text())
+                told = re.findall(r"^run: \./run \(pid %d\) in %s was killed; (.*)$" % (gone.pid, re.escape(root)),
+                                  run.out.text(), re.M)
+                # (what it left ended as the lock is waited for is told as
+                # it begins; else in one line, after)
+                self.assertEqual(told, ["ending what it left"] if held_by_marked else
+                                 ["nothing of it was left; going on"], run.out.text())
                 run.send_signal(signal.SIGTERM)
                 rc, out = self.finish(run, 60)
                 self.assertEqual(rc, 143, out)
@@ -2082,14 +2088,15 @@ class Failures(RunCase):
         # phone's programs may.
         xvfb = ("mkdir /tmp/bin && printf '#!/bin/sh\\ndd if=/dev/zero of=\"$PHONE_ROOT/logs/fill\" bs=4k"
                 " 2>/dev/null\\nexit 1\\n' >/tmp/bin/Xvfb && chmod 755 /tmp/bin/Xvfb; ")
+        # Whichever file meets it first, one sentence of one shape: the file
+        # system by its folder and mount point, and one way out.
+        shape = (r"^run: (/tmp/\S*): [^:]+: the file system of (/tmp\S*) \(mounted on /tmp\) is full: \./run needs"
+                 r" about 50 MB free there: free some space on it, then start \./run again: (.+)$")
         cases = [
-            ("/tmp full, the folder in it", "1m", True, "/tmp/root", ["the file system of /tmp/root is full", "MB"],
-             None),
-            ("the folder on 1 MB", "1m", False, "/tmp/root", ["is full", "MB"], None),
-            ("the folder on 4 MB", "4m", False, "/tmp/root", ["is full", "MB"], None),
-            ("the folder full as Xvfb starts", "16m", False, "/tmp/root",
-             ["run: Xvfb could not write its display number to /tmp/root/logs/xvfb.display: the file system of"
-              " /tmp/root/logs is full: ./run needs about 50 MB free there"], xvfb),
+            ("/tmp full, the folder in it", "1m", True, "/tmp/root", [], None),
+            ("the folder on 1 MB", "1m", False, "/tmp/root", [], None),
+            ("the folder on 4 MB", "4m", False, "/tmp/root", [], None),
+            ("the folder full as Xvfb starts", "16m", False, "/tmp/root", [], xvfb),
         ]
         for what, size, filled, root, words, standins in cases:
             with self.subTest(what):
@@ -2103,6 +2110,8 @@ class Failures(RunCase):
                 # Stop lines once it made its folder anew: not where it
                 # could not make its folder.
                 self.assert_one_sentence(out, words, stopped=root + "/logs" in after)
+                self.assertRegex(out, re.compile(shape, re.M))
+                self.assertTrue(parses(re.search(shape, out, re.M).group(3)), out)
                 self.assertEqual(root + "/logs" in after, not filled, out)
                 self.assertEqual(lines_of(out, "status"), ["1"], out)
                 # Its folder, when it made it anew, holds its logs; else
@@ -3731,9 +3740,8 @@ class OneFolder(WholeRunCase):
         again, out = self.start_whole(root, terminal=screen, address=own_loopback_address(1))
         self.assertFalse(os.path.exists(lease.address_lock_path(address)))
         text = out.text()[killed:]
-        self.assertIn("run: ./run (pid %d) in %s was killed; ending what it left\n" % (run.pid, root), text)
-        self.assertIn("run: ended what the killed ./run left: 1 program, its GUI queue %08x, its queue key lock;"
-                      " going on\n" % key, text)
+        self.assertIn("run: ./run (pid %d) in %s was killed; ended what it left: 1 program, its GUI queue %08x, its"
+                      " queue key lock; going on\n" % (run.pid, root, key), text)
         self.assertNotIn("refused", text)
         self.assertEqual(alive(orphan), [])
         self.assertNotIn(queue, queues())
@@ -4620,14 +4628,15 @@ class Limits(WholeRunCase):
 
     def test_a_full_disk_under_the_standin_is_one_sentence(self):
         # The stand-in started on a file system it fills first (its log's
-        # first line written): one sentence of ./run's naming the full file
-        # system (and the folder it made there, if it names one), no
-        # traceback quoted or in its log. (what, /tmp's size, how it fills
-        # it, the folder named)
-        for what, size, fill, folder in (
+        # first line written): one sentence of ./run's, of the one shape
+        # whichever file met it first (Failures' full-disk row), no
+        # traceback quoted or in its log. (what, /tmp's size, how it fills it)
+        shape = (r"^run: /tmp/root\S*: [^:]+: the file system of /tmp/root\S* \(mounted on /tmp\) is full: \./run"
+                 r" needs about 50 MB free there: free some space on it, then start \./run again: \S.*$")
+        for what, size, fill in (
                 ("its blocks, its folders still made", "64m",
                  "f = open(os.path.join(root, 'fill'), 'wb', buffering=0)\n"
-                 "try:\n    while True:\n        f.write(bytes(65536))\nexcept OSError:\n    pass\n", None),
+                 "try:\n    while True:\n        f.write(bytes(65536))\nexcept OSError:\n    pass\n"),
                 # (./run makes the stand-in's folder before it starts it;
                 # started by itself the stand-in makes it: here it is gone)
                 ("its inodes, before the stand-in makes its own folder", "64m,nr_inodes=4096",
@@ -4640,11 +4649,7 @@ class Limits(WholeRunCase):
                  "    for n in itertools.count():\n"
                  "        try:\n            open(os.path.join(root, 'fill%d' % n), 'w').close()\n"
                  "        except OSError:\n            full.set()\n"
-                 "threading.Thread(target=fill, daemon=True).start()\nfull.wait()\n",
-                 # (the stand-in's folder; or a file ./run makes for a program
-                 # it starts meanwhile, when that comes first)
-                 r"/tmp/root/(pbx|logs/\S+): No space left on device: the file system of /tmp/root(/logs)? is"
-                 r" full")):
+                 "threading.Thread(target=fill, daemon=True).start()\nfull.wait()\n")):
             with self.subTest(what):
                 script = ("import os, runpy, sys\n"
                           "sys.stderr.write('pbx: filling\\n'); sys.stderr.flush()\n"
@@ -4661,15 +4666,13 @@ class Limits(WholeRunCase):
                 said = [line for line in out.splitlines() if line.startswith("run: ") and not line.startswith((
                     "run: stopping", "run: stopped", "run: bootsplash started"))]
                 self.assertEqual(len(said), 1, out)
-                self.assertIn("is full", said[0])
-                if folder is not None:
-                    self.assertRegex(said[0], folder)
+                self.assertRegex(said[0], shape)
                 self.assertNotIn("Errno", out)
                 self.assertFalse(traceback_in(out), out)
                 self.assertEqual(lines_of(out, "status"), ["1"], out)
 
-    def test_a_crash_of_phonecore_or_kamailio_names_its_core_file_in_its_working_folder(self):
-        # phonecore raises its own core limit, kamailio works in
+    def test_a_crash_of_phonecore_kamailio_or_simboard_names_its_core_file_in_its_working_folder(self):
+        # phonecore and simboard raise their own core limits, kamailio works in
         # work/kamailio: a SIGSEGV to each leaves its core file there, named
         # in the line of its end (where the host's core pattern has the
         # kernel write one into the working folder).
@@ -4685,8 +4688,13 @@ class Limits(WholeRunCase):
             os.kill(int(f.read()), signal.SIGSEGV)
         pbx = run.out.wait(r"^       pbx: kamailio stopped \(killed by SIGSEGV(?:, its core file ([^;]*))?; see ", 120)
         self.assertTrue(pbx, run.out.text())
+        # (the board raises its soft core limit as the daemon does)
+        with open(os.path.join(root, "tmp", "simboard", "simboard.pid")) as f:
+            os.kill(int(f.read()), signal.SIGSEGV)
+        board = run.out.wait(r"^run: simboard stopped \(killed by SIGSEGV(?:, its core file ([^)]*))?\)", 120)
+        self.assertTrue(board, run.out.text())
         if core_files_in_the_working_folder():
-            for found, name in ((told, "phonecore"), (pbx, "kamailio")):
+            for found, name in ((told, "phonecore"), (pbx, "kamailio"), (board, "simboard")):
                 self.assertEqual(found.group(1), os.path.join(root, "work", name, "core"), run.out.text())
                 self.assertTrue(os.path.isfile(found.group(1)))
         self.interrupt(run, root)
@@ -4726,17 +4734,76 @@ class LogCut(WholeRunCase):
     """A log cut while its program writes flat out loses no line and
     splits none, in the files and in what ./run shows of it."""
 
+    def test_the_writer_cuts_by_its_size_at_a_line_s_end_and_keeps_each_file_as_written(self):
+        # Each file judged as written: NAME.log.1 then NAME.log hold whole
+        # lines, one after the other to the last line fed, none in both,
+        # the one before the cut at least the cap (a cut made twice leaves
+        # it short); the file a reader held from the start keeps the first
+        # lines as written (a copy then a truncation would take them from it).
+        for seed in range(4):
+            with self.subTest(seed=seed):
+                fed = WrittenLog(self, seed)
+                fed.feed(1 << 30, lambda: None)
+                cap, most = fed.CAP, fed.LINE_MOST
+                with open(fed.path + ".1", "rb") as f, open(fed.path, "rb") as g:
+                    kept, now = f.read(), g.read()
+                first = fed.first.read()
+                for name, data in (("the first", first), ("NAME.log.1", kept)):
+                    self.assertTrue(cap <= len(data) < cap + most, "%s holds %d bytes" % (name, len(data)))
+                before, after, held = fed.judged(kept), fed.judged(now), fed.judged(first)
+                self.assertEqual(before + after, list(range(before[0], len(fed.lines))), "lines missing or in both")
+                self.assertEqual(held, list(range(len(held))), "the first file not as written")
+                self.assertLess(len(now), cap + most)
+                self.assertEqual(sorted(os.listdir(os.path.dirname(fed.path))), ["board.log", "board.log.1"])
+
+    def test_a_reader_behind_the_writer_reads_across_cuts_it_did_not_ask_for(self):
+        # ./run's reader, read after about 1.5 caps fed (the writer a page
+        # behind): two cuts may come between two reads, and it reads every
+        # line once, in order; also when each read takes less than was fed
+        # meanwhile, so that it falls ever further behind.
+        for chunk in (logfiles.CHUNK, WrittenLog.CAP // 8):
+            with self.subTest(chunk=chunk), mock.patch.object(logfiles, "CHUNK", chunk):
+                fed = WrittenLog(self, 7)
+                log = logfiles.Log(fed.path)
+                read = []
+                fed.feed(fed.CAP * 3 // 2, lambda: read.extend(log.lines()))
+                read.extend(read_to_end(log))
+                self.assertEqual([int(line.split()[0][1:]) for line in read], list(range(len(fed.lines))))
+
+    def test_a_reader_that_looks_in_the_moment_of_a_cut_reads_on(self):
+        # Each cut made as the writer makes it, in two steps (NAME moved to
+        # NAME.1, then a new NAME), the reader looking between them: a
+        # second cut then takes away the NAME.1 it saw, so it holds it at
+        # once, and reads every line once, in order.
+        path = os.path.join(self.folder(), "board.log")
+        written, read = [], []
+
+        def write(count):
+            with open(path, "a") as f:
+                for _ in range(count):
+                    f.write("L%d\n" % len(written))
+                    written.append(len(written))
+        write(3)
+        log = logfiles.Log(path)
+        for _ in range(3):
+            write(2)
+            os.replace(path, path + ".1")
+            read.extend(log.lines())
+            write(2)
+        read.extend(read_to_end(log))
+        self.assertEqual([int(line[1:]) for line in read], written)
+
     def test_a_log_cut_beside_a_writer_flat_out_loses_no_line(self):
-        # Once the phone has registered, the board writes 60000 numbered
-        # warnings as fast as it can (./run shows each); ./run's cap 64 kB,
-        # so its log is cut some 20 times meanwhile.
-        lines = 60000
+        # Once the phone has registered, the board writes 300000 numbered
+        # warnings as fast as it can (./run shows each); the cap 1 MB, so
+        # its writer cuts its log 4 times meanwhile, at its own pace.
+        lines = 300000
         board = os.path.join(BUILD, "platform", "board", "simboard")
         build = self.build_with({"platform/board/simboard": (
             "(while [ ! -e \"$PHONE_ROOT/go\" ]; do sleep 0.1; done; i=0; while [ $i -lt %d ]; do"
             " echo \"Warning: $i\"; i=$((i+1)); done) &\nexec %s\n" % (lines, shlex.quote(board)))})
         script = standin.write(os.path.join(self.folder(), "run"), SRC,
-                               "from runphone import logfiles\nlogfiles.LOG_CAP = 65536\n" + STARTED)
+                               "from runphone import logfiles\nlogfiles.LOG_CAP = 1 << 20\n" + STARTED)
         root = os.path.join(self.folder(), "root")
         run = self.start(root, build=build, script=script)
         self.assertTrue(run.out.wait(r"^run: \d+ warning and error lines while the phone started", self.REGISTERED),
@@ -4745,20 +4812,262 @@ class LogCut(WholeRunCase):
         self.assertTrue(run.out.wait(r"^simboard: Warning: %d$" % (lines - 1), 240), run.out.text()[-2000:])
         shown = [int(m) for m in re.findall(r"^simboard: Warning: (\d+)$", run.out.text(), re.M)]
         self.assertEqual(missing(shown, lines), [], "lines ./run did not show")
-        log = os.path.join(root, "logs", "simboard.log")
-        with open(log + ".1", "rb") as f, open(log, "rb") as g:
-            kept = f.read() + g.read()
-        numbers = [int(line.split()[1]) for line in kept.decode().splitlines() if line.startswith("Warning: ")]
+        numbers, kept = numbered(self, os.path.join(root, "logs", "simboard.log"), r"Warning: (\d+)")
         self.assertEqual(numbers, list(range(numbers[0], lines)), "lines lost or split at the cut")
-        self.assertLess(numbers[0], lines - 65536 // 16, "no cut")
+        self.assertLess(numbers[0], lines - (1 << 20) // 16, "no cut")
         self.assertNotIn(b"\0", kept)
         self.interrupt(run, root)
 
 
+LOG_WRITER = os.path.join(SRC, "scripts", "runphone", "logwriter.py")
+
+
+def read_to_end(log):
+    """The lines of a logfiles.Log left to read, its files closed after."""
+    read = []
+    while True:
+        got = log.lines()
+        if not got and not log.more:
+            break
+        read.extend(got)
+    for f in log.files:
+        f.close()
+    return read
+
+
+class WrittenLog:
+    """Numbered lines of random lengths (LINE_MOST bytes at most), fed in
+    random pieces straight to a log writer (cap CAP) through a pipe of a
+    page, so that the writer is never more than a page behind the feed."""
+
+    CAP = 16384
+    LINE_MOST = 300
+
+    def __init__(self, case, seed, count=4000):
+        rnd = random.Random(seed)
+        self.lines = [b"L%d %s\n" % (i, b"x" * rnd.randrange(0, self.LINE_MOST - 8)) for i in range(count)]
+        self.path = os.path.join(case.folder(), "board.log")
+        r, w = os.pipe()
+        fcntl.fcntl(w, fcntl.F_SETPIPE_SZ, 4096)
+        self.writer = subprocess.Popen(["/usr/bin/python3", "-SIB", LOG_WRITER, self.path, str(self.CAP)], stdin=r)
+        os.close(r)
+        case.addCleanup(lambda: self.writer.poll() is None and self.writer.kill())
+        assert wait_for(lambda: os.path.exists(self.path), 30), "the writer made no log"
+        self.first = open(self.path, "rb")  # the log as a reader holds it from its start
+        case.addCleanup(self.first.close)
+        self.rnd, self.w = rnd, w
+
+    def feed(self, every, each):
+        """All lines fed in random pieces; each() called after every bytes
+        fed (roughly); then the writer's end waited for."""
+        data, pos, since = b"".join(self.lines), 0, 0
+        while pos < len(data):
+            n = self.rnd.randrange(1, 1500)
+            os.write(self.w, data[pos:pos + n])
+            pos, since = pos + n, since + n
+            if since >= every:
+                since = 0
+                each()
+        os.close(self.w)
+        self.writer.wait(60)
+
+    def judged(self, data):
+        """The numbers of a file's lines, each checked whole: a line not as
+        written raises."""
+        numbers = []
+        for line in data.splitlines(keepends=True):
+            m = re.match(rb"L(\d+) ", line)
+            if not m or int(m.group(1)) >= len(self.lines) or self.lines[int(m.group(1))] != line:
+                raise AssertionError("a line not as written: %r" % line[:40])
+            numbers.append(int(m.group(1)))
+        return numbers
+
+
+def writer_of(log):
+    """The pid of the log writer that writes log (None: none runs)."""
+    for pid in proctree.own_pids():
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                argv = f.read().split(b"\0")
+        except OSError:
+            continue
+        if len(argv) > 3 and os.path.realpath(os.fsdecode(argv[2])) == os.path.realpath(LOG_WRITER) and \
+                argv[3] == os.fsencode(log):
+            return pid
+    return None
+
+
+def resident_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        return int(re.search(r"^VmRSS:\s+(\d+) kB", f.read(), re.M).group(1))
+
+
+class LogWriters(WholeRunCase):
+    """A log writer that ends is told and replaced, its program's lines
+    still reach its log and the console; each log stays within its cap
+    whatever pace its program writes at, and ./run's memory stays flat."""
+
+    def test_a_killed_log_writer_is_told_once_and_replaced(self):
+        # Killed once the phone registered, and as soon as phonecore began
+        # its log (before it registered): one line names the log, the phone
+        # registers, and phonecore's later line (a SIGCONT's usb_status
+        # error) reaches its log and the console.
+        for n, when in enumerate(("registered", "started")):
+            with self.subTest(when=when):
+                root = os.path.join(self.folder(), "root")
+                log = os.path.join(root, "logs", "phonecore.log")
+                killed = []
+                if when == "started":
+                    def kill_early():
+                        if not killed and os.path.exists(log) and os.path.getsize(log) > 0:
+                            pid = writer_of(log)
+                            if pid is not None:
+                                os.kill(pid, signal.SIGKILL)
+                                killed.append(pid)
+                        return bool(killed)
+                    threading.Thread(target=wait_for, args=(kill_early, 240), daemon=True).start()
+                run, out = self.start_whole(root, address=own_loopback_address(n))
+                if when == "registered":
+                    killed.append(writer_of(log))
+                    os.kill(killed[0], signal.SIGKILL)
+                self.assertTrue(killed and killed[0], out.text())
+                told = r"^run: the log writer of phonecore \(pid %d\) ended \(killed by SIGKILL\): a new one writes" \
+                       r" its lines on to %s$" % (killed[0], re.escape(log))
+                self.assertTrue(out.wait(told, 60), out.text())
+                self.assertNotEqual(writer_of(log), None)
+                before = len(out.text())
+                core = [pid for pid, cmdline in processes_of(root) if cmdline.split()[0].endswith("/core/phonecore")]
+                self.assertEqual(len(core), 1, processes_of(root))
+                os.kill(core[0], signal.SIGCONT)
+                line = "SYS_ERR: Failed to Open '/var/log/usb_status' for read"
+                self.assertTrue(out.wait(r"^phonecore: .*%s" % re.escape(line), 60, before), out.text()[before:])
+                self.assertTrue(wait_for(lambda: line in text_of(log), 30), text_of(log)[-2000:])
+                said = [l for l in out.text().splitlines() if l.startswith("run: the log writer")]
+                self.assertEqual(len(said), 1, out.text())
+                self.assertRegex(said[0], told)
+                self.interrupt(run, root)
+
+    def test_a_log_stays_within_its_cap_at_any_pace_and_run_s_memory_flat(self):
+        # The board writes 30 MB of numbered lines flat out, then 30 MB of
+        # numbered warnings at 5 MB/s (which ./run shows, falling behind):
+        # each log and its NAME.log.1 within the cap and a line, the lines
+        # kept whole one after the other to the last, and ./run's memory
+        # within a few MB of what it held once the phone had registered.
+        board = os.path.join(BUILD, "platform", "board", "simboard")
+        lines, warnings = 300000, 1500000
+        pad = "x" * 90
+        paced = ("import sys, time\nout = sys.stdout.buffer\nstart = time.monotonic()\nfor i in range(%d):\n"
+                 "    out.write(b'Warning: %%d\\n' %% i)\n    if i %% 5000 == 0:\n        out.flush()\n"
+                 "        time.sleep(max(0, start + i * 20 / 5e6 - time.monotonic()))\nout.flush()\n" % warnings)
+        script = os.path.join(self.folder(), "paced.py")
+        with open(script, "w") as f:
+            f.write(paced)
+        build = self.build_with({"platform/board/simboard": (
+            "(while [ ! -e \"$PHONE_ROOT/go\" ]; do sleep 0.1; done; seq 1 %d | sed 's/$/ %s/';"
+            " touch \"$PHONE_ROOT/flat-done\"; while [ ! -e \"$PHONE_ROOT/go2\" ]; do sleep 0.1; done;"
+            " /usr/bin/python3 %s) &\nexec %s\n" % (lines, pad, shlex.quote(script), shlex.quote(board)))})
+        root = os.path.join(self.folder(), "root")
+        run, out = self.start_whole(root, build=build)
+        log = os.path.join(root, "logs", "simboard.log")
+        cap, line_most = logfiles.LOG_CAP, 1 << 16
+        biggest = [0, 0]
+
+        def sizes():
+            for i, path in enumerate((log, log + ".1")):
+                try:
+                    biggest[i] = max(biggest[i], os.path.getsize(path))
+                except OSError:
+                    pass
+        open(os.path.join(root, "go"), "w").close()
+        self.assertTrue(wait_for(lambda: sizes() or os.path.exists(os.path.join(root, "flat-done")), 240))
+        self.assertTrue(wait_for(lambda: sizes() or "\n%d %s\n" % (lines, pad) in text_of(log), 60))
+        self.assertLess(biggest[0], cap + line_most, "simboard.log held %d bytes" % biggest[0])
+        numbers, _ = numbered(self, log, r"(\d+) %s" % pad)
+        self.assertEqual(numbers, list(range(numbers[0], lines + 1)), "lines lost, doubled or split at a cut")
+        start = resident_kb(run.pid)
+        open(os.path.join(root, "go2"), "w").close()
+        self.assertTrue(out.wait(r"^simboard: Warning: %d$" % (warnings - 1), 600), out.text()[-2000:])
+        grown = resident_kb(run.pid) - start
+        sizes()
+        for i, name in enumerate(("simboard.log", "simboard.log.1")):
+            self.assertLess(biggest[i], cap + line_most, "%s held %d bytes" % (name, biggest[i]))
+        self.assertLess(grown, 8 << 10, "./run grew by %d kB" % grown)
+        self.interrupt(run, root)
+
+
+# ./run (its arguments) in a mount and IPC namespace of its own, in a
+# fresh /tmp of SIZE (tmpfs), the shell that runs it outliving a Ctrl-C.
+SMALL_TMP = """#!/bin/sh
+exec unshare -m -i --propagation private sh -c '
+mount -n -t tmpfs -o size=$SIZE tmpfs /tmp || exit 99
+mkdir -m 1777 /tmp/.X11-unix && mkdir -m 700 /tmp/xdg && export XDG_RUNTIME_DIR=/tmp/xdg || exit 99
+trap : INT
+"$0" "$@"
+' %s "$@"
+"""
+
+
+class FullDisk(WholeRunCase):
+    """A disk that fills while the phone runs: one sentence naming its file
+    system and folder with the way out, once; every helper of ./run runs
+    on, and once there is room the programs' lines reach their logs again."""
+
+    def test_a_disk_filled_once_registered_is_told_once_and_the_phone_runs_on(self):
+        userns = needs_namespaces(self, ["--mount", "--ipc"], "a mount namespace of its own")
+        wrapper = os.path.join(self.folder(), "small-tmp")
+        with open(wrapper, "w") as f:
+            f.write(SMALL_TMP % shlex.quote(RUN))
+        os.chmod(wrapper, 0o755)
+        root = "/tmp/root"
+        run, out = self.start_whole(root, script=under(userns, wrapper, self.folder()), env={"SIZE": "300m"})
+        # (its /tmp, as the shell in the namespace sees it)
+        inside = "/proc/%d/root" % run.pid
+        fill = inside + "/tmp/fill"
+        subprocess.run(["dd", "if=/dev/zero", "of=" + fill, "bs=64k"], capture_output=True)
+        told = (r"^run: the file system of /tmp/root \(mounted on /tmp\) is full: until it has room again, the lines"
+                r" the phone's programs log \(/tmp/root/logs, warnings.txt too\) are lost, and what the phone saves"
+                r" may be: free some space on it \(the phone and ./run run on\)$")
+        self.assertTrue(out.wait(told, 60), out.text())
+        # Its programs' lines meanwhile are lost; once there is room, a
+        # new one reaches its log and the console.
+        core = [pid for pid, cmdline in processes_of(root) if cmdline.split()[0].endswith("/core/phonecore")]
+        self.assertEqual(len(core), 1, processes_of(root))
+        os.unlink(fill)
+        before = len(out.text())
+        os.kill(core[0], signal.SIGCONT)
+        line = "SYS_ERR: Failed to Open '/var/log/usb_status' for read"
+        self.assertTrue(out.wait(r"^phonecore: .*%s" % re.escape(line), 60, before), out.text()[before:])
+        logs = [os.path.join(top, name) for top, _, names in os.walk(inside + root) for name in names
+                if name.endswith((".log", ".log.1", ".txt"))]
+        self.assertIn(line, text_of(inside + root + "/logs/phonecore.log"))
+        self.assertEqual([path for path in logs if traceback_in(text_of(path))], [])
+        for path in logs:
+            with open(path, "rb") as f:
+                self.assertNotIn(b"\0", f.read(), path)
+        after = self.interrupt(run, root)
+        self.assertEqual(len(re.findall(told, out.text(), re.M)), 1, out.text())
+        self.assertFalse(traceback_in(after), after)
+
+
+def numbered(case, log, pattern):
+    """The numbers (group 1) of the lines of NAME.log.1, then NAME.log, that
+    pattern matches whole, each file's lines judged as written (a line
+    split at the cut matches in neither; NAME.log.1 ends at a line's end);
+    and the two files' bytes."""
+    files = []
+    for path in (log + ".1", log):
+        with open(path, "rb") as f:
+            files.append(f.read())
+    case.assertTrue(files[0].endswith(b"\n"), "%s.1 ends in %r" % (log, files[0][-40:]))
+    whole = re.compile(pattern)
+    numbers = [int(m.group(1)) for data in files for m in map(whole.fullmatch, data.decode().splitlines()) if m]
+    return numbers, b"".join(files)
+
+
 def missing(shown, count):
     """The numbers below count not among shown, or those shown twice."""
-    seen = set(shown)
-    return sorted(set(range(count)) - seen) + sorted(n for n in seen if shown.count(n) > 1)[:10]
+    times = collections.Counter(shown)
+    return sorted(set(range(count)) - set(times)) + sorted(n for n, k in times.items() if k > 1)[:10]
 
 
 class BuildFirst(RunCase):

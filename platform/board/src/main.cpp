@@ -5,6 +5,7 @@
 //   simboard [--stepped] [--ready-fd n] [--modules a,b,...] [--no-modules]
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,6 +130,13 @@ int main(int argc, char **argv)
         }
     }
     signal(SIGPIPE, SIG_IGN);
+    // A crash leaves its core where the host's core pattern puts it, as
+    // far as the host's hard limit lets.
+    struct rlimit core = {};
+    if (getrlimit(RLIMIT_CORE, &core) == 0 && core.rlim_cur != core.rlim_max) {
+        core.rlim_cur = core.rlim_max;
+        setrlimit(RLIMIT_CORE, &core);
+    }
 
     SysMakeDirs("/tmp/simboard");
     kernelLog = fopen(SysPath("/tmp/simboard/kernel.log").c_str(), "a");

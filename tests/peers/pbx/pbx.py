@@ -71,7 +71,7 @@ from xml.sax.saxutils import escape
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(SRC, "scripts"))
-from runphone import endings, errors, procs, waiting  # noqa: E402
+from runphone import endings, errors, logfiles, procs, waiting  # noqa: E402
 KEY_SETTING = "kolven/config/autocnfg.key"
 LEASE_SETTING = ".standin/dhcp-lease"
 PREFIX_LEN = 9
@@ -449,11 +449,28 @@ class Pbx:
         # The program keeps its own copy of the log file; it gets SIGTERM
         # when this process dies, however it dies. cwd: its working folder
         # (where a crash leaves its core file).
-        with open(os.path.join(self.dir, name + ".log"), "w") as out:
+        log = os.path.join(self.dir, name + ".log")
+        with (self.log_writer(log) if name == "kamailio" else open(log, "w")) as out:
             proc = procs.start(args, self.procs.append, stdout=subprocess.PIPE if name == "http" else out,
                                stderr=out, stdin=subprocess.DEVNULL, start_new_session=True, cwd=cwd)
         proc.name, proc.workdir = name, cwd
         return proc
+
+    @staticmethod
+    def log_writer(log):
+        """The pipe to a log writer of its own for log (cut at its cap as
+        the phone's programs' logs are); it ends once the pipe is let go."""
+        r, w = os.pipe2(os.O_CLOEXEC)
+        try:
+            procs.start(["/usr/bin/python3", "-SIB", os.path.join(SRC, "scripts", "runphone", "logwriter.py"), log,
+                         str(logfiles.LOG_CAP)], None, None, stdin=r, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL, start_new_session=True)
+        except BaseException:
+            os.close(w)
+            raise
+        finally:
+            os.close(r)
+        return os.fdopen(w, "wb")
 
     def stop(self):
         if self.alarms is not None:
