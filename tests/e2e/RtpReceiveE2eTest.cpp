@@ -139,8 +139,15 @@ protected:
         EXPECT_TRUE(simdsp::ReadWav(Audio("earpiece.wav"), all));
         const size_t end = to > 0 ? std::min(all.size(), (size_t)(to * simdsp::kSampleRate)) : all.size();
         size_t n = 0;
-        for (size_t b = (size_t)(from * simdsp::kSampleRate) / kBlock * kBlock; b + kBlock <= end; b += kBlock)
-            n += BlockDb(&all[b], kBlock) >= kQuietDb && ToneShareDb(&all[b], kBlock, hz) > -20;
+        for (size_t b = (size_t)(from * simdsp::kSampleRate) / kBlock * kBlock; b + kBlock <= end; b += kBlock) {
+            const double share = ToneShareDb(&all[b], kBlock, hz);
+            // (a stranger's block holds its tone above the far end's: the
+            // first block of the far end's tone after a silence spreads
+            // some of it to other frequencies)
+            n += BlockDb(&all[b], kBlock) >= kQuietDb && share > -20 &&
+                 (hz != kStrangerHz ||
+                  share > std::max(ToneShareDb(&all[b], kBlock, kFarHz), ToneShareDb(&all[b], kBlock, kMovedHz)));
+        }
         return n;
     }
 
