@@ -1185,12 +1185,22 @@ static void DropHeld(uint8_t sessionId)
 }
 
 // What is held of a port that went quiet too: dropped (the far end and
-// the copy beside it both ended).
+// the copy beside it both ended). Quiet by the clock as well as by the
+// passes: the passes a stalled daemon runs back to back after its stall
+// are no time the held port had to send its next packet.
 static void ForgetHeld(uint8_t sessionId)
 {
     const MediaRxHeld_t *h = &rxHeld[sessionId];
-    if (h->count && !Within(drainPass, h->pkt[h->count - 1].pass, FAR_QUIET_PASSES))
-        DropHeld(sessionId);
+    if (!h->count || Within(drainPass, h->pkt[h->count - 1].pass, FAR_QUIET_PASSES))
+        return;
+    const int64_t last = h->pkt[h->count - 1].receivedNs;
+    if (last > 0) {
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        if ((int64_t)now.tv_sec * 1000000000 + now.tv_nsec - last < FAR_QUIET_PASSES * 10 * 1000000LL)
+            return;
+    }
+    DropHeld(sessionId);
 }
 
 // A packet from the held port once the far end has gone quiet where it is:

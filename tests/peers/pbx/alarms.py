@@ -229,8 +229,15 @@ class Alarms:
         """target(*args) on a thread of its own: the thread, or None when
         the system refused it (told on one line)."""
         t = threading.Thread(target=target, args=args, daemon=True)
+        # (in the list as it starts: a stop meanwhile waits for it)
         try:
-            t.start()
+            with self.lock:
+                self.threads = [thread for thread in self.threads if thread.is_alive()] + [t]
+                try:
+                    t.start()
+                except RuntimeError:
+                    self.threads.remove(t)
+                    raise
         except RuntimeError as e:
             if what not in self.refused:
                 self.refused.add(what)
@@ -238,8 +245,6 @@ class Alarms:
                     what, e, os.strerror(errno.EAGAIN))))
             return None
         self.refused.discard(what)
-        with self.lock:
-            self.threads = [thread for thread in self.threads if thread.is_alive()] + [t]
         return t
 
     def stop(self):
