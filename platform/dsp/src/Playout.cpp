@@ -170,6 +170,8 @@ void Playout::skip(uint32_t n)
 // wait from its arrival does not).
 void Playout::watchBacklog(size_t n, uint32_t overdue)
 {
+    if (!seen_)
+        windowFrom_ = playTs_;
     low_ = std::min(low_, backlog() - std::min(backlog(), overdue));
     seen_ += (uint32_t)n;
     if (seen_ < kWindowFrames * (uint32_t)frame_)
@@ -178,8 +180,10 @@ void Playout::watchBacklog(size_t n, uint32_t overdue)
     if (!toCut_ && low > (uint32_t)depth_ + kSlack) {
         toCut_ = behindBy_ = low - (uint32_t)depth_;
         sinceCut_ = kCutEvery;
-    } else if (!toCut_ && low_ <= (uint32_t)depth_ + kSlack && (int32_t)(playTs_ - heldEnd_) >= 0) {
-        keepVoice_ = false;  // its held start played, nothing waits beyond the depth
+    } else if (!toCut_ && low_ <= (uint32_t)depth_ + kSlack && (int32_t)(windowFrom_ - heldEnd_) >= 0) {
+        // A whole window after its held start played (not one the held
+        // packets were still coming in), nothing waited beyond the depth.
+        keepVoice_ = false;
     }
     low_ = UINT32_MAX;
     lowWait_ = INT64_MAX;

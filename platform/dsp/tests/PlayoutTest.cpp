@@ -474,9 +474,13 @@ TEST(Playout, FirstPacketsTheCallHeldPlayWholeFromTheFirst)
         bool pauses;        // quiet packets between loud ones
         const char *notLogged;
         int perFrame = 0;   // held ones handed on so many a frame (0: all at once)
+        int alone = 0;      // the first ones handed on a frame before the rest
     } rows[] = {
         { "eight packets held 160 ms, a steady tone", 160, 8, false, "the playout runs" },
         { "eight packets held 160 ms, with pauses", 160, 8, true, "the playout runs" },
+        // (a frame played before the rest came: the held start is not yet
+        // all there, and plays out within the first window)
+        { "eight packets held 160 ms, the first a frame before the rest", 160, 8, false, "the playout runs", 0, 1 },
         { "the first handed on 15 ms late", 15, 1, false, "sooner" },
         { "fifty packets held 1000 ms (an ACK a second after the 200), a steady tone", 1000, 50, false,
           "the playout runs" },
@@ -498,7 +502,7 @@ TEST(Playout, FirstPacketsTheCallHeldPlayWholeFromTheFirst)
             const std::vector<uint8_t> p = ch.tone(seq, seq * (uint32_t)kPacket, &sent, level(seq));
             ch.received(p, sentMs, ch.now / 1000 - sentMs);
             ch.media.network(0, 1, p, ch.now);
-            if (row.perFrame && seq % row.perFrame == row.perFrame - 1)
+            if ((row.perFrame && seq % row.perFrame == row.perFrame - 1) || seq + 1 == row.alone)
                 ch.step(10);
         }
         // The rest on their pace from where the held ones stood.

@@ -109,6 +109,7 @@ private:
     uint32_t low_ = UINT32_MAX; // least backlog in this window
     int64_t lowWait_ = INT64_MAX; // least wait of a packet that came in it
     uint32_t seen_ = 0;         // samples taken in this window
+    uint32_t windowFrom_ = 0;   // the play position at its start
     uint32_t toCut_ = 0, behindBy_ = 0;
     uint32_t sinceCut_ = 0;     // frames since the last voiced cut
     // Not yet heard since it started; the earliest timestamp placed then.
