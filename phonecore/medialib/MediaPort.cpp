@@ -1203,13 +1203,16 @@ static void ForgetHeld(uint8_t sessionId)
     DropHeld(sessionId);
 }
 
-// A packet from the held port once the far end has gone quiet where it is:
-// what that port sent meanwhile is judged again first, in the order it
-// came (the packet read stays in packetBuf).
+// A packet from the held port once the far end has gone quiet where it is
+// (from: null at a pass's start, the far end quiet without the held port's
+// next packet): what that port sent meanwhile is judged again first, in the
+// order it came (the packet read stays in packetBuf).
 static void ReleaseHeld(MediaPollEntry_t *e, uint8_t sessionId, const struct sockaddr_in *from)
 {
     static uint8_t current[sizeof(packetBuf)];
     MediaRxHeld_t *h = &rxHeld[sessionId];
+    if (h->count && !from)
+        from = &h->pkt[0].from;
     if (h->count == 0 || from->sin_port != h->port || from->sin_addr.s_addr != h->pkt[0].from.sin_addr.s_addr ||
         Within(drainPass, rxGuard[sessionId].farHeardPass, FAR_QUIET_PASSES))
         return;
@@ -1366,8 +1369,13 @@ static void PollNwRtpRtcpSocket(void)
     int rtpReads = (nwPollCount % RTP_BURST_TICKS == 0) ? RTP_BURST_READS : 1;
     for (uint8_t i = 0; i < rtpPollInfo.count; i++) {
         MediaPollEntry_t *e = &rtpPollInfo.entry[i];
-        if (e->kind == AC_PKT_KIND_RTP)
+        if (e->kind == AC_PKT_KIND_RTP) {
+            // Heard once the far end has gone quiet, not at the held
+            // port's next packet (a move's last burst: none follows).
+            if (sessionInfo[e->sessionId].active && mediaInfo.speechPath != MEDIA_SPEECH_DISABLE)
+                ReleaseHeld(e, e->sessionId, NULL);
             ForgetHeld(e->sessionId);
+        }
         if (!(pollFds[i].revents & POLLIN))
             continue;
         if (!sessionInfo[e->sessionId].active) {

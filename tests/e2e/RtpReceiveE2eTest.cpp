@@ -237,8 +237,9 @@ int64_t RealtimeNs()
 
 // None of the far end's packets dropped by the sender check from half a
 // second before its first move on, and the first packet of each move handed
-// on to the DSP within 100 ms of when it could be read (its receive, or the
-// end of a stall of the daemon).
+// on to the DSP within 100 ms of when it could be read: its receive, the end
+// of a stall of the daemon, or the hand-on of the far end's packet before it
+// (a late burst's are handed on one a pass).
 void EveryMoveHeard(const std::map<uint16_t, NotedPacket> &noted, const std::vector<uint16_t> &moves, int64_t stallEndNs = 0)
 {
     ASSERT_FALSE(noted.empty()) << "the daemon noted none of the far end's packets";
@@ -253,7 +254,10 @@ void EveryMoveHeard(const std::map<uint16_t, NotedPacket> &noted, const std::vec
         ASSERT_NE(it, noted.end()) << "the move's first packet " << seq << " not noted";
         EXPECT_EQ(it->second.droppedPort, 0) << "the move's first packet " << seq << " dropped";
         const int64_t handedOn = it->second.receivedNs + (int64_t)it->second.waitUs * 1000;
-        const int64_t readable = std::max(it->second.receivedNs, stallEndNs);
+        int64_t readable = std::max(it->second.receivedNs, stallEndNs);
+        const auto before = noted.find((uint16_t)(seq - 1));
+        if (before != noted.end() && before->second.droppedPort == 0)
+            readable = std::max(readable, before->second.receivedNs + (int64_t)before->second.waitUs * 1000);
         EXPECT_LE(handedOn - readable, 100 * 1000000LL)
             << "the move's first packet " << seq << " handed on " << (handedOn - readable) / 1000000 << " ms after it could be read";
     }

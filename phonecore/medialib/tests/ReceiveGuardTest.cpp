@@ -365,8 +365,8 @@ protected:
 
 // The far end is a stream: its packets from another port of its SDP's
 // address, its source going on in sequence, are taken once it has been
-// quiet 40 ms where it sent (a NAT that rebinds, inside a burst, back and
-// forth), none lost, with a line saying it moved; while it sends there, a
+// quiet 40 ms where it sent (a NAT that rebinds, inside a burst, a last
+// burst, back and forth), none lost, with a line saying it moved; while it sends there, a
 // copy from another port is never heard;
 // another stream from another port is never heard once the far end's first
 // packet came, whatever its silence; a new stream is taken from the SDP's
@@ -385,6 +385,8 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
         {"inside a burst: the old port's last and the new port's first in one pass", 1,
          {{0, 0, 20, 1}, {0, 30, 31, 21, kFarSsrc, 10}, {1, 30, 31, 31, kFarSsrc, 10}, {1, 31, 100, 41}}, {0, 30, 30, 31},
          -1, "sequence 31 after 30; port <sdp> sent last ", 1},
+        {"a move's one burst, nothing after it from the new port", 1, {{0, 0, 20, 1}, {1, 20, 21, 21, kFarSsrc, 5}},
+         {0, 20}, -1, "sequence 21 after 20; port <sdp> sent last 40 ms before (the far end moved)", 1},
         {"a NAT alternating two ports", 1,
          {{0, 0, 20, 1}, {1, 20, 40, 21}, {0, 40, 60, 41}, {1, 60, 80, 61}, {0, 80, 100, 81}, {1, 100, 120, 101}},
          {0, 20, 40, 60, 80, 100}, -1, nullptr, 5},
@@ -446,11 +448,12 @@ TEST_F(FarEndTableTest, TheFarEndIsItsStream)
     }
     cases.push_back(turns);
     // Its stream from two ports at once, packet by packet: the port it is
-    // taken at alone is heard.
-    Case both = {"its stream from two ports at once: the port it sends at alone", 1, {}, {}, -1, nullptr, 0};
+    // taken at alone is heard (the other's last packet, after the far end's
+    // last, once the far end has gone quiet: a move).
+    Case both = {"its stream from two ports at once: the port it sends at alone", 1, {}, {}, -1, nullptr, 1};
     for (int k = 0; k < 120; k++) {
         both.runs.push_back({k % 2, k, k + 1, (uint16_t)(1 + k)});
-        both.heardFrom.push_back(k % 2 ? -1 : k);
+        both.heardFrom.push_back(k % 2 && k < 119 ? -1 : k);
     }
     cases.push_back(both);
     // Its source beyond the window, every other number: never taken.
