@@ -22,6 +22,7 @@
 #include "Baresip.h"
 #include "PhoneFixture.h"
 #include "RtpStranger.h"
+#include "StallProbe.h"
 
 #include "phonesys/RxTimes.h"
 #include "simdsp/Audio.h"
@@ -451,18 +452,27 @@ TEST_F(PlayoutE2eTest, AHoldWhoseTimestampsStandStillIsThePause)
 // boot's set-up wait told as a late tick.
 TEST_F(PlayoutE2eTest, ThreeLateBurstsInARowAreEachLateOnTheWay)
 {
+    StallProbe probe({ phonecore_, board_.pid() });
     ASSERT_NO_FATAL_FAILURE(Answered("127.0.0.29"));
     For(2000);
     const std::string atStart = Board("dsp log");
+    const double held = probe.Stop(), waited = probe.Waited();
     for (int i = 0; i < 3; i++) {
         far_->hold(10);
         For(2000);
     }
     const std::string dspLog = HungUp();
     // (A busy host may hold the far end's first packets: then its stretch
-    // is told, and the catch-up is its own.)
+    // is told, and the catch-up is its own. One that held the phone up at
+    // the start by more than the catch-up's slack of 10 ms may leave one
+    // too: it is named.)
     if (Stretches(atStart).empty()) {
-        EXPECT_FALSE(Has(atStart, "the playout runs ")) << atStart;
+        if (held > 10 || waited > 10)
+            fprintf(stderr, "a host too busy to keep the call's start on its pace (it held a sleeper up to %.1f ms, a"
+                            " thread of phonecore's or simboard's up to %.1f ms): a catch-up there is due\n",
+                    held, waited);
+        else
+            EXPECT_FALSE(Has(atStart, "the playout runs ")) << atStart;
     }
     for (size_t at = atStart.find("tick "); at != std::string::npos; at = atStart.find("tick ", at + 1))
         EXPECT_LT(atol(atStart.c_str() + at + 5), 400) << atStart;

@@ -21,6 +21,7 @@
 #include "Baresip.h"
 #include "PhoneFixture.h"
 #include "RtpStranger.h"
+#include "StallProbe.h"
 #include "ToneBlocks.h"
 
 #include "simdsp/Audio.h"
@@ -1086,90 +1087,6 @@ TEST_P(SilenceToTheEndTest, IsNamedAsTheCallEnds)
 INSTANTIATE_TEST_SUITE_P(E2e, SilenceToTheEndTest, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "NeverHeard" : "HeardThenSilent"); });
 
-// The far end sends its first packets on their pace from the phone's 200 on,
-// its ACK 160 ms after it: the early keep holds them until the connect, and
-// the DSP plays them whole from the first: the far end's first packet starts
-// the stream, nothing is cut, no "runs behind" line, every block of its tone
-// heard. Quiet and beside eight busy loops.
-// The longest a sleeper of 5 ms overslept while it ran, in ms: how long a
-// host too busy for its programs held a waiting one up (the phone's loop
-// among them); of the programs watched (each runs every 10 ms), the longest
-// one of their threads waited on the run queue at once (schedstat's second
-// field: the host holding up the phone itself, on a core of its own), and
-// the longest stretch one of them did not run at all (held in the kernel:
-// a host's disk or memory holding it up).
-class StallProbe {
-public:
-    explicit StallProbe(std::vector<pid_t> watched = {})
-        : watched_(std::move(watched)), thread_([this] {
-              std::vector<std::map<std::string, Times>> before;
-              std::vector<std::chrono::steady_clock::time_point> ran(watched_.size(), std::chrono::steady_clock::now());
-              for (pid_t pid : watched_)
-                  before.push_back(Sample(pid));
-              while (!stop_) {
-                  const auto at = std::chrono::steady_clock::now();
-                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                  const auto now = std::chrono::steady_clock::now();
-                  const double over = std::chrono::duration<double, std::milli>(now - at).count() - 5;
-                  if (over > most_)
-                      most_ = over;
-                  for (size_t p = 0; p < watched_.size(); p++) {
-                      const std::map<std::string, Times> times = Sample(watched_[p]);
-                      bool running = false;
-                      for (const auto &[tid, t] : times) {
-                          const auto was = before[p].find(tid);
-                          if (was == before[p].end() || t.ran < was->second.ran || t.waited < was->second.waited)
-                              continue;
-                          running |= t.ran > was->second.ran || t.waited > was->second.waited;
-                          waited_ = std::max<double>(waited_, (t.waited - was->second.waited) / 1e6);
-                      }
-                      if (running)
-                          ran[p] = now;
-                      stood_ = std::max<double>(stood_, std::chrono::duration<double, std::milli>(now - ran[p]).count());
-                      before[p] = times;
-                  }
-              }
-          })
-    {
-    }
-    ~StallProbe() { Stop(); }
-    double Stop()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        return most_;
-    }
-    double Waited() const { return waited_; }
-    double Stood() const { return stood_; }
-
-private:
-    // A thread's time run and waited on the run queue so far, ns.
-    struct Times {
-        uint64_t ran = 0, waited = 0;
-    };
-    static std::map<std::string, Times> Sample(pid_t pid)
-    {
-        std::map<std::string, Times> times;
-        const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-        DIR *d = opendir(dir.c_str());
-        for (const dirent *e; d && (e = readdir(d));) {
-            Times t;
-            std::ifstream in(dir + "/" + e->d_name + "/schedstat");
-            if (e->d_name[0] != '.' && in >> t.ran >> t.waited)
-                times[e->d_name] = t;
-        }
-        if (d)
-            closedir(d);
-        return times;
-    }
-
-    const std::vector<pid_t> watched_;
-    std::atomic<bool> stop_{ false };
-    std::atomic<double> most_{ 0 }, waited_{ 0 }, stood_{ 0 };
-    std::thread thread_;
-};
-
 // The far end sends from the phone's 200 on, its ACK ackMs later (at 1000
 // ms after the 200 sent again at T1), beside busy loops or beside strangers
 // sending as it does from before the answer (from other ports of its address
@@ -1187,10 +1104,13 @@ protected:
     // the wire (the capture's times), at most, in ms; 0 without a capture.
     // A host too busy to run the far end on its pace sends them late: their
     // catch-up is then the DSP's due, not the early keep's fault.
-    double FarLateOnTheWire(const std::string &farIp, uint16_t phonePort, size_t packets)
+    // (its own port's: strangers send from its address too)
+    double FarLateOnTheWire(const std::string &farIp, uint16_t farPort, uint16_t phonePort, size_t packets)
     {
         const std::vector<std::string> times =
-            Lines(Captured("ip.src==" + farIp + " && udp.dstport==" + std::to_string(phonePort), { "frame.time_epoch" }));
+            Lines(Captured("ip.src==" + farIp + " && udp.srcport==" + std::to_string(farPort) +
+                               " && udp.dstport==" + std::to_string(phonePort),
+                           { "frame.time_epoch" }));
         double earliest = 0, latest = 0;
         for (size_t i = 0; i < times.size() && i < packets; i++) {
             const double onPace = atof(times[i].c_str()) * 1000 - 20.0 * i;
@@ -1201,6 +1121,11 @@ protected:
     }
 };
 
+// The far end sends its first packets on their pace from the phone's 200 on,
+// its ACK 160 ms after it: the early keep holds them until the connect, and
+// the DSP plays them whole from the first: the far end's first packet starts
+// the stream, nothing is cut, no "runs behind" line, every block of its tone
+// heard. Quiet and beside eight busy loops.
 TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
 {
     const EarlyCase &c = GetParam();
@@ -1242,7 +1167,7 @@ TEST_P(EarlyPacketsTest, PlayWholeFromTheFirst)
     }
     EXPECT_TRUE(Has(dspLog, "RTP packet 0 starts the stream (source ")) << dspLog;
     // (the early ones and the half second after the connect)
-    const double late = FarLateOnTheWire(farIp, phonePort, early + 25u);
+    const double late = FarLateOnTheWire(farIp, sdpPort, phonePort, early + 25u);
     fprintf(stderr, "the far end's %u packets before the connect and its first after it left up to %.1f ms behind"
                     " their pace; the host held a sleeper up to %.1f ms, a thread of phonecore's or simboard's up to"
                     " %.1f ms, and one of them did not run for up to %.1f ms\n", (unsigned)early, late, held, waited, stood);
