@@ -227,7 +227,8 @@ int SysRunTool(const char *const argv[], SysToolIo_t *io)
         if (deadline && NowMs() >= deadline) {
             timedOut = 1;
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
             break;
         }
         if (deadline) {
@@ -236,8 +237,7 @@ int SysRunTool(const char *const argv[], SysToolIo_t *io)
         }
     }
     if (timedOut) {
-        kill(pid, SIGKILL);
-        waitpid(pid, NULL, WNOHANG);
+        /* (reaped above: its pid may name another's process by now) */
         SysLog("tool: %s timed out", argv[0]);
         return -1;
     }
