@@ -42,6 +42,7 @@
 #include "common/DspCmd.h"
 #include "devio/DevIo.h"
 #include "medialib/MediaLib.h"
+#include "FuzzRoot.h"
 
 // The replay takes findings itself (see RandomReplay.cpp); the fuzzer aborts.
 extern "C" void FuzzReplayFinding(const char *what) __attribute__((weak));
@@ -345,6 +346,7 @@ struct Rig {
         backend.read = DevReadNone;
         backend.close = DevCloseAny;
         DevSetBackend(&backend);
+        FuzzOwnRoot();
         Media_Init(nullptr);
         Media_SetIntefaceIp("127.0.0.1");
         Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);

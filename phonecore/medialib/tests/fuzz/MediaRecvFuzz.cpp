@@ -18,6 +18,7 @@
 #include "common/DspCmd.h"
 #include "devio/DevIo.h"
 #include "medialib/MediaLib.h"
+#include "../../../../tests/fuzz/FuzzRoot.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ struct Rig {
         backend.read = DevReadNone;
         backend.close = DevCloseAny;
         DevSetBackend(&backend);
+        FuzzOwnRoot();
         Media_Init(nullptr);
         Media_SetIntefaceIp("127.0.0.1");
         Media_SetSpeechPath(MEDIA_SPEECH_HANDSET);
