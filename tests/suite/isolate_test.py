@@ -55,6 +55,13 @@ def running(pid):
         return False
 
 
+
+def user_home():
+    """The user's home as the password file names it, None where it is no
+    folder (a system user's, such as nobody's /nonexistent)."""
+    home = pwd.getpwuid(os.getuid()).pw_dir
+    return home if os.path.isdir(home) else None
+
 class Wrapper(unittest.TestCase):
     def folder(self):
         # (in the build: the wrapper under test gives its test a /tmp of its own)
@@ -184,14 +191,15 @@ class Folders(unittest.TestCase):
 
     def test_the_host_is_read_only_but_the_tests_own_folders(self):
         name = "isolate-test-%d" % os.getpid()
-        home = pwd.getpwuid(os.getuid()).pw_dir
+        home = user_home()
         own = tempfile.mkdtemp(prefix="isolate-test-", dir=BUILD)
         self.addCleanup(shutil.rmtree, own, True)
-        # (a user with no cache folder yet: the folder itself is what a
-        # program's cache would make there)
-        cache = os.path.join(home, ".cache")
-        refused = [os.path.join(cache, name) if os.path.isdir(cache) else cache, os.path.join(home, name), "/mnt/" + name,
-                   "/var/tmp/" + name, os.path.join(SOURCE, name), "/" + name]
+        refused = ["/mnt/" + name, "/var/tmp/" + name, os.path.join(SOURCE, name), "/" + name]
+        if home:
+            # (a user with no cache folder yet: the folder itself is what a
+            # program's cache would make there)
+            cache = os.path.join(home, ".cache")
+            refused += [os.path.join(cache, name) if os.path.isdir(cache) else cache, os.path.join(home, name)]
         # (ctest's log of the whole run, where ctest made one: the build's
         # folder the test may not write)
         testing = os.path.join(BUILD, "Testing")
@@ -417,8 +425,9 @@ class WithoutNamespaces(unittest.TestCase):
         name = "isolate-test-%d" % os.getpid()
         own = tempfile.mkdtemp(prefix="isolate-test-", dir=BUILD)
         self.addCleanup(shutil.rmtree, own, True)
-        refused = ["/var/tmp/" + name, "/dev/shm/" + name, os.path.join(pwd.getpwuid(os.getuid()).pw_dir, name),
-                   os.path.join(SOURCE, name)]
+        refused = ["/var/tmp/" + name, "/dev/shm/" + name, os.path.join(SOURCE, name)]
+        if user_home():
+            refused.append(os.path.join(user_home(), name))
         for path in refused:
             self.addCleanup(lambda p: os.path.exists(p) and os.unlink(p), path)
         done = self.run_wrapped(WRITES + 'echo "held=$PHONE_TEST_WRITES_HELD own=$PHONE_TEST_OWN_NAMESPACE"',
