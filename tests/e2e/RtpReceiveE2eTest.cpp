@@ -1200,7 +1200,9 @@ INSTANTIATE_TEST_SUITE_P(E2e, EarlyPacketsTest,
                                            EarlyCase{ "TwentyFiveBeforeTheAck", 500, false, 0 },
                                            EarlyCase{ "FiftyBeforeTheAck", 1000, false, 0 },
                                            EarlyCase{ "FiftyBeforeTheAckBesideEightBusyLoops", 1000, true, 0 },
-                                           EarlyCase{ "EightBesideEightStrangers", 160, false, 8 }),
+                                           EarlyCase{ "EightBesideEightStrangers", 160, false, 8 },
+                                           // (more senders than the keep has places for)
+                                           EarlyCase{ "EightBesideSixteenStrangers", 160, false, 16 }),
                          [](const auto &i) { return std::string(i.param.name); });
 
 // Two copies of the far end's source every 20 ms, back to back, 4,000 ahead
