@@ -712,8 +712,12 @@ def main():
             pass  # (a thread of its own whose start was refused: none to wait for)
     if ended is not None:
         # How its server ended, as its last line: the stand-in ends with it.
-        raise SystemExit("pbx: %s stopped (%s; see %s), so the PBX stand-in stopped" % (
-            ended.name, endings.how_ended(ended), os.path.join(pbx.dir, ended.name + ".log")))
+        # kamailio ended by a limit its forks met (its workers start after
+        # it answers): the limit's way out, as at its start.
+        limit = procs.process_limit(refused=pbx.kamailio_refused()) if ended.name == "kamailio" else None
+        raise SystemExit("pbx: %s stopped (%s; see %s), so the PBX stand-in stopped%s" % (
+            ended.name, endings.how_ended(ended), os.path.join(pbx.dir, ended.name + ".log"),
+            ": " + limit if limit else ""))
 
 
 if __name__ == "__main__":
