@@ -366,8 +366,8 @@ protected:
 // The far end is a stream: its packets from another port of its SDP's
 // address, its source going on in sequence, are taken once it has been
 // quiet 40 ms where it sent (a NAT that rebinds, inside a burst, a last
-// burst, back and forth), none lost, with a line saying it moved; while it sends there, a
-// copy from another port is never heard;
+// burst, back and forth), none lost, with a line saying it moved; while it
+// sends there, a copy from another port is never heard;
 // another stream from another port is never heard once the far end's first
 // packet came, whatever its silence; a new stream is taken from the SDP's
 // port alone; before the first packet another port is taken after its
